@@ -1,7 +1,9 @@
-// A File: an object whose children are the contents of one object file. This
-// is the part every File has (its name, folder and flags, saved with it, and
-// its property commands); loading, saving and unloading the file come with
-// the object-file reader and writer. The World derives from it.
+// A File: an object whose children are the contents of one object file.
+// Loading reads the file's objects under it, saving writes its subtree back,
+// unloading deletes the children. Both go through the engine's object-file
+// reader and writer (the object hooks), from the data path or, with
+// FileEnablePath, from the File's own folder under the data root. The World
+// derives from it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,6 +17,8 @@ inline constexpr std::uint32_t kFileLoaded = 0x1;
 inline constexpr std::uint32_t kFileAutoLoad = 0x2;
 inline constexpr std::uint32_t kFileDeleteObjectsNextFrame = 0x4;
 inline constexpr std::uint32_t kFileEnablePath = 0x8;
+inline constexpr int kEventOnFileLoaded = 2265;
+inline constexpr int kEventOnFileUnloaded = 2266;
 
 class File : public Object {
  public:
@@ -30,11 +34,30 @@ class File : public Object {
   const std::string& GetFilePath() const { return filePath_; }
   std::uint32_t GetFileFlags() const { return fileFlags_; }
   void SetFileFlag(std::uint32_t bit, bool on) { fileFlags_ = on ? (fileFlags_ | bit) : (fileFlags_ & ~bit); }
+  bool IsLoaded() const { return (fileFlags_ & kFileLoaded) != 0; }
+
+  // Unloads first when loaded; with FileEnablePath tries the File's folder,
+  // then the plain data path. On success the name becomes the File's.
+  bool FileLoadObjects(const std::string& name);
+  // Writes the subtree (the File itself not included); on success the name
+  // becomes the File's.
+  bool FileSaveObjects(const std::string& name);
+  void FileUnload();
 
  protected:
   explicit File(int classId);
 
  private:
+  int FileLoadCommand(CommandArgs args);
+  int FileUnloadCommand(CommandArgs args);
+  int FileOpenCommand(CommandArgs args);
+  int FileSaveCommand(CommandArgs args);
+  int FileSaveAsCommand(CommandArgs args);
+  // Runs an operation with the data path set to the File's own folder when
+  // FileEnablePath asks for it (and, when it fails, once more on the plain
+  // data path if asked), and puts the data path back afterwards.
+  template <class Operation>
+  bool WithFilePath(bool retryOnDataPath, Operation&& operation);
   template <std::string File::*Field>
   int SetText(CommandArgs args);
   template <std::string File::*Field>
