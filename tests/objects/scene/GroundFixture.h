@@ -1,0 +1,66 @@
+// A level of flat collectable tiles in one Space, for the types that work on
+// collected triangles: the tiles lie on a grid at y = 0, each a thin box
+// whose top faces upwards.
+#pragma once
+#include <string>
+
+#include "core/BaseCommandIds.h"
+#include "objects/scene/Collector.h"
+#include "objects/scene/Mesh.h"
+#include "tests/objects/scene/SceneFixture.h"
+
+namespace tge::test {
+
+inline constexpr std::uint32_t kSetSpaceExterior = 2028;
+inline constexpr std::uint32_t kSetCollectorTriangle = 7510, kSetCollectorRadius = 7512, kSetCollectorHot = 7500;
+inline constexpr std::uint32_t kSetCollectorCapacity = 7516, kSetCollectorGlobal = 7502;
+
+template <class T>
+void Send(Object& object, std::uint32_t id, T value) {
+  object.ExecuteCommand(id, &value);
+}
+
+class GroundFixture : public SceneFixture {
+ protected:
+  MeshResource& AddTileMesh(const std::string& name, float size) {
+    std::unique_ptr<MeshResource> mesh = CreateBoxMesh(device.device.Device(), size, 0.1f, size);
+    mesh->parts[0].flags = kMeshPartCollectable;
+    mesh->parts[0].radius = size;
+    mesh->parts[0].box = {{-size / 2, -0.05f, -size / 2}, {size / 2, 0.05f, size / 2}};
+    mesh->SetName(name);
+    MeshResource& kept = *mesh;
+    Resources().RegisterResource(std::move(mesh));
+    return kept;
+  }
+
+  // tiles x tiles tiles of the given size centred on the origin, in a Space
+  // of half-size half.
+  Space& AddGround(int tiles, float size, float half, bool exterior) {
+    AddTileMesh("Tile", size);
+    Space& space = AddSpace(*engine, "Yard", {}, half);
+    Send<std::int32_t>(space, kSetSpaceExterior, exterior ? 1 : 0);
+    for (int i = 0; i < tiles; ++i) {
+      for (int j = 0; j < tiles; ++j) {
+        Mesh& tile = Add<Mesh>(space, kClassMesh, "Tile");
+        tile.SetPosition({(static_cast<float>(i) - (tiles - 1) * 0.5f) * size, -0.05f,
+                          (static_cast<float>(j) - (tiles - 1) * 0.5f) * size},
+                         false);
+        tile.AddMesh("Tile");
+        Send<std::int32_t>(tile, 504, 1);
+      }
+    }
+    return space;
+  }
+
+  Collector& AddCollector(Object& parent, float radius, float hot, std::uint32_t capacity) {
+    Collector& collector = Add<Collector>(parent, kClassCollector, "Collector");
+    collector.ExecuteCommand(kCommandInitializeNewObject, nullptr);
+    Send<std::int32_t>(collector, kSetCollectorTriangle, 1);
+    Send(collector, kSetCollectorRadius, radius);
+    Send(collector, kSetCollectorHot, hot);
+    Send(collector, kSetCollectorCapacity, capacity);
+    return collector;
+  }
+};
+
+}  // namespace tge::test
