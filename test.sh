@@ -17,7 +17,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTGE_SANITIZE=ON -DTGE_FUZZ=ON >/dev/null
 cmake --build build -j "$jobs"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# intercept_tls_get_addr=0: this runtime's leak checker misreads the thread-local
+# storage of the software GL driver it loads at run time and crashes; leaks are still checked.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp"
 export ALSOFT_DRIVERS=null
