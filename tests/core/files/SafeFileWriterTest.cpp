@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -77,23 +78,22 @@ TEST(SafeFileWriter, TargetsThatMayNotBeWrittenAreRefusedAndKept) {
   EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"folder", "locked"}));
 }
 
+// A writer that puts "abcd" into the stream and reports the outcome given.
+std::function<bool(SerializeStream&)> WriteAbcd(bool outcome) {
+  return [outcome](SerializeStream& stream) {
+    std::int32_t word = 0x64636261;
+    stream.Serialize(word);
+    return outcome;
+  };
+}
+
 TEST(SafeFileWriter, AFailedStreamWriteKeepsTheOldFile) {
   testing::TempFolder folder;
   folder.WriteFile("scene.sac", "old");
-  const auto fail = [](SerializeStream& stream) {
-    std::int32_t word = 7;
-    stream.Serialize(word);
-    return false;
-  };
-  EXPECT_EQ(WriteDiskFileSafely(folder / "scene.sac", fail), SafeWrite::kWriteFailed);
+  EXPECT_EQ(WriteDiskFileSafely(folder / "scene.sac", WriteAbcd(false)), SafeWrite::kWriteFailed);
   EXPECT_EQ(folder.ReadFile("scene.sac"), "old");
   EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"scene.sac"});
-  const auto write = [](SerializeStream& stream) {
-    std::int32_t word = 0x64636261;
-    stream.Serialize(word);
-    return true;
-  };
-  EXPECT_EQ(WriteDiskFileSafely(folder / "scene.sac", write), SafeWrite::kWritten);
+  EXPECT_EQ(WriteDiskFileSafely(folder / "scene.sac", WriteAbcd(true)), SafeWrite::kWritten);
   EXPECT_EQ(folder.ReadFile("scene.sac"), "abcd");
 }
 
