@@ -93,7 +93,9 @@ bool Engine::SaveObjectFile(Object& root, const std::string& name, bool includeR
 
 bool Engine::SaveSystemSettings() {
   const std::string path = GetDataPath() + kSystemSettingsFile;
-  if (IsNewerSettingsFile(path)) return FormatErrorMessage("Error Writing File: %s is from a newer version", path.c_str());
+  if (IsNewerSettingsFile(path)) {
+    return FormatErrorMessage("Error Writing File: %s is from a newer version", path.c_str());
+  }
   const SafeWrite saved = WriteDiskFileSafely(path, [this](SerializeStream& stream) {
     std::int32_t version = kSystemSettingsVersion;
     stream.Serialize(version);
@@ -106,7 +108,9 @@ bool Engine::SaveSystemSettings() {
 // Saved settings live on the disk; the archive holds the shipped ones.
 bool Engine::LoadSystemSettings() {
   const std::string path = GetDataPath() + kSystemSettingsFile;
-  if (IsNewerSettingsFile(path)) return FormatErrorMessage("System_Serialize: %s is from a newer version", path.c_str());
+  if (IsNewerSettingsFile(path)) {
+    return FormatErrorMessage("System_Serialize: %s is from a newer version", path.c_str());
+  }
   SerializeStream stream;
   stream.SetFileSystem(GetDiskFileSystem());
   if (!stream.OpenAndLoad(path)) {
