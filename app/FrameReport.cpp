@@ -4,6 +4,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <span>
+#include <sstream>
+
+#include "core/files/SafeFileWriter.h"
 
 namespace tge {
 namespace {
@@ -46,16 +50,18 @@ void FrameReport::EndFrame(std::uint64_t opensSoFar) {
 }
 
 bool FrameReport::Write(const std::string& path, std::string& error) const {
-  std::ofstream out(path);
+  std::ostringstream out;
   out << "frame milliseconds processor_milliseconds waiting_milliseconds file_opens\n";
   for (std::size_t i = 0; i < frames_.size(); ++i) {
     const Frame& frame = frames_[i];
     out << i + 1 << ' ' << frame.milliseconds << ' ' << frame.processorMilliseconds << ' '
         << frame.waitingMilliseconds << ' ' << frame.fileOpens << '\n';
   }
-  out.flush();
-  if (!out) error = "cannot write " + path;
-  return static_cast<bool>(out);
+  const std::string text = out.str();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (WriteFileSafely(path, std::span(bytes, text.size())) == SafeWrite::kWritten) return true;
+  error = "cannot write " + path;
+  return false;
 }
 
 }  // namespace tge

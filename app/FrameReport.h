@@ -3,9 +3,10 @@
 // rasteriser's too), the time its threads stood ready to run while the
 // machine gave the processors to others (summed as the processor time is),
 // and the data files it opened. "-frametimes=FILE" asks for it; the table
-// is written when the game ends, one line a frame. The processor and
-// waiting times tell a frame that works hard from one that waited for a
-// busy machine; a frame that opens files loads data while the player waits.
+// is written when the game ends, one line a frame, through SafeFileWriter.
+// The processor and waiting times tell a frame that works hard from one
+// that waited for a busy machine; a frame that opens files loads data while
+// the player waits.
 #pragma once
 #include <chrono>
 #include <cstdint>

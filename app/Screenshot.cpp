@@ -1,11 +1,14 @@
 #include "app/Screenshot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 
+#include "core/files/SafeFileWriter.h"
 #include "platform/gfx/GlDevice.h"
 #include "platform/image/BmpWriter.h"
+#include "platform/image/PngWriter.h"
 #include "services/RenderDevice.h"
 
 namespace tge {
@@ -21,6 +24,26 @@ image::Image ToImage(const std::vector<std::uint32_t>& pixels, std::uint32_t wid
   return picture;
 }
 
+using Encoder = std::vector<std::uint8_t> (*)(const image::Image&);
+
+struct PictureFormat {
+  const char* extension;
+  Encoder encode;
+};
+
+constexpr PictureFormat kPictureFormats[] = {{".bmp", image::EncodeBmp}, {".png", image::EncodePng}};
+
+// By the file name's extension, in any letter case; null for any other.
+Encoder EncoderFor(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const PictureFormat& format : kPictureFormats) {
+    if (extension == format.extension) return format.encode;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool WriteScreenshot(const std::string& path, std::string& error) {
@@ -30,14 +53,17 @@ bool WriteScreenshot(const std::string& path, std::string& error) {
     error = "no OpenGL device to read";
     return false;
   }
+  const Encoder encode = EncoderFor(path);
+  if (encode == nullptr) {
+    error = "cannot write " + path + ": a picture is written as .bmp or .png";
+    return false;
+  }
   const gfx::PresentParameters& parameters = gl->GetPresentParameters();
-  const std::vector<std::uint32_t> pixels = gl->ReadPixels();
   const std::vector<std::uint8_t> bytes =
-      image::EncodeBmp(ToImage(pixels, parameters.backBufferWidth, parameters.backBufferHeight));
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) error = "cannot write " + path;
-  return static_cast<bool>(out);
+      encode(ToImage(gl->ReadPixels(), parameters.backBufferWidth, parameters.backBufferHeight));
+  const bool written = !bytes.empty() && WriteFileSafely(path, bytes) == SafeWrite::kWritten;
+  if (!written) error = "cannot write " + path;
+  return written;
 }
 
 }  // namespace tge

@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <cstdio>
+
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandRegistry.h"
@@ -91,18 +93,24 @@ bool Engine::SaveObjectFile(Object& root, const std::string& name, bool includeR
 
 bool Engine::SaveSystemSettings() {
   const std::string path = GetDataPath() + kSystemSettingsFile;
-  const bool saved = WriteDiskFileSafely(path, [this](SerializeStream& stream) {
+  if (IsNewerSettingsFile(path)) {
+    return FormatErrorMessage("Error Writing File: %s is from a newer version", path.c_str());
+  }
+  const SafeWrite saved = WriteDiskFileSafely(path, [this](SerializeStream& stream) {
     std::int32_t version = kSystemSettingsVersion;
     stream.Serialize(version);
     stream.SetVersion(version);
     return Serialize(stream);
   });
-  return saved || FormatErrorMessage("Error Writing File: %s", path.c_str());
+  return saved == SafeWrite::kWritten || FormatErrorMessage("Error Writing File: %s", path.c_str());
 }
 
 // Saved settings live on the disk; the archive holds the shipped ones.
 bool Engine::LoadSystemSettings() {
   const std::string path = GetDataPath() + kSystemSettingsFile;
+  if (IsNewerSettingsFile(path)) {
+    return FormatErrorMessage("System_Serialize: %s is from a newer version", path.c_str());
+  }
   SerializeStream stream;
   stream.SetFileSystem(GetDiskFileSystem());
   if (!stream.OpenAndLoad(path)) {
@@ -115,6 +123,25 @@ bool Engine::LoadSystemSettings() {
   const bool read = !stream.Failed() && version >= 0 && version <= kSystemSettingsVersion && Serialize(stream);
   stream.Close();
   return read || FormatErrorMessage("System_Serialize: %s", path.c_str());
+}
+
+// A user who goes back to an older build keeps the newer build's settings.
+bool Engine::IsNewerSettingsFile(const std::string& path) {
+  SerializeStream stream;
+  stream.SetFileSystem(GetDiskFileSystem());
+  if (!stream.Open(path, "rb")) return false;
+  std::int32_t version = 0;
+  stream.Serialize(version);
+  stream.Close();
+  if (version <= kSystemSettingsVersion) return false;
+  if (!newerSettingsReported_) {
+    std::fprintf(stderr,
+                 "System settings %s are from a newer version (%d; this one reads up to %d): they are not read "
+                 "and are kept as they are\n",
+                 path.c_str(), version, kSystemSettingsVersion);
+  }
+  newerSettingsReported_ = true;
+  return true;
 }
 
 void Engine::SetDataPath(const std::string& path) {

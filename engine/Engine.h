@@ -116,8 +116,11 @@ class Engine : public Object {
   bool OpenObjectFile(Object& parent, const std::string& name);
   bool SaveObjectFile(Object& root, const std::string& name, bool includeRoot, bool absolutePath,
                       SerializeStream* stream = nullptr);
-  // Written to the disk through a temporary file; read from the disk first,
+  // Written to the disk through SafeFileWriter; read from the disk first,
   // then through the current file system. A missing file changes nothing.
+  // A settings file on the disk from a newer version is neither read nor
+  // written over: both refuse, and the first refusal says so on standard
+  // error.
   bool SaveSystemSettings();
   bool LoadSystemSettings();
 
@@ -235,6 +238,7 @@ class Engine : public Object {
   void CollectOwnResources(void* set) const;
 
   void SerializeSettingsRecords(SerializeStream& stream);
+  bool IsNewerSettingsFile(const std::string& path);
   bool ResolveSkinEntry(SkinEntry entry);
   void ResolveCursorMaterial();
   // HandleCursorAndFocus's steps.
@@ -251,6 +255,7 @@ class Engine : public Object {
   EngineObjectServices services_;
   EngineUiHooks uiHooks_{*this};
   std::vector<SettingsRecord> settings_;
+  bool newerSettingsReported_ = false;
   std::string sceneFileName_;
   std::int32_t running_ = 0;
   std::int32_t simulatorValue_ = 0;

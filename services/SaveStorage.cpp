@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <system_error>
-#include <unistd.h>
 
+#include "core/files/SafeFileWriter.h"
 #include "services/ErrorMessage.h"
 
 namespace tge {
@@ -75,22 +75,12 @@ int SaveStorage::WriteSaveData(const std::string& name, const void* data, std::u
 bool SaveStorage::WriteFile(const std::string& path, const void* data, std::uint32_t size) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-  const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return FormatErrorMessage("File Open Error: %s", path.c_str());
+  SafeFileWriter writer(path);
+  if (!writer.Open()) return FormatErrorMessage("File Open Error: %s", path.c_str());
   const std::uint32_t header[2] = {kSaveFileTag, size};
-  bool ok = std::fwrite(header, sizeof header, 1, file) == 1 && std::fwrite(data, size, 1, file) == 1;
-  ok = std::fflush(file) == 0 && ok && fsync(fileno(file)) == 0;
-  ok = std::fclose(file) == 0 && ok;
-  if (ok) {
-    std::filesystem::rename(temporary, path, error);
-    ok = !error;
-  }
-  if (!ok) {
-    std::filesystem::remove(temporary, error);
-    return FormatErrorMessage("File Write Error: %s", path.c_str());
-  }
-  return true;
+  const bool written = writer.Write(std::span(reinterpret_cast<const std::uint8_t*>(header), sizeof header)) &&
+                       writer.Write(std::span(static_cast<const std::uint8_t*>(data), size)) && writer.Commit();
+  return written || FormatErrorMessage("File Write Error: %s", path.c_str());
 }
 
 int SaveStorage::GetSaveStatus(int, int, std::int32_t* result) const {

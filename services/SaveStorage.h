@@ -3,8 +3,9 @@
 // completes later (a status query after each operation); here every write
 // completes at once.
 //
-// A write goes to a temporary file that is renamed over the old save only
-// when it is complete, so a failed save never destroys the previous one.
+// Saves are written through SafeFileWriter, so a failed save never destroys
+// the previous one, and a save that may not be written (a read-only file) is
+// refused with "File Open Error:" and left as it was.
 // Save folders are given in the data's own form ("C:\", "...\SaveGame\"): a
 // drive letter is dropped, and a relative folder lands below the user's data
 // folder ($XDG_DATA_HOME, or ~/.local/share, then "tarnwick").

@@ -198,7 +198,7 @@ bool ObjectFile::Save(Object& root, const std::string& name, bool includeRoot, b
     }
     return !out.Failed();
   };
-  const bool written = stream != nullptr ? write(*stream) : WriteDiskFileSafely(path, write);
+  const bool written = stream != nullptr ? write(*stream) : WriteDiskFileSafely(path, write) == SafeWrite::kWritten;
   return written || Fail("Error Writing File: " + path);
 }
 

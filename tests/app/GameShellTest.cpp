@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <span>
 
 #include "app/GameShell.h"
 #include "demo/DemoData.h"
 #include "engine/Engine.h"
+#include "platform/image/Image.h"
 #include "platform/window/InstanceLock.h"
 #include "services/EngineServices.h"
 #include "tests/core/files/TempFolder.h"
@@ -103,6 +105,31 @@ TEST_F(GameShellTest, ScreenshotThatCannotBeWrittenEndsWithAnError) {
   WriteData(DemoOptions{});
   EXPECT_EQ(Run("-shot=/nonexistent/dir/x.bmp -shotframe=1"), kExitStartupFailed);
   EXPECT_NE(errors.find("cannot write /nonexistent/dir/x.bmp"), std::string::npos) << errors;
+  ExpectAllShutDown();
+}
+
+// The name says the picture's format (.png or .bmp; any other is refused),
+// and a report file that may not be written is refused and kept.
+TEST_F(GameShellTest, ScreenshotFormatFollowsTheNameAndReadOnlyReportsAreKept) {
+  WriteData(DemoOptions{});
+  folder.WriteFile("frames.txt", "old");
+  std::filesystem::permissions(folder / "frames.txt", std::filesystem::perms(0444));
+  EXPECT_EQ(Run("-shot=" + (folder / "x.PNG") + " -shotframe=1 -frametimes=" + (folder / "frames.txt")),
+            kExitStartupFailed);
+  EXPECT_NE(errors.find("Frame times: cannot write " + (folder / "frames.txt")), std::string::npos) << errors;
+  EXPECT_EQ(folder.ReadFile("frames.txt"), "old");
+  const std::string png = folder.ReadFile("x.PNG");
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+  image::Image picture;
+  std::string error;
+  ASSERT_EQ(image::DetectFormat(bytes), image::ImageFormat::kPng);
+  ASSERT_TRUE(image::DecodeImage(bytes, picture, error)) << error;
+  EXPECT_EQ(picture.width, 640u);
+  EXPECT_EQ(picture.height, 480u);
+
+  EXPECT_EQ(Run("-shot=" + (folder / "x.jpg") + " -shotframe=1"), kExitStartupFailed);
+  EXPECT_NE(errors.find("a picture is written as .bmp or .png"), std::string::npos) << errors;
+  EXPECT_FALSE(std::filesystem::exists(folder / "x.jpg"));
   ExpectAllShutDown();
 }
 

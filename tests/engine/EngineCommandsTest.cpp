@@ -112,6 +112,25 @@ TEST_F(EngineCommandsTest, DamagedSystemSettingsAreRefused) {
   }
 }
 
+// A user who starts an older build once keeps the newer build's settings,
+// and hears why once.
+TEST_F(EngineCommandsTest, NewerSystemSettingsSurviveAStartAndASave) {
+  const std::string newer = std::string("\x03\0\0\0", 4) + std::string(246, 'x');
+  folder.WriteFile("ATessary.sas", newer);
+  ShutdownEngine();
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(CreateEngine());
+  engine = GetEngine();
+  engine->SetDataPath(folder.Path().string() + "/");
+  EXPECT_FALSE(engine->SaveSystemSettings());
+  Script(*engine, "this.SaveSystemSettings();");
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(folder.ReadFile("ATessary.sas"), newer);
+  const std::string said = "System settings " + (folder / "ATessary.sas") + " are from a newer version (3;";
+  EXPECT_EQ(errors.find(said), errors.rfind(said)) << errors;
+  EXPECT_NE(errors.find(said), std::string::npos) << errors;
+}
+
 class RecordingDisplay : public ProgressDisplay {
  public:
   float GetWidth() const override { return width; }

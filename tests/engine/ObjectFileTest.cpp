@@ -34,7 +34,6 @@ TEST_F(ObjectFileTest, SceneSavedLoadedAndSavedAgainIsByteIdentical) {
   EXPECT_EQ(holder.GetChild(1)->GetClassId(), kClassFile);
   ASSERT_TRUE(engine->SaveObjectFile(holder, "again.sac", false, false));
   EXPECT_EQ(folder.ReadFile("again.sac"), folder.ReadFile("scene.sac"));
-  EXPECT_FALSE(std::filesystem::exists(folder / "scene.sac.tmp"));
 }
 
 TEST_F(ObjectFileTest, FileInsideASubtreeIsWrittenWithoutItsChildrenAndAutoLoadsItsOwn) {
@@ -110,9 +109,10 @@ TEST_F(ObjectFileTest, AFailedWriteKeepsTheOldFile) {
   Add(*engine, "A");
   ASSERT_TRUE(engine->SaveObjectFile(*engine, "keep.sac", false, false));
   const std::string before = folder.ReadFile("keep.sac");
-  std::filesystem::create_directory(folder / "keep.sac.tmp");
+  std::filesystem::permissions(folder / "keep.sac", std::filesystem::perms(0444));
   Add(*engine, "B");
   EXPECT_FALSE(engine->SaveObjectFile(*engine, "keep.sac", false, false));
+  EXPECT_EQ(std::string(GetErrorMessage()), "Error Writing File: " + (folder / "keep.sac"));
   EXPECT_EQ(folder.ReadFile("keep.sac"), before);
   EXPECT_FALSE(engine->SaveObjectFile(*engine, "no/such/folder/x.sac", false, false));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 
 #include "services/ErrorMessage.h"
 #include "tests/services/TestBytes.h"
@@ -37,7 +39,33 @@ TEST_F(SaveStorageTest, DefaultFolderIsTheUsersDataFolderAndSavesReplace) {
   EXPECT_EQ(Status(), 1);
   EXPECT_EQ(storage.WriteSaveData("slot1", second, sizeof second), 0);
   EXPECT_EQ(folder.Read("home/tarnwick/slot1"), (std::vector<std::uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 9}));
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("home/tarnwick")), {}), 1);
+}
+
+// Each name is its own file, whatever names the writer uses on the way.
+TEST_F(SaveStorageTest, SavingOneNameKeepsEveryOther) {
+  const std::uint8_t first[] = {1};
+  const std::uint8_t second[] = {2};
+  storage.WriteSaveData("Hero.tmp", first, 1);
+  storage.WriteSaveData("Hero", second, 1);
+  EXPECT_EQ(Status(), 1);
+  EXPECT_EQ(folder.Read("home/tarnwick/Hero.tmp"), (std::vector<std::uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+  EXPECT_EQ(folder.Read("home/tarnwick/Hero"), (std::vector<std::uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 2}));
+}
+
+// A read-only save is refused as a file that cannot be opened, for the
+// superuser too, and keeps its bytes and its mode.
+TEST_F(SaveStorageTest, AReadOnlySaveIsRefusedAndKept) {
+  const std::uint8_t first[] = {1};
+  const std::uint8_t second[] = {2};
+  storage.WriteSaveData("locked", first, 1);
+  const std::filesystem::path path = storage.GetSavePath("locked");
+  std::filesystem::permissions(path, std::filesystem::perms(0444));
+  storage.WriteSaveData("locked", second, 1);
+  EXPECT_EQ(Status(), -1);
+  EXPECT_EQ(std::string(GetErrorMessage()), "File Open Error: " + path.string());
+  EXPECT_EQ(folder.Read("home/tarnwick/locked"), (std::vector<std::uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0444));
 }
 
 TEST_F(SaveStorageTest, GameFoldersAreHonoured) {
