@@ -44,6 +44,7 @@ bool AddResources(ResourceDatabase& resources, const std::filesystem::path& data
 void AddTurn(Object& crate) {
   Object& timer = AddTimer(crate, "Turn", 6, "this.TimerStart();");
   for (int step = 0; step < 3; ++step) {
+    // Half the angle turned so far: a turn about y as a quaternion.
     const float half = std::numbers::pi_v<float> * float(step + 1) / 3;
     const std::string key = "Step" + std::to_string(step + 1);
     RunScript(timer, "this.AddTimerKey(); this.SetTimerKeyList(" + std::to_string(step) + "); this.SetTimerKeyTime(" +
@@ -69,8 +70,9 @@ void BuildStage(Object& world) {
   AddPlaced(stage, kClassLight, "Lamp",
             "this.SetLightType(1); this.SetPosition(0, 1, -2.5); this.SetLightColor(1, 0.3, 0.1, 1); "
             "this.SetLightRadius(4); this.SetLightFalloff0(1); this.SetLightFalloff1(0.5);");
-  for (const char* place : {"-3, 0, 2", "3, 0, 2", "0, 0, 5"}) {
-    AddPlaced(stage, kClassMesh, "Crate", std::string("this.SetPosition(") + place + "); this.AddMesh(Crate);");
+  const char* crates[][2] = {{"Left", "-3, 0, 2"}, {"Right", "3, 0, 2"}, {"Back", "0, 0, 5"}};
+  for (const auto& [name, place] : crates) {
+    AddPlaced(stage, kClassMesh, name, std::string("this.SetPosition(") + place + "); this.AddMesh(Crate);");
   }
   AddTurn(AddPlaced(stage, kClassMesh, "Spinner", "this.SetPosition(0, 0, 0); this.AddMesh(Crate);"));
   // A key script: an Input object runs the event named for the key.
@@ -82,7 +84,9 @@ void BuildStage(Object& world) {
 }
 
 // A title window over the stage; Escape (the World's OnInputExitToMenu)
-// brings it back.
+// brings it back. The engine's UI skin, set when the World starts, gives
+// every window that uses the system sprite and font its look; each window
+// tints it with its own back colour.
 void BuildTitle(Object& world) {
   AddScript(world, "OnEngineStarted",
             "parent.SetUIWindowFont(MenuFont); parent.SetUIWindowBgSprite(MenuPanel); "
@@ -92,8 +96,7 @@ void BuildTitle(Object& world) {
   Object& title = AddPlaced(world, kClassWindow, "Title",
                             "this.SetPosition(0, 0, 10); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1); "
                             "this.SetWindowAlignToScreen(1); this.SetWindowAlignX(1); this.SetWindowMarginY(20); "
-                            "this.SetWindowWidth(300); "
-                            "this.SetWindowHeight(180); this.SetWindowUseSystemSprite(1); "
+                            "this.SetWindowWidth(300); this.SetWindowHeight(180); this.SetWindowUseSystemSprite(1); "
                             "this.SetWindowBackColor(0.1, 0.5, 0.2, 1); this.SetWindowUseSystemFont(1); "
                             "this.SetWindowText(\"First Game\"); this.SetWindowTextMarginY(20);");
   const char* buttons[][2] = {{"Start", "70"}, {"Quit", "125"}};
