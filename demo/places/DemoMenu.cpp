@@ -7,7 +7,7 @@
 #include "core/ClassIds.h"
 #include "core/Object.h"
 #include "demo/assets/DemoAssets.h"
-#include "demo/assets/DemoFont.h"
+#include "tools/BitmapFontWriter.h"
 #include "services/render/MaterialType.h"
 #include "services/resources/MaterialResource.h"
 #include "services/sound/SoundResource.h"

@@ -5,13 +5,12 @@
 #include "core/ClassIds.h"
 #include "core/Object.h"
 #include "core/ObjectFactory.h"
-#include "demo/assets/DemoFont.h"
-#include "demo/assets/DemoFont.h"
 #include "demo/assets/DemoTerrain.h"
 #include "services/render/MaterialType.h"
 #include "services/render/MaterialType.h"
 #include "services/resources/MaterialResource.h"
 #include "services/resources/MaterialResource.h"
+#include "tools/BitmapFontWriter.h"
 
 namespace tge {
 namespace {

@@ -31,6 +31,16 @@ inline constexpr float kShotFocal = kShotHeight / 2.0f;
 // so only a hang reaches it.
 inline constexpr const char* kProgramHangSeconds = "900";
 
+// Checks that a run ended well: status 0 and no sanitizer's report in what
+// it wrote.
+inline void ExpectCleanRun(int status, const std::string& output) {
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  // The suppressions' summary of third-party libraries may stand there.
+  EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+  EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+}
+
 // Runs the program in folder with the options added and checks that it
 // ended well.
 inline void RunProgram(const ::tge::testing::TempFolder& folder, const std::string& options) {
@@ -38,13 +48,7 @@ inline void RunProgram(const ::tge::testing::TempFolder& folder, const std::stri
                               "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
                               "LIBGL_ALWAYS_SOFTWARE=1 timeout " +
                               kProgramHangSeconds + " '" TGE_TARNWICK "' -g_fs=0 " + options + " > out.txt 2>&1";
-  const int status = std::system(command.c_str());
-  const std::string output = folder.ReadFile("out.txt");
-  ASSERT_TRUE(WIFEXITED(status)) << output;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-  // The suppressions' summary of third-party libraries may stand there.
-  EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
-  EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+  ExpectCleanRun(std::system(command.c_str()), folder.ReadFile("out.txt"));
 }
 
 inline image::Image ReadShot(const ::tge::testing::TempFolder& folder, const std::string& file) {

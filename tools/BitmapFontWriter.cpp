@@ -1,4 +1,4 @@
-#include "demo/assets/DemoFont.h"
+#include "tools/BitmapFontWriter.h"
 
 #include <array>
 #include <cstdint>
@@ -7,12 +7,8 @@
 #include "platform/image/BmpWriter.h"
 #include "services/ErrorMessage.h"
 #include "services/render/MaterialType.h"
-#include "services/render/MaterialType.h"
-#include "services/resources/FontResource.h"
 #include "services/resources/FontResource.h"
 #include "services/resources/MaterialResource.h"
-#include "services/resources/MaterialResource.h"
-#include "services/resources/TextureResource.h"
 #include "services/resources/TextureResource.h"
 #include "tools/SceneWriter.h"
 

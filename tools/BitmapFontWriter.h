@@ -1,7 +1,7 @@
-// The demo's bitmap font, made from a built-in glyph table of every
-// printable ASCII character (space to tilde): each glyph is 5 x 7 pixels,
-// drawn white on black into a 16 x 16 cell of a 256 x 128 texture. The
-// font's material adds the glyphs onto what is below.
+// A bitmap font for a game's menus and HUD, made from a built-in glyph
+// table of every printable ASCII character (space to tilde): each glyph is
+// 5 x 7 pixels, drawn white on black into a 16 x 16 cell of a 256 x 128
+// texture. The font's material adds the glyphs onto what is below.
 #pragma once
 #include <filesystem>
 #include <string>

@@ -1,0 +1,134 @@
+// first_game_writer STAGING_DIR: writes a small game's resource library and
+// global scene into STAGING_DIR/Data with the engine's own writers. Four
+// crates, one of them turning by a Timer's keys, a lamp the L key switches,
+// and a title window with Start and Quit. Pack STAGING_DIR with tge_pack and
+// start tarnwick beside the archive and init.txt.
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "core/ClassIds.h"
+#include "core/Object.h"
+#include "core/ObjectFactory.h"
+#include "platform/gfx/Meshes.h"
+#include "services/render/MaterialType.h"
+#include "services/resources/MaterialResource.h"
+#include "tools/BitmapFontWriter.h"
+#include "tools/SceneWriter.h"
+
+namespace {
+
+using namespace tge;
+
+constexpr float kCrateSize = 1.5f;
+// A key event's input id: 255 + the key's set-1 scan code (L is 0x26).
+constexpr int kKeyL = 255 + 0x26;
+
+// Resources: files written into the data folder, records into the library.
+bool AddResources(ResourceDatabase& resources, const std::filesystem::path& dataFolder) {
+  auto& wood = RegisterResource<MaterialResource>(resources, "Wood", "");
+  wood.flags &= ~std::uint32_t{kMaterialNoColors};
+  wood.colors.diffuse = wood.colors.ambient = {0.75f, 0.5f, 0.25f, 1};
+  // The menu's skin: flat sprites drawn in each window's own colour.
+  for (const char* sprite : {"MenuPanel", "MenuButton", "MenuHilite"}) {
+    SetMaterialType(&RegisterResource<MaterialResource>(resources, sprite, ""), kMaterialSolidColor);
+  }
+  const gfx::MeshData box = gfx::CreateBoxMesh(kCrateSize, kCrateSize, kCrateSize);
+  return AddBoxMesh(resources, dataFolder, "Crate", box, kCrateSize, &wood) != nullptr &&
+         AddBitmapFont(resources, dataFolder, "MenuFont");
+}
+
+// A Timer that runs again whenever it ends; its three keys each turn the
+// crate on by a third of a turn over the Timer's next two seconds.
+void AddTurn(Object& crate) {
+  Object& timer = AddTimer(crate, "Turn", 6, "this.TimerStart();");
+  for (int step = 0; step < 3; ++step) {
+    // Half the angle turned so far: a turn about y as a quaternion.
+    const float half = std::numbers::pi_v<float> * float(step + 1) / 3;
+    const std::string key = "Step" + std::to_string(step + 1);
+    RunScript(timer, "this.AddTimerKey(); this.SetTimerKeyList(" + std::to_string(step) + "); this.SetTimerKeyTime(" +
+                         std::to_string(step * 2) + "); this.SetTimerKeyName(" + key + ");");
+    SetScriptText(timer, key,
+                  "parent.LerpToRotation(0, " + std::to_string(std::sin(half)) + ", 0, " +
+                      std::to_string(std::cos(half)) + ", 2);");
+  }
+}
+
+void BuildStage(Object& world) {
+  Object& stage = AddPlaced(world, kClassSpace, "Stage",
+                            "this.SetSpaceBoxMin(-20, -20, -20); this.SetSpaceBoxMax(20, 20, 20);");
+  AddPlaced(stage, kClassCamera, "Eye",
+            "this.SetPosition(0, 2.5, -9); this.SetRotationX(0.12); this.SetCameraFov(1.0); "
+            "this.SetCameraAspect(1.3333); this.SetCameraNear(0.5); this.SetCameraFar(60);");
+  AddPlaced(stage, kClassEnvironment, "Air",
+            "this.SetEnvironmentFogColor(0.2, 0.3, 0.5, 1); this.SetEnvironmentFogNear(15); "
+            "this.SetEnvironmentFogFar(40); this.SetEnvironmentFogEnable(1);");
+  AddPlaced(stage, kClassLight, "Sun",
+            "this.SetLightType(0); this.SetRotationX(0.9); this.SetRotationY(0.6); this.SetLightColor(1, 1, 0.9, 1); "
+            "this.SetLightAmbient(0.3, 0.3, 0.35, 1);");
+  AddPlaced(stage, kClassLight, "Lamp",
+            "this.SetLightType(1); this.SetPosition(0, 1, -2.5); this.SetLightColor(1, 0.3, 0.1, 1); "
+            "this.SetLightRadius(4); this.SetLightFalloff0(1); this.SetLightFalloff1(0.5);");
+  const char* crates[][2] = {{"Left", "-3, 0, 2"}, {"Right", "3, 0, 2"}, {"Back", "0, 0, 5"}};
+  for (const auto& [name, place] : crates) {
+    AddPlaced(stage, kClassMesh, name, std::string("this.SetPosition(") + place + "); this.AddMesh(Crate);");
+  }
+  AddTurn(AddPlaced(stage, kClassMesh, "Spinner", "this.SetPosition(0, 0, 0); this.AddMesh(Crate);"));
+  // A key script: an Input object runs the event named for the key.
+  Object& keys = AddPlaced(stage, kClassInput, "Keys",
+                           "this.AddInputEvent(Lamp); this.SetInputEventID(" + std::to_string(kKeyL) +
+                               "); this.SetInputEventName(OnInputLamp);");
+  AddScript(keys, "OnInputLamp",
+            "if ( parent/Lamp.GetActive() ) { parent/Lamp.SetActive(0); } else { parent/Lamp.SetActive(1); }");
+}
+
+// A title window over the stage; Escape (the World's OnInputExitToMenu)
+// brings it back. The engine's UI skin, set when the World starts, gives
+// every window that uses the system sprite and font its look; each window
+// tints it with its own back colour.
+void BuildTitle(Object& world) {
+  AddScript(world, "OnEngineStarted",
+            "parent.SetUIWindowFont(MenuFont); parent.SetUIWindowBgSprite(MenuPanel); "
+            "parent.SetUIButtonBgSprite(MenuButton); parent.SetUIButtonHiliteSprite(MenuHilite); "
+            "parent.LoadResources(/Game); this/Title.SetWindowFocus();");
+  AddScript(world, "OnInputExitToMenu", "this/Title.Start(); this/Title.SetWindowFocus();");
+  Object& title = AddPlaced(world, kClassWindow, "Title",
+                            "this.SetPosition(0, 0, 10); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1); "
+                            "this.SetWindowAlignToScreen(1); this.SetWindowAlignX(1); this.SetWindowMarginY(20); "
+                            "this.SetWindowWidth(300); this.SetWindowHeight(180); this.SetWindowUseSystemSprite(1); "
+                            "this.SetWindowBackColor(0.1, 0.5, 0.2, 1); this.SetWindowUseSystemFont(1); "
+                            "this.SetWindowText(\"First Game\"); this.SetWindowTextMarginY(20);");
+  const char* buttons[][2] = {{"Start", "70"}, {"Quit", "125"}};
+  for (const auto& [name, y] : buttons) {
+    AddPlaced(title, kClassButton, name,
+              std::string("this.SetPosition(150, ") + y +
+                  ", 1); this.SetWindowAlignX(1); this.SetWindowWidth(120); this.SetWindowHeight(36); "
+                  "this.SetWindowUseSystemSprite(1); this.SetWindowBackColor(0.3, 0.4, 0.8, 1); "
+                  "this.SetWindowUseSystemFont(1); this.SetWindowText(" + name + ");");
+  }
+  AddScript(*title.FindChildByName("Start"), "OnInputUp", "parent.Stop();");
+  AddScript(*title.FindChildByName("Quit"), "OnInputUp", "parent/parent/parent.Exit();");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: first_game_writer STAGING_DIR\n");
+    return 2;
+  }
+  SceneDescription scene;
+  scene.addResources = &AddResources;
+  scene.buildObjects = [](Object& engine) {
+    Object& world = *CreateObject(kClassWorld, nullptr, engine, "Game");
+    BuildStage(world);
+    BuildTitle(world);
+  };
+  std::string error;
+  if (!WriteSceneFiles(std::filesystem::path(argv[1]) / "Data", scene, error)) {
+    std::fprintf(stderr, "first_game_writer: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
