@@ -77,10 +77,12 @@ std::string ErrorNaming(const std::string& path) {
   return text;
 }
 
-// The library's error; when the file is not there at all, which folder the
-// game expects to start in.
-std::string LibraryError(const std::string& path, bool archiveOpen) {
+// The library's error, with why the archive was refused when it was; when
+// neither the archive nor the library is there at all, which folder the game
+// expects to start in.
+std::string LibraryError(const std::string& path, bool archiveOpen, const std::string& archiveError) {
   std::string text = "System_Serialize: " + ErrorNaming(path);
+  if (!archiveError.empty()) return text + "\n" + archiveError;
   if (!archiveOpen && !std::filesystem::exists(ResolveDiskPath(path, false))) {
     text += "\nThe game starts in its own folder, the one holding init.txt or data.csa; it was started in " +
             std::filesystem::current_path().string() + ".";
@@ -175,6 +177,7 @@ void GameShell::OpenArchive() {
   if (archive_) {
     SetFileSystem(archive_.get());
   } else if (std::filesystem::exists(kArchiveName)) {
+    archiveError_ = error;
     std::fprintf(stderr, "%s\n", error.c_str());
   }
   if (!config_.frameTimesFile.empty()) {
@@ -211,7 +214,7 @@ bool GameShell::LoadLibrary() {
   if (services.SerializeLibrary(folder + config_.library, 1)) return true;
   const std::string fallback = folder + kDefaultLibrary;
   if (services.SerializeLibrary(fallback, 1)) return true;
-  ShowError(LibraryError(fallback, archive_ != nullptr));
+  ShowError(LibraryError(fallback, archive_ != nullptr, archiveError_));
   return false;
 }
 

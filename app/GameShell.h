@@ -68,6 +68,8 @@ class GameShell {
   std::unique_ptr<ShellInputForwarder> input_;
   std::unique_ptr<platform::SystemCursor> cursor_;
   std::unique_ptr<PackFileSystem> archive_;
+  // Why a data.csa that is there was refused; empty otherwise.
+  std::string archiveError_;
   std::unique_ptr<CountingFileSystem> countingFiles_;
   std::unique_ptr<FrameReport> frameReport_;
   bool servicesCreated_ = false;

@@ -79,21 +79,47 @@ std::optional<T> ParseNumber(const std::string& text) {
   return value;
 }
 
-std::string Token(const CommandLineValue& token) {
-  return "-" + token.name + (token.hasValue ? "=" + token.value : std::string());
+// The shell's own options, with what each takes.
+constexpr const char* kShellOptions = "-shot=FILE -shotframe=N -shotstep=SECONDS -frametimes=FILE";
+
+// Every option the game takes, for a line after an unknown one.
+std::string OptionList(const CommandLineOptions& options) {
+  std::string list = "Start-up options:";
+  for (const CommandLineOption& option : options.Options()) {
+    list += " -" + option.name;
+    if (!option.needsValue) continue;
+    std::string values;
+    for (const std::string& allowed : option.allowedValues) values += (values.empty() ? "" : "|") + allowed;
+    list += "=" + (option.restricted ? values : std::string("VALUE"));
+  }
+  return list + " " + kShellOptions;
+}
+
+// The token with a '-' before it, when that names an option.
+std::optional<std::string> WithDash(const CommandLineOptions& options, const CommandLineValue& token) {
+  if (token.typed.starts_with('-')) return std::nullopt;
+  const CommandLineValue dashed("-" + token.typed);
+  if (options.FindOption(dashed.name) == nullptr) return std::nullopt;
+  return dashed.typed;
 }
 
 // Why the option table set the token aside.
 std::string WhyIgnored(const CommandLineOptions& options, const CommandLineValue& token) {
+  const std::string& typed = token.typed;
   const CommandLineOption* option = options.FindOption(token.name);
-  if (option == nullptr) return Token(token) + ": no such start-up option; ignored";
-  if (!option->restricted) return Token(token) + ": give a value, as -" + option->name + "=VALUE; ignored";
+  if (option == nullptr) {
+    if (const std::optional<std::string> dashed = WithDash(options, token)) {
+      return typed + ": an option begins with '-', as " + *dashed + "; ignored";
+    }
+    return typed + ": no such start-up option; ignored";
+  }
+  if (!option->restricted) return typed + ": give a value, as -" + option->name + "=VALUE; ignored";
   std::string allowed;
   for (std::size_t i = 0; i < option->allowedValues.size(); ++i) {
     if (i > 0) allowed += i + 1 == option->allowedValues.size() ? " or " : ", ";
     allowed += option->allowedValues[i];
   }
-  return Token(token) + ": -" + option->name + " takes " + allowed + "; ignored";
+  return typed + ": -" + option->name + " takes " + allowed + "; ignored";
 }
 
 // The shell's own options among the tokens the option table does not know:
@@ -101,26 +127,29 @@ std::string WhyIgnored(const CommandLineOptions& options, const CommandLineValue
 void ReadShellOptions(const CommandLineOptions& options, StartupConfig& config) {
   ScreenshotRequest request;
   bool shotTiming = false;
+  bool unknown = false;
   for (const CommandLineValue& token : options.Unmatched()) {
     if (token.name == "shot" || token.name == "frametimes") {
       if (!token.hasValue || token.value.empty()) {
-        config.optionErrors.push_back(Token(token) + ": give a file name, as -" + token.name + "=FILE");
+        config.optionErrors.push_back(token.typed + ": give a file name, as -" + token.name + "=FILE");
       }
       (token.name == "shot" ? request.file : config.frameTimesFile) = token.value;
     } else if (token.name == "shotframe") {
       const std::optional<int> frame = ParseNumber<int>(token.value);
-      if (!frame || *frame < 1) config.optionErrors.push_back(Token(token) + ": the frame is a whole number from 1 up");
+      if (!frame || *frame < 1) config.optionErrors.push_back(token.typed + ": the frame is a whole number from 1 up");
       request.frame = frame.value_or(1);
       shotTiming = true;
     } else if (token.name == "shotstep") {
       const std::optional<double> step = ParseNumber<double>(token.value);
-      if (!step || !(*step > 0)) config.optionErrors.push_back(Token(token) + ": the step is a number of seconds above 0");
+      if (!step || !(*step > 0)) config.optionErrors.push_back(token.typed + ": the step is a number of seconds above 0");
       request.step = step.value_or(0);
       shotTiming = true;
     } else {
       config.ignoredOptions.push_back(WhyIgnored(options, token));
+      unknown = unknown || options.FindOption(token.name) == nullptr;
     }
   }
+  if (unknown) config.ignoredOptions.push_back(OptionList(options));
   if (shotTiming && request.file.empty()) {
     config.optionErrors.push_back("-shotframe and -shotstep need -shot=FILE, the picture to write");
   }

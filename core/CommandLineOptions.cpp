@@ -48,6 +48,7 @@ CommandLineOption::CommandLineOption(std::string optionName, const std::string& 
 
 CommandLineValue::CommandLineValue(const std::string& token) {
   const std::string_view text = std::string_view(token).substr(0, kMaxTokenText);
+  typed.assign(text);
   std::size_t pos = 0;
   if (!text.empty() && text[0] == '-' && NextToken(text, pos, "-=", name)) {
     std::string given;

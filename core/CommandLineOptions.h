@@ -24,6 +24,7 @@ struct CommandLineValue {
   CommandLineValue() = default;
   explicit CommandLineValue(const std::string& token);
 
+  std::string typed;  // the token as it was given
   std::string name;
   std::string value;
   std::string extra;
@@ -39,6 +40,7 @@ class CommandLineOptions {
   const std::string& GetValue(int index) const;
   // Null when no option has that name.
   const CommandLineOption* FindOption(const std::string& name) const;
+  const std::vector<CommandLineOption>& Options() const { return options_; }
   const std::vector<CommandLineValue>& Unmatched() const { return unmatched_; }
 
  private:

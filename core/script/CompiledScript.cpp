@@ -11,6 +11,7 @@
 
 #include "core/Object.h"
 #include "core/ObjectRef.h"
+#include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/script/ScriptText.h"
 
@@ -86,6 +87,7 @@ class CompiledScript::Compiler {
       script_.statements_.emplace_back(text_.substr(dot + 1));
     }
     Step& step = script_.steps_[static_cast<std::size_t>(work.step)];
+    step.begin = static_cast<std::uint32_t>(work.pos);
     step.hasPath = hasPath;
     if (hasPath) {
       step.path = text_.substr(work.pos, dot - work.pos);
@@ -161,7 +163,7 @@ class CompiledScript::Runner {
 
   void RunChain(int index) {
     while (index != kStop && context_) {
-      const Step& step = script_.steps_[static_cast<std::size_t>(index)];
+      Step& step = script_.steps_[static_cast<std::size_t>(index)];
       if (!step.isCondition) {
         index = RunStatement(step);
         continue;
@@ -179,11 +181,23 @@ class CompiledScript::Runner {
   }
 
  private:
-  int RunStatement(const Step& step) {
+  int RunStatement(Step& step) {
     Object* target = step.hasPath ? ResolveScriptPath(*context_.Get(), step.path, sender_.Get()) : nullptr;
-    if (target == nullptr) return step.nextUnresolved;
-    script_.statements_[static_cast<std::size_t>(step.index)].Send(*context_.Get(), *target, sender_.Get());
+    if (target == nullptr) {
+      Report(step, step.hasPath ? StatementFault::kNoObject : StatementFault::kNoPath, false);
+      return step.nextUnresolved;
+    }
+    const StatementFault fault =
+        script_.statements_[static_cast<std::size_t>(step.index)].Send(*context_.Get(), *target, sender_.Get());
+    if (fault != StatementFault::kNone) Report(step, fault, true);
     return step.nextResolved;
+  }
+
+  // Once for each statement of the text; the context may be gone by now.
+  void Report(Step& step, StatementFault fault, bool resolved) {
+    if (step.reported || !context_) return;
+    step.reported = true;
+    ReportScriptFault(*context_.Get(), script_.origin_, script_.StatementText(step, resolved), fault);
   }
 
   CompiledScript& script_;
@@ -191,9 +205,17 @@ class CompiledScript::Runner {
   ObjectRef<> sender_;
 };
 
-CompiledScript::CompiledScript(std::string_view text) : text_(text) { Compiler(*this).Compile(); }
+CompiledScript::CompiledScript(std::string_view text, std::string origin) : text_(text), origin_(std::move(origin)) {
+  Compiler(*this).Compile();
+}
 
 void CompiledScript::Run(Object& context, Object* sender) { Runner(*this, context, sender).RunChain(first_); }
+
+std::string_view CompiledScript::StatementText(const Step& step, bool resolved) const {
+  const std::string_view text(text_);
+  const std::size_t end = text.find(';', resolved ? step.begin + step.path.size() : step.begin);
+  return text.substr(step.begin, end == kNone ? kNone : end - step.begin);
+}
 
 void CompiledScript::ReservePlans() {
   for (CompiledStatement& statement : statements_) statement.ReservePlan();

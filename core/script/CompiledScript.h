@@ -7,6 +7,7 @@
 // at every run, since the tree changes between runs.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,13 +21,16 @@ class Object;
 
 class CompiledScript {
  public:
-  explicit CompiledScript(std::string_view text);
+  // origin names the text where a failure is said: the event of a stored
+  // script, or nothing for a text run directly.
+  explicit CompiledScript(std::string_view text, std::string origin = {});
   CompiledScript(const CompiledScript&) = delete;
   CompiledScript& operator=(const CompiledScript&) = delete;
 
   const std::string& GetText() const { return text_; }
   // Runs the steps with context as "this" and sender as "local"; the caller
-  // holds deletions back.
+  // holds deletions back. A statement that fails is said on standard error
+  // the first time.
   void Run(Object& context, Object* sender);
   // Reserves what the statements' first runs would allocate; for texts
   // that are kept and run again.
@@ -57,6 +61,9 @@ class CompiledScript {
     bool isCondition = false;
     // A statement: the path before its '.', when there is one short enough.
     bool hasPath = false;
+    // A failure of this statement has been said.
+    bool reported = false;
+    std::uint32_t begin = 0;  // where the statement starts in the text
     std::string_view path;
     int index = 0;  // into statements_ or conditions_
     int nextResolved = kStop;
@@ -66,7 +73,12 @@ class CompiledScript {
   class Compiler;
   class Runner;
 
+  // The statement's text as far as the ';' that ends it, which is looked
+  // for from the '.' when its path named an object.
+  std::string_view StatementText(const Step& step, bool resolved) const;
+
   std::string text_;
+  std::string origin_;
   std::vector<Step> steps_;
   std::vector<CompiledStatement> statements_;
   std::vector<Condition> conditions_;

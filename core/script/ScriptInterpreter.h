@@ -5,15 +5,17 @@
 // (CompiledScript.h) and read again only when the text changes; paths,
 // getters and commands still resolve at every run.
 //
-// Every failure is silent: an unresolvable path, an unknown command or an
-// unreadable statement skips that statement. Text longer than the language's
-// fixed limits is refused, never read past.
+// A failure skips only its statement: an unresolvable path, an unknown
+// command or an unreadable statement does nothing, and is said once on
+// standard error for the game's author (ScriptFaults.h). Text longer than
+// the language's fixed limits is refused, never read past.
 //
 // Split by responsibility: ScriptRunner.cpp (runs and their limits),
 // CompiledScript.cpp (reading a text into steps and running them),
 // ScriptStatement.cpp (one statement and its argument block),
 // ScriptCondition.cpp (conditions), ScriptPath.cpp (object paths),
-// ObjectScripts.cpp (an object's script records and the script commands).
+// ObjectScripts.cpp (an object's script records and the script commands),
+// ScriptFaults.cpp (what is said about failing statements).
 #pragma once
 #include <cstddef>
 #include <string>

@@ -2,6 +2,7 @@
 // Deletions asked for during a run wait until it has returned.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "core/Object.h"
 #include "core/ObjectHooks.h"
@@ -25,11 +26,16 @@ struct DepthLevel {
   DepthLevel& operator=(const DepthLevel&) = delete;
 };
 
+// The record's name, or its event id when it has none.
+std::string ScriptOrigin(const ObjectScript& script) {
+  return script.name.empty() ? "event " + std::to_string(script.eventId) : script.name;
+}
+
 }  // namespace
 
 void CompileStoredScript(const ObjectScript& script) {
   if (!script.compiled || script.compiled->GetText() != script.text) {
-    script.compiled = std::make_shared<CompiledScript>(script.text);
+    script.compiled = std::make_shared<CompiledScript>(script.text, ScriptOrigin(script));
     script.compiled->ReservePlans();
   }
 }

@@ -150,22 +150,41 @@ bool TakesPlainData(const CommandRecord& record) { return !Flatten(record).hasOb
 
 // "path.Getter(raw)" as the first argument: the raw text goes into the block
 // unconverted, the getter fills it, and the outer command gets it as it is.
-int SendThroughGetter(Object& context, Object& target, const CommandRecord& outer, std::string_view arguments,
+bool SendThroughGetter(Object& context, Object& target, const CommandRecord& outer, std::string_view arguments,
                       std::uint8_t* block) {
   const std::size_t dot = arguments.find('.');
-  if (dot == kNone || dot >= kNestedGetterPathChars || !TakesPlainData(outer)) return 0;
+  if (dot == kNone || dot >= kNestedGetterPathChars || !TakesPlainData(outer)) return false;
   Object* source = Object::ResolveObjectPath(&context, arguments.substr(0, dot), nullptr, nullptr);
   const std::string_view call = arguments.substr(dot + 1);
   const std::size_t open = call.find('(');
-  if (source == nullptr || open == kNone) return 0;
+  if (source == nullptr || open == kNone) return false;
   const CommandRecord* getter = FindCommand(FindCommandId(source, call.substr(0, open)));
-  if (getter == nullptr || !TakesPlainData(*getter)) return 0;
+  if (getter == nullptr || !TakesPlainData(*getter)) return false;
   std::string_view raw = call.substr(open + 1);
   raw = raw.substr(0, std::min(raw.find_first_of(") "), kScriptBlockBytes - 1));
   std::memcpy(block, raw.data(), raw.size());
   ExecuteDataCommand(*source, static_cast<std::uint32_t>(getter->id), block);
   ExecuteDataCommand(target, static_cast<std::uint32_t>(outer.id), block);
-  return 1;
+  return true;
+}
+
+// A String handler reads its argument as a text-string object, also when
+// the statement wrote no text.
+void SendBlock(Object& target, std::uint32_t id, bool asText, std::uint8_t* block) {
+  if (!asText) {
+    ExecuteDataCommand(target, id, block);
+    return;
+  }
+  const char* characters = reinterpret_cast<const char*>(block);
+  std::string textArgument(characters, strnlen(characters, kScriptBlockBytes));
+  ExecuteDataCommand(target, id, &textArgument);
+}
+
+// A '(' after the arguments' first ')' is another call run into this one,
+// mostly where a ';' was left out; the language skips it.
+bool RunsOn(std::string_view arguments) {
+  const std::size_t close = arguments.find(')');
+  return close != kNone && arguments.find('(', close) != kNone;
 }
 
 }  // namespace
@@ -190,6 +209,7 @@ CompiledStatement::CompiledStatement(std::string_view text) {
   readable_ = true;
   name_ = text.substr(0, open);
   arguments_ = text.substr(SkipBlanks(text, open + 1));
+  runsOn_ = RunsOn(arguments_);
 }
 
 void CompiledStatement::ReservePlan() {
@@ -229,11 +249,12 @@ const StatementPlan* CompiledStatement::PlanFor(Object& target) {
   return &plan;
 }
 
-int CompiledStatement::Send(Object& context, Object& target, Object* sender) {
-  if (!readable_) return 0;
+StatementFault CompiledStatement::Send(Object& context, Object& target, Object* sender) {
+  if (!readable_) return StatementFault::kUnreadable;
   const StatementPlan* plan = PlanFor(target);
-  if (plan == nullptr || plan->components.hasPointer) return 0;
+  if (plan == nullptr) return StatementFault::kUnknownCommand;
   const Components& components = plan->components;
+  if (components.hasPointer) return StatementFault::kPointerArgument;
   const std::uint32_t id = static_cast<std::uint32_t>(plan->record->id);
 
   // The packed bytes, then zeros: two copies of a length known only at run
@@ -242,20 +263,15 @@ int CompiledStatement::Send(Object& context, Object& target, Object* sender) {
   const std::size_t packed = plan->packed.size();
   if (packed != 0) std::memcpy(block, plan->packed.data(), packed);
   std::memset(block + packed, 0, kScriptBlockBytes - packed);
-  if (plan->nested) return SendThroughGetter(context, target, *plan->record, arguments_, block);
-  if (!plan->constant && components.count > 0 && !arguments_.empty()) {
-    PackArguments(context, components, arguments_, sender, block);
+  if (plan->nested) {
+    if (!SendThroughGetter(context, target, *plan->record, arguments_, block)) return StatementFault::kGetterFailed;
+  } else {
+    if (!plan->constant && components.count > 0 && !arguments_.empty()) {
+      PackArguments(context, components, arguments_, sender, block);
+    }
+    SendBlock(target, id, components.hasString, block);
   }
-  // A String handler reads its argument as a text-string object, also when
-  // the statement wrote no text.
-  if (!components.hasString) {
-    ExecuteDataCommand(target, id, block);
-    return 1;
-  }
-  const char* characters = reinterpret_cast<const char*>(block);
-  std::string textArgument(characters, strnlen(characters, kScriptBlockBytes));
-  ExecuteDataCommand(target, id, &textArgument);
-  return 1;
+  return runsOn_ ? StatementFault::kRunsOn : StatementFault::kNone;
 }
 
 }  // namespace tge

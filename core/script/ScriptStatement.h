@@ -13,6 +13,18 @@ namespace tge {
 class Object;
 struct StatementPlan;
 
+// Why a statement did nothing, or did less than its text says.
+enum class StatementFault {
+  kNone,
+  kNoPath,           // no '.' after an object path
+  kNoObject,         // the path names no object
+  kUnreadable,       // no '(' after the command's name
+  kUnknownCommand,   // the target's class has no command of that name
+  kPointerArgument,  // the command takes a pointer, which a script cannot write
+  kGetterFailed,     // the getter in the first argument could not be called
+  kRunsOn,           // sent, but another call follows before the ';'
+};
+
 class CompiledStatement {
  public:
   // Packed constant arguments up to this many bytes fit the reserved plan:
@@ -26,8 +38,8 @@ class CompiledStatement {
   CompiledStatement& operator=(CompiledStatement&&) noexcept;
   ~CompiledStatement();
 
-  // 1 when the command was sent, 0 when the statement cannot be read or sent.
-  int Send(Object& context, Object& target, Object* sender);
+  // kNone or kRunsOn when the command was sent; otherwise why nothing was.
+  StatementFault Send(Object& context, Object& target, Object* sender);
   // Makes the room the first send's plan takes, so a statement of a kept
   // script allocates nothing when it first runs (unless its constant
   // arguments pack into more than kReservedPlanBytes).
@@ -39,6 +51,7 @@ class CompiledStatement {
   std::string_view name_;
   std::string_view arguments_;
   bool readable_ = false;
+  bool runsOn_ = false;
   std::unique_ptr<StatementPlan> plan_;
 };
 

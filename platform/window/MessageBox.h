@@ -2,6 +2,11 @@
 // a run without a display (a test, a server, SDL's offscreen or dummy video
 // driver) still shows it; there the box itself is skipped rather than left
 // waiting for a click nobody can give.
+//
+// The box is the desktop's own dialog program where there is one (zenity,
+// kdialog, or xmessage from the X utilities), and SDL's box otherwise: SDL
+// draws its box with X core fonts of a kind many X servers lack (a virtual
+// one, a desktop without the old font packages), and then shows nothing.
 #pragma once
 #include <string_view>
 
@@ -13,6 +18,10 @@ namespace tge::platform {
 // box can be shown.
 void ShowMessageBox(std::string_view caption, std::string_view text,
                     SDL_Window* owner = nullptr);
+
+// Shows the box through the first dialog program on the PATH and waits for
+// it to close; false when none is there or none could be run.
+bool ShowWithDialogProgram(std::string_view caption, std::string_view text);
 
 // Whether a box could reach a person: a real video driver is running, or,
 // before video starts, no offscreen or dummy driver is asked for and an X or

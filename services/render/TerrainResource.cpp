@@ -84,7 +84,7 @@ int TerrainResource::LoadHeightMapTile(std::size_t index) {
   if (index >= tiles.size() || tiles[index].refused) return 0;
   const std::string path = GetTileFileName(index);
   SerializeStream stream;
-  if (!stream.OpenAndLoad(path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
+  if (!OpenDataFile(stream, path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
   HeightMapTile heights;
   std::string error;
   const auto size = static_cast<std::size_t>(std::max<std::int64_t>(stream.GetSize(), 0));

@@ -160,7 +160,7 @@ int AnimationResource::Load() {
   if (loaded_) return 1;
   const std::string path = GetDataPath();
   SerializeStream stream;
-  if (!stream.OpenAndLoad(path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
+  if (!OpenDataFile(stream, path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
   std::vector<AnimationTrack> tracks;
   std::uint32_t header[3] = {0, 0, 0};
   std::string error;

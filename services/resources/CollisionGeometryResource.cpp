@@ -111,7 +111,7 @@ int CollisionGeometryResource::Load() {
   if (!meshes_.empty() || !shapes_.empty()) return 1;
   const std::string path = GetDataPath();
   SerializeStream stream;
-  if (!stream.OpenAndLoad(path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
+  if (!OpenDataFile(stream, path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
   std::vector<CollisionMesh> meshes;
   std::vector<CollisionShape> shapes;
   std::string error;

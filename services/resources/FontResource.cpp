@@ -78,7 +78,7 @@ int FontResource::Load() {
   if (IsLoaded()) return 1;
   const std::string path = GetDataPath();
   SerializeStream stream;
-  if (!stream.OpenAndLoad(path)) return 0;
+  if (!OpenDataFile(stream, path)) return 0;
   FontData data;
   std::string error;
   const auto size = static_cast<std::size_t>(std::max<std::int64_t>(stream.GetSize(), 0));

@@ -119,7 +119,7 @@ int MeshResource::ReadMeshFile(const std::string& path) {
   RenderDevice* device = GetRenderDevice();
   if (!device) return FormatErrorMessage("Mesh %s: no render device is open", path.c_str());
   SerializeStream stream;
-  if (!stream.OpenAndLoad(path)) return FormatErrorMessage("Error Opening File");
+  if (!OpenDataFile(stream, path)) return FormatErrorMessage("Error Opening File");
   std::vector<std::unique_ptr<MeshGeometry>> geometries;
   if (!tge::ReadMeshFile(stream, path, device->Device(), geometries)) return 0;
   parts.resize(geometries.size());

@@ -1,5 +1,7 @@
 #include "services/resources/Resource.h"
 
+#include <cstdio>
+
 #include "core/files/SerializeStream.h"
 #include "services/ResourceDatabase.h"
 
@@ -19,6 +21,16 @@ bool Resource::Serialize(SerializeStream& stream, const ResourceDatabase& databa
 std::string Resource::GetDataPath(const std::string& name) const {
   const std::string folder = database_ ? database_->GetDataFolder() : std::string();
   return folder + "Data\\" + name;
+}
+
+bool Resource::OpenDataFile(SerializeStream& stream, const std::string& path) {
+  if (stream.OpenAndLoad(path)) return true;
+  if (!missingFileSaid_) {
+    std::fprintf(stderr, "%s \"%s\": cannot open its file %s\n", GetResourceTypeName(type_), name_.c_str(),
+                 path.c_str());
+  }
+  missingFileSaid_ = true;
+  return false;
 }
 
 bool CountFitsStream(SerializeStream& stream, std::uint64_t count, std::uint64_t itemBytes) {

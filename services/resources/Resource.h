@@ -69,6 +69,12 @@ class Resource {
   // The data folder, then "Data\", then the file name (or the given name).
   std::string GetDataPath() const { return GetDataPath(fileName_); }
   std::string GetDataPath(const std::string& name) const;
+  // Reads the file at path whole into stream. When it cannot be opened,
+  // standard error says so the first time for this resource, naming the
+  // resource and the file it looked for, so that a library entry naming a
+  // file that is not there does not go unnoticed; the caller still decides
+  // what the failed load does.
+  bool OpenDataFile(SerializeStream& stream, const std::string& path);
 
  private:
   friend class ResourceDatabase;
@@ -78,6 +84,7 @@ class Resource {
   // Kept for the library record's layout; no operation uses it.
   std::int32_t reserved_ = 0;
   int referenceCount_ = 0;
+  bool missingFileSaid_ = false;
   std::string name_;
   std::string fileName_;
   Resource* source_ = nullptr;

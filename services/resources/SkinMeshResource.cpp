@@ -158,7 +158,7 @@ int SkinMeshResource::Load() {
   std::vector<std::uint32_t> counts;
   for (const MeshPart& part : base->parts) counts.push_back(part.geometry ? part.geometry->vertexCount : 0);
   SerializeStream stream;
-  if (!stream.OpenAndLoad(path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
+  if (!OpenDataFile(stream, path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
   std::string error;
   if (!SerializeSkinMeshFile(stream, file_, counts, error)) {
     return FormatErrorMessage("Bad skin mesh file %s: %s", path.c_str(), error.c_str());

@@ -47,7 +47,7 @@ int TextureResource::ReadTextureFile(const std::string& path) {
   RenderDevice* device = GetRenderDevice();
   if (!device) return FormatErrorMessage("Texture %s: no render device is open", path.c_str());
   SerializeStream stream;
-  if (!stream.OpenAndLoad(path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
+  if (!OpenDataFile(stream, path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
   const std::span<const std::uint8_t> file(stream.GetBuffer(), std::size_t(stream.GetSize()));
   const gfx::TextureRequest request = ChooseTextureRequest(*this, *device);
   std::string error;

@@ -77,6 +77,21 @@ TEST_F(GameShellTest, MissingLibraryStopsStartUpAndSaysWhereTheGameStarts) {
   ExpectAllShutDown();
 }
 
+// A data.csa that is there but damaged is the reason given, not the folder
+// the game was started in.
+TEST_F(GameShellTest, DamagedArchiveIsGivenAsTheReason) {
+  folder.WriteFile("data.csa", "not an archive at all");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  const int status = Run("");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(status, kExitStartupFailed);
+  EXPECT_NE(errors.find("System_Serialize: "), std::string::npos) << errors;
+  EXPECT_NE(errors.find("\nArchive \"data.csa\" refused: "), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("the one holding init.txt or data.csa"), std::string::npos) << errors;
+  ExpectAllShutDown();
+}
+
 // A global scene that cannot be read stops the game with the reason.
 TEST_F(GameShellTest, DamagedGlobalSceneStopsStartUpWithTheReason) {
   WriteData(DemoOptions{0.2f});

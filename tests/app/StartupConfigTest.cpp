@@ -120,7 +120,6 @@ TEST_F(StartupConfigTest, OptionsThatDoNothingOrCannotWorkAreNamed) {
   const Case cases[] = {
       {"-g_w=abc", "-g_w=abc: -g_w takes 640, 800, 1024, 1280 or 1600; ignored", nullptr},
       {"-g_fs", "-g_fs: -g_fs takes 0 or 1; ignored", nullptr},
-      {"-colour=red", "-colour=red: no such start-up option; ignored", nullptr},
       {"-lib", "-lib: give a value, as -lib=VALUE; ignored", nullptr},
       {"-shotframe=20", nullptr, "-shotframe and -shotstep need -shot=FILE, the picture to write"},
       {"-shotstep=0.1", nullptr, "-shotframe and -shotstep need -shot=FILE, the picture to write"},
@@ -137,6 +136,33 @@ TEST_F(StartupConfigTest, OptionsThatDoNothingOrCannotWorkAreNamed) {
     EXPECT_EQ(config.optionErrors, c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
   }
   EXPECT_EQ(Read("-g_w=abc").settings.width, 1024);
+}
+
+// An unknown token is named as it was typed, and the options are listed once
+// after it; one that lacks only its '-' is told so.
+TEST_F(StartupConfigTest, UnknownOptionsAreNamedAsTypedAndTheOptionsListed) {
+  struct Case {
+    const char* commandLine;
+    const char* ignored;
+  };
+  const Case cases[] = {
+      {"-colour=red", "-colour=red: no such start-up option; ignored"},
+      {"--help", "--help: no such start-up option; ignored"},
+      {"g_fs=0", "g_fs=0: an option begins with '-', as -g_fs=0; ignored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    const StartupConfig config = Read(c.commandLine);
+    ASSERT_EQ(config.ignoredOptions.size(), 2u);
+    EXPECT_EQ(config.ignoredOptions[0], c.ignored);
+    const std::string& list = config.ignoredOptions[1];
+    EXPECT_TRUE(list.starts_with("Start-up options: -g_fs=0|1 -g_w=640|800|1024|1280|1600 ")) << list;
+    EXPECT_NE(list.find(" -lib=VALUE "), std::string::npos) << list;
+    EXPECT_TRUE(list.ends_with(" -shot=FILE -shotframe=N -shotstep=SECONDS -frametimes=FILE")) << list;
+    EXPECT_TRUE(config.optionErrors.empty());
+    EXPECT_EQ(config.settings.fullScreen, 1);
+  }
+  EXPECT_EQ(Read("-colour=red --help").ignoredOptions.size(), 3u);
 }
 
 TEST(JoinArgumentsTest, ArgumentsAreJoinedWithBlanks) {

@@ -1,7 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "platform/window/MessageBox.h"
@@ -56,6 +61,25 @@ TEST(PlatformMessageBox, BeforeVideoStartsOnlyANamedDisplayAllowsABox) {
   }
   ScopedEnvironment display("DISPLAY", ":5");
   EXPECT_TRUE(CanShowMessageBox());
+}
+
+// The desktop's dialog program shows the box (SDL's own needs X core fonts
+// that a virtual X server lacks); its text reaches it as one argument. A
+// stand-in `zenity` records what it got; without one, nothing is shown.
+TEST(PlatformMessageBox, DialogProgramShowsTheBox) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("tge-box-test-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  ScopedEnvironment path("PATH", folder.c_str());
+  EXPECT_FALSE(ShowWithDialogProgram("Error", "nothing to show it"));
+  const fs::path zenity = folder / "zenity";
+  std::ofstream(zenity) << "#!/bin/sh\nprintf '%s|' \"$@\" > \"" << (folder / "got").string() << "\"\n";
+  fs::permissions(zenity, fs::perms::owner_all);
+  EXPECT_TRUE(ShowWithDialogProgram("Error", "System_Serialize: <no> $(file)\nsecond line"));
+  std::stringstream got;
+  got << std::ifstream(folder / "got").rdbuf();
+  EXPECT_EQ(got.str(), "--error|--no-markup|--title=Error|--text=System_Serialize: <no> $(file)\nsecond line|");
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -46,6 +46,24 @@ TEST(TextureResource, FormatAndSizeFollowTheStorageModeAndTheDevice) {
   }
 }
 
+// A library entry whose file is not there: every draw tries it again, and
+// standard error names the entry and the file it looked for once.
+TEST(TextureResource, MissingFileIsSaidOnce) {
+  RecordingRenderDevice r;
+  test::TempDataFolder folder;
+  ResourceDatabase db;
+  db.SetDataFolder(folder.Folder());
+  auto created = db.CreateResource(kTextureResource);
+  auto* texture = ResourceCast<TextureResource>(created.get());
+  texture->SetName("Floor");
+  texture->SetFileName("floor.png");
+  db.RegisterResource(std::move(created));
+  ::testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(texture->Load(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Texture \"Floor\": cannot open its file " + folder.Folder() + "Data\\floor.png\n");
+}
+
 TEST(TextureResource, LoadsLazilyAndRefusesBadFiles) {
   RecordingRenderDevice r;
   test::TempDataFolder folder;

@@ -1,0 +1,76 @@
+// A statement that fails does nothing, as before, but is said once on
+// standard error with the object's path, the event and the statement, however
+// often its script runs; the statements around it run as they always did.
+#include "tests/core/script/ScriptProbe.h"
+
+namespace tge::scripttest {
+namespace {
+
+constexpr int kOnFault = kProbeFirst + 210;
+
+class ScriptFaultsTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    RegisterEvent(kOnFault, "OnFaultProbe", kProbeClass, 0);
+  }
+
+  // Fires the event on Door three times; what standard error received.
+  std::string FireThrice(const std::string& text) {
+    door->SetUseScript(true);
+    door->GetScripts()->clear();
+    door->GetScripts()->push_back({"OnFaultProbe", text, kOnFault, 0});
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) door->FireEvent(kOnFault, nullptr);
+    return ::testing::internal::GetCapturedStderr();
+  }
+};
+
+TEST_F(ScriptFaultsTest, EachFailingStatementIsSaidOnceWithItsPlace) {
+  struct Case {
+    const char* text;
+    const char* line;
+    int sent;  // ProbeInt calls of the three runs
+  };
+  const Case cases[] = {
+      {"this.ProbeInnt(1); this.ProbeInt(2);",
+       "Script: /Level/Door, OnFaultProbe: \"this.ProbeInnt(1)\": the object has no command of that name\n", 3},
+      {"this.ProbeInt(1)\nthis.ProbeInt(2); this.ProbeInt(3);",
+       "Script: /Level/Door, OnFaultProbe: \"this.ProbeInt(1) this.ProbeInt(2)\": another call follows before the "
+       "';' (a ';' left out?) and is skipped\n",
+       6},
+      {"/Level/Nobody.ProbeInt(1); this.ProbeInt(2);",
+       "Script: /Level/Door, OnFaultProbe: \"/Level/Nobody.ProbeInt(1)\": the path names no object\n", 3},
+      {"ProbeInt(1); this.ProbeInt(2);",
+       "Script: /Level/Door, OnFaultProbe: \"ProbeInt(1)\": the path names no object\n", 3},
+      {"this.ProbeInt(2); ProbeInt(1);",
+       "Script: /Level/Door, OnFaultProbe: \"ProbeInt(1)\": no object path and '.' before the command\n", 3},
+      {"this.ProbeInt; this.ProbeInt(2);",
+       "Script: /Level/Door, OnFaultProbe: \"this.ProbeInt\": no '(' after the command's name\n", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    log.clear();
+    EXPECT_EQ(FireThrice(c.text), c.line);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const Call& call) { return call.id == kProbeInt; }), c.sent);
+  }
+}
+
+// A text run directly says where it ran; the same failure run again, even
+// from a text compiled afresh, is not said twice.
+TEST_F(ScriptFaultsTest, ScriptTextFailureIsSaidOnceAcrossRuns) {
+  ::testing::internal::CaptureStderr();
+  Run("this.ProbeFaultOnce(1);");
+  Run("this.ProbeFaultOnce(1);");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Script: /Level/Door, script text: \"this.ProbeFaultOnce(1)\": the object has no command of that name\n");
+}
+
+TEST_F(ScriptFaultsTest, GoodScriptsSayNothing) {
+  EXPECT_EQ(FireThrice("this.ProbeInt(1); if ( this.GetProbeInt() == 0 ) { this.ProbeVector3(/Level/Player."
+                       "GetProbeVector3()); }"),
+            "");
+}
+
+}  // namespace
+}  // namespace tge::scripttest
