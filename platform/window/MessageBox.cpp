@@ -91,12 +91,15 @@ bool ShowWithDialogProgram(std::string_view caption, std::string_view text) {
 void ShowMessageBox(std::string_view caption, std::string_view text,
                     SDL_Window* owner) {
   WriteToStandardError(caption, text);
-  if (!CanShowMessageBox() || ShowWithDialogProgram(caption, text)) return;
+  if (!CanShowMessageBox()) return;
   const std::string title(caption);
   const std::string message(text);
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), owner) != 0) {
-    WriteToStandardError("No message box could be shown (no zenity, kdialog or xmessage; SDL's box",
-                         std::string(SDL_GetError()) + ")");
+  // SDL's box needs X core fonts that a bare X server (Xvfb) lacks; the
+  // desktop's own dialog program stands in where SDL cannot draw one.
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), owner) == 0) return;
+  const std::string reason = SDL_GetError();
+  if (!ShowWithDialogProgram(caption, text)) {
+    WriteToStandardError("No message box could be shown (SDL's box", reason + "; no zenity, kdialog or xmessage)");
   }
 }
 

@@ -3,10 +3,10 @@
 // driver) still shows it; there the box itself is skipped rather than left
 // waiting for a click nobody can give.
 //
-// The box is the desktop's own dialog program where there is one (zenity,
-// kdialog, or xmessage from the X utilities), and SDL's box otherwise: SDL
-// draws its box with X core fonts of a kind many X servers lack (a virtual
-// one, a desktop without the old font packages), and then shows nothing.
+// The box is SDL's; where SDL cannot draw one (it needs X core fonts that
+// many X servers lack: a virtual one, a desktop without the old font
+// packages) the desktop's own dialog program shows it: zenity, kdialog, or
+// xmessage from the X utilities.
 #pragma once
 #include <string_view>
 
