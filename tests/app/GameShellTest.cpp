@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "platform/window/InstanceLock.h"
 #include "services/EngineServices.h"
-#include "tests/core/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/platform/window/SdlTestEnvironment.h"
 
 namespace tge::test {
