@@ -21,7 +21,9 @@ void SetVector(ALenum parameter, const Vec3& v) {
 }  // namespace
 
 AudioContext::AudioContext(ALCdevice* device, ALCcontext* context)
-    : device_(device), context_(context) {
+    : device_(device),
+      context_(context),
+      reportsDisconnect_(alcIsExtensionPresent(device, "ALC_EXT_disconnect") == ALC_TRUE) {
   auto lock = Lock();
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   ApplyListener();
@@ -62,6 +64,13 @@ void AudioContext::Commit() {
   ApplyListener();
   for (Voice* voice : voices_) voice->CommitDeferred(listener_);
   alProcessUpdatesSOFT();
+}
+
+bool AudioContext::IsConnected() const {
+  if (!reportsDisconnect_) return true;
+  ALCint connected = ALC_TRUE;
+  alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
+  return connected != ALC_FALSE;
 }
 
 }  // namespace tge::audio

@@ -41,12 +41,16 @@ class AudioContext {
   ListenerSettings& PendingListener() { return pendingListener_; }
   const ListenerSettings& CommittedListener() const { return listener_; }
   void Commit();
+  // Called with the lock held. False once the output is gone (unplugged, or
+  // its sink failed): the device stops every source and plays nothing more.
+  bool IsConnected() const;
 
  private:
   void ApplyListener() const;
 
   ALCdevice* device_;
   ALCcontext* context_;
+  bool reportsDisconnect_;
   std::mutex mutex_;
   std::vector<Voice*> voices_;
   ListenerSettings pendingListener_;

@@ -48,7 +48,7 @@ std::uint32_t& StreamVoice::FramesIn(unsigned buffer) {
 
 std::size_t StreamVoice::FreeBuffers() {
   auto lock = Lock();
-  if (!HasSource()) return 0;
+  if (!HasSource() || DeviceLost()) return 0;
   ReclaimProcessed();
   return free_.size();
 }
@@ -56,7 +56,7 @@ std::size_t StreamVoice::FreeBuffers() {
 bool StreamVoice::Queue(std::span<const std::uint8_t> pcm) {
   auto lock = Lock();
   const std::uint32_t frame = format_.FrameBytes();
-  if (!HasSource() || frame == 0 || pcm.empty() || pcm.size() % frame != 0) return false;
+  if (!HasSource() || DeviceLost() || frame == 0 || pcm.empty() || pcm.size() % frame != 0) return false;
   // Stopped while meant to play: the queue ran dry before this piece came.
   if (playing_ && SourceState() == AL_STOPPED) {
     ++starvations_;

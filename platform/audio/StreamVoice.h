@@ -26,10 +26,13 @@ class StreamVoice : public Voice {
   const PcmFormat& Format() const { return format_; }
   std::size_t BufferCount() const { return buffers_.size(); }
 
-  // Buffers that have played out or were never filled, ready for Queue().
+  // Buffers that have played out or were never filled, ready for Queue();
+  // none once the device is lost.
   std::size_t FreeBuffers();
   // Queues one piece of whole frames in a free buffer; false when there is no
-  // free buffer or the piece is empty or not whole frames.
+  // free buffer, the piece is empty or not whole frames, or the device is
+  // lost (the queue then stays as it is: a lost device stops the source, and
+  // counting that as starvation would free every buffer on each call).
   bool Queue(std::span<const std::uint8_t> pcm);
   // Queued pieces that have not finished playing.
   std::size_t QueuedBuffers() const;

@@ -134,6 +134,13 @@ bool Voice::IsMutedByDistance() const {
   return muted_;
 }
 
+bool Voice::IsDeviceLost() const {
+  auto lock = Lock();
+  return DeviceLost();
+}
+
+bool Voice::DeviceLost() const { return source_ && !context_->IsConnected(); }
+
 void Voice::CommitDeferred(const ListenerSettings& listener) {
   if (!source_ || !positional_) return;
   const Settings3D& s = pending_;

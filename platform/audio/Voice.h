@@ -51,6 +51,10 @@ class Voice {
   // True while the last commit found the voice beyond its maximum distance.
   bool IsMutedByDistance() const;
 
+  // True once the output device is gone: nothing given to the voice plays
+  // any more, and whoever feeds it should give up.
+  bool IsDeviceLost() const;
+
   // Called by the device's commit, with the layer's lock held.
   void CommitDeferred(const ListenerSettings& listener);
 
@@ -63,6 +67,8 @@ class Voice {
   // deleted; the derived voices call it first thing when they are destroyed.
   void DetachBuffers() const;
   unsigned Source() const { return source_; }
+  // IsDeviceLost with the lock held.
+  bool DeviceLost() const;
   std::unique_lock<std::mutex> Lock() const;
 
  private:

@@ -86,15 +86,22 @@ void SoundStream::Resume() {
 }
 
 bool SoundStream::Feed() {
-  while (voice_->FreeBuffers() > 0 && QueueNextPiece()) {
-  }
+  if (voice_->IsDeviceLost()) return true;
+  FillFreeBuffers();
   return !loop_ && AtEnd() && voice_->QueuedBuffers() == 0;
 }
 
 void SoundStream::Rewind() {
   voice_->Stop();
   SeekToData();
-  while (voice_->FreeBuffers() > 0 && QueueNextPiece()) {
+  FillFreeBuffers();
+}
+
+void SoundStream::FillFreeBuffers() {
+  // One piece a buffer at most, so that a voice which frees its buffers as
+  // fast as they are queued cannot hold the streaming thread.
+  for (std::size_t pieces = voice_->BufferCount(); pieces > 0 && voice_->FreeBuffers() > 0; --pieces) {
+    if (!QueueNextPiece()) return;
   }
 }
 

@@ -7,7 +7,8 @@
 //
 // A stream that does not loop plays its data to the end, then is stopped and
 // rewound, ready to start again from the beginning. A looping one goes back
-// to the start of the data each time it runs out.
+// to the start of the data each time it runs out. A stream whose device is
+// lost is stopped and rewound the same way.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -53,7 +54,9 @@ class SoundStream : public SoundPlayback {
   audio::Voice& GetVoice() override { return *voice_; }
 
   // For the streaming thread, with the list locked: queues a piece into each
-  // free buffer. True when a stream that does not loop has played out.
+  // free buffer. True when the stream is done: one that does not loop has
+  // played out, or the device is lost (nothing will play again, so no stop
+  // or unload may wait on it).
   bool Feed();
   // Stops and goes back to the start of the data with both buffers filled.
   // Called with the stream off the list, or by the thread under the lock.
@@ -62,6 +65,8 @@ class SoundStream : public SoundPlayback {
  private:
   bool AtEnd() const { return readBytes_ >= wave_.DataBytes(); }
   void SeekToData();
+  // Queues a piece into each free buffer.
+  void FillFreeBuffers();
   // False when nothing could be queued.
   bool QueueNextPiece();
 

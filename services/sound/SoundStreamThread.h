@@ -1,8 +1,8 @@
 // The streaming thread and the list of the streams it feeds. Every 100 ms the
 // thread takes the list's lock and lets each stream queue what its voice has
-// room for; a stream that does not loop and has played out is taken off the
-// list and rewound in the same pass, under the same lock, so the main thread
-// never finds it half-way. The list and its count are all the threads share:
+// room for; a stream that is done (one that does not loop has played out, or
+// its device is lost) is taken off the list and rewound in the same pass,
+// under the same lock, so the main thread never finds it half-way. The list and its count are all the threads share:
 // the main thread adds and removes streams, the thread serves them.
 //
 // The thread stops by a flag, is woken at once and joined; it holds the lock

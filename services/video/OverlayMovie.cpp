@@ -1,5 +1,6 @@
 #include "services/video/OverlayMovie.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -133,14 +134,18 @@ void OverlayMovie::DrawPicture() {
 
 void OverlayMovie::FeedSound() {
   player_->TakeAudio(sound_);
+  // The picture goes on without a lost device's sound.
+  if (voice_ && voice_->IsDeviceLost()) voice_.reset();
   if (!voice_) {
     sound_.clear();
     return;
   }
   const audio::PcmFormat& format = voice_->Format();
-  const std::size_t piece = format.BytesPerSecond() / kSoundPiecesPerSecond / format.FrameBytes() * format.FrameBytes();
+  const std::size_t frame = format.FrameBytes();
+  const std::size_t piece = std::max<std::size_t>(1, format.BytesPerSecond() / kSoundPiecesPerSecond / frame) * frame;
   std::size_t used = 0;
-  while (voice_->FreeBuffers() > 0 && sound_.size() - used >= piece) {
+  for (std::size_t pieces = voice_->BufferCount(); pieces > 0 && voice_->FreeBuffers() > 0; --pieces) {
+    if (sound_.size() - used < piece) break;
     voice_->Queue(std::span<const std::uint8_t>(sound_.data() + used, piece));
     used += piece;
   }

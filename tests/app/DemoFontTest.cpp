@@ -8,7 +8,7 @@
 #include "demo/DemoData.h"
 #include "platform/image/Image.h"
 #include "services/resources/FontResource.h"
-#include "tests/core/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace tge::test {
 namespace {

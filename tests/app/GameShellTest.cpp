@@ -10,7 +10,7 @@
 #include "platform/image/Image.h"
 #include "platform/window/InstanceLock.h"
 #include "services/EngineServices.h"
-#include "tests/core/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/platform/window/SdlTestEnvironment.h"
 
 namespace tge::test {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/image/Image.h"
-#include "tests/core/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace tge::test {
 

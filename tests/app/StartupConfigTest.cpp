@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/StartupConfig.h"
-#include "tests/core/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace tge::test {
 namespace {

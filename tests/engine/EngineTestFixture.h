@@ -9,7 +9,7 @@
 #include "core/File.h"
 #include "core/ObjectFactory.h"
 #include "engine/Engine.h"
-#include "tests/core/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace tge::test {
 

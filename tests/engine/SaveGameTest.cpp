@@ -14,7 +14,7 @@
 #include "engine/Engine.h"
 #include "objects/gameplay/world/SaveGame.h"
 #include "services/EngineServices.h"
-#include "tests/core/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace tge::test {
 namespace {

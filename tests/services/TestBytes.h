@@ -1,14 +1,12 @@
 // Builds little-endian test files field by field, and a temporary data
 // folder ("<folder>/Data/") the resources load their files from.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
 
 namespace tge::test {
 
@@ -32,29 +30,21 @@ class Bytes {
 
 class TempDataFolder {
  public:
-  TempDataFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("tge_services_" + std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "Data");
-  }
-  ~TempDataFolder() { std::filesystem::remove_all(root_); }
+  TempDataFolder() { std::filesystem::create_directories(root_.Path() / "Data"); }
 
   // The data folder as the engine names it: ends in a separator.
-  std::string Folder() const { return root_.string() + "/"; }
-  std::filesystem::path Path(const std::string& relative) const { return root_ / relative; }
+  std::string Folder() const { return root_.Path().string() + "/"; }
+  std::filesystem::path Path(const std::string& relative) const { return root_.Path() / relative; }
   void Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
-    std::ofstream out(root_ / relative, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    root_.WriteFile(relative, std::string(bytes.begin(), bytes.end()));
   }
   std::vector<std::uint8_t> Read(const std::string& relative) const {
-    std::ifstream in(root_ / relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = root_.ReadFile(relative);
+    return {bytes.begin(), bytes.end()};
   }
 
  private:
-  std::filesystem::path root_;
+  testing::TempFolder root_;
 };
 
 }  // namespace tge::test

@@ -5,7 +5,7 @@
 #include "core/ObjectRecording.h"
 #include "core/files/SerializeStream.h"
 #include "tests/core/WorldTestUtil.h"
-#include "tests/core/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace tge::test {
 namespace {

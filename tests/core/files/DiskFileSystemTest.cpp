@@ -2,7 +2,7 @@
 
 #include "core/files/MemoryFileSystem.h"
 #include "core/files/StdioFileSystem.h"
-#include "tests/core/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace tge {
 namespace {

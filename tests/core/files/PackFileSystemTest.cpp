@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/files/SerializeStream.h"
-#include "tests/core/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tools/PackWriter.h"
 
 namespace tge {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "tests/core/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace tge {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/CaptureDevice.h"
 #include "tests/platform/audio/LoopWait.h"
+#include "tests/platform/audio/LostOutput.h"
 #include "tests/support/WaitFor.h"
 
 namespace tge::audio {
@@ -231,6 +232,31 @@ TEST_F(AudioDeviceTest, StreamIsRefilledByAThreadWhileTheMainThreadControlsIt) {
   feeder.join();
   EXPECT_EQ(queued, 20);
   stream->Stop();
+}
+
+// A lost device stops the source and reports its buffers played: the voice
+// must neither count that as starving nor free the queue, or its feeder
+// would queue and free for ever.
+TEST(AudioDeviceLost, StreamVoiceRefusesPiecesAndKeepsItsQueue) {
+  test::ExpectOnLostOutput([] {
+    AudioDevice device;
+    ASSERT_TRUE(device.Open()) << device.Error();
+    auto stream = device.CreateStreamVoice(kMono, VoiceMode::Plain);
+    ASSERT_TRUE(stream) << device.Error();
+    const auto piece = Pcm(kMono, 0.04);
+    stream->Queue(piece);
+    stream->Play();
+    ASSERT_TRUE(WaitFor([&] { return stream->IsDeviceLost(); })) << "the full disk never lost the device";
+    const std::uint32_t starvations = stream->Starvations();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(stream->FreeBuffers(), 0u);
+      EXPECT_FALSE(stream->Queue(piece));
+    }
+    EXPECT_EQ(stream->Starvations(), starvations);
+    EXPECT_TRUE(stream->IsPlaying());
+    stream->Stop();
+    EXPECT_FALSE(stream->IsPlaying());
+  });
 }
 
 TEST(AudioDeviceDisabled, EveryCallIsHarmless) {

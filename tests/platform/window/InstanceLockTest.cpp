@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/window/InstanceLock.h"
-#include "tests/core/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace tge::platform {
 namespace {

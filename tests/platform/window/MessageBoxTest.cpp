@@ -48,6 +48,8 @@ TEST(PlatformMessageBox, HeadlessRunWritesTextToStandardErrorWithoutBlocking) {
 }
 
 TEST(PlatformMessageBox, BeforeVideoStartsOnlyANamedDisplayAllowsABox) {
+  // Earlier tests of the same process may have left the video running.
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL's video already runs in this process";
   ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
   {
     ScopedEnvironment driver("SDL_VIDEODRIVER", "dummy");

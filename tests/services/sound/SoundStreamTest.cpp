@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "services/sound/SoundStream.h"
+#include "services/sound/SoundStreamThread.h"
+#include "tests/platform/audio/LostOutput.h"
 #include "tests/services/sound/SoundTestRig.h"
 
 namespace tge {
@@ -159,6 +161,35 @@ TEST_F(SoundStreaming, StoppingTheSystemFirstLeavesLoadedSoundsSafe) {
   sound->Stop();
   services.StopSound(a);
   EXPECT_EQ(a->Unload(), 1);
+}
+
+// A headset unplugged during music: the lost device stops every source and
+// reports its buffers played, so a looping stream could be refilled for
+// ever. The pass after the loss drops it instead, and stop, unload and
+// shutdown all return.
+TEST(SoundStreamLostDevice, LoopingStreamIsDroppedAndStopUnloadAndShutdownReturn) {
+  test::ExpectOnLostOutput([] {
+    test::SoundRig rig;
+    ASSERT_TRUE(rig.StartServices(4)) << GetErrorMessage();
+    EngineServices& services = rig.services;
+    SoundStreamThread& thread = *rig.sound->GetStreamThread();
+    SoundResource* music = rig.AddSound("Music", PcmWave(1, 8000, 16, 2.0), SoundResource::kStreamed);
+    services.StartSound(music, 1);
+    ASSERT_TRUE(test::WaitFor([&] { return rig.VoiceOf(music).IsDeviceLost(); })) << "the device was never lost";
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      // The thread's own passes may come first; one more is all it takes.
+      thread.RunPass();
+      EXPECT_EQ(rig.PlayingStreams(), 0);
+      EXPECT_EQ(services.IsSoundPlaying(music), 0);
+      services.StartSound(music, 1);
+    }
+    services.StopSound(music);
+    services.StartSound(music, 1);
+    EXPECT_EQ(music->Unload(), 1);
+    services.StartSound(music, 1);
+    EXPECT_EQ(services.Shutdown(), 1);
+  });
 }
 
 TEST_F(SoundStreaming, ListenerFollowsTheCameraWithItsDisplacementAsVelocity) {

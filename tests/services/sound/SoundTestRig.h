@@ -1,6 +1,6 @@
 // A services object with a running sound system on OpenAL Soft's null
-// output (which mixes in real time without a sound card), a temporary data
-// folder, and WAVE files of silence made to measure.
+// output (which mixes in real time without a sound card) or on one of its
+// own, a temporary data folder, and WAVE files of silence made to measure.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -38,10 +38,12 @@ inline WaveBytes AdpcmWave(std::uint32_t rate, unsigned wholeBlocks, unsigned la
   return audio::test::RiffWave({{"fmt ", audio::test::FormatBody({2, 1, rate, 256, 4})}, {"data", data}});
 }
 
-class SoundTestRig : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("ALSOFT_DRIVERS", "null", 1);
+// The services with their sound system, for a fixture or a scenario of its
+// own (one run in a fresh copy of the test program).
+class SoundRig {
+ public:
+  // False with the error message set when the services do not start.
+  bool StartServices(int voiceLimit) {
     services.SetDataFolder(folder.Folder());
     auto system = std::make_unique<SoundSystem>();
     sound = system.get();
@@ -49,7 +51,7 @@ class SoundTestRig : public ::testing::Test {
     StartupSettings settings;
     settings.soundEnabled = 1;
     settings.soundVoiceLimit = voiceLimit;
-    ASSERT_EQ(services.Initialize(&settings), 1) << GetErrorMessage();
+    return services.Initialize(&settings) == 1;
   }
 
   // Registers a sound on a file written into the data folder.
@@ -67,10 +69,19 @@ class SoundTestRig : public ::testing::Test {
   audio::Voice& VoiceOf(SoundResource* resource) { return resource->GetLoadedPlayback()->GetVoice(); }
   int PlayingStreams() const { return sound->GetStreamThread()->GetCount(); }
 
-  int voiceLimit = 4;
   TempDataFolder folder;
   EngineServices services;
   SoundSystem* sound = nullptr;
+};
+
+class SoundTestRig : public ::testing::Test, public SoundRig {
+ protected:
+  void SetUp() override {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    ASSERT_TRUE(StartServices(voiceLimit)) << GetErrorMessage();
+  }
+
+  int voiceLimit = 4;
 };
 
 }  // namespace tge::test

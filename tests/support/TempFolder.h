@@ -1,7 +1,12 @@
 // A fresh folder under the system's temporary directory for one test, removed
-// with everything in it when the test ends.
+// with everything in it when the test ends. Every test that puts a file in a
+// shared place makes it here: the folder is made by mkdtemp, so its name is
+// new on the machine, and runs of the same tests at once (a test repeated in
+// parallel, two checkouts' builds) never meet. The test's name and the
+// process id in the name only say whose it is.
 #pragma once
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,16 +17,17 @@ namespace tge::testing {
 
 class TempFolder {
  public:
-  TempFolder() {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("tge-") + test->test_suite_name() + "-" + test->name() + "-" +
-                       std::to_string(::getpid());
-    for (char& c : name) {
+  // Named after the running test.
+  TempFolder() : TempFolder(CurrentTestName()) {}
+  explicit TempFolder(std::string label) {
+    for (char& c : label) {
       if (c == '/') c = '_';
     }
-    path_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("tge-" + label + "-" + std::to_string(::getpid()) + "-XXXXXX"))
+            .string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder could be made: " << pattern;
+    path_ = pattern;
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -45,6 +51,11 @@ class TempFolder {
   }
 
  private:
+  static std::string CurrentTestName() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return test ? std::string(test->test_suite_name()) + "-" + test->name() : "test";
+  }
+
   std::filesystem::path path_;
 };
 
