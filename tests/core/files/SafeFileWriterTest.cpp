@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/files/SerializeStream.h"
-#include "tests/core/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace tge {
 namespace {
