@@ -17,16 +17,18 @@ std::vector<Object*>& WalkStack() {
 ChildSnapshot::ChildSnapshot(const Object& parent) : parent_(parent) {
   std::vector<Object*>& stack = WalkStack();
   begin_ = stack.size();
-  for (int i = 0; i < parent.GetChildCount(); ++i) stack.push_back(parent.GetChild(i));
-  end_ = stack.size();
+  end_ = begin_ + static_cast<std::size_t>(parent.GetChildCount());
+  stack.resize(end_);
+  for (std::size_t i = begin_; i < end_; ++i) stack[i] = parent.GetChild(static_cast<int>(i - begin_));
 }
 
 ChildSnapshot::~ChildSnapshot() { WalkStack().resize(begin_); }
 
-// A retired child may still name the parent: its whole subtree left.
+// A child retired on its own has left the parent; one that still names it
+// went with the parent's whole subtree.
 Object* ChildSnapshot::GetStillThere(std::size_t index) const {
   Object* child = WalkStack()[begin_ + index];
-  return child->GetParent() == &parent_ && !child->IsRetired() ? child : nullptr;
+  return child->GetParent() == &parent_ && !parent_.IsRetired() ? child : nullptr;
 }
 
 }  // namespace tge
