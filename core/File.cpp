@@ -43,7 +43,7 @@ File::File() : Object(kClassFile) {}
 File::File(int classId) : Object(classId) {}
 
 // Loading and unloading raise events whose scripts may unload the File
-// holding this one: deletions wait until the command is done with it.
+// holding this one: its memory waits until the command is done with it.
 int File::ExecuteCommand(std::uint32_t id, void* args) {
   const DeletionHold hold;
   static constexpr CommandHandlers<File> handlers(kClassFile, {kCommands});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/BaseCommandIds.h"
+#include "core/ChildWalk.h"
 #include "core/CommandScheduler.h"
 #include "core/ObjectHooks.h"
 #include "core/ObjectRecording.h"
@@ -57,11 +58,11 @@ void Object::InputDown(const Vector3&, int) {}
 
 void Object::InputUp(const Vector3&, int) {}
 
-// A child's Draw may run a script that deletes this object: a retired
-// object draws nothing more.
+// A child's Draw may run a script that deletes this object or changes its
+// children: a child that left draws no more under it.
 void Object::Draw() {
   if (!GetActive()) return;
-  for (std::size_t i = 0; i < children_.size() && !IsRetired(); ++i) children_[i]->Draw();
+  ForEachChild(*this, [](Object& child) { child.Draw(); });
 }
 
 void Object::Precalculate() {
@@ -70,9 +71,9 @@ void Object::Precalculate() {
   if (!FireEventStillHere(kEventOnPrecalculate, nullptr)) return;
   // NetworkEnable asks for network registration, but no network manager
   // exists to register with.
-  for (std::size_t i = 0; i < children_.size(); ++i) {
-    if (!children_[i]->IsStarted()) children_[i]->Precalculate();
-  }
+  ForEachChild(*this, [](Object& child) {
+    if (!child.IsStarted()) child.Precalculate();
+  });
 }
 
 int Object::HandleContact(GeometryRecord*, GeometryRecord*, ContactParameters*, int) { return 0; }

@@ -319,8 +319,9 @@ class Object : public CommandTarget {
   int ChildLeavingInternal(CommandArgs args);
   int SetTransformInternal(CommandArgs args);
   int GetTransformInternal(CommandArgs args);
-  // Sends id to every child, in order, except those with unlessFlag set.
-  // Deletions asked for meanwhile wait until every child has had it.
+  // Sends id to every child, in order, except those with unlessFlag set: to
+  // those there when it begins that are still there at their turn
+  // (core/ChildWalk.h).
   void SendToChildren(std::uint32_t id, void* args, std::uint32_t unlessFlag = 0);
 
   int SetUsePhysicsCommand(CommandArgs args);

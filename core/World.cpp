@@ -100,7 +100,7 @@ void World::CopyFrom(const Object& source) {
 }
 
 // Starting and stopping raise events whose scripts may unload the File
-// holding this World: deletions wait until the command is done with it.
+// holding this World: its memory waits until the command is done with it.
 int World::ExecuteCommand(std::uint32_t id, void* args) {
   const DeletionHold hold;
   static const CommandHandlers<World> handlers(kClassWorld, {Commands()});
@@ -175,8 +175,8 @@ void World::ReadClock() {
 }
 
 // A call that ticks this World again from inside its own tick is ignored:
-// the lists are being walked. Deletions wait until the tick is done with
-// this World, which a call of the tick may have asked to destroy.
+// the lists are being walked. The hold keeps the memory of this World,
+// which a call of the tick may have asked to destroy, until the tick is done.
 void World::WorldTick() {
   if (!GetActive() || ticking_) return;
   const DeletionHold hold;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/BaseCommandIds.h"
+#include "core/ChildWalk.h"
 #include "core/ClassIds.h"
 #include "core/File.h"
 #include "core/ObjectHooks.h"
@@ -204,7 +205,7 @@ int Engine::SaveAsCommand(CommandArgs args) {
 }
 
 int Engine::UnloadCommand(CommandArgs) {
-  for (int i = 0; i < GetChildCount(); ++i) GetChild(i)->Delete(true);
+  ForEachChild(*this, [](Object& child) { child.Delete(true); });
   sceneFileName_.clear();
   return 1;
 }

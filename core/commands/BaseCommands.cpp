@@ -7,6 +7,7 @@
 #include <array>
 
 #include "core/BaseCommandIds.h"
+#include "core/ChildWalk.h"
 #include "core/ClassIds.h"
 #include "core/CommandScheduler.h"
 #include "core/ObjectFactory.h"
@@ -160,11 +161,9 @@ void RegisterBaseCommands() {
 }
 
 void Object::SendToChildren(std::uint32_t id, void* args, std::uint32_t unlessFlag) {
-  DeletionHold hold;
-  for (int i = 0; i < GetChildCount(); ++i) {
-    Object* child = GetChild(i);
-    if (unlessFlag == 0 || !child->HasFlag(unlessFlag)) child->ExecuteCommand(id, args);
-  }
+  ForEachChild(*this, [&](Object& child) {
+    if (unlessFlag == 0 || !child.HasFlag(unlessFlag)) child.ExecuteCommand(id, args);
+  });
 }
 
 int Object::SetNameCommand(CommandArgs args) {
@@ -362,9 +361,10 @@ int Object::SetGlobalScriptAccessCommand(CommandArgs args) {
   return 1;
 }
 
-// Deferred: the object may be running the script or command that asks.
+// At once: the subtree leaves the tree now; its memory lives until the
+// holds of whatever is still running on it end.
 int Object::DeleteCommand(CommandArgs) {
-  Delete(true);
+  Delete(false);
   return 1;
 }
 
@@ -455,9 +455,10 @@ int Object::CollectSaveGameObjects(CommandArgs args) {
 }
 
 // The engine builds the physics through the wrapper; the message then
-// travels down to the children that do not block it.
+// travels down to the children that do not block it. An object deleted by
+// the events before it builds nothing.
 int Object::CreatePhysicsInternal(CommandArgs) {
-  if (!GetActive()) return 1;
+  if (!GetActive() || IsRetired()) return 1;
   if (ObjectHooks* hooks = GetObjectHooks()) hooks->CreateObjectPhysics(*this);
   SendToChildren(kCommandCreatePhysics, nullptr, kFlagBlockStartPhysics);
   return 1;

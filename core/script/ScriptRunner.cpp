@@ -1,5 +1,5 @@
 // Runs script texts through their compiled steps (CompiledScript.cpp).
-// Deletions asked for during a run wait until it has returned.
+// What a run deletes keeps its memory until the run has returned.
 #include <cstdio>
 #include <memory>
 #include <string>

@@ -42,7 +42,7 @@ ObjectServices::ObjectServices() : objectFile_(dataPath_, dataRoot_) {}
 
 // The steps after the load run whatever it gave: what was loaded before a
 // nested failure still has to join the World and start. Their events may
-// delete what is being started: deletions wait until the steps are done.
+// delete what is being started: its memory waits until the steps are done.
 bool ObjectServices::OpenObjectFile(Object& parent, const std::string& name) {
   const DeletionHold hold;
   const bool loaded = objectFile_.Load(parent, name);
@@ -100,17 +100,15 @@ bool ObjectServices::MoveObject(Object& object, Object& newParent) {
 }
 
 bool ObjectServices::IsQueued(const Object& object) const {
-  auto matches = [&object](const ObjectRef<Object>& ref) { return ref == &object; };
-  return std::any_of(pending_.begin(), pending_.end(), matches) ||
-         std::any_of(held_.begin(), held_.end(), matches);
+  return std::any_of(pending_.begin(), pending_.end(),
+                     [&object](const ObjectRef<Object>& ref) { return ref == &object; });
 }
 
+// Under a hold too: the walks that hold survive their children leaving, and
+// the hold keeps only the memory.
 void ObjectServices::DeleteObject(Object& object, bool deferred) {
-  if (!deferred && holds_ == 0) {
-    DeleteNow(object);
-    return;
-  }
-  if (!IsQueued(object)) (deferred ? pending_ : held_).emplace_back(&object);
+  if (!deferred) DeleteNow(object);
+  else if (!IsQueued(object)) pending_.emplace_back(&object);
 }
 
 void ObjectServices::DeleteDetachedObject(std::unique_ptr<Object> object, bool deferred) {
@@ -162,18 +160,10 @@ void ObjectServices::DeletePendingObjects() {
 
 void ObjectServices::HoldDeletions() { ++holds_; }
 
-// The objects deleted under the hold leave the tree now; their memory waits
-// for the frame hold.
+// What left the tree under the hold is freed now unless the frame hold
+// keeps it.
 void ObjectServices::ReleaseDeletions() {
-  if (--holds_ > 0) return;
-  while (!held_.empty()) {
-    std::vector<ObjectRef<Object>> held;
-    held.swap(held_);
-    for (const ObjectRef<Object>& ref : held) {
-      if (Object* object = ref.Get()) DeleteNow(*object);
-    }
-  }
-  if (frameHolds_ == 0) DestroyRetired();
+  if (--holds_ == 0 && frameHolds_ == 0) DestroyRetired();
 }
 
 void ObjectServices::ReleaseFrame() {

@@ -9,19 +9,20 @@
 // neither list can hand out a freed object.
 //
 // The deletion rule of the whole engine. A script may delete anything at any
-// moment of a frame: by FileUnLoad, ATessaryUnload, Kill, a Space or World
-// unloading, a parent going. The deleted subtree leaves the tree when it
-// always did (at once, or for an object deleted under a walk hold when the
-// walk is done), raising the same events in the same order, and is retired
-// there (Object::Retire): nothing reaches it any more. Its memory lives on
-// while any hold stands: the walk holds (HoldDeletions, DeletionHold) and the
-// frame hold the engine takes for the whole of a frame, released only after
-// the frame has been rendered. So code still running on a deleted object,
-// and the render queue's pointers into the objects it drew, stay valid
-// until the frame ends; the retired subtrees are destroyed when the last
-// hold goes. Code that goes on after raising an event or running a script
-// asks whether its object is still there (Object::FireEventStillHere,
-// IsRetired, an ObjectRef) and stops acting when it is not.
+// moment of a frame: by Delete, FileUnLoad, ATessaryUnload, Kill, a Space or
+// World unloading, a parent going. The deleted subtree leaves the tree at
+// once, or at the next frame step when deferred, raising the same events in
+// the same order, and is retired there (Object::Retire): nothing reaches it
+// any more; walks over children survive it (core/ChildWalk.h). Its memory
+// lives on while any hold stands: the walk holds (HoldDeletions,
+// DeletionHold) and the frame hold the engine takes for the whole of a
+// frame, released only after the frame has been rendered. So code still
+// running on a deleted object, and the render queue's pointers into the
+// objects it drew, stay valid until the frame ends; the retired subtrees are
+// destroyed when the last hold goes. Code that goes on after raising an
+// event or running a script asks whether its object is still there
+// (Object::FireEventStillHere, IsRetired, an ObjectRef) and stops acting
+// when it is not.
 #pragma once
 #include <memory>
 #include <string>
@@ -67,8 +68,8 @@ class ObjectServices : public ObjectHooks {
   bool SaveObjectFile(Object& root, const std::string& name) override;
   const std::string& GetLastOpenedFile() const { return lastOpenedFile_; }
 
-  // Deferred: queued once for the next DeletePendingObjects. At once: done
-  // now, or when the last hold is released if a walk is under way.
+  // Deferred: queued once for the next DeletePendingObjects. At once: out of
+  // the tree now, also under a hold, which keeps only the memory.
   void DeleteObject(Object& object, bool deferred) override;
   void DeleteDetachedObject(std::unique_ptr<Object> object, bool deferred) override;
   // Takes the queue first: deletions asked for meanwhile wait a frame.
@@ -110,7 +111,6 @@ class ObjectServices : public ObjectHooks {
   bool IsQueued(const Object& object) const;
 
   std::vector<ObjectRef<Object>> pending_;
-  std::vector<ObjectRef<Object>> held_;
   // Retired subtrees that wait for the next frame step.
   std::vector<std::unique_ptr<Object>> pendingDetached_;
   std::vector<std::unique_ptr<Object>> retired_;

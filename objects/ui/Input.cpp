@@ -264,8 +264,8 @@ void Input::Precalculate() {
 }
 
 // Scripts and commands run from here may edit both lists or delete this
-// object: the walks go by index against the current counts, and deletions
-// wait until the update has returned.
+// object: the walks go by index against the current counts and stop once
+// it is deleting; its memory waits until the update has returned.
 void Input::Update() {
   if (!GetActive()) return;
   DeletionHold hold;

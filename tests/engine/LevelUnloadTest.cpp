@@ -3,8 +3,10 @@
 // World's camera, gets a script on each event that unloads the level; the
 // frames run until one fires, and again without the events already seen,
 // until none fires any more. The exit-to-menu path unloads a level whose
-// objects are queued for the frame's render. Under the sanitizers nothing
-// may read freed memory, and the engine goes on running, saves and exits.
+// objects are queued for the frame's render. A child leaving its parent
+// while a walk over the children is under way costs its siblings nothing.
+// Under the sanitizers nothing may read freed memory, and the engine goes on
+// running, saves and exits.
 #include <random>
 #include <set>
 #include <span>
@@ -17,6 +19,7 @@
 #include "core/math/Random.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/BuiltTypes.h"
+#include "objects/gameplay/world/ObjectPool.h"
 #include "objects/gameplay/world/Space.h"
 #include "objects/scene/Camera.h"
 #include "objects/scene/animation/Animation.h"
@@ -323,19 +326,70 @@ TEST_F(LevelUnloadTest, ExitToMenuUnloadsALevelWhoseObjectsAreQueued) {
   EXPECT_TRUE(engine->SaveObjectFile(game, "after.sac", true, false));
 }
 
+// Room = [A, a clone handed out by an ObjectPool, B]: a child that leaves
+// Room while a step or event walks Room's children (a pooled clone going
+// back to its pool when killed or deleted, a script moving A away) costs the
+// sibling after it nothing; a killed Room waits for its children and goes.
+TEST_F(LevelUnloadTest, AChildLeavingDuringAWalkCostsItsSiblingsNothing) {
+  struct Case {
+    const char* what;
+    bool onClone;  // the child script runs on the clone, else on A
+    const char* childEvent;
+    const char* childScript;
+    const char* roomScript;  // none: the first frame draws Room
+    const char* siblingEvent;  // raised on the child after the one leaving
+  };
+  const Case cases[] = {
+      {"kill takes the clone back", true, nullptr, nullptr, "this.Kill();", "ActionKillPre"},
+      {"kill moves A away", false, "ActionKillPre", "this.Move(/Game/Hall);", "this.Kill();", "ActionKillPre"},
+      {"start moves A away", false, "ActionStartPre", "this.Move(/Game/Hall);", "this.Start();", "ActionStartPre"},
+      {"first drawing deletes the clone", true, "OnFirstTimeDrawn", "this.Delete();", nullptr, "OnFirstTimeDrawn"},
+  };
+  auto addScript = [](Object& object, const char* event, const char* text) {
+    object.SetUseScript(true);
+    object.GetScripts()->push_back({event, text, FindCommandId(&object, event), 0});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World& game = AddGame();
+    auto& pool = static_cast<ObjectPool&>(Add(game, "Pool", kClassObjectPool));
+    LevelSend(pool, 8000, 1u);
+    Add(pool, "Spark");
+    Object& a = Add(Room(game), "A");
+    Object* clone = pool.GetObject(&Room(game), nullptr, nullptr, 1.0f);
+    ASSERT_NE(clone, nullptr);
+    Object& b = Add(Room(game), "B");
+    StartGame(game);
+    const Object& mark = *game.FindChildByName("Mark");
+    if (c.childEvent != nullptr) addScript(c.onClone ? *clone : a, c.childEvent, c.childScript);
+    addScript(c.onClone ? b : *clone, c.siblingEvent, "/Game/Mark.SetName(\"reached\");");
+    if (c.roomScript != nullptr) RunScriptText(Room(game), c.roomScript, nullptr);
+    else TimedFrame();
+    EXPECT_EQ(mark.GetName(), "reached");
+    if (c.onClone) EXPECT_EQ(clone->GetParent(), pool.GetStore());
+    else EXPECT_EQ(a.GetParent(), game.FindChildByName("Hall"));
+    const bool killed = std::string(c.roomScript ? c.roomScript : "") == "this.Kill();";
+    for (int frame = 0; frame < kFramesAfterUnload; ++frame) TimedFrame();
+    EXPECT_EQ(Level(game).GetChildCount(), killed ? 0 : 1);
+    engine->GetServices().DeleteObject(game, false);
+  }
+}
+
 // Random levels of a few types whose events run random statements, among
 // them every way of deleting: the level unloaded, objects killed, stopped,
-// deleted, moved away, the whole scene unloaded. (Loading the level again
-// from its own events would load without end.)
+// deleted, moved away, the whole scene unloaded (the engine's own command,
+// reached from the World up). (Loading the level again from its own events
+// would load without end.) The unloads must really happen in some seeds.
 TEST_F(LevelUnloadTest, RandomStatementsOnRandomEventsRunClean) {
   const std::vector<const CommandRecord*> events = AllEvents();
   const std::span<const BuiltType> types = GetBuiltTypes();
   const std::vector<std::string> statements = {
       "/Game/Level.FileUnLoad();", "this.Kill();",           "this.Stop();",          "this.Start();",
       "this.Delete();",            "parent.Kill();",         "/Game/Level/Room/T0.Kill();", "/Game/Level/Room/T1.Delete();",
-      "this.Move(/Game/Hall);",    "/Game/Level/Room.Kill();", "/.ATessaryUnload();",  "/Game/Level/Room/T2.Move(/Game);",
+      "this.Move(/Game/Hall);",    "/Game/Level/Room.Kill();", "/Game/parent.ATessaryUnload();",  "/Game/Level/Room/T2.Move(/Game);",
   };
   constexpr int kSeeds = 100, kTypesPerLevel = 6, kScriptsPerObject = 40, kFrames = 30;
+  int sceneUnloads = 0, levelUnloads = 0;
   for (int seed = 0; seed < kSeeds; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 random(static_cast<std::uint32_t>(seed));
@@ -362,9 +416,14 @@ TEST_F(LevelUnloadTest, RandomStatementsOnRandomEventsRunClean) {
       }
     }
     for (int frame = 0; frame < kFrames; ++frame) TimedFrame();
+    sceneUnloads += kept ? 0 : 1;
+    const Object* level = kept ? kept->FindChildByName("Level") : nullptr;
+    levelUnloads += level != nullptr && level->GetChildCount() == 0 ? 1 : 0;
     if (kept) engine->GetServices().DeleteObject(*kept.Get(), false);
     TimedFrame();
   }
+  EXPECT_GT(sceneUnloads, 0);
+  EXPECT_GT(levelUnloads, 0);
   World& after = AddGame();
   StartGame(after);
   TimedFrame();

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "core/BaseCommandIds.h"
+#include "core/ChildWalk.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
 #include "core/ObjectFactory.h"
@@ -316,22 +317,18 @@ void AIPlayer::CreatePhysics() {
     SetBodyInertia(ode, {0.1f, 0.1f, 0.1f});
     SetBodyAutoDisable(ode, 0);
   }
-  const DeletionHold hold;
-  for (int i = 0; i < GetChildCount(); ++i) {
-    Object* child = GetChild(i);
-    if (child->GetClassId() != kClassSkinMesh) child->ExecuteCommand(kCommandCreatePhysics, nullptr);
-  }
+  ForEachChild(*this, [](Object& child) {
+    if (child.GetClassId() != kClassSkinMesh) child.ExecuteCommand(kCommandCreatePhysics, nullptr);
+  });
 }
 
 void AIPlayer::StartChildrenPhysics() {
   if (!GetActive()) return;
-  const DeletionHold hold;
-  for (int i = 0; i < GetChildCount(); ++i) {
-    Object* child = GetChild(i);
-    if (child->GetClassId() != kClassSkinMesh && !child->HasFlag(kFlagBlockStartPhysics)) {
-      child->ExecuteCommand(kCommandStartPhysics, nullptr);
+  ForEachChild(*this, [](Object& child) {
+    if (child.GetClassId() != kClassSkinMesh && !child.HasFlag(kFlagBlockStartPhysics)) {
+      child.ExecuteCommand(kCommandStartPhysics, nullptr);
     }
-  }
+  });
 }
 
 int AIPlayer::FireEvent(int eventId, Object* sender) {

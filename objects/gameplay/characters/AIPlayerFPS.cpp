@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/BaseCommandIds.h"
+#include "core/ChildWalk.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
 #include "core/ObjectFactory.h"
@@ -245,22 +246,18 @@ void AIPlayerFPS::CreatePhysics(void* args) {
     ApplyBodyVector(BodyVector::kSetAngularVelocity, {});
     SetBodyInertia(ToOde(body), {kBodyInertia, kBodyInertia, kBodyInertia});
   }
-  const DeletionHold hold;
-  for (int i = 0; i < GetChildCount(); ++i) {
-    Object* child = GetChild(i);
-    if (child->GetClassId() != kClassSkinMesh) child->ExecuteCommand(kCommandCreatePhysics, args);
-  }
+  ForEachChild(*this, [args](Object& child) {
+    if (child.GetClassId() != kClassSkinMesh) child.ExecuteCommand(kCommandCreatePhysics, args);
+  });
 }
 
 void AIPlayerFPS::StartChildPhysics(void* args) {
   if (!GetActive()) return;
-  const DeletionHold hold;
-  for (int i = 0; i < GetChildCount(); ++i) {
-    Object* child = GetChild(i);
-    if (child->GetClassId() != kClassSkinMesh && !child->HasFlag(kFlagBlockStartPhysics)) {
-      child->ExecuteCommand(kCommandStartPhysics, args);
+  ForEachChild(*this, [args](Object& child) {
+    if (child.GetClassId() != kClassSkinMesh && !child.HasFlag(kFlagBlockStartPhysics)) {
+      child.ExecuteCommand(kCommandStartPhysics, args);
     }
-  }
+  });
 }
 
 // The path mesh of the cell, or of its parent when the cell inherits.

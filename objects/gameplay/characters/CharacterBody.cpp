@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "core/BaseCommandIds.h"
+#include "core/ChildWalk.h"
 #include "core/ClassIds.h"
 #include "core/Object.h"
 #include "core/ObjectFactory.h"
@@ -76,13 +77,11 @@ void StartCharacterBody(Object& object, void* args) {
 
 void PassToCharacterChildren(Object& object, std::uint32_t id, void* args) {
   if (!object.GetActive()) return;
-  const DeletionHold hold;
-  for (int i = 0; i < object.GetChildCount(); ++i) {
-    Object* child = object.GetChild(i);
-    if (child->GetClassId() != kClassSkinMesh && !child->HasFlag(kFlagBlockStartPhysics)) {
-      child->ExecuteCommand(id, args);
+  ForEachChild(object, [id, args](Object& child) {
+    if (child.GetClassId() != kClassSkinMesh && !child.HasFlag(kFlagBlockStartPhysics)) {
+      child.ExecuteCommand(id, args);
     }
-  }
+  });
 }
 
 float ActionValue(int action) {

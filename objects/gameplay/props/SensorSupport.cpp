@@ -4,21 +4,19 @@
 #include <cstdint>
 
 #include "core/BaseCommandIds.h"
+#include "core/ChildWalk.h"
 #include "core/ClassIds.h"
 #include "core/CommandRegistry.h"
 #include "core/Object.h"
-#include "core/ObjectHooks.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 
 namespace tge {
 
 void PassPhysicsStartToChildren(Object& object, void* args) {
-  const DeletionHold hold;
-  for (int i = 0; i < object.GetChildCount(); ++i) {
-    Object* child = object.GetChild(i);
-    if (!child->HasFlag(kFlagBlockStartPhysics)) child->ExecuteCommand(kCommandCreatePhysics, args);
-  }
+  ForEachChild(object, [args](Object& child) {
+    if (!child.HasFlag(kFlagBlockStartPhysics)) child.ExecuteCommand(kCommandCreatePhysics, args);
+  });
 }
 
 void AddEmptyEventScript(Object& object, const std::string& eventName) {

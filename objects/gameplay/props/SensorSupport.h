@@ -12,8 +12,8 @@ namespace tge {
 class Object;
 struct GeometryRecord;
 
-// The physics-start message for every child not blocking it; deletions
-// asked for meanwhile wait until each child has had it.
+// The physics-start message for every child not blocking it, walked as
+// core/ChildWalk.h walks.
 void PassPhysicsStartToChildren(Object& object, void* args);
 // The editor's default script: script use on, with one empty script record
 // for the event of that name.

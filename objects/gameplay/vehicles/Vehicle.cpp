@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/BaseCommandIds.h"
+#include "core/ChildWalk.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
 #include "core/ObjectFactory.h"
@@ -223,14 +224,10 @@ int Vehicle::GetWheelListCommand(CommandArgs args) {
   return 1;
 }
 
-// A snapshot: under a deletion hold the children stay in the tree until the
-// hold ends.
 void Vehicle::DeleteChildren() {
   ObjectHooks* hooks = GetObjectHooks();
   if (hooks == nullptr) return;
-  std::vector<Object*> children;
-  for (int i = 0; i < GetChildCount(); ++i) children.push_back(GetChild(i));
-  for (Object* child : children) hooks->DeleteObject(*child, false);
+  ForEachChild(*this, [hooks](Object& child) { hooks->DeleteObject(child, false); });
 }
 
 void Vehicle::BuildFromType(std::int32_t type) {

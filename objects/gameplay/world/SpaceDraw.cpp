@@ -6,6 +6,7 @@
 // entries go to the services' render queue; without a services object the
 // walk still visits and stamps the cells.
 #include "core/BaseCommandIds.h"
+#include "core/ChildWalk.h"
 #include "core/ObjectHooks.h"
 #include "core/World.h"
 #include "objects/gameplay/world/Space.h"
@@ -80,7 +81,7 @@ void Space::DrawContents() {
       if (entry->resource) services->GetRenderQueue().QueueMesh(entry->resource.Get(), world, nullptr, nullptr, 1.0f, nullptr);
     }
   }
-  for (int i = 0; i < GetChildCount() && !IsRetired(); ++i) GetChild(i)->Draw();
+  ForEachChild(*this, [](Object& child) { child.Draw(); });
 }
 
 // A camera standing inside the portal sees everything beyond it.

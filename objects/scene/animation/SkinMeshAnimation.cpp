@@ -108,7 +108,8 @@ void SkinMesh::OnChannelZeroWrapped(int entryIndex) {
   }
 }
 
-// Deletions the listener asks for wait until it has returned.
+// The listener may delete this mesh: its memory waits until the call has
+// returned.
 bool SkinMesh::TellListener(std::int32_t entryIndex) {
   Object* listener = listener_.Get();
   if (!listener) return true;

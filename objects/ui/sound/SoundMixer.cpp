@@ -386,8 +386,8 @@ bool SoundMixer::EndRecord(std::size_t index) {
 }
 
 // The end events may run scripts that change the channels or delete the
-// mixer: the pass goes by index against the current count, and deletions
-// wait until it has returned.
+// mixer: the pass goes by index against the current count and stops once
+// it is deleting; its memory waits until the pass has returned.
 void SoundMixer::Update() {
   if (!GetActive()) return;
   updateTimer_ += GetFrameTime();

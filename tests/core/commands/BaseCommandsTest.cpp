@@ -201,11 +201,24 @@ TEST_F(BaseCommandsTest, SaveGameCollectionStopsAtTheFirstEnabledObject) {
   EXPECT_EQ(collected[1]->GetName(), "deep");
 }
 
-TEST_F(BaseCommandsTest, DeleteFromAScriptIsDeferred) {
+// The script's Delete takes the subtree out of the tree at once, also from
+// inside a walk or a script: what runs on it keeps the memory until its
+// hold ends, and nothing waits for the next frame step.
+TEST_F(BaseCommandsTest, DeleteFromAScriptLeavesTheTreeAtOnce) {
   Probe& probe = AddProbe();
-  probe.ExecuteCommand(172, nullptr);
-  EXPECT_EQ(world->GetChildCount(), 1);
-  services.DeletePendingObjects();
+  AddProbe(probe, "child");
+  Probe& sibling = AddProbe("sibling");
+  const int live = Object::GetLiveObjectCount();
+  {
+    const DeletionHold walk;
+    RunScriptText(probe, "this.Delete();", nullptr);
+    EXPECT_EQ(world->GetChildCount(), 1);
+    EXPECT_TRUE(probe.IsRetired());
+    EXPECT_EQ(Object::GetLiveObjectCount(), live);
+  }
+  EXPECT_EQ(Object::GetLiveObjectCount(), live - 2);
+  EXPECT_EQ(services.GetPendingDeletionCount(), 0);
+  RunScriptText(sibling, "this.Delete();", nullptr);
   EXPECT_EQ(world->GetChildCount(), 0);
 }
 

@@ -78,13 +78,13 @@ TEST_F(ObjectScriptsTest, ScriptMayFreeItsOwnText) {
   EXPECT_EQ(CountSent(kProbeInt), 2u);
 }
 
-// An object deleted at once under its own script lives until the script has
-// returned, through nested runs too.
-TEST_F(ObjectScriptsTest, DeletionWaitsForTheScript) {
-  AddScript(*door, "Die", "this.ProbeDelete(); this.ProbeInt(1); /Level.RunScript(Last);");
-  AddScript(*level, "Last", "/Level/Door.ProbeInt(2); /Level/Door.Delete();");
+// An object deleted at once under its own script, here from a nested run,
+// leaves the tree there: its path finds nothing more and its own run stops.
+TEST_F(ObjectScriptsTest, DeletionUnderTheScriptTakesTheObjectOutAtOnce) {
+  AddScript(*door, "Die", "/Level.RunScript(Last); this.ProbeInt(1);");
+  AddScript(*level, "Last", "/Level/Door.ProbeDelete(); /Level/Door.ProbeInt(2); this.ProbeInt(3);");
   EXPECT_EQ(door->RunScript("Die", nullptr), 1);
-  EXPECT_EQ(CountSent(kProbeInt), 2u);
+  EXPECT_EQ(CountSent(kProbeInt), 1u);
   EXPECT_EQ(level->GetChildCount(), 1);
   EXPECT_EQ(level->GetChild(0), player);
 }

@@ -83,7 +83,7 @@ int Probe::ExecuteCommand(std::uint32_t id, void* block) {
     case kProbeDropScripts:
       SetUseScript(false);
       break;
-    case kProbeDelete:  // asked for at once; a running script defers it
+    case kProbeDelete:  // at once; a running script holds the memory
       Delete(false);
       return 1;
     default:

@@ -1,0 +1,44 @@
+// Walks over an object's children that the work inside them may change: a
+// child's command, event or script may delete, move or add children of the
+// object walked. A walk takes the children as they are when it begins into
+// storage shared by every walk and reused from walk to walk, so a warm walk
+// allocates nothing, and reaches each of them, in order and once, that is
+// still a child of the object when its turn comes. Children added meanwhile
+// wait for the next walk. The walk holds deletions: what left the tree under
+// it keeps its memory until the walk is done, so its turn can be checked.
+#pragma once
+#include <cstddef>
+
+#include "core/Object.h"
+#include "core/ObjectHooks.h"
+
+namespace tge {
+
+class ChildSnapshot {
+ public:
+  explicit ChildSnapshot(const Object& parent);
+  ~ChildSnapshot();
+  ChildSnapshot(const ChildSnapshot&) = delete;
+  ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+  std::size_t GetCount() const { return end_ - begin_; }
+  // The child taken at index, or null once it has left the parent.
+  Object* GetStillThere(std::size_t index) const;
+
+ private:
+  const DeletionHold hold_;
+  const Object& parent_;
+  std::size_t begin_;
+  std::size_t end_;
+};
+
+template <typename Visit>
+void ForEachChild(const Object& parent, Visit&& visit) {
+  if (parent.GetChildCount() == 0) return;
+  const ChildSnapshot children(parent);
+  for (std::size_t i = 0; i < children.GetCount(); ++i) {
+    if (Object* child = children.GetStillThere(i)) visit(*child);
+  }
+}
+
+}  // namespace tge
