@@ -7,7 +7,6 @@
 #include "core/ClassIds.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
-#include "objects/scene/FrameStorage.h"
 #include "objects/scene/effects/Collector.h"
 #include "services/EngineServices.h"
 #include "services/render/ViewState.h"
@@ -54,11 +53,6 @@ std::span<const CommandEntry<ProjectTexture>> ProjectTexture::Commands() { retur
 
 ProjectTexture::ProjectTexture() : Object(kClassProjectTexture), textureMatrix_(std::make_shared<Matrix4>()) {
   *textureMatrix_ = ClipToTexture();
-}
-
-ProjectTexture::~ProjectTexture() {
-  KeepUntilFrameEnds(std::move(list_));
-  KeepUntilFrameEnds(std::move(textureMatrix_));
 }
 
 void ProjectTexture::CopyFrom(const Object& source) {

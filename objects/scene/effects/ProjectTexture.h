@@ -3,9 +3,6 @@
 // itself and queues them again with its material, whose texture coordinates
 // come from a matrix that takes camera-space positions into the projector's
 // frustum and on into the texture.
-//
-// The gathered vertices and the matrix are queued by reference: they live
-// in one shared block the render queue keeps when the object goes.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -27,7 +24,6 @@ class ProjectTexture : public Object {
   static const CommandEntry<ProjectTexture> kCommands[];
 
   ProjectTexture();
-  ~ProjectTexture() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
   void CopyFrom(const Object& source) override;
