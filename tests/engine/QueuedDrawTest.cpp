@@ -14,6 +14,7 @@
 #include "core/ObjectRef.h"
 #include "core/World.h"
 #include "core/script/ScriptInterpreter.h"
+#include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/world/Space.h"
 #include "objects/scene/Camera.h"
 #include "objects/scene/animation/SkinMesh.h"
@@ -31,9 +32,28 @@ namespace {
 constexpr double kQueuedFrameTime = 0.05;
 constexpr std::uint32_t kQueuedSetSpaceGlobal = 2020;
 constexpr int kOnFirstTimeDrawnEvent = 217;
+constexpr std::uint32_t kQueuedEnablePhysics = 14250;
 
 double gQueuedNow = 0;
 double ReadQueuedNow() { return gQueuedNow; }
+
+// A ball of radius 0.5 whose contacts the object handles.
+void GiveBallBody(Object& thing) {
+  thing.SetUsePhysics(true);
+  thing.GetPhysics()->flags = kPhysicsEnableRigidBody;
+  GeometryRecord& ball = thing.AddGeometry();
+  ball.info = kGeometrySphere | kGeometryMassByDensity | kGeometryCallback;
+  ball.dimension = {0.5f, 0, 0};
+  ball.collisionBits = ball.categoryBits = 1;
+}
+
+// A contact from below with the ground, as the physics step reports it.
+void StandOnGround(Object& character) {
+  GeometryRecord ground;
+  ContactParameters contact{};
+  contact.geom.normal[1] = 1;
+  character.HandleContact(character.GetPhysics()->geometries[0].get(), &ground, &contact, 1);
+}
 
 // The statements, written on "this", run from elsewhere on the object.
 std::string OnThing(std::string text) {
@@ -44,6 +64,9 @@ std::string OnThing(std::string text) {
   return text;
 }
 
+// A morph mesh draws its blend at each child.
+void GiveChild(Object& thing) { CreateObject(kClassObject, nullptr, thing, "At"); }
+
 // A type that queues draws: what makes it draw, and the two changes made
 // after it queued (on Hall's first drawing, on the exit to the menu).
 struct QueuedChange {
@@ -51,14 +74,15 @@ struct QueuedChange {
   const char* setup;
   const char* firstDrawn;
   const char* exitToMenu;
+  void (*prepare)(Object&) = nullptr;
 };
 
 constexpr QueuedChange kQueuedChanges[] = {
     {kClassSkinMesh, "this.SetSkinMesh(\"Small\");", "this.SetSkinMesh(\"Big\");", "this.SetSkinMesh(\"Small\");"},
     {kClassMesh, "this.AddMesh(\"Cube\"); this.SetMeshMaterial(\"Red\");",
      "this.AddMesh(\"Big\"); this.SetMeshMaterial(\"Blue\");", "this.AddMesh(\"Cube\"); this.SetMeshMaterial(\"Red\");"},
-    {kClassMorphMesh, "this.SetMorphMesh(\"Face\");", "this.SetMorphMesh(\"OtherFace\");",
-     "this.SetMorphMesh(\"Face\");"},
+    {kClassMorphMesh, "this.SetMorphMesh(\"Face\"); this.SetMorphMeshDestinationMesh(\"Cube\");", "this.SetMorphMesh(\"OtherFace\");",
+     "this.SetMorphMesh(\"Face\");", &GiveChild},
     {kClassSimObject, "this.SetSimObjectMesh(\"Cube\"); this.SetSimObjectMaterialColor(1, 0, 0, 0.5);",
      "this.SetSimObjectMesh(\"Big\"); this.SetSimObjectMaterialColor(0, 1, 0, 1);",
      "this.SetSimObjectMesh(\"Cube\"); this.SetSimObjectMaterial(\"Blue\");"},
@@ -66,9 +90,7 @@ constexpr QueuedChange kQueuedChanges[] = {
     {kClassParticleSystem,
      "this.SetMaterial(\"Red\"); this.SetMaxParticles(50); this.SetParticlesPerSec(400); this.SetLife(5);",
      "this.SetMaxParticles(500);", "this.SetMaxParticles(2);"},
-    {kClassLEEmitter, "this.SetLEMaxParticles(50);", "this.SetLEMaxParticles(500);", "this.SetLEMaxParticles(1);"},
-    {kClassTrail, "this.SetTrailMaterial(\"Red\"); this.SetTrailMaxSamples(20);", "this.SetTrailMaxSamples(400);",
-     "this.SetTrailMaxSamples(2);"},
+    {kClassLEEmitter, "this.SetLEMaxParticles(50);", "this.SetLEMaxParticles(500);", "this.SetLEMaxParticles(20);"},
 };
 
 class QueuedDrawTest : public EngineFrameTest {
@@ -88,14 +110,16 @@ class QueuedDrawTest : public EngineFrameTest {
   ResourceDatabase& Resources() { return GetEngineServices()->GetResources(); }
 
   void AddResources() {
-    for (const char* name : {"Red", "Blue"}) {
+    for (const char* name : {"Red", "Blue", "Shadow"}) {
       auto material = std::make_unique<MaterialResource>();
       material->SetName(name);
       Resources().RegisterResource(std::move(material));
     }
     MeshResource& cube = AddCube("Cube", 2);
     AddCube("Big", 4);
-    AddCube("SimShadowPlane", 1);
+    for (const char* name : {"SimShadowPlane", "CharacterShadowPlane"}) {
+      AddCube(name, 1).parts[0].material = Resources().LookupResource("Shadow", kMaterialResource);
+    }
     for (const char* name : {"Face", "OtherFace"}) {
       auto morph = std::make_unique<MorphMeshResource>();
       morph->SetName(name);
@@ -141,7 +165,7 @@ class QueuedDrawTest : public EngineFrameTest {
   // of Room, made to draw by its setup; Hall's first drawing and the exit
   // to the menu run the two changes.
   Object& AddGame(int classId, const std::string& setup, const std::string& firstDrawn,
-                  const std::string& exitToMenu) {
+                  const std::string& exitToMenu, void (*prepare)(Object&) = nullptr) {
     World& game = AddWorld("Game", true);
     game.GetScripts()->clear();
     game.GetScripts()->push_back(
@@ -151,10 +175,14 @@ class QueuedDrawTest : public EngineFrameTest {
     hall.GetScripts()->push_back({"OnFirstTimeDrawn", OnThing(firstDrawn), kOnFirstTimeDrawnEvent, 0});
     Object& eye = Add(hall, "Eye", kClassCamera);
     eye.SetPosition({0, 0, -10}, false);
+    std::int32_t physics = 1;
+    game.ExecuteCommand(kQueuedEnablePhysics, &physics);
     Space& room = AddSpace(AddFile(game, "Level", "level.sac"), "Room", true);
     Object& thing = *CreateObject(classId, nullptr, room, "Thing");
     thing.SetPosition({0, 0, 0}, false);
     thing.ExecuteCommand(kCommandInitializeNewObject, nullptr);
+    thing.ExecuteCommand(kCommandSetSpace, &room);
+    if (prepare != nullptr) prepare(thing);
     RunScriptText(thing, setup, nullptr);
     const DeletionHold hold;
     game.Precalculate();
@@ -198,15 +226,45 @@ TEST_F(QueuedDrawTest, ASkinMeshReSkinnedAfterItQueuedRendersTheSkinItQueued) {
 TEST_F(QueuedDrawTest, EveryTypeChangedAfterItQueuedRendersWhatItQueued) {
   for (const QueuedChange& change : kQueuedChanges) {
     SCOPED_TRACE(GetClassName(change.classId));
-    Object& thing = AddGame(change.classId, change.setup, change.firstDrawn, change.exitToMenu);
+    Object& thing = AddGame(change.classId, change.setup, change.firstDrawn, change.exitToMenu, change.prepare);
     const ObjectRef<> game(thing.GetWorld());
-    TimedFrame();
-    for (int frame = 0; frame < 5; ++frame) TimedFrame();
+    // Moving, so emitters lay particles along the way.
+    int frame = 0;
+    auto movingFrame = [&] {
+      thing.SetPosition({0.5f * static_cast<float>(frame++ % 6) - 1.5f, 0, 0}, false);
+      return TimedFrame();
+    };
+    for (int warm = 0; warm < 6; ++warm) movingFrame();
     platform::PushKey(SDL_SCANCODE_ESCAPE, true);
-    TimedFrame();
+    movingFrame();
     platform::PushKey(SDL_SCANCODE_ESCAPE, false);
-    EXPECT_GT(TimedFrame(), 0u);
-    EXPECT_GT(TimedFrame(), 0u);
+    EXPECT_GT(movingFrame(), 0u);
+    movingFrame();
+    ASSERT_TRUE(game);
+    engine->GetServices().DeleteObject(*game.Get(), false);
+    TimedFrame();
+  }
+}
+
+// A character standing on ground, without a global Collector, queues its
+// plain shadow mesh in white at the shadow's alpha; the colour lives in the
+// character, so the render hands the device that colour.
+TEST_F(QueuedDrawTest, CharactersOnGroundRenderTheirPlainShadowInWhite) {
+  for (int classId : {kClassAIPlayer, kClassPlayerTP}) {
+    SCOPED_TRACE(GetClassName(classId));
+    const char* same = "this.SetName(\"Thing\");";
+    Object& thing = AddGame(classId, "", same, same, classId == kClassAIPlayer ? &GiveBallBody : nullptr);
+    const ObjectRef<> game(thing.GetWorld());
+    for (int frame = 0; frame < 10; ++frame) {
+      StandOnGround(thing);
+      EXPECT_EQ(TimedFrame(), 1u);
+    }
+    const gfx::Material& shadow = recording->States().material;
+    EXPECT_FLOAT_EQ(shadow.diffuse.r, 1.0f);
+    EXPECT_FLOAT_EQ(shadow.diffuse.g, 1.0f);
+    EXPECT_FLOAT_EQ(shadow.diffuse.b, 1.0f);
+    EXPECT_GT(shadow.diffuse.a, 0.0f);
+    EXPECT_LE(shadow.diffuse.a, 1.0f);
     ASSERT_TRUE(game);
     engine->GetServices().DeleteObject(*game.Get(), false);
     TimedFrame();

@@ -33,7 +33,7 @@ class ProjectTexture : public Object {
 
   const CollectorTriangleList* GetTriangleList() const { return list_.get(); }
   // The matrix of the last draw.
-  const Matrix4& GetTextureMatrix() const { return *textureMatrix_; }
+  const Matrix4& GetTextureMatrix() const { return textureMatrix_; }
   // From camera space into the texture, with the divide by projector depth
   // left to the third coordinate; false for a frustum that is no frustum.
   bool BuildTextureMatrix(Matrix4& out, const Matrix4& view);
@@ -48,7 +48,7 @@ class ProjectTexture : public Object {
   float far_ = 5.0f;
   NamedMaterial material_;
   std::shared_ptr<CollectorTriangleList> list_;
-  std::shared_ptr<Matrix4> textureMatrix_;
+  Matrix4 textureMatrix_;
   std::uint32_t spare_ = 0;
 };
 
