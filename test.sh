@@ -19,7 +19,9 @@ cmake --build build -j "$jobs"
 
 # intercept_tls_get_addr=0: this runtime's leak checker misreads the thread-local
 # storage of the software GL driver it loads at run time and crashes; leaks are still checked.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
+# detect_stack_use_after_return=1: a pointer to a local read after its function returned
+# (a draw queued with a colour on the stack) fails instead of reading stale stack.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp"
 export ALSOFT_DRIVERS=null

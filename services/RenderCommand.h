@@ -1,7 +1,8 @@
 // The records of the render queue. Each draw request of a frame becomes one
 // record carved from the queue's arena; records of one draw list are linked
-// through `next`. Records hold the caller's pointers as they are given:
-// what they point to must live until the frame has been rendered.
+// through `next`. A record points only into the arena (the copies of what
+// the caller handed in) and at resources the frame keeps alive; never into
+// an object's own storage (see RenderQueue.h).
 #pragma once
 #include <array>
 #include <cstddef>
@@ -88,7 +89,7 @@ struct MorphBlendCommand : RenderCommand {
 struct SkinMeshPartCommand : RenderCommand {
   MeshResource* mesh = nullptr;
   SkinMeshResource* skin = nullptr;
-  // The caller's array, one matrix per bone.
+  // The queue's copy of the caller's array, one matrix per bone.
   const Matrix4* matrices = nullptr;
   std::uint32_t matrixCount = 0;
   std::uint32_t part = 0;

@@ -150,9 +150,10 @@ Resource* ResourceDatabase::AddReference(Resource* resource) {
 
 int ResourceDatabase::ReleaseResource(Resource* resource) {
   if (!resource) return 0;
-  // An instance's counts live on the resource it was made from.
+  // An instance's counts live on the resource it was made from; an
+  // unregistered resource counts only itself, as AddReference does.
   Resource& counted = resource->source_ ? *resource->source_ : *resource;
-  ChangeCountsOfReferences(counted, -1);
+  if (counted.IsRegistered()) ChangeCountsOfReferences(counted, -1);
   if (resource->IsRegistered()) resource->OnRelease();
   ChangeCount(counted, -1);
   if (resource->source_ || (!resource->IsRegistered() && resource->referenceCount_ == 0)) {

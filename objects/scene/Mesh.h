@@ -95,7 +95,6 @@ class Mesh : public Object {
   std::int32_t selected_ = -1;
   ResourceRef material_;
   ObjectRef<Object> uvwModifier_;
-  // Handed to the render queue, which keeps the pointer until the frame is drawn.
   Matrix4 textureMatrix_;
   std::vector<ResourceRef> frames_;
   std::string materialName_;

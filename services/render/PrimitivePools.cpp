@@ -66,6 +66,14 @@ MeshGeometry* PrimitivePools::EnsureRing(RenderDevice& device, std::size_t index
   return rings_[index].get();
 }
 
+std::size_t PrimitivePools::BatchBytes(std::uint32_t vertexFormat, std::uint32_t primitiveType,
+                                      std::uint32_t primitiveCount) {
+  const Batch batch = DescribeBatch(primitiveType, primitiveCount);
+  if (FormatIndex(vertexFormat) < 0 || batch.deviceType == 0 || batch.vertices > kRingVertices) return 0;
+  const std::uint64_t read = primitiveType == kEngineQuadList ? std::uint64_t{4} * primitiveCount : batch.vertices;
+  return static_cast<std::size_t>(read * gfx::VertexSize(vertexFormat));
+}
+
 int PrimitivePools::Draw(RenderDevice& device, const void* vertices, std::uint32_t vertexFormat,
                          std::uint32_t primitiveType, std::uint32_t primitiveCount, float drawValue) {
   const std::ptrdiff_t index = FormatIndex(vertexFormat);

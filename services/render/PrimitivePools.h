@@ -6,6 +6,7 @@
 // next draw makes them again.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -26,6 +27,10 @@ class PrimitivePools {
   static constexpr std::uint32_t kRingVertices = 12000;
   static constexpr std::array<std::uint32_t, 5> kFormats = {0x12, 0x42, 0x62, 0x142, 0x144};
 
+  // The bytes of the caller's vertices a batch reads (four vertices a quad
+  // of a quad list); 0 for a batch Draw refuses by its format, type or size.
+  static std::size_t BatchBytes(std::uint32_t vertexFormat, std::uint32_t primitiveType,
+                                std::uint32_t primitiveCount);
   // 1 when drawn; 0 for another vertex format or primitive type, a batch of
   // more than kRingVertices vertices, or a device that refuses it.
   int Draw(RenderDevice& device, const void* vertices, std::uint32_t vertexFormat, std::uint32_t primitiveType,

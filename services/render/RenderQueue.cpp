@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "services/render/MaterialType.h"
+#include "services/render/PrimitivePools.h"
 #include "services/render/TerrainResource.h"
 #include "services/render/ViewState.h"
 #include "services/resources/FontResource.h"
@@ -103,6 +105,27 @@ Command* RenderQueue::Carve(RenderCommandKind kind, std::size_t extra) {
   return command;
 }
 
+const void* RenderQueue::CopyBytes(const void* bytes, std::size_t size) {
+  if (!bytes || size == 0) return nullptr;
+  std::byte* copy = Take(RoundUp(size));
+  std::memcpy(copy, bytes, size);
+  return copy;
+}
+
+template <class T>
+const T* RenderQueue::CopyIn(const T* items, std::size_t count) {
+  static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= kRecordAlign);
+  return static_cast<const T*>(CopyBytes(items, sizeof(T) * count));
+}
+
+void RenderQueue::Hold(Resource* resource) {
+  if (!resource || resource->IsRegistered()) return;
+  ResourceRef shared = ResourceRef::Share(resource);
+  if (!shared) return;
+  held_.push_back(std::move(shared));
+  resource->ForEachCountedReference([this](Resource& counted) { Hold(&counted); });
+}
+
 void RenderQueue::Insert(RenderCommand* command, std::size_t list) {
   command->next = nullptr;
   RenderCommand*& tail = layer_.tails[list];
@@ -134,6 +157,9 @@ int RenderQueue::QueueMesh(Resource* meshResource, const Matrix4& world, Resourc
   auto* mesh = ResourceCast<MeshResource>(meshResource);
   if (!mesh) return 0;
   mesh->Load();
+  Hold(mesh);
+  colour = CopyIn(colour);
+  textureMatrix = CopyIn(textureMatrix);
   for (std::size_t i = 0; i < mesh->parts.size(); ++i) {
     float depth = 0;
     const int cull = view_.TestSphereInFrustum(WorldSphere(mesh->parts[i], world), &depth, true);
@@ -145,6 +171,7 @@ int RenderQueue::QueueMesh(Resource* meshResource, const Matrix4& world, Resourc
     command->mesh = mesh;
     command->part = std::uint32_t(i);
     command->material = MaterialOf(materialOverride, mesh->parts[i].material);
+    Hold(command->material);
     command->colour = colour;
     command->alpha = alpha;
     command->textureMatrix = textureMatrix;
@@ -163,6 +190,11 @@ void RenderQueue::QueueLinkedMesh(Resource* morphResource, const Matrix4& world,
   auto* destination = ResourceCast<MeshResource>(destinationOverride ? destinationOverride : morph->baseMesh);
   if (!destination) return;
   destination->Load();
+  Hold(morph);
+  Hold(destination);
+  indices = CopyIn(indices, count);
+  weights = CopyIn(weights, count);
+  colour = CopyIn(colour);
   for (std::size_t i = 0; i < destination->parts.size(); ++i) {
     float depth = 0;
     if (view_.TestSphereInFrustum(WorldSphere(destination->parts[i], world), &depth, true) == kSphereOutside) {
@@ -178,6 +210,7 @@ void RenderQueue::QueueLinkedMesh(Resource* morphResource, const Matrix4& world,
     command->weights = weights;
     command->part = std::uint32_t(i);
     command->material = MaterialOf(materialOverride, destination->parts[i].material);
+    Hold(command->material);
     command->colour = colour;
     command->alpha = alpha;
     FileByMaterial(command, command->material, true);
@@ -194,6 +227,10 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4* matrices, 
   if (!mesh) return 0;
   mesh->Load();
   const Sphere tested = sphere ? *sphere : Sphere{{world.m[12], world.m[13], world.m[14]}, kDefaultSkinRadius};
+  Hold(skin);
+  Hold(mesh);
+  matrices = CopyIn(matrices, matrixCount);
+  colour = CopyIn(colour);
   int all = 1;
   for (std::size_t i = 0; i < mesh->parts.size(); ++i) {
     float depth = 0;
@@ -212,6 +249,7 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4* matrices, 
     command->matrixCount = matrixCount;
     command->part = std::uint32_t(i);
     command->material = MaterialOf(materialOverride, mesh->parts[i].material);
+    Hold(command->material);
     command->colour = colour;
     FileByMaterial(command, command->material, true);
   }
@@ -221,8 +259,8 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4* matrices, 
 void RenderQueue::QueueTerrain(Resource* terrainResource, std::uint32_t userValue) {
   auto* terrain = ResourceCast<TerrainResource>(terrainResource);
   if (!terrain) return;
+  Hold(terrain);
   auto* command = Carve<TerrainCommand>(RenderCommandKind::kTerrain);
-  if (!command) return;
   command->key = kTerrainKey;
   command->terrain = terrain;
   command->userValue = userValue;
@@ -242,18 +280,21 @@ int RenderQueue::QueuePrimitives(const void* vertices, std::uint32_t format, std
     cull = view_.TestSphereInFrustum(*sphere, &depth, fogLimit);
     if (cull == kSphereOutside) return kSphereOutside;
   }
+  const std::size_t bytes = PrimitivePools::BatchBytes(format, type, count);
+  if (bytes == 0) return 1;
+  Hold(material);
   auto* command = Carve<PrimitivesCommand>(RenderCommandKind::kPrimitives);
   command->world = world;
   command->key = depth;
   command->cull = std::uint32_t(cull);
-  command->vertices = vertices;
+  command->vertices = CopyBytes(vertices, bytes);
   command->format = format;
   command->type = type;
   command->count = count;
   command->drawValue = drawValue;
   command->material = material;
-  command->colour = colour;
-  command->projection = textureProjection;
+  command->colour = CopyIn(colour);
+  command->projection = CopyIn(textureProjection);
   FileByMaterial(command, material, false);
   return 1;
 }
@@ -263,6 +304,7 @@ void RenderQueue::QueueTextCommand(Resource* fontResource, const char* text, con
                                    float lineSpacing, float charSpacing, std::uint32_t flags, float key) {
   auto* font = ResourceCast<FontResource>(fontResource);
   if (!font) return;
+  Hold(font);
   if (!text) text = "";
   const std::size_t length = std::strlen(text) + 1;
   auto* command = Carve<TextCommand>(RenderCommandKind::kText, RoundUp(length));
@@ -306,6 +348,7 @@ void RenderQueue::QueueQuad(MaterialResource* material, const Matrix4* world, fl
   } else if (flags & kAlignBottom) {
     y -= height;
   }
+  Hold(material);
   auto* command = Carve<ScreenQuadCommand>(RenderCommandKind::kScreenQuad);
   command->key = key;
   command->material = material;
@@ -338,6 +381,7 @@ void RenderQueue::PrepareSprite(Resource* material) { QueueSprite(material, Vect
 void RenderQueue::QueueScreenQuad(Resource* material, const std::array<ScreenVertex, 4>& vertices, float depth) {
   auto* m = ResourceCast<MaterialResource>(material);
   if (!m) return;
+  Hold(m);
   auto* command = Carve<ScreenQuadCommand>(RenderCommandKind::kScreenQuad);
   command->key = -depth;
   command->material = m;
@@ -391,7 +435,7 @@ void RenderQueue::Reset() {
   block_ = 0;
   freeRoom_ = blocks_.empty() ? kCapacity : blocks_[0].size;
   layer_ = RenderLayer{};
-  kept_.clear();
+  held_.clear();
   unsorted_ = {};
 }
 

@@ -10,11 +10,13 @@
 //
 // The arena grows by blocks as a frame needs them and keeps them for the
 // next frames, so a warm frame allocates nothing and no request is dropped.
-// Pointers handed in (vertices, colour overrides, matrices, blend arrays)
-// are kept, not copied. They stay valid until the frame has been rendered:
-// an object deleted during the frame keeps its memory until then (the
-// engine's frame hold, core/trees/ObjectServices.h), and storage an object lets go
-// of while it lives is handed to KeepUntilReset. Main thread only.
+// The queue owns what it reads: everything handed in by pointer that the
+// caller owns (vertices, colour overrides, texture matrices, bone matrices,
+// blend arrays, text) is copied into the arena, so the caller may change,
+// resize or free it as soon as the call returns. Records point at resources
+// only beside that: a registered resource lives as long as the database, and
+// an unregistered one (a material made for a shadow, with its textures) is
+// held by a counted handle until the frame has been rendered. Main thread only.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -25,6 +27,7 @@
 #include "core/math/Shapes.h"
 #include "services/RenderCommand.h"
 #include "services/render/RenderListSorter.h"
+#include "services/resources/ResourceRef.h"
 
 namespace tge {
 
@@ -67,7 +70,9 @@ class RenderQueue {
   // Drawn with the opaque geometry, behind everything of its list.
   void QueueTerrain(Resource* terrain, std::uint32_t userValue);
   // 0 for null vertices or no primitives, 2 when the given sphere is outside
-  // the view, else 1. Without a sphere the key is 0.
+  // the view, else 1. Without a sphere the key is 0. The vertices the batch
+  // reads are copied; a batch the primitive pools cannot draw (its format,
+  // type or size) files nothing.
   int QueuePrimitives(const void* vertices, std::uint32_t format, std::uint32_t type, std::uint32_t count,
                       const Matrix4& world, Resource* material, float drawValue, const gfx::Material* colour,
                       const Sphere* sphere, const Matrix4* textureProjection);
@@ -96,14 +101,14 @@ class RenderQueue {
                       float innerCone, float outerCone, float attenuation0, float attenuation1, float attenuation2,
                       const Color& colour, const Color& ambient);
   void QueueDirectionalLight(const Vector3& direction, const Color& colour, const Color& ambient);
-  // Runs function(object, value) when the frame is rendered.
+  // Runs function(object, value) when the frame is rendered. The object is
+  // the one pointer kept as given: it must live until then, as an engine
+  // object does through the frame hold.
   void QueueDrawCallback(const Matrix4& world, std::uint32_t value, RenderCallback function, void* object);
 
-  // Empties every list; the whole arena is free again.
+  // Empties every list; the whole arena is free again and the resources
+  // held for the frame are released.
   void Reset();
-  // Vertex storage queued this frame whose owner lets go of it: released at
-  // the next Reset, once the frame that reads it has been drawn.
-  void KeepUntilReset(std::shared_ptr<const void> storage) { kept_.push_back(std::move(storage)); }
 
   const RenderCommand* GetList(std::size_t list) const;
   // Room left in the arena block being filled.
@@ -118,6 +123,12 @@ class RenderQueue {
   template <class Command>
   Command* Carve(RenderCommandKind kind, std::size_t extra = 0);
   std::byte* Take(std::size_t room);
+  // The arena's copy of count items of the caller's; null for null or none.
+  template <class T>
+  const T* CopyIn(const T* items, std::size_t count = 1);
+  const void* CopyBytes(const void* bytes, std::size_t size);
+  // An unregistered resource, and those it counts, stay until Reset.
+  void Hold(Resource* resource);
   void Insert(RenderCommand* command, std::size_t list);
   // Into the list of the material's type (or the blended list), 1000 units
   // further back with the material's sort-back flag.
@@ -138,7 +149,7 @@ class RenderQueue {
   mutable RenderLayer layer_;
   mutable std::array<bool, kRenderListCount> unsorted_{};
   mutable RenderListSorter sorter_;
-  std::vector<std::shared_ptr<const void>> kept_;
+  std::vector<ResourceRef> held_;
 };
 
 }  // namespace tge

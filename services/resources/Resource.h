@@ -78,6 +78,7 @@ class Resource {
 
  private:
   friend class ResourceDatabase;
+  friend class ResourceRef;
 
   int slot_ = -1;
   int type_;

@@ -9,6 +9,11 @@ namespace tge {
 ResourceRef::ResourceRef(ResourceDatabase* database, Resource* resource)
     : database_(resource ? database : nullptr), resource_(resource) {}
 
+ResourceRef ResourceRef::Share(Resource* resource) {
+  ResourceDatabase* database = resource ? resource->GetDatabase() : nullptr;
+  return database ? ResourceRef(database, database->AddReference(resource)) : ResourceRef{};
+}
+
 ResourceRef::ResourceRef(const ResourceRef& other)
     : database_(other.database_),
       resource_(other.resource_ ? other.database_->AddReference(other.resource_) : nullptr) {

@@ -17,6 +17,11 @@ class ResourceRef {
   ResourceRef& operator=(ResourceRef other) noexcept;
   ~ResourceRef();
 
+  // A further counted handle on a resource its database made (null for
+  // null or a resource without one), for code that holds it for a while
+  // beside its owner's handle.
+  static ResourceRef Share(Resource* resource);
+
   // Gives the reference back; the handle becomes null.
   void Reset();
 

@@ -467,9 +467,8 @@ void AIPlayer::Draw() {
         const Matrix4 placed = shadowMatrix_;
         Matrix4Multiply(shadowMatrix_, Matrix4Scaling(scaling, 1.1f, 1.0f, stretch), placed);
       }
-      const gfx::ColorValue colour{1, 1, 1, shadowAlpha_};
-      const gfx::Material params{colour, colour, {}, {}, 0};
-      services->GetRenderQueue().QueueMesh(shadowMesh_.Get(), shadowMatrix_, nullptr, &params, 1.0f, nullptr);
+      shadowParams_.diffuse.a = shadowParams_.ambient.a = shadowAlpha_;
+      services->GetRenderQueue().QueueMesh(shadowMesh_.Get(), shadowMatrix_, nullptr, &shadowParams_, 1.0f, nullptr);
     }
   }
   Object::Draw();

@@ -29,6 +29,7 @@
 #include "core/math/Vector.h"
 #include "objects/gameplay/characters/AITask.h"
 #include "objects/gameplay/characters/SkinPlayback.h"
+#include "platform/gfx/Types.h"
 #include "services/resources/ResourceRef.h"
 
 namespace tge {
@@ -219,6 +220,8 @@ class AIPlayer : public Object {
   std::int32_t walkPace_ = 0;
   ResourceRef shadowMesh_;
   Matrix4 shadowMatrix_;
+  // The shadow's colour: white at the shadow's alpha.
+  gfx::Material shadowParams_{{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0};
   float shadowAlpha_ = 0;
   float groundHeight_ = 0;
   std::int32_t onGround_ = 0;

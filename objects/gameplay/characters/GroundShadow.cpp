@@ -4,7 +4,6 @@
 
 #include "core/math/Color.h"
 #include "core/math/Matrix4.h"
-#include "objects/scene/FrameStorage.h"
 #include "objects/scene/animation/SkinMesh.h"
 #include "objects/scene/effects/Collector.h"
 #include "platform/gfx/States.h"
@@ -28,10 +27,8 @@ constexpr float kDepthBelowCentre = 0.6f, kEyeOffsetZ = 0.1f;
 
 }  // namespace
 
-GroundShadow::~GroundShadow() { KeepUntilFrameEnds(std::move(triangles_)); }
-
 void GroundShadow::Create(bool withTexture) {
-  KeepUntilFrameEnds(std::move(triangles_));
+  triangles_.reset();
   material_.Reset();
   texture_.Reset();
   if (Collector::GetGlobal() == nullptr) return;

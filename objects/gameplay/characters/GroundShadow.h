@@ -31,7 +31,6 @@ class GroundShadow {
   GroundShadow() = default;
   GroundShadow(const GroundShadow&) {}
   GroundShadow& operator=(const GroundShadow&) = delete;
-  ~GroundShadow();
 
   // The triangle list when the scene has a Collector, and with a texture
   // the silhouette's material and render target where the device makes one.

@@ -27,6 +27,7 @@
 #include "core/math/Vector.h"
 #include "objects/gameplay/characters/GroundShadow.h"
 #include "objects/gameplay/characters/SkinPlayback.h"
+#include "platform/gfx/Types.h"
 #include "services/resources/ResourceRef.h"
 
 namespace tge {
@@ -165,6 +166,8 @@ class PlayerTP : public Object {
   float vision_ = 1, maxVision_ = 1, hearing_ = 1, maxHearing_ = 1;
   float exhaustion_ = 0, maxExhaustion_ = 1;
   ResourceRef shadowGround_;
+  // The plain shadow's colour: white at the shadow's fade.
+  gfx::Material shadowColour_{{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0};
   float shadowFade_ = 0;
   GroundShadow shadow_;
   // Index of the first event-only geometry, found at link; -1 for none.

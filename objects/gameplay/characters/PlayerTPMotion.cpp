@@ -259,9 +259,9 @@ void PlayerTP::Draw() {
   } else if (shadowGround_ && shadowFade_ > 0 && services != nullptr) {
     Matrix4 placement;
     Matrix4Translation(placement, centre.x, groundHeight_ + 0.05f, centre.z);
-    const gfx::ColorValue colour{1, 1, 1, shadowFade_};
-    const gfx::Material material{colour, colour, {}, {}, 0};
-    services->GetRenderQueue().QueueMesh(shadowGround_.Get(), placement, nullptr, &material, shadowFade_, nullptr);
+    shadowColour_.diffuse.a = shadowColour_.ambient.a = shadowFade_;
+    services->GetRenderQueue().QueueMesh(shadowGround_.Get(), placement, nullptr, &shadowColour_, shadowFade_,
+                                         nullptr);
   }
   Object::Draw();
 }

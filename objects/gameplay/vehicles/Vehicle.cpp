@@ -18,7 +18,6 @@
 #include "objects/gameplay/vehicles/Wheel.h"
 #include "objects/gameplay/weapons/Weapon.h"
 #include "objects/scene/Camera.h"
-#include "objects/scene/FrameStorage.h"
 #include "objects/scene/Mesh.h"
 #include "objects/scene/effects/Collector.h"
 #include "objects/ui/sound/Sound.h"
@@ -138,9 +137,6 @@ std::span<const CommandEntry<Vehicle>> Vehicle::Commands() { return kCommands; }
 // clang-format on
 
 Vehicle::Vehicle() : Object(kClassVehicle) {}
-
-// The render queue may still hold the shadow's vertices this frame.
-Vehicle::~Vehicle() { KeepUntilFrameEnds(std::move(shadowTriangles_)); }
 
 int Vehicle::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Vehicle> handlers(kClassVehicle, {kCommands});
@@ -344,7 +340,6 @@ void Vehicle::ModifyWheels(std::uint32_t value) {
 void Vehicle::Precalculate() {
   LinkChildren();
   if (Collector::GetGlobal() != nullptr) {
-    KeepUntilFrameEnds(std::move(shadowTriangles_));
     shadowTriangles_ = CreateCollectorTriangleList(kShadowCapacity, kShadowParameter, kShadowRadius);
   }
   if (EngineServices* services = GetEngineServices()) {

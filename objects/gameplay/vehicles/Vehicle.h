@@ -60,7 +60,6 @@ class Vehicle : public Object {
   static const CommandEntry<Vehicle> kCommands[];
 
   Vehicle();
-  ~Vehicle() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
   void CopyFrom(const Object& source) override;

@@ -65,7 +65,6 @@ class MorphMesh : public Object {
   std::uint32_t targetA_ = 0;
   std::uint32_t targetB_ = 1;
   std::uint32_t blendCount_ = 2;
-  // Handed to the render queue, which keeps the pointers until the frame is drawn.
   std::uint32_t blendIndices_[2] = {0, 1};
   float blendWeights_[2] = {1, 0};
   std::uint32_t storedWord_ = 0;

@@ -10,7 +10,6 @@
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
-#include "objects/scene/FrameStorage.h"
 #include "services/EngineServices.h"
 #include "services/render/ViewState.h"
 #include "services/resources/ResourceSet.h"
@@ -73,8 +72,6 @@ std::span<const CommandEntry<HitEffect>> HitEffect::Commands() { return kCommand
 // clang-format on
 
 HitEffect::HitEffect() : Object(kClassHitEffect), buffers_(std::make_shared<HitEffectBuffers>()) {}
-
-HitEffect::~HitEffect() { KeepUntilFrameEnds(std::move(buffers_)); }
 
 void HitEffect::CopyFrom(const Object& source) {
   Object::CopyFrom(source);

@@ -5,9 +5,6 @@
 // templates kept in object pools, which clone one, place it at the hit, call
 // StartAtPosition and SetIntensity; it fires on ActionStart and follows its
 // action value while it fades.
-//
-// The vertices are queued by reference, so they live in one shared block
-// that the render queue keeps when the object goes during a frame.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -55,7 +52,6 @@ class HitEffect : public Object {
   static const CommandEntry<HitEffect> kCommands[];
 
   HitEffect();
-  ~HitEffect() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
   void CopyFrom(const Object& source) override;

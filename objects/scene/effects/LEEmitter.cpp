@@ -12,7 +12,6 @@
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
-#include "objects/scene/FrameStorage.h"
 #include "services/EngineServices.h"
 #include "services/ErrorMessage.h"
 #include "services/resources/ResourceSet.h"
@@ -120,8 +119,6 @@ std::span<const CommandEntry<LEEmitter>> LEEmitter::Commands() { return kCommand
 
 LEEmitter::LEEmitter() : Object(kClassLEEmitter) {}
 
-LEEmitter::~LEEmitter() { KeepUntilFrameEnds(std::move(pool_)); }
-
 void LEEmitter::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
   pool_.reset();
@@ -204,9 +201,7 @@ bool LEEmitter::SetMaxParticles(std::uint32_t count) {
   return true;
 }
 
-// A pool queued this frame stays with the render queue until it has drawn.
 void LEEmitter::AllocatePool() {
-  KeepUntilFrameEnds(std::move(pool_));
   pool_ = std::make_shared<LEPool>();
   pool_->particles.assign(maxParticles_, LEParticle{});
   pool_->vertices.assign(maxParticles_, PointVertex{});

@@ -3,10 +3,6 @@
 // run-wide table of ten preset materials ("ParticlePreset%02dMat") unless a
 // custom material is chosen. Particles spawn along the path the emitter
 // moved in its last frame and fly along its Z axis.
-//
-// The pool and its vertices are queued by reference: they live in one shared
-// block the render queue keeps when the emitter goes or resizes its pool
-// during a frame.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -58,7 +54,6 @@ class LEEmitter : public Object {
   static const CommandEntry<LEEmitter> kCommands[];
 
   LEEmitter();
-  ~LEEmitter() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
   void CopyFrom(const Object& source) override;

@@ -50,13 +50,7 @@ void ParticleDevice::AllocateTriangles(std::size_t count) {
   }
 }
 
-// The vertices may sit in this frame's queue: the services keep them until
-// the frame has ended.
 void ParticleDevice::FreeTriangles() {
-  EngineServices* services = GetEngineServices();
-  if (services != nullptr && !vertices_.empty()) {
-    services->GetRenderQueue().KeepUntilReset(std::make_shared<std::vector<ColourVertex>>(std::move(vertices_)));
-  }
   vertices_ = {};
 }
 

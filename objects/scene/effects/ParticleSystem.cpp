@@ -300,13 +300,7 @@ void ParticleSystem::EndDrawing() {
   }
 }
 
-// The vertices may sit in this frame's queue: the services keep them until
-// the frame has ended.
 void ParticleSystem::FreeStorage() {
-  EngineServices* services = GetEngineServices();
-  if (services != nullptr && !vertices_.empty()) {
-    services->GetRenderQueue().KeepUntilReset(std::make_shared<std::vector<ColourVertex>>(std::move(vertices_)));
-  }
   vertices_ = {};
   writtenCellSpan_ = 0;
   pool_ = {};

@@ -7,7 +7,6 @@
 #include "core/ClassIds.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
-#include "objects/scene/FrameStorage.h"
 #include "objects/scene/effects/Collector.h"
 #include "services/EngineServices.h"
 #include "services/render/ViewState.h"
@@ -52,18 +51,11 @@ constexpr CommandEntry<ProjectTexture> ProjectTexture::kCommands[] = {
 std::span<const CommandEntry<ProjectTexture>> ProjectTexture::Commands() { return kCommands; }
 // clang-format on
 
-ProjectTexture::ProjectTexture() : Object(kClassProjectTexture), textureMatrix_(std::make_shared<Matrix4>()) {
-  *textureMatrix_ = ClipToTexture();
-}
-
-ProjectTexture::~ProjectTexture() {
-  KeepUntilFrameEnds(std::move(list_));
-  KeepUntilFrameEnds(std::move(textureMatrix_));
-}
+ProjectTexture::ProjectTexture() : Object(kClassProjectTexture), textureMatrix_(ClipToTexture()) {}
 
 void ProjectTexture::CopyFrom(const Object& source) {
   list_.reset();
-  textureMatrix_ = std::make_shared<Matrix4>(ClipToTexture());
+  textureMatrix_ = ClipToTexture();
   Object::CopyFrom(source);
 }
 
@@ -112,13 +104,13 @@ void ProjectTexture::Draw() {
   Collector* collector = Collector::GetGlobal();
   EngineServices* services = GetEngineServices();
   if (list_ != nullptr && collector != nullptr && services != nullptr &&
-      BuildTextureMatrix(*textureMatrix_, services->GetView().GetViewMatrix())) {
+      BuildTextureMatrix(textureMatrix_, services->GetView().GetViewMatrix())) {
     collector->GatherTriangles(*list_, GetPositionWS());
     const std::uint32_t white = ColorToDword({1.2f, 1.2f, 1.2f, 1.0f});
     for (std::uint32_t i = 0; i < list_->count * 3u; ++i) list_->vertices[i].colour = white;
     services->GetRenderQueue().QueuePrimitives(list_->vertices.data(), kColourVertexFormat, kTriangleList,
                                                list_->count, Matrix4{}, material_.Get(), 0, nullptr, nullptr,
-                                               textureMatrix_.get());
+                                               &textureMatrix_);
   }
   Object::Draw();
 }

@@ -3,9 +3,6 @@
 // itself and queues them again with its material, whose texture coordinates
 // come from a matrix that takes camera-space positions into the projector's
 // frustum and on into the texture.
-//
-// The gathered vertices and the matrix are queued by reference: they live
-// in one shared block the render queue keeps when the object goes.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -27,7 +24,6 @@ class ProjectTexture : public Object {
   static const CommandEntry<ProjectTexture> kCommands[];
 
   ProjectTexture();
-  ~ProjectTexture() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
   void CopyFrom(const Object& source) override;
@@ -37,7 +33,7 @@ class ProjectTexture : public Object {
 
   const CollectorTriangleList* GetTriangleList() const { return list_.get(); }
   // The matrix of the last draw.
-  const Matrix4& GetTextureMatrix() const { return *textureMatrix_; }
+  const Matrix4& GetTextureMatrix() const { return textureMatrix_; }
   // From camera space into the texture, with the divide by projector depth
   // left to the third coordinate; false for a frustum that is no frustum.
   bool BuildTextureMatrix(Matrix4& out, const Matrix4& view);
@@ -52,7 +48,7 @@ class ProjectTexture : public Object {
   float far_ = 5.0f;
   NamedMaterial material_;
   std::shared_ptr<CollectorTriangleList> list_;
-  std::shared_ptr<Matrix4> textureMatrix_;
+  Matrix4 textureMatrix_;
   std::uint32_t spare_ = 0;
 };
 

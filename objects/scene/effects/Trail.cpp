@@ -98,13 +98,7 @@ int Trail::GetMaterialCommand(CommandArgs args) {
   return 1;
 }
 
-// The vertices may sit in this frame's queue: the services keep them until
-// the frame has ended.
 void Trail::FreeStorage() {
-  EngineServices* services = GetEngineServices();
-  if (services != nullptr && !vertices_.empty()) {
-    services->GetRenderQueue().KeepUntilReset(std::make_shared<std::vector<ColourVertex>>(std::move(vertices_)));
-  }
   vertices_ = {};
   samples_ = {};
   live_ = free_ = -1;

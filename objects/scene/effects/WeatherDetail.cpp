@@ -13,7 +13,6 @@
 #include "core/WorldPhysicsHooks.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
-#include "objects/scene/FrameStorage.h"
 #include "objects/scene/effects/Collector.h"
 #include "services/EngineServices.h"
 #include "services/ErrorMessage.h"
@@ -98,8 +97,6 @@ std::span<const CommandEntry<WeatherDetail>> WeatherDetail::HiddenCommands() { r
 // clang-format on
 
 WeatherDetail::WeatherDetail() : Object(kClassWeatherDetail), buffers_(std::make_shared<WeatherBuffers>()) {}
-
-WeatherDetail::~WeatherDetail() { KeepUntilFrameEnds(std::move(buffers_)); }
 
 void WeatherDetail::CopyFrom(const Object& source) {
   Object::CopyFrom(source);

@@ -6,10 +6,8 @@
 // detail meshes with decals placed on newly reached ground whenever the
 // collector collects again.
 //
-// Everything queued by reference (vertices, instance colours) lives in one
-// shared block that the render queue keeps when the object goes during a
-// frame. All of it is allocated by Precalculate, or when a part is switched
-// on later, at its first draw.
+// The vertices and instance colours live in one block, allocated by
+// Precalculate, or when a part is switched on later, at its first draw.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -82,7 +80,6 @@ class WeatherDetail : public Object {
   static const CommandEntry<WeatherDetail> kHiddenCommands[];
 
   WeatherDetail();
-  ~WeatherDetail() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
   void CopyFrom(const Object& source) override;

@@ -14,8 +14,10 @@
 #include "services/render/MaterialType.h"
 #include "services/render/MorphBlend.h"
 #include "services/render/PostEffects.h"
+#include "services/render/PrimitivePools.h"
 #include "services/render/RenderQueue.h"
 #include "services/render/ViewState.h"
+#include "services/ResourceDatabase.h"
 #include "services/resources/FontResource.h"
 #include "services/resources/MaterialResource.h"
 #include "services/resources/MeshResource.h"
@@ -125,7 +127,7 @@ TEST_F(RenderQueueTest, MorphedPartsKeepProjectedMaterialsOpaque) {
 }
 
 TEST_F(RenderQueueTest, PrimitivesAreCulledByTheirSphereAndKeyedByDepth) {
-  const float vertices[12] = {};
+  const float vertices[18] = {};  // a triangle of position and normal
   const Sphere near{{0, 0, 20}, 1}, behind{{0, 0, -5}, 1};
   EXPECT_EQ(queue_.QueuePrimitives(nullptr, 0x12, 4, 1, Matrix4{}, nullptr, 0, nullptr, &near, nullptr), 0);
   EXPECT_EQ(queue_.QueuePrimitives(vertices, 0x12, 4, 0, Matrix4{}, nullptr, 0, nullptr, &near, nullptr), 0);
@@ -135,6 +137,80 @@ TEST_F(RenderQueueTest, PrimitivesAreCulledByTheirSphereAndKeyedByDepth) {
   EXPECT_EQ(Keys(queue_, kListOpaque), (std::vector<float>{20, 0}));
   EXPECT_EQ(queue_.GetList(kListOpaque)->cull, std::uint32_t(kSphereInside));
   EXPECT_EQ(queue_.GetList(kListOpaque)->next->cull, std::uint32_t(kSphereCrossing));
+}
+
+// The queue reads only its own copies of what the caller handed in: the
+// caller may change or free it as soon as the call returns.
+TEST_F(RenderQueueTest, WhatTheCallerHandsInIsCopiedAtTheCall) {
+  auto mesh = OnePart();
+  auto colour = std::make_unique<gfx::Material>();
+  colour->diffuse = {0.5f, 0.25f, 1, 1};
+  auto textureMatrix = std::make_unique<Matrix4>();
+  textureMatrix->m[12] = 3;
+  Matrix4 ahead;
+  Matrix4Translation(ahead, 0, 0, 10);
+  ASSERT_EQ(queue_.QueueMesh(mesh.get(), ahead, nullptr, colour.get(), 1.0f, textureMatrix.get()), 1);
+
+  MorphMeshResource morph;
+  morph.baseMesh = mesh.get();
+  std::vector<std::uint32_t> indices = {1, 0};
+  std::vector<float> weights = {0.75f, 0.25f};
+  queue_.QueueLinkedMesh(&morph, ahead, 2, indices.data(), weights.data(), nullptr, nullptr, colour.get(), 1.0f);
+
+  // Two quads of a quad list: eight vertices of 28 bytes are read.
+  std::vector<ScreenVertex> quads(8);
+  quads[7].u = 0.5f;
+  const Sphere near{{0, 0, 20}, 1};
+  ASSERT_EQ(queue_.QueuePrimitives(quads.data(), kScreenVertexFormat, kEngineQuadList, 2, Matrix4{}, nullptr, 0,
+                                   colour.get(), &near, textureMatrix.get()),
+            1);
+  const gfx::Material kept = *colour;
+  colour.reset();
+  textureMatrix.reset();
+  indices.assign(100, 7);
+  weights.assign(100, 0.0f);
+  quads.assign(1, ScreenVertex{});
+
+  std::vector<const RenderCommand*> commands;
+  for (const RenderCommand* c = queue_.GetList(kListOpaque); c; c = c->next) commands.push_back(c);
+  ASSERT_EQ(commands.size(), 3u);
+  const auto& primitives = static_cast<const PrimitivesCommand&>(*commands[0]);
+  EXPECT_FLOAT_EQ(static_cast<const ScreenVertex*>(primitives.vertices)[7].u, 0.5f);
+  EXPECT_FLOAT_EQ(primitives.projection->m[12], 3.0f);
+  EXPECT_FLOAT_EQ(primitives.colour->diffuse.b, kept.diffuse.b);
+  const auto& part = static_cast<const MeshPartCommand&>(*commands[1]);
+  EXPECT_FLOAT_EQ(part.colour->diffuse.r, 0.5f);
+  EXPECT_FLOAT_EQ(part.textureMatrix->m[12], 3.0f);
+  const auto& blend = static_cast<const MorphBlendCommand&>(*commands[2]);
+  EXPECT_EQ(std::vector<std::uint32_t>(blend.indices, blend.indices + 2), (std::vector<std::uint32_t>{1, 0}));
+  EXPECT_EQ(std::vector<float>(blend.weights, blend.weights + 2), (std::vector<float>{0.75f, 0.25f}));
+  EXPECT_FLOAT_EQ(blend.colour->diffuse.g, 0.25f);
+
+  // A batch the pools cannot draw files nothing to read.
+  queue_.Reset();
+  EXPECT_EQ(queue_.QueuePrimitives(quads.data(), 0x2, 4, 1, Matrix4{}, nullptr, 0, nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(queue_.QueuePrimitives(quads.data(), kScreenVertexFormat, 99, 1, Matrix4{}, nullptr, 0, nullptr, nullptr,
+                                   nullptr),
+            1);
+  EXPECT_EQ(Count(queue_, kListOpaque), 0u);
+}
+
+// A material made for one owner (a shadow's) and its texture stay until
+// the frame is over, though the owner lets go of them after queueing.
+TEST_F(RenderQueueTest, AnUnregisteredMaterialAndItsTextureAreHeldUntilReset) {
+  ResourceDatabase db;
+  auto mesh = OnePart();
+  ResourceRef material = db.CreateMaterial();
+  ResourceRef texture = db.AdoptResource(db.CreateResource(kTextureResource));
+  SetMaterialTexture(material.Get(), 0, texture.Get());
+  const std::vector<float> vertices(18);
+  QueueMeshAt(*mesh, 10, material.Get());
+  queue_.QueuePrimitives(vertices.data(), 0x12, 4, 1, Matrix4{}, material.Get(), 0, nullptr, nullptr, nullptr);
+  material.Reset();
+  texture.Reset();
+  EXPECT_EQ(db.GetUnregisteredCount(), 2u);
+  queue_.Reset();
+  EXPECT_EQ(db.GetUnregisteredCount(), 0u);
 }
 
 TEST_F(RenderQueueTest, TextTakesItsLengthInWholeBlocksAndAFullArenaBlockMovesOnToANewOne) {

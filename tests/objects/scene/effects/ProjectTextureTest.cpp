@@ -1,6 +1,7 @@
 // ProjectTexture: nothing without a global collector, the triangles it
 // gathers, a texture matrix that puts the image centre on its axis, frustums
 // that are none, and its file record.
+#include <algorithm>
 #include <cmath>
 
 #include "core/ActiveCameraTable.h"
@@ -79,7 +80,9 @@ TEST_F(ProjectTextureTest, QueuesTheGatheredTrianglesWithItsTextureMatrix) {
   ASSERT_NE(queued, nullptr);
   EXPECT_EQ(queued->count, projector.GetTriangleList()->count);
   EXPECT_GT(queued->count, 0u);
-  EXPECT_EQ(queued->projection, &projector.GetTextureMatrix());
+  ASSERT_NE(queued->projection, nullptr);
+  EXPECT_TRUE(std::equal(std::begin(queued->projection->m), std::end(queued->projection->m),
+                         std::begin(projector.GetTextureMatrix().m)));
   EXPECT_EQ(static_cast<const ColourVertex*>(queued->vertices)[0].colour, 0xFFFFFFFFu);
 
   const Matrix4& view = View().GetViewMatrix();
