@@ -17,9 +17,9 @@
 // lives on while any hold stands: the walk holds (HoldDeletions,
 // DeletionHold) and the frame hold the engine takes for the whole of a
 // frame, released only after the frame has been rendered. So code still
-// running on a deleted object, and the render queue's pointers into the
-// objects it drew, stay valid until the frame ends; the retired subtrees are
-// destroyed when the last hold goes. Code that goes on after raising an
+// running on a deleted object stays valid until the frame ends (the render
+// queue copies what it reads of an object: docs/ARCHITECTURE.md); the
+// retired subtrees are destroyed when the last hold goes. Code that goes on after raising an
 // event or running a script asks whether its object is still there
 // (Object::FireEventStillHere, IsRetired, an ObjectRef) and stops acting
 // when it is not.
