@@ -130,20 +130,13 @@ void BuildDialog(Object& world) {
   AddScript(chat, "OnTextDialogEnd", "this.Stop(); parent/Title.Start(); parent/Title.SetWindowFocus();");
 }
 
-void PrependSkin(Object& world) {
-  std::string existing;
-  if (const std::vector<ObjectScript>* scripts = world.GetScripts()) {
-    for (const ObjectScript& script : *scripts) {
-      if (script.name == "OnEngineStarted") existing = script.text;
-    }
-  }
-  if (existing.empty()) AddScript(world, "OnEngineStarted", "");
-  SetScriptText(world, "OnEngineStarted", kSkinScript + existing);
-}
-
-// Options and Speak go under the title's buttons.
+// Options and Speak go under the title's buttons; the title, coming back,
+// closes them.
 void ExtendTitle(Object& world) {
-  PrependSkin(world);
+  PrependToScript(world, "OnEngineStarted", kSkinScript);
+  PrependToScript(world, "ShowTitle",
+                  "if ( this/Options.GetActionStarted() ) { this/Options.Stop(); } "
+                  "if ( this/Dialog.GetActionStarted() ) { this/Dialog.Stop(); }");
   Object* title = world.FindChildByName("Title", kClassWindow);
   if (title == nullptr) return;
   RunScript(*title, "this.SetWindowHeight(300);");

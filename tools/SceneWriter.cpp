@@ -73,6 +73,30 @@ void SetScriptText(Object& object, const std::string& name, const std::string& t
   }
 }
 
+namespace {
+
+ObjectScript* FindScript(Object& object, const std::string& name) {
+  if (object.GetScripts() == nullptr) return nullptr;
+  for (ObjectScript& script : *object.GetScripts()) {
+    if (script.name == name) return &script;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void PrependToScript(Object& object, const std::string& name, const std::string& text) {
+  const ObjectScript* script = FindScript(object, name);
+  if (script == nullptr) return AddScript(object, name, text);
+  SetScriptText(object, name, text + " " + script->text);
+}
+
+void AppendToScript(Object& object, const std::string& name, const std::string& text) {
+  const ObjectScript* script = FindScript(object, name);
+  if (script == nullptr) return AddScript(object, name, text);
+  SetScriptText(object, name, script->text + " " + text);
+}
+
 Object& AddPlaced(Object& parent, int classId, const std::string& name, const std::string& setUp) {
   Object& object = *CreateObject(classId, nullptr, parent, name.c_str());
   RunScript(object, "this.SetInheritOrientation(0); " + setUp);

@@ -70,6 +70,11 @@ void AddScript(Object& object, const std::string& event, const std::string& text
 // Replaces the text of object's script record of that name.
 void SetScriptText(Object& object, const std::string& name, const std::string& text);
 
+// Puts text before or after the text of object's script record of that
+// name, adding the record when there is none.
+void PrependToScript(Object& object, const std::string& name, const std::string& text);
+void AppendToScript(Object& object, const std::string& name, const std::string& text);
+
 // An object with a placement of its own (one that inherits its parent's
 // orientation has none), set up by a script.
 Object& AddPlaced(Object& parent, int classId, const std::string& name, const std::string& setUp);

@@ -1,11 +1,13 @@
 #include "demo/assets/DemoProps.h"
 
 #include <string>
+#include <vector>
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/Object.h"
 #include "core/ObjectFactory.h"
+#include "core/math/Vector.h"
 #include "tools/SceneWriter.h"
 
 namespace tge {
@@ -13,11 +15,44 @@ namespace {
 
 // Input id of B: 255 + its set-1 code.
 constexpr int kKeyB = 255 + 0x30;
-// The ground has no category bits: it meets only the geometries with bit 1,
-// its collision bit, in their category.
-constexpr const char* kGroundSetUp =
-    "this.SetPosition(0, -0.5, 0); this.AddGeometry(); this.SetGeometryType(1); this.SetGeometryDimension(40, 1, 40); "
-    "this.SetGeometryCollisionBits(1); this.SetGeometryCategoryBits(0);";
+// The ground is a slab under the terrain's flat middle, where the stage
+// stands; walls of the same kind round its edges keep everything that walks,
+// rides or drives on it, since beyond them the hills are drawn but give no
+// footing. The boxes have no category bits: they meet only the geometries
+// with bit 1, their collision bit, in their category.
+constexpr float kGroundSide = 40.0f;
+constexpr float kWallHeight = 12.0f;
+constexpr float kWallThickness = 1.0f;
+
+struct GroundBox {
+  const char* name;
+  Vector3 centre;
+  Vector3 size;
+};
+
+std::vector<GroundBox> GroundBoxes() {
+  const float edge = (kGroundSide + kWallThickness) / 2;
+  const float across = kGroundSide + 2 * kWallThickness;
+  const float up = kWallHeight / 2;
+  return {{"GroundSlab", {0, -0.5f, 0}, {kGroundSide, 1, kGroundSide}},
+          {"WallNorth", {0, up, edge}, {across, kWallHeight, kWallThickness}},
+          {"WallSouth", {0, up, -edge}, {across, kWallHeight, kWallThickness}},
+          {"WallEast", {edge, up, 0}, {kWallThickness, kWallHeight, across}},
+          {"WallWest", {-edge, up, 0}, {kWallThickness, kWallHeight, across}}};
+}
+
+std::string Triple(const Vector3& v) {
+  return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z);
+}
+
+void AddGround(Object& stage) {
+  for (const GroundBox& box : GroundBoxes()) {
+    AddPlaced(stage, kClassObject, box.name,
+              "this.SetPosition(" + Triple(box.centre) + "); this.AddGeometry(); this.SetGeometryType(1); "
+              "this.SetGeometryDimension(" + Triple(box.size) + "); this.SetGeometryCollisionBits(1); "
+              "this.SetGeometryCategoryBits(0);");
+  }
+}
 constexpr const char* kLightLamp =
     "parent/LampSway/Lamp.SetLightColor(0.3, 1, 0.3, 1); parent/LampSway/Lamp.SetLightRadius(6); "
     "this/Chime.SoundPlay(Knock);";
@@ -34,7 +69,7 @@ Object& AddDropCrate(Object& stage, const std::string& name, const std::string& 
 
 void AddDemoProps(Object& world, Object& stage) {
   RunScript(world, "this.SetWorldEnablePhysics(1);");
-  AddPlaced(stage, kClassObject, "GroundSlab", kGroundSetUp);
+  AddGround(stage);
   AddDropCrate(stage, "Drop1", "-1.6, 3, -0.4");
   Object& second = AddDropCrate(stage, "Drop2", "1.8, 4, 0.6");
   RunScript(second, "this.SetActionBlockStartFromParent(1); this.Stop();");

@@ -116,13 +116,6 @@ bool AddDoorwayResources(ResourceDatabase& resources, const std::filesystem::pat
                     kLeafHeight, crate) != nullptr;
 }
 
-void AppendToScript(Object& object, const std::string& name, const std::string& text) {
-  if (object.GetScripts() == nullptr) return;
-  for (ObjectScript& script : *object.GetScripts()) {
-    if (script.name == name) script.text += " " + text;
-  }
-}
-
 void BuildDoorway(Object& world) {
   Object& stage = *world.FindChildByName("Stage");
   RunScript(world, "this.SetWorldEnablePhysics(1);");
@@ -135,7 +128,7 @@ void BuildDoorway(Object& world) {
   if (Object* start = world.FindChildByName("Start")) {
     AppendToScript(*start, "OnInputUp", "parent/parent/parent.SetCursorActive(1);");
   }
-  AppendToScript(world, "OnInputExitToMenu", "parent.SetCursorActive(0);");
+  AppendToScript(world, "ShowTitle", "parent.SetCursorActive(0);");
 }
 
 }  // namespace

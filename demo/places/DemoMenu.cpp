@@ -69,19 +69,34 @@ void BuildTitle(Object& world) {
                   "this.SetWindowBackColor(0.3, 0.42, 0.75, 1); this.SetWindowUseSystemFont(1); "
                   "this.SetWindowText(" + button.label + ");");
   }
-  AddScript(*title.FindChildByName("Start"), "OnInputUp",
-            "parent.Stop(); parent/parent/Stage/Crate/Turn.TimerStart();");
+  AddScript(*title.FindChildByName("Start"), "OnInputUp", "parent.Stop(); parent/parent.RunScript(Play);");
   AddScript(*title.FindChildByName("Quit"), "OnInputUp", "parent/parent/parent.Exit();");
 }
 
-// The turning waits for Start; Escape brings the title back.
+// The stage's key objects listen only while no menu shows.
+constexpr const char* kStageKeys[] = {"Keys", "DropKey", "WalkKeys", "RideKeys"};
+
+std::string StageKeysActive(bool on) {
+  std::string script;
+  for (const char* keys : kStageKeys) {
+    script += std::string("this/Stage/") + keys + ".SetActive(" + (on ? "1" : "0") + "); ";
+  }
+  return script;
+}
+
+// The turning waits for Start. Escape brings the title back, and on the
+// title quits; the World's scripts "ShowTitle" and "Play" are where the
+// other places add what a menu or the game needs.
 void BuildTitleMenu(Object& world) {
   AddScript(world, "OnEngineStarted",
             "parent.SetUIWindowFont(MenuFont); parent.SetUIWindowBgSprite(MenuPanel); "
             "parent.SetUIButtonBgSprite(MenuButton); parent.SetUIButtonHiliteSprite(MenuHilite); "
             "parent.SetUIButtonHiliteSound(BeepHigh); parent.SetUIButtonActionSound(BeepLow); "
-            "parent.LoadResources(/DemoWorld); this/Title.SetWindowFocus();");
-  SetScriptText(world, "OnInputExitToMenu", "this/Title.Start(); this/Title.SetWindowFocus();");
+            "parent.LoadResources(/DemoWorld); this/Title.SetWindowFocus(); " + StageKeysActive(false));
+  AddScript(world, "ShowTitle", StageKeysActive(false) + "this/Title.Start(); this/Title.SetWindowFocus();");
+  AddScript(world, "Play", StageKeysActive(true) + "this/Stage/Crate/Turn.TimerStart();");
+  SetScriptText(world, "OnInputExitToMenu",
+                "if ( this/Title.GetActionStarted() ) { parent.Exit(); } else { this.RunScript(ShowTitle); }");
   if (Object* turn = world.FindChildByName("Turn")) SetScriptText(*turn, "OnEngineStarted", "");
   BuildTitle(world);
 }

@@ -30,6 +30,9 @@ constexpr int kKeyE = 255 + 0x12;
 // camera's view; the rider starts behind the horse's right flank, facing
 // the way the horse does.
 constexpr const char* kHorseAt = "this.SetPosition(-6, 0.1, -11);";
+// The horse's body weighs 0.8 (its capsule's volume times a density of a
+// tenth of this value): the jump's upward impulse of 3 lifts it about 0.7.
+constexpr const char* kHorseWeight = "this.SetGeometryList(0); this.SetGeometryMass(4);";
 constexpr const char* kRiderAt = "this.SetPosition(-4.5, 0.1, -14);";
 // The rider's camera looks at its neck from behind and above, far enough
 // back that the whole figure shows, over the horse once it rides; a follow
@@ -141,6 +144,7 @@ void AddHorse(Object& ride) {
   Object& horse = AddCharacter(ride, kClassHorse, "Horse", kHorseAt, [&names](Object& skin) {
     DressBoxSkin(skin, kHorseSkin, kHorseLimbs, Pointers(names));
   });
+  RunScript(horse, kHorseWeight);
   RunScript(*horse.FindChildByName("PlayerPosition"), kSeat);
 }
 

@@ -7,8 +7,6 @@
 #include "core/ObjectFactory.h"
 #include "demo/assets/DemoTerrain.h"
 #include "services/render/MaterialType.h"
-#include "services/render/MaterialType.h"
-#include "services/resources/MaterialResource.h"
 #include "services/resources/MaterialResource.h"
 #include "tools/BitmapFontWriter.h"
 
@@ -21,19 +19,50 @@ constexpr const char* kBarMaterial = "HudBar";
 constexpr int kKeyF = 255 + 0x21;
 
 // Where the walk starts: on the ground slab behind the camera, facing the
-// crates.
-constexpr const char* kStart = "this.SetPosition(0, 0.2, -9);";
+// crates. The player's look follows the mouse and the right stick the way
+// they move: up looks up.
+constexpr const char* kStart = "this.SetPosition(0, 0.2, -9); this.SetPlayerFPSInverseLook(1);";
 
 bool AddWalkResources(ResourceDatabase& resources, const std::filesystem::path& dataFolder) {
   SetMaterialType(&RegisterResource<MaterialResource>(resources, kBarMaterial, ""), kMaterialSolidColor);
   return AddBitmapFont(resources, dataFolder, kHudFont);
 }
 
-void AddBar(Object& hud, const char* name, float x, float width, const char* colour) {
-  AddPlaced(hud, kClassSprite, name,
-            "this.SetPosition(" + std::to_string(x) + ", 560, 1); this.SetWindowWidth(" + std::to_string(width) +
-                "); this.SetWindowHeight(16); this.SetSpriteMaterial(" + kBarMaterial + "); this.SetSpriteColor(" +
-                colour + ");");
+// A flat rectangle of the HUD. Screen items are drawn in order of depth,
+// the highest last, and texts show only at depth 0: a backing stands below
+// what it lies under, the radar's frame below its backing.
+struct HudRectangle {
+  const char* name;
+  float x, y, width, height, depth;
+  const char* colour;
+};
+
+constexpr float kBarDepth = 1;
+constexpr float kTextBackingDepth = -0.5f;
+// The radar draws its marks at depth -2.
+constexpr float kRadarBackingDepth = -2.5f;
+constexpr float kRadarFrameDepth = -2.6f;
+constexpr const char* kBacking = "0.05, 0.06, 0.1, 0.6";
+
+// The bars along the bottom; dark backings under the health number, the
+// clock and the radar keep them legible against a bright sky, and a pale
+// frame marks the radar's edge.
+constexpr HudRectangle kHudRectangles[] = {
+    {"PlayerHealthBar", 20, 560, 200, 16, kBarDepth, "0.8, 0.1, 0.1, 0.8"},
+    {"PlayerExhaustionBar", 240, 560, 90, 16, kBarDepth, "0.2, 0.6, 0.9, 0.8"},
+    {"PlayerHandExhaustionBar", 340, 560, 90, 16, kBarDepth, "0.2, 0.9, 0.6, 0.8"},
+    {"HealthBacking", 14, 522, 72, 28, kTextBackingDepth, kBacking},
+    {"ClockBacking", 674, 12, 116, 34, kTextBackingDepth, kBacking},
+    {"RadarBacking", 690, 470, 100, 100, kRadarBackingDepth, kBacking},
+    {"RadarFrame", 687, 467, 106, 106, kRadarFrameDepth, "0.85, 0.88, 0.95, 0.9"},
+};
+
+void AddRectangle(Object& hud, const HudRectangle& r) {
+  AddPlaced(hud, kClassSprite, r.name,
+            "this.SetPosition(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.depth) +
+                "); this.SetWindowWidth(" + std::to_string(r.width) + "); this.SetWindowHeight(" +
+                std::to_string(r.height) + "); this.SetSpriteMaterial(" + kBarMaterial + "); this.SetSpriteColor(" +
+                r.colour + ");");
 }
 
 void AddText(Object& hud, const char* name, float x, float y) {
@@ -49,9 +78,7 @@ Object& AddHud(Object& walk) {
   const std::string back = std::to_string(-kDemoStageOffset);
   Object& hud = AddPlaced(walk, kClassInventory, "Inventory", "this.SetPosition(" + back + ", 0, " + back + ");");
   AddScript(hud, "OnPrecalculate", "this.StartGame();");
-  AddBar(hud, "PlayerHealthBar", 20, 200, "0.8, 0.1, 0.1, 0.8");
-  AddBar(hud, "PlayerExhaustionBar", 240, 90, "0.2, 0.6, 0.9, 0.8");
-  AddBar(hud, "PlayerHandExhaustionBar", 340, 90, "0.2, 0.9, 0.6, 0.8");
+  for (const HudRectangle& rectangle : kHudRectangles) AddRectangle(hud, rectangle);
   AddText(hud, "HealthText", 20, 530);
   AddText(hud, "GameTimeText", 680, 20);
   return hud;

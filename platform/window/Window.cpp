@@ -23,6 +23,16 @@ Uint32 CreationFlags(const WindowSettings& settings) {
   return flags;
 }
 
+// A full-screen window is made as large as its display: without a window
+// manager nothing else resizes it, and the graphics layer presents to the
+// size SDL reports for a full-screen window, the display's.
+void FitToDisplay(const WindowSettings& settings, int& width, int& height) {
+  SDL_DisplayMode desktop;
+  if (!settings.fullScreen || SDL_GetDesktopDisplayMode(0, &desktop) != 0) return;
+  width = desktop.w;
+  height = desktop.h;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings,
@@ -37,9 +47,11 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings,
     return nullptr;
   }
   if (settings.openGl) RequestGlCoreContext();
-  SDL_Window* window = SDL_CreateWindow(
-      settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-      settings.width, settings.height, CreationFlags(settings));
+  int width = settings.width;
+  int height = settings.height;
+  FitToDisplay(settings, width, height);
+  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, CreationFlags(settings));
   if (window == nullptr) {
     error = std::string("Window: creation failed: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

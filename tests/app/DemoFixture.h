@@ -36,6 +36,17 @@ class DemoTest : public UiObjectTest {
     engine->ExecuteCommand(kCommandRaiseEvent, block.Data());
   }
 
+  // One press and release of a key, a frame each.
+  void TapKey(SDL_Scancode key) {
+    platform::PushKey(key, true);
+    Frame();
+    platform::PushKey(key, false);
+    Frame();
+  }
+  // Return on the title presses its focused Start: the game runs and the
+  // stage's keys listen from then on.
+  void PressStart() { TapKey(SDL_SCANCODE_RETURN); }
+
   template <class T = Object>
   T& Find(const std::string& path) {
     Object* object = ResolveScriptPath(*engine, path, nullptr);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "app/StartupConfig.h"
@@ -17,8 +18,11 @@ namespace tge::test {
 namespace {
 
 constexpr const char* kHideTitle = "/DemoWorld/Title.Stop();";
-constexpr const char* kPressF = "/DemoWorld/Stage/WalkKeys.RunScript(OnInputWalk);";
-constexpr const char* kPressT = "/DemoWorld/Stage/RideKeys.RunScript(OnInputRide);";
+// The stage's keys listen only once the title has gone.
+constexpr const char* kPressF =
+    "/DemoWorld/Stage/WalkKeys.SetActive(1); /DemoWorld/Stage/WalkKeys.RunScript(OnInputWalk);";
+constexpr const char* kPressT =
+    "/DemoWorld/Stage/RideKeys.SetActive(1); /DemoWorld/Stage/RideKeys.RunScript(OnInputRide);";
 constexpr const char* kPressSpeak = "/DemoWorld/Title/Talk.RunScript(OnInputUp);";
 // Each frame advances the game's clock by this much.
 constexpr double kStep = 0.05;
@@ -56,7 +60,7 @@ bool White(const Rgb& p) { return std::min({p[0], p[1], p[2]}) > 200; }
 
 // Two seconds into the walk: the red health bar and the blue exhaustion bar
 // along the bottom, the health number above them, the clock at the top
-// right, and the radar's crate marks at the bottom right.
+// right, and the radar's crate marks in its frame at the bottom right.
 TEST_F(DemoPlayTest, TheWalkShowsItsHudAndRadar) {
   Play({{0.1f, kHideTitle}, {0.5f, kPressF}}, 40);
   const Rgb health = MedianAround(shot, 120, 568, 2);
@@ -67,6 +71,16 @@ TEST_F(DemoPlayTest, TheWalkShowsItsHudAndRadar) {
   EXPECT_GT(CountPixels(shot, 15, 525, 80, 550, White), 50) << "health number";
   EXPECT_GT(CountPixels(shot, 680, 15, 800, 45, White), 100) << "clock";
   EXPECT_GT(CountPixels(shot, 690, 470, 790, 570, [](const Rgb& p) { return p[0] > p[2] + 40; }), 50) << "radar";
+  // Dark backings keep the number and the clock legible against the sky,
+  // and a pale frame marks the radar's edge.
+  for (const auto& [x, y] : {std::pair{82u, 524u}, std::pair{676u, 44u}}) {
+    const Rgb backing = MedianAround(shot, x, y, 1);
+    EXPECT_LT(std::max({backing[0], backing[1], backing[2]}), 120) << x << ", " << y;
+  }
+  for (const auto& [x, y] : {std::pair{688u, 520u}, std::pair{740u, 468u}, std::pair{791u, 520u}}) {
+    const Rgb frame = PixelAt(shot, x, y);
+    EXPECT_GT(std::min({frame[0], frame[1], frame[2]}), 170) << x << ", " << y;
+  }
 }
 
 // The conversation's first phrase shows at once, pale on the dark panel.

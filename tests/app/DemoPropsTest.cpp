@@ -27,6 +27,7 @@ TEST_F(DemoPropsTest, TheCrateRestsOnTheGroundAndItsEntryLightsTheLampGreen) {
 }
 
 TEST_F(DemoPropsTest, BDropsTheSecondCrate) {
+  PressStart();
   Object& crate = Find("/DemoWorld/Stage/Drop2");
   Seconds(1);
   EXPECT_EQ(crate.GetBody(), nullptr);

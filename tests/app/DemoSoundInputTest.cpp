@@ -49,6 +49,7 @@ TEST_F(DemoSoundInputTest, TheLoopFadesInAndTheCrateKnocksAsEachTurnStarts) {
 }
 
 TEST_F(DemoSoundInputTest, LTurnsTheLampBlueAndULiftsACrateWhileHeld) {
+  PressStart();
   Object& crate = Find("/DemoWorld/Stage/Left1");
   const Color orange = LampColour();
   platform::PushKey(SDL_SCANCODE_L, true);

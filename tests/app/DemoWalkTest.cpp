@@ -19,6 +19,7 @@ class DemoWalkTest : public DemoTest {
   void SetUp() override {
     DemoTest::SetUp();
     OpenDemo();
+    PressStart();
   }
   void Seconds(double seconds) {
     for (long frame = std::lround(seconds * 60); frame > 0; --frame) Frame();

@@ -192,6 +192,8 @@ void Text::StopLetterDisplay() {
   lettersShown_ = 0;
 }
 
+bool Text::IsRevealingLetters() const { return (textFlags_ & kLetterDisplayDelay) != 0 && lettersShown_ != 0; }
+
 // The reveal ends once the count reaches the length, also when the text
 // has grown shorter than the count meanwhile.
 void Text::RevealLetters(const std::string& full) {
@@ -211,7 +213,7 @@ void Text::Draw() {
     Color colour = foreColor_;
     colour.a *= GetActionValue();
     const std::string& full = (textFlags_ & kEnablePages) ? pageText_ : text_;
-    const bool revealing = (textFlags_ & kLetterDisplayDelay) && lettersShown_ != 0;
+    const bool revealing = IsRevealingLetters();
     if (revealing) RevealLetters(full);
     services->GetRenderQueue().QueueTextTransformed(font_.Get(), (revealing ? shownText_ : full).c_str(),
                                                     GetWorldMatrix(), colour, textLineSpace_, textLetterSpace_,

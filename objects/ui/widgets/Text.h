@@ -45,6 +45,9 @@ class Text : public Window {
   void StartLetterDisplay();
   void StopLetterDisplay();
   std::uint32_t GetLettersShown() const { return lettersShown_; }
+  // Letters still appear one by one: the letter delay is on and the reveal
+  // has not ended. Without the delay a started reveal shows the whole text.
+  bool IsRevealingLetters() const;
   // The part of the text revealed so far.
   const std::string& GetRevealedText() const { return shownText_; }
 

@@ -133,7 +133,7 @@ void TextDialogWindow::StartDialog(TextDialog* dialog) {
 
 bool TextDialogWindow::Advance(const Vector3& pointer) {
   Text& text = *dialogText_.Get();
-  if (text.GetLettersShown() != 0) {
+  if (text.IsRevealingLetters()) {
     text.StopLetterDisplay();
     Window::OnNavigate(pointer, kWidgetOk);
     return false;
@@ -156,7 +156,8 @@ bool TextDialogWindow::Advance(const Vector3& pointer) {
 // window without a dialog text, which cannot show the phrases. A window stopped twice
 // would raise its stop events twice, so Cancel past the end stops it once.
 // Ok while the letters still appear only completes the text: it neither
-// raises the window's Ok event nor reaches the focused widget.
+// raises the window's Ok event nor reaches the focused widget. A text
+// without the letter delay shows whole at once, so there Ok moves on.
 void TextDialogWindow::OnInput(const Vector3& pointer, int code) {
   const ObjectRef<TextDialogWindow> self(this);
   const auto inConversation = [this] { return static_cast<std::uint32_t>(phraseIndex_) < phrases_.size(); };

@@ -42,6 +42,8 @@ constexpr float kKeySpacing = 30.0f;
 constexpr float kLabelScale = 0.7f;
 constexpr float kDimmedKey = 0.5f;
 constexpr float kDisabledShade = 0.7f;
+// The typed line's distance below the first row, scaled with the rows so
+// that it stays under the grid at every screen size.
 constexpr float kTextLineOffset = 200.0f;
 constexpr float kBlinkPeriod = 1.0f;
 constexpr float kBarShownAfter = 0.5f;
@@ -105,7 +107,7 @@ void VirtualKeyboard::Draw() {
     if (blinkTimer_ > kBlinkPeriod) blinkTimer_ = 0;
     const std::string line = blinkTimer_ > kBarShownAfter ? typedText_ + "|" : typedText_;
     services->GetRenderQueue().QueueText(hooks->GetWindowBigFont(), line.c_str(),
-                                         {origin.x, origin.y + kTextLineOffset, origin.z}, layoutScale_.x,
+                                         {origin.x, origin.y + kTextLineOffset * layoutScale_.y, origin.z}, layoutScale_.x,
                                          layoutScale_.y, Color{shade, shade, shade, alpha}, 0, 0,
                                          kAlignCentreY);
     DrawKeys(origin, alpha);

@@ -110,16 +110,27 @@ TEST_F(TextDialogTest, OkDuringTheRevealShowsTheWholeTextWithoutMovingOn) {
   Place(window, std::make_unique<Logged<Button>>(log), "Reply", {0, 0, 2});
   window.Precalculate();
   window.SetFocus();
+  RunCommand<std::int32_t>(*window.GetDialogText(), 7043, 1);
   dialog->Start();
   TakeLog();
-  ASSERT_NE(window.GetDialogText()->GetLettersShown(), 0u);
+  ASSERT_TRUE(window.GetDialogText()->IsRevealingLetters());
   window.InputUp({}, kWidgetOk);
-  EXPECT_EQ(window.GetDialogText()->GetLettersShown(), 0u);
+  EXPECT_FALSE(window.GetDialogText()->IsRevealingLetters());
   EXPECT_EQ(window.GetPhraseIndex(), 0);
   const EventLog seen = log;
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "Win:6561"), 0);
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "Reply:in 46"), 0);
   EXPECT_TRUE(Conversation().empty());
+}
+
+// Without the letter delay the phrase shows whole: one Ok per phrase.
+TEST_F(TextDialogTest, WithoutTheLetterDelayEachOkMovesOn) {
+  TextDialogWindow& window = AddWindow();
+  dialog->Start();
+  window.InputUp({}, kWidgetOk);
+  EXPECT_EQ(window.GetPhraseIndex(), 1);
+  window.InputUp({}, kWidgetOk);
+  EXPECT_EQ(window.GetPhraseIndex(), 2);
 }
 
 // Ok then ends the conversation at once.

@@ -1,8 +1,12 @@
 // The on-screen keyboard, focused in its window and driven by pad codes:
-// the selection's limits, the special keys, and when Up and Down leave it.
+// the selection's limits, the special keys, when Up and Down leave it, and
+// where the typed line stands.
 #include <algorithm>
+#include <vector>
 
 #include "objects/ui/widgets/VirtualKeyboard.h"
+#include "services/RenderCommand.h"
+#include "services/resources/FontResource.h"
 #include "tests/objects/ui/UiFixture.h"
 
 namespace tge::test {
@@ -79,6 +83,31 @@ TEST_F(VirtualKeyboardTest, InTheDigitSetTheLastKeyIsDelete) {
   Press(kWidgetRight, 40);
   Press(kWidgetOk);
   EXPECT_EQ(keyboard.GetTypedText(), "");
+}
+
+// Scaled up, as on a screen larger than the layout's, the typed line still
+// stands below the last row of keys.
+TEST_F(VirtualKeyboardTest, TheTypedLineStaysBelowTheKeysWhenScaled) {
+  auto font = std::make_unique<FontResource>();
+  font->SetName("Font");
+  Resources().RegisterResource(std::move(font));
+  RunScriptText(*engine, "this.SetUIWindowBigFont(Font);", nullptr);
+  engine->ResolveUISkin();
+  VirtualKeyboard& keyboard = AddKeyboard();
+  Press(kWidgetOk);
+  keyboard.SetScale({1.5f, 1.5f, 1}, true);
+  keyboard.UpdateLayout();
+  Queue().Reset();
+  keyboard.Draw();
+  // The typed line is queued first, then the keys.
+  std::vector<float> heights;
+  for (const RenderCommand* c = Queue().GetList(kListOverlay); c != nullptr; c = c->next) {
+    if (c->kind == RenderCommandKind::kText) heights.push_back(static_cast<const TextCommand&>(*c).position.y);
+  }
+  ASSERT_GT(heights.size(), 30u);
+  const float typedLine = heights.front();
+  const float lowestKey = *std::max_element(heights.begin() + 1, heights.end());
+  EXPECT_GT(typedLine, lowestKey + 20);
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// The demo's controls as its README lists them, driven by keys through the
+// window's event queue: Escape goes back from Options and from the
+// conversation to the title, and on the title quits; Return moves the
+// conversation on a phrase at a time; the stage's keys act only while no
+// menu shows.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "core/World.h"
+#include "core/script/ScriptInterpreter.h"
+#include "objects/ui/widgets/TextDialog.h"
+#include "objects/ui/widgets/TextDialogWindow.h"
+#include "tests/app/DemoFixture.h"
+
+namespace tge::test {
+namespace {
+
+bool gControlsQuit = false;
+
+class DemoControlsTest : public DemoTest {
+ protected:
+  void SetUp() override {
+    DemoTest::SetUp();
+    gControlsQuit = false;
+    engine->SetQuitCallback([] { gControlsQuit = true; });
+    OpenDemo();
+    Frame();
+  }
+
+  bool Shows(const std::string& window) { return Find("/DemoWorld/" + window).HasFlag(kFlagActionStarted); }
+  bool Exists(const std::string& path) { return ResolveScriptPath(*engine, path, nullptr) != nullptr; }
+  // Up to the title's first button, down until the one wanted has the
+  // focus, then Return presses it.
+  void Choose(const std::string& button) {
+    auto& title = Find<Window>("/DemoWorld/Title");
+    const Object* wanted = &Find("/DemoWorld/Title/" + button);
+    for (int i = 0; i < 3; ++i) TapKey(SDL_SCANCODE_UP);
+    for (int i = 0; i < 3 && title.GetFocusedWidget() != wanted; ++i) TapKey(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(title.GetFocusedWidget(), wanted);
+    TapKey(SDL_SCANCODE_RETURN);
+  }
+  // Only the title shows, and it has the focus.
+  void ExpectTitleAlone() {
+    EXPECT_TRUE(Shows("Title"));
+    EXPECT_FALSE(Shows("Options"));
+    EXPECT_FALSE(Shows("Dialog"));
+    EXPECT_EQ(World::GetGlobalFocus(), &Find("/DemoWorld/Title"));
+  }
+  // F starts the walk and T brings out the horse: each leaves its holder.
+  void PressStageKeys() {
+    TapKey(SDL_SCANCODE_F);
+    TapKey(SDL_SCANCODE_T);
+  }
+  bool StageKeysActed() { return !Exists("/DemoWorld/Stage/Walk") || !Exists("/DemoWorld/Stage/Ride"); }
+};
+
+TEST_F(DemoControlsTest, EscapeClosesOptionsAndTheConversationAndOnTheTitleQuits) {
+  Choose("Options");
+  EXPECT_TRUE(Shows("Options"));
+  EXPECT_FALSE(Shows("Title"));
+  TapKey(SDL_SCANCODE_ESCAPE);
+  ExpectTitleAlone();
+
+  Choose("Talk");
+  auto& dialog = Find<TextDialogWindow>("/DemoWorld/Dialog");
+  ASSERT_EQ(World::GetGlobalFocus(), &dialog);
+  EXPECT_EQ(dialog.GetPhraseIndex(), 0);
+  TapKey(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(dialog.GetPhraseIndex(), 1) << "one Return per phrase";
+  TapKey(SDL_SCANCODE_ESCAPE);
+  EXPECT_EQ(dialog.GetCurrentDialog(), nullptr);
+  ExpectTitleAlone();
+  EXPECT_FALSE(gControlsQuit);
+
+  TapKey(SDL_SCANCODE_ESCAPE);
+  EXPECT_TRUE(gControlsQuit);
+}
+
+TEST_F(DemoControlsTest, TheConversationEndsAfterItsLastPhraseWithTheTitleBack) {
+  Choose("Talk");
+  for (int phrase = 0; phrase < 3; ++phrase) TapKey(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(Find<TextDialogWindow>("/DemoWorld/Dialog").GetCurrentDialog(), nullptr);
+  ExpectTitleAlone();
+}
+
+TEST_F(DemoControlsTest, NoMenuLetsTheStageKeysThrough) {
+  PressStageKeys();
+  EXPECT_FALSE(StageKeysActed()) << "under the title";
+  Choose("Options");
+  PressStageKeys();
+  EXPECT_FALSE(StageKeysActed()) << "under Options";
+  TapKey(SDL_SCANCODE_ESCAPE);
+  Choose("Start");
+  TapKey(SDL_SCANCODE_F);
+  EXPECT_FALSE(Exists("/DemoWorld/Stage/Walk")) << "F starts the walk once the game runs";
+  TapKey(SDL_SCANCODE_ESCAPE);
+  ExpectTitleAlone();
+  TapKey(SDL_SCANCODE_T);
+  EXPECT_TRUE(Exists("/DemoWorld/Stage/Ride")) << "under the title brought back";
+  EXPECT_FALSE(gControlsQuit);
+}
+
+}  // namespace
+}  // namespace tge::test
