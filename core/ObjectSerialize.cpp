@@ -36,15 +36,19 @@ constexpr std::int64_t kMinScriptBytes = 3 * 4;
 std::int32_t PhaseOfValue(float value) { return value != 0 ? kActionStartPost : kActionStopPost; }
 
 // A rotation read from a file is made unit length; one of length zero (or
-// not a number) cannot be, and becomes the identity.
+// not a number) cannot be, and becomes the identity. One already unit
+// length as far as floats tell is kept as it is: normalising it again would
+// move its last bits, and a record saved, loaded and saved again would
+// differ from the first save.
 void NormalizeLoadedRotation(Quaternion& rotation) {
+  constexpr float kUnitTolerance = 1e-6f;
   const float lengthSquared = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
                               rotation.w * rotation.w;
   if (!(lengthSquared > 0) || !std::isfinite(lengthSquared)) {
     rotation = Quaternion{};
     return;
   }
-  QuaternionNormalize(rotation, rotation);
+  if (std::abs(lengthSquared - 1.0f) > kUnitTolerance) QuaternionNormalize(rotation, rotation);
 }
 
 // Whether count records of at least minBytes each can still be in the stream.

@@ -183,6 +183,21 @@ TEST_F(ObjectSerializeTest, ZeroRotationLoadsAsIdentity) {
   EXPECT_EQ(loaded->GetRotation().x, 0.0f);
 }
 
+// Normalising a rotation that is unit length as far as floats tell would
+// move its last bits at every load.
+TEST_F(ObjectSerializeTest, UnitRotationLoadsUnchanged) {
+  float third = 0;
+  const std::uint32_t bits = 0x3F13CD3A;  // about the square root of 1/3
+  std::memcpy(&third, &bits, sizeof third);
+  auto object = test::Named("u");
+  object->SetInheritOrientation(false);
+  object->SetRotation({third, third, third, 0}, false);
+  const Bytes first = Save(*object);
+  auto loaded = test::Named("");
+  ASSERT_TRUE(Load(*loaded, first));
+  EXPECT_EQ(Save(*loaded), first);
+}
+
 TEST(ObjectCopy, CopyHasRecordsOfItsOwnAndStartsDetached) {
   auto root = test::Named("root");
   int worldStorage = 0;
