@@ -20,7 +20,7 @@ if [ ${#programs[@]} -eq 0 ]; then
   exit 1
 fi
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp"
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
