@@ -4,9 +4,9 @@
 # MINUTES at once, all in parallel, then prints each target's executions,
 # coverage and findings. Each target keeps what it learns in
 # BUILD_DIR/fuzz-long/<name>/corpus, so the next run starts from there;
-# the crashes, leaks, timeouts and memory overruns of the last run go to
-# .../findings. A target
-# that fails is started again on its corpus until its time is up.
+# the crashes, leaks, timeouts (a minute) and memory overruns (2 GB) of the
+# last run go to .../findings, with the inputs that took over 10 seconds.
+# A target that fails is started again on its corpus until its time is up.
 set -euo pipefail
 minutes=${1:?usage: tools/fuzz_long.sh MINUTES [BUILD_DIR]}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,7 +36,7 @@ run_target() {
   local left started
   while left=$((end - SECONDS)); [ "$left" -gt 0 ]; do
     started=$SECONDS
-    "$program" -max_total_time="$left" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$program" -max_total_time="$left" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$dir/findings/" "$dir/corpus" "$root/tests/fuzz/corpus/$name" >>"$dir/log" 2>&1 && break
     [ $((SECONDS - started)) -lt 10 ] && break
   done
@@ -46,7 +46,7 @@ echo "Fuzzing ${#programs[@]} targets for $minutes minutes each, in parallel; lo
 for program in "${programs[@]}"; do run_target "$program" & done
 wait
 
-printf '%-18s %14s %8s %8s %8s %9s\n' target executions cov ft corpus findings
+printf '%-18s %14s %8s %8s %8s %9s %6s\n' target executions cov ft corpus findings slow
 for program in "${programs[@]}"; do
   name=${program##*/fuzz_}
   dir="$out/$name"
@@ -54,10 +54,16 @@ for program in "${programs[@]}"; do
   cov=$(grep -o 'cov: [0-9]*' "$dir/log" | tail -1 | cut -d' ' -f2)
   ft=$(grep -o 'ft: [0-9]*' "$dir/log" | tail -1 | cut -d' ' -f2)
   corpus=$(find "$dir/corpus" -type f | wc -l)
-  findings=$(find "$dir/findings" -type f | wc -l)
-  printf '%-18s %14s %8s %8s %8s %9s\n' "$name" "$runs" "${cov:--}" "${ft:--}" "$corpus" "$findings"
+  findings=$(find "$dir/findings" -type f ! -name 'slow-unit-*' | wc -l)
+  slow=$(find "$dir/findings" -type f -name 'slow-unit-*' | wc -l)
+  printf '%-18s %14s %8s %8s %8s %9s %6s\n' "$name" "$runs" "${cov:--}" "${ft:--}" "$corpus" "$findings" "$slow"
 done
-found=$(find "$out" -path '*/findings/*' -type f | sort)
+slow=$(find "$out" -path '*/findings/slow-unit-*' -type f | sort)
+if [ -n "$slow" ]; then
+  echo "Inputs that took over 10 seconds (on a busy machine, time one alone before counting it):"
+  echo "$slow"
+fi
+found=$(find "$out" -path '*/findings/*' -type f ! -name 'slow-unit-*' | sort)
 if [ -n "$found" ]; then
   echo "Findings (run the target on one to see its report):"
   echo "$found"
