@@ -7,11 +7,13 @@
 namespace {
 
 std::atomic<long> allocationCount{0};
+std::atomic<long> allocatedBytes{0};
 
 }  // namespace
 
 void* operator new(std::size_t size) {
   allocationCount.fetch_add(1, std::memory_order_relaxed);
+  allocatedBytes.fetch_add(long(size), std::memory_order_relaxed);
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }
@@ -22,5 +24,6 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 namespace tge {
 
 long AllocationCount() { return allocationCount.load(std::memory_order_relaxed); }
+long AllocatedBytes() { return allocatedBytes.load(std::memory_order_relaxed); }
 
 }  // namespace tge

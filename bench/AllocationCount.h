@@ -1,9 +1,11 @@
-// Calls of the global operator new so far, counted by the replacement in
-// AllocationCount.cpp, which a benchmark that reports allocations links.
+// Calls of the global operator new so far, and the bytes they asked for,
+// counted by the replacement in AllocationCount.cpp, which a benchmark or a
+// test that reports allocations links.
 #pragma once
 
 namespace tge {
 
 long AllocationCount();
+long AllocatedBytes();
 
 }  // namespace tge

@@ -36,15 +36,24 @@ constexpr std::int64_t kMinScriptBytes = 3 * 4;
 std::int32_t PhaseOfValue(float value) { return value != 0 ? kActionStartPost : kActionStopPost; }
 
 // A rotation read from a file is made unit length; one of length zero (or
-// not a number) cannot be, and becomes the identity.
+// not a number) cannot be, and becomes the identity. The length is taken in
+// double precision, where the square of a tiny component is not a float
+// denormal without the bits to normalise by. One already unit length as far
+// as floats tell is kept as it is: normalising it again would move its last
+// bits, and a record saved, loaded and saved again would differ from the
+// first save.
 void NormalizeLoadedRotation(Quaternion& rotation) {
-  const float lengthSquared = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
-                              rotation.w * rotation.w;
+  constexpr double kUnitTolerance = 1e-6;
+  const double x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
+  const double lengthSquared = x * x + y * y + z * z + w * w;
   if (!(lengthSquared > 0) || !std::isfinite(lengthSquared)) {
     rotation = Quaternion{};
     return;
   }
-  QuaternionNormalize(rotation, rotation);
+  if (std::abs(lengthSquared - 1) <= kUnitTolerance) return;
+  const double length = std::sqrt(lengthSquared);
+  rotation = {static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length),
+              static_cast<float>(w / length)};
 }
 
 // Whether count records of at least minBytes each can still be in the stream.

@@ -212,15 +212,19 @@ bool DecodeBmp(std::span<const std::uint8_t> data, Image& image, std::string& er
   const auto height = std::uint32_t(topDown ? -std::int64_t(header.height) : header.height);
   std::array<std::uint32_t, 256> palette{};
   if (bits <= 8 && !ReadPalette(data, header, palette, error)) return false;
-  if (!AllocateImage(image, width, height, 1, error)) return false;
+  // Run-length data may leave most pixels unwritten, so only the image
+  // limits bound it; plain rows must all be there before the image is made.
   if (header.IsRunLength()) {
+    if (!AllocateImage(image, width, height, 1, error)) return false;
     ByteReader in(data, header.pixelOffset);
     return RunLengthDecoder(header, palette, image).Decode(in, error);
   }
+  if (!CheckImageSize(width, height, 1, error)) return false;
   const std::uint64_t stride = (std::uint64_t(width) * bits + 31) / 32 * 4;
   if (header.pixelOffset > data.size() || stride * height > data.size() - header.pixelOffset) {
     return Fail(error, "pixel data shorter than the image size");
   }
+  if (!AllocateImage(image, width, height, 1, error)) return false;
   for (std::uint32_t y = 0; y < height; ++y) {
     const std::uint32_t fileRow = topDown ? y : height - 1 - y;
     DecodeRow(data.data() + header.pixelOffset + fileRow * stride, header, palette, width,

@@ -212,10 +212,11 @@ bool DecodeDds(std::span<const std::uint8_t> data, Image& image, std::string& er
   ByteReader in(data);
   DdsHeader h;
   if (!ReadHeader(in, h, error)) return false;
-  if (!AllocateImage(image, h.width, h.height, h.faces, error)) return false;
+  if (!CheckImageSize(h.width, h.height, h.faces, error)) return false;
   std::uint64_t chainBytes = 0;
   for (std::uint32_t level = 0; level < h.mipCount; ++level) chainBytes += LevelBytes(h, level);
   if (chainBytes * h.faces > in.Remaining()) return Fail(error, "data shorter than the surfaces");
+  if (!AllocateImage(image, h.width, h.height, h.faces, error)) return false;
   for (std::uint32_t face = 0; face < h.faces; ++face) {
     const std::uint8_t* surface = in.Here() + face * chainBytes;
     std::uint8_t* out = image.pixels.data() + face * image.FaceBytes();

@@ -44,8 +44,7 @@ bool DecodeImage(std::span<const std::uint8_t> data, Image& image, std::string& 
   return ok;
 }
 
-bool AllocateImage(Image& image, std::uint32_t width, std::uint32_t height, std::uint32_t faces,
-                   std::string& error) {
+bool CheckImageSize(std::uint32_t width, std::uint32_t height, std::uint32_t faces, std::string& error) {
   if (width == 0 || height == 0) {
     error = "IMAGE: empty image";
     return false;
@@ -56,6 +55,12 @@ bool AllocateImage(Image& image, std::uint32_t width, std::uint32_t height, std:
             " is too large";
     return false;
   }
+  return true;
+}
+
+bool AllocateImage(Image& image, std::uint32_t width, std::uint32_t height, std::uint32_t faces,
+                   std::string& error) {
+  if (!CheckImageSize(width, height, faces, error)) return false;
   image.width = width;
   image.height = height;
   image.faces = faces;

@@ -43,8 +43,12 @@ bool DecodeDds(std::span<const std::uint8_t> data, Image& image, std::string& er
 bool DecodePng(std::span<const std::uint8_t> data, Image& image, std::string& error);
 bool DecodeJpeg(std::span<const std::uint8_t> data, Image& image, std::string& error);
 
-// Checks the size against the limits and sizes the pixel buffer; false with
-// an error text when the image is too large or empty.
+// Checks the size against the limits; false with an error text when the
+// image is too large or empty. Readers call it before they weigh the header's
+// sizes against the bytes they have, so that arithmetic cannot overflow.
+bool CheckImageSize(std::uint32_t width, std::uint32_t height, std::uint32_t faces, std::string& error);
+
+// CheckImageSize, then sizes the pixel buffer.
 bool AllocateImage(Image& image, std::uint32_t width, std::uint32_t height, std::uint32_t faces,
                    std::string& error);
 

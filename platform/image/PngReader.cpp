@@ -54,6 +54,16 @@ void RequestBgra(png_structp png, png_infop info) {
   png_read_update_info(png, info);
 }
 
+// Deflate expands its input at most 1032 times, so the bytes left bound the
+// stored pixels they can hold; checked before the image is allocated.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+bool CompressedDataCanHold(png_structp png, png_infop info, const PngSource& source) {
+  const std::uint64_t storedBits = std::uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info) *
+                                   png_get_channels(png, info) * png_get_bit_depth(png, info);
+  return storedBits / 8 <= kMaxDeflateRatio * (source.data.size() - source.position);
+}
+
 // Returns false with source.message set on any libpng error.
 bool DecodeInto(png_structp png, png_infop info, PngSource& source, Image& image,
                 std::vector<png_bytep>& rows, std::string& error) {
@@ -61,6 +71,10 @@ bool DecodeInto(png_structp png, png_infop info, PngSource& source, Image& image
   png_set_read_fn(png, &source, ReadFromMemory);
   png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
+  if (!CompressedDataCanHold(png, info, source)) {
+    std::snprintf(source.message, sizeof source.message, "%s", "image data shorter than the image size");
+    return false;
+  }
   RequestBgra(png, info);
   if (!AllocateImage(image, png_get_image_width(png, info), png_get_image_height(png, info), 1,
                      error) ||

@@ -92,15 +92,24 @@ bool ReadColourMap(ByteReader& in, const TgaHeader& h, std::vector<std::uint8_t>
   return true;
 }
 
-// Reads width x height stored values (after run-length expansion) in file order.
+// A run-length packet takes at least a header byte and one value and gives
+// at most 128 pixels, so the bytes left bound the pixels they can hold.
+constexpr std::uint64_t kMaxRunPixels = 128;
+
+// Reads width x height stored values (after run-length expansion) in file
+// order, once the bytes left can hold them.
 bool ReadValues(ByteReader& in, const TgaHeader& h, std::vector<std::uint8_t>& values,
                 std::string& error) {
   const std::uint32_t bytes = BytesOf(h.pixelBits);
-  const std::size_t total = std::size_t(h.width) * h.height * bytes;
+  const std::uint64_t pixels = std::uint64_t(h.width) * h.height;
+  const std::size_t total = std::size_t(pixels) * bytes;
   if (h.type < kRleMapped) {
     if (total > in.Remaining()) return Fail(error, "pixel data shorter than the image size");
     values.assign(in.Here(), in.Here() + total);
     return true;
+  }
+  if (pixels > kMaxRunPixels * (in.Remaining() / (1 + bytes))) {
+    return Fail(error, "run-length data shorter than the image size");
   }
   values.clear();
   values.reserve(total);
@@ -125,7 +134,8 @@ bool DecodeTga(std::span<const std::uint8_t> data, Image& image, std::string& er
   TgaHeader h;
   std::vector<std::uint8_t> map, values;
   if (!ReadHeader(in, h, error) || !ReadColourMap(in, h, map, error) ||
-      !AllocateImage(image, h.width, h.height, 1, error) || !ReadValues(in, h, values, error)) {
+      !CheckImageSize(h.width, h.height, 1, error) || !ReadValues(in, h, values, error) ||
+      !AllocateImage(image, h.width, h.height, 1, error)) {
     return false;
   }
   const bool mapped = h.type == kMapped || h.type == kRleMapped;

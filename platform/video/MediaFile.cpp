@@ -65,7 +65,17 @@ struct MediaFile::Streams {
   PacketPtr packet{av_packet_alloc()};
   std::unique_ptr<SwsContext, ScalerFreer> scaler;
   std::unique_ptr<SwrContext, ResamplerFreer> resampler;
+  // What the resampler was set up to take: a stream whose frames change
+  // any of it part way has those frames dropped, not read past their planes.
+  AVSampleFormat audioSampleFormat = AV_SAMPLE_FMT_NONE;
+  int audioChannels = 0;
+  int audioRate = 0;
   bool draining = false;
+
+  bool ResamplerTakes(const AVFrame& frame) const {
+    return frame.format == audioSampleFormat && frame.ch_layout.nb_channels == audioChannels &&
+           frame.sample_rate == audioRate;
+  }
 
   const AVStream& VideoStream() const { return *format->streams[videoIndex]; }
 };
@@ -87,6 +97,9 @@ bool OpenAudio(MediaFile::Streams& streams, audio::PcmFormat& out) {
   }
   streams.resampler.reset(resampler);
   if (swr_init(resampler) < 0) return false;
+  streams.audioSampleFormat = decoder->sample_fmt;
+  streams.audioChannels = decoder->ch_layout.nb_channels;
+  streams.audioRate = decoder->sample_rate;
   out.channels = std::uint16_t(layout.nb_channels);
   out.sampleRate = std::uint32_t(decoder->sample_rate);
   out.bitsPerSample = 16;
@@ -210,7 +223,7 @@ void MediaFile::DecodeAudio() {
   SwrContext* resampler = streams_->resampler.get();
   const std::size_t frameBytes = info_.audioFormat.FrameBytes();
   while (avcodec_receive_frame(streams_->audio.get(), frame) == 0) {
-    const int room = swr_get_out_samples(resampler, frame->nb_samples);
+    const int room = streams_->ResamplerTakes(*frame) ? swr_get_out_samples(resampler, frame->nb_samples) : 0;
     if (room > 0) {
       const std::size_t old = audio_.size();
       audio_.resize(old + std::size_t(room) * frameBytes);

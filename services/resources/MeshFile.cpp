@@ -40,10 +40,12 @@ const char* CheckBlock(const PartBlock& block, SerializeStream& stream) {
   } else if (block.triangleCount > 0) {
     return "has triangles but no vertices";
   }
-  const std::uint64_t bytes = block.triangleCount * kTriangleIndexBytes +
-                              std::uint64_t{block.vertexCount} * block.vertexSize * block.vertexSetCount +
-                              (block.hasTriangleBytes ? block.triangleCount : 0);
-  if (!CountFitsStream(stream, bytes, 1)) return "is larger than the rest of the file";
+  const std::uint64_t vertexBytes = VertexBufferBytes(block.vertexCount, block.vertexSize, block.vertexSetCount);
+  const std::uint64_t otherBytes = block.triangleCount * kTriangleIndexBytes +
+                                   (block.hasTriangleBytes ? block.triangleCount : 0);
+  if (!CountFitsStream(stream, vertexBytes, 1) || !CountFitsStream(stream, otherBytes + vertexBytes, 1)) {
+    return "is larger than the rest of the file";
+  }
   return nullptr;
 }
 

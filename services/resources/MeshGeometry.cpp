@@ -13,12 +13,20 @@ bool FitsBuffer(std::uint64_t bytes) { return bytes <= std::numeric_limits<std::
 
 }  // namespace
 
+std::uint64_t VertexBufferBytes(std::uint32_t vertexCount, std::uint32_t vertexSize, std::uint32_t vertexSetCount) {
+  std::uint64_t bytes = 0;
+  if (__builtin_mul_overflow(std::uint64_t{vertexSetCount} * vertexSize, vertexCount, &bytes)) {
+    return std::numeric_limits<std::uint64_t>::max();
+  }
+  return bytes;
+}
+
 std::unique_ptr<MeshGeometry> CreateGeometryBuffers(gfx::Device& device, std::uint32_t vertexCount,
                                                     std::uint32_t triangleCount, std::uint32_t vertexFormat,
                                                     std::uint32_t vertexSize, std::uint32_t usage,
                                                     std::uint32_t pool, std::uint32_t vertexSetCount) {
   const std::uint64_t indexBytes = triangleCount * kTriangleIndexBytes;
-  const std::uint64_t vertexBytes = std::uint64_t{vertexSetCount} * vertexSize * vertexCount;
+  const std::uint64_t vertexBytes = VertexBufferBytes(vertexCount, vertexSize, vertexSetCount);
   if (!FitsBuffer(indexBytes) || !FitsBuffer(vertexBytes)) {
     FormatErrorMessage("Geometry of %u vertices and %u triangles is too large", vertexCount, triangleCount);
     return nullptr;

@@ -29,6 +29,10 @@ struct MeshGeometry {
   float pointSize = 1.0f;
 };
 
+// vertexSetCount x vertexSize x vertexCount, or the largest 64-bit value
+// when the product passes 64 bits (counts read from a file can be anything).
+std::uint64_t VertexBufferBytes(std::uint32_t vertexCount, std::uint32_t vertexSize, std::uint32_t vertexSetCount);
+
 // An index buffer of triangleCount x 6 bytes when there are triangles, then
 // a vertex buffer of vertexSetCount x vertexSize x vertexCount bytes when
 // there are vertices. Null, with the reason in the last-error text, when

@@ -36,7 +36,8 @@ bool Resource::OpenDataFile(SerializeStream& stream, const std::string& path) {
 bool CountFitsStream(SerializeStream& stream, std::uint64_t count, std::uint64_t itemBytes) {
   if (stream.IsWriting()) return true;
   const std::int64_t left = stream.GetSize() - stream.Tell();
-  return left >= 0 && count * itemBytes <= static_cast<std::uint64_t>(left);
+  // Divided, not multiplied: a count from a file times the item size may pass 64 bits.
+  return left >= 0 && (itemBytes == 0 || count <= static_cast<std::uint64_t>(left) / itemBytes);
 }
 
 void SerializeResourceName(SerializeStream& stream, const ResourceDatabase& database,

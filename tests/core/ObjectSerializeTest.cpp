@@ -183,6 +183,37 @@ TEST_F(ObjectSerializeTest, ZeroRotationLoadsAsIdentity) {
   EXPECT_EQ(loaded->GetRotation().x, 0.0f);
 }
 
+float FloatOfBits(std::uint32_t bits) {
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// A rotation unit length as far as floats tell loads unchanged (normalising
+// it again would move its last bits at every load); a tiny one, whose
+// squares are float denormals, loads as unit length and then stays so.
+TEST_F(ObjectSerializeTest, LoadedRotationsAreUnitLengthAndLoadAgainUnchanged) {
+  const float third = FloatOfBits(0x3F13CD3A), tiny = FloatOfBits(0x9B9B9B9B);
+  auto unit = test::Named("u");
+  unit->SetInheritOrientation(false);
+  unit->SetRotation({third, third, third, 0}, false);
+  const Bytes unitBytes = Save(*unit);
+  auto loaded = test::Named("");
+  ASSERT_TRUE(Load(*loaded, unitBytes));
+  EXPECT_EQ(Save(*loaded), unitBytes);
+
+  auto small = test::Named("s");
+  small->SetInheritOrientation(false);
+  small->SetRotation({tiny, tiny, tiny, tiny}, false);
+  ASSERT_TRUE(Load(*loaded, Save(*small)));
+  const Quaternion r = loaded->GetRotation();
+  EXPECT_NEAR(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w, 1.0f, 1e-6f);
+  const Bytes smallBytes = Save(*loaded);
+  auto again = test::Named("");
+  ASSERT_TRUE(Load(*again, smallBytes));
+  EXPECT_EQ(Save(*again), smallBytes);
+}
+
 TEST(ObjectCopy, CopyHasRecordsOfItsOwnAndStartsDetached) {
   auto root = test::Named("root");
   int worldStorage = 0;

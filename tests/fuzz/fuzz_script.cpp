@@ -1,6 +1,6 @@
-// Fuzzes the script compiler and interpreter: the input is a script text run
-// once as text and twice as a stored script (compiled once) on a small
-// tree whose objects take commands of every argument kind, answer getters
+// Fuzzes the script compiler and interpreter: the input is a script text
+// stored on an object and fired three times as its event (compiled once), as
+// the engine runs a level's scripts, on a small tree whose objects take commands of every argument kind, answer getters
 // with values, keep Data entries and scripts that run scripts. Every block a
 // command receives is read in full, so a block shorter than its command's
 // arguments is found.
@@ -23,6 +23,7 @@ using namespace tge;
 
 constexpr int kTargetClass = 60;
 constexpr int kFirst = kTargetClass * kCommandsPerClass;
+constexpr int kFuzzEvent = 7;
 
 class Target : public Object {
  public:
@@ -106,16 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool registered = (Register(), true);
   (void)registered;
   auto root = BuildTree();
-  Object& context = *root->GetChild(0)->GetChild(0);
   const std::string text(reinterpret_cast<const char*>(data), size);
-  RunScriptText(context, text, root->GetChild(0));
-  // Stored, the text is compiled once and its steps run twice, on whatever
-  // the text run left of the tree.
-  for (int run = 0; run < 2; ++run) {
+  // The text runs as an event's script does: stored, compiled once and
+  // fired, so that one run budget bounds everything each firing starts. It
+  // fires three times, on whatever the runs before left of the tree.
+  for (int run = 0; run < 3; ++run) {
     Object* stored = StoredContext(*root);
     if (stored == nullptr) break;
-    if (run == 0) stored->GetScripts()->push_back({"Fuzz", text});
-    stored->RunScript("Fuzz", stored->GetParent());
+    if (run == 0) stored->GetScripts()->push_back({"Fuzz", text, kFuzzEvent, 0});
+    stored->FireEvent(kFuzzEvent, stored->GetParent());
   }
   return 0;
 }

@@ -140,6 +140,9 @@ TEST(TerrainRecord, TileCountsBeyondTheRecordsBytesAreRefused) {
   EXPECT_FALSE(read(write(0x10000, 0x10000), bad));
   EXPECT_TRUE(bad.tiles.empty());
   EXPECT_FALSE(read(write(7, 1), bad));
+  TerrainResource wrapping;  // 2^61 tiles of 40 bytes wrap 64 bits to none
+  EXPECT_FALSE(read(write(0x80000000, 0x40000000), wrapping));
+  EXPECT_TRUE(wrapping.tiles.empty());
 
   TerrainResource mismatched;  // written as what its list holds
   mismatched.tileCount = 5;

@@ -105,6 +105,8 @@ TEST(MeshFile, BadFilesAreRefusedAndChangeNothing) {
   noSets.sets = 0;
   Part huge;
   huge.sets = 0x40000000;
+  Part wrapping;  // 4 x 2^31 x 2^31 bytes of vertices: 2^64, which wraps to none
+  wrapping.stride = wrapping.sets = 0x80000000;
   Bytes truncated = MeshFile({Part{}});
   truncated.data.resize(truncated.data.size() - 1);
   struct Case {
@@ -121,6 +123,7 @@ TEST(MeshFile, BadFilesAreRefusedAndChangeNothing) {
       {"triangles without vertices", MeshFile({noVertices}), "triangles but no vertices"},
       {"no vertex set", MeshFile({noSets}), "no vertex set"},
       {"sizes past 32 bits", MeshFile({huge}), "larger than the rest of the file"},
+      {"sizes past 64 bits", MeshFile({wrapping}), "larger than the rest of the file"},
       {"truncated data", truncated, "larger than the rest of the file"},
   };
   for (const Case& c : cases) {
