@@ -130,8 +130,8 @@ TEST_F(InputTest, AxisSendsNothingToACommandThatIsNotOneFloatNorToADeletedTarget
   EXPECT_FALSE(input.GetAxes()[3].target);
 }
 
-// The first script deletes both events and the Input itself; the walk
-// stops at the current count and the object goes once the update is done.
+// The first script deletes both events and the Input itself; the second
+// event, gone, never runs and the object goes once the update is done.
 TEST_F(InputTest, AScriptMayEditTheListsAndDeleteItsInputDuringTheUpdate) {
   Object& counter = AddPlaced("Counter");
   Input& input = AddInput();
