@@ -134,7 +134,9 @@ InputEvent* Input::SelectedEvent() { return Selected(events_, selectedEvent_); }
 InputAxis* Input::SelectedAxis() { return Selected(axes_, selectedAxis_); }
 
 int Input::AddInputEvent(CommandArgs) {
-  events_.push_back(InputEvent{-1, "Unknown", 0});
+  InputEvent event;
+  event.name = "Unknown";
+  events_.push_back(std::move(event));
   selectedEvent_ = static_cast<std::int32_t>(events_.size()) - 1;
   return 1;
 }
@@ -264,8 +266,9 @@ void Input::Precalculate() {
 }
 
 // Scripts and commands run from here may edit both lists or delete this
-// object: the walks go by index against the current counts and stop once
-// it is deleting; its memory waits until the update has returned.
+// object: each walk reaches the records there when it began that are still
+// there, and does nothing more once the object is deleting; its memory
+// waits until the update has returned.
 void Input::Update() {
   if (!GetActive()) return;
   DeletionHold hold;
@@ -274,20 +277,21 @@ void Input::Update() {
 }
 
 void Input::RunFiredEvents() {
-  for (std::size_t i = 0; i < events_.size() && !HasFlag(kFlagDeleting); ++i) {
-    if (!Fired(events_[i])) continue;
+  ForEachEntry(events_, [this](std::size_t i) {
+    if (HasFlag(kFlagDeleting) || !Fired(events_[i])) return;
     const std::string name = events_[i].name;
     RunScript(name, nullptr);
-  }
+  });
 }
 
 void Input::SendAxes() {
-  for (std::size_t i = 0; i < axes_.size() && !HasFlag(kFlagDeleting); ++i) {
-    Object* target = axes_[i].target.Get();
-    if (target == nullptr) continue;
-    float value = ActionValue(axes_[i].id) * axes_[i].mul;
-    target->ExecuteCommand(static_cast<std::uint32_t>(axes_[i].commandId), &value);
-  }
+  ForEachEntry(axes_, [this](std::size_t i) {
+    const InputAxis& axis = axes_[i];
+    Object* target = axis.target.Get();
+    if (HasFlag(kFlagDeleting) || target == nullptr) return;
+    float value = ActionValue(axis.id) * axis.mul;
+    target->ExecuteCommand(static_cast<std::uint32_t>(axis.commandId), &value);
+  });
 }
 
 void Input::Draw() {

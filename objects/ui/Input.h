@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/CommandTable.h"
+#include "core/ListWalk.h"
 #include "core/Object.h"
 #include "core/ObjectRef.h"
 
@@ -24,6 +25,7 @@ struct InputEvent {
   std::int32_t id = -1;
   std::string name;
   std::uint32_t eventFlags = 0;
+  ListEntryKey key;
 };
 
 struct InputAxis {
@@ -36,6 +38,7 @@ struct InputAxis {
   ObjectRef<Object> target;
   std::int32_t commandId = -1;
   std::uint32_t axisFlags = 0;
+  ListEntryKey key;
 };
 
 class Input : public Object {

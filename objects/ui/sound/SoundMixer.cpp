@@ -371,42 +371,41 @@ void SoundMixer::FreeRecord(MixerChannel& record) {
   record.state = MixerState::kFree;
 }
 
-// A fade-out record is erased (true); a real channel is freed and raises
-// its end event, which may run a script that changes the channels.
-bool SoundMixer::EndRecord(std::size_t index) {
+// A fade-out record is erased; a real channel is freed and raises its end
+// event, which may run a script that changes the channels.
+void SoundMixer::EndRecord(std::size_t index) {
   FreeRecord(channels_[index]);
   if (index >= channelCount_) {
     channels_.erase(channels_.begin() + static_cast<std::ptrdiff_t>(index));
-    return true;
-  }
-  if (channels_[index].hasScript != 0 && index < kEndEventCount) {
+  } else if (channels_[index].hasScript != 0 && index < kEndEventCount) {
     FireEvent(kFirstEndEvent + static_cast<int>(index), nullptr);
   }
-  return false;
 }
 
 // The end events may run scripts that change the channels or delete the
-// mixer: the pass goes by index against the current count and stops once
-// it is deleting; its memory waits until the pass has returned.
+// mixer: the pass reaches the records there when it began that are still
+// there, and does nothing more once the mixer is deleting; its memory
+// waits until the pass has returned.
 void SoundMixer::Update() {
   if (!GetActive()) return;
   updateTimer_ += GetFrameTime();
   if (updateTimer_ <= kUpdatePeriod) return;
   DeletionHold hold;
   const float elapsed = updateTimer_;
-  for (std::size_t i = 0; i < channels_.size() && !HasFlag(kFlagDeleting);) {
-    if (!FadeRecord(i, elapsed)) ++i;
-  }
+  ForEachEntry(channels_, [this, elapsed](std::size_t i) {
+    if (!HasFlag(kFlagDeleting)) FadeRecord(i, elapsed);
+  });
   updateTimer_ -= kUpdatePeriod;
 }
 
-bool SoundMixer::FadeRecord(std::size_t index, float elapsed) {
+void SoundMixer::FadeRecord(std::size_t index, float elapsed) {
   EngineServices* services = GetEngineServices();
   MixerChannel& record = channels_[index];
-  if (services == nullptr || !HasSound(record)) return false;
+  if (services == nullptr || !HasSound(record)) return;
   switch (record.state) {
     case MixerState::kPlaying:
-      return record.loop == 0 && services->IsSoundPlaying(record.sound.Get()) == 0 && EndRecord(index);
+      if (record.loop == 0 && services->IsSoundPlaying(record.sound.Get()) == 0) EndRecord(index);
+      break;
     case MixerState::kFadingIn:
       record.fade += record.fadeRate * elapsed;
       if (record.fade > 1) {
@@ -425,12 +424,12 @@ bool SoundMixer::FadeRecord(std::size_t index, float elapsed) {
         record.state = MixerState::kPaused;
         break;
       }
-      return EndRecord(index);
+      EndRecord(index);
+      break;
     case MixerState::kFree:
     case MixerState::kPaused:
       break;
   }
-  return false;
 }
 
 void SoundMixer::Precalculate() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/CommandTable.h"
+#include "core/ListWalk.h"
 #include "core/Object.h"
 #include "objects/ui/sound/SoundHandle.h"
 
@@ -44,6 +45,7 @@ struct MixerChannel {
   std::int32_t enabled = 1;
   std::int32_t hasScript = 0;
   std::int32_t channelIndex = 0;
+  ListEntryKey key;
 };
 
 class SoundMixer : public Object {
@@ -107,11 +109,11 @@ class SoundMixer : public Object {
   void PlayRandom(CommandArgs args, bool loop);
   void Apply(MixerChannel& channel);
   void UpdateVolume(MixerChannel& channel);
-  bool EndRecord(std::size_t index);
+  void EndRecord(std::size_t index);
   void FreeRecord(MixerChannel& record);
   void EndFadeOutRecords();
-  // Advances record index by elapsed seconds; true when it was erased.
-  bool FadeRecord(std::size_t index, float elapsed);
+  // Advances record index by elapsed seconds.
+  void FadeRecord(std::size_t index, float elapsed);
   void ApplyGroupVolumes();
   void SetChannelCount(std::uint32_t count);
 

@@ -130,8 +130,8 @@ TEST_F(InputTest, AxisSendsNothingToACommandThatIsNotOneFloatNorToADeletedTarget
   EXPECT_FALSE(input.GetAxes()[3].target);
 }
 
-// The first script deletes both events and the Input itself; the walk
-// stops at the current count and the object goes once the update is done.
+// The first script deletes both events and the Input itself; the second
+// event, gone, never runs and the object goes once the update is done.
 TEST_F(InputTest, AScriptMayEditTheListsAndDeleteItsInputDuringTheUpdate) {
   Object& counter = AddPlaced("Counter");
   Input& input = AddInput();
@@ -149,6 +149,42 @@ TEST_F(InputTest, AScriptMayEditTheListsAndDeleteItsInputDuringTheUpdate) {
   Frame();
   EXPECT_FALSE(watched);
   EXPECT_EQ(PositionOf(counter), (std::array<float, 3>{0, 0, 0}));
+}
+
+// Three events fire on one press; the first one's script edits the list.
+// Each event there when the walk began and still there is run once; one
+// added meanwhile waits for the next press.
+TEST_F(InputTest, AScriptEditingTheEventsRunsEachRemainingEventOnce) {
+  struct Case {
+    const char* edit;
+    float expected;
+  };
+  const Case cases[] = {
+      {"", 111},
+      {"this.SetInputEventList(0); this.DeleteInputEvent();", 111},
+      {"this.SetInputEventList(1); this.DeleteInputEvent();", 101},
+      {"this.SetInputEventList(1); this.DeleteInputEvent(); this.SetInputEventList(1); this.DeleteInputEvent();", 1},
+      {"this.SetInputEventList(2); this.DeleteInputEvent(); this.SetInputEventList(0); this.DeleteInputEvent();", 11},
+      {"this.AddInputEvent(\"\"); this.SetInputEventID(272); this.SetInputEventName(\"OnB\");", 111},
+  };
+  for (const Case& test : cases) {
+    Object& counter = AddPlaced("Counter");
+    Input& input = AddInput();
+    const char* names[] = {"OnA", "OnB", "OnC"};
+    const std::string scripts[] = {std::string("/Counter.AddPosition(1, 0, 0); ") + test.edit,
+                                   "/Counter.AddPosition(10, 0, 0);", "/Counter.AddPosition(100, 0, 0);"};
+    for (int i = 0; i < 3; ++i) {
+      AddEvent(input, kKeyW, false, scripts[i]);
+      input.GetScripts()->back().name = names[i];
+      Send(input, kSetInputEventName, names[i]);
+    }
+    input.Precalculate();
+    Key(true);
+    EXPECT_EQ(counter.GetPosition().x, test.expected) << test.edit;
+    Key(false);
+    input.Delete(false);
+    counter.Delete(false);
+  }
 }
 
 TEST_F(InputTest, AnInactiveInputRunsNoScriptsAndSendsNothingButStaysRegistered) {

@@ -165,6 +165,42 @@ TEST_F(SoundMixerTest, AnEndedSoundRaisesItsChannelsEndEventAtTheNextPass) {
   EXPECT_EQ(counter.GetPosition().x, 2.0f);
 }
 
+// Channels 1 and 2 end in the same pass; channel 1's end script changes
+// the channels. Channel 2's event is raised only while its record is still
+// there: a record dropped, or dropped and made again, raises nothing.
+TEST_F(SoundMixerTest, AnEndScriptChangingTheChannelsRaisesEachRemainingEndOnce) {
+  struct Case {
+    const char* edit;
+    float expected;
+  };
+  const Case cases[] = {
+      {"", 11},
+      {"this.SetSoundMixerChannelCount(1);", 1},
+      {"this.SetSoundMixerChannelCount(0);", 1},
+      {"this.SetSoundMixerChannelCount(1); this.SetSoundMixerChannelCount(8);", 1},
+  };
+  AddSound("Knock", 0.05);
+  for (const Case& test : cases) {
+    Object& counter = AddPlaced("Counter");
+    SoundMixer& mixer = Add<SoundMixer>(kClassSoundMixer, "Mixer");
+    mixer.SetUseScript(true);
+    const std::string scripts[] = {std::string("/Counter.AddPosition(1, 0, 0); ") + test.edit,
+                                   "/Counter.AddPosition(10, 0, 0);"};
+    for (int i = 0; i < 2; ++i) {
+      const std::string event = "OnSoundMixerChannelEnd" + std::to_string(i + 1);
+      mixer.GetScripts()->push_back({event, scripts[i], FindCommandId(&mixer, event), 0});
+    }
+    mixer.Precalculate();
+    Play(mixer, "Knock", 1, 0, false);
+    Play(mixer, "Knock", 2, 0, false);
+    ASSERT_TRUE(WaitFor([&] { return !IsPlaying(Resource("Knock")); }));
+    Seconds(0.1);
+    EXPECT_EQ(counter.GetPosition().x, test.expected) << test.edit;
+    mixer.Delete(false);
+    counter.Delete(false);
+  }
+}
+
 // The mixer lets go of, and so stops, every sound whose record it drops.
 TEST_F(SoundMixerTest, DroppedRecordsStopTheirSounds) {
   AddSound("A");
