@@ -8,6 +8,7 @@ extern "C" {
 
 #include <algorithm>
 
+#include "platform/image/Image.h"
 #include "platform/video/AvHandles.h"
 
 namespace tge::video {
@@ -135,6 +136,15 @@ std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAud
   streams->video = OpenDecoder(streams->VideoStream());
   if (!streams->video) {
     error = path + ": no decoder for the video stream";
+    return nullptr;
+  }
+  // Each picture becomes a texture: a size no image may have is refused
+  // before a frame is decoded at it.
+  const int width = streams->video->width;
+  const int height = streams->video->height;
+  std::string sizeError;
+  if (width > 0 && height > 0 && !image::CheckImageSize(width, height, 1, sizeError)) {
+    error = path + ": " + sizeError;
     return nullptr;
   }
   std::unique_ptr<MediaFile> file(new MediaFile(std::move(streams)));
