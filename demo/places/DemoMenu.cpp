@@ -7,6 +7,7 @@
 #include "core/ClassIds.h"
 #include "core/Object.h"
 #include "demo/assets/DemoAssets.h"
+#include "demo/places/DemoSound.h"
 #include "tools/BitmapFontWriter.h"
 #include "services/render/MaterialType.h"
 #include "services/resources/MaterialResource.h"
@@ -93,7 +94,9 @@ void BuildTitleMenu(Object& world) {
             "parent.SetUIButtonBgSprite(MenuButton); parent.SetUIButtonHiliteSprite(MenuHilite); "
             "parent.SetUIButtonHiliteSound(BeepHigh); parent.SetUIButtonActionSound(BeepLow); "
             "parent.LoadResources(/DemoWorld); this/Title.SetWindowFocus(); " + StageKeysActive(false));
-  AddScript(world, "ShowTitle", StageKeysActive(false) + "this/Title.Start(); this/Title.SetWindowFocus();");
+  AddScript(world, "ShowTitle",
+            "this/Stage/Keys.RunScript(" + std::string(kDemoKeysLetGo) + "); " + StageKeysActive(false) +
+                "this/Title.Start(); this/Title.SetWindowFocus();");
   AddScript(world, "Play", StageKeysActive(true) + "this/Stage/Crate/Turn.TimerStart();");
   SetScriptText(world, "OnInputExitToMenu",
                 "if ( this/Title.GetActionStarted() ) { parent.Exit(); } else { this.RunScript(ShowTitle); }");

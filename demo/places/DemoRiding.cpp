@@ -127,12 +127,13 @@ std::vector<const char*> Pointers(const std::vector<std::string>& names) {
 }
 
 // A character made with the editor's default children, its skin mesh on
-// its feet and dressed by dress.
+// its feet and dressed by dress, in the global list where the menus find
+// it.
 template <class Dress>
 Object& AddCharacter(Object& parent, int classId, const char* name, const char* placement, Dress dress) {
   Object& character = AddPlaced(parent, classId, name, "");
   character.ExecuteCommand(kCommandInitializeNewObject, nullptr);
-  RunScript(character, placement);
+  RunScript(character, std::string(placement) + " this.SetGlobalScriptAccess(1);");
   Object& skin = *character.FindChildByClass(kClassSkinMesh);
   RunScript(skin, kSkinOnFeet);
   dress(skin);
@@ -166,18 +167,34 @@ void AddKey(Object& keys, const char* name, int id, const std::string& script) {
   AddScript(keys, std::string("OnInput") + name, script);
 }
 
+// Under a menu the rider on foot stands and its camera stays; the horse,
+// which reads the keys itself while ridden, is held to a standstill and
+// may not jump. Both are found by their global names wherever they are:
+// waiting, on the stage, or the rider on the horse; the copies T makes
+// join the global list when their access is set again.
+constexpr const char* kPauseRiding =
+    "global/Rider.SetPlayerTPPauseMovement(1); global/Rider.SetPlayerTPPauseCamera(1); "
+    "global/Horse.SetHorseCurrentMaxSpeed(0); global/Horse.SetHorseJumpEnable(0);";
+constexpr const char* kResumeRiding =
+    "global/Rider.SetPlayerTPPauseMovement(0); global/Rider.SetPlayerTPPauseCamera(0); "
+    "global/Horse.SetHorseCurrentMaxSpeed(global/Horse.GetHorseMaxSpeed()); global/Horse.SetHorseJumpEnable(1);";
+
 // Both wait in the inactive "Ride" until T copies them onto the stage: a
 // body in the World's physics changes how every other one steps, so the
 // stage runs as before until the ride starts. A rider that gets off goes
 // back into its Space, the stage, where E finds it again.
-void BuildRiding(Object& stage) {
+void BuildRiding(Object& world, Object& stage) {
   Object& ride = AddPlaced(stage, kClassObject, "Ride", "this.SetPosition(0, 0, 0);");
   ride.SetActive(false);
   AddHorse(ride);
   AddRider(ride);
   Object& keys = *CreateObject(kClassInput, nullptr, stage, "RideKeys");
-  AddKey(keys, "Ride", kKeyT, "parent/Ride/Horse.Copy(parent); parent/Ride/Rider.Copy(parent); parent/Ride.Delete();");
+  AddKey(keys, "Ride", kKeyT,
+         "parent/Ride/Horse.Copy(parent); parent/Ride/Rider.Copy(parent); parent/Ride.Delete(); "
+         "parent/Horse.SetGlobalScriptAccess(1); parent/Rider.SetGlobalScriptAccess(1);");
   AddKey(keys, "Mount", kKeyE, "parent/Rider.PlayerTPEnterTransport(parent/Horse);");
+  AppendToScript(world, "ShowTitle", kPauseRiding);
+  AppendToScript(world, "Play", kResumeRiding);
 }
 
 }  // namespace
@@ -189,7 +206,9 @@ void AddDemoRiding(SceneDescription& scene, const std::string& worldName) {
   scene.buildObjects = [build = scene.buildObjects, worldName](Object& root) {
     build(root);
     Object* world = root.FindChildByName(worldName, kClassWorld);
-    if (Object* stage = world != nullptr ? world->FindChildByName("Stage", kClassSpace) : nullptr) BuildRiding(*stage);
+    if (Object* stage = world != nullptr ? world->FindChildByName("Stage", kClassSpace) : nullptr) {
+      BuildRiding(*world, *stage);
+    }
   };
 }
 

@@ -97,6 +97,7 @@ void BuildDemoSoundAndInput(Object& stage) {
   RunScript(input, "this.AddInputAxis(Axis); this.SetInputAxisID(" + std::to_string(kKeyU) +
                        "); this.SetInputAxisTreePath(parent/Left1); this.SetInputAxisCommand(SetPositionY); "
                        "this.SetInputAxisMul(" + std::to_string(kLiftPerKeyValue) + ");");
+  AddScript(input, kDemoKeysLetGo, "this.RunScript(OnInputLRelease); parent/Left1.SetPositionY(0);");
 }
 
 }  // namespace tge

@@ -16,6 +16,11 @@ class Object;
 // the error message set when a file cannot be written.
 bool AddDemoSounds(ResourceDatabase& resources, const std::filesystem::path& dataFolder);
 
+// The Input's stored script that lets go of what its held keys hold: the
+// lamp back to its colour, the crate back down. A menu that turns the keys
+// off runs it, as their release no longer comes.
+inline constexpr const char* kDemoKeysLetGo = "LetGo";
+
 // Adds the mixer, the knocker and the Input to the stage, whose "Crate"
 // turns by the key scripts of its Timer "Turn" and whose "Lamp" and "Left1"
 // the keys drive.

@@ -20,8 +20,10 @@ constexpr int kKeyF = 255 + 0x21;
 
 // Where the walk starts: on the ground slab behind the camera, facing the
 // crates. The player's look follows the mouse and the right stick the way
-// they move: up looks up.
-constexpr const char* kStart = "this.SetPosition(0, 0.2, -9); this.SetPlayerFPSInverseLook(1);";
+// they move: up looks up. It is in the global list, where the menus find
+// it.
+constexpr const char* kStart =
+    "this.SetPosition(0, 0.2, -9); this.SetPlayerFPSInverseLook(1); this.SetGlobalScriptAccess(1);";
 
 bool AddWalkResources(ResourceDatabase& resources, const std::filesystem::path& dataFolder) {
   SetMaterialType(&RegisterResource<MaterialResource>(resources, kBarMaterial, ""), kMaterialSolidColor);
@@ -98,6 +100,14 @@ void AddRadar(Object& hud, const std::string& worldName) {
   AddScript(radar, "OnPrecalculate", track);
 }
 
+// Under a menu the player stands still: an inactive player reads no input
+// and gives its ground no motion. It is found by its global name wherever
+// it is, waiting or copied into the game.
+void PauseUnderMenus(Object& world) {
+  AppendToScript(world, "ShowTitle", "global/Walker.SetActive(0);");
+  AppendToScript(world, "Play", "global/Walker.SetActive(1);");
+}
+
 void BuildWalk(Object& world, const std::string& worldName) {
   Object* stage = world.FindChildByName("Stage");
   if (stage == nullptr) return;
@@ -108,14 +118,16 @@ void BuildWalk(Object& world, const std::string& worldName) {
   walker.ExecuteCommand(177, nullptr);
   RunScript(walker, kStart);
   AddRadar(AddHud(walk), worldName);
+  PauseUnderMenus(world);
   Object& keys = *CreateObject(kClassInput, nullptr, *stage, "WalkKeys");
   RunScript(keys, "this.AddInputEvent(Walk); this.SetInputEventID(" + std::to_string(kKeyF) +
                       "); this.SetInputEventName(OnInputWalk);");
   // A copied window lets go of its sprite and font; collecting the copy's
-  // resources takes them up again (they were loaded with the World's).
+  // resources takes them up again (they were loaded with the World's). A
+  // copy is not in the global list until its access is set again.
   AddScript(keys, "OnInputWalk",
             "parent/Walk.Copy(parent/Mission); parent/Walk.Delete(); parent/parent/parent.LoadResources(/" +
-                worldName + "/Stage/Mission);");
+                worldName + "/Stage/Mission); parent/Mission/Walk/Walker.SetGlobalScriptAccess(1);");
 }
 
 }  // namespace

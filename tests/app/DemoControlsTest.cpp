@@ -2,11 +2,12 @@
 // window's event queue: Escape goes back from Options and from the
 // conversation to the title, and on the title quits; Return moves the
 // conversation on a phrase at a time; the stage's keys act only while no
-// menu shows.
+// menu shows, nor do the players, who stand still under it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "core/World.h"
+#include "core/math/Color.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/ui/widgets/TextDialog.h"
 #include "objects/ui/widgets/TextDialogWindow.h"
@@ -98,6 +99,46 @@ TEST_F(DemoControlsTest, NoMenuLetsTheStageKeysThrough) {
   TapKey(SDL_SCANCODE_T);
   EXPECT_TRUE(Exists("/DemoWorld/Stage/Ride")) << "under the title brought back";
   EXPECT_FALSE(gControlsQuit);
+}
+
+TEST_F(DemoControlsTest, UpUnderTheTitleWalksNobodyAndStartGivesTheWalkBack) {
+  Choose("Start");
+  TapKey(SDL_SCANCODE_F);
+  Object& player = Find("/DemoWorld/Stage/Mission/Walk/Walker");
+  HoldKey(SDL_SCANCODE_UP, 30);
+  TapKey(SDL_SCANCODE_ESCAPE);
+  ExpectTitleAlone();
+  for (int frame = 0; frame < 30; ++frame) Frame();
+  const float underTitle = player.GetPositionWS().z;
+  HoldKey(SDL_SCANCODE_UP, 60);
+  EXPECT_NEAR(player.GetPositionWS().z, underTitle, 0.05f) << "Up under the title moves the focus only";
+  Choose("Start");
+  EXPECT_FALSE(Shows("Title"));
+  const float resumed = player.GetPositionWS().z;
+  HoldKey(SDL_SCANCODE_UP, 60);
+  EXPECT_GT(player.GetPositionWS().z - resumed, 2.0f) << "Start gives the walk back";
+}
+
+// Keys held as the title comes back are let go of: their release comes
+// while the stage's keys are off.
+TEST_F(DemoControlsTest, TheTitleEndsTheHoldsOfTheStageKeys) {
+  Choose("Start");
+  Object& lamp = Find("/DemoWorld/Stage/LampSway/Lamp");
+  Object& crate = Find("/DemoWorld/Stage/Left1");
+  Color orange{};
+  lamp.ExecuteCommand(kGetLightColor, &orange);
+  platform::PushKey(SDL_SCANCODE_L, true);
+  platform::PushKey(SDL_SCANCODE_U, true);
+  Frame();
+  ASSERT_GT(crate.GetPosition().y, 1.0f);
+  TapKey(SDL_SCANCODE_ESCAPE);
+  platform::PushKey(SDL_SCANCODE_L, false);
+  platform::PushKey(SDL_SCANCODE_U, false);
+  Frame();
+  Color colour{};
+  lamp.ExecuteCommand(kGetLightColor, &colour);
+  EXPECT_EQ(colour.b, orange.b);
+  EXPECT_EQ(crate.GetPosition().y, 0.0f);
 }
 
 }  // namespace

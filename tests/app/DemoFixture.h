@@ -43,6 +43,13 @@ class DemoTest : public UiObjectTest {
     platform::PushKey(key, false);
     Frame();
   }
+  // A key held for a number of frames, then let go.
+  void HoldKey(SDL_Scancode key, int frames) {
+    platform::PushKey(key, true);
+    for (int frame = 0; frame < frames; ++frame) Frame();
+    platform::PushKey(key, false);
+    Frame();
+  }
   // Return on the title presses its focused Start: the game runs and the
   // stage's keys listen from then on.
   void PressStart() { TapKey(SDL_SCANCODE_RETURN); }

@@ -138,5 +138,33 @@ TEST_F(DemoRidingTest, TheHorseJumpsOnlyFromACanterOrGallopAndNotFar) {
   EXPECT_LT(std::fabs(horse.GetPositionWS().y - ground), 0.1f) << "back on the ground";
 }
 
+// Escape brings the title over the ride: the rider on foot stands, the
+// ridden horse takes neither W nor Space; Start gives both their keys back.
+TEST_F(DemoRidingTest, UnderTheTitleNeitherTheRiderNorTheHorseMoves) {
+  TapKey(SDL_SCANCODE_T);
+  auto& horse = Find<Horse>("/DemoWorld/Stage/Horse");
+  auto& rider = Find<PlayerTP>("/DemoWorld/Stage/Rider");
+  Seconds(0.5);
+  TapKey(SDL_SCANCODE_ESCAPE);
+  const float apart = FlatDistance(rider.GetPositionWS(), horse.GetPositionWS());
+  WalkUpToTheHorse();
+  EXPECT_NEAR(FlatDistance(rider.GetPositionWS(), horse.GetPositionWS()), apart, 0.05f) << "the rider stands";
+  PressStart();
+  WalkUpToTheHorse();
+  ASSERT_TRUE(Mount(rider, horse));
+
+  TapKey(SDL_SCANCODE_ESCAPE);
+  const Vector3 from = horse.GetPositionWS();
+  for (int i = 0; i < 2; ++i) TapKey(SDL_SCANCODE_W);
+  Seconds(2);
+  EXPECT_EQ(horse.GetState(), kHorseIdle);
+  EXPECT_LT(FlatDistance(horse.GetPositionWS(), from), 0.05f) << "the horse stands";
+  TapKey(SDL_SCANCODE_SPACE);
+  EXPECT_EQ(horse.GetState(), kHorseIdle) << "and does not rear";
+  PressStart();
+  TapKey(SDL_SCANCODE_W);
+  EXPECT_TRUE(WithinSeconds(2, [&] { return horse.GetState() == kHorseWalk; })) << "Start gives the ride back";
+}
+
 }  // namespace
 }  // namespace tge::test
