@@ -22,6 +22,9 @@ bool WriteSceneFiles(const fs::path& dataFolder, const SceneDescription& scene, 
   fs::create_directories(dataFolder);
   CreateEngineServices();
   EngineServices& services = *GetEngineServices();
+  // The game's root, as the shell gives it: objects built below load what
+  // addResources has just written there.
+  services.SetDataFolder(dataFolder.parent_path().string() + "/");
   bool written = (!scene.addResources || scene.addResources(services.GetResources(), dataFolder)) &&
                  services.SerializeLibrary((dataFolder / scene.libraryFile).string(), 0) != 0;
   if (written) {
