@@ -250,10 +250,10 @@ TEST_F(QueuedDrawTest, EveryTypeChangedAfterItQueuedRendersWhatItQueued) {
 // plain shadow mesh in white at the shadow's alpha; the colour lives in the
 // character, so the render hands the device that colour.
 TEST_F(QueuedDrawTest, CharactersOnGroundRenderTheirPlainShadowInWhite) {
-  for (int classId : {kClassAIPlayer, kClassPlayerTP}) {
+  for (int classId : {kClassAIPlayer, kClassAIPlayerFPS, kClassPlayerTP}) {
     SCOPED_TRACE(GetClassName(classId));
     const char* same = "this.SetName(\"Thing\");";
-    Object& thing = AddGame(classId, "", same, same, classId == kClassAIPlayer ? &GiveBallBody : nullptr);
+    Object& thing = AddGame(classId, "", same, same, classId == kClassPlayerTP ? nullptr : &GiveBallBody);
     const ObjectRef<> game(thing.GetWorld());
     for (int frame = 0; frame < 10; ++frame) {
       StandOnGround(thing);

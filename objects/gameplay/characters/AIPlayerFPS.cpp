@@ -381,7 +381,8 @@ void AIPlayerFPS::DrawShadow() {
   const Matrix4& world = GetWorldMatrix();
   Matrix4 placement;
   Matrix4Translation(placement, world.m[12], groundHeight_ + kShadowLift, world.m[14]);
-  services->GetRenderQueue().QueueMesh(shadowMesh_.Get(), placement, nullptr, nullptr, shadowAlpha_, nullptr);
+  shadowColour_.diffuse.a = shadowColour_.ambient.a = shadowAlpha_;
+  services->GetRenderQueue().QueueMesh(shadowMesh_.Get(), placement, nullptr, &shadowColour_, 1.0f, nullptr);
 }
 
 bool AIPlayerFPS::Serialize(SerializeStream& stream) {

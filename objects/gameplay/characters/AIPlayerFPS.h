@@ -24,6 +24,7 @@
 #include "core/ObjectRef.h"
 #include "core/math/Vector.h"
 #include "objects/gameplay/characters/ProbeSphere.h"
+#include "platform/gfx/Types.h"
 #include "objects/gameplay/navigation/PathRecord.h"
 #include "services/resources/ResourceRef.h"
 
@@ -260,6 +261,8 @@ class AIPlayerFPS : public Object {
   float pushTimer_ = 0;
   float timeSinceDrawn_ = 0;
   float shadowAlpha_ = 0;
+  // White; its alpha is the shadow's fade.
+  gfx::Material shadowColour_{{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0};
   float groundHeight_ = 0;
   bool groundFound_ = false;
   float motionLength_ = 0;
