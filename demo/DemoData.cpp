@@ -8,7 +8,6 @@
 #include "core/ClassIds.h"
 #include "core/ObjectFactory.h"
 #include "demo/DemoOptions.h"
-#include "demo/assets/DemoAssets.h"
 #include "demo/assets/DemoFigure.h"
 #include "demo/assets/DemoMotion.h"
 #include "demo/assets/DemoParticles.h"
@@ -25,9 +24,7 @@
 #include "demo/places/DemoVehicle.h"
 #include "demo/places/DemoWalk.h"
 #include "demo/places/DemoWeather.h"
-#include "platform/image/BmpWriter.h"
-#include "services/resources/MaterialResource.h"
-#include "services/resources/TextureResource.h"
+#include "tools/GameResources.h"
 #include "tools/PackWriter.h"
 #include "tools/SceneWriter.h"
 
@@ -43,11 +40,9 @@ constexpr float kHeartbeatSeconds = 1.0f;
 constexpr const char* kTerrainFog =
     "this.SetTerrainFogColor(0.45, 0.55, 0.65, 1); this.SetTerrainFogNear(10); this.SetTerrainFogFar(42);";
 
-constexpr const char* kCrateTexture = "CrateTex";
-constexpr const char* kCrateMaterial = "CrateMat";
+// The crate's mesh; its texture is "CrateTex", its material "CrateMat".
 constexpr const char* kCrateMesh = "Crate";
 constexpr std::uint32_t kTextureSide = 64;
-constexpr std::uint32_t kTextureBits = 32;
 constexpr float kCrateSize = 1.6f;
 
 // A third of a turn every kTurnSeconds, always the short way round.
@@ -63,15 +58,9 @@ constexpr float kRowSpacing = 6.0f;
 // The crate's texture, material and mesh: files into dataFolder, records
 // into the services' database for the library.
 bool AddCrateResources(ResourceDatabase& resources, const fs::path& dataFolder) {
-  if (!WriteDataFile(dataFolder / "Crate.bmp", image::EncodeBmp(MakeCrateImage(kTextureSide)))) return false;
-  auto& texture = RegisterResource<TextureResource>(resources, kCrateTexture, "Crate.bmp");
-  texture.width = texture.height = kTextureSide;
-  texture.bitDepth = kTextureBits;
-  texture.storageMode = kTextureKeepFileFormat;
-  auto& material = RegisterResource<MaterialResource>(resources, kCrateMaterial, "");
-  material.flags &= ~std::uint32_t{kMaterialNoColors};
-  SetMaterialTexture(&material, 0, &texture);
-  return AddBoxMesh(resources, dataFolder, kCrateMesh, MakeTexturedBox(kCrateSize), kCrateSize, &material) != nullptr &&
+  MaterialResource* material = AddTexturedMaterial(resources, dataFolder, kCrateMesh, MakeCrateImage(kTextureSide));
+  return material != nullptr &&
+         AddTexturedBox(resources, dataFolder, kCrateMesh, {kCrateSize, kCrateSize, kCrateSize}, material) != nullptr &&
          AddFigureResources(resources, dataFolder) && AddParticleResources(resources, dataFolder);
 }
 

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/image/BmpWriter.h"
 #include "services/ErrorMessage.h"
 #include "services/render/MaterialType.h"
 #include "services/resources/FontResource.h"
 #include "services/resources/MaterialResource.h"
 #include "services/resources/TextureResource.h"
+#include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
 
 namespace tge {
@@ -196,16 +196,10 @@ std::vector<std::uint8_t> MakeFontFile() {
 }  // namespace
 
 bool AddBitmapFont(ResourceDatabase& resources, const std::filesystem::path& dataFolder, const std::string& name) {
-  if (!WriteDataFile(dataFolder / (name + ".bmp"), image::EncodeBmp(MakeFontImage()))) return false;
   if (!WriteDataFile(dataFolder / (name + ".fnt"), MakeFontFile())) return false;
-  auto& texture = RegisterResource<TextureResource>(resources, name + "Tex", name + ".bmp");
-  texture.width = kTextureWidth;
-  texture.height = kTextureHeight;
-  texture.bitDepth = 32;
-  texture.storageMode = kTextureKeepFileFormat;
-  auto& material = RegisterResource<MaterialResource>(resources, name + "Mat", "");
-  SetMaterialType(&material, kMaterialAdd);
-  SetMaterialTexture(&material, 0, &texture);
+  TextureResource* texture = AddTexture(resources, dataFolder, name + "Tex", MakeFontImage());
+  if (texture == nullptr) return false;
+  auto& material = AddMaterialOfType(resources, name + "Mat", kMaterialAdd, texture);
   RegisterResource<FontResource>(resources, name, name + ".fnt").material = &material;
   return true;
 }

@@ -126,14 +126,6 @@ bool AddLimbAnimations(ResourceDatabase& resources, const fs::path& dataFolder, 
   return true;
 }
 
-MaterialResource& AddFigureMaterial(ResourceDatabase& resources, const std::string& name, float red, float green,
-                                    float blue) {
-  auto& material = RegisterResource<MaterialResource>(resources, name, "");
-  material.flags &= ~std::uint32_t{kMaterialNoColors};
-  material.colors.diffuse = material.colors.ambient = {red, green, blue, 1};
-  return material;
-}
-
 void DressBoxSkin(Object& skin, const char* skinName, std::span<const BoxLimb> limbs,
                   std::span<const char* const> animations) {
   std::string setUp = std::string("this.SetSkinMesh(") + skinName + "); this.SetSkinMeshAnimate(1);";

@@ -72,10 +72,6 @@ bool AddLimbAnimations(ResourceDatabase& resources, const std::filesystem::path&
                        std::span<const BoxLimb> limbs, const std::string& prefix,
                        std::span<const NamedLimbMotion> motions);
 
-// A material of one colour, lit, for a figure's boxes.
-MaterialResource& AddFigureMaterial(ResourceDatabase& resources, const std::string& name, float red, float green,
-                                    float blue);
-
 // Sets skin up as the named skin playing the named animations, with a Bone
 // child per limb.
 void DressBoxSkin(Object& skin, const char* skinName, std::span<const BoxLimb> limbs,

@@ -6,6 +6,7 @@
 #include "core/ClassIds.h"
 #include "core/ObjectFactory.h"
 #include "demo/assets/DemoBoxSkin.h"
+#include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
 
 namespace tge {
@@ -37,7 +38,7 @@ constexpr std::array<BoxLimb, 6> kLimbs = {{
 }  // namespace
 
 bool AddFigureResources(ResourceDatabase& resources, const fs::path& dataFolder) {
-  MaterialResource& material = AddFigureMaterial(resources, kFigureMaterial, 0.85f, 0.55f, 0.3f);
+  MaterialResource& material = AddMaterial(resources, kFigureMaterial, {0.85f, 0.55f, 0.3f, 1});
   const BoxSkinDescription figure{kFigureMesh, kFigureSkin, &material, 2.5f, {{-1, 0, -1}, {1, 2.5f, 1}}};
   const NamedLimbMotion animations[] = {
       {"Idle", {kIdleSeconds, 0.1f, 0.03f}},

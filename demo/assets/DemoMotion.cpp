@@ -8,7 +8,7 @@
 #include "core/ObjectFactory.h"
 #include "objects/scene/animation/SplineObject.h"
 #include "services/render/MaterialType.h"
-#include "services/resources/MaterialResource.h"
+#include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
 
 namespace tge {
@@ -77,7 +77,7 @@ void AddDemoMotion(SceneDescription& scene, const std::string& stageName, const 
   scene.addResources = [resources = scene.addResources](ResourceDatabase& database,
                                                          const std::filesystem::path& dataFolder) {
     if (!resources(database, dataFolder)) return false;
-    SetMaterialType(&RegisterResource<MaterialResource>(database, kMarkerMaterial, ""), kMaterialSolidColor);
+    AddMaterialOfType(database, kMarkerMaterial, kMaterialSolidColor);
     return true;
   };
   scene.buildObjects = [build = scene.buildObjects, stageName, crateMesh](Object& root) {

@@ -5,10 +5,9 @@
 
 #include "core/ClassIds.h"
 #include "core/Object.h"
-#include "platform/image/BmpWriter.h"
 #include "services/render/MaterialType.h"
-#include "services/resources/MaterialResource.h"
 #include "services/resources/TextureResource.h"
+#include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
 
 namespace tge {
@@ -41,17 +40,10 @@ image::Image MakeSoftDisc(std::uint32_t side) {
 }  // namespace
 
 bool AddParticleResources(ResourceDatabase& resources, const std::filesystem::path& dataFolder) {
-  if (!WriteDataFile(dataFolder / "Smoke.bmp", image::EncodeBmp(MakeSoftDisc(kSmokeSide)))) return false;
-  auto& texture = RegisterResource<TextureResource>(resources, kSmokeTexture, "Smoke.bmp");
-  texture.width = texture.height = kSmokeSide;
-  texture.bitDepth = 32;
-  texture.storageMode = kTextureKeepFileFormat;
-  auto& material = RegisterResource<MaterialResource>(resources, kSmokeMaterial, "");
-  SetMaterialType(&material, kMaterialAdd);
-  SetMaterialTexture(&material, 0, &texture);
-  auto& ribbon = RegisterResource<MaterialResource>(resources, kRibbonMaterial, "");
-  SetMaterialType(&ribbon, kMaterialAdd);
-  SetMaterialTexture(&ribbon, 0, &texture);
+  TextureResource* texture = AddTexture(resources, dataFolder, kSmokeTexture, MakeSoftDisc(kSmokeSide));
+  if (texture == nullptr) return false;
+  AddMaterialOfType(resources, kSmokeMaterial, kMaterialAdd, texture);
+  AddMaterialOfType(resources, kRibbonMaterial, kMaterialAdd, texture);
   return true;
 }
 

@@ -5,10 +5,10 @@
 
 #include "core/ClassIds.h"
 #include "core/Object.h"
-#include "platform/image/BmpWriter.h"
 #include "services/render/TerrainResource.h"
 #include "services/resources/MaterialResource.h"
 #include "services/resources/TextureResource.h"
+#include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
 
 namespace tge {
@@ -24,7 +24,6 @@ constexpr float kSampleSpacing = 8.0f;
 // Squared units of distance per unit of height.
 constexpr float kRiseDistance = 900.0f;
 constexpr std::uint32_t kTextureSide = 64;
-constexpr std::uint32_t kTextureBits = 32;
 constexpr std::uint32_t kTextureAlphaType = 7;
 
 struct Grey {
@@ -57,23 +56,6 @@ std::uint8_t HillHeight(int x, int z) {
   const float swell = 1.0f + 0.5f * std::sin(float(x) * 0.21f) * std::cos(float(z) * 0.17f);
   return std::uint8_t(std::clamp(distance * distance / kRiseDistance * swell, 0.0f, 255.0f));
 }
-
-}  // namespace
-
-MaterialResource* AddTexturedMaterial(ResourceDatabase& resources, const fs::path& dataFolder,
-                                      const std::string& name, const image::Image& image) {
-  if (!WriteDataFile(dataFolder / (name + ".bmp"), image::EncodeBmp(image))) return nullptr;
-  auto& texture = RegisterResource<TextureResource>(resources, name + "Tex", name + ".bmp");
-  texture.width = texture.height = kTextureSide;
-  texture.bitDepth = kTextureBits;
-  texture.storageMode = kTextureKeepFileFormat;
-  auto& material = RegisterResource<MaterialResource>(resources, name + "Mat", "");
-  material.flags &= ~std::uint32_t{kMaterialNoColors};
-  SetMaterialTexture(&material, 0, &texture);
-  return &material;
-}
-
-namespace {
 
 bool AddTerrainResources(ResourceDatabase& resources, const fs::path& dataFolder) {
   MaterialResource* ground = AddTexturedMaterial(resources, dataFolder, "Ground", MakeImage([](float x, float y) {

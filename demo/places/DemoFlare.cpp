@@ -5,9 +5,9 @@
 
 #include "core/ClassIds.h"
 #include "core/Object.h"
-#include "demo/assets/DemoTerrain.h"
 #include "services/render/MaterialType.h"
 #include "services/resources/MaterialResource.h"
+#include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
 
 namespace tge {

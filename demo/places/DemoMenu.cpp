@@ -6,12 +6,10 @@
 
 #include "core/ClassIds.h"
 #include "core/Object.h"
-#include "demo/assets/DemoAssets.h"
 #include "demo/places/DemoSound.h"
-#include "tools/BitmapFontWriter.h"
 #include "services/render/MaterialType.h"
-#include "services/resources/MaterialResource.h"
-#include "services/sound/SoundResource.h"
+#include "tools/BitmapFontWriter.h"
+#include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
 
 namespace tge {
@@ -19,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSampleRate = 22050;
 constexpr float kBeepLevel = 12000.0f / 32767.0f;
 
 struct SkinSprite {
@@ -38,15 +35,15 @@ struct Beep {
 constexpr Beep kBeeps[] = {{"BeepHigh", 880.0f}, {"BeepLow", 587.0f}};
 constexpr float kBeepSeconds = 0.08f;
 
-// A short sine tone that fades out, as a 16-bit mono wave file.
-std::vector<std::uint8_t> MakeBeep(float frequency) {
-  std::vector<float> samples(static_cast<std::size_t>(kBeepSeconds * kSampleRate));
+// A short sine tone that fades out.
+std::vector<float> MakeBeep(float frequency) {
+  std::vector<float> samples(static_cast<std::size_t>(kBeepSeconds * kSoundRate));
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const float fade = 1.0f - float(i) / float(samples.size());
-    const float wave = std::sin(2 * std::numbers::pi_v<float> * frequency * float(i) / kSampleRate);
+    const float wave = std::sin(2 * std::numbers::pi_v<float> * frequency * float(i) / kSoundRate);
     samples[i] = wave * fade * kBeepLevel;
   }
-  return EncodePcmWave(samples, kSampleRate);
+  return samples;
 }
 
 void BuildTitle(Object& world) {
@@ -108,14 +105,9 @@ void BuildTitleMenu(Object& world) {
 
 bool AddMenuResources(ResourceDatabase& resources, const fs::path& dataFolder) {
   if (!AddBitmapFont(resources, dataFolder, kDemoFontName)) return false;
-  for (const SkinSprite& sprite : kSkinSprites) {
-    auto& material = RegisterResource<MaterialResource>(resources, sprite.name, "");
-    SetMaterialType(&material, sprite.type);
-  }
+  for (const SkinSprite& sprite : kSkinSprites) AddMaterialOfType(resources, sprite.name, sprite.type);
   for (const Beep& beep : kBeeps) {
-    const std::string file = std::string(beep.name) + ".wav";
-    if (!WriteDataFile(dataFolder / file, MakeBeep(beep.frequency))) return false;
-    RegisterResource<SoundResource>(resources, beep.name, file).flags = 0;
+    if (AddSound(resources, dataFolder, beep.name, MakeBeep(beep.frequency), SoundPlace::kFlat) == nullptr) return false;
   }
   return true;
 }

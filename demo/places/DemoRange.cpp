@@ -9,8 +9,8 @@
 #include "core/ObjectFactory.h"
 #include "demo/assets/DemoParticles.h"
 #include "demo/assets/DemoProps.h"
-#include "demo/assets/DemoTerrain.h"
 #include "platform/gfx/Meshes.h"
+#include "tools/GameResources.h"
 
 namespace tge {
 namespace {

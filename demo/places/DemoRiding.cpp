@@ -11,6 +11,7 @@
 #include "core/ObjectFactory.h"
 #include "demo/assets/DemoBoxSkin.h"
 #include "demo/assets/DemoFigure.h"
+#include "tools/GameResources.h"
 
 namespace tge {
 namespace {
@@ -106,7 +107,7 @@ constexpr NamedLimbMotion kRiderMotions[] = {
 };
 
 bool AddRidingResources(ResourceDatabase& resources, const fs::path& dataFolder) {
-  MaterialResource& coat = AddFigureMaterial(resources, "HorseCoat", 0.45f, 0.28f, 0.15f);
+  MaterialResource& coat = AddMaterial(resources, "HorseCoat", {0.45f, 0.28f, 0.15f, 1});
   const BoxSkinDescription horse{"HorseMesh", kHorseSkin, &coat, 2.5f, {{-1, 0, -1.8f}, {1, 2.3f, 2.0f}}};
   return AddBoxSkin(resources, dataFolder, horse, kHorseLimbs) &&
          AddLimbAnimations(resources, dataFolder, kHorseLimbs, kHorsePrefix, kHorseMotions) &&

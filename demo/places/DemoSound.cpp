@@ -9,14 +9,12 @@
 #include "core/ClassIds.h"
 #include "core/Object.h"
 #include "core/ObjectFactory.h"
-#include "demo/assets/DemoAssets.h"
-#include "services/sound/SoundResource.h"
+#include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
 
 namespace tge {
 namespace {
 
-constexpr std::uint32_t kSampleRate = 22050;
 constexpr const char* kAmbience = "Ambience";
 constexpr const char* kKnock = "Knock";
 constexpr float kAmbienceSeconds = 4.0f;
@@ -32,11 +30,11 @@ constexpr float kLiftPerKeyValue = 0.75f;
 // A soft chord whose every partial completes whole cycles, so the loop
 // joins without a click, under a slow swell.
 std::vector<float> MakeAmbience() {
-  const auto count = static_cast<std::size_t>(kAmbienceSeconds * kSampleRate);
+  const auto count = static_cast<std::size_t>(kAmbienceSeconds * kSoundRate);
   const float partials[] = {110.0f, 165.0f, 220.0f, 277.5f};
   std::vector<float> samples(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const float t = float(i) / float(kSampleRate);
+    const float t = float(i) / float(kSoundRate);
     float sum = 0;
     for (float hertz : partials) sum += std::sin(2 * std::numbers::pi_v<float> * hertz * t);
     const float swell = 0.75f + 0.25f * std::sin(2 * std::numbers::pi_v<float> * t / kAmbienceSeconds);
@@ -47,21 +45,13 @@ std::vector<float> MakeAmbience() {
 
 // A low thud that dies away fast.
 std::vector<float> MakeKnock() {
-  const auto count = static_cast<std::size_t>(kKnockSeconds * kSampleRate);
+  const auto count = static_cast<std::size_t>(kKnockSeconds * kSoundRate);
   std::vector<float> samples(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const float t = float(i) / float(kSampleRate);
+    const float t = float(i) / float(kSoundRate);
     samples[i] = 0.8f * std::exp(-t * 30.0f) * std::sin(2 * std::numbers::pi_v<float> * 90.0f * t * (1.0f - t));
   }
   return samples;
-}
-
-bool AddWave(ResourceDatabase& resources, const std::filesystem::path& dataFolder, const char* name,
-             const std::vector<float>& samples, std::uint16_t flags) {
-  const std::string file = std::string(name) + ".wav";
-  if (!WriteDataFile(dataFolder / file, EncodePcmWave(samples, kSampleRate))) return false;
-  RegisterResource<SoundResource>(resources, name, file).flags = flags;
-  return true;
 }
 
 // The writer runs no input service, so it names the events itself.
@@ -76,8 +66,8 @@ void AddKeyEvent(Object& input, int key, bool onRelease, const std::string& name
 }  // namespace
 
 bool AddDemoSounds(ResourceDatabase& resources, const std::filesystem::path& dataFolder) {
-  return AddWave(resources, dataFolder, kAmbience, MakeAmbience(), 0) &&
-         AddWave(resources, dataFolder, kKnock, MakeKnock(), SoundResource::k3D);
+  return AddSound(resources, dataFolder, kAmbience, MakeAmbience(), SoundPlace::kFlat) != nullptr &&
+         AddSound(resources, dataFolder, kKnock, MakeKnock()) != nullptr;
 }
 
 void BuildDemoSoundAndInput(Object& stage) {

@@ -4,8 +4,8 @@
 
 #include "core/ClassIds.h"
 #include "core/Object.h"
-#include "demo/assets/DemoTerrain.h"
 #include "platform/gfx/Meshes.h"
+#include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
 
 namespace tge {

@@ -7,8 +7,8 @@
 #include "core/ObjectFactory.h"
 #include "demo/assets/DemoTerrain.h"
 #include "services/render/MaterialType.h"
-#include "services/resources/MaterialResource.h"
 #include "tools/BitmapFontWriter.h"
+#include "tools/GameResources.h"
 
 namespace tge {
 namespace {
@@ -26,7 +26,7 @@ constexpr const char* kStart =
     "this.SetPosition(0, 0.2, -9); this.SetPlayerFPSInverseLook(1); this.SetGlobalScriptAccess(1);";
 
 bool AddWalkResources(ResourceDatabase& resources, const std::filesystem::path& dataFolder) {
-  SetMaterialType(&RegisterResource<MaterialResource>(resources, kBarMaterial, ""), kMaterialSolidColor);
+  AddMaterialOfType(resources, kBarMaterial, kMaterialSolidColor);
   return AddBitmapFont(resources, dataFolder, kHudFont);
 }
 

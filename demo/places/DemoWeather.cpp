@@ -6,12 +6,11 @@
 
 #include "core/ClassIds.h"
 #include "core/Object.h"
-#include "demo/assets/DemoAssets.h"
-#include "platform/image/BmpWriter.h"
 #include "services/render/MaterialType.h"
 #include "services/resources/MaterialResource.h"
 #include "services/resources/ResourceType.h"
 #include "services/resources/TextureResource.h"
+#include "tools/GameResources.h"
 
 namespace tge {
 namespace {
@@ -45,15 +44,8 @@ image::Image MakeShape(const std::function<float(float, float)>& shape, const st
 
 MaterialResource* AddShapeMaterial(ResourceDatabase& resources, const fs::path& dataFolder, const std::string& name,
                                    const image::Image& image, std::uint32_t type) {
-  if (!WriteDataFile(dataFolder / (name + ".bmp"), image::EncodeBmp(image))) return nullptr;
-  auto& texture = RegisterResource<TextureResource>(resources, name + "Tex", name + ".bmp");
-  texture.width = texture.height = kSide;
-  texture.bitDepth = 32;
-  texture.storageMode = kTextureKeepFileFormat;
-  auto& material = RegisterResource<MaterialResource>(resources, name + "Mat", "");
-  SetMaterialType(&material, type);
-  SetMaterialTexture(&material, 0, &texture);
-  return &material;
+  TextureResource* texture = AddTexture(resources, dataFolder, name + "Tex", image);
+  return texture != nullptr ? &AddMaterialOfType(resources, name + "Mat", type, texture) : nullptr;
 }
 
 bool AddWeatherResources(ResourceDatabase& resources, const fs::path& dataFolder) {
@@ -73,10 +65,10 @@ bool AddWeatherResources(ResourceDatabase& resources, const fs::path& dataFolder
   if (rain == nullptr || hit == nullptr || mark == nullptr || spark == nullptr || puff == nullptr) return false;
   // The floor wears the terrain's ground texture when the scene has one; its
   // material makes the mesh's triangles collectable.
-  auto& paving = RegisterResource<MaterialResource>(resources, "FloorMat", "");
-  paving.flags = (paving.flags & ~std::uint32_t{kMaterialNoColors}) | kMaterialCollectable;
-  SetMaterialTexture(&paving, 0, resources.LookupResource("GroundTex", kTextureResource));
-  return AddBoxMesh(resources, dataFolder, "Floor", MakeTexturedBox(kFloorSize), kFloorSize, &paving) != nullptr;
+  MaterialResource& paving =
+      AddMaterial(resources, "FloorMat", {1, 1, 1, 1}, resources.LookupResource("GroundTex", kTextureResource));
+  paving.flags |= kMaterialCollectable;
+  return AddTexturedBox(resources, dataFolder, "Floor", {kFloorSize, kFloorSize, kFloorSize}, &paving) != nullptr;
 }
 
 void AddWeatherObjects(Object& stage) {

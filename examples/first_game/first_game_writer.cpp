@@ -11,10 +11,9 @@
 #include "core/ClassIds.h"
 #include "core/Object.h"
 #include "core/ObjectFactory.h"
-#include "platform/gfx/Meshes.h"
 #include "services/render/MaterialType.h"
-#include "services/resources/MaterialResource.h"
 #include "tools/BitmapFontWriter.h"
+#include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
 
 namespace {
@@ -27,15 +26,12 @@ constexpr int kKeyL = 255 + 0x26;
 
 // Resources: files written into the data folder, records into the library.
 bool AddResources(ResourceDatabase& resources, const std::filesystem::path& dataFolder) {
-  auto& wood = RegisterResource<MaterialResource>(resources, "Wood", "");
-  wood.flags &= ~std::uint32_t{kMaterialNoColors};
-  wood.colors.diffuse = wood.colors.ambient = {0.75f, 0.5f, 0.25f, 1};
+  MaterialResource& wood = AddMaterial(resources, "Wood", {0.75f, 0.5f, 0.25f, 1});
   // The menu's skin: flat sprites drawn in each window's own colour.
   for (const char* sprite : {"MenuPanel", "MenuButton", "MenuHilite"}) {
-    SetMaterialType(&RegisterResource<MaterialResource>(resources, sprite, ""), kMaterialSolidColor);
+    AddMaterialOfType(resources, sprite, kMaterialSolidColor);
   }
-  const gfx::MeshData box = gfx::CreateBoxMesh(kCrateSize, kCrateSize, kCrateSize);
-  return AddBoxMesh(resources, dataFolder, "Crate", box, kCrateSize, &wood) != nullptr &&
+  return AddTexturedBox(resources, dataFolder, "Crate", {kCrateSize, kCrateSize, kCrateSize}, &wood) != nullptr &&
          AddBitmapFont(resources, dataFolder, "MenuFont");
 }
 

@@ -17,6 +17,7 @@
 #include "services/resources/MaterialResource.h"
 #include "tests/app/ProbeStage.h"
 #include "tests/services/TestBytes.h"
+#include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
 
 namespace tge::test {
