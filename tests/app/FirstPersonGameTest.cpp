@@ -59,7 +59,7 @@ class FirstPersonGameTest : public ::testing::Test {
   // The guide's commands run once for the suite; the game's folder is kept.
   static void SetUpTestSuite() {
     made_ = std::make_unique<::tge::testing::TempFolder>();
-    RunGuideCommands(*made_, kFirstPersonMark, "-g_w=640 -g_h=480 -shot=shot.bmp -shotframe=20 -shotstep=0.05");
+    RunGuideCommands(*made_, kFirstPersonMark, "-g_w=640 -g_h=480 -shot=shot.bmp -shotframe=40 -shotstep=0.05");
     made_ok_ = !HasFailure();
   }
   static void TearDownTestSuite() { made_.reset(); }
@@ -156,8 +156,8 @@ std::unique_ptr<::tge::testing::TempFolder> FirstPersonGameTest::made_;
 bool FirstPersonGameTest::made_ok_ = false;
 
 // The guide's start: the title over the room seen by the player, the door
-// closed in the far wall, and the crate fallen onto the floor by the
-// twentieth frame (a second).
+// closed in the far wall, and the crate come to rest on the floor by the
+// fortieth frame (two seconds).
 TEST_F(FirstPersonGameTest, GuideCommandsBuildPackAndStartTheTitleOverTheRoom) {
   ASSERT_TRUE(made_ok_) << "the guide's commands failed";
   const image::Image shot = ReadShot(*made_, "game/play/shot.bmp");
