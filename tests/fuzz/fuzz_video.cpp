@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tge::video::VideoFrame frame;
   std::vector<std::uint8_t> audio;
   for (int i = 0; i < kPictures && file->NextFrame(frame); ++i) {
-    if (frame.width != info.width || frame.height != info.height ||
-        frame.bgra.size() != std::size_t(frame.width) * std::size_t(frame.height) * 4) {
+    if (frame.width != info.width || frame.height != info.height || !frame.bgra || frame.pitch < frame.width * 4) {
       __builtin_trap();
     }
     file->TakeAudio(audio);
