@@ -12,6 +12,7 @@ extern "C" {
 
 #include "platform/image/Image.h"
 #include "platform/video/AvHandles.h"
+#include "platform/video/PictureGuard.h"
 
 namespace tge::video {
 namespace {
@@ -38,6 +39,7 @@ constexpr std::int64_t kPixelsPerFileByte = 32;
 // Bytes and stream time FFmpeg may read ahead to learn the streams; a file
 // that says nothing in that much is refused.
 constexpr std::int64_t kProbeBytes = 1 << 20;
+constexpr int kProbePackets = 2500;
 constexpr std::int64_t kProbeMicroseconds = 2'000'000;
 
 // What each decoder is opened with, the probing ones included: one thread
@@ -82,10 +84,6 @@ CodecPtr OpenDecoder(const AVStream& stream, const DecoderOptions& settings) {
 
 // A stream whose declared picture exceeds the limit is refused before
 // anything is decoded at its size.
-bool PictureFits(int width, int height, std::int64_t maxPixels) {
-  return width <= 0 || height <= 0 || std::int64_t(width) * height <= maxPixels;
-}
-
 bool StreamsFit(const AVFormatContext& format, std::int64_t maxPixels) {
   for (unsigned i = 0; i < format.nb_streams; ++i) {
     const AVCodecParameters& stream = *format.streams[i]->codecpar;
@@ -113,6 +111,7 @@ struct MediaFile::Streams {
   CodecPtr audio;
   FramePtr frame{av_frame_alloc()};
   PacketPtr packet{av_packet_alloc()};
+  std::unique_ptr<PictureGuard> guard;
   std::unique_ptr<SwsContext, ScalerFreer> scaler;
   std::unique_ptr<SwrContext, ResamplerFreer> resampler;
   // What the resampler was set up to take: a stream whose frames change
@@ -213,6 +212,31 @@ bool FindStreams(AVFormatContext& format, const DecoderOptions& settings) {
   return avformat_find_stream_info(&format, options.entries.empty() ? nullptr : options.entries.data()) >= 0;
 }
 
+// A stream with no header of its own declares its pictures only in its
+// data: the packets the probe would decode are read through guards first,
+// so that none declaring a picture over the limit reaches a decoder.
+bool ProbedPicturesFit(AVFormatContext& format, std::int64_t maxPixels) {
+  std::vector<std::unique_ptr<PictureGuard>> guards;
+  PacketPtr packet(av_packet_alloc());
+  if (!packet) return false;
+  std::int64_t bytes = 0;
+  for (int count = 0; count < kProbePackets && bytes < kProbeBytes && av_read_frame(&format, packet.get()) >= 0;
+       ++count) {
+    bytes += packet->size;
+    const auto index = std::size_t(packet->stream_index);
+    const AVCodecParameters& stream = *format.streams[index]->codecpar;
+    bool fits = true;
+    if (stream.codec_type == AVMEDIA_TYPE_VIDEO) {
+      if (guards.size() <= index) guards.resize(index + 1);
+      if (!guards[index]) guards[index] = std::make_unique<PictureGuard>(stream, maxPixels);
+      fits = guards[index]->Fits(*packet);
+    }
+    av_packet_unref(packet.get());
+    if (!fits) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAudio, std::string& error) {
@@ -226,14 +250,17 @@ std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAud
   }
   const DecoderOptions settings{MaxPicturePixels(fileBytes)};
   const std::string tooLarge = path + ": the picture is too large for a file of " + std::to_string(fileBytes) + " bytes";
+  FormatPtr scan = OpenFormat(path, error);
+  if (!scan) return nullptr;
+  if (!StreamsFit(*scan, settings.maxPixels) || !ProbedPicturesFit(*scan, settings.maxPixels)) {
+    error = tooLarge;
+    return nullptr;
+  }
+  scan.reset();
   auto streams = std::make_unique<Streams>();
   streams->format = OpenFormat(path, error);
   AVFormatContext* format = streams->format.get();
   if (!format) return nullptr;
-  if (!StreamsFit(*format, settings.maxPixels)) {
-    error = tooLarge;
-    return nullptr;
-  }
   if (!FindStreams(*format, settings) || !streams->frame || !streams->packet) {
     error = path + ": unreadable stream information";
     return nullptr;
@@ -249,6 +276,7 @@ std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAud
     return nullptr;
   }
   streams->video = OpenDecoder(streams->VideoStream(), settings);
+  streams->guard = std::make_unique<PictureGuard>(*streams->VideoStream().codecpar, settings.maxPixels);
   if (!streams->video) {
     error = path + ": no decoder for the video stream";
     return nullptr;
@@ -306,6 +334,12 @@ bool MediaFile::FeedDecoders() {
     return avcodec_send_packet(streams_->video.get(), nullptr) == 0;
   }
   // A damaged packet is skipped: the decoder picks up at the next one.
+  if (packet->stream_index == streams_->videoIndex && !streams_->guard->Fits(*packet)) {
+    // A picture over the file's limit ends the movie there.
+    av_packet_unref(packet);
+    streams_->draining = true;
+    return avcodec_send_packet(streams_->video.get(), nullptr) == 0;
+  }
   if (packet->stream_index == streams_->videoIndex) {
     avcodec_send_packet(streams_->video.get(), packet);
   } else if (packet->stream_index == streams_->audioIndex && streams_->audio &&

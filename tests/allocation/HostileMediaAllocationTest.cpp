@@ -1,6 +1,7 @@
 // A hostile movie or streamed sound costs what its bytes allow, not what
 // its headers claim: a movie whose pictures are far larger than its file
-// is refused with the decoder's fixed state allocated and no picture, and
+// is refused with the library's fixed state allocated, and nothing sized
+// by its pictures (a bare H.264 stream declares them only in its data), and
 // a streamed WAVE header is read without the chunks it steps over.
 #include <filesystem>
 #include <fstream>
@@ -22,19 +23,9 @@ namespace tge::test {
 namespace {
 
 // The library's own state (format and decoder contexts, their tables and
-// I/O buffers) comes on top of the bytes a file may cost. A stream that
-// declares its picture size only in its data (a bare H.264 stream) has the
-// decoder size its tables of macroblocks, about a hundred bytes each, by the
-// declared picture before it weighs that picture against the limit: a
-// tenth of what a picture of that size would take.
-constexpr long kMovieFixedBytes = 4l << 20;
+// I/O buffers) comes on top of the bytes a file may cost.
+constexpr long kMovieFixedBytes = 1l << 20;
 constexpr long kMovieBytesPerFileByte = 16;
-constexpr long kBytesPerMacroblock = 112;
-
-long MovieBound(int width, int height, std::size_t fileBytes) {
-  const long macroblocks = long(width / 16) * (height / 16);
-  return kMovieFixedBytes + kMovieBytesPerFileByte * long(fileBytes) + kBytesPerMacroblock * macroblocks;
-}
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -46,7 +37,7 @@ TEST(HostileMediaAllocation, MovieWithPicturesBeyondItsFileIsRefusedAtTheCostOfI
     int width, height;
   };
   const testing::TempFolder folder;
-  for (const Case& c : {Case{16384, 8192}, Case{8192, 8192}, Case{4096, 2160}}) {
+  for (const Case& c : {Case{16384, 8192}, Case{16384, 16000}, Case{8192, 8192}, Case{4096, 2160}}) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     const std::string path = folder / "large.h264";
     const std::vector<std::uint8_t> bytes = tools::SparseH264(c.width, c.height, 9);
@@ -55,7 +46,7 @@ TEST(HostileMediaAllocation, MovieWithPicturesBeyondItsFileIsRefusedAtTheCostOfI
     std::string error;
     EXPECT_EQ(video::MediaFile::Open(path, true, error), nullptr);
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
-    EXPECT_LE(HeapPeak::Peak(), MovieBound(c.width, c.height, bytes.size()));
+    EXPECT_LE(HeapPeak::Peak(), kMovieFixedBytes + kMovieBytesPerFileByte * long(bytes.size()));
   }
 }
 
