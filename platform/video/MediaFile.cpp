@@ -32,12 +32,12 @@ using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 // Picture rows are aligned for the converter's widest stores: a row's
 // pitch is a multiple of this, and the block has this much room at its end.
 constexpr int kPictureAlignment = 64;
-// Any picture up to full HD is allowed however small its file; larger ones
-// need this many bytes of file per pixel.
+// Any picture up to full HD is allowed however small its file; a larger one
+// needs a byte of file for every this many of its pixels.
 constexpr std::int64_t kFreePicturePixels = 1920 * 1088;
 constexpr std::int64_t kPixelsPerFileByte = 32;
-// Bytes and stream time FFmpeg may read ahead to learn the streams; a file
-// that says nothing in that much is refused.
+// Bytes, packets and stream time read ahead to learn the streams: by FFmpeg
+// as it probes, and by the guards before it does.
 constexpr std::int64_t kProbeBytes = 1 << 20;
 constexpr int kProbePackets = 2500;
 constexpr std::int64_t kProbeMicroseconds = 2'000'000;
@@ -237,6 +237,17 @@ bool ProbedPicturesFit(AVFormatContext& format, std::int64_t maxPixels) {
   return true;
 }
 
+// Whether every picture the file declares, in its header or in the data
+// the probe reads, fits the limit; read on a context of its own, as the
+// packets it takes are gone from it.
+bool DeclaredPicturesFit(const std::string& path, std::int64_t maxPixels, std::string& error) {
+  FormatPtr scan = OpenFormat(path, error);
+  if (!scan) return false;
+  if (StreamsFit(*scan, maxPixels) && ProbedPicturesFit(*scan, maxPixels)) return true;
+  error = path + ": a picture too large for a file of its size";
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAudio, std::string& error) {
@@ -249,14 +260,7 @@ std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAud
     return nullptr;
   }
   const DecoderOptions settings{MaxPicturePixels(fileBytes)};
-  const std::string tooLarge = path + ": the picture is too large for a file of " + std::to_string(fileBytes) + " bytes";
-  FormatPtr scan = OpenFormat(path, error);
-  if (!scan) return nullptr;
-  if (!StreamsFit(*scan, settings.maxPixels) || !ProbedPicturesFit(*scan, settings.maxPixels)) {
-    error = tooLarge;
-    return nullptr;
-  }
-  scan.reset();
+  if (!DeclaredPicturesFit(path, settings.maxPixels, error)) return nullptr;
   auto streams = std::make_unique<Streams>();
   streams->format = OpenFormat(path, error);
   AVFormatContext* format = streams->format.get();
@@ -272,15 +276,15 @@ std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAud
   }
   const AVCodecParameters& picture = *streams->VideoStream().codecpar;
   if (!PictureFits(picture.width, picture.height, settings.maxPixels)) {
-    error = tooLarge;
+    error = path + ": a picture too large for a file of its size";
     return nullptr;
   }
   streams->video = OpenDecoder(streams->VideoStream(), settings);
-  streams->guard = std::make_unique<PictureGuard>(*streams->VideoStream().codecpar, settings.maxPixels);
   if (!streams->video) {
     error = path + ": no decoder for the video stream";
     return nullptr;
   }
+  streams->guard = std::make_unique<PictureGuard>(picture, settings.maxPixels);
   // Each picture becomes a texture: a size no image may have is refused
   // before a frame is decoded at it.
   const int width = streams->video->width;
@@ -333,13 +337,13 @@ bool MediaFile::FeedDecoders() {
     streams_->draining = true;
     return avcodec_send_packet(streams_->video.get(), nullptr) == 0;
   }
-  // A damaged packet is skipped: the decoder picks up at the next one.
+  // A picture over the file's limit ends the movie there.
   if (packet->stream_index == streams_->videoIndex && !streams_->guard->Fits(*packet)) {
-    // A picture over the file's limit ends the movie there.
     av_packet_unref(packet);
     streams_->draining = true;
     return avcodec_send_packet(streams_->video.get(), nullptr) == 0;
   }
+  // A damaged packet is skipped: the decoder picks up at the next one.
   if (packet->stream_index == streams_->videoIndex) {
     avcodec_send_packet(streams_->video.get(), packet);
   } else if (packet->stream_index == streams_->audioIndex && streams_->audio &&
