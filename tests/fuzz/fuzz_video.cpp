@@ -2,7 +2,8 @@
 // it: the input is written to a file that MediaFile opens with its audio,
 // then a few pictures are decoded and the audio met on the way is taken.
 // Seeds are small movies written with the encoder libraries
-// (tools/tge_video_seeds).
+// (tools/tge_fuzz_seeds) and three from other encoders whose picture sizes
+// once made the converter write past the picture (tests/data/video).
 #include <cstdint>
 #include <string>
 #include <vector>
