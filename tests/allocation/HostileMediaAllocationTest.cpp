@@ -80,7 +80,9 @@ TEST(HostileMediaAllocation, StreamedWaveHeaderReadsOnlyTheHeadersOfItsChunks) {
     const long before = AllocatedBytes();
     EXPECT_EQ(SoundStream::ReadHeader(file, path, wave), riff) << wave.Error();
     EXPECT_LE(AllocatedBytes() - before, 8192);
-    if (riff) EXPECT_EQ(wave.DataOffset(), head.size() + kJunkBytes + tail.size());
+    if (riff) {
+      EXPECT_EQ(wave.DataOffset(), head.size() + kJunkBytes + tail.size());
+    }
   }
 }
 
