@@ -1,7 +1,7 @@
 // tge_fuzz_seeds DIR: writes the seeds of the fuzz targets whose files are
 // made by the engine or by the encoder libraries rather than by hand: the
 // system settings as the engine saves them (DIR/settings) and small movies
-// (DIR/video). Run it again when either format changes.
+// (DIR/video), one of them a bare H.264 stream declaring a huge picture. Run it again when either format changes.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +11,7 @@
 #include "core/files/SerializeStream.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"
+#include "tests/support/SparseH264.h"
 #include "tests/support/VideoFixture.h"
 
 namespace {
@@ -59,6 +60,10 @@ bool WriteVideoSeeds(const std::filesystem::path& folder) {
       return false;
     }
   }
+  // A bare stream whose few bytes declare pictures far beyond them.
+  const std::vector<std::uint8_t> sparse = tools::SparseH264(16384, 8192, 3);
+  std::ofstream(folder / "sparse_16384x8192.h264", std::ios::binary)
+      .write(reinterpret_cast<const char*>(sparse.data()), std::streamsize(sparse.size()));
   return true;
 }
 

@@ -30,17 +30,18 @@ bool WaveFile::Fail(std::string message) {
   return false;
 }
 
-bool WaveFile::Parse(std::span<const std::uint8_t> bytes, std::uint64_t fileSize) {
+bool WaveFile::Parse(const ReadAt& read, std::uint64_t fileSize) {
   *this = WaveFile{};
-  if (fileSize < bytes.size()) return Fail("file size is smaller than the bytes given");
-  if (bytes.size() < kRiffHeaderBytes) return Fail("file too short for a RIFF header");
-  if (!TagIs(bytes.data(), "RIFF") || !TagIs(bytes.data() + 8, "WAVE"))
-    return Fail("not a RIFF/WAVE file");
+  std::uint8_t riff[kRiffHeaderBytes];
+  if (fileSize < kRiffHeaderBytes) return Fail("file too short for a RIFF header");
+  if (!read(0, riff)) return Fail("the RIFF header could not be read");
+  if (!TagIs(riff, "RIFF") || !TagIs(riff + 8, "WAVE")) return Fail("not a RIFF/WAVE file");
 
   bool haveFormat = false;
-  std::size_t pos = kRiffHeaderBytes;
-  while (pos + kChunkHeaderBytes <= bytes.size()) {
-    const std::uint8_t* header = bytes.data() + pos;
+  std::uint64_t pos = kRiffHeaderBytes;
+  while (pos + kChunkHeaderBytes <= fileSize) {
+    std::uint8_t header[kChunkHeaderBytes];
+    if (!read(pos, header)) return Fail("no data chunk in the bytes read");
     const std::uint32_t size = ReadU32(header + 4);
     pos += kChunkHeaderBytes;
     if (TagIs(header, "data")) {
@@ -53,15 +54,31 @@ bool WaveFile::Parse(std::span<const std::uint8_t> bytes, std::uint64_t fileSize
     }
     if (size > fileSize - pos) return Fail("chunk runs past the end of the file");
     if (TagIs(header, "fmt ")) {
-      if (size > bytes.size() - pos) return Fail("format chunk lies beyond the bytes read");
-      if (!ReadFormat(bytes.subspan(pos, size))) return false;
+      // Only the common fields are used; what follows them is not read.
+      std::uint8_t format[kMinFormatBytes];
+      if (size < kMinFormatBytes) return Fail("format chunk too short");
+      if (!read(pos, format)) return Fail("format chunk lies beyond the bytes read");
+      if (!ReadFormat(format)) return false;
       haveFormat = true;
     }
     // Chunks are padded to an even size; a missing pad at the very end is harmless.
-    pos += std::size_t{size} + (size & 1u);
+    pos += std::uint64_t{size} + (size & 1u);
   }
-  return Fail(fileSize > bytes.size() ? "no data chunk in the bytes read"
-                                      : "no data chunk in the file");
+  return Fail("no data chunk in the file");
+}
+
+bool WaveFile::Parse(std::span<const std::uint8_t> bytes, std::uint64_t fileSize) {
+  if (fileSize < bytes.size()) {
+    *this = WaveFile{};
+    return Fail("file size is smaller than the bytes given");
+  }
+  return Parse(
+      [bytes](std::uint64_t offset, std::span<std::uint8_t> into) {
+        if (offset > bytes.size() || into.size() > bytes.size() - offset) return false;
+        std::memcpy(into.data(), bytes.data() + offset, into.size());
+        return true;
+      },
+      fileSize);
 }
 
 bool WaveFile::ReadFormat(std::span<const std::uint8_t> chunk) {

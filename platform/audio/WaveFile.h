@@ -1,4 +1,4 @@
-// Reader of RIFF/WAVE sound files held in memory: 8- and 16-bit PCM and
+// Reader of RIFF/WAVE sound files, in memory or read piece by piece: 8- and 16-bit PCM and
 // Microsoft ADPCM, mono or stereo. Parse() checks the chunk walk, every chunk
 // size and the format record against the bytes present and refuses anything
 // else with a message in Error(); Decode() turns pieces of the data chunk into
@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,9 +25,18 @@ class WaveFile {
     std::size_t produced = 0;  // PCM bytes written
   };
 
-  // Reads the header. `bytes` is the file or its beginning up to at least the
-  // data chunk's header; `fileSize` is the size of the whole file, against
-  // which the data chunk is checked. Returns false with Error() set.
+  // Fills `into` from the file's bytes at `offset`; false when they cannot
+  // be read.
+  using ReadAt = std::function<bool(std::uint64_t offset, std::span<std::uint8_t> into)>;
+
+  // Reads the header of a file of `fileSize` bytes through `read`, which is
+  // asked only for the RIFF header, each chunk's header and the format
+  // record: other chunks are stepped over unread, and a file that is not
+  // RIFF/WAVE is refused from its first twelve bytes. Every chunk size is
+  // checked against the file's size. Returns false with Error() set.
+  bool Parse(const ReadAt& read, std::uint64_t fileSize);
+  // The same over bytes in memory: the file, or its beginning up to at
+  // least the data chunk's header.
   bool Parse(std::span<const std::uint8_t> bytes, std::uint64_t fileSize);
   bool Parse(std::span<const std::uint8_t> file) { return Parse(file, file.size()); }
   const std::string& Error() const { return error_; }

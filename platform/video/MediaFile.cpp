@@ -2,14 +2,17 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/image/Image.h"
 #include "platform/video/AvHandles.h"
+#include "platform/video/PictureGuard.h"
 
 namespace tge::video {
 namespace {
@@ -26,23 +29,67 @@ struct ResamplerFreer {
 
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 
+// Picture rows are aligned for the converter's widest stores: a row's
+// pitch is a multiple of this, and the block has this much room at its end.
+constexpr int kPictureAlignment = 64;
+// Any picture up to full HD is allowed however small its file; a larger one
+// needs a byte of file for every this many of its pixels.
+constexpr std::int64_t kFreePicturePixels = 1920 * 1088;
+constexpr std::int64_t kPixelsPerFileByte = 32;
+// Bytes, packets and stream time read ahead to learn the streams: by FFmpeg
+// as it probes, and by the guards before it does.
+constexpr std::int64_t kProbeBytes = 1 << 20;
+constexpr int kProbePackets = 2500;
+constexpr std::int64_t kProbeMicroseconds = 2'000'000;
+
+// What each decoder is opened with, the probing ones included: one thread
+// (the player already decodes on a thread of its own, and a single thread
+// is what it joins), and no picture larger than the file may have.
+struct DecoderOptions {
+  std::int64_t maxPixels = 0;
+
+  AVDictionary* Make() const {
+    AVDictionary* options = nullptr;
+    av_dict_set_int(&options, "threads", 1, 0);
+    av_dict_set_int(&options, "max_pixels", maxPixels, 0);
+    return options;
+  }
+};
+
+struct DictionaryList {
+  std::vector<AVDictionary*> entries;
+  ~DictionaryList() {
+    for (AVDictionary*& entry : entries) av_dict_free(&entry);
+  }
+};
+
 std::string Describe(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
   return text;
 }
 
-// One decoder thread each: the player already decodes on a thread of its
-// own, and a single thread is what it joins.
-CodecPtr OpenDecoder(const AVStream& stream) {
+CodecPtr OpenDecoder(const AVStream& stream, const DecoderOptions& settings) {
   const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
   if (!codec) return nullptr;
   CodecPtr context(avcodec_alloc_context3(codec));
   if (!context || avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) return nullptr;
-  context->thread_count = 1;
   context->pkt_timebase = stream.time_base;
-  if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
+  AVDictionary* options = settings.Make();
+  const int opened = avcodec_open2(context.get(), codec, &options);
+  av_dict_free(&options);
+  if (opened < 0) return nullptr;
   return context;
+}
+
+// A stream whose declared picture exceeds the limit is refused before
+// anything is decoded at its size.
+bool StreamsFit(const AVFormatContext& format, std::int64_t maxPixels) {
+  for (unsigned i = 0; i < format.nb_streams; ++i) {
+    const AVCodecParameters& stream = *format.streams[i]->codecpar;
+    if (!PictureFits(stream.width, stream.height, maxPixels)) return false;
+  }
+  return true;
 }
 
 int FirstAudioStream(const AVFormatContext& format) {
@@ -64,6 +111,7 @@ struct MediaFile::Streams {
   CodecPtr audio;
   FramePtr frame{av_frame_alloc()};
   PacketPtr packet{av_packet_alloc()};
+  std::unique_ptr<PictureGuard> guard;
   std::unique_ptr<SwsContext, ScalerFreer> scaler;
   std::unique_ptr<SwrContext, ResamplerFreer> resampler;
   // What the resampler was set up to take: a stream whose frames change
@@ -83,10 +131,10 @@ struct MediaFile::Streams {
 
 namespace {
 
-bool OpenAudio(MediaFile::Streams& streams, audio::PcmFormat& out) {
+bool OpenAudio(MediaFile::Streams& streams, const DecoderOptions& settings, audio::PcmFormat& out) {
   streams.audioIndex = FirstAudioStream(*streams.format);
   if (streams.audioIndex < 0) return false;
-  streams.audio = OpenDecoder(*streams.format->streams[streams.audioIndex]);
+  streams.audio = OpenDecoder(*streams.format->streams[streams.audioIndex], settings);
   AVCodecContext* decoder = streams.audio.get();
   if (!decoder || decoder->sample_rate <= 0 || decoder->ch_layout.nb_channels <= 0) return false;
   AVChannelLayout layout;
@@ -107,24 +155,117 @@ bool OpenAudio(MediaFile::Streams& streams, audio::PcmFormat& out) {
   return true;
 }
 
+// The frame's old block is kept while the picture size stays.
+bool AllocatePicture(const MediaInfo& info, VideoFrame& out) {
+  if (out.bgra && out.width == info.width && out.height == info.height) return true;
+  out.bgra.reset();
+  out.width = out.height = out.pitch = 0;
+  std::uint8_t* planes[4] = {};
+  int pitches[4] = {};
+  if (info.width <= 0 || info.height <= 0 ||
+      av_image_alloc(planes, pitches, info.width, info.height, AV_PIX_FMT_BGRA, kPictureAlignment) < 0) {
+    return false;
+  }
+  out.bgra.reset(planes[0]);
+  out.width = info.width;
+  out.height = info.height;
+  out.pitch = pitches[0];
+  return true;
+}
+
+bool ScalePicture(MediaFile::Streams& streams, const AVFrame& frame, VideoFrame& out) {
+  streams.scaler.reset(sws_getCachedContext(streams.scaler.release(), frame.width, frame.height,
+                                            AVPixelFormat(frame.format), out.width, out.height, AV_PIX_FMT_BGRA,
+                                            SWS_BILINEAR, nullptr, nullptr, nullptr));
+  if (!streams.scaler) return false;
+  std::uint8_t* planes[4] = {out.bgra.get(), nullptr, nullptr, nullptr};
+  const int pitches[4] = {out.pitch, 0, 0, 0};
+  return sws_scale(streams.scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, pitches) > 0;
+}
+
+}  // namespace
+
+std::int64_t MediaFile::MaxPicturePixels(std::uint64_t fileBytes) {
+  const std::uint64_t grown = std::min<std::uint64_t>(fileBytes, image::kMaxPixels) * kPixelsPerFileByte;
+  return std::int64_t(std::min<std::uint64_t>(image::kMaxPixels, std::max<std::uint64_t>(kFreePicturePixels, grown)));
+}
+
+namespace {
+
+FormatPtr OpenFormat(const std::string& path, std::string& error) {
+  AVFormatContext* format = nullptr;
+  AVDictionary* options = nullptr;
+  // Local files only: a playlist in the data must not reach out to a network.
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  av_dict_set_int(&options, "probesize", kProbeBytes, 0);
+  av_dict_set_int(&options, "analyzeduration", kProbeMicroseconds, 0);
+  const int code = avformat_open_input(&format, path.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (code < 0) error = path + ": " + Describe(code);
+  return FormatPtr(format);
+}
+
+// Learns the streams, every probing decoder bound to the picture limit.
+bool FindStreams(AVFormatContext& format, const DecoderOptions& settings) {
+  DictionaryList options;
+  for (unsigned i = 0; i < format.nb_streams; ++i) options.entries.push_back(settings.Make());
+  return avformat_find_stream_info(&format, options.entries.empty() ? nullptr : options.entries.data()) >= 0;
+}
+
+// A stream with no header of its own declares its pictures only in its
+// data: the packets the probe would decode are read through guards first,
+// so that none declaring a picture over the limit reaches a decoder.
+bool ProbedPicturesFit(AVFormatContext& format, std::int64_t maxPixels) {
+  std::vector<std::unique_ptr<PictureGuard>> guards;
+  PacketPtr packet(av_packet_alloc());
+  if (!packet) return false;
+  std::int64_t bytes = 0;
+  for (int count = 0; count < kProbePackets && bytes < kProbeBytes && av_read_frame(&format, packet.get()) >= 0;
+       ++count) {
+    bytes += packet->size;
+    const auto index = std::size_t(packet->stream_index);
+    const AVCodecParameters& stream = *format.streams[index]->codecpar;
+    bool fits = true;
+    if (stream.codec_type == AVMEDIA_TYPE_VIDEO) {
+      if (guards.size() <= index) guards.resize(index + 1);
+      if (!guards[index]) guards[index] = std::make_unique<PictureGuard>(stream, maxPixels);
+      fits = guards[index]->Fits(*packet);
+    }
+    av_packet_unref(packet.get());
+    if (!fits) return false;
+  }
+  return true;
+}
+
+// Whether every picture the file declares, in its header or in the data
+// the probe reads, fits the limit; read on a context of its own, as the
+// packets it takes are gone from it.
+bool DeclaredPicturesFit(const std::string& path, std::int64_t maxPixels, std::string& error) {
+  FormatPtr scan = OpenFormat(path, error);
+  if (!scan) return false;
+  if (StreamsFit(*scan, maxPixels) && ProbedPicturesFit(*scan, maxPixels)) return true;
+  error = path + ": a picture too large for a file of its size";
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAudio, std::string& error) {
   // Damaged data is still reported; the library's notes and warnings are not.
   av_log_set_level(AV_LOG_ERROR);
-  auto streams = std::make_unique<Streams>();
-  AVFormatContext* format = nullptr;
-  // Local files only: a playlist in the data must not reach out to a network.
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  const int code = avformat_open_input(&format, path.c_str(), nullptr, &options);
-  av_dict_free(&options);
-  if (code < 0) {
-    error = path + ": " + Describe(code);
+  std::error_code sizeUnknown;
+  const std::uintmax_t fileBytes = std::filesystem::file_size(path, sizeUnknown);
+  if (sizeUnknown) {
+    error = path + ": " + sizeUnknown.message();
     return nullptr;
   }
-  streams->format.reset(format);
-  if (avformat_find_stream_info(format, nullptr) < 0 || !streams->frame || !streams->packet) {
+  const DecoderOptions settings{MaxPicturePixels(fileBytes)};
+  if (!DeclaredPicturesFit(path, settings.maxPixels, error)) return nullptr;
+  auto streams = std::make_unique<Streams>();
+  streams->format = OpenFormat(path, error);
+  AVFormatContext* format = streams->format.get();
+  if (!format) return nullptr;
+  if (!FindStreams(*format, settings) || !streams->frame || !streams->packet) {
     error = path + ": unreadable stream information";
     return nullptr;
   }
@@ -133,11 +274,17 @@ std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAud
     error = path + ": no video stream";
     return nullptr;
   }
-  streams->video = OpenDecoder(streams->VideoStream());
+  const AVCodecParameters& picture = *streams->VideoStream().codecpar;
+  if (!PictureFits(picture.width, picture.height, settings.maxPixels)) {
+    error = path + ": a picture too large for a file of its size";
+    return nullptr;
+  }
+  streams->video = OpenDecoder(streams->VideoStream(), settings);
   if (!streams->video) {
     error = path + ": no decoder for the video stream";
     return nullptr;
   }
+  streams->guard = std::make_unique<PictureGuard>(picture, settings.maxPixels);
   // Each picture becomes a texture: a size no image may have is refused
   // before a frame is decoded at it.
   const int width = streams->video->width;
@@ -148,7 +295,7 @@ std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAud
     return nullptr;
   }
   std::unique_ptr<MediaFile> file(new MediaFile(std::move(streams)));
-  if (withAudio && !OpenAudio(*file->streams_, file->info_.audioFormat)) {
+  if (withAudio && !OpenAudio(*file->streams_, settings, file->info_.audioFormat)) {
     file->streams_->audioIndex = -1;
     file->streams_->audio.reset();
     file->info_.audioFormat = {};
@@ -190,6 +337,12 @@ bool MediaFile::FeedDecoders() {
     streams_->draining = true;
     return avcodec_send_packet(streams_->video.get(), nullptr) == 0;
   }
+  // A picture over the file's limit ends the movie there.
+  if (packet->stream_index == streams_->videoIndex && !streams_->guard->Fits(*packet)) {
+    av_packet_unref(packet);
+    streams_->draining = true;
+    return avcodec_send_packet(streams_->video.get(), nullptr) == 0;
+  }
   // A damaged packet is skipped: the decoder picks up at the next one.
   if (packet->stream_index == streams_->videoIndex) {
     avcodec_send_packet(streams_->video.get(), packet);
@@ -212,18 +365,7 @@ bool MediaFile::ConvertPicture(VideoFrame& out) {
     out.time = lastTime_ < 0 ? 0.0 : lastTime_ + info_.frameInterval;
   }
   lastTime_ = out.time;
-  out.width = info_.width;
-  out.height = info_.height;
-  out.bgra.resize(std::size_t(info_.width) * std::size_t(info_.height) * 4);
-  streams_->scaler.reset(sws_getCachedContext(streams_->scaler.release(), frame->width, frame->height,
-                                              AVPixelFormat(frame->format), info_.width, info_.height,
-                                              AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-  const bool ok = streams_->scaler && !out.bgra.empty();
-  if (ok) {
-    std::uint8_t* planes[4] = {out.bgra.data(), nullptr, nullptr, nullptr};
-    const int pitches[4] = {info_.width * 4, 0, 0, 0};
-    sws_scale(streams_->scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, pitches);
-  }
+  const bool ok = AllocatePicture(info_, out) && ScalePicture(*streams_, *frame, out);
   av_frame_unref(frame);
   return ok;
 }
@@ -263,5 +405,7 @@ bool MediaFile::Rewind() {
   lastTime_ = -1;
   return true;
 }
+
+void PictureFreer::operator()(std::uint8_t* bytes) const { av_free(bytes); }
 
 }  // namespace tge::video

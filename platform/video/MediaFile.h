@@ -4,6 +4,10 @@
 // stream, resampled to 16-bit interleaved PCM (mono or stereo) at the
 // stream's own rate. Any container and codec the system's FFmpeg reads will
 // do. One thread at a time.
+//
+// What a file may cost is bounded by its size: the picture size it may
+// declare grows with its bytes (MaxPicturePixels), and the limit is given to
+// the library before it probes or decodes anything.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -14,12 +18,22 @@
 
 namespace tge::video {
 
+struct PictureFreer {
+  void operator()(std::uint8_t* bytes) const;
+};
+
+// The converter writes whole runs of pixels past a row's last one, so rows
+// lie `pitch` bytes apart, rounded up to the converter's alignment, and the
+// block is padded at its end; readers step from row to row by the pitch.
 struct VideoFrame {
   int width = 0;
   int height = 0;
+  int pitch = 0;
   // Seconds from the start of the stream.
   double time = 0;
-  std::vector<std::uint8_t> bgra;
+  std::unique_ptr<std::uint8_t[], PictureFreer> bgra;
+
+  const std::uint8_t* Row(int y) const { return bgra.get() + std::size_t(y) * std::size_t(pitch); }
 };
 
 struct MediaInfo {
@@ -40,6 +54,10 @@ class MediaFile {
   // no decodable video stream. A picture size of 0 is reported in the info,
   // not refused here. Audio that cannot be decoded is left out.
   static std::unique_ptr<MediaFile> Open(const std::string& path, bool withAudio, std::string& error);
+  // The largest picture, in pixels, a file of `fileBytes` may hold: enough
+  // for any picture up to full HD, more only as the file grows, and never
+  // more than an image may have.
+  static std::int64_t MaxPicturePixels(std::uint64_t fileBytes);
   ~MediaFile();
   MediaFile(const MediaFile&) = delete;
   MediaFile& operator=(const MediaFile&) = delete;

@@ -10,9 +10,6 @@ namespace tge {
 namespace {
 
 constexpr std::uint32_t kAdpcmBlocksPerPiece = 8;
-// The first read for a header; files with long chunks before the data are
-// read further in growing steps.
-constexpr std::uint64_t kHeaderProbeBytes = 4096;
 
 }  // namespace
 
@@ -35,17 +32,13 @@ bool SoundStream::IsLongEnough(const audio::WaveFile& wave) {
 bool SoundStream::ReadHeader(SerializeStream& file, const std::string& path, audio::WaveFile& wave) {
   const std::int64_t size = file.GetSize();
   if (size <= 0) return FormatErrorMessage("Sound %s: empty file", path.c_str());
-  const auto fileSize = static_cast<std::uint64_t>(size);
-  std::vector<std::uint8_t> head;
-  for (std::uint64_t probe = kHeaderProbeBytes;; probe *= 4) {
-    head.resize(static_cast<std::size_t>(std::min(probe, fileSize)));
-    file.Seek(0, kSeekStart);
-    if (file.SerializeBytes(head.data(), head.size()) != head.size()) {
-      return FormatErrorMessage("Sound %s: the file could not be read", path.c_str());
-    }
-    if (wave.Parse(head, fileSize)) return true;
-    if (head.size() == fileSize) return FormatErrorMessage("Sound %s: %s", path.c_str(), wave.Error().c_str());
-  }
+  // Chunks the reader does not need are stepped over, never read.
+  const auto readAt = [&file](std::uint64_t offset, std::span<std::uint8_t> into) {
+    return file.Seek(static_cast<std::int64_t>(offset), kSeekStart) == 0 &&
+           file.SerializeBytes(into.data(), into.size()) == into.size();
+  };
+  if (wave.Parse(readAt, static_cast<std::uint64_t>(size))) return true;
+  return FormatErrorMessage("Sound %s: %s", path.c_str(), wave.Error().c_str());
 }
 
 SoundStream::SoundStream(std::unique_ptr<SerializeStream> file, const audio::WaveFile& wave,

@@ -113,12 +113,10 @@ bool UploadVideoFrame(const video::VideoFrame& frame, gfx::Texture& texture) {
       !gfx::Succeeded(texture.LockRect(0, gfx::kLockDiscard | gfx::kLockNoDirtyUpdate, &locked))) {
     return false;
   }
-  const std::size_t sourcePitch = std::size_t(frame.width) * 4;
-  const std::size_t rowBytes = std::min<std::size_t>(sourcePitch, std::size_t(desc.width) * 4);
-  const std::size_t rows = std::min<std::size_t>(std::size_t(frame.height), desc.height);
-  for (std::size_t y = 0; y < rows; ++y) {
-    std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch, frame.bgra.data() + y * sourcePitch,
-                rowBytes);
+  const std::size_t rowBytes = std::min<std::size_t>(std::size_t(frame.width), desc.width) * 4;
+  const int rows = std::min<int>(frame.height, int(desc.height));
+  for (int y = 0; y < rows; ++y) {
+    std::memcpy(static_cast<std::uint8_t*>(locked.bits) + std::size_t(y) * locked.pitch, frame.Row(y), rowBytes);
   }
   texture.UnlockRect(0);
   return true;

@@ -1,6 +1,6 @@
 // Fuzzes a streamed sound's header as the engine reads it: SoundStream
-// reads a first piece of the file, larger ones while the wave header needs
-// more, and hands each to WaveFile::Parse with the size of the whole file.
+// walks the file's chunks through WaveFile::Parse, reading each chunk's
+// header and the format record and seeking past everything else.
 // The first three bytes give the count of zero bytes (below 256 kB)
 // that follow the rest of the input in the file, so that the pieces read
 // are shorter than the file. An accepted header must describe data that

@@ -2,7 +2,8 @@
 // it: the input is written to a file that MediaFile opens with its audio,
 // then a few pictures are decoded and the audio met on the way is taken.
 // Seeds are small movies written with the encoder libraries
-// (tools/tge_video_seeds).
+// (tools/tge_fuzz_seeds) and three from other encoders whose picture sizes
+// once made the converter write past the picture (tests/data/video).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tge::video::VideoFrame frame;
   std::vector<std::uint8_t> audio;
   for (int i = 0; i < kPictures && file->NextFrame(frame); ++i) {
-    if (frame.width != info.width || frame.height != info.height ||
-        frame.bgra.size() != std::size_t(frame.width) * std::size_t(frame.height) * 4) {
+    if (frame.width != info.width || frame.height != info.height || !frame.bgra || frame.pitch < frame.width * 4) {
       __builtin_trap();
     }
     file->TakeAudio(audio);

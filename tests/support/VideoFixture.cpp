@@ -141,8 +141,8 @@ bool MovieWriter::WriteNextVideo() {
     const Yuv& colour = (y < f->height / 2) != swapped ? kRed : kBlue;
     std::fill_n(f->data[0] + y * f->linesize[0], f->width, colour.y);
     if (y % 2 == 0) {
-      std::fill_n(f->data[1] + (y / 2) * f->linesize[1], f->width / 2, colour.u);
-      std::fill_n(f->data[2] + (y / 2) * f->linesize[2], f->width / 2, colour.v);
+      std::fill_n(f->data[1] + (y / 2) * f->linesize[1], (f->width + 1) / 2, colour.u);
+      std::fill_n(f->data[2] + (y / 2) * f->linesize[2], (f->width + 1) / 2, colour.v);
     }
   }
   f->pts = video_.next++;

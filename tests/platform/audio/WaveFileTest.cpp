@@ -71,6 +71,39 @@ TEST(AudioWaveFile, ParsesFromTheBeginningOfALargerFile) {
   EXPECT_FALSE(wave.Parse(std::span(file).first(30), file.size()));
 }
 
+// A 200 MB chunk before the format and the data: the reader asks only for
+// the chunk headers and the format record, and a file that is not RIFF for
+// its first twelve bytes alone.
+TEST(AudioWaveFile, StepsOverChunksItDoesNotReadAndRefusesOtherFilesAtOnce) {
+  constexpr std::uint32_t kJunkBytes = 200u << 20;
+  Bytes head = RiffWave({});
+  head.insert(head.end(), {'J', 'U', 'N', 'K'});
+  test::PutU32(head, kJunkBytes);
+  const Bytes tail = RiffWave({{"fmt ", FormatBody({1, 1, 8000, 1, 8})}, {"data", Bytes(1000, 0x80)}});
+  const std::uint64_t tailAt = head.size() + kJunkBytes;
+  const std::uint64_t fileSize = tailAt + tail.size() - 12;
+  std::uint64_t bytesRead = 0;
+  const WaveFile::ReadAt read = [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+    bytesRead += into.size();
+    const bool inHead = offset + into.size() <= head.size();
+    if (!inHead && offset < tailAt) return false;
+    const std::uint8_t* from = inHead ? head.data() + offset : tail.data() + 12 + (offset - tailAt);
+    std::memcpy(into.data(), from, into.size());
+    return true;
+  };
+  WaveFile wave;
+  ASSERT_TRUE(wave.Parse(read, fileSize)) << wave.Error();
+  EXPECT_EQ(wave.DataOffset(), tailAt + 24 + 8);
+  EXPECT_EQ(wave.DataBytes(), 1000u);
+  EXPECT_EQ(bytesRead, 12u + 3 * 8 + 16);
+
+  bytesRead = 0;
+  head[0] = 'X';
+  EXPECT_FALSE(wave.Parse(read, fileSize));
+  EXPECT_NE(wave.Error().find("not a RIFF"), std::string::npos) << wave.Error();
+  EXPECT_EQ(bytesRead, 12u);
+}
+
 TEST(AudioWaveFile, DecodesMicrosoftAdpcmBlocks) {
   struct Case {
     unsigned channels;

@@ -20,9 +20,8 @@ using test::kMovieRed;
 using test::kMovieTolerance;
 
 std::uint32_t Pixel(const VideoFrame& frame, int x, int y) {
-  const std::size_t at = (std::size_t(y) * std::size_t(frame.width) + std::size_t(x)) * 4;
-  return std::uint32_t(frame.bgra[at]) | std::uint32_t(frame.bgra[at + 1]) << 8 |
-         std::uint32_t(frame.bgra[at + 2]) << 16 | std::uint32_t(frame.bgra[at + 3]) << 24;
+  const std::uint8_t* at = frame.Row(y) + std::size_t(x) * 4;
+  return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 | std::uint32_t(at[3]) << 24;
 }
 
 // Top rows one colour, bottom rows the other, alpha opaque, near every edge.
@@ -57,7 +56,9 @@ TEST(MediaFileTest, DecodesEveryPictureUprightAndSwapsAtHalfTime) {
   VideoFrame frame;
   int count = 0;
   while (file->NextFrame(frame)) {
-    ASSERT_EQ(frame.bgra.size(), 64u * 48u * 4u);
+    ASSERT_TRUE(frame.bgra);
+    ASSERT_EQ(frame.width, 64);
+    ASSERT_EQ(frame.height, 48);
     EXPECT_NEAR(frame.time, count * 0.04, 0.001);
     if (frame.time < 0.45) ExpectHalves(frame, kMovieRed, kMovieBlue);
     if (frame.time > 0.55) ExpectHalves(frame, kMovieBlue, kMovieRed);
