@@ -4,6 +4,7 @@
 // process of its own, which reports its CPU time and its peak memory over
 // what it held before the decoder ran (libpng's and libjpeg's own buffers
 // included). Run from a Release build; a case a decoder accepts is marked.
+// An argument runs only the cases whose names hold it.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,15 +57,15 @@ std::vector<Case> Cases() {
       {"JPEG 8192 x 8192 grey, 1 scan", EmptyProgressiveJpeg(8192, 8192, 1, 1)},
       {"JPEG 8192 x 8192 grey, 5,000 scans", EmptyProgressiveJpeg(8192, 8192, 1, 5000)},
       {"JPEG 8192 x 8192 three components, 1 scan", EmptyProgressiveJpeg(8192, 8192, 3, 1)},
-      {"JPEG 4096 x 4096 grey, 100 scans, 64 KB", SmallFileJpeg(4096, 1, 100)},
-      {"JPEG 4096 x 4096 grey, 6,000 scans, 64 KB", SmallFileJpeg(4096, 1, 6000)},
-      {"JPEG 2360 x 2360 three components, 100 scans, 64 KB", SmallFileJpeg(2360, 3, 100)},
+      {"JPEG 2896 x 2896 grey, 100 scans, 64 KB", SmallFileJpeg(2896, 1, 100)},
+      {"JPEG 2896 x 2896 grey, 6,000 scans, 64 KB", SmallFileJpeg(2896, 1, 6000)},
+      {"JPEG 1672 x 1672 three components, 100 scans, 64 KB", SmallFileJpeg(1672, 3, 100)},
       {"BMP run-length 8192 x 8192, end at once", EmptyRunLengthBmp(8192, 8192)},
-      {"BMP run-length 4096 x 4080, end at once, 64 KB", EmptyRunLengthBmp(4096, 4080, 0, 0, kSmallFile - 60)},
+      {"BMP run-length 4096 x 2040, end at once, 64 KB", EmptyRunLengthBmp(4096, 2040, 0, 0, kSmallFile - 60)},
       {"PNG 16384 x 4096 at 1 bit", BlankPng(16384, 4096, 1)},
       {"PNG 16384 x 4096 at 1 bit, junk data", BlankPng(16384, 4096, 1, 0, 8192)},
       {"PNG 4096 x 4096 RGBA, blank", BlankPng(4096, 4096, 8, 6)},
-      {"PNG 4096 x 4000 RGBA, nearly blank", BlankPng(4096, 4000, 8, 6, 0, 600)},
+      {"PNG 2800 x 2800 RGBA, nearly blank", BlankPng(2800, 2800, 8, 6, 0, 31500)},
       {"PNG 2048 x 2048 at 1 bit", BlankPng(2048, 2048, 1)},
       {"texture: BMP run-length 12036 x 4099", EmptyRunLengthBmp(12036, 4099, 255, 255), true},
       {"texture: JPEG 8192 x 8192 grey, 1 scan", EmptyProgressiveJpeg(8192, 8192, 1, 1), true},
@@ -114,9 +115,11 @@ bool Measure(const Case& c, Figures& figures) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string only = argc > 1 ? argv[1] : "";
   std::printf("%-52s %9s %9s %8s %10s\n", "case", "bytes", "result", "CPU s", "peak MB");
   for (const Case& c : Cases()) {
+    if (c.name.find(only) == std::string::npos) continue;
     Figures figures{};
     if (!Measure(c, figures)) {
       std::printf("%-52s %9zu   did not report\n", c.name.c_str(), c.file.size());

@@ -17,14 +17,16 @@ constexpr std::uint32_t kMaxSide = 16384;
 constexpr std::uint64_t kMaxPixels = 1ull << 26;
 
 // A compressed image whose file is too short for its size is refused before
-// its pixels are made: beyond kFreePixels, each byte of its coded data may
-// stand for at most kMaxPixelsPerByte pixels, a kilobyte of decoded pixels.
-// Run-length data fills at most 128 pixels a byte and a JPEG spends at least
-// two bits on each 8 x 8 block (the least a sequential file spends, one code
-// for its mean and one to end it), so only blank pictures come near it;
-// deflate may expand 1032 times, so a blank PNG of few bits a pixel can pass
-// it, and an image up to kFreePixels (16 MB of pixels) is never held to it.
-constexpr std::uint64_t kMaxPixelsPerByte = 256;
+// its pixels are made: beyond kFreePixels (2048 x 2048, 16 MB of pixels),
+// each byte of its coded data may stand for at most kMaxPixelsPerByte
+// pixels, half a kilobyte of decoded pixels, so 64 KB of file make at most
+// 32 MB. That is what run-length data can fill (at most 255 pixels for two
+// bytes), and a JPEG may spend no less than four bits on each 8 x 8 block of
+// each component, as a sequential file with the standard code tables does
+// even on a blank picture (two bits for its mean and two or four to end it).
+// Only a nearly blank picture larger than kFreePixels goes past it: a PNG
+// (deflate expands up to 1032 times) or a JPEG with tables made to fit it.
+constexpr std::uint64_t kMaxPixelsPerByte = 128;
 constexpr std::uint64_t kFreePixels = 1ull << 22;
 
 // Pixels are 4 bytes each in the order blue, green, red, alpha (a 32-bit

@@ -5,12 +5,11 @@
 // CMYK (and YCCK) files over as CMYK, which is turned into colour here; files
 // with an Adobe marker store the inks inverted, as the tools that write it do.
 //
-// What a file may cost is bounded by its bytes: its 8 x 8 blocks, over all
-// components, take at least two bits each (the least a sequential file spends
-// on a block, one code for its mean and one to end it, and the least the
-// common progressive script spends), which is the coded-bytes bound of every
-// format; and a progressive file, each of whose scans walks the whole image
-// again however few bytes it has, may have at most kMaxScans scans.
+// What a file may cost is bounded by its bytes: its samples, over all
+// components, are held to the coded-bytes bound of every format (four bits
+// for each 8 x 8 block); and a progressive file, each of whose scans walks
+// the whole image again however few bytes it has, may have at most kMaxScans
+// scans.
 #include <cstdio>
 #include <csetjmp>
 #include <jpeglib.h>

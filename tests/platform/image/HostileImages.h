@@ -44,9 +44,13 @@ inline std::vector<std::uint8_t> BlankPng(std::uint32_t width, std::uint32_t hei
   std::vector<std::uint8_t> data(junkBytes, 0x5A);
   if (junkBytes == 0) {
     const std::size_t rowBits = std::size_t(width) * bitDepth * (colourType == 6 ? 4 : 1);
-    std::vector<std::uint8_t> raw(std::size_t(height) * (1 + (rowBits + 7) / 8), 0);
+    const std::size_t rowBytes = 1 + (rowBits + 7) / 8;  // each row starts with its filter, none
+    std::vector<std::uint8_t> raw(std::size_t(height) * rowBytes, 0);
     std::uint32_t seed = 1;
-    for (std::size_t i = 1; i <= noiseBytes && i < raw.size(); ++i) raw[i] = std::uint8_t((seed = seed * 214013 + 2531011) >> 16);
+    for (std::size_t i = 0; i < noiseBytes + noiseBytes / rowBytes + 1 && i < raw.size(); ++i) {
+      seed = seed * 214013 + 2531011;
+      if (i % rowBytes != 0) raw[i] = std::uint8_t(seed >> 16);
+    }
     uLongf size = compressBound(uLong(raw.size()));
     data.resize(size);
     compress2(data.data(), &size, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION);
