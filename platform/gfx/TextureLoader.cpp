@@ -58,12 +58,25 @@ Result FillFace(Texture& texture, std::uint32_t face, std::vector<std::uint8_t> 
   return Result::kOk;
 }
 
+// A picture larger than the device takes is refused from its header, before
+// its pixels cost anything.
+bool DeviceTakes(const Device& device, std::span<const std::uint8_t> file, std::string& error) {
+  image::ImageSize size;
+  if (!image::ReadImageSize(file, size, error)) return false;
+  const DeviceCaps& caps = device.GetCaps();
+  if (size.width <= caps.maxTextureWidth && size.height <= caps.maxTextureHeight) return true;
+  error = "TEXTURE: a picture of " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+          " is larger than the device takes (" + std::to_string(caps.maxTextureWidth) + " x " +
+          std::to_string(caps.maxTextureHeight) + ")";
+  return false;
+}
+
 Result Load(Device& device, std::span<const std::uint8_t> file, const TextureRequest& request,
             bool cube, std::unique_ptr<Texture>* out, std::string& error) {
   if (out == nullptr) return Result::kInvalidCall;
   out->reset();
   image::Image image;
-  if (!image::DecodeImage(file, image, error)) return Result::kFailed;
+  if (!DeviceTakes(device, file, error) || !image::DecodeImage(file, image, error)) return Result::kFailed;
   if (cube && image.faces != 6) {
     error = "TEXTURE: a cube texture needs an image with six faces";
     return Result::kFailed;

@@ -137,12 +137,14 @@ void DecodeRow(const std::uint8_t* row, const BmpHeader& header,
 
 // A run-length bitmap, rows bottom first, into the image. Runs and absolute
 // stretches past the image edge are clipped; pixels the data skips keep the
-// first palette colour.
+// first palette colour. Without an image it only walks the data, which shows
+// a damaged stream before any pixels are made.
 class RunLengthDecoder {
  public:
-  RunLengthDecoder(const BmpHeader& header, const std::array<std::uint32_t, 256>& palette, Image& image)
+  RunLengthDecoder(const BmpHeader& header, const std::array<std::uint32_t, 256>& palette, Image* image)
       : fourBits_(header.compression == kCompressionRle4), palette_(palette), image_(image) {
-    for (std::size_t i = 0; i < image.pixels.size(); i += 4) StoreColour(&image.pixels[i], palette[0]);
+    if (image == nullptr) return;
+    for (std::size_t i = 0; i < image->pixels.size(); i += 4) StoreColour(&image->pixels[i], palette[0]);
   }
 
   bool Decode(ByteReader& in, std::string& error) {
@@ -182,23 +184,21 @@ class RunLengthDecoder {
   }
 
   void Put(std::uint8_t index) {
-    if (x_ < image_.width && y_ < image_.height) {
-      const std::size_t row = image_.height - 1 - std::size_t(y_);
-      StoreColour(&image_.pixels[(row * image_.width + std::size_t(x_)) * 4], palette_[index]);
+    if (image_ != nullptr && x_ < image_->width && y_ < image_->height) {
+      const std::size_t row = image_->height - 1 - std::size_t(y_);
+      StoreColour(&image_->pixels[(row * image_->width + std::size_t(x_)) * 4], palette_[index]);
     }
     ++x_;
   }
 
   bool fourBits_;
   const std::array<std::uint32_t, 256>& palette_;
-  Image& image_;
+  Image* image_;
   std::uint64_t x_ = 0, y_ = 0;
 };
 
-}  // namespace
-
-bool DecodeBmp(std::span<const std::uint8_t> data, Image& image, std::string& error) {
-  BmpHeader header;
+// The header, checked as far as it goes, and the image size it gives.
+bool ReadSize(std::span<const std::uint8_t> data, BmpHeader& header, ImageSize& size, std::string& error) {
   if (!ReadHeader(data, header, error)) return false;
   const std::uint16_t bits = header.bitCount;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
@@ -207,19 +207,43 @@ bool DecodeBmp(std::span<const std::uint8_t> data, Image& image, std::string& er
   if (header.width <= 0 || header.height == 0 || header.height == INT32_MIN) {
     return Fail(error, "bad image size");
   }
-  const auto width = std::uint32_t(header.width);
+  size.width = std::uint32_t(header.width);
+  size.height = std::uint32_t(header.height < 0 ? -std::int64_t(header.height) : header.height);
+  return CheckImageSize(size.width, size.height, 1, error);
+}
+
+// Run-length data may leave most pixels unwritten ("end of line", deltas and
+// "end of bitmap" skip them), so the data must be long enough for the image
+// by the coded-bytes bound, and whole, before the image is made.
+bool DecodeRunLength(std::span<const std::uint8_t> data, const BmpHeader& header,
+                     const std::array<std::uint32_t, 256>& palette, ImageSize size, Image& image,
+                     std::string& error) {
+  const std::size_t coded = header.pixelOffset < data.size() ? data.size() - header.pixelOffset : 0;
+  if (!CheckCodedBytes(std::uint64_t(size.width) * size.height, coded, error)) return false;
+  ByteReader walk(data, header.pixelOffset);
+  if (!RunLengthDecoder(header, palette, nullptr).Decode(walk, error)) return false;
+  if (!AllocateImage(image, size.width, size.height, 1, error)) return false;
+  ByteReader in(data, header.pixelOffset);
+  return RunLengthDecoder(header, palette, &image).Decode(in, error);
+}
+
+}  // namespace
+
+bool ReadBmpSize(std::span<const std::uint8_t> data, ImageSize& size, std::string& error) {
+  BmpHeader header;
+  return ReadSize(data, header, size, error);
+}
+
+bool DecodeBmp(std::span<const std::uint8_t> data, Image& image, std::string& error) {
+  BmpHeader header;
+  ImageSize size;
+  if (!ReadSize(data, header, size, error)) return false;
+  const std::uint16_t bits = header.bitCount;
+  const std::uint32_t width = size.width, height = size.height;
   const bool topDown = header.height < 0;
-  const auto height = std::uint32_t(topDown ? -std::int64_t(header.height) : header.height);
   std::array<std::uint32_t, 256> palette{};
   if (bits <= 8 && !ReadPalette(data, header, palette, error)) return false;
-  // Run-length data may leave most pixels unwritten, so only the image
-  // limits bound it; plain rows must all be there before the image is made.
-  if (header.IsRunLength()) {
-    if (!AllocateImage(image, width, height, 1, error)) return false;
-    ByteReader in(data, header.pixelOffset);
-    return RunLengthDecoder(header, palette, image).Decode(in, error);
-  }
-  if (!CheckImageSize(width, height, 1, error)) return false;
+  if (header.IsRunLength()) return DecodeRunLength(data, header, palette, size, image, error);
   const std::uint64_t stride = (std::uint64_t(width) * bits + 31) / 32 * 4;
   if (header.pixelOffset > data.size() || stride * height > data.size() - header.pixelOffset) {
     return Fail(error, "pixel data shorter than the image size");

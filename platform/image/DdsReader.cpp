@@ -208,6 +208,14 @@ void DecodeMasked(const std::uint8_t* in, const DdsHeader& h, std::uint8_t* face
 
 }  // namespace
 
+bool ReadDdsSize(std::span<const std::uint8_t> data, ImageSize& size, std::string& error) {
+  ByteReader in(data);
+  DdsHeader h;
+  if (!ReadHeader(in, h, error)) return false;
+  size = ImageSize{h.width, h.height, h.faces};
+  return CheckImageSize(h.width, h.height, h.faces, error);
+}
+
 bool DecodeDds(std::span<const std::uint8_t> data, Image& image, std::string& error) {
   ByteReader in(data);
   DdsHeader h;

@@ -29,6 +29,20 @@ ImageFormat DetectFormat(std::span<const std::uint8_t> data) {
   return ImageFormat::kUnknown;
 }
 
+bool ReadImageSize(std::span<const std::uint8_t> data, ImageSize& size, std::string& error) {
+  size = ImageSize{};
+  switch (DetectFormat(data)) {
+    case ImageFormat::kBmp: return ReadBmpSize(data, size, error);
+    case ImageFormat::kTga: return ReadTgaSize(data, size, error);
+    case ImageFormat::kDds: return ReadDdsSize(data, size, error);
+    case ImageFormat::kPng: return ReadPngSize(data, size, error);
+    case ImageFormat::kJpeg: return ReadJpegSize(data, size, error);
+    case ImageFormat::kUnknown: break;
+  }
+  error = "IMAGE: unknown image format";
+  return false;
+}
+
 bool DecodeImage(std::span<const std::uint8_t> data, Image& image, std::string& error) {
   image = Image{};
   bool ok = false;
@@ -56,6 +70,13 @@ bool CheckImageSize(std::uint32_t width, std::uint32_t height, std::uint32_t fac
     return false;
   }
   return true;
+}
+
+bool CheckCodedBytes(std::uint64_t samples, std::uint64_t codedBytes, std::string& error) {
+  if (samples <= kFreePixels || samples <= kMaxPixelsPerByte * codedBytes) return true;
+  error = "IMAGE: " + std::to_string(codedBytes) + " bytes of image data cannot hold " +
+          std::to_string(samples) + " pixels";
+  return false;
 }
 
 bool AllocateImage(Image& image, std::uint32_t width, std::uint32_t height, std::uint32_t faces,

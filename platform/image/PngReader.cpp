@@ -4,6 +4,7 @@
 // their owners either way. Warnings are dropped.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -54,14 +55,39 @@ void RequestBgra(png_structp png, png_infop info) {
   png_read_update_info(png, info);
 }
 
-// Deflate expands its input at most 1032 times, so the bytes left bound the
-// stored pixels they can hold; checked before the image is allocated.
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+constexpr std::size_t kSignatureBytes = 8;
+constexpr std::size_t kChunkFraming = 12;  // length, type, CRC
+
+// The bytes of all IDAT chunks, as far as the file holds them.
+std::uint64_t ImageDataBytes(std::span<const std::uint8_t> data) {
+  std::uint64_t total = 0;
+  for (std::uint64_t at = kSignatureBytes; at + 8 <= data.size();) {
+    const std::uint64_t length = BigEndian32(&data[at]);
+    const std::uint8_t* type = &data[at + 4];
+    if (std::memcmp(type, "IDAT", 4) == 0) total += std::min<std::uint64_t>(length, data.size() - at - 8);
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+    at += kChunkFraming + length;
+  }
+  return total;
+}
+
+// Deflate expands its input at most 1032 times, so the image data bounds the
+// stored bytes it can hold; and, as for every format, the decoded pixels.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
-bool CompressedDataCanHold(png_structp png, png_infop info, const PngSource& source) {
-  const std::uint64_t storedBits = std::uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info) *
-                                   png_get_channels(png, info) * png_get_bit_depth(png, info);
-  return storedBits / 8 <= kMaxDeflateRatio * (source.data.size() - source.position);
+bool ImageDataCanHold(png_structp png, png_infop info, std::uint64_t dataBytes, PngSource& source,
+                      std::string& error) {
+  const std::uint64_t pixels = std::uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info);
+  const std::uint64_t storedBits = pixels * png_get_channels(png, info) * png_get_bit_depth(png, info);
+  if (storedBits / 8 > kMaxDeflateRatio * dataBytes) {
+    std::snprintf(source.message, sizeof source.message, "%s", "image data shorter than the image size");
+    return false;
+  }
+  return CheckCodedBytes(pixels, dataBytes, error);
 }
 
 // Returns false with source.message set on any libpng error.
@@ -71,10 +97,7 @@ bool DecodeInto(png_structp png, png_infop info, PngSource& source, Image& image
   png_set_read_fn(png, &source, ReadFromMemory);
   png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
-  if (!CompressedDataCanHold(png, info, source)) {
-    std::snprintf(source.message, sizeof source.message, "%s", "image data shorter than the image size");
-    return false;
-  }
+  if (!ImageDataCanHold(png, info, ImageDataBytes(source.data), source, error)) return false;
   RequestBgra(png, info);
   if (!AllocateImage(image, png_get_image_width(png, info), png_get_image_height(png, info), 1,
                      error) ||
@@ -90,6 +113,18 @@ bool DecodeInto(png_structp png, png_infop info, PngSource& source, Image& image
 }
 
 }  // namespace
+
+bool ReadPngSize(std::span<const std::uint8_t> data, ImageSize& size, std::string& error) {
+  constexpr std::size_t kHeaderEnd = kSignatureBytes + 8 + 8;  // IHDR length, type, width, height
+  if (data.size() < kHeaderEnd || std::memcmp(data.data(), "\x89PNG\r\n\x1a\n", kSignatureBytes) != 0 ||
+      BigEndian32(&data[kSignatureBytes]) != 13 ||
+      std::memcmp(&data[kSignatureBytes + 4], "IHDR", 4) != 0) {
+    error = "PNG: no image header";
+    return false;
+  }
+  size = ImageSize{BigEndian32(&data[kSignatureBytes + 8]), BigEndian32(&data[kSignatureBytes + 12]), 1};
+  return CheckImageSize(size.width, size.height, 1, error);
+}
 
 bool DecodePng(std::span<const std::uint8_t> data, Image& image, std::string& error) {
   PngSource source{data, 0, {}};

@@ -129,6 +129,14 @@ bool ReadValues(ByteReader& in, const TgaHeader& h, std::vector<std::uint8_t>& v
 
 }  // namespace
 
+bool ReadTgaSize(std::span<const std::uint8_t> data, ImageSize& size, std::string& error) {
+  ByteReader in(data);
+  TgaHeader h;
+  if (!ReadHeader(in, h, error)) return false;
+  size = ImageSize{h.width, h.height, 1};
+  return CheckImageSize(h.width, h.height, 1, error);
+}
+
 bool DecodeTga(std::span<const std::uint8_t> data, Image& image, std::string& error) {
   ByteReader in(data);
   TgaHeader h;

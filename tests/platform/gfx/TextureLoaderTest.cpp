@@ -85,5 +85,21 @@ TEST(GfxTextureLoader, CubeTexturesNeedSixFaces) {
   EXPECT_EQ(texture, nullptr);
 }
 
+// The header says the picture is too large for the device: refused before
+// its pixels are read (there are none here), with both sizes in the text.
+TEST(GfxTextureLoader, RefusesAPictureLargerThanTheDeviceTakesFromItsHeader) {
+  RecordingDevice device;
+  std::unique_ptr<Texture> texture;
+  std::string error;
+  const std::vector<std::uint8_t> wide(Bmp(4097, 1, {}));
+  EXPECT_EQ(LoadTextureFromMemory(device, wide, {}, &texture, error), Result::kFailed);
+  EXPECT_EQ(error, "TEXTURE: a picture of 4097 x 1 is larger than the device takes (4096 x 4096)");
+  TextureRequest small;
+  small.width = small.height = 16;
+  EXPECT_EQ(LoadTextureFromMemory(device, Bmp(1, 4097, {}), small, &texture, error), Result::kFailed);
+  EXPECT_EQ(texture, nullptr);
+  EXPECT_EQ(device.CountCalls(CallType::kCreateTexture), 0u);
+}
+
 }  // namespace
 }  // namespace tge::gfx

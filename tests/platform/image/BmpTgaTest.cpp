@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/image/Image.h"
+#include "tests/platform/image/HostileImages.h"
 #include "tests/platform/image/ImageFixtures.h"
 
 namespace tge::image {
@@ -68,6 +69,8 @@ TEST(ImageBmp, BadFilesAreRefusedWithAReason) {
   Bytes rleDepth = BmpHeader(1, 1, 24, 40, 1, 0, 0);
   Bytes rleUnended = BmpHeader(2, 1, 8, 40, 1, 1, 4);
   rleUnended.U32(0x00112233).Raw({2, 0});
+  Bytes rleEmpty;  // "end of bitmap" at once: 64 M pixels from 60 bytes
+  rleEmpty.data = test::EmptyRunLengthBmp(8192, 8192);
   Bytes depth = BmpHeader(1, 1, 2, 40, 0, 0, 0);
   Bytes shortHeader;
   shortHeader.Text("BM").Zeros(10);
@@ -76,6 +79,7 @@ TEST(ImageBmp, BadFilesAreRefusedWithAReason) {
   const Case cases[] = {{"truncated pixels", truncated}, {"too large", huge},
                         {"palette over depth", palette}, {"run-length without palette", rle},
                         {"run-length at 24 bits", rleDepth}, {"run-length without an end", rleUnended},
+                        {"run-length data far shorter than the image", rleEmpty},
                         {"bit depth", depth}, {"short header", shortHeader},
                         {"shorter than the file header", fourBytes}};
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 
 #include "platform/image/Image.h"
+#include "tests/platform/image/HostileImages.h"
 
 namespace tge::image {
 namespace {
@@ -134,6 +135,35 @@ TEST(ImageJpeg, CmykBecomesColour) {
   EXPECT_NEAR(p[1], 20, 6);
   EXPECT_NEAR(p[2], 250, 6);
   EXPECT_EQ(p[3], 255);
+}
+
+// A file's bytes bound the pixels it may claim beyond a small picture, and
+// a progressive file's scans, each of which walks the whole image again, are
+// limited in number (libjpeg takes scans that repeat a band).
+TEST(ImageJpeg, CostIsBoundedByTheFile) {
+  Image image;
+  std::string error;
+  ASSERT_TRUE(DecodeJpeg(test::EmptyProgressiveJpeg(64, 32, 1, 100), image, error)) << error;
+  EXPECT_EQ(image.width, 64u);
+  EXPECT_FALSE(DecodeJpeg(test::EmptyProgressiveJpeg(64, 32, 1, 101), image, error));
+  EXPECT_EQ(error, "JPEG: more than 100 scans");
+
+  const std::vector<std::uint8_t> huge = test::EmptyProgressiveJpeg(8192, 8192, 1, 1);
+  Image refused;
+  EXPECT_FALSE(DecodeJpeg(huge, refused, error));
+  EXPECT_EQ(error, "IMAGE: " + std::to_string(huge.size()) + " bytes of image data cannot hold 67108864 pixels");
+  EXPECT_TRUE(refused.pixels.empty());
+}
+
+// The bound counts decoded pixels, not stored bits: a blank picture at one
+// bit passes up to the size every image may have, and no further.
+TEST(ImagePng, CostIsBoundedByTheFile) {
+  Image image;
+  std::string error;
+  ASSERT_TRUE(DecodePng(test::BlankPng(2048, 2048, 1), image, error)) << error;
+  EXPECT_EQ(image.pixels.size(), 2048u * 2048 * 4);
+  EXPECT_FALSE(DecodePng(test::BlankPng(4096, 2048, 1), image, error));
+  EXPECT_NE(error.find("cannot hold 8388608 pixels"), std::string::npos) << error;
 }
 
 }  // namespace
