@@ -102,7 +102,10 @@ GameShell::GameShell(StartupConfig config) : config_(std::move(config)) {}
 
 GameShell::~GameShell() { Shutdown(); }
 
+// A run that takes a picture is started by a script or a test: its errors
+// go to standard error and the exit status, never to a box that waits.
 int GameShell::Run() {
+  platform::SetMessageBoxesShown(!config_.screenshot);
   if (!CheckOptions()) return kExitBadOptions;
   lock_ = std::make_unique<platform::InstanceLock>(config_.title);
   if (lock_->State() == platform::InstanceLock::Result::kHeldElsewhere) {

@@ -90,7 +90,8 @@ std::string OptionList(const CommandLineOptions& options) {
     if (!option.needsValue) continue;
     std::string values;
     for (const std::string& allowed : option.allowedValues) values += (values.empty() ? "" : "|") + allowed;
-    list += "=" + (option.restricted ? values : std::string("VALUE"));
+    list += '=';
+    list += option.restricted ? values : std::string("VALUE");
   }
   return list + " " + kShellOptions;
 }
