@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -308,8 +307,9 @@ void GameShell::ShowError(const std::string& text) {
 }
 
 int RunGame(const std::string& commandLine, const std::string& folder) {
-  SeedRand(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  GameShell shell(ReadStartupConfig(commandLine, folder));
+  StartupConfig config = ReadStartupConfig(commandLine, folder);
+  SeedRand(StartSeed(config));
+  GameShell shell(std::move(config));
   return shell.Run();
 }
 
