@@ -201,7 +201,8 @@ bool GameShell::StartServices() {
   if (!services.Initialize(&config_.settings)) {
     ShowError(std::string(GetErrorMessage()) + kSystemRequirementsNote);
     const std::string help = ResolveDiskPath(config_.dataRoot + kHelpFile, false);
-    if (std::filesystem::exists(help)) platform::OpenWithDesktop(help);
+    // Like the box, the help opens only where someone may read it.
+    if (platform::CanShowMessageBox() && std::filesystem::exists(help)) platform::OpenWithDesktop(help);
     return false;
   }
   if (GetRenderDevice() != nullptr) gfx::KeepGlDriverLoaded();
