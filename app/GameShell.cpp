@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,7 +101,10 @@ GameShell::GameShell(StartupConfig config) : config_(std::move(config)) {}
 
 GameShell::~GameShell() { Shutdown(); }
 
+// A run that takes a picture is started by a script or a test: its errors
+// go to standard error and the exit status, never to a box that waits.
 int GameShell::Run() {
+  platform::SetMessageBoxesShown(!config_.screenshot);
   if (!CheckOptions()) return kExitBadOptions;
   lock_ = std::make_unique<platform::InstanceLock>(config_.title);
   if (lock_->State() == platform::InstanceLock::Result::kHeldElsewhere) {
@@ -199,7 +201,8 @@ bool GameShell::StartServices() {
   if (!services.Initialize(&config_.settings)) {
     ShowError(std::string(GetErrorMessage()) + kSystemRequirementsNote);
     const std::string help = ResolveDiskPath(config_.dataRoot + kHelpFile, false);
-    if (std::filesystem::exists(help)) platform::OpenWithDesktop(help);
+    // Like the box, the help opens only where someone may read it.
+    if (platform::CanShowMessageBox() && std::filesystem::exists(help)) platform::OpenWithDesktop(help);
     return false;
   }
   if (GetRenderDevice() != nullptr) gfx::KeepGlDriverLoaded();
@@ -305,8 +308,9 @@ void GameShell::ShowError(const std::string& text) {
 }
 
 int RunGame(const std::string& commandLine, const std::string& folder) {
-  SeedRand(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  GameShell shell(ReadStartupConfig(commandLine, folder));
+  StartupConfig config = ReadStartupConfig(commandLine, folder);
+  SeedRand(StartSeed(config));
+  GameShell shell(std::move(config));
   return shell.Run();
 }
 

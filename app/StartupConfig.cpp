@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -15,6 +16,8 @@ constexpr std::int32_t kSoundChannels = 2;
 constexpr std::int32_t kSoundVoiceLimit = 8;
 constexpr std::int32_t kPspWidth = 480;
 constexpr std::int32_t kPspHeight = 272;
+// The seed of a run whose clock -shotstep fixes, unless -seed gives one.
+constexpr std::uint32_t kFixedShotSeed = 1;
 
 // Lines end in LF or CR LF; no CR stays in the text.
 std::string ReadLine(std::istream& in) {
@@ -80,7 +83,7 @@ std::optional<T> ParseNumber(const std::string& text) {
 }
 
 // The shell's own options, with what each takes.
-constexpr const char* kShellOptions = "-shot=FILE -shotframe=N -shotstep=SECONDS -frametimes=FILE";
+constexpr const char* kShellOptions = "-shot=FILE -shotframe=N -shotstep=SECONDS -frametimes=FILE -seed=N";
 
 // Every option the game takes, for a line after an unknown one.
 std::string OptionList(const CommandLineOptions& options) {
@@ -90,7 +93,8 @@ std::string OptionList(const CommandLineOptions& options) {
     if (!option.needsValue) continue;
     std::string values;
     for (const std::string& allowed : option.allowedValues) values += (values.empty() ? "" : "|") + allowed;
-    list += "=" + (option.restricted ? values : std::string("VALUE"));
+    list += '=';
+    list += option.restricted ? values : std::string("VALUE");
   }
   return list + " " + kShellOptions;
 }
@@ -123,7 +127,7 @@ std::string WhyIgnored(const CommandLineOptions& options, const CommandLineValue
 }
 
 // The shell's own options among the tokens the option table does not know:
-// the screenshot and the frame-time report.
+// the screenshot, the frame-time report and the random seed.
 void ReadShellOptions(const CommandLineOptions& options, StartupConfig& config) {
   ScreenshotRequest request;
   bool shotTiming = false;
@@ -139,6 +143,9 @@ void ReadShellOptions(const CommandLineOptions& options, StartupConfig& config) 
       if (!frame || *frame < 1) config.optionErrors.push_back(token.typed + ": the frame is a whole number from 1 up");
       request.frame = frame.value_or(1);
       shotTiming = true;
+    } else if (token.name == "seed") {
+      config.seed = token.hasValue ? ParseNumber<std::uint32_t>(token.value) : std::nullopt;
+      if (!config.seed) config.optionErrors.push_back(token.typed + ": the seed is a whole number from 0 to 4294967295");
     } else if (token.name == "shotstep") {
       const std::optional<double> step = ParseNumber<double>(token.value);
       if (!step || !(*step > 0)) config.optionErrors.push_back(token.typed + ": the step is a number of seconds above 0");
@@ -196,6 +203,12 @@ StartupConfig ReadStartupConfig(const std::string& commandLine, const std::files
     config.dataRoot = WithTrailingSeparator(folder.string());
   }
   return config;
+}
+
+std::uint32_t StartSeed(const StartupConfig& config) {
+  if (config.seed) return *config.seed;
+  if (config.screenshot && config.screenshot->step > 0) return kFixedShotSeed;
+  return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 std::string JoinArguments(int argc, const char* const* argv) {

@@ -3,6 +3,7 @@
 // window title, icon file), turned into the services' start-up settings and
 // the names of what to load.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -64,6 +65,8 @@ struct StartupConfig {
   // "-frametimes=FILE": each frame's time and resource loads are written to
   // FILE when the game ends.
   std::string frameTimesFile;
+  // "-seed=N": the random generator's seed (see StartSeed).
+  std::optional<std::uint32_t> seed;
   // Options that were given and do nothing (an unknown name, a value the
   // option does not take), one line each: the game starts without them.
   std::vector<std::string> ignoredOptions;
@@ -76,6 +79,11 @@ struct StartupConfig {
 // "init.txt" is looked for in folder, which is also the data root when
 // there is no such file.
 StartupConfig ReadStartupConfig(const std::string& commandLine, const std::filesystem::path& folder);
+
+// The random generator's seed for a start: the one given with -seed, else
+// a fixed one when -shotstep fixes the clock (the same options then give the
+// same picture), else one taken from the clock.
+std::uint32_t StartSeed(const StartupConfig& config);
 
 std::string JoinArguments(int argc, const char* const* argv);
 

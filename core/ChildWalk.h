@@ -4,12 +4,14 @@
 // storage shared by every walk and reused from walk to walk, so a warm walk
 // allocates nothing, and reaches each of them, in order and once, that is
 // still a child of the object when its turn comes. Children added meanwhile
-// wait for the next walk. The walk holds deletions: what left the tree under
+// wait for the next walk. Each child is the object at work while it is
+// visited (core/ObjectAtWork.h). The walk holds deletions: what left the tree under
 // it keeps its memory until the walk is done, so its turn can be checked.
 #pragma once
 #include <cstddef>
 
 #include "core/Object.h"
+#include "core/ObjectAtWork.h"
 #include "core/ObjectHooks.h"
 
 namespace tge {
@@ -37,7 +39,10 @@ void ForEachChild(const Object& parent, Visit&& visit) {
   if (parent.GetChildCount() == 0) return;
   const ChildSnapshot children(parent);
   for (std::size_t i = 0; i < children.GetCount(); ++i) {
-    if (Object* child = children.GetStillThere(i)) visit(*child);
+    if (Object* child = children.GetStillThere(i)) {
+      const ObjectAtWork atWork(*child);
+      visit(*child);
+    }
   }
 }
 

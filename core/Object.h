@@ -216,6 +216,11 @@ class Object : public CommandTarget {
   void SetUseAction(bool on);
   std::vector<ObjectScript>* GetScripts() const { return scripts_.get(); }
   void SetUseScript(bool on);
+  // The first script record of that name, turning scripts on and adding it
+  // (empty, with flags) when there is none. An event runs only its first
+  // record, so whoever adds a script for an event finds its record here
+  // rather than adding a second one that would never run.
+  ObjectScript& ScriptRecord(const std::string& name, std::int32_t flags = 0);
   ObjectRecording* GetRecording() const { return recording_.get(); }
   // Replacing or dropping a recording cancels its pending key calls.
   void SetRecording(std::unique_ptr<ObjectRecording> recording);

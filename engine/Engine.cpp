@@ -149,8 +149,8 @@ void Engine::SetDataPath(const std::string& path) {
   if (EngineServices* services = GetEngineServices()) {
     services_.SetDataRoot(services->GetDataFolder());
     ResourceDatabase& resources = services->GetResources();
-    debugFont_ = resources.AcquireResource("DebugFont", kFontResource);
-    debugMicroFont_ = resources.AcquireResource("DebugMicroFont", kFontResource);
+    debugFont_ = resources.AcquireOptionalResource("DebugFont", kFontResource);
+    debugMicroFont_ = resources.AcquireOptionalResource("DebugMicroFont", kFontResource);
     if (debugFont_) resources.LoadResource(debugFont_.Get());
     if (debugMicroFont_) resources.LoadResource(debugMicroFont_.Get());
     screenScaleX_ = static_cast<float>(services->GetScreenWidth()) / cursorRangeX_;

@@ -257,6 +257,11 @@ ResourceRef AcquireServiceResource(const std::string& name, int type) {
   return services != nullptr ? services->GetResources().AcquireResource(name, type) : ResourceRef();
 }
 
+ResourceRef AcquireOptionalServiceResource(const std::string& name, int type) {
+  EngineServices* services = GetEngineServices();
+  return services != nullptr ? services->GetResources().AcquireOptionalResource(name, type) : ResourceRef();
+}
+
 void DestroyEngineServices() {
   if (gServices) gServices->Shutdown();
   gServices.reset();

@@ -208,7 +208,10 @@ bool CreateEngineServices();
 // Null before creation and after destruction.
 EngineServices* GetEngineServices();
 // The named resource from the running services' database; null without one.
+// The optional one says nothing when the name is missing
+// (ResourceDatabase::AcquireOptionalResource).
 ResourceRef AcquireServiceResource(const std::string& name, int type);
+ResourceRef AcquireOptionalServiceResource(const std::string& name, int type);
 // Shuts the services object down and deletes it.
 void DestroyEngineServices();
 

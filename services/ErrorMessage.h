@@ -11,8 +11,9 @@
 
 namespace tge {
 
-// Longest text kept, including the ending zero; longer texts are cut.
-constexpr int kErrorMessageSize = 512;
+// Longest text kept, including the ending zero; longer texts are cut. Room
+// for a driver's words and a shader's compile log after the message.
+constexpr int kErrorMessageSize = 4096;
 
 int FormatErrorMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 const char* GetErrorMessage();

@@ -125,11 +125,11 @@ int RenderDevice::InitRenderDevice(StartupSettings& settings) {
   if (device_) return 1;
   gfx::PresentParameters parameters;
   if (!backend_.createDevice || !ChoosePresentParameters(settings, parameters)) {
-    return FormatErrorMessage("Error - Invalid DirectX 9 Device");
+    return FormatErrorMessage("Error - Invalid OpenGL Device: no window size to draw at");
   }
   std::string error;
   device_ = backend_.createDevice(settings, parameters, error);
-  if (!device_) return FormatErrorMessage("Error - Creating DirectX 9 Device");
+  if (!device_) return FormatErrorMessage("Error - Creating OpenGL Device: %s", error.c_str());
   FitOldShadersToDefaultSize(settings);
   dxt1_ = device_->CheckTextureFormat(gfx::kFormatDxt1);
   dxt3_ = device_->CheckTextureFormat(gfx::kFormatDxt3);

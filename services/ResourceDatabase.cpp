@@ -1,9 +1,13 @@
 #include "services/ResourceDatabase.h"
 
-#include <algorithm>
-#include <array>
 #include <strings.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "core/Object.h"
+#include "core/ObjectAtWork.h"
 #include "services/ErrorMessage.h"
 #include "services/render/TerrainResource.h"
 #include "services/resources/AnimationResource.h"
@@ -97,12 +101,31 @@ ResourceRef ResourceDatabase::AdoptResource(std::unique_ptr<Resource> resource) 
 ResourceRef ResourceDatabase::CreateMaterial() { return AdoptResource(CreateResource(kMaterialResource)); }
 
 ResourceRef ResourceDatabase::AcquireResource(const std::string& name, int type) {
+  ResourceRef found = AcquireOptionalResource(name, type);
+  if (!found) SayMissing(name, type);
+  return found;
+}
+
+ResourceRef ResourceDatabase::AcquireOptionalResource(const std::string& name, int type) {
   for (const auto& resource : table_) {
     if (resource && resource->type_ == type && resource->name_ == name) {
       return ResourceRef(this, AcquireFound(resource.get()));
     }
   }
   return {};
+}
+
+// Objects look again for what they lack, some at every frame: each name is
+// said once.
+void ResourceDatabase::SayMissing(const std::string& name, int type) {
+  if (name.empty() || !saidMissing_.insert(std::to_string(type) + ":" + name).second) return;
+  std::string line = std::string("Resource: the library has no ") + GetResourceTypeName(type) + " \"" + name + "\"";
+  if (const Object* asker = ObjectAtWork::Get()) {
+    const std::string path = asker->GetTreePath();
+    line += ", asked for by " + (path.empty() ? "\"" + asker->GetName() + "\"" : path);
+  }
+  line += "\n";
+  std::fputs(line.c_str(), stderr);
 }
 
 Resource* ResourceDatabase::LookupResource(const std::string& name, int type) const {

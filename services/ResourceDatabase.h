@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "services/resources/Resource.h"
@@ -42,8 +43,15 @@ class ResourceDatabase {
   ResourceRef CreateMaterial();
 
   // The first registered resource of that type whose name matches exactly;
-  // counts a reference on it and on what it holds. Null handle when absent.
+  // counts a reference on it and on what it holds. Null handle when absent,
+  // and a name no entry has is said once on standard error with the object
+  // at work (core/ObjectAtWork.h) as the one that asked: data that names
+  // what the library lacks would otherwise just show nothing.
   ResourceRef AcquireResource(const std::string& name, int type);
+  // The same, silent when absent: for the engine's own optional names (a
+  // debug font, a shadow plane) and for searches that end at the first
+  // name missing.
+  ResourceRef AcquireOptionalResource(const std::string& name, int type);
   // The same search ignoring letter case, without counting.
   Resource* LookupResource(const std::string& name, int type) const;
 
@@ -77,11 +85,14 @@ class ResourceDatabase {
   Resource* AddReference(Resource* resource);
   int ReleaseResource(Resource* resource);
   void DeleteUnregistered(Resource* resource);
+  void SayMissing(const std::string& name, int type);
 
   VideoTextures videos_;
   std::vector<std::unique_ptr<Resource>> table_;
   std::vector<std::unique_ptr<Resource>> unregistered_;
   std::string dataFolder_;
+  // "type:name" of every missing name said.
+  std::unordered_set<std::string> saidMissing_;
 };
 
 }  // namespace tge

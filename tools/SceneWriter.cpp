@@ -6,6 +6,7 @@
 #include "core/ClassIds.h"
 #include "core/CommandRegistry.h"
 #include "core/ObjectFactory.h"
+#include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"
 #include "services/EngineServices.h"
@@ -18,7 +19,10 @@ namespace tge {
 
 namespace fs = std::filesystem;
 
+// A script that failed while the scene was built leaves data the game would
+// not run as written: the files are saved for a look, and the write fails.
 bool WriteSceneFiles(const fs::path& dataFolder, const SceneDescription& scene, std::string& error) {
+  const std::size_t faultsBefore = ScriptFaultCount();
   fs::create_directories(dataFolder);
   CreateEngineServices();
   EngineServices& services = *GetEngineServices();
@@ -37,6 +41,10 @@ bool WriteSceneFiles(const fs::path& dataFolder, const SceneDescription& scene, 
   }
   if (!written) error = GetErrorMessage();
   DestroyEngineServices();
+  if (const std::size_t faults = ScriptFaultCount() - faultsBefore; written && faults > 0) {
+    error = std::to_string(faults) + " script statement(s) or condition(s) failed while the scene was built (said above)";
+    return false;
+  }
   return written;
 }
 
@@ -63,9 +71,10 @@ MeshResource* AddBoxMesh(ResourceDatabase& resources, const fs::path& dataFolder
 void RunScript(Object& object, const std::string& text) { RunScriptText(object, text, nullptr); }
 
 void AddScript(Object& object, const std::string& event, const std::string& text) {
-  object.SetUseScript(true);
-  object.GetScripts()->push_back({event, text, FindCommandId(&object, event), 0});
-  CompileStoredScript(object.GetScripts()->back());
+  ObjectScript& script = object.ScriptRecord(event);
+  script.text = text;
+  script.flags &= ~kScriptDisabled;
+  CompileStoredScript(script);
 }
 
 void SetScriptText(Object& object, const std::string& name, const std::string& text) {

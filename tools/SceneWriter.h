@@ -36,7 +36,8 @@ struct SceneDescription {
 };
 
 // Writes the library and the scene file into dataFolder (the "Data" folder
-// under a data root); false with the reason in error. Makes and ends its own
+// under a data root); false with the reason in error, also when a script
+// run while building the scene failed (the files are written all the same). Makes and ends its own
 // engine and services, so none of the caller's may exist while it runs.
 bool WriteSceneFiles(const std::filesystem::path& dataFolder, const SceneDescription& scene, std::string& error);
 
@@ -65,6 +66,9 @@ MeshResource* AddBoxMesh(ResourceDatabase& resources, const std::filesystem::pat
 void RunScript(Object& object, const std::string& text);
 
 // The record of an event script, found by its event as a loaded file's is.
+// An event the object already has a record for (a Trigger's set-up makes
+// an empty OnTriggerEnter) gets the text in that record, enabled: only an
+// event's first record ever runs.
 void AddScript(Object& object, const std::string& event, const std::string& text);
 
 // Replaces the text of object's script record of that name.

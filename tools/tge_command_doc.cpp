@@ -121,7 +121,7 @@ std::string Arguments(const CommandRecord& record) {
   for (std::int32_t type : record.argumentTypes) {
     text += (text.empty() ? "" : ", ") + FindValueType(type)->name;
   }
-  if ((record.flags & kCommandObjectBlock) != 0) text += (text.empty() ? "" : " ") + std::string("(code only)");
+  if ((record.flags & kCommandObjectBlock) != 0) text += text.empty() ? "(code only)" : " (code only)";
   return text.empty() ? "-" : text;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/files/SerializeStream.h"
+#include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"
 #include "tests/support/SparseH264.h"
@@ -77,8 +78,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = argv[1];
   std::filesystem::create_directories(root / "settings");
   std::filesystem::create_directories(root / "video");
-  if (!WriteSettingsSeeds(root / "settings") || !WriteVideoSeeds(root / "video")) {
-    std::fprintf(stderr, "tge_fuzz_seeds: a seed could not be written\n");
+  if (!WriteSettingsSeeds(root / "settings") || !WriteVideoSeeds(root / "video") || ScriptFaultCount() > 0) {
+    std::fprintf(stderr, "tge_fuzz_seeds: a seed could not be written or its script failed\n");
     return 1;
   }
   return 0;

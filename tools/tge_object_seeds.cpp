@@ -8,6 +8,7 @@
 
 #include "core/ClassIds.h"
 #include "core/ObjectFactory.h"
+#include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/BuiltTypes.h"
 #include "engine/Engine.h"
@@ -167,6 +168,8 @@ int main(int argc, char** argv) {
   bool written = true;
   for (const BuiltType& type : GetBuiltTypes()) written = written && WriteSeed(engine, type.classId);
   if (!written) std::fprintf(stderr, "tge_object_seeds: %s\n", GetErrorMessage());
+  if (ScriptFaultCount() > 0) std::fprintf(stderr, "tge_object_seeds: a set-up script failed (said above)\n");
+  written = written && ScriptFaultCount() == 0;
   ShutdownEngine();
   DestroyEngineServices();
   return written ? 0 : 1;

@@ -8,6 +8,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ChildWalk.h"
+#include "core/ObjectAtWork.h"
 #include "core/ClassIds.h"
 #include "core/CommandScheduler.h"
 #include "core/ObjectFactory.h"
@@ -498,6 +499,7 @@ int Object::SetWorldInternal(CommandArgs args) {
 
 int Object::BroadcastInternal(CommandArgs args) {
   const DeletionHold hold;
+  const ObjectAtWork atWork(*this);
   ExecuteCommand(args.Get<std::uint32_t>(), args.GetPointer<void>(4));
   SendToChildren(kCommandBroadcast, args.Data());
   return 1;

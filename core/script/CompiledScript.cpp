@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "core/Object.h"
+#include "core/ObjectAtWork.h"
 #include "core/ObjectRef.h"
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
@@ -104,6 +105,7 @@ class CompiledScript::Compiler {
     const Branch onFalse = FalseBranch(pos);
     script_.conditions_.push_back({condition, onTrue, onFalse});
     Step& step = script_.steps_[static_cast<std::size_t>(work.step)];
+    step.begin = static_cast<std::uint32_t>(work.pos);
     step.isCondition = true;
     step.index = int(script_.conditions_.size()) - 1;
   }
@@ -169,7 +171,9 @@ class CompiledScript::Runner {
         continue;
       }
       const Condition& condition = script_.conditions_[static_cast<std::size_t>(step.index)];
-      const bool holds = EvaluateCondition(*context_.Get(), condition.text, sender_.Get());
+      StatementFault fault = condition.text.fault;
+      const bool holds = EvaluateCondition(*context_.Get(), condition.text, sender_.Get(), fault);
+      if (fault != StatementFault::kNone) Report(step, fault, false);
       const Branch& branch = holds ? condition.onTrue : condition.onFalse;
       if (branch.stops || !context_) return;
       if (branch.hasBlock) {
@@ -187,6 +191,7 @@ class CompiledScript::Runner {
       Report(step, step.hasPath ? StatementFault::kNoObject : StatementFault::kNoPath, false);
       return step.nextUnresolved;
     }
+    const ObjectAtWork atWork(*target);
     const StatementFault fault =
         script_.statements_[static_cast<std::size_t>(step.index)].Send(*context_.Get(), *target, sender_.Get());
     if (fault != StatementFault::kNone) Report(step, fault, true);
@@ -211,9 +216,11 @@ CompiledScript::CompiledScript(std::string_view text, std::string origin) : text
 
 void CompiledScript::Run(Object& context, Object* sender) { Runner(*this, context, sender).RunChain(first_); }
 
+// A condition's text runs up to its block's '{'.
 std::string_view CompiledScript::StatementText(const Step& step, bool resolved) const {
   const std::string_view text(text_);
-  const std::size_t end = text.find(';', resolved ? step.begin + step.path.size() : step.begin);
+  const std::size_t end = step.isCondition ? text.find('{', step.begin)
+                                           : text.find(';', resolved ? step.begin + step.path.size() : step.begin);
   return text.substr(step.begin, end == kNone ? kNone : end - step.begin);
 }
 

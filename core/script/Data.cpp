@@ -252,7 +252,7 @@ int Data::CreateChangeScript(CommandArgs) {
   std::int32_t on = 1;
   ExecuteCommand(kCommandSetUseScript, &on);
   if (GetScripts() == nullptr) return 1;
-  GetScripts()->push_back({name, "", FindCommandId(this, name), kScriptEntryRecord});
+  ScriptRecord(name, kScriptEntryRecord);
   return 1;
 }
 

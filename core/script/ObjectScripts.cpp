@@ -7,7 +7,7 @@
 #include "core/CommandArgs.h"
 #include "core/Object.h"
 #include "core/ObjectHooks.h"
-#include "core/script/ScriptInterpreter.h"
+#include "core/CommandRegistry.h"
 #include "core/script/ScriptInterpreter.h"
 
 namespace tge {
@@ -21,6 +21,14 @@ int RunRecord(Object& object, const ObjectScript* script, Object* sender) {
 }
 
 }  // namespace
+
+ObjectScript& Object::ScriptRecord(const std::string& name, std::int32_t flags) {
+  SetUseScript(true);
+  auto it = std::find_if(scripts_->begin(), scripts_->end(),
+                         [&name](const ObjectScript& script) { return script.name == name; });
+  if (it != scripts_->end()) return *it;
+  return scripts_->emplace_back(name, "", FindCommandId(this, name), flags);
+}
 
 // A retired object runs nothing: it has left the tree.
 int Object::RunScript(const std::string& name, Object* sender) {

@@ -74,8 +74,9 @@ bool TakesText(const CommandRecord& record) {
 
 class GetterCall {
  public:
-  // False when the operand names no object or no getter this can call.
-  bool Prepare(Object& context, std::string_view operand, Object* sender) {
+  // False when the operand names no object or no getter this can call;
+  // fault says when the getter's name is unknown.
+  bool Prepare(Object& context, std::string_view operand, Object* sender, StatementFault& fault) {
     const std::size_t dot = operand.find('.');
     if (dot == kNone || dot >= kStatementPathChars) return false;
     Object* target = ResolveScriptPath(context, operand.substr(0, dot), sender);
@@ -85,6 +86,7 @@ class GetterCall {
     const std::string_view name = call.substr(0, open);
     if (name.size() >= kConditionNameChars) return false;
     record_ = FindCommand(FindCommandId(target, name));
+    if (record_ == nullptr) fault = StatementFault::kUnknownGetter;
     if (record_ == nullptr || TakesObjects(*record_)) return false;
     target_.Set(target);
     if (open != kNone) argument_ = ArgumentText(call.substr(open + 1));
@@ -193,7 +195,22 @@ bool CompareScriptValues(const ScriptValue& left, ScriptOperator op, const Scrip
   return false;
 }
 
-ConditionText ReadCondition(std::string_view text, std::size_t& pos) {
+namespace {
+
+// The operands are there and end at a ')' with the block's '{' next after
+// blanks.
+StatementFault TextFault(std::string_view text, std::size_t end, const ConditionText& condition) {
+  if (!condition.readable || end >= text.size() || condition.left.empty() ||
+      (condition.op != ScriptOperator::kNone && condition.right.empty())) {
+    return StatementFault::kMalformedCondition;
+  }
+  if (condition.op == ScriptOperator::kNone && text[end] == '!') return StatementFault::kNotAnOperator;
+  if (text[end] != ')') return StatementFault::kMalformedCondition;
+  const std::size_t next = text.find_first_not_of(" \t\r\n", end + 1);
+  return next != kNone && text[next] == '{' ? StatementFault::kNone : StatementFault::kMalformedCondition;
+}
+
+ConditionText ReadOperands(std::string_view text, std::size_t& pos) {
   ConditionText condition;
   pos = text.find('(', pos);
   if (pos == kNone) {
@@ -212,10 +229,22 @@ ConditionText ReadCondition(std::string_view text, std::size_t& pos) {
   return condition;
 }
 
-bool EvaluateCondition(Object& context, const ConditionText& condition, Object* sender) {
+}  // namespace
+
+// The first blank after '(' is where the left operand starts: without one
+// right after it, the start of the operand is skipped.
+ConditionText ReadCondition(std::string_view text, std::size_t& pos) {
+  const std::size_t open = text.find('(', pos);
+  ConditionText condition = ReadOperands(text, pos);
+  const bool blankAfterOpen = open != kNone && open + 1 < text.size() && (text[open + 1] == ' ' || text[open + 1] == '\t');
+  condition.fault = blankAfterOpen ? TextFault(text, pos, condition) : StatementFault::kMalformedCondition;
+  return condition;
+}
+
+bool EvaluateCondition(Object& context, const ConditionText& condition, Object* sender, StatementFault& fault) {
   if (!condition.readable) return false;
   GetterCall left;
-  if (!left.Prepare(context, condition.left, sender)) return false;
+  if (!left.Prepare(context, condition.left, sender, fault)) return false;
   const ScriptValue leftValue = left.Send(true);
   if (condition.op == ScriptOperator::kNone) return left.Send(false).bits != 0;
   const std::string_view rightText = condition.right;
@@ -225,7 +254,7 @@ bool EvaluateCondition(Object& context, const ConditionText& condition, Object* 
     std::memcpy(&rightValue.bits, &number, sizeof(number));
   } else {
     GetterCall right;
-    if (!right.Prepare(context, rightText, sender)) return false;
+    if (!right.Prepare(context, rightText, sender, fault)) return false;
     rightValue = right.Send(true);
   }
   return CompareScriptValues(leftValue, condition.op, rightValue);

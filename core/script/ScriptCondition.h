@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/script/ScriptStatement.h"
+
 namespace tge {
 
 class Object;
@@ -26,11 +28,15 @@ struct ConditionText {
   std::string_view right;
   ScriptOperator op = ScriptOperator::kNone;
   bool readable = false;  // false when the text ends inside it: never true
+  // What is wrong with the text as its author would see it (kNone, or a
+  // condition's fault of StatementFault); the condition is run as read.
+  StatementFault fault = StatementFault::kNone;
 };
 
 // Reads the condition that follows "if" or "else if" at pos; pos is left on
 // the character that ended its last operand.
 ConditionText ReadCondition(std::string_view text, std::size_t& pos);
-bool EvaluateCondition(Object& context, const ConditionText& condition, Object* sender);
+// fault is set to kUnknownGetter when a getter's name is not the object's.
+bool EvaluateCondition(Object& context, const ConditionText& condition, Object* sender, StatementFault& fault);
 
 }  // namespace tge

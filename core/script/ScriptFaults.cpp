@@ -30,6 +30,13 @@ const char* Why(StatementFault fault) {
       return "the getter in its first argument cannot be called";
     case StatementFault::kRunsOn:
       return "another call follows before the ';' (a ';' left out?) and is skipped";
+    case StatementFault::kMalformedCondition:
+      return "a condition is written \"( A op B )\" or \"( A )\", with a blank after '(' and its ')' before the "
+             "'{' of its block (a ')' left out?); it is read otherwise";
+    case StatementFault::kNotAnOperator:
+      return "'!' is no operator of the language: the condition tests its left side alone";
+    case StatementFault::kUnknownGetter:
+      return "the object has no getter of that name: the condition is false";
     case StatementFault::kNone:
       break;
   }
@@ -55,10 +62,15 @@ std::string FaultLine(const Object& context, std::string_view origin, std::strin
   return line;
 }
 
+std::size_t faultCount = 0;
+
 }  // namespace
+
+std::size_t ScriptFaultCount() { return faultCount; }
 
 void ReportScriptFault(const Object& context, std::string_view origin, std::string_view statement,
                        StatementFault fault) {
+  ++faultCount;
   static std::unordered_set<std::size_t> said;
   if (said.size() >= kMaxScriptFaultLines) return;
   const std::string line = FaultLine(context, origin, statement, fault);

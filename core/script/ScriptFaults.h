@@ -15,6 +15,10 @@ enum class StatementFault;
 
 inline constexpr std::size_t kMaxScriptFaultLines = 1000;
 
+// How many failures have been reported in this process, said or not: a
+// tool that builds data with scripts fails when this grows while it works.
+std::size_t ScriptFaultCount();
+
 // origin: the event of a stored script; empty for a text run directly.
 void ReportScriptFault(const Object& context, std::string_view origin, std::string_view statement,
                        StatementFault fault);

@@ -23,6 +23,10 @@ enum class StatementFault {
   kPointerArgument,  // the command takes a pointer, which a script cannot write
   kGetterFailed,     // the getter in the first argument could not be called
   kRunsOn,           // sent, but another call follows before the ';'
+  // Conditions: read by the language's rules all the same.
+  kMalformedCondition,  // not "( A op B )" closed by ')' before its block's '{'
+  kNotAnOperator,       // '!' (as in "!="): the condition tests its left side alone
+  kUnknownGetter,       // the object has no command of the getter's name
 };
 
 class CompiledStatement {

@@ -90,7 +90,7 @@ void Mesh::LoadMaterialFrames() {
   for (int i = 0; i < kMaxMaterialFrames; ++i) {
     char number[8];
     std::snprintf(number, sizeof number, "%02d", i);
-    ResourceRef frame = AcquireServiceResource(base + number + "Mat", kMaterialResource);
+    ResourceRef frame = AcquireOptionalServiceResource(base + number + "Mat", kMaterialResource);
     if (!frame) break;
     frames_.push_back(std::move(frame));
   }

@@ -200,7 +200,7 @@ int Input::GetInputEventOnRelease(CommandArgs args) {
 int Input::CreateInputEventScript(CommandArgs) {
   const InputEvent* event = SelectedEvent();
   if (event != nullptr && GetScripts() != nullptr) {
-    GetScripts()->push_back(ObjectScript{event->name, "", FindCommandId(this, event->name), kScriptEntryRecord});
+    ScriptRecord(event->name, kScriptEntryRecord);
   }
   return 1;
 }

@@ -3,10 +3,26 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdlib>
+
 #include "platform/audio/AudioContext.h"
 #include "platform/audio/OpenAlFormat.h"
 
 namespace tge::audio {
+namespace {
+
+// Which output OpenAL tried: its default device, on the back-ends the
+// environment names or on all it has.
+std::string OutputTried() {
+  const ALCchar* device = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
+  std::string tried = device != nullptr && *device != '\0' ? "the default device \"" + std::string(device) + "\""
+                                                            : "the default device";
+  const char* drivers = std::getenv("ALSOFT_DRIVERS");
+  if (drivers != nullptr && *drivers != '\0') return tried + " of the back-ends ALSOFT_DRIVERS=" + drivers + " names";
+  return tried + " of every back-end OpenAL has (ALSOFT_DRIVERS chooses them)";
+}
+
+}  // namespace
 
 AudioDevice::~AudioDevice() { Close(); }
 
@@ -20,7 +36,7 @@ bool AudioDevice::Open(std::uint32_t mixFrequency) {
   error_.clear();
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
-    Fail("no audio output device could be opened");
+    Fail("no OpenAL output device could be opened; tried " + OutputTried());
     return false;
   }
   const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(mixFrequency), 0};

@@ -6,6 +6,24 @@
 #include "platform/gfx/GlShaders.h"
 
 namespace tge::gfx {
+namespace {
+
+// What the driver gives when asked for no version in particular, for the
+// message when the version the engine needs was refused; empty when it
+// gives nothing either.
+std::string OfferedVersion(SDL_Window* window) {
+  SDL_GL_ResetAttributes();
+  SDL_GLContext probe = SDL_GL_CreateContext(window);
+  std::string version;
+  if (probe != nullptr) {
+    if (const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION))) version = text;
+    SDL_GL_DeleteContext(probe);
+  }
+  GlDevice::PrepareWindowAttributes();
+  return version;
+}
+
+}  // namespace
 
 void GlDevice::PrepareWindowAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -24,10 +42,15 @@ std::unique_ptr<GlDevice> GlDevice::Create(SDL_Window* window, const PresentPara
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (context == nullptr) {
     error = std::string("GL: cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    if (const std::string offered = OfferedVersion(window); !offered.empty()) {
+      error += "; the driver offers OpenGL " + offered;
+    }
     return nullptr;
   }
   if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
-    error = "GL: OpenGL 3.3 core is not available";
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    error = std::string("GL: OpenGL 3.3 core was asked for and the driver gave ") +
+            (version != nullptr ? version : "no version");
     SDL_GL_DeleteContext(context);
     return nullptr;
   }

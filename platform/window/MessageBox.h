@@ -23,9 +23,14 @@ void ShowMessageBox(std::string_view caption, std::string_view text,
 // it to close; false when none is there or none could be run.
 bool ShowWithDialogProgram(std::string_view caption, std::string_view text);
 
-// Whether a box could reach a person: a real video driver is running, or,
-// before video starts, no offscreen or dummy driver is asked for and an X or
-// Wayland display is named.
+// Whether a box could reach a person: boxes are not turned off, standard
+// input is a terminal or a desktop session runs, and a real video driver is
+// running or, before video starts, no offscreen or dummy driver is asked for
+// and an X or Wayland display is named.
 bool CanShowMessageBox();
+
+// Off, every box is skipped and its text only written to standard error:
+// for runs that must never wait for a click (a picture taken by -shot).
+void SetMessageBoxesShown(bool shown);
 
 }  // namespace tge::platform

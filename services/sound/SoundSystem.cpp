@@ -20,7 +20,8 @@ SoundSystem::~SoundSystem() { Stop(); }
 bool SoundSystem::Start(EngineServices& services) {
   const StartupSettings& settings = services.GetSettings();
   if (!device_.Open(static_cast<std::uint32_t>(std::max(settings.soundFrequency, 0)))) {
-    return FormatErrorMessage("Error - Creating DirectX 8 Sound");
+    return FormatErrorMessage("Error - Creating OpenAL Sound: %s\nStart the game with -s_e=0 to play without sound.",
+                              device_.Error().c_str());
   }
   streams_ = std::make_shared<SoundStreamThread>(settings.soundVoiceLimit);
   streams_->Start();

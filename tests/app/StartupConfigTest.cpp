@@ -99,12 +99,13 @@ TEST_F(StartupConfigTest, InitFileEdgeCases) {
 }
 
 TEST_F(StartupConfigTest, TheShellsOwnOptionsAreReadWhenWellFormed) {
-  const StartupConfig config = Read("-g_fs=0 -shot=x.bmp -shotframe=3 -shotstep=0.1 -frametimes=t.txt");
+  const StartupConfig config = Read("-g_fs=0 -shot=x.bmp -shotframe=3 -shotstep=0.1 -frametimes=t.txt -seed=4294967295");
   ASSERT_TRUE(config.screenshot.has_value());
   EXPECT_EQ(config.screenshot->file, "x.bmp");
   EXPECT_EQ(config.screenshot->frame, 3);
   EXPECT_DOUBLE_EQ(config.screenshot->step, 0.1);
   EXPECT_EQ(config.frameTimesFile, "t.txt");
+  EXPECT_EQ(config.seed, 4294967295u);
   EXPECT_TRUE(config.ignoredOptions.empty());
   EXPECT_TRUE(config.optionErrors.empty());
 }
@@ -128,6 +129,9 @@ TEST_F(StartupConfigTest, OptionsThatDoNothingOrCannotWorkAreNamed) {
       {"-shot=x.bmp -shotstep=-1", nullptr, "-shotstep=-1: the step is a number of seconds above 0"},
       {"-shot", nullptr, "-shot: give a file name, as -shot=FILE"},
       {"-frametimes", nullptr, "-frametimes: give a file name, as -frametimes=FILE"},
+      {"-seed=-1", nullptr, "-seed=-1: the seed is a whole number from 0 to 4294967295"},
+      {"-seed=4294967296", nullptr, "-seed=4294967296: the seed is a whole number from 0 to 4294967295"},
+      {"-seed", nullptr, "-seed: the seed is a whole number from 0 to 4294967295"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
@@ -158,11 +162,19 @@ TEST_F(StartupConfigTest, UnknownOptionsAreNamedAsTypedAndTheOptionsListed) {
     const std::string& list = config.ignoredOptions[1];
     EXPECT_TRUE(list.starts_with("Start-up options: -g_fs=0|1 -g_w=640|800|1024|1280|1600 ")) << list;
     EXPECT_NE(list.find(" -lib=VALUE "), std::string::npos) << list;
-    EXPECT_TRUE(list.ends_with(" -shot=FILE -shotframe=N -shotstep=SECONDS -frametimes=FILE")) << list;
+    EXPECT_TRUE(list.ends_with(" -shot=FILE -shotframe=N -shotstep=SECONDS -frametimes=FILE -seed=N")) << list;
     EXPECT_TRUE(config.optionErrors.empty());
     EXPECT_EQ(config.settings.fullScreen, 1);
   }
   EXPECT_EQ(Read("-colour=red --help").ignoredOptions.size(), 3u);
+}
+
+// A given seed holds; a stepped clock without one gets the same fixed seed
+// every run.
+TEST_F(StartupConfigTest, TheSeedIsGivenOrFixedWhenTheClockIsStepped) {
+  EXPECT_EQ(StartSeed(Read("-seed=42")), 42u);
+  EXPECT_EQ(StartSeed(Read("-shot=x.bmp -shotstep=0.1 -seed=0")), 0u);
+  EXPECT_EQ(StartSeed(Read("-shot=x.bmp -shotstep=0.1")), StartSeed(Read("-shot=y.bmp -shotstep=0.5")));
 }
 
 TEST(JoinArgumentsTest, ArgumentsAreJoinedWithBlanks) {

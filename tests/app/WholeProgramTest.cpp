@@ -42,5 +42,20 @@ TEST_F(WholeProgramTest, ScreenshotShowsTheCrateOnTheGroundUnderTheSky) {
   EXPECT_FALSE(Near(PixelAt(shot, 320, 300), fog, 0));
 }
 
+// With the clock stepped, the random generator starts from a fixed seed
+// unless -seed gives one: the same options draw the same rain and smoke, and
+// another seed draws them otherwise. (The frame comes before the scene's
+// script ends the run.)
+TEST_F(WholeProgramTest, SteppedRunsAreRepeatableAndTheSeedChoosesTheirChance) {
+  const std::string options = "-g_w=640 -g_h=480 -s_e=0 -shotframe=9 -shotstep=0.05 -shot=";
+  RunProgram(folder, options + "first.bmp");
+  RunProgram(folder, options + "second.bmp");
+  RunProgram(folder, options + "seeded.bmp -seed=7");
+  const std::string first = folder.ReadFile("first.bmp");
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(first == folder.ReadFile("second.bmp"));
+  EXPECT_FALSE(first == folder.ReadFile("seeded.bmp"));
+}
+
 }  // namespace
 }  // namespace tge::test

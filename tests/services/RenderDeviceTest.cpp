@@ -131,7 +131,7 @@ TEST(RenderDevice, CreationFailureReportsItsText) {
   RenderDevice rd(backend);
   StartupSettings settings = RecordingRenderDevice::Windowed();
   EXPECT_EQ(rd.InitRenderDevice(settings), 0);
-  EXPECT_STREQ(GetErrorMessage(), "Error - Creating DirectX 9 Device");
+  EXPECT_STREQ(GetErrorMessage(), "Error - Creating OpenGL Device: no context");
   EXPECT_FALSE(rd.IsOpen());
   EXPECT_EQ(rd.HandleDeviceLost(), 0);
 }

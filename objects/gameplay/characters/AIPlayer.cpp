@@ -158,7 +158,7 @@ int AIPlayer::ExecuteCommand(std::uint32_t id, void* args) {
   switch (id) {
     case kCommandCollectResources:
       if (EngineServices* services = GetEngineServices(); services != nullptr && !shadowMesh_) {
-        shadowMesh_ = services->GetResources().AcquireResource(kShadowPlane, kMeshResource);
+        shadowMesh_ = services->GetResources().AcquireOptionalResource(kShadowPlane, kMeshResource);
       }
       if (args != nullptr) static_cast<ResourceSet*>(args)->AddToResourceSet(shadowMesh_.Get());
       break;
@@ -253,7 +253,7 @@ void AIPlayer::Precalculate() {
   FindVisionGraph(GetSpace());
   path_ = std::make_unique<PathRecord>();
   if (EngineServices* services = GetEngineServices(); services != nullptr && !shadowMesh_) {
-    shadowMesh_ = services->GetResources().AcquireResource(kShadowPlane, kMeshResource);
+    shadowMesh_ = services->GetResources().AcquireOptionalResource(kShadowPlane, kMeshResource);
   }
   EnableUpdate();
   Object::Precalculate();

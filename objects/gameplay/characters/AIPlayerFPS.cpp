@@ -299,7 +299,7 @@ void AIPlayerFPS::Precalculate() {
     }
   }
   if (EngineServices* services = GetEngineServices(); services != nullptr && !shadowMesh_) {
-    shadowMesh_ = services->GetResources().AcquireResource("SimShadowPlane", kMeshResource);
+    shadowMesh_ = services->GetResources().AcquireOptionalResource("SimShadowPlane", kMeshResource);
   }
 }
 

@@ -122,7 +122,7 @@ void Inventory::AcquireBlood(void* set) {
     if (!blood && services != nullptr) {
       char name[32];
       std::snprintf(name, sizeof(name), "InvBlood_0%dMat", i + 1);
-      blood = services->GetResources().AcquireResource(name, kMaterialResource);
+      blood = services->GetResources().AcquireOptionalResource(name, kMaterialResource);
     }
     static_cast<ResourceSet*>(set)->AddToResourceSet(blood.Get());
   }

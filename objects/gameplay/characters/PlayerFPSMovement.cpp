@@ -381,7 +381,7 @@ void PlayerFPS::MagnetPush() {
 void PlayerFPS::QueueAngleText() {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return;
-  if (!debugFont_) debugFont_ = services->GetResources().AcquireResource("DebugFont", kFontResource);
+  if (!debugFont_) debugFont_ = services->GetResources().AcquireOptionalResource("DebugFont", kFontResource);
   if (!debugFont_) return;
   char text[32];
   std::snprintf(text, sizeof(text), "Angle: %.2f", static_cast<double>(input_.turn));

@@ -260,7 +260,7 @@ void PlayerTP::Precalculate() {
     skin->SetAnimate(true);
     skin->SetFarSkinCache(false);
   }
-  shadowGround_ = AcquireServiceResource("SimShadowPlane", kMeshResource);
+  shadowGround_ = AcquireOptionalServiceResource("SimShadowPlane", kMeshResource);
   const EngineServices* services = GetEngineServices();
   if (services != nullptr && services->GetGraphicsDetailLevel() > 0) shadow_.Create(true);
   actionGeometry_ = -1;

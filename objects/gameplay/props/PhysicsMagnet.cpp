@@ -232,7 +232,7 @@ void PhysicsMagnet::Precalculate() {
   Object::Precalculate();
   if (GeometryRecord* sensor = GetSensor(*this)) magnetRadius_ = RadiusOf(sensor->Shape(), sensor->dimension);
   EngineServices* services = GetEngineServices();
-  if (services != nullptr) glowMaterial_ = services->GetResources().AcquireResource("LightFlare_01Mat", kMaterialResource);
+  if (services != nullptr) glowMaterial_ = services->GetResources().AcquireOptionalResource("LightFlare_01Mat", kMaterialResource);
 }
 
 void PhysicsMagnet::Draw() {

@@ -22,7 +22,7 @@ void PassPhysicsStartToChildren(Object& object, void* args) {
 void AddEmptyEventScript(Object& object, const std::string& eventName) {
   std::int32_t on = 1;
   object.ExecuteCommand(kCommandSetUseScript, &on);
-  object.GetScripts()->push_back(ObjectScript{eventName, "", FindCommandId(&object, eventName)});
+  object.ScriptRecord(eventName);
 }
 
 void InitializeSensor(Object& object, float radius, unsigned collisionBits) {

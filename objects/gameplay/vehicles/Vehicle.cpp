@@ -343,7 +343,7 @@ void Vehicle::Precalculate() {
     shadowTriangles_ = CreateCollectorTriangleList(kShadowCapacity, kShadowParameter, kShadowRadius);
   }
   if (EngineServices* services = GetEngineServices()) {
-    shadowMaterial_ = services->GetResources().AcquireResource(kShadowMaterial, kMaterialResource);
+    shadowMaterial_ = services->GetResources().AcquireOptionalResource(kShadowMaterial, kMaterialResource);
   }
   FindSoundEntries();
   EnableUpdate();
@@ -398,7 +398,7 @@ void Vehicle::CollectResources(void* set) {
   if (set == nullptr) return;
   EngineServices* services = GetEngineServices();
   if (!shadowMaterial_ && services != nullptr) {
-    shadowMaterial_ = services->GetResources().AcquireResource(kShadowMaterial, kMaterialResource);
+    shadowMaterial_ = services->GetResources().AcquireOptionalResource(kShadowMaterial, kMaterialResource);
   }
   static_cast<ResourceSet*>(set)->AddToResourceSet(shadowMaterial_.Get());
 }

@@ -66,9 +66,42 @@ TEST_F(ScriptFaultsTest, ScriptTextFailureIsSaidOnceAcrossRuns) {
             "Script: /Level/Door, script text: \"this.ProbeFaultOnce(1)\": the object has no command of that name\n");
 }
 
+// A condition the language reads otherwise than it was written is said the
+// same way; its script runs as the language reads it.
+TEST_F(ScriptFaultsTest, EachMalformedConditionIsSaidOnceWithItsPlace) {
+  const std::string malformed =
+      "a condition is written \"( A op B )\" or \"( A )\", with a blank after '(' and its ')' before the '{' of its "
+      "block (a ')' left out?); it is read otherwise\n";
+  struct Case {
+    const char* text;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"if ( this.GetProbeInt() = 0 { this.ProbeInt(1); }",
+       "Script: /Level/Door, OnFaultProbe: \"if ( this.GetProbeInt() = 0 \": " + malformed},
+      {"if ( this.GetProbeInt( = 0 ) { this.ProbeInt(1); }",
+       "Script: /Level/Door, OnFaultProbe: \"if ( this.GetProbeInt( = 0 ) \": " + malformed},
+      {"if (this.GetProbeInt() = 0) { this.ProbeInt(1); }",
+       "Script: /Level/Door, OnFaultProbe: \"if (this.GetProbeInt() = 0) \": " + malformed},
+      {"this.ProbeInt(1); if ( this.GetProbeInt() != 0 ) { this.ProbeInt(1); }",
+       "Script: /Level/Door, OnFaultProbe: \"if ( this.GetProbeInt() != 0 ) \": '!' is no operator of the language: "
+       "the condition tests its left side alone\n"},
+      {"if ( this.GetProbeIntt() = 0 ) { this.ProbeInt(1); }",
+       "Script: /Level/Door, OnFaultProbe: \"if ( this.GetProbeIntt() = 0 ) \": the object has no getter of that name: "
+       "the condition is false\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FireThrice(c.text), c.line);
+  }
+}
+
 TEST_F(ScriptFaultsTest, GoodScriptsSayNothing) {
   EXPECT_EQ(FireThrice("this.ProbeInt(1); if ( this.GetProbeInt() == 0 ) { this.ProbeVector3(/Level/Player."
                        "GetProbeVector3()); }"),
+            "");
+  EXPECT_EQ(FireThrice("if ( this.GetProbeInt() ) { this.ProbeInt(1); } else if ( this.GetProbeInt() >= 1 )\n{ "
+                       "this.ProbeInt(2); } else { this.ProbeInt(3); }"),
             "");
 }
 

@@ -241,5 +241,18 @@ TEST_F(SimObjectTest, AnAnimatedCrateFollowsItsParentEvenInAPausedWorld) {
   EXPECT_FLOAT_EQ(Vector3Length(crate.GetLinearVelocity()), 0.0f);
 }
 
+// A mesh name the library lacks leaves the crate unseen; it is said once,
+// with the crate, however often the crate looks for it.
+TEST_F(SimObjectTest, AMeshTheLibraryLacksIsSaidOnceWithTheObjectThatAsked) {
+  SimObject& crate = Place<SimObject>(*room, "Crate", {0, 2, 0});
+  RunScriptText(crate, "this.SetSimObjectMesh(Crat);", nullptr);
+  ::testing::internal::CaptureStderr();
+  engine->LoadResources(*room);
+  engine->LoadResources(*room);
+  crate.Precalculate();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Resource: the library has no Mesh \"Crat\", asked for by /Room/Crate\n");
+}
+
 }  // namespace
 }  // namespace tge::test

@@ -115,6 +115,18 @@ TEST_F(TriggerTest, GroupsWithScriptsEnterAndExitFrameByFrame) {
   EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kEventGroupExit, crate}, {Trigger::kEventExit, crate}}));
 }
 
+// The set-up's empty OnTriggerEnter is the event's one record: a second
+// set-up adds no other, and a script put in its record runs on the enter.
+TEST_F(TriggerTest, TheEnterHasOneRecordThatItsScriptGoesInto) {
+  trigger->ExecuteCommand(177, nullptr);
+  ASSERT_EQ(trigger->GetScripts()->size(), 1u);
+  trigger->ScriptRecord("OnTriggerEnter").text = "/Room/Crate.SetActive(0);";
+  EXPECT_EQ(&trigger->ScriptRecord("OnTriggerEnter"), &trigger->GetScripts()->front());
+  EXPECT_EQ(trigger->GetScripts()->size(), 1u);
+  trigger->FireEvent(Trigger::kEventEnter, crate);
+  EXPECT_FALSE(crate->GetActive());
+}
+
 TEST_F(TriggerTest, GroupEventNamesAreRegisteredForAllThirtyTwoGroups) {
   EXPECT_EQ(FindCommandId(trigger, "OnTriggerEnter1"), 4011);
   EXPECT_EQ(FindCommandId(trigger, "OnTriggerExit1"), 4043);

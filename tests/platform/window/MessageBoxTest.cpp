@@ -50,6 +50,7 @@ TEST(PlatformMessageBox, HeadlessRunWritesTextToStandardErrorWithoutBlocking) {
 TEST(PlatformMessageBox, BeforeVideoStartsOnlyANamedDisplayAllowsABox) {
   // Earlier tests of the same process may have left the video running.
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL's video already runs in this process";
+  ScopedEnvironment desktop("XDG_CURRENT_DESKTOP", "Test");
   ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
   {
     ScopedEnvironment driver("SDL_VIDEODRIVER", "dummy");
@@ -63,6 +64,25 @@ TEST(PlatformMessageBox, BeforeVideoStartsOnlyANamedDisplayAllowsABox) {
   }
   ScopedEnvironment display("DISPLAY", ":5");
   EXPECT_TRUE(CanShowMessageBox());
+}
+
+// A box nobody is likely to see is skipped: boxes turned off (a picture
+// run), or standard input no terminal outside a desktop session.
+TEST(PlatformMessageBox, NoBoxWhereNobodyWatches) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL's video already runs in this process";
+  ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+  ScopedEnvironment display("DISPLAY", ":5");
+  ScopedEnvironment session("XDG_SESSION_DESKTOP", nullptr);
+  ScopedEnvironment desktopSession("DESKTOP_SESSION", nullptr);
+  {
+    ScopedEnvironment desktop("XDG_CURRENT_DESKTOP", "Test");
+    SetMessageBoxesShown(false);
+    EXPECT_FALSE(CanShowMessageBox());
+    SetMessageBoxesShown(true);
+    EXPECT_TRUE(CanShowMessageBox());
+  }
+  ScopedEnvironment desktop("XDG_CURRENT_DESKTOP", nullptr);
+  EXPECT_EQ(CanShowMessageBox(), isatty(STDIN_FILENO) != 0);
 }
 
 // The desktop's dialog program shows the box (SDL's own needs X core fonts

@@ -43,7 +43,11 @@ TEST(SoundSystem, NoOutputStopsStartUpWithItsMessageAndDisablesSound) {
   const int started = services.Initialize(&settings);
   setenv("ALSOFT_DRIVERS", "null", 1);
   if (started) GTEST_SKIP() << "OpenAL had already chosen its output in this process";
-  EXPECT_STREQ(GetErrorMessage(), "Error - Creating DirectX 8 Sound");
+  const std::string message = GetErrorMessage();
+  EXPECT_TRUE(message.starts_with("Error - Creating OpenAL Sound: Audio: no OpenAL output device could be opened"))
+      << message;
+  EXPECT_NE(message.find("ALSOFT_DRIVERS=no-such-output"), std::string::npos) << message;
+  EXPECT_TRUE(message.ends_with("\nStart the game with -s_e=0 to play without sound.")) << message;
   EXPECT_EQ(services.GetSettings().soundEnabled, 0);
   EXPECT_EQ(GetRunningSoundSystem(), nullptr);
 }
