@@ -2,6 +2,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ObjectFactory.h"
+#include "core/script/ScriptInterpreter.h"
 #include "tests/core/ObjectTestTypes.h"
 #include "tests/core/WorldTestUtil.h"
 
@@ -81,6 +82,32 @@ TEST_F(ObjectServicesTest, TheGlobalAccessListHoldsAnObjectOnceAndForgetsItWhenI
   first.ExecuteCommand(170, &off);
   EXPECT_EQ(services.FindGlobalAccessObject("shared"), nullptr);
   EXPECT_EQ(services.FindGlobalAccessObject("Shared"), nullptr);
+}
+
+// Global access follows the object: a copy joins the list, a renamed
+// object is found by its new name only, un-flagging or deleting takes it
+// out.
+TEST_F(ObjectServicesTest, GlobalAccessFollowsCopiesRenamesAndDeletions) {
+  Probe& door = AddProbe("Door");
+  Probe& room = AddProbe("Room2");
+  RunScriptText(door, "this.SetGlobalScriptAccess(1); this.Copy(/Room2);", nullptr);
+  ASSERT_EQ(room.GetChildCount(), 1);
+  Object& copy = *room.GetChild(0);
+  EXPECT_EQ(services.FindGlobalAccessObject("Door"), &door) << "the first of the two";
+  RunScriptText(copy, "this.SetName(Door2);", nullptr);
+  RunScriptText(door, "global/Door2.SetActive(0);", nullptr);
+  EXPECT_FALSE(copy.GetActive());
+  EXPECT_TRUE(door.GetActive());
+
+  RunScriptText(door, "this.SetName(Gate);", nullptr);
+  EXPECT_EQ(services.FindGlobalAccessObject("Gate"), &door);
+  EXPECT_EQ(services.FindGlobalAccessObject("Door"), nullptr);
+  RunScriptText(copy, "this.SetGlobalScriptAccess(0); this.SetName(Door3);", nullptr);
+  EXPECT_EQ(services.FindGlobalAccessObject("Door3"), nullptr) << "renaming does not bring it back";
+  RunScriptText(door, "this.Kill(); this.SetName(Door4);", nullptr);
+  EXPECT_FALSE(door.IsRetired()) << "its deletion waits for the next frame step";
+  EXPECT_EQ(services.FindGlobalAccessObject("Gate"), nullptr);
+  EXPECT_EQ(services.FindGlobalAccessObject("Door4"), nullptr) << "an object being deleted stays out";
 }
 
 TEST_F(ObjectServicesTest, ACloneCopiesTheSubtreeIntoTheParentsWorld) {
