@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/BaseCommandIds.h"
+#include "core/CommandScheduler.h"
+#include "core/File.h"
 #include "core/ObjectFactory.h"
 #include "core/script/ScriptInterpreter.h"
 #include "tests/core/ObjectTestTypes.h"
@@ -65,6 +67,30 @@ TEST_F(ObjectServicesTest, DeletionsQueuedWhileTheQueueIsWorkedWaitAFrame) {
   EXPECT_EQ(services.GetPendingDeletionCount(), 1);
   services.DeletePendingObjects();
   EXPECT_EQ(world->GetChildCount(), 0);
+}
+
+// A File unloaded with DeleteObjectsNextFrame: its child leaves the tree at
+// once and works until the next frame step; what is deleted meanwhile keeps
+// its memory as long, since the child may still point at it.
+TEST_F(ObjectServicesTest, ADetachedChildWorksUntilTheFrameStepAndHoldsWhatGoesMeanwhile) {
+  auto& file = static_cast<File&>(*world->AddChild(std::make_unique<File>()));
+  file.SetWorld(world.get());
+  file.SetFileFlag(kFileDeleteObjectsNextFrame, true);
+  Probe& crate = AddProbe(file, "crate");
+  world->DelayCommand(crate, kProbeNone, nullptr, 0.1f, kScheduleGeneral);
+  Probe& room = AddProbe("room");
+  const int live = Object::GetLiveObjectCount();
+  file.FileUnload();
+  EXPECT_EQ(file.GetChildCount(), 0);
+  EXPECT_EQ(crate.GetParent(), nullptr);
+  EXPECT_FALSE(crate.IsRetired());
+  room.Delete(false);
+  EXPECT_TRUE(room.IsRetired());
+  for (int i = 0; i < 4; ++i) Tick(0.0625);
+  EXPECT_EQ(crate.CountCalls(kProbeNone), 1);
+  EXPECT_EQ(Object::GetLiveObjectCount(), live) << "the room waits for the crate";
+  services.DeletePendingObjects();
+  EXPECT_EQ(Object::GetLiveObjectCount(), live - 2);
 }
 
 TEST_F(ObjectServicesTest, TheGlobalAccessListHoldsAnObjectOnceAndForgetsItWhenItGoes) {
