@@ -39,6 +39,13 @@ Object::~Object() {
   --liveObjects_;
 }
 
+void Object::SetName(const std::string& name) {
+  const bool listed = HasFlag(kFlagGlobalScriptAccess) && !HasFlag(kFlagDeleting);
+  if (listed) LeaveGlobalAccess();
+  name_ = name;
+  if (listed) JoinGlobalAccess();
+}
+
 World* Object::GetWorld() const { return world_ ? static_cast<World*>(world_->object) : nullptr; }
 
 void Object::SetWorld(World* world) { world_ = world ? world->GetAnchor() : nullptr; }
@@ -205,6 +212,13 @@ void Object::Retire() {
 void Object::LeaveGlobalAccess() {
   ObjectHooks* hooks = GetObjectHooks();
   if (HasFlag(kFlagGlobalScriptAccess) && hooks != nullptr) hooks->RemoveGlobalAccessObject(*this);
+}
+
+void Object::JoinGlobalAccess() {
+  ObjectHooks* hooks = GetObjectHooks();
+  if (HasFlag(kFlagGlobalScriptAccess) && !HasFlag(kFlagDeleting) && hooks != nullptr) {
+    hooks->AddGlobalAccessObject(*this);
+  }
 }
 
 void Object::ReleasePhysics() {

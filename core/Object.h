@@ -105,7 +105,8 @@ class Object : public CommandTarget {
   // Identity and flags.
   int GetClassId() const { return classId_; }
   const std::string& GetName() const { return name_; }
-  void SetName(const std::string& name) { name_ = name; }
+  // A global-access object is registered again under its new name.
+  void SetName(const std::string& name);
   std::uint32_t GetFlags() const { return flags_; }
   bool HasFlag(std::uint32_t bits) const { return (flags_ & bits) == bits; }
   void SetFlag(std::uint32_t bits, bool on) { flags_ = on ? (flags_ | bits) : (flags_ & ~bits); }
@@ -407,6 +408,9 @@ class Object : public CommandTarget {
 
   void ReleasePhysics();
   void LeaveGlobalAccess();
+  // Joins the global-access list when the flag asks for it and the object
+  // is not being deleted.
+  void JoinGlobalAccess();
   void RebuildLocalMatrix();
   void PushTransformToPhysics(bool position, bool rotation);
   bool IsSelfOrAncestorOf(const Object& object) const;

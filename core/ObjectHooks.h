@@ -23,8 +23,11 @@ class ObjectHooks {
   // Destroys the object with its subtree, at once or at the next frame step.
   virtual void DeleteObject(Object& object, bool deferred) = 0;
   // The same for an object already taken out of the tree; the hooks own it
-  // until it goes.
+  // until it goes, and deferred it goes on working until then.
   virtual void DeleteDetachedObject(std::unique_ptr<Object> object, bool deferred) = 0;
+  // The root of the object tree (the engine object) that script paths
+  // starting with "/" or "sys" name; null when the tree has no fixed root.
+  virtual Object* GetRootObject() const = 0;
   // While any hold is on, what left the tree keeps its memory until the last
   // hold is released: a scheduler walk or a command in progress may still
   // stand on it. The memory also waits for the engine's frame hold (the rule

@@ -46,6 +46,7 @@ Engine::Engine() : Object(kClassEngine) {
   SetName("Game Tessary");
   colors_.fill(Color{1, 1, 1, 1});
   SetWorld(&world_);
+  services_.SetRootObject(this);
   services_.SetRootWorld(&world_);
 }
 

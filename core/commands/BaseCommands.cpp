@@ -357,8 +357,7 @@ int Object::SetUseScriptCommand(CommandArgs args) {
 int Object::SetGlobalScriptAccessCommand(CommandArgs args) {
   LeaveGlobalAccess();
   SetFlag(kFlagGlobalScriptAccess, IsOn(args));
-  ObjectHooks* hooks = GetObjectHooks();
-  if (hooks != nullptr && IsOn(args)) hooks->AddGlobalAccessObject(*this);
+  JoinGlobalAccess();
   return 1;
 }
 

@@ -13,7 +13,13 @@
 namespace tge {
 namespace {
 
+// The engine object, also for an object that has left the tree and still
+// runs its scripts until it is deleted; without one, the top of the
+// context's own tree.
 Object* RootOf(Object* object) {
+  if (ObjectHooks* hooks = GetObjectHooks(); hooks != nullptr && hooks->GetRootObject() != nullptr) {
+    return hooks->GetRootObject();
+  }
   while (object != nullptr && object->GetParent() != nullptr) object = object->GetParent();
   return object;
 }

@@ -80,10 +80,13 @@ Object* ObjectServices::CloneObject(const Object& source, Object& parent, bool a
   return copy->IsRetired() ? nullptr : copy;
 }
 
+// A copy of a global-access object is reachable by its name as the source
+// is.
 Object* ObjectServices::CloneObjectTree(const Object& source, Object& newParent) {
   if (IsInSubtree(newParent, source)) return nullptr;
   Object* copy = newParent.AddChild(CreateObject(source.GetClassId(), &source, nullptr));
   if (copy == nullptr) return nullptr;
+  if (copy->HasFlag(kFlagGlobalScriptAccess)) AddGlobalAccessObject(*copy);
   for (int i = 0; i < source.GetChildCount(); ++i) CloneObjectTree(*source.GetChild(i), *copy);
   return copy;
 }
@@ -111,14 +114,13 @@ void ObjectServices::DeleteObject(Object& object, bool deferred) {
   else if (!IsQueued(object)) pending_.emplace_back(&object);
 }
 
+// Deferred, the subtree goes on working outside the tree until the next
+// frame step: its scripts, commands, scheduled calls and global entries
+// stay; only its place in the tree is gone.
 void ObjectServices::DeleteDetachedObject(std::unique_ptr<Object> object, bool deferred) {
   if (!object) return;
-  if (!deferred) {
-    Retire(std::move(object));
-    return;
-  }
-  RetireSubtree(*object);
-  pendingDetached_.push_back(std::move(object));
+  if (deferred) pendingDetached_.push_back(std::move(object));
+  else Retire(std::move(object));
 }
 
 // An object without a parent is owned by whoever detached it, not the tree.
@@ -135,7 +137,14 @@ void ObjectServices::Retire(std::unique_ptr<Object> object) {
   if (!object) return;
   RetireSubtree(*object);
   retired_.push_back(std::move(object));
-  if (holds_ == 0 && frameHolds_ == 0) DestroyRetired();
+  DestroyRetiredUnlessHeld();
+}
+
+// A detached subtree still at work may point at anything that left the
+// tree after it (the Space it was filed in, say): what was retired waits
+// until no such subtree stands.
+void ObjectServices::DestroyRetiredUnlessHeld() {
+  if (holds_ == 0 && frameHolds_ == 0 && pendingDetached_.empty()) DestroyRetired();
 }
 
 // A destructor may hand over more; they go too.
@@ -150,12 +159,16 @@ void ObjectServices::DestroyRetired() {
 void ObjectServices::DeletePendingObjects() {
   std::vector<ObjectRef<Object>> queued;
   queued.swap(pending_);
+  std::vector<std::unique_ptr<Object>> detached;
+  detached.swap(pendingDetached_);
+  for (auto& object : detached) {
+    RetireSubtree(*object);
+    retired_.push_back(std::move(object));
+  }
   for (const ObjectRef<Object>& ref : queued) {
     if (Object* object = ref.Get()) DeleteNow(*object);
   }
-  for (auto& object : pendingDetached_) retired_.push_back(std::move(object));
-  pendingDetached_.clear();
-  if (holds_ == 0 && frameHolds_ == 0) DestroyRetired();
+  DestroyRetiredUnlessHeld();
 }
 
 void ObjectServices::HoldDeletions() { ++holds_; }
@@ -163,11 +176,13 @@ void ObjectServices::HoldDeletions() { ++holds_; }
 // What left the tree under the hold is freed now unless the frame hold
 // keeps it.
 void ObjectServices::ReleaseDeletions() {
-  if (--holds_ == 0 && frameHolds_ == 0) DestroyRetired();
+  --holds_;
+  DestroyRetiredUnlessHeld();
 }
 
 void ObjectServices::ReleaseFrame() {
-  if (--frameHolds_ == 0 && holds_ == 0) DestroyRetired();
+  --frameHolds_;
+  DestroyRetiredUnlessHeld();
 }
 
 void ObjectServices::AddGlobalAccessObject(Object& object) {

@@ -13,7 +13,10 @@
 // World unloading, a parent going. The deleted subtree leaves the tree at
 // once, or at the next frame step when deferred, raising the same events in
 // the same order, and is retired there (Object::Retire): nothing reaches it
-// any more; walks over children survive it (core/ChildWalk.h). Its memory
+// any more; walks over children survive it (core/ChildWalk.h). A File that
+// unloads with DeleteObjectsNextFrame hands over its children already out
+// of the tree: they go on working (scripts, commands, scheduled calls,
+// global entries) until the next frame step retires them. Its memory
 // lives on while any hold stands: the walk holds (HoldDeletions,
 // DeletionHold) and the frame hold the engine takes for the whole of a
 // frame, released only after the frame has been rendered. So code still
@@ -58,6 +61,9 @@ class ObjectServices : public ObjectHooks {
   void SetDataRoot(const std::string& root) { dataRoot_ = root; }
   const std::string& GetDataRoot() const override { return dataRoot_; }
 
+  // The engine object, where absolute script paths start.
+  void SetRootObject(Object* root) { root_ = root; }
+  Object* GetRootObject() const override { return root_; }
   // The World every object opened from a file joins (the engine's own);
   // without one they keep the World they had.
   void SetRootWorld(World* world) { rootWorld_ = world; }
@@ -71,8 +77,9 @@ class ObjectServices : public ObjectHooks {
   // Deferred: queued once for the next DeletePendingObjects. At once: out of
   // the tree now, also under a hold, which keeps only the memory.
   void DeleteObject(Object& object, bool deferred) override;
+  // Deferred: kept at work outside the tree until DeletePendingObjects.
   void DeleteDetachedObject(std::unique_ptr<Object> object, bool deferred) override;
-  // Takes the queue first: deletions asked for meanwhile wait a frame.
+  // Takes the queues first: deletions asked for meanwhile wait a frame.
   void DeletePendingObjects();
   void HoldDeletions() override;
   void ReleaseDeletions() override;
@@ -107,11 +114,12 @@ class ObjectServices : public ObjectHooks {
   void DeleteNow(Object& object);
   // Retires the subtree; destroys it now unless a hold stands.
   void Retire(std::unique_ptr<Object> object);
+  void DestroyRetiredUnlessHeld();
   void DestroyRetired();
   bool IsQueued(const Object& object) const;
 
   std::vector<ObjectRef<Object>> pending_;
-  // Retired subtrees that wait for the next frame step.
+  // Detached subtrees at work until the next frame step.
   std::vector<std::unique_ptr<Object>> pendingDetached_;
   std::vector<std::unique_ptr<Object>> retired_;
   int holds_ = 0;
@@ -119,6 +127,7 @@ class ObjectServices : public ObjectHooks {
   std::string dataPath_;
   std::string dataRoot_;
   ObjectFile objectFile_;
+  Object* root_ = nullptr;
   World* rootWorld_ = nullptr;
   std::string lastOpenedFile_;
   std::vector<ObjectRef<Object>> globalAccess_;

@@ -171,8 +171,7 @@ void AddKey(Object& keys, const char* name, int id, const std::string& script) {
 // Under a menu the rider on foot stands and its camera stays; the horse,
 // which reads the keys itself while ridden, is held to a standstill and
 // may not jump. Both are found by their global names wherever they are:
-// waiting, on the stage, or the rider on the horse; the copies T makes
-// join the global list when their access is set again.
+// waiting, on the stage (the copies T makes), or the rider on the horse.
 constexpr const char* kPauseRiding =
     "global/Rider.SetPlayerTPPauseMovement(1); global/Rider.SetPlayerTPPauseCamera(1); "
     "global/Horse.SetHorseCurrentMaxSpeed(0); global/Horse.SetHorseJumpEnable(0);";
@@ -191,8 +190,7 @@ void BuildRiding(Object& world, Object& stage) {
   AddRider(ride);
   Object& keys = *CreateObject(kClassInput, nullptr, stage, "RideKeys");
   AddKey(keys, "Ride", kKeyT,
-         "parent/Ride/Horse.Copy(parent); parent/Ride/Rider.Copy(parent); parent/Ride.Delete(); "
-         "parent/Horse.SetGlobalScriptAccess(1); parent/Rider.SetGlobalScriptAccess(1);");
+         "parent/Ride/Horse.Copy(parent); parent/Ride/Rider.Copy(parent); parent/Ride.Delete();");
   AddKey(keys, "Mount", kKeyE, "parent/Rider.PlayerTPEnterTransport(parent/Horse);");
   AppendToScript(world, "ShowTitle", kPauseRiding);
   AppendToScript(world, "Play", kResumeRiding);

@@ -123,11 +123,10 @@ void BuildWalk(Object& world, const std::string& worldName) {
   RunScript(keys, "this.AddInputEvent(Walk); this.SetInputEventID(" + std::to_string(kKeyF) +
                       "); this.SetInputEventName(OnInputWalk);");
   // A copied window lets go of its sprite and font; collecting the copy's
-  // resources takes them up again (they were loaded with the World's). A
-  // copy is not in the global list until its access is set again.
+  // resources takes them up again (they were loaded with the World's).
   AddScript(keys, "OnInputWalk",
             "parent/Walk.Copy(parent/Mission); parent/Walk.Delete(); parent/parent/parent.LoadResources(/" +
-                worldName + "/Stage/Mission); parent/Mission/Walk/Walker.SetGlobalScriptAccess(1);");
+                worldName + "/Stage/Mission);");
 }
 
 }  // namespace

@@ -191,7 +191,9 @@ class LevelUnloadTest : public EngineFrameTest {
     Space& hall = AddSpace(game, "Hall", false);
     Object& eye = Add(hall, "Eye", kClassCamera);
     eye.SetPosition({0, 0, -10}, false);
-    AddSpace(AddFile(game, "Level", "level.sac"), "Room", true);
+    File& level = AddFile(game, "Level", "level.sac");
+    level.SetFileFlag(kFileDeleteObjectsNextFrame, deleteNextFrame);
+    AddSpace(level, "Room", true);
     return game;
   }
   static Object& Room(World& game) { return *game.FindChildByName("Room"); }
@@ -258,22 +260,29 @@ class LevelUnloadTest : public EngineFrameTest {
   }
 
   TempDataFolder data;
+  // The level's DeleteObjectsNextFrame: its objects go on working, out of
+  // the tree, until the next frame.
+  bool deleteNextFrame = false;
 };
 
 TEST_F(LevelUnloadTest, EveryTypesEventsUnloadTheLevelMidFrame) {
   const std::vector<const CommandRecord*> events = AllEvents();
   ASSERT_FALSE(events.empty());
-  int unloads = 0;
-  for (const BuiltType& type : GetBuiltTypes()) {
-    SCOPED_TRACE(GetClassName(type.classId));
-    std::set<int> seen;
-    for (int fired = RunUntilAnEventUnloads(type.classId, events, seen); fired >= 0;
-         fired = RunUntilAnEventUnloads(type.classId, events, seen)) {
-      ASSERT_TRUE(seen.insert(fired).second) << "event " << fired << " fired without a script";
-      ++unloads;
+  for (const bool nextFrame : {false, true}) {
+    SCOPED_TRACE(nextFrame ? "deleted next frame" : "deleted at once");
+    deleteNextFrame = nextFrame;
+    int unloads = 0;
+    for (const BuiltType& type : GetBuiltTypes()) {
+      SCOPED_TRACE(GetClassName(type.classId));
+      std::set<int> seen;
+      for (int fired = RunUntilAnEventUnloads(type.classId, events, seen); fired >= 0;
+           fired = RunUntilAnEventUnloads(type.classId, events, seen)) {
+        ASSERT_TRUE(seen.insert(fired).second) << "event " << fired << " fired without a script";
+        ++unloads;
+      }
     }
+    EXPECT_GT(unloads, static_cast<int>(GetBuiltTypes().size()));
   }
-  EXPECT_GT(unloads, static_cast<int>(GetBuiltTypes().size()));
   World& after = AddGame();
   StartGame(after);
   for (int frame = 0; frame < kFramesAfterUnload; ++frame) TimedFrame();
@@ -394,6 +403,7 @@ TEST_F(LevelUnloadTest, RandomStatementsOnRandomEventsRunClean) {
     SCOPED_TRACE(seed);
     std::mt19937 random(static_cast<std::uint32_t>(seed));
     SeedRand(static_cast<std::uint32_t>(seed));
+    deleteNextFrame = seed % 2 == 1;
     auto pick = [&random](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
     World& game = AddGame();
     std::vector<ObjectRef<>> things;

@@ -117,6 +117,8 @@ TEST_F(ObjectFileTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(engine->SaveObjectFile(*engine, "no/such/folder/x.sac", false, false));
 }
 
+// Unloading with DeleteObjectsNextFrame detaches at once; the children stay
+// at work until the next frame step.
 TEST_F(ObjectFileTest, FileCommandsSaveOnlyWhileLoadedAndUnloadDetachesAtOnce) {
   Add(*engine, "Crate");
   ASSERT_TRUE(engine->SaveObjectFile(*engine, "crate.sac", false, false));
@@ -136,7 +138,7 @@ TEST_F(ObjectFileTest, FileCommandsSaveOnlyWhileLoadedAndUnloadDetachesAtOnce) {
   EXPECT_FALSE(file.IsLoaded());
   EXPECT_EQ(Object::GetLiveObjectCount(), live);
   EXPECT_EQ(crate->GetParent(), nullptr);
-  EXPECT_TRUE(crate->IsRetired());
+  EXPECT_FALSE(crate->IsRetired());
   engine->GetServices().DeletePendingObjects();
   EXPECT_EQ(Object::GetLiveObjectCount(), live - 1);
 }

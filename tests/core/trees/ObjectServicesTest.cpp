@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/BaseCommandIds.h"
+#include "core/CommandScheduler.h"
+#include "core/File.h"
 #include "core/ObjectFactory.h"
+#include "core/script/ScriptInterpreter.h"
 #include "tests/core/ObjectTestTypes.h"
 #include "tests/core/WorldTestUtil.h"
 
@@ -66,6 +69,30 @@ TEST_F(ObjectServicesTest, DeletionsQueuedWhileTheQueueIsWorkedWaitAFrame) {
   EXPECT_EQ(world->GetChildCount(), 0);
 }
 
+// A File unloaded with DeleteObjectsNextFrame: its child leaves the tree at
+// once and works until the next frame step; what is deleted meanwhile keeps
+// its memory as long, since the child may still point at it.
+TEST_F(ObjectServicesTest, ADetachedChildWorksUntilTheFrameStepAndHoldsWhatGoesMeanwhile) {
+  auto& file = static_cast<File&>(*world->AddChild(std::make_unique<File>()));
+  file.SetWorld(world.get());
+  file.SetFileFlag(kFileDeleteObjectsNextFrame, true);
+  Probe& crate = AddProbe(file, "crate");
+  world->DelayCommand(crate, kProbeNone, nullptr, 0.1f, kScheduleGeneral);
+  Probe& room = AddProbe("room");
+  const int live = Object::GetLiveObjectCount();
+  file.FileUnload();
+  EXPECT_EQ(file.GetChildCount(), 0);
+  EXPECT_EQ(crate.GetParent(), nullptr);
+  EXPECT_FALSE(crate.IsRetired());
+  room.Delete(false);
+  EXPECT_TRUE(room.IsRetired());
+  for (int i = 0; i < 4; ++i) Tick(0.0625);
+  EXPECT_EQ(crate.CountCalls(kProbeNone), 1);
+  EXPECT_EQ(Object::GetLiveObjectCount(), live) << "the room waits for the crate";
+  services.DeletePendingObjects();
+  EXPECT_EQ(Object::GetLiveObjectCount(), live - 2);
+}
+
 TEST_F(ObjectServicesTest, TheGlobalAccessListHoldsAnObjectOnceAndForgetsItWhenItGoes) {
   Probe& first = AddProbe("shared");
   Probe& second = AddProbe("shared");
@@ -81,6 +108,32 @@ TEST_F(ObjectServicesTest, TheGlobalAccessListHoldsAnObjectOnceAndForgetsItWhenI
   first.ExecuteCommand(170, &off);
   EXPECT_EQ(services.FindGlobalAccessObject("shared"), nullptr);
   EXPECT_EQ(services.FindGlobalAccessObject("Shared"), nullptr);
+}
+
+// Global access follows the object: a copy joins the list, a renamed
+// object is found by its new name only, un-flagging or deleting takes it
+// out.
+TEST_F(ObjectServicesTest, GlobalAccessFollowsCopiesRenamesAndDeletions) {
+  Probe& door = AddProbe("Door");
+  Probe& room = AddProbe("Room2");
+  RunScriptText(door, "this.SetGlobalScriptAccess(1); this.Copy(/Room2);", nullptr);
+  ASSERT_EQ(room.GetChildCount(), 1);
+  Object& copy = *room.GetChild(0);
+  EXPECT_EQ(services.FindGlobalAccessObject("Door"), &door) << "the first of the two";
+  RunScriptText(copy, "this.SetName(Door2);", nullptr);
+  RunScriptText(door, "global/Door2.SetActive(0);", nullptr);
+  EXPECT_FALSE(copy.GetActive());
+  EXPECT_TRUE(door.GetActive());
+
+  RunScriptText(door, "this.SetName(Gate);", nullptr);
+  EXPECT_EQ(services.FindGlobalAccessObject("Gate"), &door);
+  EXPECT_EQ(services.FindGlobalAccessObject("Door"), nullptr);
+  RunScriptText(copy, "this.SetGlobalScriptAccess(0); this.SetName(Door3);", nullptr);
+  EXPECT_EQ(services.FindGlobalAccessObject("Door3"), nullptr) << "renaming does not bring it back";
+  RunScriptText(door, "this.Kill(); this.SetName(Door4);", nullptr);
+  EXPECT_FALSE(door.IsRetired()) << "its deletion waits for the next frame step";
+  EXPECT_EQ(services.FindGlobalAccessObject("Gate"), nullptr);
+  EXPECT_EQ(services.FindGlobalAccessObject("Door4"), nullptr) << "an object being deleted stays out";
 }
 
 TEST_F(ObjectServicesTest, ACloneCopiesTheSubtreeIntoTheParentsWorld) {
