@@ -140,7 +140,6 @@ constexpr int kUndescribed[] = {
     kClassCheckBox,       kClassHitEffect,      kClassTrail,          kClassNodeAnimation,  kClassMorphMesh,
     kClassSaveGame,       kClassHorse,          kClassEnvironment,    kClassCursor,         kClassPlayerRadar,
     kClassTextDialog,     kClassScreenAnchor,   kClassTextDialogWindow, kClassProjectTexture, kClassSplineObject,
-    kClassEngine,         kClassFile,           kClassTimer,          kClassData,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
