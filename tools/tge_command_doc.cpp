@@ -132,12 +132,11 @@ constexpr int kUndescribed[] = {
     kClassObjectPool, kClassLightFlare, kClassSpline, kClassWheel, kClassDev2,
     kClassSoundMixer, kClassFootstep, kClassAIPlayerFPS, kClassInventory, kClassSimJoint,
     kClassListBox, kClassVisionGraph, kClassVirtualKeyboard, kClassDev3, kClassSky,
-    kClassAmmunitionPool, kClassWorld, kClassMovieFMV, kClassLookAt, kClassAIPlayer,
-    kClassTerrain, kClassTerrainSector, kClassLEEmitter, kClassInfoText, kClassTextInput,
-    kClassSlider, kClassCheckBox, kClassHitEffect, kClassTrail, kClassNodeAnimation,
-    kClassMorphMesh, kClassSaveGame, kClassHorse, kClassEnvironment, kClassCursor,
-    kClassPlayerRadar, kClassTextDialog, kClassScreenAnchor, kClassTextDialogWindow, kClassProjectTexture,
-    kClassSplineObject,
+    kClassAmmunitionPool, kClassMovieFMV, kClassLookAt, kClassAIPlayer, kClassTerrain,
+    kClassTerrainSector, kClassLEEmitter, kClassInfoText, kClassTextInput, kClassSlider,
+    kClassCheckBox, kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassMorphMesh,
+    kClassSaveGame, kClassHorse, kClassEnvironment, kClassCursor, kClassPlayerRadar,
+    kClassTextDialog, kClassScreenAnchor, kClassTextDialogWindow, kClassProjectTexture, kClassSplineObject,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
