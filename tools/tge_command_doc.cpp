@@ -125,18 +125,18 @@ std::map<int, Block> CollectBlocks() {
 // a meaning. The list only shrinks: a type on it that is fully described
 // fails the check until it is taken off.
 constexpr int kUndescribed[] = {
-    kClassPhysicsMagnet, kClassBone, kClassSpace, kClassSkinMesh, kClassFilmGrain,
-    kClassVehicle, kClassParticleSystem, kClassMotionLayers, kClassSpawnPoint, kClassJointBall,
-    kClassJointHinge2, kClassJointUniversal, kClassJointHinge, kClassJointSlider, kClassAnimation,
-    kClassWeapon, kClassAmmunition, kClassViewTrigger, kClassCollector, kClassWeatherDetail,
-    kClassObjectPool, kClassLightFlare, kClassSpline, kClassWheel, kClassDev2,
-    kClassSoundMixer, kClassFootstep, kClassAIPlayerFPS, kClassInventory, kClassSimJoint,
-    kClassListBox, kClassVisionGraph, kClassVirtualKeyboard, kClassDev3, kClassSky,
-    kClassAmmunitionPool, kClassMovieFMV, kClassLookAt, kClassAIPlayer, kClassTerrain,
-    kClassTerrainSector, kClassLEEmitter, kClassInfoText, kClassTextInput, kClassSlider,
-    kClassCheckBox, kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassMorphMesh,
-    kClassSaveGame, kClassHorse, kClassEnvironment, kClassCursor, kClassPlayerRadar,
-    kClassTextDialog, kClassScreenAnchor, kClassTextDialogWindow, kClassProjectTexture, kClassSplineObject,
+    kClassPhysicsMagnet, kClassBone, kClassSkinMesh, kClassFilmGrain, kClassVehicle,
+    kClassParticleSystem, kClassMotionLayers, kClassSpawnPoint, kClassJointBall, kClassJointHinge2,
+    kClassJointUniversal, kClassJointHinge, kClassJointSlider, kClassAnimation, kClassWeapon,
+    kClassAmmunition, kClassViewTrigger, kClassCollector, kClassWeatherDetail, kClassObjectPool,
+    kClassLightFlare, kClassSpline, kClassWheel, kClassDev2, kClassSoundMixer,
+    kClassFootstep, kClassAIPlayerFPS, kClassInventory, kClassSimJoint, kClassListBox,
+    kClassVisionGraph, kClassVirtualKeyboard, kClassDev3, kClassSky, kClassAmmunitionPool,
+    kClassMovieFMV, kClassLookAt, kClassAIPlayer, kClassTerrain, kClassTerrainSector,
+    kClassLEEmitter, kClassInfoText, kClassTextInput, kClassSlider, kClassCheckBox,
+    kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassMorphMesh, kClassSaveGame,
+    kClassHorse, kClassEnvironment, kClassCursor, kClassPlayerRadar, kClassTextDialog,
+    kClassScreenAnchor, kClassTextDialogWindow, kClassProjectTexture, kClassSplineObject,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
