@@ -131,12 +131,12 @@ constexpr int kUndescribed[] = {
     kClassAmmunition, kClassViewTrigger, kClassCollector, kClassWeatherDetail, kClassObjectPool,
     kClassLightFlare, kClassSpline, kClassWheel, kClassDev2, kClassSoundMixer,
     kClassFootstep, kClassAIPlayerFPS, kClassInventory, kClassSimJoint, kClassListBox,
-    kClassVisionGraph, kClassVirtualKeyboard, kClassDev3, kClassSky, kClassAmmunitionPool,
-    kClassMovieFMV, kClassLookAt, kClassAIPlayer, kClassTerrain, kClassTerrainSector,
-    kClassLEEmitter, kClassInfoText, kClassTextInput, kClassSlider, kClassCheckBox,
-    kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassMorphMesh, kClassSaveGame,
-    kClassHorse, kClassEnvironment, kClassCursor, kClassPlayerRadar, kClassTextDialog,
-    kClassScreenAnchor, kClassTextDialogWindow, kClassProjectTexture, kClassSplineObject,
+    kClassVisionGraph, kClassDev3, kClassSky, kClassAmmunitionPool, kClassMovieFMV,
+    kClassLookAt, kClassAIPlayer, kClassTerrain, kClassTerrainSector, kClassLEEmitter,
+    kClassInfoText, kClassTextInput, kClassSlider, kClassCheckBox, kClassHitEffect,
+    kClassTrail, kClassNodeAnimation, kClassMorphMesh, kClassSaveGame, kClassHorse,
+    kClassEnvironment, kClassCursor, kClassPlayerRadar, kClassTextDialog, kClassTextDialogWindow,
+    kClassProjectTexture, kClassSplineObject,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
