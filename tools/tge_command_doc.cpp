@@ -130,13 +130,12 @@ constexpr int kUndescribed[] = {
     kClassJointUniversal, kClassJointHinge, kClassJointSlider, kClassAnimation, kClassWeapon,
     kClassAmmunition, kClassViewTrigger, kClassCollector, kClassWeatherDetail, kClassObjectPool,
     kClassLightFlare, kClassSpline, kClassWheel, kClassDev2, kClassSoundMixer,
-    kClassFootstep, kClassAIPlayerFPS, kClassInventory, kClassSimJoint, kClassListBox,
-    kClassVisionGraph, kClassDev3, kClassSky, kClassAmmunitionPool, kClassMovieFMV,
-    kClassLookAt, kClassAIPlayer, kClassTerrain, kClassTerrainSector, kClassLEEmitter,
-    kClassInfoText, kClassTextInput, kClassSlider, kClassCheckBox, kClassHitEffect,
-    kClassTrail, kClassNodeAnimation, kClassMorphMesh, kClassSaveGame, kClassHorse,
-    kClassEnvironment, kClassCursor, kClassPlayerRadar, kClassTextDialog, kClassTextDialogWindow,
-    kClassProjectTexture, kClassSplineObject,
+    kClassFootstep, kClassAIPlayerFPS, kClassInventory, kClassSimJoint, kClassVisionGraph,
+    kClassDev3, kClassSky, kClassAmmunitionPool, kClassMovieFMV, kClassLookAt,
+    kClassAIPlayer, kClassTerrain, kClassTerrainSector, kClassLEEmitter, kClassInfoText,
+    kClassTextInput, kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassMorphMesh,
+    kClassSaveGame, kClassHorse, kClassEnvironment, kClassCursor, kClassPlayerRadar,
+    kClassTextDialog, kClassTextDialogWindow, kClassProjectTexture, kClassSplineObject,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
