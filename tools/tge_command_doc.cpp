@@ -133,9 +133,9 @@ constexpr int kUndescribed[] = {
     kClassFootstep, kClassAIPlayerFPS, kClassInventory, kClassSimJoint, kClassVisionGraph,
     kClassDev3, kClassSky, kClassAmmunitionPool, kClassMovieFMV, kClassLookAt,
     kClassAIPlayer, kClassTerrain, kClassTerrainSector, kClassLEEmitter, kClassInfoText,
-    kClassTextInput, kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassMorphMesh,
-    kClassSaveGame, kClassHorse, kClassEnvironment, kClassCursor, kClassPlayerRadar,
-    kClassTextDialog, kClassTextDialogWindow, kClassProjectTexture, kClassSplineObject,
+    kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassMorphMesh, kClassSaveGame,
+    kClassHorse, kClassEnvironment, kClassCursor, kClassPlayerRadar, kClassProjectTexture,
+    kClassSplineObject,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
