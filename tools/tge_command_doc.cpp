@@ -131,11 +131,10 @@ constexpr int kUndescribed[] = {
     kClassAmmunition, kClassViewTrigger, kClassCollector, kClassWeatherDetail, kClassObjectPool,
     kClassLightFlare, kClassSpline, kClassWheel, kClassDev2, kClassSoundMixer,
     kClassFootstep, kClassAIPlayerFPS, kClassInventory, kClassSimJoint, kClassVisionGraph,
-    kClassDev3, kClassSky, kClassAmmunitionPool, kClassMovieFMV, kClassLookAt,
-    kClassAIPlayer, kClassTerrain, kClassTerrainSector, kClassLEEmitter, kClassInfoText,
-    kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassMorphMesh, kClassSaveGame,
-    kClassHorse, kClassEnvironment, kClassCursor, kClassPlayerRadar, kClassProjectTexture,
-    kClassSplineObject,
+    kClassDev3, kClassSky, kClassAmmunitionPool, kClassLookAt, kClassAIPlayer,
+    kClassTerrain, kClassTerrainSector, kClassLEEmitter, kClassHitEffect, kClassTrail,
+    kClassNodeAnimation, kClassMorphMesh, kClassSaveGame, kClassHorse, kClassEnvironment,
+    kClassPlayerRadar, kClassProjectTexture, kClassSplineObject,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
