@@ -129,12 +129,12 @@ constexpr int kUndescribed[] = {
     kClassParticleSystem, kClassMotionLayers, kClassSpawnPoint, kClassJointBall, kClassJointHinge2,
     kClassJointUniversal, kClassJointHinge, kClassJointSlider, kClassAnimation, kClassWeapon,
     kClassAmmunition, kClassViewTrigger, kClassCollector, kClassWeatherDetail, kClassObjectPool,
-    kClassLightFlare, kClassSpline, kClassWheel, kClassDev2, kClassSoundMixer,
-    kClassFootstep, kClassAIPlayerFPS, kClassInventory, kClassSimJoint, kClassVisionGraph,
-    kClassDev3, kClassSky, kClassAmmunitionPool, kClassLookAt, kClassAIPlayer,
-    kClassTerrain, kClassTerrainSector, kClassLEEmitter, kClassHitEffect, kClassTrail,
-    kClassNodeAnimation, kClassMorphMesh, kClassSaveGame, kClassHorse, kClassEnvironment,
-    kClassPlayerRadar, kClassProjectTexture, kClassSplineObject,
+    kClassLightFlare, kClassSpline, kClassWheel, kClassDev2, kClassFootstep,
+    kClassAIPlayerFPS, kClassInventory, kClassSimJoint, kClassVisionGraph, kClassDev3,
+    kClassSky, kClassAmmunitionPool, kClassLookAt, kClassAIPlayer, kClassTerrain,
+    kClassTerrainSector, kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation,
+    kClassMorphMesh, kClassSaveGame, kClassHorse, kClassEnvironment, kClassPlayerRadar,
+    kClassProjectTexture, kClassSplineObject,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
