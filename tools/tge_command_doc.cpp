@@ -131,10 +131,9 @@ constexpr int kUndescribed[] = {
     kClassAmmunition, kClassViewTrigger, kClassCollector, kClassWeatherDetail, kClassObjectPool,
     kClassLightFlare, kClassSpline, kClassWheel, kClassDev2, kClassFootstep,
     kClassAIPlayerFPS, kClassInventory, kClassSimJoint, kClassVisionGraph, kClassDev3,
-    kClassSky, kClassAmmunitionPool, kClassLookAt, kClassAIPlayer, kClassTerrain,
-    kClassTerrainSector, kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation,
-    kClassMorphMesh, kClassSaveGame, kClassHorse, kClassEnvironment, kClassPlayerRadar,
-    kClassProjectTexture, kClassSplineObject,
+    kClassAmmunitionPool, kClassLookAt, kClassAIPlayer, kClassTerrain, kClassTerrainSector,
+    kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassMorphMesh,
+    kClassSaveGame, kClassHorse, kClassPlayerRadar, kClassProjectTexture, kClassSplineObject,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
