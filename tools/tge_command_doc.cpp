@@ -127,13 +127,12 @@ std::map<int, Block> CollectBlocks() {
 constexpr int kUndescribed[] = {
     kClassPhysicsMagnet, kClassBone, kClassSkinMesh, kClassFilmGrain, kClassVehicle,
     kClassParticleSystem, kClassMotionLayers, kClassJointBall, kClassJointHinge2, kClassJointUniversal,
-    kClassJointHinge, kClassJointSlider, kClassWeapon, kClassAmmunition, kClassViewTrigger,
-    kClassCollector, kClassWeatherDetail, kClassLightFlare, kClassSpline, kClassWheel,
-    kClassDev2, kClassFootstep, kClassAIPlayerFPS, kClassInventory, kClassSimJoint,
-    kClassVisionGraph, kClassDev3, kClassAmmunitionPool, kClassLookAt, kClassAIPlayer,
-    kClassTerrain, kClassTerrainSector, kClassLEEmitter, kClassHitEffect, kClassTrail,
-    kClassNodeAnimation, kClassMorphMesh, kClassSaveGame, kClassHorse, kClassPlayerRadar,
-    kClassProjectTexture, kClassSplineObject,
+    kClassJointHinge, kClassJointSlider, kClassWeapon, kClassAmmunition, kClassCollector,
+    kClassSpline, kClassDev2, kClassAIPlayerFPS, kClassSimJoint, kClassVisionGraph,
+    kClassDev3, kClassAmmunitionPool, kClassLookAt, kClassAIPlayer, kClassTerrain,
+    kClassTerrainSector, kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation,
+    kClassMorphMesh, kClassSaveGame, kClassHorse, kClassPlayerRadar, kClassProjectTexture,
+    kClassSplineObject,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
