@@ -125,14 +125,13 @@ std::map<int, Block> CollectBlocks() {
 // a meaning. The list only shrinks: a type on it that is fully described
 // fails the check until it is taken off.
 constexpr int kUndescribed[] = {
-    kClassPhysicsMagnet, kClassBone, kClassSkinMesh, kClassFilmGrain, kClassVehicle,
-    kClassParticleSystem, kClassMotionLayers, kClassJointBall, kClassJointHinge2, kClassJointUniversal,
-    kClassJointHinge, kClassJointSlider, kClassWeapon, kClassAmmunition, kClassCollector,
-    kClassSpline, kClassDev2, kClassAIPlayerFPS, kClassSimJoint, kClassVisionGraph,
-    kClassDev3, kClassAmmunitionPool, kClassLookAt, kClassAIPlayer, kClassTerrain,
-    kClassTerrainSector, kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation,
-    kClassMorphMesh, kClassSaveGame, kClassHorse, kClassPlayerRadar, kClassProjectTexture,
-    kClassSplineObject,
+    kClassBone, kClassSkinMesh, kClassFilmGrain, kClassVehicle, kClassParticleSystem,
+    kClassMotionLayers, kClassJointBall, kClassJointHinge2, kClassJointUniversal, kClassJointHinge,
+    kClassJointSlider, kClassWeapon, kClassAmmunition, kClassCollector, kClassSpline,
+    kClassDev2, kClassAIPlayerFPS, kClassSimJoint, kClassVisionGraph, kClassDev3,
+    kClassAmmunitionPool, kClassLookAt, kClassAIPlayer, kClassTerrain, kClassTerrainSector,
+    kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassMorphMesh,
+    kClassSaveGame, kClassHorse, kClassPlayerRadar, kClassProjectTexture, kClassSplineObject,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
