@@ -131,7 +131,7 @@ constexpr int kUndescribed[] = {
     kClassDev2, kClassAIPlayerFPS, kClassSimJoint, kClassVisionGraph, kClassDev3,
     kClassAmmunitionPool, kClassLookAt, kClassAIPlayer, kClassTerrain, kClassTerrainSector,
     kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassMorphMesh,
-    kClassSaveGame, kClassHorse, kClassPlayerRadar, kClassProjectTexture, kClassSplineObject,
+    kClassSaveGame, kClassHorse, kClassSplineObject,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
