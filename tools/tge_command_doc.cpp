@@ -130,8 +130,8 @@ constexpr int kUndescribed[] = {
     kClassJointSlider, kClassWeapon, kClassAmmunition, kClassCollector, kClassSpline,
     kClassDev2, kClassAIPlayerFPS, kClassSimJoint, kClassVisionGraph, kClassDev3,
     kClassAmmunitionPool, kClassLookAt, kClassAIPlayer, kClassTerrain, kClassTerrainSector,
-    kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassMorphMesh,
-    kClassSaveGame, kClassHorse, kClassSplineObject,
+    kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassSaveGame,
+    kClassHorse,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
