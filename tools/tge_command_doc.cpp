@@ -129,9 +129,8 @@ constexpr int kUndescribed[] = {
     kClassMotionLayers, kClassJointBall, kClassJointHinge2, kClassJointUniversal, kClassJointHinge,
     kClassJointSlider, kClassWeapon, kClassAmmunition, kClassCollector, kClassSpline,
     kClassDev2, kClassAIPlayerFPS, kClassSimJoint, kClassVisionGraph, kClassDev3,
-    kClassAmmunitionPool, kClassLookAt, kClassAIPlayer, kClassTerrain, kClassTerrainSector,
-    kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassSaveGame,
-    kClassHorse,
+    kClassAmmunitionPool, kClassLookAt, kClassAIPlayer, kClassLEEmitter, kClassHitEffect,
+    kClassTrail, kClassNodeAnimation, kClassSaveGame, kClassHorse,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
