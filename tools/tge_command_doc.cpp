@@ -127,10 +127,10 @@ std::map<int, Block> CollectBlocks() {
 constexpr int kUndescribed[] = {
     kClassBone, kClassSkinMesh, kClassVehicle, kClassParticleSystem, kClassMotionLayers,
     kClassJointBall, kClassJointHinge2, kClassJointUniversal, kClassJointHinge, kClassJointSlider,
-    kClassWeapon, kClassAmmunition, kClassCollector, kClassSpline, kClassDev2,
-    kClassAIPlayerFPS, kClassSimJoint, kClassVisionGraph, kClassDev3, kClassAmmunitionPool,
-    kClassLookAt, kClassAIPlayer, kClassLEEmitter, kClassHitEffect, kClassTrail,
-    kClassNodeAnimation, kClassSaveGame, kClassHorse,
+    kClassWeapon, kClassAmmunition, kClassSpline, kClassDev2, kClassAIPlayerFPS,
+    kClassSimJoint, kClassVisionGraph, kClassDev3, kClassAmmunitionPool, kClassLookAt,
+    kClassAIPlayer, kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation,
+    kClassSaveGame, kClassHorse,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }

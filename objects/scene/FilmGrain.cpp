@@ -287,8 +287,8 @@ constexpr CommandDoc kFilmGrainDocs[] = {
     {2757, "Selects speck material number n (from 0), for the detail sizes too."},
     {2758, "Lists the speck materials (code only)."},
     {2759, "Removes the selected speck material."},
-    {2760, "The selected speck's width.", "screen units; default 0"},
-    {2762, "The selected speck's height.", "screen units; default 0"},
+    {2760, "The selected speck's width.", "screen units; default 32"},
+    {2762, "The selected speck's height.", "screen units; default 32"},
 };
 
 constexpr TypeDoc kFilmGrainType = {
