@@ -126,7 +126,6 @@ std::map<int, Block> CollectBlocks() {
 // fails the check until it is taken off.
 constexpr int kUndescribed[] = {
     kClassBone, kClassSkinMesh, kClassVehicle, kClassParticleSystem, kClassMotionLayers,
-    kClassJointBall, kClassJointHinge2, kClassJointUniversal, kClassJointHinge, kClassJointSlider,
     kClassWeapon, kClassAmmunition, kClassSpline, kClassDev2, kClassAIPlayerFPS,
     kClassSimJoint, kClassVisionGraph, kClassDev3, kClassAmmunitionPool, kClassLookAt,
     kClassAIPlayer, kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation,
