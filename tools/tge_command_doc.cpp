@@ -127,8 +127,8 @@ std::map<int, Block> CollectBlocks() {
 constexpr int kUndescribed[] = {
     kClassBone, kClassVehicle, kClassParticleSystem, kClassMotionLayers, kClassSpline,
     kClassDev2, kClassAIPlayerFPS, kClassSimJoint, kClassVisionGraph, kClassDev3,
-    kClassAmmunitionPool, kClassLookAt, kClassAIPlayer, kClassLEEmitter, kClassHitEffect,
-    kClassTrail, kClassNodeAnimation, kClassSaveGame, kClassHorse,
+    kClassLookAt, kClassAIPlayer, kClassLEEmitter, kClassHitEffect, kClassTrail,
+    kClassNodeAnimation, kClassSaveGame, kClassHorse,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
