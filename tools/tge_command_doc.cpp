@@ -125,10 +125,10 @@ std::map<int, Block> CollectBlocks() {
 // a meaning. The list only shrinks: a type on it that is fully described
 // fails the check until it is taken off.
 constexpr int kUndescribed[] = {
-    kClassBone, kClassVehicle, kClassParticleSystem, kClassMotionLayers, kClassSpline,
-    kClassDev2, kClassAIPlayerFPS, kClassSimJoint, kClassVisionGraph, kClassDev3,
-    kClassLookAt, kClassAIPlayer, kClassLEEmitter, kClassHitEffect, kClassTrail,
-    kClassNodeAnimation, kClassSaveGame, kClassHorse,
+    kClassBone, kClassParticleSystem, kClassMotionLayers, kClassSpline, kClassDev2,
+    kClassAIPlayerFPS, kClassSimJoint, kClassVisionGraph, kClassDev3, kClassLookAt,
+    kClassAIPlayer, kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation,
+    kClassSaveGame, kClassHorse,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
