@@ -128,7 +128,7 @@ constexpr int kUndescribed[] = {
     kClassBone, kClassParticleSystem, kClassMotionLayers, kClassSpline, kClassDev2,
     kClassAIPlayerFPS, kClassSimJoint, kClassVisionGraph, kClassDev3, kClassLookAt,
     kClassAIPlayer, kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation,
-    kClassSaveGame, kClassHorse,
+    kClassSaveGame,
 };
 
 bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
