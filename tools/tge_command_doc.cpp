@@ -131,7 +131,9 @@ constexpr int kUndescribed[] = {
     kClassSaveGame,
 };
 
-bool IsUndescribed(int classId) { return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed); }
+bool IsUndescribed(int classId) {
+  return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed);
+}
 
 // The types' reference text, gathered from the registry.
 struct Docs {
@@ -163,13 +165,20 @@ bool GatherDocs(Docs& docs) {
   }
   for (std::span<const CommandDoc> table : registry.CommandDocs()) {
     for (const CommandDoc& doc : table) {
-      if (!IsDescribable(doc.id)) Complain(sound, "a meaning names id " + std::to_string(doc.id) + ", which nothing registers (a property goes by its Set id)");
-      if (!docs.byId.emplace(doc.id, &doc).second) Complain(sound, "id " + std::to_string(doc.id) + " has two meanings");
+      if (!IsDescribable(doc.id)) {
+        Complain(sound, "a meaning names id " + std::to_string(doc.id) +
+                            ", which nothing registers (a property goes by its Set id)");
+      }
+      if (!docs.byId.emplace(doc.id, &doc).second) {
+        Complain(sound, "id " + std::to_string(doc.id) + " has two meanings");
+      }
     }
   }
   for (std::span<const ValueDoc> table : registry.ValueDocs()) {
     for (const ValueDoc& value : table) {
-      if (!IsDescribable(value.id)) Complain(sound, "a value names id " + std::to_string(value.id) + ", which nothing registers");
+      if (!IsDescribable(value.id)) {
+        Complain(sound, "a value names id " + std::to_string(value.id) + ", which nothing registers");
+      }
       docs.valuesById[value.id].push_back(&value);
     }
   }
