@@ -125,10 +125,9 @@ std::map<int, Block> CollectBlocks() {
 // a meaning. The list only shrinks: a type on it that is fully described
 // fails the check until it is taken off.
 constexpr int kUndescribed[] = {
-    kClassBone, kClassParticleSystem, kClassMotionLayers, kClassSpline, kClassDev2,
-    kClassAIPlayerFPS, kClassSimJoint, kClassVisionGraph, kClassDev3, kClassLookAt,
-    kClassAIPlayer, kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation,
-    kClassSaveGame,
+    kClassBone, kClassParticleSystem, kClassMotionLayers, kClassDev2, kClassAIPlayerFPS,
+    kClassSimJoint, kClassVisionGraph, kClassDev3, kClassLookAt, kClassAIPlayer,
+    kClassLEEmitter, kClassHitEffect, kClassTrail, kClassNodeAnimation, kClassSaveGame,
 };
 
 bool IsUndescribed(int classId) {
