@@ -127,7 +127,7 @@ std::map<int, Block> CollectBlocks() {
 constexpr int kUndescribed[] = {
     kClassBone, kClassParticleSystem, kClassMotionLayers, kClassDev2, kClassAIPlayerFPS,
     kClassSimJoint, kClassVisionGraph, kClassDev3, kClassLookAt, kClassAIPlayer,
-    kClassLEEmitter, kClassHitEffect, kClassTrail, kClassSaveGame,
+    kClassLEEmitter, kClassHitEffect, kClassSaveGame,
 };
 
 bool IsUndescribed(int classId) {
