@@ -125,9 +125,9 @@ std::map<int, Block> CollectBlocks() {
 // a meaning. The list only shrinks: a type on it that is fully described
 // fails the check until it is taken off.
 constexpr int kUndescribed[] = {
-    kClassBone, kClassParticleSystem, kClassMotionLayers, kClassDev2, kClassAIPlayerFPS,
-    kClassSimJoint, kClassVisionGraph, kClassDev3, kClassLookAt, kClassAIPlayer,
-    kClassLEEmitter, kClassHitEffect, kClassSaveGame,
+    kClassBone, kClassParticleSystem, kClassMotionLayers, kClassAIPlayerFPS, kClassSimJoint,
+    kClassVisionGraph, kClassLookAt, kClassAIPlayer, kClassLEEmitter, kClassHitEffect,
+    kClassSaveGame,
 };
 
 bool IsUndescribed(int classId) {
