@@ -126,8 +126,7 @@ std::map<int, Block> CollectBlocks() {
 // fails the check until it is taken off.
 constexpr int kUndescribed[] = {
     kClassBone, kClassParticleSystem, kClassMotionLayers, kClassAIPlayerFPS, kClassSimJoint,
-    kClassVisionGraph, kClassLookAt, kClassAIPlayer, kClassLEEmitter, kClassHitEffect,
-    kClassSaveGame,
+    kClassLookAt, kClassAIPlayer, kClassLEEmitter, kClassHitEffect, kClassSaveGame,
 };
 
 bool IsUndescribed(int classId) {
