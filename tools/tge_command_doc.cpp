@@ -126,7 +126,7 @@ std::map<int, Block> CollectBlocks() {
 // fails the check until it is taken off.
 constexpr int kUndescribed[] = {
     kClassBone, kClassParticleSystem, kClassMotionLayers, kClassAIPlayerFPS, kClassSimJoint,
-    kClassLookAt, kClassAIPlayer, kClassLEEmitter, kClassHitEffect,
+    kClassAIPlayer, kClassLEEmitter, kClassHitEffect,
 };
 
 bool IsUndescribed(int classId) {
