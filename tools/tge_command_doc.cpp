@@ -125,8 +125,8 @@ std::map<int, Block> CollectBlocks() {
 // a meaning. The list only shrinks: a type on it that is fully described
 // fails the check until it is taken off.
 constexpr int kUndescribed[] = {
-    kClassBone, kClassParticleSystem, kClassMotionLayers, kClassAIPlayerFPS, kClassAIPlayer,
-    kClassLEEmitter, kClassHitEffect,
+    kClassParticleSystem, kClassMotionLayers, kClassAIPlayerFPS, kClassAIPlayer, kClassLEEmitter,
+    kClassHitEffect,
 };
 
 bool IsUndescribed(int classId) {
