@@ -126,7 +126,6 @@ std::map<int, Block> CollectBlocks() {
 // fails the check until it is taken off.
 constexpr int kUndescribed[] = {
     kClassParticleSystem, kClassMotionLayers, kClassAIPlayerFPS, kClassAIPlayer, kClassLEEmitter,
-    kClassHitEffect,
 };
 
 bool IsUndescribed(int classId) {
