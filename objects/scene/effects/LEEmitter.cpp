@@ -362,8 +362,8 @@ constexpr CommandDoc kLEEmitterDocs[] = {
 constexpr TypeDoc kLEEmitterType = {
     .classId = kClassLEEmitter,
     .baseClassId = kClassObject,
-    .about = "A light particle emitter drawn as point sprites, set up from nine built-in presets (fire, sparks, "
-             "smoke ...) and then tuned: particles are born at its place, fly, fall or rise, and change size, "
+    .about = "A light particle emitter drawn as point sprites, set up from nine built-in presets and "
+             "then tuned: particles are born at its place, fly, fall or rise, and change size, "
              "colour and alpha from start to end.",
     .initialize = "Applies preset 0.",
     .events = "None.",
