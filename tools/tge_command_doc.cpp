@@ -125,7 +125,7 @@ std::map<int, Block> CollectBlocks() {
 // a meaning. The list only shrinks: a type on it that is fully described
 // fails the check until it is taken off.
 constexpr int kUndescribed[] = {
-    kClassParticleSystem, kClassAIPlayer,
+    kClassParticleSystem,
 };
 
 bool IsUndescribed(int classId) {
