@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/CommandDoc.h"
 #include "core/CommandTarget.h"
 #include "core/Object.h"
 
@@ -102,6 +103,16 @@ std::string CommandRegistry::Dump() const {
     out << ")\n";
   }
   return out.str();
+}
+
+void CommandRegistry::Describe(const TypeDoc& type) {
+  typeDocs_.push_back(&type);
+  Describe(type.commands, type.values);
+}
+
+void CommandRegistry::Describe(std::span<const CommandDoc> commands, std::span<const ValueDoc> values) {
+  if (!commands.empty()) commandDocs_.push_back(commands);
+  if (!values.empty()) valueDocs_.push_back(values);
 }
 
 void CommandRegistry::Unindex(const CommandRecord& record) {

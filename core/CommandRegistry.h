@@ -23,6 +23,9 @@ namespace tge {
 
 class CommandTarget;
 class Object;
+struct CommandDoc;
+struct TypeDoc;
+struct ValueDoc;
 
 inline constexpr int kCommandIdCount = 25000;
 inline constexpr int kCommandsPerClass = 250;
@@ -77,6 +80,14 @@ class CommandRegistry {
   // One line per record: id, owner, flags, name and argument types.
   std::string Dump() const;
 
+  // The reference text (core/CommandDoc.h): kept as spans of the types'
+  // static tables, read only by the reference's writer.
+  void Describe(const TypeDoc& type);
+  void Describe(std::span<const CommandDoc> commands, std::span<const ValueDoc> values = {});
+  std::span<const TypeDoc* const> TypeDocs() const { return typeDocs_; }
+  std::span<const std::span<const CommandDoc>> CommandDocs() const { return commandDocs_; }
+  std::span<const std::span<const ValueDoc>> ValueDocs() const { return valueDocs_; }
+
  private:
   struct NameHash {
     using is_transparent = void;
@@ -88,6 +99,9 @@ class CommandRegistry {
   std::vector<std::unique_ptr<CommandRecord>> table_;
   // Every id registered under a name, ascending.
   std::unordered_map<std::string, std::vector<int>, NameHash, std::equal_to<>> idsByName_;
+  std::vector<const TypeDoc*> typeDocs_;
+  std::vector<std::span<const CommandDoc>> commandDocs_;
+  std::vector<std::span<const ValueDoc>> valueDocs_;
 };
 
 // The program's registry: built by the first registration or explicitly by

@@ -2,6 +2,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -156,8 +157,35 @@ bool File::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the File's commands (docs/COMMANDS.md).
+constexpr CommandDoc kFileDocs[] = {
+    {2250, "Loads the object file FileName under this File (unloading what it held); raises OnFileLoaded."},
+    {2251, "Deletes the File's children (at the next frame with DeleteObjectsNextFrame); raises OnFileUnloaded."},
+    {2252, "Loads the object file of that name under this File."},
+    {2253, "Saves the File's subtree to FileName; only while loaded."},
+    {2254, "Saves the File's subtree to a file of that name; only while loaded."},
+    {2255, "The object file the File loads and saves.", "file name relative to the data folder; default empty"},
+    {2257, "On: the File loads its object file as soon as the file holding it has been read.", "on or off; default on"},
+    {2259, "On: unloading deletes the children at the next frame, not at once (unload from the children's own scripts).", "on or off; default off"},
+    {2261, "On: FileName is looked for in FilePath first, then in the data folder.", "on or off; default off"},
+    {2263, "The folder FileEnablePath looks in, under the game's root folder.", "folder name; default empty"},
+    {2265, "Raised when the File has loaded its objects."},
+    {2266, "Raised when the File has unloaded its objects."},
+};
+
+constexpr TypeDoc kFileType = {
+    .classId = kClassFile,
+    .baseClassId = kClassObject,
+    .about = "An object whose children are the contents of one object file: a level or a part of one loaded and "
+             "unloaded as a whole. Files nest, and a World is a File.",
+    .initialize = "Nothing: set FileName (and FileAutoLoad) instead.",
+    .events = "OnFileLoaded and OnFileUnloaded when it loads and unloads.",
+    .commands = kFileDocs,
+};
+
 void RegisterFileCommands() {
   RegisterCommandTable<File>(BuildCommandRegistry(), kClassFile, File::kCommands);
+  BuildCommandRegistry().Describe(kFileType);
   GetObjectFactory().RegisterType<File>(kClassFile);
 }
 

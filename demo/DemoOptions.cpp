@@ -111,9 +111,9 @@ void BuildOptionsWindow(Object& world) {
 
 // The dialog window shows the phrases in its text; the speakers are
 // markers whose action the window starts and stops. Screen items are drawn
-// in order of their depth, the lowest last, and text shows only at depth 0:
-// the panel stands at -0.5, the text, through its world transform, at 0,
-// after it and over it.
+// in order of their depth, the highest last, and a Text shows only at
+// depths from -1 to 0 (docs/GAME_RULES.md): the panel stands at -0.5, the
+// text, through its world transform, at 0, after it and over it.
 void BuildDialog(Object& world) {
   Object& window = AddPlaced(
       world, kClassTextDialogWindow, "Dialog",

@@ -7,6 +7,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ChildWalk.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/File.h"
 #include "core/ObjectHooks.h"
 #include "core/ObjectRef.h"
@@ -114,8 +115,91 @@ constexpr CommandEntry<Engine> Engine::kCommands[] = {
 };
 // clang-format on
 
+// The reference text of the engine's commands (docs/COMMANDS.md).
+constexpr const char* kSkinName = "resource name; default empty (none)";
+constexpr const char* kSkinColour = "colour; default 1, 1, 1, 1";
+constexpr const char* kHelperToggle = "Switches one editing aid of the helper display on or off (kept for tools; a game draws none).";
+
+constexpr CommandDoc kEngineDocs[] = {
+    {250, "Unloads the scene and opens the object file of that name (relative to the data folder) into the engine."},
+    {251, "Saves every object under the engine into an object file of that name."},
+    {252, "Deletes every object under the engine at the next frame and forgets the scene's file name."},
+    {253, "Loads the resources a subtree needs while a window shows progress: the subtree, an optional second one, and the window holding a child \"ProgressBar\"."},
+    {254, "Loads the resources (textures, meshes, sounds, fonts) the objects under a path need; call it before showing them."},
+    {255, "Frees the resources of the objects under a path."},
+    {256, "The scene file's name: the last one opened or saved.", "file name; default empty"},
+    {258, "Every File in the tree that is not loaded loads its objects."},
+    {259, "Every File in the tree unloads its objects."},
+    {260, "Builds the whole tree's physics when it is not built, releases it when it is: each set toggles, whatever the value.", "on or off; default off"},
+    {262, "Writes the system settings (skin, cursor) to their file."},
+    {263, "The volume of the normal sound group; the Sounds of the group follow."},
+    {264, "The volume of the ambient sound group."},
+    {265, "The volume of the music sound group."},
+    {266, "The volume of the effect sound group."},
+    {267, "The volume of the voice sound group."},
+    {268, "Stores the graphics detail level that types may read (0 lowest, 1 highest)."},
+    {269, "Puts a texture into stage n (0 to 3) of a material, both found by name."},
+    {309, "The font every Window, Button and Text draws with unless it names its own.", kSkinName},
+    {311, "The big font of the skin (titles, the virtual keyboard).", kSkinName},
+    {313, "The backdrop drawn behind a full-screen window.", kSkinName},
+    {315, "The backdrop material of a Window that uses the system sprite.", kSkinName},
+    {317, "The colour of a window's frame.", kSkinColour},
+    {319, "The colour of a window's backdrop.", kSkinColour},
+    {321, "The frame material of a window.", kSkinName},
+    {323, "The backdrop material of a Button.", kSkinName},
+    {325, "The material drawn over the Button under the pointer or in focus.", kSkinName},
+    {327, "The colour of a button's highlight.", kSkinColour},
+    {329, "The colour of a highlighted button's text.", kSkinColour},
+    {331, "The sound played when a button is highlighted.", kSkinName},
+    {333, "The sound played when a button is pressed.", kSkinName},
+    {335, "The sound played when a disabled button is pressed.", kSkinName},
+    {337, "The backdrop of a ListBox.", kSkinName},
+    {339, "The highlight of a ListBox.", kSkinName},
+    {341, "The ListBox's next-entry arrow.", kSkinName},
+    {343, "The ListBox's previous-entry arrow.", kSkinName},
+    {345, "The backdrop of a Slider.", kSkinName},
+    {347, "The highlight of a Slider.", kSkinName},
+    {349, "The knob of a Slider.", kSkinName},
+    {351, "The backdrop of a CheckBox.", kSkinName},
+    {353, "The highlight of a CheckBox.", kSkinName},
+    {355, "The tick of a checked CheckBox.", kSkinName},
+    {357, "The backdrop of a TextInput.", kSkinName},
+    {359, "The highlight of a TextInput.", kSkinName},
+    {361, "On: the mouse pointer is drawn and moves over the menus.", "on or off; default off"},
+    {363, "The material the pointer is drawn with.", kSkinName},
+    {365, "Draws the pointer with another material, found by name, until set again."},
+    {366, "Where the pointer is on the screen.", "pixels from the top left on an 800 x 600 screen; default 0, 0, 0"},
+    {368, "Links the global hit-effect pools: the ObjectPools named GHE_01 to GHE_32 under the engine."},
+    {369, "Ends the game after this frame."},
+    {370, "The switch of the Spaces' editing display (kept for tools).", "on or off; default on"},
+    {372, "Sends every World's active PlayerFPS to a Space of that name (to a random point of its VisionGraph, or its centre)."},
+    {373, "Spawns the hit effect of pool n (1 to 32) at an object's place."},
+    {374, "Switches every editing aid on."},
+    {375, "Switches every editing aid off."},
+    {376, kHelperToggle}, {377, kHelperToggle}, {378, kHelperToggle}, {379, kHelperToggle}, {380, kHelperToggle},
+    {381, kHelperToggle}, {382, kHelperToggle}, {383, kHelperToggle}, {384, kHelperToggle}, {385, kHelperToggle},
+    {386, kHelperToggle}, {387, kHelperToggle}, {388, kHelperToggle}, {389, kHelperToggle},
+};
+
+constexpr ValueDoc kEngineValues[] = {
+    {263, "0 to 1", "silent to full; the same for the other groups"},
+};
+
+constexpr TypeDoc kEngineType = {
+    .classId = kClassEngine,
+    .baseClassId = kClassObject,
+    .about = "The one root of the object tree, which the factory never makes: scene loading, resources, the menu "
+             "skin every widget draws with, the pointer, the sound groups' volumes and the end of the game. Scripts "
+             "reach it as `/`, or as `parent` from a World's own scripts.",
+    .initialize = "Not used: the engine exists once, made by the program.",
+    .events = "It raises OnEngineStarted through the whole tree once the scene is loaded.",
+    .commands = kEngineDocs,
+    .values = kEngineValues,
+};
+
 void RegisterEngineCommands() {
   RegisterCommandTable<Engine>(BuildCommandRegistry(), kClassEngine, Engine::kCommands);
+  BuildCommandRegistry().Describe(kEngineType);
 }
 
 int Engine::ExecuteCommand(std::uint32_t id, void* args) {

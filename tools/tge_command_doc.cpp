@@ -1,7 +1,12 @@
 // tge_command_doc [--check] PAGE: writes the reference of every object
 // type's commands, properties and events (docs/COMMANDS.md) from the
-// engine's command registry. With --check it writes nothing and fails when
-// PAGE differs from what it would write, saying how to bring it up to date.
+// engine's command registry and the reference text the types keep beside
+// their command tables (core/CommandDoc.h). It fails, naming the entry, when
+// a registered name has no meaning, a property no unit and range, or a text
+// names an id nothing registers. With --check it writes nothing and fails
+// when PAGE differs from what it would write, saying how to bring it up to
+// date.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -14,7 +19,9 @@
 #include <vector>
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/CommandRegistry.h"
+#include "core/ObjectFactory.h"
 #include "core/ValueType.h"
 #include "engine/Engine.h"
 #include "services/EngineServices.h"
@@ -88,6 +95,11 @@ bool IsPairedGetter(const CommandRecord& record) {
   return (record.flags & kCommandGetter) != 0 && setter != nullptr && IsPropertySetter(*setter);
 }
 
+std::string BlockName(int classId) {
+  const char* name = GetClassName(classId);
+  return name != nullptr ? name : "Block " + std::to_string(classId);
+}
+
 std::map<int, Block> CollectBlocks() {
   std::map<int, Block> blocks;
   for (int id = 0; id < kCommandIdCount; ++id) {
@@ -102,18 +114,125 @@ std::map<int, Block> CollectBlocks() {
       block.commands.push_back(record);
     }
   }
+  // A type with no commands of its own still has its page.
+  for (int classId = 0; classId < kClassIdCount; ++classId) {
+    if (GetObjectFactory().GetClassStatus(classId) == ClassStatus::kBuilt) blocks[classId];
+  }
   return blocks;
 }
 
-std::string BlockName(int classId) {
-  const char* name = GetClassName(classId);
-  return name != nullptr ? name : "Block " + std::to_string(classId);
+// Types whose reference text is still to be written: their entries may lack
+// a meaning. The list only shrinks: a type on it that is fully described
+// fails the check until it is taken off.
+constexpr int kUndescribed[] = {
+    kClassParticleSystem,
+};
+
+bool IsUndescribed(int classId) {
+  return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed);
+}
+
+// The types' reference text, gathered from the registry.
+struct Docs {
+  std::map<int, const CommandDoc*> byId;
+  std::map<int, std::vector<const ValueDoc*>> valuesById;
+  std::map<int, const TypeDoc*> types;
+};
+
+// The ids a line may describe: a command, an event or a property's setter.
+bool IsDescribable(int id) {
+  const CommandRecord* record = FindCommand(id);
+  return record != nullptr && !IsPairedGetter(*record);
+}
+
+void Complain(bool& sound, const std::string& problem) {
+  std::fprintf(stderr, "tge_command_doc: %s\n", problem.c_str());
+  sound = false;
+}
+
+// False, naming each, when a text is given twice or names an id nothing
+// registers.
+bool GatherDocs(Docs& docs) {
+  const CommandRegistry& registry = BuildCommandRegistry();
+  bool sound = true;
+  for (const TypeDoc* type : registry.TypeDocs()) {
+    if (!docs.types.emplace(type->classId, type).second) {
+      Complain(sound, BlockName(type->classId) + " is described twice");
+    }
+  }
+  for (std::span<const CommandDoc> table : registry.CommandDocs()) {
+    for (const CommandDoc& doc : table) {
+      if (!IsDescribable(doc.id)) {
+        Complain(sound, "a meaning names id " + std::to_string(doc.id) +
+                            ", which nothing registers (a property goes by its Set id)");
+      }
+      if (!docs.byId.emplace(doc.id, &doc).second) {
+        Complain(sound, "id " + std::to_string(doc.id) + " has two meanings");
+      }
+    }
+  }
+  for (std::span<const ValueDoc> table : registry.ValueDocs()) {
+    for (const ValueDoc& value : table) {
+      if (!IsDescribable(value.id)) {
+        Complain(sound, "a value names id " + std::to_string(value.id) + ", which nothing registers");
+      }
+      docs.valuesById[value.id].push_back(&value);
+    }
+  }
+  return sound;
+}
+
+// The entries of a block that lack their text, named.
+std::vector<std::string> Undescribed(int classId, const Block& block, const Docs& docs) {
+  std::vector<std::string> missing;
+  if (docs.types.count(classId) == 0) missing.push_back("the type's own text");
+  for (const auto* list : {&block.commands, &block.properties, &block.events}) {
+    for (const CommandRecord* record : *list) {
+      const auto doc = docs.byId.find(record->id);
+      if (doc == docs.byId.end() || doc->second->meaning == nullptr) {
+        missing.push_back(record->name + " (" + std::to_string(record->id) + ")");
+      } else if (list == &block.properties && doc->second->range == nullptr) {
+        missing.push_back(record->name + "'s unit, range and default");
+      }
+    }
+  }
+  return missing;
+}
+
+// False, naming each, when a type off the known list lacks a text or a type
+// on it lacks none.
+bool CheckComplete(const std::map<int, Block>& blocks, const Docs& docs) {
+  bool sound = true;
+  for (const auto& [classId, block] : blocks) {
+    const std::vector<std::string> missing = Undescribed(classId, block, docs);
+    if (IsUndescribed(classId)) {
+      if (missing.empty()) Complain(sound, BlockName(classId) + " is described in full: take it off kUndescribed");
+      continue;
+    }
+    for (const std::string& what : missing) Complain(sound, BlockName(classId) + ": no text for " + what);
+  }
+  return sound;
 }
 
 std::string Anchor(const std::string& name) {
   std::string anchor = name;
   for (char& c : anchor) c = c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
   return anchor;
+}
+
+std::string TypeLink(int classId) {
+  const std::string name = BlockName(classId);
+  return "[" + name + "](#" + Anchor(name) + ")";
+}
+
+// A text made fit for a table cell.
+std::string Cell(const char* text) {
+  std::string cell;
+  for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c) {
+    if (*c == '|') cell += '\\';
+    cell += *c == '\n' ? ' ' : *c;
+  }
+  return cell;
 }
 
 std::string Arguments(const CommandRecord& record) {
@@ -129,14 +248,16 @@ void WriteIntro(std::ostream& out) {
   out << "# Commands, properties and events\n\n"
          "<!-- Written by tools/tge_command_doc from the engine's command registry; do not edit.\n"
          "     Regenerate: build/tools/tge_command_doc docs/COMMANDS.md -->\n\n"
-         "Every object type's commands, properties and events, with their ids and\n"
-         "argument types, as the engine registers them. A script calls a command by\n"
-         "name on an object (`this.TimerStart();`, `parent/Lamp.SetActive(0);`);\n"
-         "[SCRIPTS.md](SCRIPTS.md) has the language and [MAKING_A_GAME.md](MAKING_A_GAME.md)\n"
-         "how a game is put together.\n\n"
+         "Every object type's commands, properties and events, with their ids,\n"
+         "argument types and meanings, as the engine registers them. A script calls a\n"
+         "command by name on an object (`this.TimerStart();`, `parent/Lamp.SetActive(0);`);\n"
+         "[SCRIPTS.md](SCRIPTS.md) has the language, [MAKING_A_GAME.md](MAKING_A_GAME.md)\n"
+         "how a game is put together and [GAME_RULES.md](GAME_RULES.md) the rules of\n"
+         "drawing order, cameras and controls a game meets.\n\n"
          "- Each type owns the ids from its class id x 250 to + 249; the base\n"
          "  Object owns 0 to 249, and every object takes those besides its own. A\n"
-         "  type built on another also takes that one's (the widgets take Window's).\n"
+         "  type built on another also takes that one's (the widgets take Window's);\n"
+         "  each type's page names the type it is built on.\n"
          "- A property X is two commands: `SetX` at its id and `GetX` at id + 1,\n"
          "  both with the one value type. The type listed for any other `Get`\n"
          "  command is the value it gives, which an `if` can compare.\n"
@@ -145,7 +266,10 @@ void WriteIntro(std::ostream& out) {
          "- Engine commands (skin, resources, `Exit`) go to the engine, the World's\n"
          "  parent: `parent.SetUIWindowFont(MenuFont);` from a World's script.\n"
          "- \"(code only)\" marks a command whose argument is an object: scripts\n"
-         "  cannot pass one, so only C++ calls it.\n\n";
+         "  cannot pass one, so only C++ calls it.\n"
+         "- `InitializeNewObject` readies an object made by a game (by the scene\n"
+         "  writer or `CreateObject`) the way the editor would: each type's page says\n"
+         "  what it does for that type and whether a game must call it.\n\n";
 }
 
 void WriteValueTypes(std::ostream& out) {
@@ -160,8 +284,7 @@ void WriteValueTypes(std::ostream& out) {
 void WriteIndex(std::ostream& out, const std::map<int, Block>& blocks) {
   out << "## Types\n\n| class id | type | ids |\n|---|---|---|\n";
   for (const auto& [classId, block] : blocks) {
-    const std::string name = BlockName(classId);
-    out << "| " << classId << " | [" << name << "](#" << Anchor(name) << ") | " << classId * kCommandsPerClass << " - "
+    out << "| " << classId << " | " << TypeLink(classId) << " | " << classId * kCommandsPerClass << " - "
         << classId * kCommandsPerClass + kCommandsPerClass - 1 << " |\n";
   }
   out << "\n";
@@ -180,39 +303,88 @@ bool WriteGuide(std::ostream& out) {
       }
       names += (names.empty() ? "`" : ", `") + std::string(name) + "`";
     }
-    const std::string type = BlockName(topic.classId);
-    out << "| " << topic.topic << " | [" << type << "](#" << Anchor(type) << ") | " << names << " |\n";
+    out << "| " << topic.topic << " | " << TypeLink(topic.classId) << " | " << names << " |\n";
   }
   out << "\n";
   return true;
 }
 
+const CommandDoc* FindDoc(const Docs& docs, int id) {
+  const auto doc = docs.byId.find(id);
+  return doc != docs.byId.end() ? doc->second : nullptr;
+}
+
 void WriteTable(std::ostream& out, const char* title, const char* valueHeading,
-                const std::vector<const CommandRecord*>& records, std::size_t namePrefix) {
+                const std::vector<const CommandRecord*>& records, const Docs& docs, bool property) {
   if (records.empty()) return;
-  out << "**" << title << "**\n\n| id | name | " << valueHeading << " |\n|---|---|---|\n";
+  out << "**" << title << "**\n\n| id | name | " << valueHeading << " | meaning |"
+      << (property ? " unit, range, default |\n|---|---|---|---|---|\n" : "\n|---|---|---|---|\n");
   for (const CommandRecord* record : records) {
-    out << "| " << record->id << " | " << record->name.substr(namePrefix) << " | " << Arguments(*record) << " |\n";
+    const CommandDoc* doc = FindDoc(docs, record->id);
+    out << "| " << record->id << " | " << record->name.substr(property ? 3 : 0) << " | " << Arguments(*record) << " | "
+        << Cell(doc != nullptr ? doc->meaning : nullptr) << " |";
+    if (property) out << " " << Cell(doc != nullptr ? doc->range : nullptr) << " |";
+    out << "\n";
   }
   out << "\n";
 }
 
-void WriteBlock(std::ostream& out, int classId, const Block& block) {
-  out << "## " << BlockName(classId) << "\n\nClass id " << classId << ".\n\n";
-  WriteTable(out, "Commands", "arguments", block.commands, 0);
-  WriteTable(out, "Properties (Set at id, Get at id + 1)", "value", block.properties, 3);
-  WriteTable(out, "Events", "arguments", block.events, 0);
+// The enumerated values of the block's properties and commands, in id order.
+void WriteValues(std::ostream& out, const Block& block, const Docs& docs) {
+  std::vector<const CommandRecord*> records;
+  for (const auto* list : {&block.commands, &block.properties, &block.events}) {
+    records.insert(records.end(), list->begin(), list->end());
+  }
+  std::sort(records.begin(), records.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
+  bool headed = false;
+  for (const CommandRecord* record : records) {
+    const auto values = docs.valuesById.find(record->id);
+    if (values == docs.valuesById.end()) continue;
+    if (!headed) out << "**Values**\n\n| name | value | meaning |\n|---|---|---|\n";
+    headed = true;
+    const std::string name = IsPropertySetter(*record) ? record->name.substr(3) : record->name;
+    for (const ValueDoc* value : values->second) {
+      out << "| " << name << " | " << Cell(value->value) << " | " << Cell(value->meaning) << " |\n";
+    }
+  }
+  if (headed) out << "\n";
 }
 
-// False when the guide names what is not registered.
+void WriteTypeText(std::ostream& out, int classId, const TypeDoc* type) {
+  out << "Class id " << classId;
+  if (type == nullptr) {
+    out << ".\n\n";
+    return;
+  }
+  out << (type->baseClassId >= 0 ? ", built on " + TypeLink(type->baseClassId) : std::string()) << ". " << type->about
+      << "\n\n";
+  if (type->initialize != nullptr) out << "**InitializeNewObject:** " << type->initialize << "\n\n";
+  if (type->events != nullptr) out << "**Events it makes itself:** " << type->events << "\n\n";
+}
+
+void WriteBlock(std::ostream& out, int classId, const Block& block, const Docs& docs) {
+  out << "## " << BlockName(classId) << "\n\n";
+  const auto type = docs.types.find(classId);
+  WriteTypeText(out, classId, type != docs.types.end() ? type->second : nullptr);
+  WriteTable(out, "Commands", "arguments", block.commands, docs, false);
+  WriteTable(out, "Properties (Set at id, Get at id + 1)", "value", block.properties, docs, true);
+  WriteTable(out, "Events", "arguments", block.events, docs, false);
+  WriteValues(out, block, docs);
+}
+
+// False when the guide names what is not registered or a text is missing,
+// doubled or names no registered id.
 bool WritePage(std::ostream& out) {
   const std::map<int, Block> blocks = CollectBlocks();
+  Docs docs;
+  const bool gathered = GatherDocs(docs);
+  const bool complete = CheckComplete(blocks, docs);
   WriteIntro(out);
   if (!WriteGuide(out)) return false;
   WriteValueTypes(out);
   WriteIndex(out, blocks);
-  for (const auto& [classId, block] : blocks) WriteBlock(out, classId, block);
-  return true;
+  for (const auto& [classId, block] : blocks) WriteBlock(out, classId, block, docs);
+  return gathered && complete;
 }
 
 // The page as the engine registers its types; false as WritePage.

@@ -21,3 +21,12 @@ inline constexpr std::int32_t kPath = kValueTreePath;
 inline constexpr std::int32_t kPtr = kValuePointer;
 
 }  // namespace tge::table_terms
+
+namespace tge {
+
+class CommandRegistry;
+
+// Hands the base block's reference text (BaseCommandDocs.cpp) to the registry.
+void DescribeBaseCommands(CommandRegistry& registry);
+
+}  // namespace tge

@@ -159,6 +159,7 @@ int Object::ExecuteCommand(std::uint32_t id, void* args) {
 
 void RegisterBaseCommands() {
   for (Table table : RegisteredTables()) RegisterCommandTable<Object>(BuildCommandRegistry(), kClassObject, table);
+  DescribeBaseCommands(BuildCommandRegistry());
 }
 
 void Object::SendToChildren(std::uint32_t id, void* args, std::uint32_t unlessFlag) {

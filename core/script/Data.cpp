@@ -7,6 +7,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/script/ScriptText.h"
@@ -334,8 +335,51 @@ bool Data::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Data object's commands (docs/COMMANDS.md).
+constexpr CommandDoc kDataDocs[] = {
+    {12000, "On: every change of a value by name runs the Data's stored script that has the value's name.", "on or off; default off"},
+    {12002, "Adds a value (a Float named \"Float\") and selects it; DataName and DataType then set it."},
+    {12003, "Selects value number n (from 0) for DataName and DataType."},
+    {12004, "Lists the values' names (code only)."},
+    {12005, "Removes the selected value and selects the first one left."},
+    {12007, "The selected value's name, by which the commands below find it.", "text; default the type's name"},
+    {12009, "The selected value's type (a value-type id when set; read back as the position in the list below); setting it renames the value after the type.", "value-type id; default 3 (Float)"},
+    {12011, "A Float value, found by its name; nothing when no value has the name.", "number; default 0"},
+    {12013, "Adds to a Float value."},
+    {12016, "A whole-number value, found by its name; a negative number stores 0.", "0 and up; default 0"},
+    {12018, "Adds to (or, negative, takes from) a whole-number value; it never goes below 0."},
+    {12030, "A Color value, found by its name.", "colour; default 0, 0, 0, 0"},
+    {12032, "The red part of a Color value.", "0 to 1; default 0"},
+    {12034, "The green part of a Color value.", "0 to 1; default 0"},
+    {12036, "The blue part of a Color value.", "0 to 1; default 0"},
+};
+
+constexpr ValueDoc kDataValues[] = {
+    {12009, "0", "Float (read back; set 3)"},
+    {12009, "1", "Bool (read back; set 4)"},
+    {12009, "2", "Dword (read back; set 2)"},
+    {12009, "3", "Int (read back; set 1)"},
+    {12009, "4", "Vector3 (read back; set 7)"},
+    {12009, "5", "Vector4 (read back; set 8)"},
+    {12009, "6", "Quaternion (read back; set 9)"},
+    {12009, "7", "Color (read back; set 11)"},
+};
+
+constexpr TypeDoc kDataType = {
+    .classId = kClassData,
+    .baseClassId = kClassObject,
+    .about = "A list of named values (counters, switches, colours) that scripts set, add to and read by name: a "
+             "game's score, keys found, a door's state. Values are made by index (AddData, then DataName and "
+             "DataType) and then used by name.",
+    .initialize = "Nothing.",
+    .events = "None; with EnableOnDataChangeEvent a change runs the script named after the value.",
+    .commands = kDataDocs,
+    .values = kDataValues,
+};
+
 void RegisterDataCommands() {
   RegisterCommandTable<Data>(BuildCommandRegistry(), kClassData, Data::kCommands);
+  BuildCommandRegistry().Describe(kDataType);
   GetObjectFactory().RegisterType<Data>(kClassData);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 
@@ -246,8 +247,45 @@ bool Timer::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Timer's commands (docs/COMMANDS.md).
+constexpr CommandDoc kTimerDocs[] = {
+    {10000, "How long one run lasts; OnTimerEnd comes at its end.", "seconds; 0 and up; default 0"},
+    {10002, "Adds a key at time 0 with a stored script named NewTimeKey; select it to set its time and name."},
+    {10003, "Selects key number n (from 0) for TimerKeyTime and TimerKeyName."},
+    {10004, "Lists the keys as NAME <TIME> (code only)."},
+    {10005, "Removes the selected key and its script."},
+    {10006, "When the selected key's script runs, from the start.", "seconds; 0 to TimerLength; default 0"},
+    {10008, "The selected key's name: the name of the stored script it runs (SetScriptText under that name).", "text; default NewTimeKey"},
+    {10010, "Starts the run: each key's script at its time, OnTimer every TimerEventTime, OnTimerEnd at TimerLength. Nothing when running or inactive. Starting the object (Start) does the same."},
+    {10011, "Stops the run; stopping or killing the object does the same."},
+    {10012, "Runs key n's script (the run's own, sent at the key's time)."},
+    {10013, "Runs the OnTimer script (the run's own tick)."},
+    {10014, "Ends the run and raises OnTimerEnd (the run's own)."},
+    {10015, "On: the Timer raises OnTimer every TimerEventTime while running, and keeps an OnTimer script record.", "on or off; default off"},
+    {10017, "On: the Timer keeps an OnTimerEnd script record for the end of a run.", "on or off; default off"},
+    {10019, "How often OnTimer comes while running; 0 is every frame.", "seconds; 0 and up; default 0"},
+    {10021, "Jumps the run forward (or back) by a number of seconds, skipping the keys before the new time."},
+    {10022, "The time since the run started (it keeps growing after the end). Setting it jumps there and runs on; at or past TimerLength the run stops.", "seconds; default 0"},
+    {10024, "The time left: TimerLength minus TimerTime."},
+    {10025, "Raised every TimerEventTime while running, with TimerEvent on."},
+    {10026, "Raised when a run reaches TimerLength."},
+};
+
+constexpr TypeDoc kTimerType = {
+    .classId = kClassTimer,
+    .baseClassId = kClassObject,
+    .about = "A time line of named keys, each running a stored script of the Timer at its time, with an optional "
+             "tick and an end event: doors that open after a delay, a sequence of a cut scene. Times follow its "
+             "World's clock, so a stopped World holds its Timers.",
+    .initialize = "Turns UseScript on, so the keys' and events' scripts can be stored; call it for a Timer a game "
+                  "makes, or SetUseScript(1).",
+    .events = "OnTimer (with TimerEvent) and OnTimerEnd; TimerEvent and TimerEndEvent store the records for them.",
+    .commands = kTimerDocs,
+};
+
 void RegisterTimerCommands() {
   RegisterCommandTable<Timer>(BuildCommandRegistry(), kClassTimer, Timer::kCommands);
+  BuildCommandRegistry().Describe(kTimerType);
   GetObjectFactory().RegisterType<Timer>(kClassTimer);
 }
 

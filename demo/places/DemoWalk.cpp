@@ -31,8 +31,9 @@ bool AddWalkResources(ResourceDatabase& resources, const std::filesystem::path& 
 }
 
 // A flat rectangle of the HUD. Screen items are drawn in order of depth,
-// the highest last, and texts show only at depth 0: a backing stands below
-// what it lies under, the radar's frame below its backing.
+// the highest last, and a Text shows only at depths from -1 to 0
+// (docs/GAME_RULES.md): a backing stands below what it lies under, the
+// radar's frame below its backing.
 struct HudRectangle {
   const char* name;
   float x, y, width, height, depth;

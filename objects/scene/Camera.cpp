@@ -6,6 +6,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
@@ -226,8 +227,47 @@ bool Camera::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Camera's commands (docs/COMMANDS.md).
+constexpr CommandDoc kCameraDocs[] = {
+    {1250, "How the camera moves (values below).", "0 to 3; default 0 (fixed)"},
+    {1252, "The viewport slot the camera shows in; one active camera per slot, the last activated wins.", "0 to 3; default 0"},
+    {1254, "The vertical field of view.", "radians; default 1.0"},
+    {1256, "Width over height of the picture.", "ratio; default 1.333"},
+    {1258, "The nearest distance drawn.", "metres; above 0; default 0.1"},
+    {1260, "The farthest distance drawn.", "metres; default 200"},
+    {1262, "Makes this camera the one its viewport shows (starting the camera does the same). A camera also takes an empty slot by itself in its first frame."},
+    {1263, "Follow and look-at cameras: how much the look-at point lags its target each frame (0 none).", "0 to 1; default 0"},
+    {1265, "Follow camera: how high above its target it stays.", "metres; default 0"},
+    {1267, "Follow camera: how far from its target it stays.", "metres; default 4"},
+    {1269, "Follow camera: how much its position lags each frame (0 none).", "0 to 1; default 0"},
+    {1271, "Follow camera: the lowest angle it looks down from above its target's point.", "radians; default -0.9"},
+    {1273, "Follow camera: the highest angle.", "radians; default 1.2"},
+    {1275, "The object the look-at and follow cameras aim at, by path from the camera; without one they aim at the parent.", "object path; default empty"},
+    {1277, "Puts a follow camera back behind its target."},
+};
+
+constexpr ValueDoc kCameraValues[] = {
+    {1250, "0", "fixed: shows from its own position and rotation (move it as any object)"},
+    {1250, "1", "look-at: stays where it is and turns to its target (or parent)"},
+    {1250, "2", "free-fly: W, A, S, D and the mouse (shift and space go faster), or the pad's sticks, fly it"},
+    {1250, "3", "follow: stays CameraPositionDistance behind and CameraPositionYOffset above its target, pulled in front of walls"},
+};
+
+constexpr TypeDoc kCameraType = {
+    .classId = kClassCamera,
+    .baseClassId = kClassObject,
+    .about = "What the frame shows: a projection and one of four behaviours. Up to four cameras are active at once, "
+             "one per viewport slot; the World draws through each. Players keep cameras of their own and activate "
+             "them: see GAME_RULES.md for which camera shows.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kCameraDocs,
+    .values = kCameraValues,
+};
+
 void RegisterCameraCommands() {
   RegisterCommandTable<Camera>(BuildCommandRegistry(), kClassCamera, Camera::Commands());
+  BuildCommandRegistry().Describe(kCameraType);
   GetObjectFactory().RegisterType<Camera>(kClassCamera);
 }
 

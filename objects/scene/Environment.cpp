@@ -5,6 +5,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
@@ -109,8 +110,30 @@ bool Environment::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Environment's commands (docs/COMMANDS.md).
+constexpr CommandDoc kEnvironmentDocs[] = {
+    {20000, "Kept and saved; nothing lights with it (the lights' LightAmbient does).", "colour; default 0, 0, 0, 0"},
+    {20002, "On: the frame has distance fog while the Environment is drawn and started.", "on or off; default off"},
+    {20004, "Kept and saved; the fog is always linear.", "number; default 0"},
+    {20006, "Where the fog begins.", "metres from the camera; default 1"},
+    {20008, "Where the fog is full.", "metres from the camera; default 20"},
+    {20010, "The colour of the fog, and of the cleared screen while it is on.", "colour; default 1, 1, 1, 1"},
+};
+
+constexpr TypeDoc kEnvironmentType = {
+    .classId = kClassEnvironment,
+    .baseClassId = kClassObject,
+    .about = "Sets the frame's distance fog while it is drawn: place it in a Space that is drawn. Its action value "
+             "pushes the fog out, so Start and Stop (with ActionStartTime and ActionStopTime) fade the fog in and "
+             "out; the Environment drawn last in a frame decides.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kEnvironmentDocs,
+};
+
 void RegisterEnvironmentCommands() {
   RegisterCommandTable<Environment>(BuildCommandRegistry(), kClassEnvironment, Environment::Commands());
+  BuildCommandRegistry().Describe(kEnvironmentType);
   GetObjectFactory().RegisterType<Environment>(kClassEnvironment);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
@@ -275,8 +276,35 @@ bool FilmGrain::Serialize(SerializeStream& stream) {
   return SerializeEntries(stream, lines_) && SerializeEntries(stream, details_);
 }
 
+// The reference text of the FilmGrain's commands (docs/COMMANDS.md).
+constexpr CommandDoc kFilmGrainDocs[] = {
+    {2750, "The grain material laid over the whole screen.", "resource name; default empty"},
+    {2752, "Adds a scratch material (a vertical line that now and then wobbles down the picture)."},
+    {2753, "Selects scratch material number n (from 0)."},
+    {2754, "Lists the scratch materials (code only)."},
+    {2755, "Removes the selected scratch material."},
+    {2756, "Adds a speck material (six specks at random places each jump)."},
+    {2757, "Selects speck material number n (from 0), for the detail sizes too."},
+    {2758, "Lists the speck materials (code only)."},
+    {2759, "Removes the selected speck material."},
+    {2760, "The selected speck's width.", "screen units; default 32"},
+    {2762, "The selected speck's height.", "screen units; default 32"},
+};
+
+constexpr TypeDoc kFilmGrainType = {
+    .classId = kClassFilmGrain,
+    .baseClassId = kClassObject,
+    .about = "Lays an old-film look over the whole screen: a grain texture whose window jumps fifteen times a "
+             "second, random specks and now and then a scratch. Its strength follows its action value, so Start and "
+             "Stop fade it.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kFilmGrainDocs,
+};
+
 void RegisterFilmGrainCommands() {
   RegisterCommandTable<FilmGrain>(BuildCommandRegistry(), kClassFilmGrain, FilmGrain::Commands());
+  BuildCommandRegistry().Describe(kFilmGrainType);
   GetObjectFactory().RegisterType<FilmGrain>(kClassFilmGrain);
 }
 

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
@@ -126,8 +127,42 @@ bool Light::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Light's commands (docs/COMMANDS.md).
+constexpr CommandDoc kLightDocs[] = {
+    {750, "The kind of light (values below).", "0 to 2; default 0 (directional)"},
+    {752, "The light's colour on what it lights.", "colour; default 1, 1, 1, 1"},
+    {754, "The colour it adds everywhere, lit or not.", "colour; default 0, 0, 0, 0"},
+    {756, "A multiplier of LightColor: above 1 brightens.", "factor; default 1"},
+    {758, "How far a point or spot light reaches; the falloff is measured against it.", "metres; 0 and up; default 10"},
+    {760, "How the spot's brightness falls from the inner to the outer cone.", "exponent; default 1"},
+    {762, "The spot's inner cone, fully lit.", "radians; default 0.5"},
+    {764, "The spot's outer cone, beyond which it lights nothing.", "radians; default 1"},
+    {766, "Constant attenuation of point and spot lights.", "factor; default 0"},
+    {768, "How strongly point and spot lights fade with distance (over LightRadius).", "factor; default 3"},
+    {770, "The share of linear against quadratic fading: 1 linear, 0 quadratic.", "0 to 1; default 0"},
+};
+
+constexpr ValueDoc kLightValues[] = {
+    {750, "0", "directional: lights everything from the direction of the light's +z axis (a sun)"},
+    {750, "1", "point: lights around its position up to LightRadius (a lamp)"},
+    {750, "2", "spot: a cone along its +z axis between LightSpotTheta and LightSpotPhi (a torch)"},
+};
+
+constexpr TypeDoc kLightType = {
+    .classId = kClassLight,
+    .baseClassId = kClassObject,
+    .about = "A light of the scene, queued each frame it is drawn. Its brightness follows its action value, so "
+             "Start and Stop (with ActionStartTime and ActionStopTime) fade it in and out; SetActive(0) switches it "
+             "off at once. At most eight lights light a frame.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kLightDocs,
+    .values = kLightValues,
+};
+
 void RegisterLightCommands() {
   RegisterCommandTable<Light>(BuildCommandRegistry(), kClassLight, Light::Commands());
+  BuildCommandRegistry().Describe(kLightType);
   GetObjectFactory().RegisterType<Light>(kClassLight);
 }
 

@@ -8,6 +8,7 @@
 #include "core/ActiveCameraTable.h"
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/WorldPhysicsHooks.h"
 #include "core/files/SerializeStream.h"
@@ -178,8 +179,33 @@ bool LightFlare::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the LightFlare's commands (docs/COMMANDS.md).
+constexpr CommandDoc kLightFlareDocs[] = {
+    {8250, "Kept and saved; the glare is always a square sprite.", "on or off; default off"},
+    {8252, "The glare's material; nothing is drawn without one.", "resource name; default empty"},
+    {8254, "A cone material loaded with the flare; not drawn.", "resource name; default empty"},
+    {8256, "The camera distance where the glare starts to fade.", "metres; default 0"},
+    {8258, "The camera distance from which the glare is not drawn.", "metres; default 3"},
+    {8260, "How long the glare takes to fade in or out as it comes into or out of sight.", "seconds; default 2"},
+    {8262, "The glare's size.", "factor; default 1"},
+    {8264, "On: the glare shows only from the side its +z axis faces.", "on or off; default off"},
+    {8266, "Ignored.", "radians; not kept"},
+};
+
+constexpr TypeDoc kLightFlareType = {
+    .classId = kClassLightFlare,
+    .baseClassId = kClassObject,
+    .about = "A glare sprite on the screen at the flare's place in the scene (a lamp's halo): it fades with the "
+             "camera's distance, and in and out as a ray from the camera (four times a second) finds it in sight or "
+             "hidden behind the scene's collision; it flickers slightly. Place it in a Space that is drawn.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kLightFlareDocs,
+};
+
 void RegisterLightFlareCommands() {
   RegisterCommandTable<LightFlare>(BuildCommandRegistry(), kClassLightFlare, LightFlare::Commands());
+  BuildCommandRegistry().Describe(kLightFlareType);
   GetObjectFactory().RegisterType<LightFlare>(kClassLightFlare);
 }
 

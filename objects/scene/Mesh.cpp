@@ -6,6 +6,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/WorldPhysicsHooks.h"
 #include "core/files/SerializeStream.h"
@@ -255,8 +256,32 @@ int Mesh::GetFrameDurationCommand(CommandArgs args) {
   return 1;
 }
 
+// The reference text of the Mesh's commands (docs/COMMANDS.md).
+constexpr CommandDoc kMeshDocs[] = {
+    {500, "Adds a mesh resource of that name to the meshes drawn (a name given twice is kept once); it is loaded when first drawn."},
+    {501, "Removes the selected mesh."},
+    {502, "Lists the meshes' names (code only)."},
+    {503, "Selects mesh number n (from 0) for DeleteMesh."},
+    {504, "On: the Space hands this mesh's triangles to the effects that lie on the scene's surfaces (a Collector).", "on or off; default off"},
+    {506, "A material that replaces every part's own material; empty keeps the parts' own.", "resource name; default empty"},
+    {508, "On: the material cycles through numbered frames: MeshMaterial names the first (NAME00Mat), and NAME01Mat, NAME02Mat ... follow.", "on or off; default off"},
+    {510, "How long each frame of the animated material shows.", "seconds; default 0.033"},
+};
+
+constexpr TypeDoc kMeshType = {
+    .classId = kClassMesh,
+    .baseClassId = kClassObject,
+    .about = "Static geometry: draws one or more mesh resources with its own transform, faded by its action value. "
+             "It has no collision of its own: add geometry (AddGeometry) or use a SimObject for a prop that is hit "
+             "or pushed. A child named Modifier_UVW scrolls its texture by that child's transform.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kMeshDocs,
+};
+
 void RegisterMeshCommands() {
   RegisterCommandTable<Mesh>(BuildCommandRegistry(), kClassMesh, Mesh::Commands());
+  BuildCommandRegistry().Describe(kMeshType);
   GetObjectFactory().RegisterType<Mesh>(kClassMesh);
 }
 

@@ -3,6 +3,8 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
+#include "core/CommandRegistry.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "services/RenderDevice.h"
@@ -49,6 +51,21 @@ bool ScreenAnchor::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-void RegisterScreenAnchor() { GetObjectFactory().RegisterType<ScreenAnchor>(kClassScreenAnchor); }
+// The reference text of the type (docs/COMMANDS.md): it has no commands.
+constexpr TypeDoc kScreenAnchorType = {
+    .classId = kClassScreenAnchor,
+    .baseClassId = kClassObject,
+    .about = "Ties screen items (a label, an icon, a Sprite) to a point of the scene: each frame it is drawn it "
+             "projects its own world position to the screen and places its children there, at that point's screen "
+             "x and y and its depth between the near and far planes (0 to 1). Beyond the far plane the children "
+             "stay where they were. Place it in a Space so it is drawn. It has no commands of its own.",
+    .initialize = "Gives it its own transform.",
+    .events = "None.",
+};
+
+void RegisterScreenAnchor() {
+  GetObjectFactory().RegisterType<ScreenAnchor>(kClassScreenAnchor);
+  BuildCommandRegistry().Describe(kScreenAnchorType);
+}
 
 }  // namespace tge

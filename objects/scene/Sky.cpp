@@ -6,6 +6,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "platform/gfx/States.h"
@@ -333,8 +334,47 @@ bool Sky::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Sky's commands (docs/COMMANDS.md).
+constexpr CommandDoc kSkyDocs[] = {
+    {13750, "On: the sky box follows the camera across (x and z), so it always surrounds the viewer.", "on or off; default off"},
+    {13752, "How high the box's top stands above the Sky's origin.", "metres; default 500"},
+    {13754, "The box's edge, and the cloud layers' size.", "metres; default 1000"},
+    {13756, "Which side SkyMaterial and ClearSkySide set (values below).", "0 to 5; default -1 (none)"},
+    {13758, "The selected side's material. Set on side 0 with a name ending in 0000Mat, the empty sides 1 to 5 take NAME0001Mat to NAME0005Mat when they exist.", "resource name; default empty"},
+    {13760, "The colour of the box's upper edge, blended down the sides.", "colour; default 1, 1, 1, 1"},
+    {13762, "The colour of the box's lower edge.", "colour; default 1, 1, 1, 1"},
+    {13764, "Removes the selected side's material."},
+    {13765, "Which cloud layer the SkyCloud properties set.", "0 to 3; default -1 (none)"},
+    {13767, "The selected cloud layer's material; a layer without one is not drawn.", "resource name; default empty"},
+    {13769, "The selected layer's height above the Sky's origin.", "metres; default 0"},
+    {13771, "How fast the layer's texture drifts across.", "metres per second; default 0"},
+    {13773, "How fast it drifts along.", "metres per second; default 0"},
+    {13775, "How many times the texture fits across the layer (the inverse repeat).", "above 0; default 1"},
+    {13777, "How many times it fits along the layer.", "above 0; default 1"},
+    {13779, "The layer's tint.", "colour; default 1, 1, 1, 1"},
+    {13781, "Removes the selected layer's material."},
+};
+
+constexpr ValueDoc kSkyValues[] = {
+    {13756, "0 to 3", "the four walls: +z, +x, -z, -x"},
+    {13756, "4", "the top"},
+    {13756, "5", "the bottom"},
+};
+
+constexpr TypeDoc kSkyType = {
+    .classId = kClassSky,
+    .baseClassId = kClassObject,
+    .about = "A sky box of six textured sides with a colour gradient, and up to four flat cloud layers whose "
+             "textures drift. Place it in a Space that is drawn (or the World's global Space).",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kSkyDocs,
+    .values = kSkyValues,
+};
+
 void RegisterSkyCommands() {
   RegisterCommandTable<Sky>(BuildCommandRegistry(), kClassSky, Sky::Commands());
+  BuildCommandRegistry().Describe(kSkyType);
   GetObjectFactory().RegisterType<Sky>(kClassSky);
 }
 

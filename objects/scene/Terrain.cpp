@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
@@ -74,8 +75,28 @@ bool Terrain::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Terrain's commands (docs/COMMANDS.md).
+constexpr CommandDoc kTerrainDocs[] = {
+    {15250, "Names the terrain resource (a height map) drawn; it is loaded at the first draw."},
+    {15251, "The terrain resource's name."},
+    {15252, "The colour of the terrain's fog.", "colour; default 0.4, 0.4, 0.4, 0.4"},
+    {15254, "Where the terrain's fog begins.", "metres from the camera; default 10"},
+    {15256, "Where it is full.", "metres from the camera; default 600"},
+};
+
+constexpr TypeDoc kTerrainType = {
+    .classId = kClassTerrain,
+    .baseClassId = kClassObject,
+    .about = "Draws a terrain resource (a height map in tiles, with levels of detail by distance) with its own fog. "
+             "Place it in a Space that is drawn. It takes no contacts: walking on terrain needs collision of its own.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kTerrainDocs,
+};
+
 void RegisterTerrainCommands() {
   RegisterCommandTable<Terrain>(BuildCommandRegistry(), kClassTerrain, Terrain::Commands());
+  BuildCommandRegistry().Describe(kTerrainType);
   GetObjectFactory().RegisterType<Terrain>(kClassTerrain);
 }
 

@@ -3,11 +3,13 @@
 #include "objects/ui/Cursor.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "core/ActiveCameraTable.h"
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectFlags.h"
 #include "core/ObjectRecords.h"
@@ -241,9 +243,60 @@ bool Cursor::Serialize(SerializeStream& stream) {
 
 // The 64 group events are named at registration, enter and exit of one
 // group together.
+// The reference text of the Cursor's commands (docs/COMMANDS.md).
+constexpr const char* kCursorEnterDoc =
+    "Raised when the pick ray first hits something of group n (1 to 32: bit n - 1 of CursorRayCategoryBits met by "
+    "the hit geometry's collision bits); the sender is what was hit. Group 32 reports a click (Return or the left "
+    "button released over a geometry with collision bit 31). Needs a script under this name at start.";
+constexpr const char* kCursorExitDoc = "Raised when group n is no longer hit; the sender is what was hit first.";
+
+constexpr CommandDoc kCursorDocs[] = {
+    {20252, "On: the cursor follows the pointer and casts its ray each frame; starting and stopping the object set it.", "on or off; default on"},
+    {20254, "Which collision bits the pick ray looks for (each bit also a group of the OnCursorEnterN events).", "32 bits; default 0"},
+    {20256, "Kept and saved; nothing reads it.", "32 bits; default 0"},
+    {20258, "How far the pick ray reaches from the camera.", "metres; default 20"},
+    {20260, "Where the last ray that hit something hit it."},
+    {20261, "The surface normal there, times 400."},
+    {20262, "On: resting the pointer near a screen edge turns (or moves) the active camera.", "on or off; default on"},
+    {20264, "On: edge navigation moves the camera; off: it turns it round its target and tilts it.", "on or off; default off"},
+    {20266, "How wide the screen-edge zones are.", "screen units; default 20"},
+    {20268, "The fastest the edge navigation moves (x sideways, z up and forward).", "default 10, 10, 10"},
+    {20270, "How fast the navigation speeds up in an edge zone.", "per second; default 20, 20, 20"},
+    {20272, "How fast it slows down outside the zones.", "per second; default 40, 40, 40"},
+    {20274, "Never raised."},
+    {20275, "Never raised."},
+    {20276, "Never raised."},
+};
+
+constexpr auto MakeCursorGroupDocs() {
+  std::array<CommandDoc, 2 * kCursorGroupCount> docs{};
+  for (int i = 0; i < kCursorGroupCount; ++i) {
+    docs[static_cast<std::size_t>(i)] = {kFirstEnterEvent + i, kCursorEnterDoc};
+    docs[static_cast<std::size_t>(kCursorGroupCount + i)] = {kFirstExitEvent + i, kCursorExitDoc};
+  }
+  return docs;
+}
+
+constexpr auto kCursorGroupDocs = MakeCursorGroupDocs();
+
+constexpr TypeDoc kCursorType = {
+    .classId = kClassCursor,
+    .baseClassId = kClassObject,
+    .about = "Ties the mouse pointer to the scene: each frame it moves to the pointer's place (children such as a "
+             "pointer sprite follow), casts a ray from the active camera through it and reports what the ray hits "
+             "by groups; a child named RayHitPositionSlave is moved to the hit point, and children named "
+             "OnCursorOverN are started and stopped as group N is hit. It can also steer the camera from the screen "
+             "edges. The engine's CursorActive must be on for the pointer to move.",
+    .initialize = "Gives it its own transform in world space.",
+    .events = "OnCursorEnterN and OnCursorExitN for the groups that have scripts.",
+    .commands = kCursorDocs,
+};
+
 void RegisterCursorCommands() {
   CommandRegistry& registry = BuildCommandRegistry();
   RegisterCommandTable<Cursor>(registry, kClassCursor, Cursor::Commands());
+  registry.Describe(kCursorType);
+  registry.Describe(kCursorGroupDocs);
   for (int n = 1; n <= kCursorGroupCount; ++n) {
     registry.RegisterEvent(kFirstEnterEvent + n - 1, "OnCursorEnter" + std::to_string(n), kClassCursor, 0, {});
     registry.RegisterEvent(kFirstExitEvent + n - 1, "OnCursorExit" + std::to_string(n), kClassCursor, 0, {});

@@ -1,6 +1,7 @@
 #include "objects/ui/InfoText.h"
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/commands/InterfaceTypeRegistration.h"
 #include "core/files/SerializeStream.h"
@@ -43,8 +44,24 @@ bool SerializeTextRecord(Object& object, SerializeStream& stream, std::uint32_t&
   return !stream.Failed();
 }
 
+// The reference text of the InfoText's commands (docs/COMMANDS.md).
+constexpr CommandDoc kInfoTextDocs[] = {
+    {16000, "The text the object carries, for scripts to set and read.", "text; default empty"},
+};
+
+constexpr TypeDoc kInfoTextType = {
+    .classId = kClassInfoText,
+    .baseClassId = kClassObject,
+    .about = "One piece of text kept in the scene tree (a hint, a label, a description of an object) that scripts "
+             "set and read. It draws nothing: show text with a Text or a Window.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kInfoTextDocs,
+};
+
 void RegisterInfoTextCommands() {
   RegisterCommandTable<InfoText>(BuildCommandRegistry(), kClassInfoText, InfoText::kCommands);
+  BuildCommandRegistry().Describe(kInfoTextType);
   GetObjectFactory().RegisterType<InfoText>(kClassInfoText);
 }
 

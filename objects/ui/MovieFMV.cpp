@@ -1,6 +1,7 @@
 #include "objects/ui/MovieFMV.h"
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/commands/InterfaceTypeRegistration.h"
 #include "objects/ui/InfoText.h"
@@ -51,8 +52,27 @@ int MovieFMV::MovieFMVPlay(CommandArgs) {
 
 bool MovieFMV::Serialize(SerializeStream& stream) { return SerializeTextRecord(*this, stream, reserved_, movieName_); }
 
+// The reference text of the MovieFMV's commands (docs/COMMANDS.md).
+constexpr CommandDoc kMovieFMVDocs[] = {
+    {14500, "The movie the object stands for.", "text; default empty"},
+    {14502, "Plays the movie: this engine shows none here and raises OnMovieFMVEnd at once; the argument is not used."},
+    {14503, "Raised when the movie has ended (at once on MovieFMVPlay)."},
+    {14504, "Never raised."},
+};
+
+constexpr TypeDoc kMovieFMVType = {
+    .classId = kClassMovieFMV,
+    .baseClassId = kClassObject,
+    .about = "Stands for a cut-scene movie in a scene: MovieFMVPlay reports its end at once, so the scripts chained "
+             "to the end run on.",
+    .initialize = "Nothing.",
+    .events = "OnMovieFMVEnd.",
+    .commands = kMovieFMVDocs,
+};
+
 void RegisterMovieFMVCommands() {
   RegisterCommandTable<MovieFMV>(BuildCommandRegistry(), kClassMovieFMV, MovieFMV::kCommands);
+  BuildCommandRegistry().Describe(kMovieFMVType);
   GetObjectFactory().RegisterType<MovieFMV>(kClassMovieFMV);
 }
 

@@ -9,6 +9,7 @@
 #include "core/ChildWalk.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -502,8 +503,81 @@ bool AIPlayer::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the AIPlayer's commands (docs/COMMANDS.md).
+constexpr const char* kAIKept = "Kept, saved and scriptable; the behaviour does not read it.";
+constexpr const char* kAINothing = "Does nothing (kept for the editor).";
+constexpr const char* kAIRangeEvent = "Never raised by this type (kept for scripts).";
+
+constexpr CommandDoc kAIPlayerDocs[] = {
+    {15000, "The SkinMesh animation played standing.", "animation name; default Idle"},
+    {15002, "The animation played walking (its root motion moves the character).", "animation name; default Walk"},
+    {15004, "The animation played running.", "animation name; default Run"},
+    {15006, "Kept and saved.", "animation name; default Jump"},
+    {15008, "Kept and saved.", "animation name; default JumpWalk"},
+    {15010, "Kept and saved.", "animation name; default JumpRun"},
+    {15012, "The character's health; hits take from it and at 0 it dies.", "default 100"},
+    {15014, "The most health.", "default 100"},
+    {15016, kAIKept, "default 100"}, {15018, kAIKept, "default 100"}, {15020, kAIKept, "default 100"},
+    {15022, kAIKept, "default 100"}, {15024, kAIKept, "default 100"}, {15026, kAIKept, "default 100"},
+    {15028, kAIKept, "default 0"}, {15030, kAIKept, "default 100"},
+    {15032, "Health over the most health (0 to 1)."},
+    {15033, "Exhaustion over the most exhaustion."},
+    {15034, "On: far from the camera a character standing still reuses its last pose.", "on or off; default on"},
+    {15036, "The groups the character belongs to.", "32 bits; default 0"},
+    {15038, "The groups it fights.", "32 bits; default 0"},
+    {15040, kAINothing}, {15041, kAINothing}, {15042, kAINothing}, {15043, kAINothing}, {15044, kAINothing},
+    {15045, "Puts every task list aside (the character stops what it does) until resumed."},
+    {15046, "Takes the lists put aside back; the first task goes on where it was."},
+    {15047, "Starts building a task: walk to an object (by path), finding the way through the Space's VisionGraph."},
+    {15048, "Starts building a task: run to an object."},
+    {15049, "Starts building a task: go (run) to an object."},
+    {15051, "Starts building a task: play a SkinMesh animation of that name."},
+    {15052, "Starts building a task: stand idle (the idle animation's length unless timed)."},
+    {15053, "Starts building a task: perform an animation of that name."},
+    {15054, "Starts building a task: take an object's place and turn (by path)."},
+    {15055, "Starts building a task: turn towards an object (for 1 second unless timed)."},
+    {15056, "Starts building a task: mount a Horse or Vehicle (by path) at its PlayerPosition."},
+    {15057, "Starts building a task: dismount."},
+    {15058, "Sets the task being built to last a number of seconds."},
+    {15059, "Makes the task being built last for ever (a turn) or end at once (an idle)."},
+    {15060, "Makes the task being built run a number of times."},
+    {15061, "Makes the task being built repeat for ever."},
+    {15062, "Puts the task being built first in the main list and starts it."},
+    {15063, "Puts the task being built last in the main list (it starts when it comes first)."},
+    {15064, "Deletes every task of the main list."},
+    {15065, "Deletes every task of side list n + 1 (n from 0 to 3)."},
+    {15066, "Starts building a side task: look at an object (by path) for 20 seconds."},
+    {15067, "Puts the task being built first in list n (0 the main list, 1 to 4 side lists)."},
+    {15068, "Puts the task being built last in list n."},
+    {15069, "The category bits the character's sensor notices.", "32 bits; default 6"},
+    {15071, "The farthest range the sensor notices (its radius).", "metres; default 20"},
+    {15073, "The mid range.", "metres; default 10"},
+    {15075, "The close range.", "metres; default 4"},
+    {15077, "The near range (it attacks a first-person player it reaches).", "metres; default 2"},
+    {15079, "Which damage group AIPlayerGroupDamageMul sets and reads.", "0 to 31; default 0"},
+    {15081, "The damage factor of the current damage group.", "factor; default 1"},
+    {15083, "The damage of its attacks.", "number; default 20"},
+    {15085, "The damage group its attacks carry.", "0 to 31; default 1"},
+    {15087, kAIRangeEvent}, {15088, kAIRangeEvent}, {15089, kAIRangeEvent}, {15090, kAIRangeEvent},
+    {15091, kAIRangeEvent}, {15092, kAIRangeEvent}, {15093, kAIRangeEvent}, {15094, kAIRangeEvent},
+    {AIPlayer::kEventChangeHealth, "Raised when AIPlayerHealth is set."},
+};
+
+constexpr TypeDoc kAIPlayerType = {
+    .classId = kClassAIPlayer,
+    .baseClassId = kClassObject,
+    .about = "A computer-controlled character that runs scripted tasks: a body walked by its SkinMesh's animations, "
+             "finding its way through its Space's VisionGraph. A script builds one task with an AIPlayerBeginTask "
+             "command, adjusts it with the SetAIPlayerTask commands and puts it into a list with an insert command; "
+             "the first task of each list runs. It also attacks a first-person player it reaches and takes hits.",
+    .initialize = "Nothing: its body, SkinMesh and children are set up by the game.",
+    .events = "OnAIPlayerChangeHealth.",
+    .commands = kAIPlayerDocs,
+};
+
 void RegisterAIPlayerCommands() {
   RegisterCommandTable<AIPlayer>(BuildCommandRegistry(), kClassAIPlayer, AIPlayer::Commands());
+  BuildCommandRegistry().Describe(kAIPlayerType);
   GetObjectFactory().RegisterType<AIPlayer>(kClassAIPlayer);
 }
 

@@ -8,6 +8,7 @@
 #include "core/ChildWalk.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -414,8 +415,64 @@ bool AIPlayerFPS::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the AIPlayerFPS's commands (docs/COMMANDS.md).
+constexpr const char* kAiKept = "Kept, saved and scriptable; the behaviour does not read it.";
+constexpr const char* kAiStateStart = "Raised when the character enters this state.";
+constexpr const char* kAiStateStop = "Raised when it leaves this state.";
+constexpr const char* kAiRangeEnter = "Raised when its target comes within this range; the sender is the target.";
+constexpr const char* kAiRangeExit = "Raised when its target leaves this range; the sender is the target.";
+
+constexpr CommandDoc kAIPlayerFPSDocs[] = {
+    {10750, kAiKept, "number; default 0"},
+    {10752, "The character's health; at 0 it dies. Setting it raises OnAIPlayerFPSChangeHealth.", "default 1"},
+    {10754, "The most health.", "default 1"},
+    {10756, kAiKept, "default 1"}, {10758, kAiKept, "default 1"}, {10760, kAiKept, "default 1"},
+    {10762, kAiKept, "default 1"}, {10764, kAiKept, "default 1"}, {10766, kAiKept, "default 1"},
+    {10768, kAiKept, "default 1"}, {10770, kAiKept, "default 1"},
+    {10772, "Adds health; a negative value is a hit of that much damage."},
+    {10773, "Health over the most health (0 to 1)."},
+    {10774, "Exhaustion over the most exhaustion."},
+    {10775, "On: it plays a die animation when it dies.", "on or off; default off"},
+    {10777, "The groups the character belongs to; a character whose group is 1 counts as an enemy to fighters.", "32 bits; default 0"},
+    {10779, "Nonzero: the character fights; 0: it flees from characters whose fight groups share a bit with its group.", "32 bits; default 0"},
+    {10781, "Which damage group AIPlayerFPSGroupDamageMul sets and reads.", "0 to 31; default 0"},
+    {10783, "The damage factor of the current damage group.", "factor; default 1"},
+    {10785, "The damage of its own attacks.", "number; default 20"},
+    {10787, "The damage group its attacks carry.", "0 to 31; default 1"},
+    {10789, "The farthest range it notices (also its sensor's radius).", "metres; default 20"},
+    {10791, "The mid range.", "metres; default 10"},
+    {10793, "The close range (a follower fights from here).", "metres; default 4"},
+    {10795, "The near range.", "metres; default 2"},
+    {10797, "Puts the character into Idle (while alive)."},
+    {10798, "Plays a SkinMesh animation of that name over and over in the Motion state (while alive)."},
+    {10799, "Pauses its behaviour."},
+    {10800, "Resumes its behaviour."},
+    {10802, "How long after an attack starts its hit lands.", "seconds; default 0"},
+    {10804, kAiStateStart}, {10805, kAiStateStop}, {10806, kAiStateStart}, {10807, kAiStateStop},
+    {10808, kAiStateStart}, {10809, kAiStateStop}, {10810, kAiStateStart}, {10811, kAiStateStop},
+    {10812, kAiStateStart}, {10813, kAiStateStop}, {10814, kAiStateStart}, {10815, kAiStateStop},
+    {10816, kAiStateStart}, {10817, kAiStateStop},
+    {10818, kAiRangeEnter}, {10819, kAiRangeExit}, {10820, kAiRangeEnter}, {10821, kAiRangeExit},
+    {10822, kAiRangeEnter}, {10823, kAiRangeExit}, {10824, kAiRangeEnter}, {10825, kAiRangeExit},
+    {AIPlayerFPS::kEventChangeHealth, "Raised when its health is set."},
+};
+
+constexpr TypeDoc kAIPlayerFPSType = {
+    .classId = kClassAIPlayerFPS,
+    .baseClassId = kClassObject,
+    .about = "An enemy or companion of the first-person game: a capsule body walked by its SkinMesh's animations, "
+             "with health, a sensor sphere that notices players and other characters by range, and a behaviour of "
+             "ten states (idle, path, fight, attack, get hit, follow, scared, inactive, motion, dead). It attacks "
+             "with hits of AIPlayerFPSDamage; the player's use key (pad Cross) near it makes it follow or stop.",
+    .initialize = "Nothing: its body, SkinMesh and children are set up by the game.",
+    .events = "The OnAIPlayerFPSStart and Stop events of its states, the range events of its target and "
+              "OnAIPlayerFPSChangeHealth.",
+    .commands = kAIPlayerFPSDocs,
+};
+
 void RegisterAIPlayerFPSCommands() {
   RegisterCommandTable<AIPlayerFPS>(BuildCommandRegistry(), kClassAIPlayerFPS, AIPlayerFPS::Commands());
+  BuildCommandRegistry().Describe(kAIPlayerFPSType);
   GetObjectFactory().RegisterType<AIPlayerFPS>(kClassAIPlayerFPS);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -142,8 +143,25 @@ bool Footstep::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Footstep's commands (docs/COMMANDS.md).
+constexpr CommandDoc kFootstepDocs[] = {
+    {9750, "Kept and saved; the steps come from the movement.", "seconds; default 0"},
+};
+
+constexpr TypeDoc kFootstepType = {
+    .classId = kClassFootstep,
+    .baseClassId = kClassObject,
+    .about = "An invisible marker under a moving part (a foot bone, a hoof, a wheel): when a fast movement stops (the "
+             "foot lands) it casts a short ray down and spawns the engine's global hit effects (dust, splash) at the "
+             "hit, by the hit surface's GeometryHitEffect. Its other settings have ids only (9752 to 9769).",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kFootstepDocs,
+};
+
 void RegisterFootstepCommands() {
   RegisterCommandTable<Footstep>(BuildCommandRegistry(), kClassFootstep, Footstep::Commands());
+  BuildCommandRegistry().Describe(kFootstepType);
   GetObjectFactory().RegisterType<Footstep>(kClassFootstep);
 }
 

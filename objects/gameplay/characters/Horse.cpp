@@ -4,6 +4,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -280,8 +281,66 @@ bool Horse::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Horse's commands (docs/COMMANDS.md).
+constexpr const char* kHorseKept = "Kept, saved and scriptable; the horse does not read it.";
+
+constexpr CommandDoc kHorseDocs[] = {
+    {19750, "The horse's health (AddHorseHealth keeps it within 0 and the maximum).", "default 100"},
+    {19752, "The most health.", "default 100"},
+    {19754, kHorseKept, "default 100"}, {19756, kHorseKept, "default 100"},
+    {19758, kHorseKept, "default 100"}, {19760, kHorseKept, "default 100"},
+    {19762, kHorseKept, "default 100"}, {19764, kHorseKept, "default 100"},
+    {19766, kHorseKept, "default 0"}, {19768, kHorseKept, "default 0"},
+    {19770, "Adds health (negative takes it), kept from 0 to the maximum."},
+    {19771, "The slowest the rider can ask for (backwards).", "speed units; default -20"},
+    {19773, "The fastest the rider can ask for.", "speed units; default 100"},
+    {19775, "How much each press of W or S changes the asked speed (a rider sets 20).", "speed units; default 1"},
+    {19777, kHorseKept, "seconds; default 0.2"},
+    {19779, "The speed from which the horse walks.", "speed units; default 10"},
+    {19781, "The speed from which it trots.", "speed units; default 30"},
+    {19783, "The speed from which it canters.", "speed units; default 60"},
+    {19785, "The speed from which it gallops.", "speed units; default 80"},
+    {19787, "The speed below which it steps back.", "speed units; default -10"},
+    {19789, "A cap on the asked speed (0 holds the horse still); reset to HorseMaxSpeed when loaded.", "speed units"},
+    {19791, "The horse's speed now (negative backwards).", "speed units; default 0"},
+    {19793, "On: Space jumps (from a canter or gallop; slower, the horse rears).", "on or off; default on"},
+    {19795, "The horse's state (values below); setting it starts that state's animation.", "0 to 14; default 0"},
+    {19797, "Plays a SkinMesh animation once, then goes back to Idle."},
+    {19798, "Queues a SkinMesh animation after the current one."},
+    {19800, "Reins in: from a gallop the horse stops; otherwise it rears."},
+    {Horse::kEventStartIdle, "Raised when the horse starts standing still."},
+    {Horse::kEventStopIdle, "Raised when it stops standing still."},
+    {Horse::kEventChangeState, "Raised whenever its state changes."},
+};
+
+constexpr ValueDoc kHorseValues[] = {
+    {19795, "0 to 5", "Idle, Walk, Trot, Canter, Gallop, Reverse"},
+    {19795, "6", "Jump"},
+    {19795, "7, 12", "Mount from the left, from the right"},
+    {19795, "8, 13", "Dismount to the left, to the right"},
+    {19795, "9, 10", "Rearing, Break (reining in from a gallop)"},
+    {19795, "11", "a script-played animation"},
+    {19795, "14", "Kick"},
+};
+
+constexpr TypeDoc kHorseType = {
+    .classId = kClassHorse,
+    .baseClassId = kClassObject,
+    .about = "A horse a PlayerTP rides: a capsule body walked by its SkinMesh's gait animations, its speed stepped "
+             "up and down by the rider (W, S), steered with A and D, reined in with X and jumping with Space. "
+             "Children: HorseSkinMesh, HorseSpeaker, HorseItems, PlayerPosition (the rider's seat) and the camera "
+             "target.",
+    .initialize = "Needed for a Horse a game makes: its capsule body (collision bits 2, category bits 7) with a "
+                  "space of its own, and the children HorseSkinMesh, HorseSpeaker, HorseItems and PlayerPosition.",
+    .events = "OnHorseStartIdle, OnHorseStopIdle and OnHorseChangeState; it tells its rider when dismounting is "
+              "allowed.",
+    .commands = kHorseDocs,
+    .values = kHorseValues,
+};
+
 void RegisterHorseCommands() {
   RegisterCommandTable<Horse>(BuildCommandRegistry(), kClassHorse, Horse::Commands());
+  BuildCommandRegistry().Describe(kHorseType);
   GetObjectFactory().RegisterType<Horse>(kClassHorse);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Quaternion.h"
@@ -244,8 +245,25 @@ bool Inventory::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Inventory's commands (docs/COMMANDS.md).
+constexpr CommandDoc kInventoryDocs[] = {
+    {11000, "Plays the movie Data/NAME.mpg over the whole screen, waiting till it ends or Return skips it; the number is not used."},
+};
+
+constexpr TypeDoc kInventoryType = {
+    .classId = kClassInventory,
+    .baseClassId = kClassObject,
+    .about = "The first-person player's head-up display: it finds the PlayerFPS when the game starts and each frame "
+             "it is drawn scales the health and exhaustion bars, writes the health, the right weapon's ammunition "
+             "and the game clock into its Text children, and shows a blood splash when health drops.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kInventoryDocs,
+};
+
 void RegisterInventoryCommands() {
   RegisterCommandTable<Inventory>(BuildCommandRegistry(), kClassInventory, Inventory::Commands());
+  BuildCommandRegistry().Describe(kInventoryType);
   GetObjectFactory().RegisterType<Inventory>(kClassInventory);
 }
 

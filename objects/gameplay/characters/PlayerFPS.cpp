@@ -10,6 +10,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -526,8 +527,76 @@ bool PlayerFPS::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the PlayerFPS's commands (docs/COMMANDS.md).
+constexpr const char* kFpsOff = "on or off; default off";
+constexpr const char* kFpsKept = "Kept and saved for a game's own use; the player does not read it.";
+
+constexpr CommandDoc kPlayerFPSDocs[] = {
+    {10250, "Walking speed while crouching (nothing in the player crouches by itself).", "metres per second; default 1"},
+    {10252, kFpsKept, "metres per second; default 2"},
+    {10254, "Walking speed at full input.", "metres per second; default 3.5"},
+    {10256, "Multiplies the speed while sprinting (R2; the left mouse button by default).", "factor; default 1.6"},
+    {10258, "How fast the player turns at full input.", "radians per second; default 1.8"},
+    {10260, "How fast the view pitches up and down at full input.", "radians per second; default 1.2"},
+    {10262, "The upward push of a jump (pad Circle).", "newtons; default 35"},
+    {10264, kFpsKept, kFpsOff},
+    {10266, "On: the mouse or stick looks up when pushed up.", kFpsOff},
+    {10268, "On: the view levels out while walking fast without looking.", kFpsOff},
+    {10270, "On: aiming lasts while L1 (the right mouse button) is held; off: each press toggles. Always on after a load.", "on or off; default off, on after a load"},
+    {10272, kFpsKept, kFpsOff},
+    {10274, "On: the pad vibrates on hits and shots (by PlayerFPSVibrationMode).", kFpsOff},
+    {10276, "When the pad vibrates: 1 hits and shots, 2 shots only, 3 hits only.", "0 to 3; default 0"},
+    {10278, kFpsKept, "0 to 255; default 0"},
+    {10280, kFpsKept, kFpsOff},
+    {10282, "The player's health; at 0 the player dies (OnPlayerFPSDead). Setting it above 0 revives.", "0 to PlayerFPSMaxHealth; default 100"},
+    {10284, "The most health the player can have.", "default 100"},
+    {10286, "How fast exhaustion wears off.", "per second; default 100"},
+    {10288, kFpsKept, "default 100"},
+    {10290, kFpsKept, "default 100"},
+    {10292, kFpsKept, "default 100"},
+    {10294, kFpsKept, "default 100"},
+    {10296, kFpsKept, "default 100"},
+    {10298, "How tired the player is: sprinting and being hit raise it; at its maximum the player walks at half speed and breathes hard.", "0 to PlayerFPSMaxExhaustion; default 0"},
+    {10300, "The most exhaustion.", "default 100"},
+    {10302, "Adds health (negative takes it), kept from 0 to the maximum."},
+    {10303, kFpsKept, "per second; default 0"},
+    {10305, kFpsKept, "per second; default 0"},
+    {10307, "Exhaustion gained per second while sprinting.", "per second; default 0"},
+    {10309, "Hand exhaustion gained per second while aiming (makes the crosshair wobble).", "per second; default 0"},
+    {10311, "How long a ready weapon waits before the player lowers it by itself.", "seconds; default 3600"},
+    {10313, "Which damage group PlayerFPSGroupDamageMul sets and reads.", "0 to 31; default 0"},
+    {10315, "The damage factor of the current damage group.", "factor; default 1"},
+    {10317, "The category bits of the player's use sphere (0.8 m ahead, 0.4 m round), by which triggers and objects notice the use key.", "32 bits; default 0"},
+    {10319, "Takes the item of that name from the Items child into the left hand."},
+    {10320, "Takes the item (a Weapon) of that name from the Items child into the right hand."},
+    {10321, "Names a Window (by path) that shows the left item's icon."},
+    {10322, "Names a Window (by path) that shows the right item's icon."},
+    {10323, "Raised once when the player's health reaches 0."},
+    {10324, "Raised when the player is hit or lands hard."},
+};
+
+constexpr TypeDoc kPlayerFPSType = {
+    .classId = kClassPlayerFPS,
+    .baseClassId = kClassObject,
+    .about = "The first-person player: an upright capsule body steered by player 0's actions, with a camera and two "
+             "hands for items. Walking rides on its ground contacts, so it needs ground with collision (a Space's "
+             "collision or a body). It activates its own camera (the Camera under LookBase) at start, even while "
+             "stopped: see GAME_RULES.md for the camera and the keys. Keyboard and mouse by default: Up arrow "
+             "forward, S back, A and D step aside, the mouse turns and looks, the left button fires (and sprints), "
+             "the right button aims, C pushes with a magnet, Escape starts /Inventory/FadeDownGoToMenu. Jump and "
+             "use are the pad's Circle and Cross, with no key by default.",
+    .initialize = "Needed for a PlayerFPS a game makes: gives it its own transform, a body (a capsule of radius 0.6 "
+                  "and length 1 standing 1 above its feet, collision bits 2, category bits 7) and its children: "
+                  "AmmunitionPool, Items, Look (at eye height 1.6) with LookBase, PlayerSpeaker, Camera, L_Hand and "
+                  "R_Hand.",
+    .events = "OnPlayerFPSGetHit and OnPlayerFPSDead. Its speaker plays the entries JumpStart, JumpLand, GetHit0 to "
+              "GetHit3, N_Forward, R_Forward, Breath1 and Breath2 when it has them.",
+    .commands = kPlayerFPSDocs,
+};
+
 void RegisterPlayerFPSCommands() {
   RegisterCommandTable<PlayerFPS>(BuildCommandRegistry(), kClassPlayerFPS, PlayerFPS::Commands());
+  BuildCommandRegistry().Describe(kPlayerFPSType);
   GetObjectFactory().RegisterType<PlayerFPS>(kClassPlayerFPS);
 }
 

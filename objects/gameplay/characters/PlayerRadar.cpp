@@ -6,6 +6,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectFlags.h"
 #include "core/files/SerializeStream.h"
@@ -141,8 +142,29 @@ bool PlayerRadar::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the PlayerRadar's commands (docs/COMMANDS.md).
+constexpr CommandDoc kPlayerRadarDocs[] = {
+    {20500, "The radar's backdrop (WindowSprite).", "resource name; default empty"},
+    {20502, "The sprite drawn for each tracked object.", "resource name; default empty"},
+    {20504, "How far from the player tracked objects show.", "metres; default 20"},
+    {20506, "The player the radar centres on, by path (set only; reads back nothing).", "object path; default none"},
+    {20508, "Tracks an object (by path) on the radar."},
+    {20509, "Stops tracking an object (by path)."},
+};
+
+constexpr TypeDoc kPlayerRadarType = {
+    .classId = kClassPlayerRadar,
+    .baseClassId = kClassWindow,
+    .about = "A HUD widget that shows inside its window a small sprite for each tracked object within range of a "
+             "player, turned so that the player's camera heading points up.",
+    .initialize = "As Window's: its own transform at (0, 0, 1).",
+    .events = "None.",
+    .commands = kPlayerRadarDocs,
+};
+
 void RegisterPlayerRadarCommands() {
   RegisterCommandTable<PlayerRadar>(BuildCommandRegistry(), kClassPlayerRadar, PlayerRadar::Commands());
+  BuildCommandRegistry().Describe(kPlayerRadarType);
   GetObjectFactory().RegisterType<PlayerRadar>(kClassPlayerRadar);
 }
 

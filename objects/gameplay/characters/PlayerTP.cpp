@@ -4,6 +4,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/characters/CharacterBody.h"
@@ -315,8 +316,75 @@ bool PlayerTP::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the PlayerTP's commands (docs/COMMANDS.md).
+constexpr const char* kTpOff = "on or off; default off";
+constexpr const char* kTpKept = "Kept and saved for a game's own use; the player does not read it.";
+
+constexpr CommandDoc kPlayerTPDocs[] = {
+    {12500, kTpKept, "default 8"},
+    {12502, "Kept and saved; the walk's speed comes from the Walk animation's root motion.", "default 12"},
+    {12504, "Kept and saved; the run's speed comes from the Run animation's root motion.", "default 18"},
+    {12506, "Kept and saved; the jump has its own push.", "default 25"},
+    {12508, kTpKept, kTpOff},
+    {12510, kTpKept, kTpOff},
+    {12512, kTpKept, kTpOff},
+    {12514, kTpKept, kTpOff},
+    {12516, kTpKept, kTpOff},
+    {12518, kTpKept, kTpOff},
+    {12520, kTpKept, "0 to 255; default 0"},
+    {12522, kTpKept, "0 to 255; default 0"},
+    {12524, "The SkinMesh animation played standing still.", "animation name; default Idle"},
+    {12526, "The animation played walking (its root motion moves the player).", "animation name; default Walk"},
+    {12528, "The animation played running (input above 0.8, Shift held).", "animation name; default Run"},
+    {12530, "The animation of a standing jump (Space).", "animation name; default Jump"},
+    {12532, "The animation of a jump while walking.", "animation name; default JumpWalk"},
+    {12534, "The animation of a jump while running.", "animation name; default JumpRun"},
+    {12536, "The player's health.", "default 1"},
+    {12538, "The most health.", "default 1"},
+    {12540, kTpKept, "default 1"},
+    {12542, kTpKept, "default 1"},
+    {12544, kTpKept, "default 1"},
+    {12546, kTpKept, "default 1"},
+    {12548, kTpKept, "default 1"},
+    {12550, kTpKept, "default 1"},
+    {12552, kTpKept, "default 0"},
+    {12554, kTpKept, "default 1"},
+    {12556, "Adds health (negative takes it), kept from 0 to the maximum."},
+    {12557, "On: releasing the use key (E, the left mouse button, pad Cross) lets triggers and objects notice the player's use geometry. Ignored while riding.", "on or off; default on"},
+    {12559, "On: the player ignores its movement keys (a cut scene).", kTpOff},
+    {12561, "On: the mouse no longer turns the camera round the player.", kTpOff},
+    {12563, "On: the camera comes close (to PlayerTPCameraCloseUpDistance); off: back to its own distance.", kTpOff},
+    {12565, "How near the close-up camera stands.", "metres; default 1.8"},
+    {12567, "Plays a SkinMesh animation once at once, then goes back to Idle; movement waits for it."},
+    {12568, "Queues a SkinMesh animation after the one playing."},
+    {12569, "Mounts a Vehicle or Horse (by path) that has a child PlayerPosition."},
+    {12570, "Dismounts the transport being ridden."},
+    {12571, "Off: the right mouse button cannot dismount (OnPlayerTPRefuseExitTransport instead).", "on or off; default on"},
+    {12573, "Raise it (from the transport's scripts) to allow dismounting."},
+    {12574, "Raise it to forbid dismounting."},
+    {12575, "Raised when the right mouse button asks to dismount but dismounting is not allowed."},
+    {12576, "Raised when the player starts mounting."},
+    {12577, "Raised when the player has dismounted."},
+};
+
+constexpr TypeDoc kPlayerTPType = {
+    .classId = kClassPlayerTP,
+    .baseClassId = kClassObject,
+    .about = "The third-person player: an upright capsule body walked by its SkinMesh's animations (their root "
+             "motion), with a follow camera that orbits it, jumps, door opening and riding a Vehicle or Horse. "
+             "Keyboard and mouse: W, A, S, D walk relative to the camera (Shift runs), Space jumps, the mouse turns "
+             "and tilts the camera, E, the left mouse button or pad Cross use (open a door in reach), the right "
+             "button dismounts. It reads those keys directly, not through remappable actions; the pad's right stick "
+             "turns the camera. See GAME_RULES.md.",
+    .initialize = "Needed for a PlayerTP a game makes: the same capsule body as a PlayerFPS, and the children "
+                  "SkinMesh, PlayerSpeaker, Camera (a follow camera 3 behind and 1 above), Items and CameraTarget.",
+    .events = "OnPlayerTPEnterTransport, OnPlayerTPExitTransport and OnPlayerTPRefuseExitTransport.",
+    .commands = kPlayerTPDocs,
+};
+
 void RegisterPlayerTPCommands() {
   RegisterCommandTable<PlayerTP>(BuildCommandRegistry(), kClassPlayerTP, PlayerTP::Commands());
+  BuildCommandRegistry().Describe(kPlayerTPType);
   GetObjectFactory().RegisterType<PlayerTP>(kClassPlayerTP);
 }
 

@@ -8,6 +8,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -307,8 +308,47 @@ bool SpawnPoint::Serialize(SerializeStream& stream) {
   });
 }
 
+// The reference text of the SpawnPoint's commands (docs/COMMANDS.md).
+constexpr const char* kSpawnOff = "on or off; default off";
+
+constexpr CommandDoc kSpawnPointDocs[] = {
+    {3750, "How many objects the spawn point makes in all.", "count; default 1"},
+    {3752, "How many it has made; set it to 0 to let it spawn again.", "count; default 0"},
+    {3754, "Kept and saved; nothing reads it.", "seconds; default 0"},
+    {3756, "On: each copy lands at a random point of SpawnPointSpawnBox round the spawn point.", kSpawnOff},
+    {3758, "The size of the random box, in the spawn point's own axes.", "metres; default 0, 0, 0"},
+    {3760, "On: the templates, limits and chance come from another spawn point (SpawnPointExternSpawnPoint).", kSpawnOff},
+    {3762, "The other spawn point, by path.", "object path; default empty"},
+    {3764, "On: a copy lands at one of the spawn point's children, picked at random.", kSpawnOff},
+    {3766, "On: the spawn point spawns when its Space is first drawn (as well as when started).", kSpawnOff},
+    {3768, "On: every copy goes into the Space (players, AI players and SimObjects always do); off: other copies become the spawn point's children.", kSpawnOff},
+    {3770, "On: copies go into the player's Space.", kSpawnOff},
+    {3772, "The chance that a spawn happens.", "percent 0 to 100; default 100"},
+    {3774, "Adds a template (path Tree Path, weight 1, at most 1 copy); select it with SetSpawnPointObjectList to set it."},
+    {3775, "Removes the selected template."},
+    {3776, "Selects template number n (from 0)."},
+    {3777, "Lists the templates' paths (code only)."},
+    {3778, "The selected template: an object of the scene (kept inactive) to copy, by path from the spawn point.", "object path; default Tree Path"},
+    {3780, "The selected template's share of the random choice; 0 never.", "weight; default 1"},
+    {3782, "How many copies of the selected template may be made.", "count; default 1"},
+    {3784, "Spawns now: copies a template picked at random into place; raises OnSpawnObject here and OnSpawn on the copy. Starting the spawn point does the same."},
+};
+
+constexpr TypeDoc kSpawnPointType = {
+    .classId = kClassSpawnPoint,
+    .baseClassId = kClassObject,
+    .about = "Makes objects in the running game by copying templates the scene already holds (kept inactive "
+             "elsewhere): a weighted list of templates with limits per template and in all, a chance, and a box or "
+             "children to place the copies. It spawns when started, when sent SpawnObject and, with "
+             "SpawnPointSpawnOnFirstTimeDrawn, when first seen. An inactive spawn point does nothing.",
+    .initialize = "Nothing.",
+    .events = "OnSpawnObject on itself and OnSpawn on the copy.",
+    .commands = kSpawnPointDocs,
+};
+
 void RegisterSpawnPointCommands() {
   RegisterCommandTable<SpawnPoint>(BuildCommandRegistry(), kClassSpawnPoint, SpawnPoint::Commands());
+  BuildCommandRegistry().Describe(kSpawnPointType);
   GetObjectFactory().RegisterType<SpawnPoint>(kClassSpawnPoint);
 }
 

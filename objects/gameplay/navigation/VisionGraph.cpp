@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
@@ -372,8 +373,32 @@ bool VisionGraph::SerializePoints(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the VisionGraph's commands (docs/COMMANDS.md).
+constexpr CommandDoc kVisionGraphDocs[] = {
+    {12250, "Kept and saved for the editor.", "on or off; default off"},
+    {12254, "Adds a vision point at 0, 0, 0 before the selected one (selected by id 12252 from the editor's tools)."},
+    {12255, "Removes the selected vision point."},
+    {12260, "The selected vision point's position. On a VisionGraph this name means the point, not the object: move the object with SetPositionX and the rest.", "metres; default 0, 0, 0"},
+    {12262, "Links the selected point with the second selected one, both ways."},
+    {12263, "Removes one link of the selected point."},
+    {12264, "Works out which vision points see one another through the Space's collision (builds the physics first)."},
+};
+
+constexpr TypeDoc kVisionGraphType = {
+    .classId = kClassVisionGraph,
+    .baseClassId = kClassObject,
+    .about = "The navigation data of one Space: a mesh of walkable ground on which AI players search paths, and "
+             "numbered vision points with hand-made links and worked-out lines of sight. An AIPlayer uses the first "
+             "VisionGraph of its Space. Its commands are the editor's; the graph itself comes from the object file "
+             "(the scene writer's navigation mesh builder makes one).",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kVisionGraphDocs,
+};
+
 void RegisterVisionGraphCommands() {
   RegisterCommandTable<VisionGraph>(BuildCommandRegistry(), kClassVisionGraph, VisionGraph::Commands());
+  BuildCommandRegistry().Describe(kVisionGraphType);
   GetObjectFactory().RegisterType<VisionGraph>(kClassVisionGraph);
 }
 

@@ -6,6 +6,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectRecords.h"
 #include "core/files/SerializeStream.h"
@@ -344,8 +345,59 @@ bool Door::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Door's commands (docs/COMMANDS.md).
+constexpr const char* kDoorOff = "on or off; default off";
+
+constexpr CommandDoc kDoorDocs[] = {
+    {9250, "How the door moves (values below). Setting it builds the door's children: the meshes DoorFrame and Door1 (and Door2 for two leaves) and the Sound DoorSpeaker; each set adds another set, so set it once.", "1 to 4; default 0 (none)"},
+    {9252, "How long opening takes; 0 opens at once without moving the leaves.", "seconds; default 0"},
+    {9254, "How long closing takes.", "seconds; default 0"},
+    {9256, "With DoorAutoClose, how long the door stays open.", "seconds; default 0"},
+    {9258, "Kept and saved for a game's own use; the door does not open on contact by itself (use a Trigger or the player's use key).", kDoorOff},
+    {9260, "On: an open door closes by itself after DoorAutoCloseTime.", kDoorOff},
+    {9262, "On: something touching the door keeps it from closing by itself.", kDoorOff},
+    {9264, "On: a turning door opens away from whoever opens it (the camera when a script opens it).", kDoorOff},
+    {9266, "On: DoorOpen plays the speaker's Locked sound and raises OnDoorLocked instead of opening.", kDoorOff},
+    {9268, "A lock group number kept and saved for a game's own use.", "number; default 0"},
+    {9270, "How far a sliding leaf moves.", "metres; default 0"},
+    {9272, "How far a turning leaf turns.", "radians; default 0"},
+    {9274, "The axis a leaf turns about, or the direction it slides along, in the leaf's parent's space.", "default 0, 1, 0"},
+    {9276, "Opens a closed door: plays the speaker's Open sound and raises OnDoorOpen. Nothing unless closed."},
+    {9277, "Closes an open door: plays Close and raises OnDoorClose. Nothing unless open."},
+    {9278, "Does nothing (kept for the editor)."},
+    {9279, "Raised when the door starts opening; the sender is the opener (none from a script)."},
+    {9280, "Raised when the door is fully open."},
+    {9281, "Raised when the door starts closing."},
+    {9282, "Raised when the door is fully closed."},
+    {9283, "Never raised (kept for the editor)."},
+    {9284, "Never raised (kept for the editor)."},
+    {9285, "Raised when a locked door is asked to open; the sender is the opener."},
+};
+
+constexpr ValueDoc kDoorValues[] = {
+    {9250, "1", "one leaf, Door1, turning about DoorOpenAxis by DoorOpenAngle (a hinged door)"},
+    {9250, "2", "one leaf, Door1, sliding along DoorOpenAxis by DoorOpenLength"},
+    {9250, "3", "two leaves, Door1 and Door2, turning opposite ways (double doors)"},
+    {9250, "4", "two leaves sliding opposite ways"},
+};
+
+constexpr TypeDoc kDoorType = {
+    .classId = kClassDoor,
+    .baseClassId = kClassObject,
+    .about = "A scripted door: one or two leaves (the child meshes Door1 and Door2) that turn or slide over a set "
+             "time, moved by their transforms, not by physics. Give Door1 a mesh (AddMesh) and place it; give "
+             "Door1 geometry for a solid door. The child Sound DoorSpeaker plays its entries named Open, Opened, "
+             "Close, Closed and Locked when the door does so. Players open doors with their use key; a script sends "
+             "DoorOpen. A door directly inside a connection Space opens and closes that doorway with itself.",
+    .initialize = "Nothing: SetDoorType builds the children instead.",
+    .events = "OnDoorOpen, OnDoorOpened, OnDoorClose, OnDoorClosed and OnDoorLocked as it moves.",
+    .commands = kDoorDocs,
+    .values = kDoorValues,
+};
+
 void RegisterDoorCommands() {
   RegisterCommandTable<Door>(BuildCommandRegistry(), kClassDoor, Door::Commands());
+  BuildCommandRegistry().Describe(kDoorType);
   GetObjectFactory().RegisterType<Door>(kClassDoor);
 }
 

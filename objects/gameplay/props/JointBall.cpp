@@ -3,9 +3,11 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsJoint.h"
+#include "objects/gameplay/props/JointDocText.h"
 
 namespace tge {
 namespace {
@@ -78,8 +80,32 @@ bool JointBall::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the JointBall's commands (docs/COMMANDS.md).
+constexpr CommandDoc kJointBallDocs[] = {
+    {4252, joint_doc::kBallUnused}, {4253, joint_doc::kBallGet},
+    {4254, joint_doc::kBallUnused}, {4255, joint_doc::kBallGet},
+    {4256, joint_doc::kBallUnused}, {4257, joint_doc::kBallGet},
+    {4258, joint_doc::kBallUnused}, {4259, joint_doc::kBallGet},
+    {4260, joint_doc::kBallUnused}, {4261, joint_doc::kBallGet},
+    {4262, joint_doc::kBallUnused}, {4263, joint_doc::kBallGet},
+    {4264, joint_doc::kBallUnused}, {4265, joint_doc::kBallGet},
+    {4266, joint_doc::kBallUnused}, {4267, joint_doc::kBallGet},
+    {4268, joint_doc::kBallUnused}, {4269, joint_doc::kBallGet},
+};
+
+constexpr TypeDoc kJointBallType = {
+    .classId = kClassJointBall,
+    .baseClassId = kClassObject,
+    .about = "A ball joint between two rigid bodies (its parent's and its own or its first child's): they stay "
+             "together at the joint's position and turn freely (a chain, a rag doll's shoulder).",
+    .initialize = "Gives it its own transform in world space.",
+    .events = "None.",
+    .commands = kJointBallDocs,
+};
+
 void RegisterJointBallCommands() {
   RegisterCommandTable<JointBall>(BuildCommandRegistry(), kClassJointBall, JointBall::Commands());
+  BuildCommandRegistry().Describe(kJointBallType);
   GetObjectFactory().RegisterType<JointBall>(kClassJointBall);
 }
 

@@ -2,9 +2,11 @@
 #include "objects/gameplay/props/JointHinge.h"
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsJoint.h"
+#include "objects/gameplay/props/JointDocText.h"
 
 namespace tge {
 namespace {
@@ -66,8 +68,44 @@ dJointID JointHinge::BuildJoint(PhysicsWorld* physics, const JointBodies& bodies
   return joint;
 }
 
+// The reference text of the JointHinge's commands (docs/COMMANDS.md).
+constexpr CommandDoc kJointHingeDocs[] = {
+    {5000, joint_doc::kAxis, joint_doc::kAxisRange},
+    {5002, joint_doc::kCfm, joint_doc::kCfmRange},
+    {5004, joint_doc::kLoStop, joint_doc::kStopRange},
+    {5006, joint_doc::kHiStop, joint_doc::kStopRange},
+    {5008, joint_doc::kStopCfm, "number; default 0.00001"},
+    {5010, joint_doc::kStopErp, "0 to 1; default 0.2"},
+    {5012, joint_doc::kStopBounce, "0 to 1; default 0"},
+    {5014, joint_doc::kVelocity, "radians per second; default 0"},
+    {5016, joint_doc::kMaxForce, "newton metres; default 0"},
+    {5018, joint_doc::kFudge, "factor; default 1"},
+    {5020, joint_doc::kInsertOnAction, joint_doc::kInsertRange},
+};
+
+constexpr ValueDoc kJointHingeValues[] = {
+    {5000, "0", "the world's y axis, however the joint is turned"},
+    {5000, "1", "the joint's own x axis"},
+    {5000, "2", "the joint's own y axis"},
+    {5000, "3", "the joint's own z axis"},
+};
+
+constexpr TypeDoc kJointHingeType = {
+    .classId = kClassJointHinge,
+    .baseClassId = kClassObject,
+    .about = "A hinge between two rigid bodies: its parent's body and its own (or its first child's with a body); "
+             "without a parent body the second swings from the world. It turns about one axis through the joint's "
+             "position, within stops, and can be driven by a motor. The joint is made when physics starts (or "
+             "with JointHingeInsertOnAction when it starts).",
+    .initialize = "Gives it its own transform.",
+    .events = "None.",
+    .commands = kJointHingeDocs,
+    .values = kJointHingeValues,
+};
+
 void RegisterJointHingeCommands() {
   RegisterCommandTable<JointHinge>(BuildCommandRegistry(), kClassJointHinge, JointHinge::Commands());
+  BuildCommandRegistry().Describe(kJointHingeType);
   GetObjectFactory().RegisterType<JointHinge>(kClassJointHinge);
 }
 

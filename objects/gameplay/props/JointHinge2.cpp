@@ -2,9 +2,11 @@
 #include "objects/gameplay/props/JointHinge2.h"
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsJoint.h"
+#include "objects/gameplay/props/JointDocText.h"
 
 namespace tge {
 namespace {
@@ -81,8 +83,38 @@ dJointID JointHinge2::BuildJoint(PhysicsWorld* physics, const JointBodies& bodie
   return joint;
 }
 
+// The reference text of the JointHinge2's commands (docs/COMMANDS.md).
+constexpr CommandDoc kJointHinge2Docs[] = {
+    {4500, "Steering axis: how soft the joint is."}, {4501, joint_doc::kGet},
+    {4502, "Steering axis: the lowest steering angle (radians)."}, {4503, joint_doc::kGet},
+    {4504, "Steering axis: the highest steering angle (radians)."}, {4505, joint_doc::kGet},
+    {4506, "Steering axis: how soft the stops are."}, {4507, joint_doc::kGet},
+    {4508, "Steering axis: how hard the stops push back (0 to 1; default 0.4)."}, {4509, joint_doc::kGet},
+    {4510, "Steering axis: how much it bounces off its stops."}, {4511, joint_doc::kGet},
+    {4512, "Steering axis: the speed the steering motor turns at."}, {4513, joint_doc::kGet},
+    {4514, "Steering axis: the most force of the steering motor; 0 switches it off."}, {4515, joint_doc::kGet},
+    {4516, joint_doc::kFudge}, {4517, joint_doc::kGet},
+    {4518, "Wheel axis: how soft the joint is."}, {4519, joint_doc::kGet},
+    {4520, "Wheel axis: the speed the drive motor turns the wheel at."}, {4521, joint_doc::kGet},
+    {4522, "Wheel axis: the most force of the drive motor; 0 switches it off."}, {4523, joint_doc::kGet},
+    {4524, "How soft the suspension is (default 2)."}, {4525, joint_doc::kGet},
+    {4526, "How hard the suspension pushes back (0 to 1; default 0.2)."}, {4527, joint_doc::kGet},
+};
+
+constexpr TypeDoc kJointHinge2Type = {
+    .classId = kClassJointHinge2,
+    .baseClassId = kClassObject,
+    .about = "A wheel's suspension joint between two bodies (the chassis, its parent, and the wheel, its child): "
+             "the wheel steers about the joint's y axis, rolls about its x axis and springs along the steering "
+             "axis. Vehicles make and drive their own; the joint is made when physics starts.",
+    .initialize = "Gives it its own transform.",
+    .events = "None.",
+    .commands = kJointHinge2Docs,
+};
+
 void RegisterJointHinge2Commands() {
   RegisterCommandTable<JointHinge2>(BuildCommandRegistry(), kClassJointHinge2, JointHinge2::Commands());
+  BuildCommandRegistry().Describe(kJointHinge2Type);
   GetObjectFactory().RegisterType<JointHinge2>(kClassJointHinge2);
 }
 

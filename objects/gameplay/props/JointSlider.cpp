@@ -2,8 +2,10 @@
 #include "objects/gameplay/props/JointSlider.h"
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "objects/gameplay/physics/PhysicsJoint.h"
+#include "objects/gameplay/props/JointDocText.h"
 #include "objects/gameplay/props/JointHinge.h"
 
 namespace tge {
@@ -61,8 +63,35 @@ dJointID JointSlider::BuildJoint(PhysicsWorld* physics, const JointBodies& bodie
   return joint;
 }
 
+// The reference text of the JointSlider's commands (docs/COMMANDS.md).
+constexpr CommandDoc kJointSliderDocs[] = {
+    {5250, "Which axis the joint slides along (values as JointHingeAxis); set before the joint is made.", joint_doc::kAxisRange},
+    {5252, joint_doc::kCfm, joint_doc::kCfmRange},
+    {5254, joint_doc::kLoStop, "metres; default 0"},
+    {5256, joint_doc::kHiStop, "metres; default 0"},
+    {5258, joint_doc::kStopCfm, "number; default 0.00001"},
+    {5260, joint_doc::kStopErp, "0 to 1; default 0"},
+    {5262, joint_doc::kStopBounce, "0 to 1; default 0"},
+    {5264, joint_doc::kVelocity, "metres per second; default 0"},
+    {5266, joint_doc::kMaxForce, "newtons; default 0"},
+    {5268, joint_doc::kFudge, "factor; default 1"},
+    {5270, "Does nothing (kept for the editor)."},
+    {5271, joint_doc::kInsertOnAction, joint_doc::kInsertRange},
+};
+
+constexpr TypeDoc kJointSliderType = {
+    .classId = kClassJointSlider,
+    .baseClassId = kClassObject,
+    .about = "A slider between two rigid bodies (its parent's and its own or its first child's): the second moves "
+             "along one axis only, within stops, and can be driven by a motor.",
+    .initialize = "Gives it its own transform.",
+    .events = "None.",
+    .commands = kJointSliderDocs,
+};
+
 void RegisterJointSliderCommands() {
   RegisterCommandTable<JointSlider>(BuildCommandRegistry(), kClassJointSlider, JointSlider::Commands());
+  BuildCommandRegistry().Describe(kJointSliderType);
   GetObjectFactory().RegisterType<JointSlider>(kClassJointSlider);
 }
 

@@ -2,9 +2,11 @@
 #include "objects/gameplay/props/JointUniversal.h"
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsJoint.h"
+#include "objects/gameplay/props/JointDocText.h"
 
 namespace tge {
 namespace {
@@ -94,8 +96,51 @@ dJointID JointUniversal::BuildJoint(PhysicsWorld* physics, const JointBodies& bo
   return joint;
 }
 
+// The reference text of the JointUniversal's commands (docs/COMMANDS.md).
+constexpr CommandDoc kJointUniversalDocs[] = {
+    {4750, "The pair of the joint's own axes it turns about (values below).", "0 to 2; default 0"},
+    {4752, "First axis: how soft the joint is.", joint_doc::kCfmRange},
+    {4754, "First axis: the lowest angle.", "radians; default 0"},
+    {4756, "First axis: the highest angle.", "radians; default 0"},
+    {4758, "First axis: how soft the stops are.", "number; default 0.00001"},
+    {4760, "First axis: how hard the stops push back.", "0 to 1; default 0.2"},
+    {4762, "First axis: how much it bounces off its stops.", "0 to 1; default 0"},
+    {4764, "First axis: the motor's speed.", "radians per second; default 0"},
+    {4766, "First axis: the motor's most force; 0 switches it off.", "newton metres; default 0"},
+    {4768, joint_doc::kFudge, "factor; default 1"},
+    {4770, "Second axis: how soft the joint is.", joint_doc::kCfmRange},
+    {4772, "Second axis: the lowest angle (named without the 2).", "radians; default 0"},
+    {4774, "Second axis: the highest angle (named without the 2).", "radians; default 0"},
+    {4776, "Second axis: how soft the stops are.", "number; default 0.00001"},
+    {4778, "Second axis: how hard the stops push back.", "0 to 1; default 0.2"},
+    {4780, "Second axis: how much it bounces off its stops.", "0 to 1; default 0"},
+    {4782, "Second axis: the motor's speed.", "radians per second; default 0"},
+    {4784, "Second axis: the motor's most force; 0 switches it off.", "newton metres; default 0"},
+    {4786, joint_doc::kFudge, "factor; default 1"},
+    {4788, joint_doc::kInsertOnAction, joint_doc::kInsertRange},
+    {4790, "Removes the joint now, letting the bodies go."},
+};
+
+constexpr ValueDoc kJointUniversalValues[] = {
+    {4750, "0", "x and z"},
+    {4750, "1", "x and y"},
+    {4750, "2", "z and y"},
+};
+
+constexpr TypeDoc kJointUniversalType = {
+    .classId = kClassJointUniversal,
+    .baseClassId = kClassObject,
+    .about = "A universal joint between two rigid bodies (its parent's and its own or its first child's): the "
+             "second turns about two axes at right angles, each with its stops and motor.",
+    .initialize = "Gives it its own transform.",
+    .events = "None.",
+    .commands = kJointUniversalDocs,
+    .values = kJointUniversalValues,
+};
+
 void RegisterJointUniversalCommands() {
   RegisterCommandTable<JointUniversal>(BuildCommandRegistry(), kClassJointUniversal, JointUniversal::Commands());
+  BuildCommandRegistry().Describe(kJointUniversalType);
   GetObjectFactory().RegisterType<JointUniversal>(kClassJointUniversal);
 }
 

@@ -7,6 +7,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -264,8 +265,47 @@ bool LookAt::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the LookAt's commands (docs/COMMANDS.md).
+constexpr const char* kLookOff = "on or off; default off";
+
+constexpr CommandDoc kLookAtDocs[] = {
+    {14750, "Off: the sensor is switched off and the nodes stay as they are.", "on or off; default on"},
+    {14752, "The radius of the sensor sphere (geometry 0) that notices whom to look at.", "metres; default 4 after InitializeNewObject"},
+    {14754, "How far the nodes may pitch (the full range, centred on ahead); 0 no limit.", "radians; default pi / 2"},
+    {14756, "How far they may turn (the full range); 0 no limit.", "radians; default pi / 2"},
+    {14758, "Kept and saved.", "metres; default 1"},
+    {14760, "Kept and saved.", "metres; default 8"},
+    {14762, "The fastest pitch change.", "radians per second; default pi / 2"},
+    {14764, "The fastest turn.", "radians per second; default pi / 2"},
+    {14766, "How near to straight at the target the pitch must be for the events (kept within LookAtLimitX).", "radians; default 0.1745 (10 degrees)"},
+    {14768, "How near the turn must be for the events (kept within LookAtLimitY).", "radians; default 0.1745"},
+    {14770, "How long the nodes must look at the target before OnLookAtEnter.", "seconds; default 0.5"},
+    {14772, "The first node turned (a head), by path.", "object path; default empty"},
+    {14774, "The second node turned (the eyes), by path.", "object path; default empty"},
+    {14776, "On: the first node pitches.", kLookOff},
+    {14778, "On: the first node turns.", kLookOff},
+    {14780, "On: the second node pitches.", kLookOff},
+    {14782, "On: the second node turns.", kLookOff},
+    {14784, "Whom to look at when nothing is in the sensor, by path.", "object path; default empty"},
+    {14786, "Turns the nodes straight to LookAtTarget at once."},
+    {LookAt::kEventEnter, "Raised when the nodes have looked at someone for LookAtEventLimitTime; the sender is who."},
+    {LookAt::kEventExit, "Raised when they look away."},
+};
+
+constexpr TypeDoc kLookAtType = {
+    .classId = kClassLookAt,
+    .baseClassId = kClassObject,
+    .about = "Turns up to two nodes of the scene (a head and its eyes) towards whoever is in its sensor sphere, or "
+             "else towards LookAtTarget, within limits and at limited speeds.",
+    .initialize = "Turns UseScript on, stores an empty OnLookAtEnter script, adds the sensor (a sphere of radius 4 "
+                  "that reports contacts only, collision bits 2) and gives it its own transform.",
+    .events = "OnLookAtEnter and OnLookAtExit.",
+    .commands = kLookAtDocs,
+};
+
 void RegisterLookAtCommands() {
   RegisterCommandTable<LookAt>(BuildCommandRegistry(), kClassLookAt, LookAt::Commands());
+  BuildCommandRegistry().Describe(kLookAtType);
   GetObjectFactory().RegisterType<LookAt>(kClassLookAt);
 }
 

@@ -6,6 +6,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/World.h"
@@ -271,8 +272,32 @@ bool PhysicsMagnet::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the PhysicsMagnet's commands (docs/COMMANDS.md).
+constexpr CommandDoc kPhysicsMagnetDocs[] = {
+    {1500, "The radius of the magnet's sensor sphere (its geometry 0); the pull follows at the next start.", "metres; default 1 after InitializeNewObject"},
+    {1502, "Off: the magnet's sensor is switched off and it holds nothing.", "on or off; default on"},
+    {1504, "Throws what the magnet holds along its +z axis with a strength."},
+    {1505, "Never raised."},
+    {1506, "Never raised."},
+    {1507, "Never raised."},
+};
+
+constexpr TypeDoc kPhysicsMagnetType = {
+    .classId = kClassPhysicsMagnet,
+    .baseClassId = kClassObject,
+    .about = "Picks up one physics body (a SimObject) that touches its sensor sphere and holds it: each frame it "
+             "cancels its weight, damps it and pulls it towards the magnet, harder the nearer; "
+             "PhysicsMagnetReleaseObjects throws it. A glow (the material LightFlare_01Mat) shows at the held "
+             "object. A weapon with a PhysicsMagnet child pushes with it (the first-person player's C).",
+    .initialize = "Needed for a magnet a game makes: adds its sensor (a sphere of radius 1 that reports contacts only, "
+                  "collision bits 0x80000, meeting SimObjects) and gives it its own transform.",
+    .events = "None.",
+    .commands = kPhysicsMagnetDocs,
+};
+
 void RegisterPhysicsMagnetCommands() {
   RegisterCommandTable<PhysicsMagnet>(BuildCommandRegistry(), kClassPhysicsMagnet, PhysicsMagnet::Commands());
+  BuildCommandRegistry().Describe(kPhysicsMagnetType);
   GetObjectFactory().RegisterType<PhysicsMagnet>(kClassPhysicsMagnet);
 }
 

@@ -6,6 +6,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/World.h"
 #include "core/files/SerializeStream.h"
@@ -291,8 +292,51 @@ bool SimJoint::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the SimJoint's commands (docs/COMMANDS.md).
+
+constexpr CommandDoc kSimJointDocs[] = {
+    {11250, "The kind of joint (values below).", "0 or 1; default 0"},
+    {11252, "Which of its own axes the joint turns about (0 to 5); set before the joint is made.", "0 to 5; default 0"},
+    {11254, "How soft the joint is, per axis (x the first, y the second).", "default 0.00001 each"},
+    {11256, "The lowest angle per axis; both stops at 0 hold the joint where it was made.", "radians; default 0, 0, 0"},
+    {11258, "The highest angle per axis.", "radians; default 0, 0, 0"},
+    {11260, "How soft the stops are, per axis.", "default 0.00001 each"},
+    {11262, "How hard the stops push back, per axis.", "0 to 1; default 0.4 each"},
+    {11264, "How much it bounces off its stops, per axis.", "0 to 1; default 0"},
+    {11266, "The motor's speed per axis.", "radians per second; default 0"},
+    {11268, "The motor's most force per axis; 0 switches it off.", "default 0"},
+    {11270, "Scales the push off the stops while the motor runs, per axis.", "default 1 each"},
+    {11272, "A sound that loops while the joint turns, louder and higher the faster (a creak).", "resource name; default empty"},
+    {11274, "A second sound, loaded but not played.", "resource name; default empty"},
+    {11276, "Within this distance the creak plays at full volume.", "metres; default 3"},
+    {11278, "Beyond this distance it is not heard.", "metres; default 10"},
+    {11280, "The joint's health: weapons' hits take from it; OnSimJointDie comes at 0.", "number; default 100"},
+    {11282, "Which damage groups hurt it (bit = group).", "32 bits; default all"},
+    {11284, "On: the joint breaks (is removed) when its health runs out.", "on or off; default off"},
+    {11286, "Breaks the joint now, letting the bodies go."},
+    {11287, "Raised when its health reaches 0; the sender is the attacker."},
+};
+
+constexpr ValueDoc kSimJointValues[] = {
+    {11250, "0", "a hinge: turns about one axis"},
+    {11250, "1", "a universal joint: turns about two axes"},
+};
+
+constexpr TypeDoc kSimJointType = {
+    .classId = kClassSimJoint,
+    .baseClassId = kClassObject,
+    .about = "A breakable joint with a voice between two rigid bodies (its parent's and its own or its first child's, "
+             "as the Joint types): a hinge or a universal joint with health that weapons wear down, an optional "
+             "break at 0, and a creaking sound that follows how fast it turns (a door on hinges, a hanging sign).",
+    .initialize = "Nothing.",
+    .events = "OnSimJointDie.",
+    .commands = kSimJointDocs,
+    .values = kSimJointValues,
+};
+
 void RegisterSimJointCommands() {
   RegisterCommandTable<SimJoint>(BuildCommandRegistry(), kClassSimJoint, SimJoint::Commands());
+  BuildCommandRegistry().Describe(kSimJointType);
   GetObjectFactory().RegisterType<SimJoint>(kClassSimJoint);
 }
 

@@ -5,6 +5,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -242,8 +243,58 @@ bool SimObject::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the SimObject's commands (docs/COMMANDS.md).
+constexpr const char* kSimOff = "on or off; default off";
+constexpr const char* kSimKept = "Kept and saved for scripts; the prop itself does not use it.";
+
+constexpr CommandDoc kSimObjectDocs[] = {
+    {13000, "On: scripts and animation move the prop, and its body follows without gravity.", kSimOff},
+    {13002, kSimKept, kSimOff},
+    {13004, kSimKept, kSimOff},
+    {13006, "On: the prop raises OnSimObjectStartRest and OnSimObjectStopRest.", kSimOff},
+    {13008, "On: the prop raises OnSimObjectHit when it touches something of SimObjectHitEventCategory.", kSimOff},
+    {13010, "The category bits whose touch counts as a hit (a bit mask, though read as on or off).", "32 bits; default 0"},
+    {13012, "The least time between two OnSimObjectHit events.", "seconds; default 1"},
+    {13014, kSimKept, kSimOff},
+    {13016, kSimKept, "number; default 0.1"},
+    {13018, kSimKept, "seconds; default 0.1"},
+    {13020, "Which global hit-effect pools (GHE_01 to GHE_32, bit n - 1) a hard hit spawns from; the name repeats the one above.", "32 bits; default 0"},
+    {13022, "Added to the friction of its contacts.", "factor; default 0.7"},
+    {13024, "Added to the bounce of its contacts.", "0 to 1; default 0.5"},
+    {13026, "The mesh resource drawn at the prop's place; a name the library lacks draws nothing.", "resource name; default empty"},
+    {13028, "A sound that loops while the prop rolls or slides, louder the faster it goes.", "resource name; default empty"},
+    {13030, "Within this distance the rolling sound plays at full volume.", "metres; default 3"},
+    {13032, "Beyond this distance the rolling sound is not heard.", "metres; default 10"},
+    {13034, "Draws the mesh with this material in place of its own."},
+    {13035, "Tints the mesh with a colour; 1, 1, 1, 1 removes the tint."},
+    {13036, "The prop's health: a hard hit takes SimObjectDamage, a weapon its damage; OnSimObjectDie comes when it reaches 0.", "number; default 100"},
+    {13038, "Which damage groups of weapons hurt it (bit = group).", "32 bits; default all"},
+    {13040, "Health a hard hit (faster than 4 m/s) takes.", "number; default 20"},
+    {13042, "Never raised by the prop (kept for scripts)."},
+    {13043, "Never raised by the prop (kept for scripts)."},
+    {13044, "Never raised by the prop (kept for scripts)."},
+    {13045, "Raised when the body comes to rest (with SimObjectEnableRestEvent)."},
+    {13046, "Raised when the body wakes and moves again (with SimObjectEnableRestEvent)."},
+    {13047, "Raised when it touches something of SimObjectHitEventCategory; the sender is that object."},
+    {13048, "Raised when its health reaches 0; the sender is the attacker (itself for a hard hit)."},
+};
+
+constexpr TypeDoc kSimObjectType = {
+    .classId = kClassSimObject,
+    .baseClassId = kClassObject,
+    .about = "A loose physical prop (a crate, a barrel): a rigid body that falls, slides and bounces, draws one mesh, "
+             "plays a rolling sound and takes damage. Its body is made when it starts (after the World's physics "
+             "is up), so place it before the World starts.",
+    .initialize = "Needed for a SimObject a game makes: adds its geometry (a 1 x 1 x 1 box that reports contacts; set "
+                  "GeometryDimension to its size), collision bits 0x80000, category bits 0x80001, turns its rigid "
+                  "body on and gives it its own transform.",
+    .events = "OnSimObjectStartRest, OnSimObjectStopRest, OnSimObjectHit and OnSimObjectDie.",
+    .commands = kSimObjectDocs,
+};
+
 void RegisterSimObjectCommands() {
   RegisterCommandTable<SimObject>(BuildCommandRegistry(), kClassSimObject, SimObject::Commands());
+  BuildCommandRegistry().Describe(kSimObjectType);
   GetObjectFactory().RegisterType<SimObject>(kClassSimObject);
 }
 

@@ -7,6 +7,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -115,8 +116,32 @@ bool ViewTrigger::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the ViewTrigger's commands (docs/COMMANDS.md).
+constexpr CommandDoc kViewTriggerDocs[] = {
+    {6250, "Off: no test and no events; starting the object turns it on, stopping or killing it off (with a pending exit).", "on or off; default on"},
+    {6252, "Kept and saved; the test does not read it.", "metres; default 0"},
+    {6254, "On: the object must be within ViewTriggerConeAngle of the camera's view and between the two ranges.", "on or off; default on"},
+    {6256, "The widest angle between the camera's view and the object.", "degrees; default 0"},
+    {6258, "The nearest camera distance that counts.", "metres; default 0"},
+    {6260, "The farthest camera distance that counts.", "metres; default 0"},
+    {6262, "Raised when the object comes into the camera's view cone."},
+    {6263, "Raised when it leaves it."},
+};
+
+constexpr TypeDoc kViewTriggerType = {
+    .classId = kClassViewTrigger,
+    .baseClassId = kClassObject,
+    .about = "Raises events when its position comes into and goes out of the camera's view cone, tested five times "
+             "a second while it is drawn (its Space is drawn and it is active). It needs no physics.",
+    .initialize = "Turns UseScript on, stores an empty OnViewTriggerEnter script for the game to fill and gives it "
+                  "its own transform.",
+    .events = "OnViewTriggerEnter and OnViewTriggerExit.",
+    .commands = kViewTriggerDocs,
+};
+
 void RegisterViewTriggerCommands() {
   RegisterCommandTable<ViewTrigger>(BuildCommandRegistry(), kClassViewTrigger, ViewTrigger::Commands());
+  BuildCommandRegistry().Describe(kViewTriggerType);
   GetObjectFactory().RegisterType<ViewTrigger>(kClassViewTrigger);
 }
 

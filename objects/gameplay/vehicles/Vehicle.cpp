@@ -10,6 +10,7 @@
 #include "core/ChildWalk.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -458,8 +459,61 @@ bool Vehicle::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Vehicle's commands (docs/COMMANDS.md).
+constexpr CommandDoc kVehicleDocs[] = {
+    {3000, "Builds the vehicle's tree (values below): a chassis box of ChassiDimesion with the mesh ChassiMesh, and its wheels with the mesh CreateWheelMesh; set those first, and set it once.", "1 to 3; default 0 (none)"},
+    {3002, "Which keys drive it (values below).", "0, 256 or 257; default 0"},
+    {3004, "Edits the wheels: 0 adds one (at the selected one), 1 removes the selected one; reads back VehicleType.", "0 or 1"},
+    {3006, "How fast the steering follows the input.", "factor; default 1"},
+    {3008, "How hard the steering turns the wheels.", "factor; default 0.1"},
+    {3010, "The wheels' speed per unit of throttle.", "factor; default 1"},
+    {3012, "How hard the engine drives the wheels.", "factor; default 0.1"},
+    {3014, "How hard the brake holds.", "factor; default 1"},
+    {3016, "How hard the hand brake holds.", "factor; default 1"},
+    {3018, "The wheel the Wheel properties set and read; reading it lists the wheels (code only).", "index from 0; default -1 (none)"},
+    {3020, "The selected wheel's name (the name of its JointHinge2 child).", "text; default Wheel_N"},
+    {3022, "Where the selected wheel sits on the chassis (when the tree is built).", "metres; default 0, 0, 0"},
+    {3024, "How much the selected wheel steers; 0 it does not.", "factor; default 1"},
+    {3026, "How much the engine drives the selected wheel; the sign gives its turning sense.", "factor; default 1"},
+    {3028, "How much the brake holds the selected wheel.", "factor; default 1"},
+    {3030, "How much the hand brake holds the selected wheel.", "factor; default 0"},
+    {3032, "The selected wheel's lowest steering angle.", "radians; default from the layout"},
+    {3034, "The selected wheel's highest steering angle.", "radians; default from the layout"},
+    {3036, "The chassis mesh given when the tree is built.", "resource name; default empty"},
+    {3038, "The wheels' mesh given when the tree is built.", "resource name; default empty"},
+    {3040, "The chassis box's width, height and length when the tree is built.", "metres; default 1.5, 0.7, 2.5"},
+    {3042, "Sets the throttle (from -1 back to 1 forward) for scripts or an AI."},
+    {3043, "Sets the steering (from -1 left to 1 right)."},
+    {3044, "Sets the brake."},
+    {3045, "Sets the hand brake."},
+};
+
+constexpr ValueDoc kVehicleValues[] = {
+    {3000, "1", "four wheels"},
+    {3000, "2", "six wheels"},
+    {3000, "3", "no wheels (a chassis to fit by hand)"},
+    {3002, "0", "W and S drive, A and D steer smoothly, Space brakes, the left button fires its Weapon"},
+    {3002, "256", "W, A, S, D at full strength"},
+    {3002, "257", "the arrows at full strength"},
+};
+
+constexpr TypeDoc kVehicleType = {
+    .classId = kClassVehicle,
+    .baseClassId = kClassObject,
+    .about = "A wheeled physics vehicle: a rigid chassis with a hinge-2 joint and a Wheel body per wheel, driven by "
+             "the joints' motors, so the World's physics must run. A PlayerTP rides it through its child "
+             "PlayerPosition (PlayerTPEnterTransport); while ridden it reads the keys and steers the rider's camera. "
+             "Its child Sound VehicleSpeaker plays EngineLoop, EngineStart, Crash, Crash2 and Tires; its "
+             "ParticleSystems PS and PS2 are the exhaust.",
+    .initialize = "Nothing: VehicleType builds the tree.",
+    .events = "None.",
+    .commands = kVehicleDocs,
+    .values = kVehicleValues,
+};
+
 void RegisterVehicleCommands() {
   RegisterCommandTable<Vehicle>(BuildCommandRegistry(), kClassVehicle, Vehicle::Commands());
+  BuildCommandRegistry().Describe(kVehicleType);
   GetObjectFactory().RegisterType<Vehicle>(kClassVehicle);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
@@ -166,8 +167,25 @@ bool Wheel::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Wheel's commands (docs/COMMANDS.md).
+constexpr CommandDoc kWheelDocs[] = {
+    {8750, "Registered for the editor; does nothing.", "number; not kept"},
+    {8752, "The mesh drawn at the wheel's body.", "resource name; default empty"},
+};
+
+constexpr TypeDoc kWheelType = {
+    .classId = kClassWheel,
+    .baseClassId = kClassObject,
+    .about = "The rolling body of a vehicle's wheel, under a JointHinge2 under the Vehicle, which makes it: a mesh "
+             "drawn at a sphere body whose contacts grip along its rolling direction.",
+    .initialize = "Nothing: the Vehicle builds its wheels.",
+    .events = "None.",
+    .commands = kWheelDocs,
+};
+
 void RegisterWheelCommands() {
   RegisterCommandTable<Wheel>(BuildCommandRegistry(), kClassWheel, Wheel::Commands());
+  BuildCommandRegistry().Describe(kWheelType);
   GetObjectFactory().RegisterType<Wheel>(kClassWheel);
 }
 

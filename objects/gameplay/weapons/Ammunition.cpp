@@ -7,6 +7,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/World.h"
@@ -327,8 +328,54 @@ bool Ammunition::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Ammunition's commands (docs/COMMANDS.md).
+constexpr const char* kAmmoKept = "Kept and published; the firing does not use it.";
+
+constexpr CommandDoc kAmmunitionDocs[] = {
+    {6000, "What a launched or thrown round does (values below).", "1 to 3; default 0"},
+    {6002, kAmmoKept, "factor; default 1"},
+    {6004, "Multiplies the weapon's spread.", "factor; default 1"},
+    {6006, kAmmoKept, "factor; default 1"},
+    {6008, kAmmoKept, "factor; default 1"},
+    {6010, kAmmoKept, "factor; default 1"},
+    {6012, kAmmoKept, "factor; default 1"},
+    {6014, "How many rounds a clip holds.", "count; default 0"},
+    {6016, "How many rounds are in the clip now; each shot takes one.", "count; default 0"},
+    {6018, "The ammunition's group: which counter of the AmmunitionPool refills its clip (1 to 32), and the damage group of its hits.", "0 to 32; default 0"},
+    {6020, "Which global hit effects its hits spawn, matched with the hit surface's GeometryHitEffect.", "32 bits; default 0"},
+    {6022, "Which category bits a detonation pushes and hurts (bodies within AmmunitionDamageRadius).", "32 bits; default 0"},
+    {6024, "Nonzero: the clip never runs out.", "0 or 1; default 0"},
+    {6026, "Kept and published for a display.", "0 or 1; default 0"},
+    {6028, "The damage a hit does.", "number; default 1"},
+    {6030, "How far a detonation reaches.", "metres; default 4"},
+    {6032, "How long a detonating round waits after it is fired.", "seconds; default 1"},
+    {6034, "How hard a detonation pushes the bodies it reaches.", "number; default 1"},
+    {Ammunition::kEventFire, "Raised when the round is fired or thrown."},
+    {Ammunition::kEventHit, "Raised when the round hits."},
+    {Ammunition::kEventDetonate, "Raised when a detonating round goes off."},
+};
+
+constexpr ValueDoc kAmmunitionValues[] = {
+    {6000, "1", "detonating: goes off after AmmunitionDetonationTime, pushing and hurting what is near"},
+    {6000, "2", "plain: flies and hits"},
+    {6000, "3", "sticking: sticks to what it hits"},
+};
+
+constexpr TypeDoc kAmmunitionType = {
+    .classId = kClassAmmunition,
+    .baseClassId = kClassObject,
+    .about = "The rounds of the Weapon it stands under: clip size and count, group, damage and spread; and, when the "
+             "weapon launches or throws a copy of it, the flying object itself (a grenade that goes off, a dart that "
+             "sticks).",
+    .initialize = "Nothing.",
+    .events = "OnAmmunitionFire, OnAmmunitionHit and OnAmmunitionDetonate.",
+    .commands = kAmmunitionDocs,
+    .values = kAmmunitionValues,
+};
+
 void RegisterAmmunitionCommands() {
   RegisterCommandTable<Ammunition>(BuildCommandRegistry(), kClassAmmunition, Ammunition::Commands());
+  BuildCommandRegistry().Describe(kAmmunitionType);
   GetObjectFactory().RegisterType<Ammunition>(kClassAmmunition);
 }
 

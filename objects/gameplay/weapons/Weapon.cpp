@@ -7,6 +7,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -487,8 +488,75 @@ bool Weapon::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Weapon's commands (docs/COMMANDS.md).
+constexpr const char* kWeaponOff = "on or off; default off";
+constexpr const char* kWeaponKept = "Kept and published for the holder; the firing does not use it.";
+constexpr const char* kWeaponStartEvent = "Raised when the weapon enters this state of its firing cycle.";
+constexpr const char* kWeaponStopEvent = "Raised when the weapon leaves this state.";
+
+constexpr CommandDoc kWeaponDocs[] = {
+    {5750, "How the weapon shoots (values below).", "1, 2 or 4; default 0, read back from a file as 1"},
+    {5752, "How far a hit-scan shot reaches.", "metres; default 20"},
+    {5754, "The spread of a hit-scan shot (times the ammunition's and the holder's factors).", "degrees; default 2"},
+    {5756, kWeaponKept, "number; default 0"},
+    {5758, "With pre-fire, how long the pre-fire start takes.", "seconds; default 0"},
+    {5760, "With pre-fire, how long the trigger may be held before the shot goes (or the charge ends); 0 no limit.", "seconds; default 0"},
+    {5762, "With pre-fire, how long the pre-fire end takes.", "seconds; default 0"},
+    {5764, "How long one shot takes before the next step.", "seconds; default 0.5"},
+    {5766, "How long loading a round into the chamber takes.", "seconds; default 1"},
+    {5768, "How long taking the clip out takes.", "seconds; default 2"},
+    {5770, "How long putting a clip in takes (rounds come from the AmmunitionPool).", "seconds; default 2"},
+    {5772, "On: holding the trigger fires again and again; off: one shot per press.", kWeaponOff},
+    {5774, "On: after a shot the next round is loaded; off: the weapon is empty after each shot.", kWeaponOff},
+    {5776, "Kept and saved.", kWeaponOff},
+    {5778, "On: when the last round is gone the clip is changed by itself.", kWeaponOff},
+    {5780, "On: pulling the trigger starts a pre-fire (a charge or a wind-up) before the shot.", kWeaponOff},
+    {5782, "With pre-fire: on, the shot goes when the trigger is released.", kWeaponOff},
+    {5784, "The crosshair the first-person player draws while aiming with this weapon.", "resource name; default empty"},
+    {5786, "The icon shown in the player's item window.", "resource name; default empty"},
+    {5788, "Where the weapon comes in the player's weapon order.", "0 to 255; default 0"},
+    {5790, "On: the player can choose this weapon when changing weapons.", kWeaponOff},
+    {5792, kWeaponKept, "factor; default 1"},
+    {5794, "On: the player can aim with this weapon (the right mouse button).", kWeaponOff},
+    {5796, "Exhaustion each shot adds to the first-person player.", "number; default 0"},
+    {5798, "On: shots use no rounds.", kWeaponOff},
+    {5800, "Makes the weapon ready to fire (a round chambered)."},
+    {5801, "Makes the weapon empty."},
+    {5802, "How far through its current state the weapon is (0 to 1)."},
+    {5803, "How much of its current state is left (1 to 0)."},
+    {5804, "Hits whatever stands in the weapon's WeaponTrigger child (a blade's reach) with the ammunition's damage."},
+    {5805, "Loads a round into an empty weapon."},
+    {5806, "Changes the clip (from empty or ready)."},
+    {5808, kWeaponStartEvent}, {5809, kWeaponStopEvent}, {5810, kWeaponStartEvent}, {5811, kWeaponStopEvent},
+    {5812, kWeaponStartEvent}, {5813, kWeaponStopEvent}, {5814, kWeaponStartEvent}, {5815, kWeaponStopEvent},
+    {5816, kWeaponStartEvent}, {5817, kWeaponStopEvent}, {5818, kWeaponStartEvent}, {5819, kWeaponStopEvent},
+    {5820, kWeaponStartEvent}, {5821, kWeaponStopEvent}, {5822, kWeaponStartEvent}, {5823, kWeaponStopEvent},
+};
+
+constexpr ValueDoc kWeaponValues[] = {
+    {5750, "1", "projectile: a copy of its Ammunition flies off as a body"},
+    {5750, "2", "hit-scan: a ray finds what it hits, which takes the damage"},
+    {5750, "4", "thrown: the Ammunition itself is thrown (a grenade)"},
+};
+
+constexpr TypeDoc kWeaponType = {
+    .classId = kClassWeapon,
+    .baseClassId = kClassObject,
+    .about = "A gun or throwable a player holds: a firing cycle (chamber, fire, pre-fire, clip change, dry fire) timed "
+             "by its properties, which plays the entries of its Sound child and the animations of its Animation "
+             "child by the states' names (Fire, BulletLoad, ClipUnload ...), starts its children named Fire, "
+             "FlashPos, DryFire, PreFire and PreFireStart, and shoots by its type. It needs an Ammunition child, "
+             "without which it never fires. A PlayerFPS holds weapons under R_Hand and keeps the rest under Items; "
+             "starting the weapon fires it along its +z axis.",
+    .initialize = "Nothing.",
+    .events = "The OnWeaponStart and OnWeaponStop events of each state.",
+    .commands = kWeaponDocs,
+    .values = kWeaponValues,
+};
+
 void RegisterWeaponCommands() {
   RegisterCommandTable<Weapon>(BuildCommandRegistry(), kClassWeapon, Weapon::Commands());
+  BuildCommandRegistry().Describe(kWeaponType);
   GetObjectFactory().RegisterType<Weapon>(kClassWeapon);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
@@ -203,8 +204,45 @@ bool SaveGame::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the SaveGame's commands (docs/COMMANDS.md).
+constexpr const char* kSaveNeverRaised = "Never raised.";
+
+constexpr CommandDoc kSaveGameDocs[] = {
+    {19500, "The name the game is saved under.", "text; default empty"},
+    {19502, "The subtree saved, by path from the SaveGame: its objects with SaveGameEnable on.", "object path; default empty"},
+    {19504, "A ListBox kept for a save menu, by path.", "object path; default empty"},
+    {19506, "Saves: writes the subtree's saveable objects under SaveGameName; raises OnSaveGameSave, then OnSaveGameSaveSuccess or OnSaveGameSaveError when the storage has finished."},
+    {19507, "Does nothing (loading a saved game is not built)."},
+    {19508, "Deletes the save of that name; raises OnSaveGameDelete."},
+    {19509, "The name of the player record.", "text; default empty"},
+    {19511, "Kept for a player menu; does nothing.", "object path; default empty"},
+    {19513, "Stores a player record under SaveGamePlayerName; raises OnSaveGameSavePlayer."},
+    {19514, "Asks for the player record; raises OnSaveGameLoadPlayer."},
+    {19515, "Deletes the player record; raises OnSaveGameDeletePlayer."},
+    {19516, "Raised when a save starts."},
+    {19517, "Raised when a save failed."},
+    {19518, "Raised when a save has been written."},
+    {19519, kSaveNeverRaised}, {19520, kSaveNeverRaised}, {19521, kSaveNeverRaised},
+    {19522, "Raised when a delete starts."}, {19523, kSaveNeverRaised}, {19524, kSaveNeverRaised},
+    {19525, "Raised when a player record is stored."}, {19526, kSaveNeverRaised}, {19527, kSaveNeverRaised},
+    {19528, "Raised when a player record is asked for."}, {19529, kSaveNeverRaised}, {19530, kSaveNeverRaised},
+    {19531, "Raised when a player record is deleted."}, {19532, kSaveNeverRaised}, {19533, kSaveNeverRaised},
+};
+
+constexpr TypeDoc kSaveGameType = {
+    .classId = kClassSaveGame,
+    .baseClassId = kClassObject,
+    .about = "Writes a saved game: the objects of a subtree that have SaveGameEnable on, in the object-file format, "
+             "handed to the game's save storage under a name; it then reports success or failure by events. It also "
+             "keeps small player records.",
+    .initialize = "Nothing.",
+    .events = "OnSaveGameSave with its success or error, and the start events of the other operations.",
+    .commands = kSaveGameDocs,
+};
+
 void RegisterSaveGameCommands() {
   RegisterCommandTable<SaveGame>(BuildCommandRegistry(), kClassSaveGame, SaveGame::Commands());
+  BuildCommandRegistry().Describe(kSaveGameType);
   GetObjectFactory().RegisterType<SaveGame>(kClassSaveGame);
 }
 

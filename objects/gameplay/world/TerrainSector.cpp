@@ -1,6 +1,7 @@
 #include "objects/gameplay/world/TerrainSector.h"
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
@@ -62,8 +63,25 @@ bool TerrainSector::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the TerrainSector's commands (docs/COMMANDS.md).
+constexpr CommandDoc kTerrainSectorDocs[] = {
+    {15500, "Names the terrain resource of the sector."},
+    {15501, "The terrain resource's name."},
+};
+
+constexpr TypeDoc kTerrainSectorType = {
+    .classId = kClassTerrainSector,
+    .baseClassId = kClassSpace,
+    .about = "A Space cell of a terrain, drawn with its terrain; it is a Space wherever Spaces are walked, but the "
+             "Space commands do not reach it.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kTerrainSectorDocs,
+};
+
 void RegisterTerrainSectorCommands() {
   RegisterCommandTable<TerrainSector>(BuildCommandRegistry(), kClassTerrainSector, TerrainSector::Commands());
+  BuildCommandRegistry().Describe(kTerrainSectorType);
   GetObjectFactory().RegisterType<TerrainSector>(kClassTerrainSector);
 }
 

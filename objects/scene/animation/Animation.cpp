@@ -7,6 +7,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -380,8 +381,61 @@ int Animation::QueueForceNextCommand(CommandArgs) {
   return 1;
 }
 
+// The reference text of the Animation's commands (docs/COMMANDS.md).
+constexpr CommandDoc kAnimationDocs[] = {
+    {5500, "Adds an animation resource of that name to the list (a name given twice is kept once)."},
+    {5501, "Selects animation number n (from 0): PlayAnimation and the per-animation properties use it."},
+    {5502, "Lists the animations' names (code only)."},
+    {5503, "Removes the selected animation."},
+    {5506, "The speed of everything the object plays.", "factor; 0 and up; default 1"},
+    {5508, "Where the playing animation is.", "seconds; default 0"},
+    {5510, "Plays the animation of that name (or one of its variants NAME_01 ... at random) from its start; nothing when none has the name."},
+    {5511, "Plays the selected animation (the first when none is selected); starting the object does the same."},
+    {5512, "Stops playing (it keeps its place with AnimationPauseOnStop); stopping the object does the same."},
+    {5513, "Pauses; PlayAnimation goes on from there."},
+    {5514, "Makes a child for each track of the first animation that has no object of its name (a Camera for a track named with Camera)."},
+    {5515, "Puts the targets in the selected animation's first pose and stops."},
+    {5516, "How the selected animation plays (values below).", "0 to 5; default 0"},
+    {5518, "The selected animation's own speed.", "factor; 0 and up; default 1"},
+    {5520, "On: stopping the selected animation keeps its place for the next play.", "on or off; default off"},
+    {5522, "On: the tracks drive the object's children in order, not the children named after the tracks.", "on or off; default off"},
+    {5524, "Queues the animation of that name after the others; it plays when the one playing ends."},
+    {5525, "Queues the animation of that name first."},
+    {5526, "Queues a random animation last."},
+    {5527, "Queues a random animation first."},
+    {5528, "Empties the queue."},
+    {5529, "Plays the queue's first animation at once."},
+    {5530, "Raised when the queue has been played out."},
+    {5531, "Raised when an animation that does not loop ends."},
+    {5532, "Raised each time a looping animation starts over."},
+    {5533, "Raised when a back-and-forth animation turns back."},
+};
+
+constexpr ValueDoc kAnimationValues[] = {
+    {5516, "0", "once forwards"},
+    {5516, "1", "once backwards"},
+    {5516, "2", "forwards then back, once"},
+    {5516, "3", "loop"},
+    {5516, "4", "loop backwards"},
+    {5516, "5", "forwards and back, looping"},
+};
+
+constexpr TypeDoc kAnimationType = {
+    .classId = kClassAnimation,
+    .baseClassId = kClassObject,
+    .about = "Plays keyframe animation resources on other objects: each track of an animation moves, scales and "
+             "turns one target, the child named after the track. It holds a list of named animations, each with "
+             "its style and speed, plays one at a time and keeps a queue of the ones to play next. Its speed is "
+             "scaled by its action value. The players' hands and eyes (L_Hand, R_Hand, Look) are Animations.",
+    .initialize = "Nothing.",
+    .events = "OnAnimationEnd, OnAnimationLoop, OnAnimationReverse and OnAnimationQueueEmpty.",
+    .commands = kAnimationDocs,
+    .values = kAnimationValues,
+};
+
 void RegisterAnimationCommands() {
   RegisterCommandTable<Animation>(BuildCommandRegistry(), kClassAnimation, Animation::Commands());
+  BuildCommandRegistry().Describe(kAnimationType);
   GetObjectFactory().RegisterType<Animation>(kClassAnimation);
 }
 

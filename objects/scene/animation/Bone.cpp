@@ -3,6 +3,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/PhysicsHooks.h"
 #include "core/World.h"
@@ -135,8 +136,57 @@ bool Bone::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Bone's commands (docs/COMMANDS.md).
+constexpr const char* kBoneJointDoc = "A rag-doll joint setting per axis (x the first, y the second), as SimJoint's.";
+
+constexpr CommandDoc kBoneDocs[] = {
+    {1750, "How BoneRotation combines with the animated turn (values below).", "0 to 3; default 0"},
+    {1752, "The bone's own turn, combined by BoneRotationType.", "quaternion; default 0, 0, 0, 1"},
+    {1754, "With a blending type, how far the bone turns towards BoneRotation.", "0 to 1; default 0"},
+    {1756, "How BonePosition combines with the animated place: 0 not at all, 1 added, else blended by BonePositionBlend.", "0 to 2; default 0"},
+    {1758, "The bone's own offset.", "metres; default 0, 0, 0"},
+    {1760, "With blending, how far the bone moves towards BonePosition.", "0 to 1; default 0"},
+    {1762, "How BoneScale combines with the animated scale (as BonePositionType).", "0 to 2; default 0"},
+    {1764, "The bone's own scale.", "default 1, 1, 1"},
+    {1766, "With blending, how far the bone scales towards BoneScale.", "0 to 1; default 0"},
+    {1768, "On: in a rag doll the bone gets a joint to its parent bone.", "on or off; default off"},
+    {1770, "The rag-doll joint's kind: 0 hinge, 1 universal, else none.", "0 or 1; default 0"},
+    {1772, "Which of the bone's axes the rag-doll joint turns about.", "0 to 5; default 0"},
+    {1774, kBoneJointDoc, "default 0.00001 each"},
+    {1776, kBoneJointDoc, "radians; default 0, 0, 0"},
+    {1778, kBoneJointDoc, "radians; default 0, 0, 0"},
+    {1780, kBoneJointDoc, "default 0.00001 each"},
+    {1782, kBoneJointDoc, "0 to 1; default 0.4 each"},
+    {1784, kBoneJointDoc, "0 to 1; default 0"},
+    {1786, kBoneJointDoc, "radians per second; default 0"},
+    {1788, kBoneJointDoc, "default 0"},
+    {1790, kBoneJointDoc, "default 1 each"},
+    {1792, "Multiplies the damage of a hit on this bone (a head shot).", "factor; default 1"},
+    {1794, "On: hits are traced to this bone (its body part takes them).", "on or off; default off"},
+};
+
+constexpr ValueDoc kBoneValues[] = {
+    {1750, "0", "the animation alone"},
+    {1750, "1", "the bone's turn, then the animated one"},
+    {1750, "2", "the animated turn, then the bone's"},
+    {1750, "3", "blended towards the bone's turn by BoneRotationBlend"},
+};
+
+constexpr TypeDoc kBoneType = {
+    .classId = kClassBone,
+    .baseClassId = kClassObject,
+    .about = "One skeleton bone of a SkinMesh, made as its child when the mesh exposes its bones (ExposeBones): "
+             "objects placed under it follow the bone (a sword in a hand), and scripts can turn, move or scale it "
+             "over the animation. It also carries the bone's rag-doll joint and damage settings.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kBoneDocs,
+    .values = kBoneValues,
+};
+
 void RegisterBoneCommands() {
   RegisterCommandTable<Bone>(BuildCommandRegistry(), kClassBone, Bone::Commands());
+  BuildCommandRegistry().Describe(kBoneType);
   GetObjectFactory().RegisterType<Bone>(kClassBone);
 }
 

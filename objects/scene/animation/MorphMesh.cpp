@@ -3,6 +3,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
@@ -149,8 +150,27 @@ int MorphMesh::GetSpeedCommand(CommandArgs args) {
   return 1;
 }
 
+// The reference text of the MorphMesh's commands (docs/COMMANDS.md).
+constexpr CommandDoc kMorphMeshDocs[] = {
+    {19250, "The morph mesh resource drawn: a base mesh and its morph targets.", "resource name; default empty"},
+    {19252, "A second mesh drawn at each child of the object (the children are placements).", "resource name; default empty"},
+    {19254, "Draws the morph mesh with this material in place of its own."},
+    {19255, "How fast the blend steps from one target to the next.", "blends per second; default 1"},
+};
+
+constexpr TypeDoc kMorphMeshType = {
+    .classId = kClassMorphMesh,
+    .baseClassId = kClassObject,
+    .about = "Draws a morph mesh cycling through its morph targets, blending two neighbours at a time; each child is "
+             "a placement where the destination mesh is drawn.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kMorphMeshDocs,
+};
+
 void RegisterMorphMeshCommands() {
   RegisterCommandTable<MorphMesh>(BuildCommandRegistry(), kClassMorphMesh, MorphMesh::Commands());
+  BuildCommandRegistry().Describe(kMorphMeshType);
   GetObjectFactory().RegisterType<MorphMesh>(kClassMorphMesh);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Quaternion.h"
@@ -217,8 +218,44 @@ bool MotionLayers::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the MotionLayers' commands (docs/COMMANDS.md).
+constexpr const char* kLayerGet = "The value its Set command above sets, for the selected layer.";
+
+constexpr CommandDoc kMotionLayersDocs[] = {
+    {3500, "Selected layer: the phase of its turning waves, per axis."}, {3501, kLayerGet},
+    {3502, "Selected layer: how far its waves turn the object, per axis (radians)."}, {3503, kLayerGet},
+    {3504, "Selected layer: how fast its turning waves go, per axis."}, {3505, kLayerGet},
+    {3506, "Selected layer: how far its noise turns the object, per axis (radians)."}, {3507, kLayerGet},
+    {3508, "Selected layer: how fast its turning noise changes, per axis."}, {3509, kLayerGet},
+    {3510, "Selected layer: the phase of its moving waves, per axis."}, {3511, kLayerGet},
+    {3512, "Selected layer: how far its waves move the object, per axis (metres)."}, {3513, kLayerGet},
+    {3514, "Selected layer: how fast its moving waves go, per axis."}, {3515, kLayerGet},
+    {3516, "Selected layer: how far its noise moves the object, per axis (metres)."}, {3517, kLayerGet},
+    {3518, "Selected layer: how fast its moving noise changes, per axis."}, {3519, kLayerGet},
+    {3520, "Adds a layer of waves and noise."},
+    {3521, "Removes the selected layer."},
+    {3522, "Lists the layers (code only)."},
+    {3523, "Selects layer number n (from 0)."},
+    {3524, "A steady movement added each second (metres per second per axis)."},
+    {3525, "The steady movement (by id only: the name finds the setter)."},
+    {3526, "A steady spin (radians per second about each axis)."},
+    {3527, "The steady spin (by id only: the name finds the setter)."},
+};
+
+constexpr TypeDoc kMotionLayersType = {
+    .classId = kClassMotionLayers,
+    .baseClassId = kClassObject,
+    .about = "Moves its own transform by itself, and so its children: a steady movement and spin plus layers of "
+             "sine waves and smooth noise on the position and the turn (a bobbing buoy, a swaying lamp). Its time "
+             "runs with its action value; starting it begins again.",
+    .initialize = "Gives it its own transform.",
+    .events = "None.",
+    .commands = kMotionLayersDocs,
+};
+
 void RegisterMotionLayersCommands() {
   RegisterCommandTable<MotionLayers>(BuildCommandRegistry(), kClassMotionLayers, MotionLayers::Commands());
+  BuildCommandRegistry().Describe(kMotionLayersType);
   GetObjectFactory().RegisterType<MotionLayers>(kClassMotionLayers);
 }
 

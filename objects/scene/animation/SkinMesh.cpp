@@ -8,6 +8,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/scene/animation/Bone.h"
@@ -420,8 +421,58 @@ int SkinMesh::SetDefaultRagDollValuesCommand(CommandArgs) {
   return 1;
 }
 
+// The reference text of the SkinMesh's commands (docs/COMMANDS.md).
+constexpr const char* kSkinAttackDoc =
+    "A mark on the selected animation that AI players read: the animation strikes with this limb.";
+constexpr const char* kSkinOffRange = "on or off; default off";
+
+constexpr CommandDoc kSkinMeshDocs[] = {
+    {2500, "The skinned mesh resource drawn (a mesh with its skeleton).", "resource name; default empty"},
+    {2502, "Draws the mesh with this material in place of its own."},
+    {2503, "On: the skeleton's bones become Bone children (for attaching objects to a hand, or a rag doll); off deletes them.", kSkinOffRange},
+    {2505, "On: the animations' position keys move the bones too (not only their turns).", kSkinOffRange},
+    {2507, "The speed of every animation played.", "factor; default 1"},
+    {2509, "Adds an animation resource of that name to the list (a name given twice is kept once)."},
+    {2510, "Selects animation number n (from 0) and plays it, looping."},
+    {2511, "Lists the animations' names (code only)."},
+    {2512, "Removes the selected animation."},
+    {2513, "How long the selected animation takes to blend in.", "seconds; default 0.2"},
+    {2515, "How long it takes to blend out at its end.", "seconds; default 0"},
+    {2517, "Kept and saved; the channel is chosen by whoever plays it.", "channel; default 0"},
+    {2519, "On: the selected animation cuts in at once, not after the current one.", kSkinOffRange},
+    {2521, "On: the selected animation may play one of its variants NAME_01 ... instead.", "on or off; default on"},
+    {2523, "A mark that AI players read: they do not turn while it plays.", kSkinOffRange},
+    {2525, kSkinAttackDoc, kSkinOffRange},
+    {2527, kSkinAttackDoc, kSkinOffRange},
+    {2529, kSkinAttackDoc, kSkinOffRange},
+    {2531, kSkinAttackDoc, kSkinOffRange},
+    {2533, kSkinAttackDoc, kSkinOffRange},
+    {2535, "Off: the root's forward motion is taken out of the animation for the owner to use (a PlayerTP walks by it); on: the animation moves the mesh itself.", kSkinOffRange},
+    {2537, "On: animation names are matched without the part up to the first _ (Man_Walk answers to Walk).", "on or off; default on"},
+    {2539, "On: the skeleton is shown in its rest pose.", kSkinOffRange},
+    {2543, "Plays the animation of that name now, blending from the current one."},
+    {2544, "Queues the animation of that name to follow the current one (it loops until another is queued)."},
+    {2545, "On: the animations advance; off (the default) holds the pose: turn it on for a SkinMesh a script plays.", kSkinOffRange},
+    {2547, "Shows or hides a named part (subset) of the mesh."},
+    {2549, "Hands the bones to physics for five seconds: the body falls as a rag doll (needs ExposeBones)."},
+    {2550, "Takes the bones back from physics."},
+    {2551, "Gives the bones the default rag-doll settings."},
+};
+
+constexpr TypeDoc kSkinMeshType = {
+    .classId = kClassSkinMesh,
+    .baseClassId = kClassObject,
+    .about = "A skinned mesh posed by keyframe animations: it holds a list of named animations, plays them with "
+             "blending, loops them and moves on to a queued next animation or a random variant. Characters (PlayerTP, "
+             "AI players, the horse) drive theirs by name; a script plays one with SetSkinMeshAnimation.",
+    .initialize = "Nothing.",
+    .events = "None; an owner that listens (a PlayerTP) is told as each animation starts.",
+    .commands = kSkinMeshDocs,
+};
+
 void RegisterSkinMeshCommands() {
   RegisterCommandTable<SkinMesh>(BuildCommandRegistry(), kClassSkinMesh, SkinMesh::Commands());
+  BuildCommandRegistry().Describe(kSkinMeshType);
   GetObjectFactory().RegisterType<SkinMesh>(kClassSkinMesh);
 }
 

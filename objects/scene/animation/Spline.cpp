@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Matrix4.h"
@@ -339,8 +340,33 @@ bool Spline::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Spline's commands (docs/COMMANDS.md).
+constexpr CommandDoc kSplineDocs[] = {
+    {8500, "On: the curve closes from its last point back to its first.", "on or off; default off"},
+    {8502, "On: the points are in world space; off: in the Spline's own space.", "on or off; default off"},
+    {8504, "Adds a point at the end of the curve (at 0, 0, 0; select it with SetSplinePointList to place it)."},
+    {8505, "Removes the selected point."},
+    {8506, "Selects point number n (from 0) for SplinePoint and the vectors."},
+    {8507, "Lists the points (code only)."},
+    {8508, "Where the selected point is.", "metres; default 0, 0, 0"},
+    {8510, "The selected point's incoming control vector (how the curve arrives).", "metres; default 0, 0, 0"},
+    {8512, "The selected point's outgoing control vector (how the curve leaves).", "metres; default 0, 0, 0"},
+    {8514, "How fast the child named Animate travels along the curve.", "metres per second; default 4"},
+};
+
+constexpr TypeDoc kSplineType = {
+    .classId = kClassSpline,
+    .baseClassId = kClassObject,
+    .about = "A curve through points with in and out control vectors: it moves its child named Animate along "
+             "itself, and is the track of the SplineObjects below it; splines whose ends meet are followed on.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kSplineDocs,
+};
+
 void RegisterSplineCommands() {
   RegisterCommandTable<Spline>(BuildCommandRegistry(), kClassSpline, Spline::Commands());
+  BuildCommandRegistry().Describe(kSplineType);
   GetObjectFactory().RegisterType<Spline>(kClassSpline);
 }
 

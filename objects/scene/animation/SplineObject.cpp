@@ -6,6 +6,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -169,8 +170,26 @@ bool SplineObject::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the SplineObject's commands (docs/COMMANDS.md).
+constexpr CommandDoc kSplineObjectDocs[] = {
+    {22000, "Where on the spline the object starts, kept within the spline's length; setting it places it there.", "metres along the spline (or percent); default 0"},
+    {SplineObject::kEventSplineEnd, "Raised each time a travelling object passes the spline's end (it starts over at 0)."},
+};
+
+constexpr TypeDoc kSplineObjectType = {
+    .classId = kClassSplineObject,
+    .baseClassId = kClassObject,
+    .about = "Places itself, and so its children, on the nearest Spline above it: at a set distance, or travelling "
+             "along it while started, optionally turned along the curve and faded by the camera's distance (its "
+             "other settings come from the object file).",
+    .initialize = "Gives it its own transform in world space.",
+    .events = "OnSplineObjectSplineEnd.",
+    .commands = kSplineObjectDocs,
+};
+
 void RegisterSplineObjectCommands() {
   RegisterCommandTable<SplineObject>(BuildCommandRegistry(), kClassSplineObject, SplineObject::Commands());
+  BuildCommandRegistry().Describe(kSplineObjectType);
   GetObjectFactory().RegisterType<SplineObject>(kClassSplineObject);
 }
 

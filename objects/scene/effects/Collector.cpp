@@ -8,6 +8,7 @@
 #include "core/ActiveCameraTable.h"
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectRef.h"
 #include "core/WorldPhysicsHooks.h"
@@ -222,8 +223,35 @@ bool Collector::Serialize(SerializeStream& stream) {
   return true;
 }
 
+// The reference text of the Collector's commands (docs/COMMANDS.md).
+constexpr const char* kCollectorKept = "Kept and saved; nothing filters by it.";
+
+constexpr CommandDoc kCollectorDocs[] = {
+    {7500, "How far the followed point may move before the triangles are gathered again.", "metres; default 0"},
+    {7502, "On: this is the engine's collector, following the camera, which shadows, projected textures and weather use.", "on or off; default off"},
+    {7504, "Kept and saved.", "on or off; default off"},
+    {7506, kCollectorKept, "metres; default 0"},
+    {7508, kCollectorKept, "32 bits; default 0"},
+    {7510, "On: the collector gathers triangles.", "on or off; default off"},
+    {7512, "How far round the followed point triangles are gathered.", "metres; default 0"},
+    {7514, kCollectorKept, "32 bits; default 0"},
+};
+
+constexpr TypeDoc kCollectorType = {
+    .classId = kClassCollector,
+    .baseClassId = kClassObject,
+    .about = "Keeps the scene's triangles round a point (its parent, or the camera for the global one) so shadows, "
+             "projected textures and weather need not search the level each frame: when the point has moved far "
+             "enough it gathers again the triangles of its Space within a radius (collision resources, and Meshes "
+             "marked MeshCollectable).",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kCollectorDocs,
+};
+
 void RegisterCollectorCommands() {
   RegisterCommandTable<Collector>(BuildCommandRegistry(), kClassCollector, Collector::Commands());
+  BuildCommandRegistry().Describe(kCollectorType);
   GetObjectFactory().RegisterType<Collector>(kClassCollector);
 }
 

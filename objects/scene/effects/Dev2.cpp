@@ -7,6 +7,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Matrix4.h"
@@ -250,8 +251,43 @@ bool Dev2::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Dev2's commands (docs/COMMANDS.md).
+constexpr const char* kDev2Kept = "Kept and saved; the effect does not read it.";
+
+constexpr CommandDoc kDev2Docs[] = {
+    {9000, "The kind of effect (values below).", "0 or 1; default 0"},
+    {9002, "The particles' material.", "resource name; default empty"},
+    {9004, "How many particles it keeps (fixed at start).", "count; default 200"},
+    {9006, "The full size of the swarm's box.", "metres; default 0, 0, 0"},
+    {9008, kDev2Kept, "on or off; default off"},
+    {9010, kDev2Kept, "metres; default 0, 0, 0"},
+    {9012, kDev2Kept, "metres; default 0, 0, 0"},
+    {9014, kDev2Kept, "on or off; default off"},
+    {9016, kDev2Kept, "0 to 1; default 0"},
+    {9018, kDev2Kept, "0 to 1; default 1"},
+    {9020, kDev2Kept, "default 0"},
+    {9022, "The size of the swarm's particles (times 0.8).", "default 6"},
+};
+
+constexpr ValueDoc kDev2Values[] = {
+    {9000, "0", "motes drawn in towards the object"},
+    {9000, "1", "a swarm bouncing inside the box"},
+};
+
+constexpr TypeDoc kDev2Type = {
+    .classId = kClassDev2,
+    .baseClassId = kClassObject,
+    .about = "A small self-contained particle effect drawn as textured triangles: motes drawn towards the object, or "
+             "a swarm bouncing in a box (flies, embers).",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kDev2Docs,
+    .values = kDev2Values,
+};
+
 void RegisterDev2Commands() {
   RegisterCommandTable<Dev2>(BuildCommandRegistry(), kClassDev2, Dev2::Commands());
+  BuildCommandRegistry().Describe(kDev2Type);
   GetObjectFactory().RegisterType<Dev2>(kClassDev2);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 
@@ -58,8 +59,29 @@ bool Dev3::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Dev3's commands (docs/COMMANDS.md).
+constexpr CommandDoc kDev3Docs[] = {
+    {13500, "The particles' material.", "resource name; default empty"},
+    {13502, "How many particles it keeps (fixed at start).", "count; default 100"},
+    {13504, "The size of the box the particles are placed in at start.", "metres; default 5, 0.1, 5"},
+    {13506, "Kept and saved.", "on or off; default off"},
+    {13508, "Kept and saved; nothing draws the particles.", "metres; default 0.1"},
+    {13510, "Kept and saved.", "metres; default 1"},
+};
+
+constexpr TypeDoc kDev3Type = {
+    .classId = kClassDev3,
+    .baseClassId = kClassObject,
+    .about = "A pool of particles placed at random points of a box when it starts; nothing moves or draws them "
+             "afterwards, so it shows nothing. Use a ParticleSystem or Dev2 for visible particles.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kDev3Docs,
+};
+
 void RegisterDev3Commands() {
   RegisterCommandTable<Dev3>(BuildCommandRegistry(), kClassDev3, Dev3::Commands());
+  BuildCommandRegistry().Describe(kDev3Type);
   GetObjectFactory().RegisterType<Dev3>(kClassDev3);
 }
 

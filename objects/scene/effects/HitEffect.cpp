@@ -7,6 +7,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
@@ -315,8 +316,46 @@ bool HitEffect::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the HitEffect's commands (docs/COMMANDS.md).
+constexpr CommandDoc kHitEffectDocs[] = {
+    {18500, "A mesh drawn at the hit (debris).", "resource name; default empty"},
+    {18502, "The sound played at the hit.", "resource name; default empty"},
+    {18504, "Within this distance the sound plays at full volume.", "metres; default 2"},
+    {18506, "Beyond this distance it is not heard.", "metres; default 20"},
+    {18508, "The sparks' material; no sparks without one.", "resource name; default empty"},
+    {18510, "A spark's size when it starts.", "metres; default 0.05"},
+    {18512, "A spark's size when it ends.", "metres; default 0.2"},
+    {18514, "How long a spark lives.", "seconds; default 2.2"},
+    {18516, "How fast sparks fly out.", "metres per second; default 4"},
+    {18518, "How widely they spread from the surface's normal.", "factor; default 1"},
+    {18520, "The smoke puffs' material; no smoke without one.", "resource name; default empty"},
+    {18522, "A puff's size when it starts.", "metres; default 0.05"},
+    {18524, "A puff's size when it ends.", "metres; default 0.4"},
+    {18526, "How long a puff lives.", "seconds; default 2.2"},
+    {18528, "How fast puffs rise.", "metres per second; default 2"},
+    {18530, "How widely they spread.", "factor; default 0.2"},
+    {18532, "The trail's material (a streak from the shot's direction).", "resource name; default empty"},
+    {18534, "Kept and saved; the trail's drawing does not read it.", "metres; default 0.1"},
+    {18536, "Kept and saved.", "metres; default 0.4"},
+    {18538, "Kept and saved.", "metres; default 4"},
+    {18540, "The decal's material (a mark left on the surface).", "resource name; default empty"},
+    {18542, "The decal's size.", "metres; default 0.08"},
+};
+
+constexpr TypeDoc kHitEffectType = {
+    .classId = kClassHitEffect,
+    .baseClassId = kClassObject,
+    .about = "What a hit leaves on a surface: sparks, smoke puffs, a trail, a decal, a mesh and a sound, all fading "
+             "out. Hit effects live in ObjectPools (the global ones, GHE_01 to GHE_32) that place and start a copy "
+             "at each hit, scaled by the hit's strength.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kHitEffectDocs,
+};
+
 void RegisterHitEffectCommands() {
   RegisterCommandTable<HitEffect>(BuildCommandRegistry(), kClassHitEffect, HitEffect::Commands());
+  BuildCommandRegistry().Describe(kHitEffectType);
   GetObjectFactory().RegisterType<HitEffect>(kClassHitEffect);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
@@ -336,8 +337,42 @@ bool LEEmitter::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the LEEmitter's commands (docs/COMMANDS.md).
+constexpr const char* kLEStartEnd = "A particle's value at its birth (Start), its random spread (Variation) or its value at its death (End).";
+
+constexpr CommandDoc kLEEmitterDocs[] = {
+    {15750, "Applies one of nine built-in looks (0 to 8): it sets every value below but the material and the pool size.", "0 to 8; default 0 after InitializeNewObject"},
+    {15752, "How many particles live at once (the pool is made anew).", "count; default 100"},
+    {15754, "How many particles are born a second.", "per second; default 20"},
+    {15756, kLEStartEnd, "default 0"}, {15758, kLEStartEnd, "default 0"}, {15760, kLEStartEnd, "default 0"},
+    {15762, kLEStartEnd, "point size; default 0"}, {15764, kLEStartEnd, "default 0"}, {15766, kLEStartEnd, "default 0"},
+    {15768, kLEStartEnd, "0 to 1; default 0"}, {15770, kLEStartEnd, "default 0"}, {15772, kLEStartEnd, "0 to 1; default 0"},
+    {15774, kLEStartEnd, "colour; default 1, 1, 1, 1"}, {15776, kLEStartEnd, "colour; default 1, 1, 1, 1"},
+    {15778, kLEStartEnd, "colour; default 1, 1, 1, 1"},
+    {15780, "How fast particles leave.", "0 to 250; default 0"},
+    {15782, "The random spread of that speed.", "default 0"},
+    {15784, "How long a particle lives.", "seconds; default 0"},
+    {15786, "The random spread of that life.", "seconds; default 0"},
+    {15788, "Kept and saved; the emission does not read it.", "degrees; default 0"},
+    {15790, "Which built-in material (ParticlePreset00Mat to ParticlePreset09Mat) the points use.", "0 to 9; default 0"},
+    {15792, "On: the points use LECustomMaterial instead.", "on or off; default off"},
+    {15794, "The custom material.", "resource name; default empty"},
+};
+
+constexpr TypeDoc kLEEmitterType = {
+    .classId = kClassLEEmitter,
+    .baseClassId = kClassObject,
+    .about = "A light particle emitter drawn as point sprites, set up from nine built-in presets and "
+             "then tuned: particles are born at its place, fly, fall or rise, and change size, "
+             "colour and alpha from start to end.",
+    .initialize = "Applies preset 0.",
+    .events = "None.",
+    .commands = kLEEmitterDocs,
+};
+
 void RegisterLEEmitterCommands() {
   RegisterCommandTable<LEEmitter>(BuildCommandRegistry(), kClassLEEmitter, LEEmitter::Commands());
+  BuildCommandRegistry().Describe(kLEEmitterType);
   GetObjectFactory().RegisterType<LEEmitter>(kClassLEEmitter);
 }
 

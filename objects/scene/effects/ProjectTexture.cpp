@@ -5,6 +5,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/scene/effects/Collector.h"
@@ -124,8 +125,28 @@ bool ProjectTexture::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the ProjectTexture's commands (docs/COMMANDS.md).
+constexpr CommandDoc kProjectTextureDocs[] = {
+    {21500, "The projector's vertical field of view.", "radians; default 1"},
+    {21502, "The projector's width over height.", "ratio; default 1.333"},
+    {21504, "The nearest distance it projects onto.", "metres; default 0.1"},
+    {21506, "The farthest distance it projects onto.", "metres; default 5"},
+    {21508, "The material projected (of the Projected material type).", "resource name; default empty"},
+};
+
+constexpr TypeDoc kProjectTextureType = {
+    .classId = kClassProjectTexture,
+    .baseClassId = kClassObject,
+    .about = "Projects a material onto the level like a slide projector, along its +z axis: each frame it draws the "
+             "scene's triangles near itself (gathered by the engine's Collector) again with its material.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kProjectTextureDocs,
+};
+
 void RegisterProjectTextureCommands() {
   RegisterCommandTable<ProjectTexture>(BuildCommandRegistry(), kClassProjectTexture, ProjectTexture::Commands());
+  BuildCommandRegistry().Describe(kProjectTextureType);
   GetObjectFactory().RegisterType<ProjectTexture>(kClassProjectTexture);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
@@ -257,8 +258,38 @@ bool Trail::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Trail's commands (docs/COMMANDS.md).
+constexpr CommandDoc kTrailDocs[] = {
+    {18750, "How the ribbon lies across its path (values below).", "0 to 2; default 0"},
+    {18752, "How many samples the ribbon keeps.", "count; default 40"},
+    {18754, "How far the object moves before a new sample is taken.", "metres; default 0.25"},
+    {18758, "The ribbon's width at its newest end.", "metres; default 0.1"},
+    {18760, "Its width at its oldest end.", "metres; default 0.1"},
+    {18762, "The colour at its newest end.", "colour; default 1, 1, 1, 1"},
+    {18764, "The colour at its oldest end (samples fade towards it over 2 seconds).", "colour; default 1, 1, 1, 0"},
+    {18766, "The ribbon's material.", "resource name; default empty"},
+};
+
+constexpr ValueDoc kTrailValues[] = {
+    {18750, "0", "across the path and the world's x axis"},
+    {18750, "1", "along the path"},
+    {18750, "2", "across the path and the world's y axis (flat on the ground for a level path)"},
+};
+
+constexpr TypeDoc kTrailType = {
+    .classId = kClassTrail,
+    .baseClassId = kClassObject,
+    .about = "Draws a ribbon behind a moving object (a sword's swing, a tracer): it samples its world position as it "
+             "moves, ages the samples and fades their colour and width from start to end.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kTrailDocs,
+    .values = kTrailValues,
+};
+
 void RegisterTrailCommands() {
   RegisterCommandTable<Trail>(BuildCommandRegistry(), kClassTrail, Trail::Commands());
+  BuildCommandRegistry().Describe(kTrailType);
   GetObjectFactory().RegisterType<Trail>(kClassTrail);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/WorldPhysicsHooks.h"
 #include "core/files/SerializeStream.h"
@@ -564,8 +565,26 @@ bool WeatherDetail::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the WeatherDetail's commands (docs/COMMANDS.md).
+constexpr CommandDoc kWeatherDetailDocs[] = {
+    {7750, "On: the denser, larger detail (and the second decal set).", "on or off; default off"},
+};
+
+constexpr TypeDoc kWeatherDetailType = {
+    .classId = kClassWeatherDetail,
+    .baseClassId = kClassObject,
+    .about = "Weather and small ground detail round the camera: rain streaks, splashes on surfaces facing up, "
+             "detail layers and ground meshes with decals, on the surfaces a Collector gathers (its first Collector "
+             "descendant, or the engine's). Its switches other than UseAllDetails have ids only (7752 to 7773) or "
+             "come from the object file.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kWeatherDetailDocs,
+};
+
 void RegisterWeatherDetailCommands() {
   RegisterCommandTable<WeatherDetail>(BuildCommandRegistry(), kClassWeatherDetail, WeatherDetail::Commands());
+  BuildCommandRegistry().Describe(kWeatherDetailType);
   GetObjectFactory().RegisterType<WeatherDetail>(kClassWeatherDetail);
 }
 

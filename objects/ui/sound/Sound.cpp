@@ -8,6 +8,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/commands/InterfaceTypeRegistration.h"
 #include "core/files/SerializeStream.h"
@@ -426,8 +427,42 @@ bool Sound::Serialize(SerializeStream& stream) {
   return read;
 }
 
+// The reference text of the Sound's commands (docs/COMMANDS.md).
+constexpr CommandDoc kSoundDocs[] = {
+    {1000, "The selected entry's volume; applied at once when it plays.", "0 (silent) to 1; default 1"},
+    {1002, "The selected entry's balance.", "-1 (left) to 1 (right); default 0"},
+    {1004, "The selected entry's pitch: a ratio to the sound's own rate.", "ratio; default 1"},
+    {1006, "Within this distance the speaker plays at full volume.", "metres; default 5"},
+    {1008, "Beyond this distance the speaker is not heard; also the reach of SoundAutoPlay.", "metres; default 10"},
+    {1010, "Kept and saved; the sound does not read it.", "radians; default 0"},
+    {1012, "Above 0: the speaker's sound is aimed along its +z axis.", "radians; default 0"},
+    {1014, "Kept and saved; the sound does not read it.", "0 to 1; default 0"},
+    {1016, "The selected entry's sound resource, by name; the name is also what SoundPlay plays it by.", "resource name; default the AddSound name"},
+    {1018, "On: entries answer to their names without the part up to the first _ (Wood_Step answers to Step).", "on or off; default off"},
+    {1020, "On: a random entry starts when the camera comes within reach and stops when it goes away; starting the speaker then plays nothing.", "on or off; default off"},
+    {1022, "Plays the entry of that name (or at random one of its variants NAME_01, NAME_02 ...); nothing when no entry has the name."},
+    {1023, "Stops the entry of that name."},
+    {1024, "Adds an entry playing the sound resource of that name (a name given twice is kept once)."},
+    {1025, "Selects entry number n (from 0) for the entry commands."},
+    {1026, "Lists the entries' names (code only)."},
+    {1027, "Removes the selected entry."},
+};
+
+constexpr TypeDoc kSoundType = {
+    .classId = kClassSound,
+    .baseClassId = kClassObject,
+    .about = "A speaker in the scene holding named sound entries that scripts and other types play by name (a door's "
+             "Open, a footstep, a shot). Its sound comes from its place, heard by the active camera of viewport 0. "
+             "Starting it plays a random entry; stopping it stops all. Its entries' volumes follow the engine's "
+             "sound-group volumes.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kSoundDocs,
+};
+
 void RegisterSoundCommands() {
   RegisterCommandTable<Sound>(BuildCommandRegistry(), kClassSound, Sound::Commands());
+  BuildCommandRegistry().Describe(kSoundType);
   GetObjectFactory().RegisterType<Sound>(kClassSound);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/commands/InterfaceTypeRegistration.h"
@@ -488,8 +489,45 @@ bool SoundMixer::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the SoundMixer's commands (docs/COMMANDS.md).
+constexpr const char* kChannelEndDoc = "Raised when the sound of channel n (1 to 8) ends or is stopped.";
+
+constexpr CommandDoc kSoundMixerDocs[] = {
+    {9500, "Plays a sound resource (by name) once on channel n (from 1), fading in over a number of seconds; a sound already there fades out."},
+    {9501, "Plays a sound looping on channel n, fading in over a number of seconds."},
+    {9502, "Plays at random one of N sounds, NAME or NAME_02 to NAME_N, once on channel n."},
+    {9503, "Plays at random one of N sounds looping on channel n."},
+    {9504, "Stops channel n, fading out over a number of seconds."},
+    {9505, "Pauses channel n, fading out over a number of seconds."},
+    {9506, "Resumes a paused channel n, fading in over a number of seconds."},
+    {9507, "Sets channel n's volume (0 to 1) at once; only with a time of 0."},
+    {9508, "Sets channel n's balance (-1 left to 1 right) at once; only with a time of 0."},
+    {9509, "Sets channel n's pitch ratio at once; only with a time of 0."},
+    {9515, "How many channels the mixer has (8 by default)."},
+    {9517, "Selects channel number n (from 0) for the channel settings below."},
+    {9519, "The selected channel's volume (0 to 1), used when a sound next starts."},
+    {9521, "The selected channel's balance (-1 to 1), used when a sound next starts."},
+    {9523, "The selected channel's pitch ratio, used when a sound next starts."},
+    {9525, "On: the channel counts its users; a stop only stops it when the last one stops."},
+    {9527, "Off: the channel plays nothing."},
+    {9529, kChannelEndDoc}, {9530, kChannelEndDoc}, {9531, kChannelEndDoc}, {9532, kChannelEndDoc},
+    {9533, kChannelEndDoc}, {9534, kChannelEndDoc}, {9535, kChannelEndDoc}, {9536, kChannelEndDoc},
+};
+
+constexpr TypeDoc kSoundMixerType = {
+    .classId = kClassSoundMixer,
+    .baseClassId = kClassObject,
+    .about = "Plays sounds that come from nowhere in particular (music, ambience, speech) on numbered channels with "
+             "fades: a new sound on a busy channel cross-fades with the old one. Its volumes follow the engine's "
+             "sound-group volumes.",
+    .initialize = "Nothing.",
+    .events = "OnSoundMixerChannelEnd1 to 8 for the channels that have scripts.",
+    .commands = kSoundMixerDocs,
+};
+
 void RegisterSoundMixerCommands() {
   RegisterCommandTable<SoundMixer>(BuildCommandRegistry(), kClassSoundMixer, SoundMixer::Commands());
+  BuildCommandRegistry().Describe(kSoundMixerType);
   GetObjectFactory().RegisterType<SoundMixer>(kClassSoundMixer);
 }
 

@@ -2,6 +2,7 @@
 #include "objects/ui/widgets/Button.h"
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/UiHooks.h"
@@ -85,8 +86,31 @@ bool Button::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Button's commands (docs/COMMANDS.md).
+constexpr CommandDoc kButtonDocs[] = {
+    {7250, "On: the skin's highlight sprite (the engine's UIButtonHiliteSprite) frames the button while it has the focus.", "on or off; default on"},
+    {7252, "On: the highlight frames the button at half strength while the pointer is over it.", "on or off; default on"},
+    {7254, "On: the skin's UIButtonHiliteSound plays when the pointer comes over the button.", "on or off; default on"},
+    {7256, "On: the skin's UIButtonActionSound plays when the button is pressed.", "on or off; default on"},
+};
+
+constexpr TypeDoc kButtonType = {
+    .classId = kClassButton,
+    .baseClassId = kClassWindow,
+    .about = "A window that can be clicked: with the pointer (the engine's CursorActive on), or by the focus moved "
+             "with the arrows, Tab, the wheel or the pad and Return or pad Cross. It must stand below a top-level "
+             "Window (or TextDialogWindow), with which it registers at start; that window must have the focus "
+             "(SetWindowFocus) for keys and pad to reach it. Its text is drawn inside it like a window's.",
+    .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
+    .events = "OnInputOver and OnInputOut when the pointer or the focus comes and goes, OnInputDown on a press and "
+              "OnInputUp on the release (a click: store the button's script under OnInputUp). None while it is "
+              "disabled (WindowEnable off).",
+    .commands = kButtonDocs,
+};
+
 void RegisterButtonCommands() {
   RegisterCommandTable<Button>(BuildCommandRegistry(), kClassButton, Button::Commands());
+  BuildCommandRegistry().Describe(kButtonType);
   GetObjectFactory().RegisterType<Button>(kClassButton);
 }
 

@@ -6,6 +6,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/widgets/Button.h"
@@ -273,8 +274,50 @@ bool ListBox::SerializeItems(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the ListBox's commands (docs/COMMANDS.md).
+constexpr CommandDoc kListBoxDocs[] = {
+    {11750, "The material of the next-item arrow at the right end.", "resource name; default empty"},
+    {11752, "The material of the previous-item arrow at the left end.", "resource name; default empty"},
+    {11754, "The arrows' width and height, and how far above the box they lie.", "screen units; default 32, 32, 1"},
+    {11756, "Kept and saved; the box is always laid out across.", "on or off; default off"},
+    {11758, "On: the skin's highlight frames the box while it has the focus.", "on or off; default on"},
+    {11760, "On: the highlight frames it at half strength under the pointer.", "on or off; default on"},
+    {11762, "On: the skin's UIButtonHiliteSound plays when the pointer comes over it.", "on or off; default on"},
+    {11764, "On: the skin's UIButtonActionSound plays when the selection changes.", "on or off; default on"},
+    {11766, "Adds an item (text New Item, enabled) and selects it."},
+    {11767, "Selects item number n (from 0), for the ListBoxItem properties too."},
+    {11768, "Lists the items' texts (code only)."},
+    {11769, "Removes the selected item."},
+    {11770, "The selected item's material (kept for a game's use).", "resource name; default empty"},
+    {11772, "The selected item's text, shown in the middle of the box in its WindowFont.", "text; default New Item"},
+    {11774, "On: the item is selected at start.", "on or off; default off"},
+    {11776, "Off: stepping skips the item.", "on or off; default on"},
+    {11778, "A number kept with the selected item for scripts (a setting's value).", "number; default 0"},
+    {11780, "A whole number kept with the selected item for scripts.", "number; default 0"},
+    {11782, "The selected item; setting it raises no event.", "index from 0; default -1 (none)"},
+    {11784, "Selects the first item with that text (no event)."},
+    {11785, "Raised when a click on an arrow or Left and Right step the selection."},
+    {11786, "Never raised."},
+    {11787, "Never raised."},
+    {11788, "Never raised."},
+    {11789, "Never raised."},
+};
+
+constexpr TypeDoc kListBoxType = {
+    .classId = kClassListBox,
+    .baseClassId = kClassWindow,
+    .about = "A choice among items (a setting's values): it shows the selected item's text between a previous and a "
+             "next arrow; a click on an arrow, or Left and Right while it has the focus, steps to the next enabled "
+             "item, wrapping round. Its window text is a label left of it. It registers with the top-level Window "
+             "above it, like a Button.",
+    .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
+    .events = "OnListBoxSelectionChange; OnInputOver, OnInputOut, OnInputDown and OnInputUp as a Button.",
+    .commands = kListBoxDocs,
+};
+
 void RegisterListBoxCommands() {
   RegisterCommandTable<ListBox>(BuildCommandRegistry(), kClassListBox, ListBox::Commands());
+  BuildCommandRegistry().Describe(kListBoxType);
   GetObjectFactory().RegisterType<ListBox>(kClassListBox);
 }
 

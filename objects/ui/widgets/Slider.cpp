@@ -8,6 +8,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/UiHooks.h"
@@ -213,8 +214,42 @@ bool Slider::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Slider's commands (docs/COMMANDS.md).
+constexpr CommandDoc kSliderDocs[] = {
+    {18000, "The lowest position.", "number; default 0"},
+    {18002, "The highest position.", "number; default 100"},
+    {18004, "The knob's position, kept from SliderMin to SliderMax; setting it raises no event.", "number; default 0"},
+    {18006, "How far a click beside the knob (or Left and Right) moves it.", "number; default 10"},
+    {18008, "Kept and saved; the label is the window text, always drawn left of the slider.", "on or off; default on"},
+    {18010, "Kept and saved; the slider is always laid out across.", "on or off; default off"},
+    {18012, "The position as a whole number from 0 (not kept in range when set).", "number; default 0"},
+    {18014, "The position as a whole number (not kept in range when set).", "number; default 0"},
+    {18016, "The position over the range (max - min)."},
+    {18017, "The position over the range as an angle (a full range is 2 pi)."},
+    {18018, "On: the knob is the skin's UISliderPositionSprite (setting it forgets SliderPositionSprite).", "on or off; default off"},
+    {18020, "The material of the knob; no knob is drawn without one (or the skin's).", "resource name; default empty"},
+    {18022, "The knob's width and height, and how far above the slider it lies.", "screen units; default 16, 16, 1"},
+    {18024, "On: the skin's highlight frames the slider while it has the focus.", "on or off; default on"},
+    {18026, "On: the highlight frames it at half strength under the pointer.", "on or off; default on"},
+    {18028, "On: the skin's UIButtonHiliteSound plays when the pointer comes over it.", "on or off; default on"},
+    {18030, "Kept and saved.", "on or off; default on"},
+    {18032, "Raised when a click, a drag or Left and Right move the knob."},
+};
+
+constexpr TypeDoc kSliderType = {
+    .classId = kClassSlider,
+    .baseClassId = kClassWindow,
+    .about = "A value between a minimum and a maximum shown as a knob along the widget (128 x 16 by default): drag "
+             "the knob, or click beside it (or press Left and Right while it has the focus) to step it. Its window "
+             "text is a label left of it. It registers with the top-level Window above it, like a Button.",
+    .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
+    .events = "OnSliderSelectionChange; OnInputOver, OnInputOut, OnInputDown and OnInputUp as a Button.",
+    .commands = kSliderDocs,
+};
+
 void RegisterSliderCommands() {
   RegisterCommandTable<Slider>(BuildCommandRegistry(), kClassSlider, Slider::Commands());
+  BuildCommandRegistry().Describe(kSliderType);
   GetObjectFactory().RegisterType<Slider>(kClassSlider);
 }
 

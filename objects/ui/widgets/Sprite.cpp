@@ -2,6 +2,7 @@
 #include "objects/ui/widgets/Sprite.h"
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
@@ -67,8 +68,29 @@ bool Sprite::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Sprite's commands (docs/COMMANDS.md).
+constexpr CommandDoc kSpriteDocs[] = {
+    {6750, "The material drawn (WindowSprite); nothing is drawn without one.", "resource name; default empty (none)"},
+    {6752, "A sprite type number kept and saved for a game's own use; the drawing does not read it.", "0 to 255; default 0"},
+    {6754, "The tint of the material (WindowBackColor); its alpha fades it.", "colour; default 1, 1, 1, 1"},
+    {6756, "A distance kept and saved for sprites placed in the scene; the drawing does not read it.", "metres; default 0"},
+    {6758, "A distance kept and saved for sprites placed in the scene; the drawing does not read it.", "metres; default 0"},
+};
+
+constexpr TypeDoc kSpriteType = {
+    .classId = kClassSprite,
+    .baseClassId = kClassWindow,
+    .about = "A picture on the screen: its material drawn as a WindowWidth x WindowHeight rectangle placed by its own "
+             "transform (moved, scaled and turned like any object, x and y in screen units of an 800 x 600 screen, z "
+             "its screen depth). It draws no text, no skin and takes no input.",
+    .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
+    .events = "None.",
+    .commands = kSpriteDocs,
+};
+
 void RegisterSpriteCommands() {
   RegisterCommandTable<Sprite>(BuildCommandRegistry(), kClassSprite, Sprite::Commands());
+  BuildCommandRegistry().Describe(kSpriteType);
   GetObjectFactory().RegisterType<Sprite>(kClassSprite);
 }
 

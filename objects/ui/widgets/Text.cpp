@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/widgets/TextFormat.h"
@@ -246,8 +247,66 @@ bool Text::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Text's commands (docs/COMMANDS.md).
+constexpr const char* kTextOff = "on or off; default off";
+
+constexpr CommandDoc kTextDocs[] = {
+    {7000, "The font the text is drawn with (WindowFont); nothing is drawn without one.", "resource name; default empty (none)"},
+    {7002, "The text shown; with text translation on it is a path into the text database. A newline starts a new line.", "text; default empty"},
+    {7004, "Appends to the text."},
+    {7005, "A text type number kept and saved for a game's own use; the drawing does not read it.", "0 to 255; default 0"},
+    {7007, "Text translation (WindowEnableTextTranslation): on, TextText is looked up in the text database.", "on or off; default on"},
+    {7009, "The text's colour; its alpha fades it.", "colour; default 1, 1, 1, 1"},
+    {7011, "Extra space between lines.", "screen units; default 0"},
+    {7013, "Extra space between letters.", "screen units; default 0"},
+    {7015, "A distance kept and saved for text placed in the scene; the drawing does not read it.", "metres; default 0"},
+    {7017, "A distance kept and saved for text placed in the scene; the drawing does not read it.", "metres; default 0"},
+    {7019, "Shows a number with two decimals (2.50)."},
+    {7020, "Shows a whole number (a negative one wraps round as unsigned)."},
+    {7021, "Shows a whole number from 0."},
+    {7022, "Shows seconds as minutes and seconds (75.5 shows 1:15)."},
+    {7023, "Shows seconds as minutes, seconds and hundredths (75.5 shows 1:15:50)."},
+    {7024, "Appends a number with two decimals."},
+    {7025, "Appends a whole number."},
+    {7026, "Appends a whole number from 0."},
+    {7027, "Appends seconds as minutes and seconds."},
+    {7028, "Appends seconds as minutes, seconds and hundredths."},
+    {7029, "On: a blank becomes a line break once a line reaches TextWordWrapLetterCount letters.", kTextOff},
+    {7031, "How many letters a line holds before word wrap breaks it (a loaded Text takes 25).", "letters; default 16"},
+    {7033, "On: the text is shown a page of TextPageLineCount lines at a time.", kTextOff},
+    {7035, "Lines per page.", "lines; default 1"},
+    {7037, "The page shown (set stores the number only: use the Show commands to turn pages).", "page from 0; default 0"},
+    {7039, "Shows the first page; raises OnTextChangePage and OnTextShowFirstPage."},
+    {7040, "Shows the next page; raises OnTextChangePage and then OnTextShowLastPage or OnTextShowMidPage. Nothing on the last page."},
+    {7041, "Shows the previous page; nothing on the first."},
+    {7042, "The last page's number (from 0)."},
+    {7043, "On: the text appears letter by letter (as a TextDialogWindow starts it), one letter every TextLetterDisplayFade seconds.", kTextOff},
+    {7045, "Kept and saved; the drawing does not read it.", kTextOff},
+    {7047, "How long each letter waits before it appears.", "seconds; default 0 (a letter a frame)"},
+    {7049, "Raised when the last page is shown."},
+    {7050, "Raised when a page between the first and the last is shown."},
+    {7051, "Raised when the first page is shown."},
+    {7052, "Raised whenever the page changes."},
+};
+
+constexpr TypeDoc kTextType = {
+    .classId = kClassText,
+    .baseClassId = kClassWindow,
+    .about = "A text drawn by its own transform: its position is the text's place on the screen (x, y in screen units "
+             "of an 800 x 600 screen), its scale the letters' size, and it can be turned. It formats numbers and "
+             "times, wraps words, shows pages and reveals letters one by one. It takes no input and needs no window "
+             "above it. Its letters lie at depth 1 + its world z, and the screen keeps depths 0 to 1, so a Text shows "
+             "only while its world z (its parents' included) is from -1 to 0: under a Window at depth 0.5 it is not "
+             "drawn (GAME_RULES.md has the rules).",
+    .initialize = "As Window's: its own transform at (0, 0, 1), a depth at which a Text is not drawn; do not call it "
+                  "for a Text (place it at z 0 instead).",
+    .events = "OnTextChangePage, OnTextShowFirstPage, OnTextShowMidPage and OnTextShowLastPage when its pages turn.",
+    .commands = kTextDocs,
+};
+
 void RegisterTextCommands() {
   RegisterCommandTable<Text>(BuildCommandRegistry(), kClassText, Text::Commands());
+  BuildCommandRegistry().Describe(kTextType);
   GetObjectFactory().RegisterType<Text>(kClassText);
 }
 

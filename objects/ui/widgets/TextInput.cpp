@@ -3,6 +3,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/widgets/WidgetSupport.h"
@@ -147,8 +148,35 @@ bool TextInput::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the TextInput's commands (docs/COMMANDS.md).
+constexpr CommandDoc kTextInputDocs[] = {
+    {16500, "The font of the typed text; nothing typed shows without one (loaded with the resources).", "resource name; default empty"},
+    {16502, "The colour of the typed text.", "colour; default 1, 1, 1, 1"},
+    {16504, "Extra space between lines of the typed text.", "screen units; default 1"},
+    {16506, "Extra space between letters of the typed text.", "screen units; default 1"},
+    {16508, "The text typed so far; scripts read it here.", "text; default empty"},
+    {16510, "The most letters the field takes.", "letters; default 64"},
+    {16512, "Kept and saved; the field takes any letter.", "on or off; default off"},
+    {16514, "On: the skin's highlight frames the field while it has the focus.", "on or off; default off"},
+    {16516, "On: the highlight frames it at half strength under the pointer.", "on or off; default off"},
+    {16518, "Kept and saved.", "on or off; default off"},
+    {16520, "Kept and saved.", "on or off; default off"},
+};
+
+constexpr TypeDoc kTextInputType = {
+    .classId = kClassTextInput,
+    .baseClassId = kClassWindow,
+    .about = "A line of text the player types while the field has the focus in its window, shown with a blinking "
+             "bar; Backspace deletes. Its window text is a label left of it. It registers with the top-level "
+             "Window above it, like a Button.",
+    .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
+    .events = "The widget events of its window (OnWindowFocus, OnWindowKillFocus).",
+    .commands = kTextInputDocs,
+};
+
 void RegisterTextInputCommands() {
   RegisterCommandTable<TextInput>(BuildCommandRegistry(), kClassTextInput, TextInput::Commands());
+  BuildCommandRegistry().Describe(kTextInputType);
   GetObjectFactory().RegisterType<TextInput>(kClassTextInput);
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
+#include "core/CommandRegistry.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/UiHooks.h"
@@ -155,6 +157,22 @@ bool VirtualKeyboard::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-void RegisterVirtualKeyboardType() { GetObjectFactory().RegisterType<VirtualKeyboard>(kClassVirtualKeyboard); }
+// The reference text of the type (docs/COMMANDS.md): it has no commands.
+constexpr TypeDoc kVirtualKeyboardType = {
+    .classId = kClassVirtualKeyboard,
+    .baseClassId = kClassWindow,
+    .about = "An on-screen keyboard for typing with a pad: a grid of keys in three sets (upper-case, lower-case, "
+             "digits and signs) with keys for a blank, the next set, delete and end. The arrows or the d-pad move "
+             "the selection and Ok (Return, pad Cross) presses; the typed text shows under the grid. It registers "
+             "with its window like a button and keeps Up and Down for itself until one of the last keys is "
+             "selected. It has no commands of its own: it uses Window's, and is drawn in the skin's big font.",
+    .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
+    .events = "The widget events of its window (OnWindowFocus, OnWindowKillFocus).",
+};
+
+void RegisterVirtualKeyboardType() {
+  GetObjectFactory().RegisterType<VirtualKeyboard>(kClassVirtualKeyboard);
+  BuildCommandRegistry().Describe(kVirtualKeyboardType);
+}
 
 }  // namespace tge

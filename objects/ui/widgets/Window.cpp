@@ -5,6 +5,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
+#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/World.h"
 #include "core/files/SerializeStream.h"
@@ -359,8 +360,88 @@ bool Window::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
+// The reference text of the Window's commands (docs/COMMANDS.md).
+constexpr const char* kWindowOff = "on or off; default off";
+constexpr const char* kWindowOn = "on or off; default on";
+
+constexpr CommandDoc kWindowDocs[] = {
+    {6500, "The line of text the window draws (with WindowFont or WindowUseSystemFont); with text translation on it is a path into the text database, replaced at start.", "text; default empty"},
+    {6502, "On: at start WindowText is looked up in the game's text database and replaced by its entry.", kWindowOn},
+    {6504, "A size preset: 1, 2 or 3 make the window 800 x 600, 10, 11 or 12 make it 400 x 300.", "code; default 0"},
+    {6506, "The window's width before its scale.", "screen units (an 800 x 600 screen); default 256"},
+    {6508, "The window's height before its scale.", "screen units; default 256"},
+    {6510, "Horizontal alignment (values below): which point of the window its position gives, or with WindowAlignToScreen which screen edge it keeps to; also aligns its text.", "0 to 2; default 0 (left)"},
+    {6512, "Vertical alignment (values below), as WindowAlignX.", "0 to 2; default 0 (top)"},
+    {6514, "With WindowAlignToScreen, the distance from the screen's left or right edge.", "screen units; default 0"},
+    {6516, "With WindowAlignToScreen, the distance from the screen's top or bottom edge.", "screen units; default 0"},
+    {6518, "On: the window is 800 x 600 and scales to the screen (WindowMainWindow and WindowAdjustSize on). Off: 300 x 200, both off.", kWindowOff},
+    {6520, "On: the window's backdrop is the skin's sprite for its type (the engine's UIWindowBgSprite, UIButtonBgSprite and so on) in place of WindowSprite.", kWindowOff},
+    {6522, "On: the backdrop is tinted with the skin's UIWindowBgColor in place of WindowBackColor.", kWindowOff},
+    {6524, "On: the text is drawn in the skin's UIWindowBgColor in place of WindowForeColor.", kWindowOff},
+    {6526, "On: the text is drawn in the skin's font (the engine's UIWindowFont) in place of WindowFont.", kWindowOff},
+    {6528, "On: the window is scaled by the screen's size over 800 x 600, so a layout made for 800 x 600 fills any screen.", kWindowOff},
+    {6530, "Off: a widget ignores input, cannot take the focus and is drawn at half strength.", kWindowOn},
+    {6532, "On: this widget takes the focus first when its window gets the focus.", kWindowOff},
+    {6534, "On: alignment and margins place the window against the screen's edges (its position's x and y are then worked out; z stays).", kWindowOff},
+    {6536, "Marks a main (full-screen) window; kept and saved, set and cleared by WindowFullscreen.", kWindowOff},
+    {6538, "A material the pointer is drawn with over this window.", "resource name; default empty"},
+    {6540, "On: the window keeps a pointer of its own, moved by the mouse and held inside its rectangle.", kWindowOff},
+    {6542, "The material drawn as the window's backdrop, stretched over its rectangle; nothing is drawn without one (unless WindowUseSystemSprite).", "resource name; default empty (none)"},
+    {6544, "The font of the window's text; no text is drawn without one (unless WindowUseSystemFont).", "resource name; default empty (none)"},
+    {6546, "Extra space between lines of the text.", "screen units; default 0"},
+    {6548, "Extra space between letters of the text.", "screen units; default 0"},
+    {6550, "How far the text stands in from the window's left or right edge.", "screen units; default 0"},
+    {6552, "How far the text stands in from the window's top or bottom edge.", "screen units; default 0"},
+    {6554, "The tint of the backdrop; its alpha fades it.", "colour; default 1, 1, 1, 1"},
+    {6556, "The colour of the text.", "colour; default 1, 1, 1, 1"},
+    {6558, "Gives this window (or this widget, inside its window) the input focus; only while WindowEnable is on. A menu calls it on its window at start so keys and pad reach it."},
+    {6559, "Raised on a window or widget that gains the focus."},
+    {6560, "Raised on a window or widget that loses the focus."},
+    {6561, "Raised on the focus window when Ok (Return or the left mouse button) is released."},
+    {6562, "Raised on the focus window when Cancel (the right mouse button) is released."},
+    {6563, "Raised on the focus window when the Left arrow is released."},
+    {6564, "Raised on the focus window when the Right arrow is released."},
+    {6565, "Raised on the focus window when the Up arrow is released."},
+    {6566, "Raised on the focus window when the Down arrow is released."},
+    {6567, "Raised on the focus window when the pad's Start, or Escape, is released."},
+    {6568, "Raised on the focus window when the pad's Select (Back) is released."},
+    {6569, "Raised on the focus window when the pad's L1 is released."},
+    {6570, "Raised on the focus window when the pad's L2 is released."},
+    {6571, "Raised on the focus window when the pad's R1 is released."},
+    {6572, "Raised on the focus window when the pad's R2 is released."},
+    {6573, "Raised on the focus window when the pad's Triangle (Y) is released."},
+    {6574, "Raised on the focus window when the pad's Circle (B) is released."},
+    {6575, "Raised on the focus window when the pad's Cross (A) is released."},
+    {6576, "Raised on the focus window when the pad's Square (X) is released."},
+};
+
+constexpr ValueDoc kWindowValues[] = {
+    {6510, "0", "left: the position is the left edge (or the window keeps to the screen's left)"},
+    {6510, "1", "centre: the position is the middle (or the window is centred on the screen)"},
+    {6510, "2", "right: the position is the right edge (or the window keeps to the screen's right)"},
+    {6512, "0", "top"},
+    {6512, "1", "centre"},
+    {6512, "2", "bottom"},
+};
+
+constexpr TypeDoc kWindowType = {
+    .classId = kClassWindow,
+    .baseClassId = kClassObject,
+    .about = "A rectangle on the screen with a backdrop and a line of text, and the base of every widget (Sprite, "
+             "Text, Button, ListBox, Slider, CheckBox, TextInput and the rest). Its position is in screen units of an "
+             "800 x 600 screen from the top left, and its z is its screen depth: see GAME_RULES.md for the drawing "
+             "order. A Window placed under a World is a top-level window: it holds the focus and the widgets below "
+             "it; widgets take its input.",
+    .initialize = "Gives the window its own transform and places it at (0, 0, 1). Not needed: set the position.",
+    .events = "OnWindowFocus, OnWindowKillFocus and the OnWindowInput events of the keys and pad buttons released "
+              "while it has the focus.",
+    .commands = kWindowDocs,
+    .values = kWindowValues,
+};
+
 void RegisterWindowCommands() {
   RegisterCommandTable<Window>(BuildCommandRegistry(), kClassWindow, Window::Commands());
+  BuildCommandRegistry().Describe(kWindowType);
   GetObjectFactory().RegisterType<Window>(kClassWindow);
 }
 

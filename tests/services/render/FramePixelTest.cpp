@@ -92,6 +92,24 @@ TEST_F(TextPixelTest, LineLandsWhereItsMeasureSays) {
   EXPECT_TRUE(NearColour(Probe(27, 36), 0, 0));
 }
 
+// A Text widget's letters lie at depth 1 + the depth of its transform, and
+// the screen keeps depths 0 to 1: docs/GAME_RULES.md states this rule.
+TEST_F(TextPixelTest, TransformedTextShowsOnlyAtDepthsFromMinusOneToZero) {
+  const struct {
+    float depth;
+    bool shown;
+  } cases[] = {{0.0f, true}, {-0.5f, true}, {-0.9f, true}, {0.5f, false}, {1.0f, false}, {-1.5f, false}};
+  for (const auto& c : cases) {
+    Matrix4 world;
+    Matrix4Translation(world, 50, 30, c.depth);
+    queue = [&] {
+      queue_.QueueTextTransformed(font_.Get(), "abcd", world, Color{1, 1, 1, 1}, 0, 1, kAlignRight | kAlignCentreY);
+    };
+    Frame();
+    EXPECT_TRUE(NearColour(Probe(27, 30), c.shown ? 0xFFFFFF : 0, 0)) << c.depth;
+  }
+}
+
 class PostEffectPixelTest : public test::GlFrameFixture {
  protected:
   void SetUp() override { Open(PostEffects::kWidth, PostEffects::kHeight); }
