@@ -31,6 +31,13 @@ enum ActionStep : std::uint32_t {
 // final value is in before it.
 constexpr float kPostMargin = 0.05f;
 
+// Whether a start-stop cycle passes through the scheduler at least once: a
+// delay or a fade of either phase posts its next step.
+bool CycleWaits(const ActionRecord* action) {
+  return action != nullptr &&
+         (action->startDelay > 0 || action->startTime > 0 || action->stopDelay > 0 || action->stopTime > 0);
+}
+
 }  // namespace
 
 // clang-format off
@@ -223,8 +230,10 @@ int Object::ActionStartPost(CommandArgs) {
   return 1;
 }
 
-// With both cycle flags set the restart goes through the scheduler: without
-// delays it would otherwise recurse without end.
+// With both cycle flags set, a cycle whose delays and fades wait on the
+// scheduler restarts at once and keeps its time. One that would come back
+// here within this call restarts on the next tick instead of recursing
+// without end; without a World, where nothing waits, it stops.
 int Object::ActionStopPost(CommandArgs) {
   if (!FireEventStillHere(kStopPost, nullptr)) return 1;
   if (action_) {
@@ -233,8 +242,12 @@ int Object::ActionStopPost(CommandArgs) {
   }
   SetFlag(kFlagActionStarted, false);
   if (!HasFlag(kFlagActionStartPreOnStopPost)) return 1;
-  if (!HasFlag(kFlagActionStopPreOnStartPost)) ExecuteCommand(kStartPre, nullptr);
-  else if (GetWorld() != nullptr) GetWorld()->DelayCommand(*this, kStartPre, nullptr, 0, kScheduleAction);
+  World* world = GetWorld();
+  if (!HasFlag(kFlagActionStopPreOnStartPost) || (world != nullptr && CycleWaits(action_.get()))) {
+    ExecuteCommand(kStartPre, nullptr);
+  } else if (world != nullptr) {
+    world->DelayCommand(*this, kStartPre, nullptr, 0, kScheduleAction);
+  }
   return 1;
 }
 

@@ -1,5 +1,16 @@
 // Runs script texts through their compiled steps (CompiledScript.cpp).
 // What a run deletes keeps its memory until the run has returned.
+//
+// Scripts that raise events that run scripts nest as deep as the thread's
+// stack allows: a stored script starts only while the stack keeps room below
+// it for what its statements call. Scripts that raise themselves in two
+// places would take 2^depth runs before they filled any stack, so the runs
+// under one outermost run are counted too, against a bound far above what a
+// level's scripts take.
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,15 +24,56 @@
 namespace tge {
 namespace {
 
-int runDepth = 0;
-// Scripts started under the outermost run; a script that runs two scripts
-// that each run two more would otherwise take 2^depth runs.
-int nestedRuns = 0;
-bool runawayReported = false;
+// Of a thread's stack, nested scripts leave this share free for what the
+// deepest of them calls (a level loading, a progress bar drawn), and never
+// less than kMinStackReserve.
+constexpr std::size_t kStackReserveShare = 4;
+constexpr std::size_t kMinStackReserve = 256 * 1024;
+// What a thread whose stack cannot be read is taken to have below the first
+// run.
+constexpr std::size_t kUnknownStackBytes = 1024 * 1024;
+
+struct StackRoom {
+  std::uintptr_t floor = 0;  // no run starts with its frame at or below it
+  std::size_t size = 0;      // the thread's stack, in bytes
+};
+
+std::uintptr_t FrameAddress() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
+
+StackRoom ReadStackRoom() {
+  void* low = nullptr;
+  std::size_t size = 0;
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+    if (pthread_attr_getstack(&attributes, &low, &size) != 0) size = 0;
+    pthread_attr_destroy(&attributes);
+  }
+  if (size == 0) {
+    size = kUnknownStackBytes;
+    low = reinterpret_cast<void*>(FrameAddress() - size);
+  }
+  const std::size_t reserve = std::min(std::max(size / kStackReserveShare, kMinStackReserve), size);
+  return {reinterpret_cast<std::uintptr_t>(low) + reserve, size};
+}
+
+const StackRoom& ThisThreadsStack() {
+  thread_local const StackRoom room = ReadStackRoom();
+  return room;
+}
+
+// The runs under the outermost run of this thread.
+struct RunState {
+  int depth = 0;
+  long long runs = 0;
+  long long runBound = kMaxNestedScriptRuns;
+  bool refusalSaid = false;
+};
+
+thread_local RunState state;
 
 struct DepthLevel {
-  DepthLevel() { ++runDepth; }
-  ~DepthLevel() { --runDepth; }
+  DepthLevel() { ++state.depth; }
+  ~DepthLevel() { --state.depth; }
   DepthLevel(const DepthLevel&) = delete;
   DepthLevel& operator=(const DepthLevel&) = delete;
 };
@@ -29,6 +81,33 @@ struct DepthLevel {
 // The record's name, or its event id when it has none.
 std::string ScriptOrigin(const ObjectScript& script) {
   return script.name.empty() ? "event " + std::to_string(script.eventId) : script.name;
+}
+
+enum class Bound { kStack, kRuns };
+
+// Says why a run is refused, once for each outermost run.
+bool Refuse(const Object& context, const ObjectScript& script, Bound bound) {
+  if (state.refusalSaid) return false;
+  state.refusalSaid = true;
+  const std::string why =
+      bound == Bound::kStack
+          ? "scripts nest only as deep as the thread's " + std::to_string(ThisThreadsStack().size / 1024) +
+                " KB stack allows"
+          : "the bound of " + std::to_string(state.runBound) + " runs under one outermost script is reached";
+  std::fprintf(stderr, "Script: \"%s\" on %s not run at depth %d: %s; further runs refused\n",
+               ScriptOrigin(script).c_str(), context.GetTreePath().c_str(), state.depth + 1, why.c_str());
+  return false;
+}
+
+bool MayRun(const Object& context, const ObjectScript& script) {
+  if (state.depth == 0) {
+    state.runs = 0;
+    state.refusalSaid = false;
+  }
+  if (FrameAddress() <= ThisThreadsStack().floor) return Refuse(context, script, Bound::kStack);
+  if (state.runs >= state.runBound) return Refuse(context, script, Bound::kRuns);
+  ++state.runs;
+  return true;
 }
 
 }  // namespace
@@ -47,18 +126,7 @@ int RunScriptText(Object& context, std::string_view text, Object* sender) {
 }
 
 int RunStoredScript(Object& context, const ObjectScript& script, Object* sender) {
-  if (runDepth == 0) {
-    nestedRuns = 0;
-    runawayReported = false;
-  }
-  if (runDepth >= kMaxScriptDepth || ++nestedRuns > kMaxNestedScriptRuns) {
-    if (!runawayReported) {
-      std::fprintf(stderr, "Script: runaway scripts under \"%s\" (%d deep, %d runs); further runs refused\n",
-                   context.GetName().c_str(), runDepth, nestedRuns);
-    }
-    runawayReported = true;
-    return 0;
-  }
+  if (!MayRun(context, script)) return 0;
   if (script.text.empty()) return 1;
   // The copy of the pointer keeps the compiled text alive while the script
   // changes or frees its own record.
@@ -68,6 +136,12 @@ int RunStoredScript(Object& context, const ObjectScript& script, Object* sender)
   const DeletionHold hold;
   compiled->Run(context, sender);
   return 1;
+}
+
+long long SetNestedScriptRunBound(long long bound) {
+  const long long previous = state.runBound;
+  state.runBound = bound;
+  return previous;
 }
 
 }  // namespace tge

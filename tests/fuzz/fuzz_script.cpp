@@ -1,13 +1,19 @@
 // Fuzzes the script compiler and interpreter: the input is a script text
 // stored on an object and fired three times as its event (compiled once), as
-// the engine runs a level's scripts, on a small tree whose objects take commands of every argument kind, answer getters
-// with values, keep Data entries and scripts that run scripts. Every block a
-// command receives is read in full, so a block shorter than its command's
-// arguments is found.
+// the engine runs a level's scripts, on a small tree whose objects take
+// commands of every argument kind, answer getters with values, keep Data
+// entries and scripts that run scripts. Every block a command receives is
+// read in full, so a block shorter than its command's arguments is found.
+// The texts run on a thread with a small stack, where scripts that run
+// themselves meet the stack's bound a few hundred runs deep.
+#include <pthread.h>
+
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/ClassIds.h"
@@ -24,6 +30,12 @@ using namespace tge;
 constexpr int kTargetClass = 60;
 constexpr int kFirst = kTargetClass * kCommandsPerClass;
 constexpr int kFuzzEvent = 7;
+// A text that runs itself twice is found quickly; at the engine's bound of
+// runs it would take minutes to end under the sanitizers. On a small stack
+// a text that runs itself ends a few hundred runs deep, where deep
+// recursion under the sanitizers' fake stacks would be slow.
+constexpr long long kFuzzRunBound = 4096;
+constexpr std::size_t kFuzzStackBytes = 512 * 1024;
 
 class Target : public Object {
  public:
@@ -101,21 +113,69 @@ Object* StoredContext(Object& root) {
   return grandchild != nullptr && grandchild->GetScripts() != nullptr ? grandchild : nullptr;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool registered = (Register(), true);
-  (void)registered;
+// The text runs as an event's script does: stored, compiled once and
+// fired, so that one run budget bounds everything each firing starts. It
+// fires three times, on whatever the runs before left of the tree.
+void RunText(const std::string& text) {
   auto root = BuildTree();
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  // The text runs as an event's script does: stored, compiled once and
-  // fired, so that one run budget bounds everything each firing starts. It
-  // fires three times, on whatever the runs before left of the tree.
   for (int run = 0; run < 3; ++run) {
     Object* stored = StoredContext(*root);
     if (stored == nullptr) break;
     if (run == 0) stored->GetScripts()->push_back({"Fuzz", text, kFuzzEvent, 0});
     stored->FireEvent(kFuzzEvent, stored->GetParent());
   }
+}
+
+// One thread with a small stack runs every text in turn, so that its stack
+// and the sanitizers' fake stack are made once.
+class SmallStackThread {
+ public:
+  SmallStackThread() {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kFuzzStackBytes);
+    started_ = pthread_create(&thread_, &attributes, &SmallStackThread::Serve, this) == 0;
+    pthread_attr_destroy(&attributes);
+  }
+
+  void Run(const std::string& text) {
+    if (!started_) return;
+    std::unique_lock lock(mutex_);
+    text_ = &text;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return text_ == nullptr; });
+  }
+
+ private:
+  static void* Serve(void* self) {
+    static_cast<SmallStackThread*>(self)->Serve();
+    return nullptr;
+  }
+  [[noreturn]] void Serve() {
+    SetNestedScriptRunBound(kFuzzRunBound);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return text_ != nullptr; });
+      RunText(*text_);
+      text_ = nullptr;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  const std::string* text_ = nullptr;
+  pthread_t thread_{};
+  bool started_ = false;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool registered = (Register(), true);
+  (void)registered;
+  // Never destroyed: the thread waits on its members until the process ends.
+  static SmallStackThread& thread = *new SmallStackThread;
+  thread.Run(std::string(reinterpret_cast<const char*>(data), size));
   return 0;
 }

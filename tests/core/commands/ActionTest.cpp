@@ -147,6 +147,39 @@ TEST_F(ActionTest, AStartStopCycleWithoutDelaysRestartsOnTheNextTick) {
   EXPECT_EQ(std::count(probe.events.begin(), probe.events.end(), kStartPre), 2);
 }
 
+// A quarter-second start and stop, each followed by its post step 0.05 s
+// later, take five sixteenth-of-a-second frames apiece: the restart comes
+// in the frame the stop ends, so a cycle takes ten.
+TEST_F(ActionTest, ATimedStartStopCycleRestartsInTheFrameItsStopEnds) {
+  Probe& probe = AddProbe();
+  SetBool(probe, 55, true);
+  Send(probe, 59, 0.25f);
+  Send(probe, 63, 0.25f);
+  SetBool(probe, 96, true);
+  SetBool(probe, 98, true);
+  probe.Start();
+  std::vector<int> startPostFrames;
+  for (int frame = 1; frame <= 40; ++frame) {
+    probe.events.clear();
+    Tick(0.0625);
+    if (std::count(probe.events.begin(), probe.events.end(), kStartPost) > 0) startPostFrames.push_back(frame);
+    if (std::count(probe.events.begin(), probe.events.end(), kStopPost) > 0) {
+      EXPECT_EQ(std::count(probe.events.begin(), probe.events.end(), kStartPre), 1) << "frame " << frame;
+    }
+  }
+  EXPECT_EQ(startPostFrames, (std::vector<int>{5, 15, 25, 35}));
+
+  // Without a World nothing waits: the cycle runs once and stops.
+  Probe alone;
+  SetBool(alone, 55, true);
+  Send(alone, 59, 0.25f);
+  SetBool(alone, 96, true);
+  SetBool(alone, 98, true);
+  alone.Start();
+  EXPECT_EQ(std::count(alone.events.begin(), alone.events.end(), kStartPre), 1);
+  EXPECT_EQ(std::count(alone.events.begin(), alone.events.end(), kStopPost), 1);
+}
+
 TEST_F(ActionTest, TheActionValueReachesTheWholeSubtree) {
   Probe& parent = AddProbe("parent");
   Probe& child = AddProbe(parent, "child");

@@ -115,19 +115,42 @@ TEST_F(ObjectScriptsTest, RunSurvivesItsObjectsBeingDestroyed) {
   EXPECT_EQ(log.back().target, level);
 }
 
-TEST_F(ObjectScriptsTest, RecursionIsBounded) {
+// A script that runs itself ends where the stack has no more room, not
+// before a thousand runs; one that runs itself twice ends at the bound of
+// runs, lowered here to be met quickly. Each says so in one line, and the
+// next outermost run starts afresh.
+TEST_F(ObjectScriptsTest, RunawayScriptsEndAndSaySoOnce) {
   AddScript(*door, "Loop", "this.ProbeNone(); this.RunScript(Loop);");
-  EXPECT_EQ(door->RunScript("Loop", nullptr), 1);
-  EXPECT_EQ(CountSent(kProbeNone), static_cast<std::size_t>(kMaxScriptDepth));
-
-  // Two runs per run would take 2^32 runs; the whole tree of runs is capped.
   AddScript(*door, "Fan", "this.ProbeNone(); this.RunScript(Fan); this.RunScript(Fan);");
-  log.clear();
-  EXPECT_EQ(door->RunScript("Fan", nullptr), 1);
-  EXPECT_EQ(CountSent(kProbeNone), static_cast<std::size_t>(kMaxNestedScriptRuns));
-  log.clear();
-  EXPECT_EQ(door->RunScript("Loop", nullptr), 1);  // the next outermost run starts afresh
-  EXPECT_EQ(CountSent(kProbeNone), static_cast<std::size_t>(kMaxScriptDepth));
+  struct Case {
+    const char* script;
+    long long runBound;
+    const char* why;
+  };
+  const Case cases[] = {{"Loop", kMaxNestedScriptRuns, "KB stack allows"},
+                        {"Fan", 1000, "the bound of 1000 runs under one outermost script"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    SetNestedScriptRunBound(c.runBound);
+    for (int outermost = 0; outermost < 2; ++outermost) {
+      log.clear();
+      ::testing::internal::CaptureStderr();
+      EXPECT_EQ(door->RunScript(c.script, nullptr), 1);
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      const std::size_t runs = CountSent(kProbeNone);
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_NE(said.find(std::string("\"") + c.script + "\" on /Level/Door not run at depth "), std::string::npos)
+          << said;
+      EXPECT_NE(said.find(c.why), std::string::npos) << said;
+      if (c.runBound == kMaxNestedScriptRuns) {
+        EXPECT_GT(runs, 1000u);
+        EXPECT_NE(said.find("at depth " + std::to_string(runs + 1) + ":"), std::string::npos) << said;
+      } else {
+        EXPECT_EQ(runs, 1000u);
+      }
+    }
+  }
+  SetNestedScriptRunBound(kMaxNestedScriptRuns);
 }
 
 }  // namespace

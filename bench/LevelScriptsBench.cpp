@@ -1,0 +1,130 @@
+// What a level's worth of scripts costs when a button starts them: a
+// button's OnInputUp script "/Crowd.StartGame();" over 100,000 objects with
+// an OnStartGame script each, and "/Level.FileOpen(level.sac);" opening a
+// level of 100,000 objects with an OnFileLoaded script each (the load, the
+// World joined, the events). Every script adds one to a tally; the counter
+// scripts_run says how many ran in one press, which must be every one.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/ClassIds.h"
+#include "core/CommandArgs.h"
+#include "core/CommandRegistry.h"
+#include "core/File.h"
+#include "core/ObjectFactory.h"
+#include "core/ObjectRecords.h"
+#include "engine/Engine.h"
+#include "objects/ui/widgets/Button.h"
+
+namespace tge {
+namespace {
+
+constexpr int kObjects = 100'000;
+constexpr std::uint32_t kAddData = 12002;
+constexpr std::uint32_t kSetDataFloat = 12011;
+constexpr std::uint32_t kGetDataFloat = 12012;
+constexpr std::uint32_t kFileUnload = 2251;
+constexpr const char* kCountMe = "/Tally.AddDataFloat(Float, 1);";
+
+void AddScript(Object& object, const std::string& name, const std::string& text) {
+  object.SetUseScript(true);
+  object.GetScripts()->push_back({name, text, FindCommandId(&object, name), 0});
+}
+
+// An engine with its data in a folder of its own, a tally and a button.
+class LevelBench {
+ public:
+  LevelBench() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tge-level-bench-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::filesystem::temp_directory_path().string();
+    CreateEngine();
+    engine_ = ::tge::GetEngine();
+    engine_->SetDataPath(folder_ + "/");
+    tally_ = CreateObject(kClassData, nullptr, *engine_, "Tally");
+    tally_->ExecuteCommand(kAddData, nullptr);
+    button_ = CreateObject(kClassButton, nullptr, *engine_, "Go");
+  }
+  ~LevelBench() {
+    ShutdownEngine();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  LevelBench(const LevelBench&) = delete;
+  LevelBench& operator=(const LevelBench&) = delete;
+
+  Engine& GetEngine() { return *engine_; }
+  // Objects named M0, M1 ... under parent, each counting itself on event.
+  static void AddCrowd(Object& parent, const std::string& event) {
+    for (int i = 0; i < kObjects; ++i) {
+      std::string name(1, 'M');
+      name += std::to_string(i);
+      AddScript(*CreateObject(kClassObject, nullptr, parent, name.c_str()), event, kCountMe);
+    }
+  }
+  void SetButtonScript(const std::string& text) { AddScript(*button_, "OnInputUp", text); }
+  void Press() { button_->FireEvent(kEventOnInputUp, nullptr); }
+  void SetTally(float value) { SendTally(kSetDataFloat, value); }
+  float GetTally() { return SendTally(kGetDataFloat, 0); }
+
+ private:
+  float SendTally(std::uint32_t command, float value) {
+    ArgumentBlock block;
+    block.PushText128("Float").Push(value);
+    tally_->ExecuteCommand(command, block.Data());
+    return CommandArgs(block.Data()).Get<float>(128);
+  }
+
+  std::string folder_;
+  Engine* engine_ = nullptr;
+  Object* tally_ = nullptr;
+  Object* button_ = nullptr;
+};
+
+void BM_StartGameFanOut(benchmark::State& state) {
+  LevelBench bench;
+  LevelBench::AddCrowd(*CreateObject(kClassObject, nullptr, bench.GetEngine(), "Crowd"), "OnStartGame");
+  bench.SetButtonScript("/Crowd.StartGame();");
+  bench.Press();  // each script is read into steps at its first run
+  float ran = 0;
+  for (auto _ : state) {
+    bench.SetTally(0);
+    bench.Press();
+    ran = bench.GetTally();
+  }
+  state.counters["scripts_run"] = ran;
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ran));
+}
+BENCHMARK(BM_StartGameFanOut)->Unit(benchmark::kMillisecond);
+
+void BM_LevelOpenedFromAButton(benchmark::State& state) {
+  LevelBench bench;
+  Engine& engine = bench.GetEngine();
+  Object* made = CreateObject(kClassObject, nullptr, engine, "Made");
+  LevelBench::AddCrowd(*made, "OnFileLoaded");
+  engine.GetServices().SaveObjectFile(*made, "level.sac");
+  DestroyObjectTree(engine.DetachChild(*made));
+  Object* level = CreateObject(kClassFile, nullptr, engine, "Level");
+  bench.SetButtonScript("/Level.FileOpen(level.sac);");
+  float ran = 0;
+  for (auto _ : state) {
+    bench.SetTally(0);
+    bench.Press();
+    ran = bench.GetTally();
+    state.PauseTiming();
+    level->ExecuteCommand(kFileUnload, nullptr);
+    engine.GetServices().DeletePendingObjects();
+    state.ResumeTiming();
+  }
+  state.counters["scripts_run"] = ran;
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ran));
+}
+BENCHMARK(BM_LevelOpenedFromAButton)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tge
+
+BENCHMARK_MAIN();

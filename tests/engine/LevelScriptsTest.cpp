@@ -1,0 +1,114 @@
+// A level's scripts run from one button through the frame step, as a menu
+// starts a game: a crowd started or killed, a level opened whose every
+// object has an OnFileLoaded script, and chains of scripts each running the
+// next. Every script adds one to a tally, so a script that did not run is
+// counted out.
+#include <SDL.h>
+
+#include <string>
+
+#include "core/CommandArgs.h"
+#include "core/CommandRegistry.h"
+#include "core/ObjectRecords.h"
+#include "tests/engine/EngineFrameFixture.h"
+
+namespace tge::test {
+namespace {
+
+constexpr std::uint32_t kAddData = 12002;
+constexpr std::uint32_t kGetDataFloat = 12012;
+constexpr std::uint32_t kSetWindowFocus = 6558;
+// Each script's share of the tally.
+const char* const kCountMe = "/Tally.AddDataFloat(Float, 1);";
+
+class LevelScriptsTest : public EngineFrameTest {
+ protected:
+  void SetUp() override {
+    EngineFrameTest::SetUp();
+    engine->GetEngineWorld().SetActive(true);
+    CreateObject(kClassData, nullptr, *engine, "Tally")->ExecuteCommand(kAddData, nullptr);
+    Object& menu = Add(*engine, "Menu", kClassWindow);
+    button_ = &Add(menu, "Go", kClassButton);
+    for (Object* widget : {&menu, button_}) widget->SetWorld(&engine->GetEngineWorld());
+    menu.Precalculate();
+    menu.ExecuteCommand(kSetWindowFocus, nullptr);
+  }
+
+  static void AddScript(Object& object, const std::string& name, const std::string& text) {
+    object.SetUseScript(true);
+    object.GetScripts()->push_back({name, text, FindCommandId(&object, name), 0});
+  }
+  // count objects under parent, each counting itself when its event runs.
+  static void AddCrowd(Object& parent, int count, const std::string& event) {
+    for (int i = 0; i < count; ++i) {
+      AddScript(*CreateObject(kClassObject, nullptr, parent, ("M" + std::to_string(i)).c_str()), event, kCountMe);
+    }
+  }
+  // Presses Return on the focused button, whose OnInputUp runs the script.
+  void Press(const std::string& script) {
+    button_->SetUseScript(false);
+    AddScript(*button_, "OnInputUp", script);
+    platform::PushKey(SDL_SCANCODE_RETURN, true);
+    Frame();
+    platform::PushKey(SDL_SCANCODE_RETURN, false);
+    Frame();
+  }
+  int Tally() {
+    ArgumentBlock block;
+    block.PushText128("Float").Push(0.0f);
+    engine->FindChildByName("Tally")->ExecuteCommand(kGetDataFloat, block.Data());
+    return static_cast<int>(CommandArgs(block.Data()).Get<float>(128));
+  }
+
+ private:
+  Object* button_ = nullptr;
+};
+
+TEST_F(LevelScriptsTest, ACrowdStartedOrKilledFromAButtonRunsEveryScript) {
+  constexpr int kCrowd = 5000;
+  struct Case {
+    const char* statement;
+    const char* event;
+  };
+  for (const Case& c : {Case{"/Crowd.StartGame();", "OnStartGame"}, Case{"/Crowd.Kill();", "ActionKillPre"}}) {
+    SCOPED_TRACE(c.statement);
+    Object& crowd = Add(*engine, "Crowd");
+    AddCrowd(crowd, kCrowd, c.event);
+    const int before = Tally();
+    Press(c.statement);
+    EXPECT_EQ(Tally() - before, kCrowd);
+    DestroyObjectTree(engine->DetachChild(crowd));
+  }
+}
+
+TEST_F(LevelScriptsTest, ALevelOpenedFromAButtonRunsEveryOnFileLoaded) {
+  constexpr int kLevel = 4200;
+  Object& made = Add(*engine, "Made");
+  AddCrowd(made, kLevel, "OnFileLoaded");
+  ASSERT_TRUE(engine->GetServices().SaveObjectFile(made, "level.sac"));
+  DestroyObjectTree(engine->DetachChild(made));
+  Add(*engine, "Level", kClassFile);
+  Press("/Level.FileOpen(level.sac);");
+  EXPECT_EQ(engine->FindChildByName("Level")->GetChildCount(), kLevel);
+  EXPECT_EQ(Tally(), kLevel);
+}
+
+// Each link's "Fall" runs the next link's, one run inside the other.
+TEST_F(LevelScriptsTest, AChainOfScriptsRunsToItsEnd) {
+  for (int links : {40, 1000}) {
+    SCOPED_TRACE(links);
+    Object& chain = Add(*engine, "Chain");
+    for (int i = 0; i < links; ++i) {
+      Object* link = CreateObject(kClassObject, nullptr, chain, ("D" + std::to_string(i)).c_str());
+      const std::string next = i + 1 < links ? " parent/D" + std::to_string(i + 1) + ".RunScript(Fall);" : "";
+      AddScript(*link, "Fall", kCountMe + next);
+    }
+    const int before = Tally();
+    Press("/Chain/D0.RunScript(Fall);");
+    EXPECT_EQ(Tally() - before, links);
+    DestroyObjectTree(engine->DetachChild(chain));
+  }
+}
+
+}  // namespace
+}  // namespace tge::test
