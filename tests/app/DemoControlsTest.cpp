@@ -11,6 +11,7 @@
 #include "core/World.h"
 #include "core/math/Color.h"
 #include "core/script/ScriptInterpreter.h"
+#include "objects/gameplay/characters/Horse.h"
 #include "objects/ui/UiHooks.h"
 #include "objects/ui/widgets/Slider.h"
 #include "objects/ui/widgets/TextDialog.h"
@@ -146,6 +147,22 @@ TEST_F(DemoControlsTest, TheTitleEndsTheHoldsOfTheStageKeys) {
   lamp.ExecuteCommand(kGetLightColor, &colour);
   EXPECT_EQ(colour.b, orange.b);
   EXPECT_EQ(crate.GetPosition().y, 0.0f);
+}
+
+// T brings out the horse once and E then mounts it; the keys pressed again,
+// and E before T or while riding, name nothing that is not there.
+TEST_F(DemoControlsTest, TheStageKeysPressedAgainSayNothing) {
+  Choose("Start");
+  ::testing::internal::CaptureStderr();
+  for (const SDL_Scancode key : {SDL_SCANCODE_E, SDL_SCANCODE_T, SDL_SCANCODE_T, SDL_SCANCODE_E, SDL_SCANCODE_E,
+                                 SDL_SCANCODE_F, SDL_SCANCODE_F, SDL_SCANCODE_T, SDL_SCANCODE_E}) {
+    TapKey(key);
+    for (int frame = 0; frame < 20; ++frame) Frame();
+  }
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors.find("Script: "), std::string::npos) << errors;
+  EXPECT_NE(Find<Horse>("/DemoWorld/Stage/Horse").GetRider(), nullptr);
+  EXPECT_EQ(Find("/DemoWorld/Stage/Mission").GetChildCount(), 1);
 }
 
 // Escape and Return tapped between two frames, as at a low frame rate: the
