@@ -76,12 +76,12 @@ std::string ErrorNaming(const std::string& path) {
   return text;
 }
 
-// The library's error, with why the archive was refused when it was; when
+// The library's error, after why the archive was refused when it was; when
 // neither the archive nor the library is there at all, which folder the game
 // expects to start in.
 std::string LibraryError(const std::string& path, bool archiveOpen, const std::string& archiveError) {
   std::string text = "System_Serialize: " + ErrorNaming(path);
-  if (!archiveError.empty()) return text + "\n" + archiveError;
+  if (!archiveError.empty()) return archiveError + "\n" + text;
   if (!archiveOpen && !std::filesystem::exists(ResolveDiskPath(path, false))) {
     text += "\nThe game starts in its own folder, the one holding init.txt or data.csa; it was started in " +
             std::filesystem::current_path().string() + ".";
@@ -172,7 +172,8 @@ void GameShell::LoadIcon() {
 }
 
 // Without the archive every file is read from the disk; a damaged one is
-// reported and left aside the same way.
+// left aside the same way, and reported once the library shows whether the
+// game can go on without it.
 void GameShell::OpenArchive() {
   std::string error;
   archive_ = OpenPackFile(kArchiveName, nullptr, false, &error);
@@ -180,7 +181,6 @@ void GameShell::OpenArchive() {
     SetFileSystem(archive_.get());
   } else if (std::filesystem::exists(kArchiveName)) {
     archiveError_ = error;
-    std::fprintf(stderr, "%s\n", error.c_str());
   }
   if (!config_.frameTimesFile.empty()) {
     countingFiles_ = std::make_unique<CountingFileSystem>(*GetFileSystem());
@@ -193,7 +193,9 @@ bool GameShell::StartServices() {
   CreateEngineServices();
   servicesCreated_ = true;
   EngineServices& services = *GetEngineServices();
-  services.SetSoundSystem(std::make_unique<SoundSystem>());
+  auto sound = std::make_unique<SoundSystem>();
+  soundSystem_ = sound.get();
+  services.SetSoundSystem(std::move(sound));
   services.SetSubsystem(ServiceSlot::kRenderDevice, std::make_unique<RenderDevice>(GlRenderDeviceBackend()));
   services.SetInputService(std::make_unique<InputService>());
   services.SetEventPump(pump_.get());
@@ -214,9 +216,11 @@ bool GameShell::StartServices() {
 bool GameShell::LoadLibrary() {
   EngineServices& services = *GetEngineServices();
   const std::string folder = config_.dataRoot + kDataFolder;
-  if (services.SerializeLibrary(folder + config_.library, 1)) return true;
   const std::string fallback = folder + kDefaultLibrary;
-  if (services.SerializeLibrary(fallback, 1)) return true;
+  if (services.SerializeLibrary(folder + config_.library, 1) || services.SerializeLibrary(fallback, 1)) {
+    if (!archiveError_.empty()) std::fprintf(stderr, "%s\n", archiveError_.c_str());
+    return true;
+  }
   ShowError(LibraryError(fallback, archive_ != nullptr, archiveError_));
   return false;
 }
@@ -287,15 +291,18 @@ void GameShell::WriteFrameReport() {
   exitCode_ = kExitStartupFailed;
 }
 
-// The archive first, then the engine, then the services, then the window
-// they drew into. Safe to repeat.
+// The sound fades out first, so that nothing stops with a click; then the
+// archive, the engine, the services, and the window they drew into. Safe to
+// repeat.
 void GameShell::Shutdown() {
+  if (servicesCreated_ && soundSystem_ != nullptr) soundSystem_->GetDevice().FadeOut();
   if (countingFiles_) SetFileSystem(archive_.get());
   countingFiles_.reset();
   if (archive_) ClosePackFile(std::move(archive_));
   ShutdownEngine();
   if (servicesCreated_) DestroyEngineServices();
   servicesCreated_ = false;
+  soundSystem_ = nullptr;
   cursor_.reset();
   if (pump_ && input_) pump_->RemoveListener(*input_);
   pump_.reset();

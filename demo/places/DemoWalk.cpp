@@ -124,10 +124,12 @@ void BuildWalk(Object& world, const std::string& worldName) {
   RunScript(keys, "this.AddInputEvent(Walk); this.SetInputEventID(" + std::to_string(kKeyF) +
                       "); this.SetInputEventName(OnInputWalk);");
   // A copied window lets go of its sprite and font; collecting the copy's
-  // resources takes them up again (they were loaded with the World's).
+  // resources takes them up again (they were loaded with the World's). The
+  // key goes with the walk it brought out, so a second F names nothing.
   AddScript(keys, "OnInputWalk",
             "parent/Walk.Copy(parent/Mission); parent/Walk.Delete(); parent/parent/parent.LoadResources(/" +
-                worldName + "/Stage/Mission);");
+                worldName + "/Stage/Mission); "
+                "this.SetInputEventList(0); this.DeleteInputEvent();");
 }
 
 }  // namespace
