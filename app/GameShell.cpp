@@ -77,12 +77,12 @@ std::string ErrorNaming(const std::string& path) {
   return text;
 }
 
-// The library's error, with why the archive was refused when it was; when
+// The library's error, after why the archive was refused when it was; when
 // neither the archive nor the library is there at all, which folder the game
 // expects to start in.
 std::string LibraryError(const std::string& path, bool archiveOpen, const std::string& archiveError) {
   std::string text = "System_Serialize: " + ErrorNaming(path);
-  if (!archiveError.empty()) return text + "\n" + archiveError;
+  if (!archiveError.empty()) return archiveError + "\n" + text;
   if (!archiveOpen && !std::filesystem::exists(ResolveDiskPath(path, false))) {
     text += "\nThe game starts in its own folder, the one holding init.txt or data.csa; it was started in " +
             std::filesystem::current_path().string() + ".";
@@ -170,7 +170,8 @@ void GameShell::LoadIcon() {
 }
 
 // Without the archive every file is read from the disk; a damaged one is
-// reported and left aside the same way.
+// left aside the same way, and reported once the library shows whether the
+// game can go on without it.
 void GameShell::OpenArchive() {
   std::string error;
   archive_ = OpenPackFile(kArchiveName, nullptr, false, &error);
@@ -178,7 +179,6 @@ void GameShell::OpenArchive() {
     SetFileSystem(archive_.get());
   } else if (std::filesystem::exists(kArchiveName)) {
     archiveError_ = error;
-    std::fprintf(stderr, "%s\n", error.c_str());
   }
   if (!config_.frameTimesFile.empty()) {
     countingFiles_ = std::make_unique<CountingFileSystem>(*GetFileSystem());
@@ -211,9 +211,11 @@ bool GameShell::StartServices() {
 bool GameShell::LoadLibrary() {
   EngineServices& services = *GetEngineServices();
   const std::string folder = config_.dataRoot + kDataFolder;
-  if (services.SerializeLibrary(folder + config_.library, 1)) return true;
   const std::string fallback = folder + kDefaultLibrary;
-  if (services.SerializeLibrary(fallback, 1)) return true;
+  if (services.SerializeLibrary(folder + config_.library, 1) || services.SerializeLibrary(fallback, 1)) {
+    if (!archiveError_.empty()) std::fprintf(stderr, "%s\n", archiveError_.c_str());
+    return true;
+  }
   ShowError(LibraryError(fallback, archive_ != nullptr, archiveError_));
   return false;
 }

@@ -244,7 +244,9 @@ class Engine : public Object {
   // HandleCursorAndFocus's steps.
   bool HandleExitToMenu();
   void MoveCursor(Vector3& screenPoint, Vector3& movement);
-  void SendFocusInput(const Vector3& screenPoint, const Vector3& movement);
+  // `exited`: this frame's Escape went to the Worlds as the way back to the
+  // menu.
+  void SendFocusInput(const Vector3& screenPoint, const Vector3& movement, bool exited);
   void DrawCursor(const Vector3& screenPoint);
   // The frame's passes over every World.
   static void RunWorldPasses();

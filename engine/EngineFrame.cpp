@@ -39,6 +39,7 @@ constexpr int kActionFirstArrow = 48;  // Up, Down, Left, Right
 constexpr int kActionLastArrow = 51;
 constexpr int kActionNext = 52;  // Tab
 constexpr int kActionFirstPadButton = 8;  // ButtonStart to ButtonSquare
+constexpr int kActionPadStart = 8;        // also Escape
 constexpr int kActionLastPadButton = 17;
 
 // The pad's own inputs: the d-pad Up, Down, Left, Right and Cross.
@@ -100,14 +101,16 @@ int InputDownCode(const EngineServices& services) {
   return PadDownCode(services);
 }
 
-int InputUpCode(const EngineServices& services) {
+// Escape also holds the pad's Start: in the frame that takes Escape as the
+// way back to the menu, its release is no Start for the menu.
+int InputUpCode(const EngineServices& services, bool exited) {
   if (Released(services, kActionAccept) || Released(services, kActionPointerPrimary)) return kCodeAccept;
   if (Released(services, kActionPointerSecondary) || Released(services, kActionBack)) return kCodeBack;
   for (int action = kActionFirstArrow; action <= kActionLastArrow; ++action) {
     if (Released(services, action)) return action;
   }
   for (int action = kActionFirstPadButton; action <= kActionLastPadButton; ++action) {
-    if (Released(services, action)) return action;
+    if (Released(services, action) && !(exited && action == kActionPadStart)) return action;
   }
   return kNoCode;
 }
@@ -185,12 +188,15 @@ void Engine::UpdateSound() {
   soundUpdateTime_ = 0;
 }
 
+// The frame that handles Escape still hands the rest of its input to the
+// focus, which is then the menu that Escape brought up: a key pressed with
+// Escape is not lost.
 void Engine::HandleCursorAndFocus() {
-  if (HandleExitToMenu()) return;
+  const bool exited = HandleExitToMenu();
   Vector3 screenPoint;
   Vector3 movement;
   MoveCursor(screenPoint, movement);
-  SendFocusInput(screenPoint, movement);
+  SendFocusInput(screenPoint, movement, exited);
   if (GetCursorActive()) DrawCursor(screenPoint);
 }
 
@@ -217,7 +223,7 @@ void Engine::MoveCursor(Vector3& screenPoint, Vector3& movement) {
 
 // The widget's handlers may unload the File holding it: a widget that left
 // the tree takes no more of this frame's input.
-void Engine::SendFocusInput(const Vector3& screenPoint, const Vector3& movement) {
+void Engine::SendFocusInput(const Vector3& screenPoint, const Vector3& movement, bool exited) {
   Object* widget = World::GetGlobalFocus();
   const EngineServices* services = GetEngineServices();
   if (widget == nullptr || services == nullptr) return;
@@ -227,7 +233,9 @@ void Engine::SendFocusInput(const Vector3& screenPoint, const Vector3& movement)
   if (const int down = InputDownCode(*services); down != kNoCode && !widget->IsRetired()) {
     widget->InputDown(screenPoint, down);
   }
-  if (const int up = InputUpCode(*services); up != kNoCode && !widget->IsRetired()) widget->InputUp(screenPoint, up);
+  if (const int up = InputUpCode(*services, exited); up != kNoCode && !widget->IsRetired()) {
+    widget->InputUp(screenPoint, up);
+  }
 }
 
 void Engine::DrawCursor(const Vector3& screenPoint) {

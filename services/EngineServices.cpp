@@ -178,6 +178,10 @@ std::uint32_t EngineServices::GetInputDeviceFlags(int player) const {
   return input_ ? input_->GetInputDeviceFlags(player) : 0;
 }
 
+float EngineServices::GetViewInputTime(int player, float frameTime) const {
+  return ViewInputTime(GetInputDeviceFlags(player), frameTime);
+}
+
 const char* EngineServices::GetInputName(int input) const { return input_ ? input_->GetInputName(input) : nullptr; }
 
 int EngineServices::GetTypedCharacter() { return input_ ? input_->GetTypedCharacter() : 0; }

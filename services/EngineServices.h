@@ -144,6 +144,8 @@ class EngineServices {
   int IsInputActionReleased(int player, int action) const;
   int IsInputPressed(int player, int input) const;
   std::uint32_t GetInputDeviceFlags(int player) const;
+  // ViewInputTime (InputState.h) for the player's devices.
+  float GetViewInputTime(int player, float frameTime) const;
   const char* GetInputName(int input) const;
   int GetTypedCharacter();
   // No pad vibrates here.

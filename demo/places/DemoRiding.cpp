@@ -183,7 +183,9 @@ constexpr const char* kResumeRiding =
 // Both wait in the inactive "Ride" until T copies them onto the stage: a
 // body in the World's physics changes how every other one steps, so the
 // stage runs as before until the ride starts. A rider that gets off goes
-// back into its Space, the stage, where E finds it again.
+// back into its Space, the stage. T's key becomes E's once the two are out,
+// so neither key names what is not there: E finds the rider by its global
+// name, on foot or already riding (when it does nothing).
 void BuildRiding(Object& world, Object& stage) {
   Object& ride = AddPlaced(stage, kClassObject, "Ride", "this.SetPosition(0, 0, 0);");
   ride.SetActive(false);
@@ -192,8 +194,10 @@ void BuildRiding(Object& world, Object& stage) {
   Object& keys = *CreateObject(kClassInput, nullptr, stage, "RideKeys");
   AddKey(keys, "Ride", kKeyT,
          "parent/Ride/Horse.Copy(parent); parent/Ride/Rider.Copy(parent); parent/Ride.Delete(); "
-         "parent/Horse.SetGlobalScriptAccess(1); parent/Rider.SetGlobalScriptAccess(1);");
-  AddKey(keys, "Mount", kKeyE, "parent/Rider.PlayerTPEnterTransport(parent/Horse);");
+         "parent/Horse.SetGlobalScriptAccess(1); parent/Rider.SetGlobalScriptAccess(1); "
+         "this.SetInputEventList(0); this.SetInputEventID(" +
+             std::to_string(kKeyE) + "); this.SetInputEventName(OnInputMount);");
+  AddScript(keys, "OnInputMount", "global/Rider.PlayerTPEnterTransport(global/Horse);");
   AppendToScript(world, "ShowTitle", kPauseRiding);
   AppendToScript(world, "Play", kResumeRiding);
 }

@@ -124,10 +124,12 @@ void BuildWalk(Object& world, const std::string& worldName) {
                       "); this.SetInputEventName(OnInputWalk);");
   // A copied window lets go of its sprite and font; collecting the copy's
   // resources takes them up again (they were loaded with the World's). A
-  // copy is not in the global list until its access is set again.
+  // copy is not in the global list until its access is set again. The key
+  // goes with the walk it brought out, so a second F names nothing.
   AddScript(keys, "OnInputWalk",
             "parent/Walk.Copy(parent/Mission); parent/Walk.Delete(); parent/parent/parent.LoadResources(/" +
-                worldName + "/Stage/Mission); parent/Mission/Walk/Walker.SetGlobalScriptAccess(1);");
+                worldName + "/Stage/Mission); parent/Mission/Walk/Walker.SetGlobalScriptAccess(1); "
+                "this.SetInputEventList(0); this.DeleteInputEvent();");
 }
 
 }  // namespace

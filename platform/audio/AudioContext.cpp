@@ -5,6 +5,8 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/audio/Voice.h"
 
@@ -12,6 +14,8 @@ namespace tge::audio {
 namespace {
 
 constexpr float kSpeedOfSoundMetres = 343.3f;
+constexpr int kMixesToWait = 2;
+constexpr auto kLongestMixWait = std::chrono::milliseconds(250);
 
 void SetVector(ALenum parameter, const Vec3& v) {
   const Vec3 al = ToOpenAl(v);
@@ -23,7 +27,8 @@ void SetVector(ALenum parameter, const Vec3& v) {
 AudioContext::AudioContext(ALCdevice* device, ALCcontext* context)
     : device_(device),
       context_(context),
-      reportsDisconnect_(alcIsExtensionPresent(device, "ALC_EXT_disconnect") == ALC_TRUE) {
+      reportsDisconnect_(alcIsExtensionPresent(device, "ALC_EXT_disconnect") == ALC_TRUE),
+      hasDeviceClock_(alcIsExtensionPresent(device, "ALC_SOFT_device_clock") == ALC_TRUE) {
   auto lock = Lock();
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   ApplyListener();
@@ -42,6 +47,22 @@ std::unique_lock<std::mutex> AudioContext::Lock() {
 }
 
 void AudioContext::Register(Voice* voice) { voices_.push_back(voice); }
+
+void AudioContext::WaitForMix() {
+  ALCint refresh = 0;
+  alcGetIntegerv(device_, ALC_REFRESH, 1, &refresh);
+  if (refresh <= 0 || !hasDeviceClock_) return;
+  const auto clock = [this] {
+    ALCint64SOFT nanoseconds = 0;
+    alcGetInteger64vSOFT(device_, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return nanoseconds;
+  };
+  const ALCint64SOFT until = clock() + kMixesToWait * 1'000'000'000LL / refresh;
+  const auto giveUp = std::chrono::steady_clock::now() + kLongestMixWait;
+  while (clock() < until && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 void AudioContext::Unregister(Voice* voice) { std::erase(voices_, voice); }
 

@@ -41,6 +41,10 @@ class AudioContext {
   ListenerSettings& PendingListener() { return pendingListener_; }
   const ListenerSettings& CommittedListener() const { return listener_; }
   void Commit();
+  // Without the lock: returns once the mixer has mixed two of its updates
+  // after the call (so a gain change has been heard in full), or after a
+  // quarter of a second when it does not.
+  void WaitForMix();
   // Called with the lock held. False once the output is gone (unplugged, or
   // its sink failed): the device stops every source and plays nothing more.
   bool IsConnected() const;
@@ -51,6 +55,7 @@ class AudioContext {
   ALCdevice* device_;
   ALCcontext* context_;
   bool reportsDisconnect_;
+  bool hasDeviceClock_;
   std::mutex mutex_;
   std::vector<Voice*> voices_;
   ListenerSettings pendingListener_;

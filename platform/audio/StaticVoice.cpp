@@ -15,6 +15,7 @@ StaticVoice::StaticVoice(std::shared_ptr<const SoundBuffer> buffer, VoiceMode mo
 }
 
 StaticVoice::~StaticVoice() {
+  FadeOut();
   auto lock = Lock();
   if (HasSource()) DetachBuffers();
 }
@@ -24,7 +25,7 @@ void StaticVoice::Play(bool looping) {
   looping_ = looping;
   if (!HasSource()) return;
   alSourcei(Source(), AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
-  alSourcePlay(Source());
+  PlaySource();
 }
 
 void StaticVoice::Stop() {

@@ -24,6 +24,7 @@ StreamVoice::StreamVoice(std::shared_ptr<AudioContext> context, const PcmFormat&
 }
 
 StreamVoice::~StreamVoice() {
+  FadeOut();
   auto lock = Lock();
   if (!HasSource()) return;
   DetachBuffers();
@@ -93,7 +94,7 @@ int StreamVoice::SourceState() const {
 }
 
 void StreamVoice::Resume() {
-  if (SourceState() != AL_PLAYING) alSourcePlay(Source());
+  if (SourceState() != AL_PLAYING) PlaySource();
 }
 
 void StreamVoice::ClearQueue() {

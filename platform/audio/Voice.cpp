@@ -54,6 +54,25 @@ Voice::~Voice() {
   alDeleteSources(1, &source_);
 }
 
+// A positional voice starts from where it was last placed: its settings
+// given since the device's last commit reach the source before it sounds.
+void Voice::PlaySource() {
+  CommitDeferred(context_->CommittedListener());
+  alSourcePlay(source_);
+}
+
+void Voice::FadeOut() {
+  if (!source_) return;
+  {
+    auto lock = Lock();
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING || DeviceLost()) return;
+    alSourcef(source_, AL_GAIN, 0.0f);
+  }
+  context_->WaitForMix();
+}
+
 void Voice::DetachBuffers() const {
   alSourceStop(source_);
   alSourcei(source_, AL_BUFFER, 0);

@@ -1,7 +1,8 @@
 // What every playing sound has, static or streamed: one OpenAL source with a
 // volume, a pan, a playback frequency and, for positional voices, 3D settings.
 // Volume, pan and frequency act at once; 3D settings wait for the device's
-// CommitDeferredSettings, which applies them together with the listener.
+// CommitDeferredSettings, which applies them together with the listener, or
+// for the voice alone when it starts to play.
 // Positional voices use the inverse-distance-clamped model between their
 // minimum and maximum distance and fall silent beyond the maximum; pan applies
 // to mono voices that are not positional. Stereo data is never positioned: a
@@ -63,10 +64,17 @@ class Voice {
   Voice(std::shared_ptr<AudioContext> context, VoiceMode mode, std::uint16_t channels,
         std::uint32_t baseFrequency);
   bool HasSource() const { return source_ != 0; }
+  // A voice heard as it goes (at unload and at quit) fades out over one mix
+  // instead of stopping with a step: the derived voices call it first thing
+  // when they are destroyed, without the lock.
+  void FadeOut();
   // Stops the source and takes its buffers off it, so that they can be
-  // deleted; the derived voices call it first thing when they are destroyed.
+  // deleted; the derived voices call it next.
   void DetachBuffers() const;
   unsigned Source() const { return source_; }
+  // Plays the source after applying the voice's pending 3D settings; with the
+  // lock held.
+  void PlaySource();
   // IsDeviceLost with the lock held.
   bool DeviceLost() const;
   std::unique_lock<std::mutex> Lock() const;

@@ -32,6 +32,15 @@ enum InputId : int {
 constexpr std::uint32_t kInputDeviceKeyboardMouse = 2;
 constexpr std::uint32_t kInputDeviceGamePad = 8;
 
+// The time a view-turning action's value counts for in a frame. A pad's stick
+// is a rate and counts for the frame time; the mouse's motion is a distance
+// and counts for one frame at 60 frames a second, whatever the frame rate, so
+// a pixel turns the view as far at 5 frames a second as at 120.
+constexpr float kMouseViewFrameTime = 1.0f / 60;
+inline float ViewInputTime(std::uint32_t deviceFlags, float frameTime) {
+  return (deviceFlags & kInputDeviceGamePad) != 0 ? frameTime : kMouseViewFrameTime;
+}
+
 class InputState {
  public:
   // Identity maps with the keyboard-and-mouse bindings on the secondary map;

@@ -6,11 +6,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/World.h"
 #include "core/math/Color.h"
 #include "core/script/ScriptInterpreter.h"
+#include "objects/gameplay/characters/Horse.h"
+#include "objects/ui/UiHooks.h"
+#include "objects/ui/widgets/Slider.h"
 #include "objects/ui/widgets/TextDialog.h"
 #include "objects/ui/widgets/TextDialogWindow.h"
+#include "objects/ui/widgets/TextInput.h"
+#include "objects/ui/widgets/VirtualKeyboard.h"
+#include "services/render/TextDrawing.h"
 #include "tests/app/DemoFixture.h"
 
 namespace tge::test {
@@ -139,6 +147,93 @@ TEST_F(DemoControlsTest, TheTitleEndsTheHoldsOfTheStageKeys) {
   lamp.ExecuteCommand(kGetLightColor, &colour);
   EXPECT_EQ(colour.b, orange.b);
   EXPECT_EQ(crate.GetPosition().y, 0.0f);
+}
+
+// T brings out the horse once and E then mounts it; the keys pressed again,
+// and E before T or while riding, name nothing that is not there.
+TEST_F(DemoControlsTest, TheStageKeysPressedAgainSayNothing) {
+  Choose("Start");
+  ::testing::internal::CaptureStderr();
+  for (const SDL_Scancode key : {SDL_SCANCODE_E, SDL_SCANCODE_T, SDL_SCANCODE_T, SDL_SCANCODE_E, SDL_SCANCODE_E,
+                                 SDL_SCANCODE_F, SDL_SCANCODE_F, SDL_SCANCODE_T, SDL_SCANCODE_E}) {
+    TapKey(key);
+    for (int frame = 0; frame < 20; ++frame) Frame();
+  }
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors.find("Script: "), std::string::npos) << errors;
+  EXPECT_NE(Find<Horse>("/DemoWorld/Stage/Horse").GetRider(), nullptr);
+  EXPECT_EQ(Find("/DemoWorld/Stage/Mission").GetChildCount(), 1);
+}
+
+// Escape and Return tapped between two frames, as at a low frame rate: the
+// frame that takes Escape back to the title hands it the Return too, which
+// presses its Start; no Escape is left over to quit.
+TEST_F(DemoControlsTest, AReturnTappedWithEscapeReachesTheTitleItBrings) {
+  Choose("Start");
+  ASSERT_FALSE(Shows("Title"));
+  for (const bool down : {true, false}) {
+    platform::PushKey(SDL_SCANCODE_ESCAPE, down);
+    platform::PushKey(SDL_SCANCODE_RETURN, down);
+  }
+  Frame();
+  Frame();
+  Frame();
+  EXPECT_FALSE(Shows("Title")) << "the Return pressed the title's Start";
+  EXPECT_FALSE(gControlsQuit);
+}
+
+// A click presses the focused widget: the game-speed slider steps up with
+// Return or a click, and from its top back to its bottom.
+TEST_F(DemoControlsTest, ReturnAndAClickStepTheFocusedSliderUpAndRoundAgain) {
+  Choose("Options");
+  TapKey(SDL_SCANCODE_DOWN);
+  auto& pace = Find<Slider>("/DemoWorld/Options/Pace");
+  ASSERT_EQ(Find<Window>("/DemoWorld/Options").GetFocusedWidget(), &pace);
+  ASSERT_EQ(pace.GetPosition(), 2.0f);
+  TapKey(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(pace.GetPosition(), 3.0f);
+  for (const float expected : {0.0f, 1.0f}) {
+    platform::PushButton(SDL_BUTTON_LEFT, true);
+    Frame();
+    platform::PushButton(SDL_BUTTON_LEFT, false);
+    Frame();
+    EXPECT_EQ(pace.GetPosition(), expected);
+  }
+}
+
+// The on-screen keyboard's line stops where it would run out of the
+// keyboard's width.
+TEST_F(DemoControlsTest, TheOnScreenKeyboardsLineStaysWithinItsWidth) {
+  Choose("Options");
+  for (int i = 0; i < 4; ++i) TapKey(SDL_SCANCODE_DOWN);
+  auto& keys = Find<VirtualKeyboard>("/DemoWorld/Options/Keys");
+  ASSERT_EQ(Find<Window>("/DemoWorld/Options").GetFocusedWidget(), &keys);
+  for (int i = 0; i < 40; ++i) TapKey(SDL_SCANCODE_RETURN);
+  const std::size_t typed = keys.GetTypedText().size();
+  EXPECT_GT(typed, 5u);
+  EXPECT_LT(typed, 40u);
+  TextStyle style;
+  style.scaleX = keys.GetScaleWS().x;
+  float width = 0, height = 0;
+  ASSERT_EQ(MeasureTextUtf8(keys.GetTypedText(), true, &width, &height, GetUiHooks()->GetWindowBigFont(), style), 1);
+  EXPECT_LE(width, keys.GetScreenRect().right - keys.GetScreenRect().left);
+}
+
+// Characters typed faster than the frames come all reach the focused name
+// field, up to its twelve letters.
+TEST_F(DemoControlsTest, EveryCharacterTypedBetweenTwoFramesReachesTheNameField) {
+  Choose("Options");
+  for (int i = 0; i < 3; ++i) TapKey(SDL_SCANCODE_DOWN);
+  auto& name = Find<TextInput>("/DemoWorld/Options/Name");
+  ASSERT_EQ(Find<Window>("/DemoWorld/Options").GetFocusedWidget(), &name);
+  for (const char* typed : {"abcdefghij", "01xyz"}) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, typed);
+    platform::PushSdlEvent(text);
+  }
+  Frame();
+  EXPECT_EQ(name.GetInputText(), "abcdefghij01");
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST_F(GameShellTest, MissingLibraryStopsStartUpAndSaysWhereTheGameStarts) {
   ExpectAllShutDown();
 }
 
-// A data.csa that is there but damaged is the reason given, not the folder
-// the game was started in.
+// A data.csa that is there but damaged is the reason given first and once,
+// not the folder the game was started in.
 TEST_F(GameShellTest, DamagedArchiveIsGivenAsTheReason) {
   folder.WriteFile("data.csa", "not an archive at all");
   const std::filesystem::path before = std::filesystem::current_path();
@@ -86,8 +86,10 @@ TEST_F(GameShellTest, DamagedArchiveIsGivenAsTheReason) {
   const int status = Run("");
   std::filesystem::current_path(before);
   EXPECT_EQ(status, kExitStartupFailed);
-  EXPECT_NE(errors.find("System_Serialize: "), std::string::npos) << errors;
-  EXPECT_NE(errors.find("\nArchive \"data.csa\" refused: "), std::string::npos) << errors;
+  const std::size_t reason = errors.find(": Archive \"data.csa\" refused: ");
+  EXPECT_NE(reason, std::string::npos) << "the box opens with the archive's reason: " << errors;
+  EXPECT_EQ(errors.find("Archive \"data.csa\" refused", reason + 3), std::string::npos) << "said once: " << errors;
+  EXPECT_GT(errors.find("\nSystem_Serialize: "), reason) << errors;
   EXPECT_EQ(errors.find("the one holding init.txt or data.csa"), std::string::npos) << errors;
   ExpectAllShutDown();
 }

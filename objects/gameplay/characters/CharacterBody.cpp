@@ -94,6 +94,11 @@ bool ActionPressed(int action) {
   return services != nullptr && services->IsInputActionPressed(0, action) != 0;
 }
 
+float ViewActionTime(float frameTime) {
+  const EngineServices* services = GetEngineServices();
+  return services != nullptr ? services->GetViewInputTime(0, frameTime) : frameTime;
+}
+
 bool ActionReleased(int action) {
   const EngineServices* services = GetEngineServices();
   return services != nullptr && services->IsInputActionReleased(0, action) != 0;

@@ -35,6 +35,9 @@ void PassToCharacterChildren(Object& object, std::uint32_t id, void* args);
 float ActionValue(int action);
 bool ActionPressed(int action);
 bool ActionReleased(int action);
+// How long player 0's view-turning actions count for this frame
+// (EngineServices::GetViewInputTime); the frame time without services.
+float ViewActionTime(float frameTime);
 // health + amount, at most maximum, at least 0.
 float AddHealth(float health, float amount, float maximum);
 

@@ -260,8 +260,9 @@ void Horse::FollowRider(float dt) {
 void Horse::SteerCamera(float dt) {
   Camera* camera = camera_.Get();
   if (camera == nullptr) return;
+  const float inputTime = ViewActionTime(dt);
   if (cameraTurnInput_ != 0) {
-    camera->RotateAroundTarget({0, 2 * dt * cameraTurnInput_, 0});
+    camera->RotateAroundTarget({0, 2 * inputTime * cameraTurnInput_, 0});
     cameraIdleTime_ = 0;
   } else if (rootMotionAnimation_ == 0) {
     cameraIdleTime_ += dt;
@@ -273,7 +274,7 @@ void Horse::SteerCamera(float dt) {
     const float rate = std::max(0.8f, Quotient(speed_, gaits_.maxSpeed));
     camera->RotateAroundTarget({0, rate * error * dt * -10, 0});
   }
-  if (cameraHeightInput_ != 0) camera->AddPositionLimited({0, 4 * dt * cameraHeightInput_, 0});
+  if (cameraHeightInput_ != 0) camera->AddPositionLimited({0, 4 * inputTime * cameraHeightInput_, 0});
   camera->SetFollowTargetHeight(rootMotionAnimation_ == 0);
 }
 

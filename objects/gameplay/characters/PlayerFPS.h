@@ -50,6 +50,9 @@ struct PlayerFPSInput {
   std::int32_t heldL1 = 0, heldR1 = 0, heldL2 = 0, heldR2 = 0;
   std::int32_t pressedL1 = 0, pressedR1 = 0, pressedL2 = 0, pressedR2 = 0, pressedStart = 0, pressedSelect = 0;
   float strafe = 0, forward = 0, turn = 0, look = 0;
+  // The turn and look came from the mouse: distances moved this frame, not
+  // rates.
+  bool mouse = false;
 };
 
 class PlayerFPS : public Object {
@@ -105,6 +108,7 @@ class PlayerFPS : public Object {
   bool IsDead() const { return dead_ != 0; }
   HandState GetHandState() const { return handState_; }
   float GetYaw() const { return yaw_; }
+  float GetLookPitch() const { return lookPitch_; }
   float GetForwardSpeed() const { return forwardSpeed_; }
   float GetStrafeSpeed() const { return strafeSpeed_; }
   bool IsOnGround() const { return onGround_ != 0; }
@@ -172,6 +176,7 @@ class PlayerFPS : public Object {
   void ChangeWeapon();
   void RequestHandState(HandState target);
   void AdvanceHandTimer(float dt);
+  float ViewStep(float value, float aimGain, float dt) const;
   void Turn(float dt);
   void MagnetPush();
   void QueueAngleText();

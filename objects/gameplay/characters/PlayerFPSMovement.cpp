@@ -27,6 +27,7 @@
 #include "objects/ui/sound/Sound.h"
 #include "objects/ui/widgets/Window.h"
 #include "services/EngineServices.h"
+#include "services/input/InputState.h"
 #include "services/render/RenderQueue.h"
 #include "services/resources/ResourceType.h"
 
@@ -41,12 +42,14 @@ enum Action : int {
   kTriangle = 14, kCircle = 15, kCross = 16, kSquare = 17,
 };
 
-constexpr std::uint32_t kGamePadDevice = 8;
 constexpr float kWeaponChangeDelay = 0.8f;
 constexpr float kUseRadius = 0.4f;
 constexpr float kUseReach = 0.8f;
 constexpr float kAimTurnDeadZone = 0.6f;
 constexpr float kLookLimit = 1.2f;
+// The mouse's MouseX and MouseY values (pixels x 0.05) times this are the
+// turn and look the view takes in one frame at 60 frames a second.
+constexpr float kMouseViewGain = 30.0f;
 constexpr float kSmoothedSpeedRate = 12.0f;
 constexpr float kJumpSteerSpeed = 3.0f;
 constexpr float kMagnetPush = 1.5f;
@@ -108,7 +111,8 @@ void PlayerFPS::ReadInput(PlayerFPSInput& input) {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return;
   const auto value = [services](int action) { return services->GetInputActionValue(0, action); };
-  if ((services->GetInputDeviceFlags(0) & kGamePadDevice) != 0) {
+  input.mouse = (services->GetInputDeviceFlags(0) & kInputDeviceGamePad) == 0;
+  if (!input.mouse) {
     input.strafe = value(kStickLeftX);
     input.forward = value(kStickLeftY);
     input.turn = value(kStickRightX);
@@ -116,10 +120,9 @@ void PlayerFPS::ReadInput(PlayerFPSInput& input) {
   } else {
     input.strafe = value(kPadLeft) != 0 ? -1.0f : (value(kPadRight) != 0 ? 1.0f : 0.0f);
     input.forward = value(kPadUp) != 0 ? 1.0f : (value(kPadDown) != 0 ? -1.0f : 0.0f);
-    input.turn = value(kStickRightX) * 30;
-    const float step = value(kStickRightY) * 10;
-    input.look = Limit((options_ & kInverseLook) != 0 ? input.look + step : input.look - step, -1, 1);
-    input.look *= 1 - GetFrameTime();
+    input.turn = value(kStickRightX) * kMouseViewGain;
+    const float look = value(kStickRightY) * kMouseViewGain;
+    input.look = (options_ & kInverseLook) != 0 ? look : -look;
   }
   for (const PressedAction& pressed : kPressed) input.*pressed.field = services->IsInputActionPressed(0, pressed.action);
   for (const PressedAction& held : kHeld) input.*held.field = static_cast<std::int32_t>(value(held.action) + 0.5f);
@@ -360,13 +363,16 @@ void PlayerFPS::AdvanceHandTimer(float dt) {
   }
 }
 
-void PlayerFPS::Turn(float dt) {
-  if (aiming_ != 0) {
-    yaw_ += AimRate(input_.turn, 2.4f) * rotationSpeed_ * dt;
-  } else {
-    yaw_ += rotationSpeed_ * input_.turn * dt * (handState_ == kLowered ? 1.2f : 1.0f);
-  }
+// The stick's deflection is a rate, shaped by the aiming curve while aiming;
+// the mouse's motion is a distance and turns the view in proportion to it,
+// counted for one frame at 60 frames a second.
+float PlayerFPS::ViewStep(float value, float aimGain, float dt) const {
+  const float loweredGain = aiming_ == 0 && handState_ == kLowered ? 1.2f : 1.0f;
+  if (input_.mouse) return value * kMouseViewFrameTime * loweredGain;
+  return aiming_ != 0 ? AimRate(value, aimGain) * dt : value * dt * loweredGain;
 }
+
+void PlayerFPS::Turn(float dt) { yaw_ += rotationSpeed_ * ViewStep(input_.turn, 2.4f, dt); }
 
 void PlayerFPS::MagnetPush() {
   Weapon* right = rightItem_.Get();
@@ -495,8 +501,9 @@ void PlayerFPS::Breathe() {
 }
 
 void PlayerFPS::Sway(float dt, float& handYaw, float& handPitch) {
-  swayX_ = Limit(swayX_ + dt * input_.turn * 10, -1.3f, 1.3f) * (1 - 7 * dt);
-  swayY_ = Limit(swayY_ + dt * input_.look * 10, -0.8f, 0.8f) * (1 - 7 * dt);
+  const float inputTime = input_.mouse ? kMouseViewFrameTime : dt;
+  swayX_ = Limit(swayX_ + inputTime * input_.turn * 10, -1.3f, 1.3f) * (1 - 7 * dt);
+  swayY_ = Limit(swayY_ + inputTime * input_.look * 10, -0.8f, 0.8f) * (1 - 7 * dt);
   const float a = aimBlend_ * 0.8f + 0.5f;
   handYaw = swayX_ * a * 0.4f;
   handPitch = swayY_ * a * 0.3f;
@@ -520,8 +527,7 @@ void PlayerFPS::PlaceHands(float bob, float handYaw, float handPitch) {
 }
 
 void PlayerFPS::PlaceLook(float dt) {
-  const float lowered = handState_ == kLowered ? 1.2f : 1.0f;
-  lookPitch_ += aiming_ != 0 ? AimRate(input_.look, 2.0f) * lookSpeed_ * dt : lookSpeed_ * dt * input_.look * lowered;
+  lookPitch_ += lookSpeed_ * ViewStep(input_.look, 2.0f, dt);
   lookPitch_ = Limit(lookPitch_, -kLookLimit, kLookLimit);
   if ((options_ & kAutoLookahead) != 0 && smoothedSpeed_ > 0.6f && std::abs(input_.look) < 0.06f) {
     lookPitch_ *= 1 - dt;

@@ -124,8 +124,9 @@ void PlayerTP::SteerCamera(float dt) {
       state_ == PlayerTPState::kRiding) {
     return;
   }
-  if (turn_ != 0) camera->RotateAroundTarget({0, turn_ * dt * 2, 0});
-  if (look_ != 0) camera->AddPositionLimited({0, look_ * dt * 4, 0});
+  const float time = ViewActionTime(dt);
+  if (turn_ != 0) camera->RotateAroundTarget({0, turn_ * time * 2, 0});
+  if (look_ != 0) camera->AddPositionLimited({0, look_ * time * 4, 0});
   camera->SetFollowTargetHeight(inMotion_ == 0);
 }
 

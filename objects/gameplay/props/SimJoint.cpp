@@ -264,16 +264,16 @@ void SimJoint::UpdateSound() {
   if (!AnyBodyAwake()) return;
   const float rate = TurnRate();
   Resource* sound = sound_.Get();
-  if (!services->IsSoundPlaying(sound)) {
-    services->StartSound(sound, 1);
-    services->SetSoundDistances(sound, soundMinRange_, soundMaxRange_);
-  }
-  services->UpdateSoundVolume(sound, std::abs(rate) * 0.5f);
-  services->SetSoundFrequency(sound, std::abs(rate) * 0.02f + 0.8f + (rate > 0 ? 0.1f : 0.0f));
   if (GetChildCount() > 0) {
     const Vector3 position = GetChild(0)->GetPositionWS();
     services->SetSoundPosition(sound, &position);
   }
+  if (!services->IsSoundPlaying(sound)) {
+    services->SetSoundDistances(sound, soundMinRange_, soundMaxRange_);
+    services->StartSound(sound, 1);
+  }
+  services->UpdateSoundVolume(sound, std::abs(rate) * 0.5f);
+  services->SetSoundFrequency(sound, std::abs(rate) * 0.02f + 0.8f + (rate > 0 ? 0.1f : 0.0f));
 }
 
 bool SimJoint::Serialize(SerializeStream& stream) {

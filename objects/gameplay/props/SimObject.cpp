@@ -161,9 +161,11 @@ void SimObject::ActionStart() {
   ResolveSound();
   EngineServices* services = GetEngineServices();
   if (services == nullptr || !sound_) return;
-  services->UpdateSoundVolume(sound_.Get(), 0);
-  services->StartSound(sound_.Get(), 1);
+  const Vector3 position = GetPositionWS();
   services->SetSoundDistances(sound_.Get(), soundMinRange_, soundMaxRange_);
+  services->SetSoundPosition(sound_.Get(), &position);
+  services->StartSound(sound_.Get(), 1);
+  services->UpdateSoundVolume(sound_.Get(), 0);
 }
 
 void SimObject::ApplyHit(const HitMessage& hit) {

@@ -138,9 +138,9 @@ void SimObject::UpdateRest(bool awake) {
   if (awake == awake_) return;
   awake_ = awake;
   if (services != nullptr && sound_) {
-    services->UpdateSoundVolume(sound_.Get(), 0);
     if (awake) services->StartSound(sound_.Get(), 1);
     else services->StopSound(sound_.Get());
+    services->UpdateSoundVolume(sound_.Get(), 0);
   }
   if ((flags_ & kEnableRestEvent) != 0) FireEvent(awake ? kEventStopRest : kEventStartRest, nullptr);
 }

@@ -100,8 +100,10 @@ void Vehicle::SteerCamera(float dt) {
   if (camera == nullptr) return;
   const float turn = ReadPlayerAction(kActionCameraTurn);
   const float height = ReadPlayerAction(kActionCameraHeight);
-  if (turn != 0) camera->RotateAroundTarget({0, 2 * turn * dt, 0});
-  if (height != 0) camera->AddPositionLimited({0, 4 * height * dt, 0});
+  const EngineServices* services = GetEngineServices();
+  const float time = services != nullptr ? services->GetViewInputTime(0, dt) : dt;
+  if (turn != 0) camera->RotateAroundTarget({0, 2 * turn * time, 0});
+  if (height != 0) camera->AddPositionLimited({0, 4 * height * time, 0});
   camera->SetFollowTargetHeight(controls_.throttle != 0);
 }
 

@@ -183,10 +183,10 @@ void HitEffect::StartSound() {
   Resource* sound = parts_[kPartSound].resource.Get();
   if (services == nullptr || sound == nullptr) return;
   const Vector3 position = GetPositionWS();
-  services->StartSound(sound, 0);
   services->SetSoundDistances(sound, soundMinRange_, soundMaxRange_);
   services->SetSoundConeOutsideVolume(sound, 1.0f);
   services->SetSoundPosition(sound, &position);
+  services->StartSound(sound, 0);
   services->UpdateSoundVolume(sound, intensity_);
 }
 

@@ -239,9 +239,11 @@ void Sound::LoadEntrySounds() {
   }
 }
 
-// The pan is applied only when it is set.
+// The pan is applied only when it is set. The voice is placed before it
+// starts, so its first moment is heard from where the Sound is.
 void Sound::StartEntry(SoundEntry& entry, int loop) {
   if (EngineServices* services = GetEngineServices()) {
+    PlaceVoice(*services, entry.sound.Get());
     services->StartSound(entry.sound.Get(), loop);
     services->SetSoundFrequency(entry.sound.Get(), entry.frequency);
     services->UpdateSoundVolume(entry.sound.Get(), entry.volume);
@@ -382,8 +384,6 @@ void Sound::UpdateAutoPlay() {
 void Sound::UpdatePlayingEntries() {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return;
-  const Vector3 position = GetPositionWS();
-  const Vector3 axisZ = GetAxisZWS();
   for (SoundEntry& entry : entries_) {
     if (!entry.IsPlaying()) continue;
     Resource* sound = entry.sound.Get();
@@ -391,9 +391,17 @@ void Sound::UpdatePlayingEntries() {
       entry.stateFlags &= ~kSoundEntryPlaying;
       continue;
     }
-    services->SetSoundPosition(sound, &position);
-    services->SetSoundDistances(sound, minRange_, maxRange_);
-    if (coneOutsideAngle_ > 0) services->SetSoundConeOrientation(sound, &axisZ);
+    PlaceVoice(*services, sound);
+  }
+}
+
+void Sound::PlaceVoice(EngineServices& services, Resource* sound) {
+  const Vector3 position = GetPositionWS();
+  services.SetSoundPosition(sound, &position);
+  services.SetSoundDistances(sound, minRange_, maxRange_);
+  if (coneOutsideAngle_ > 0) {
+    const Vector3 axisZ = GetAxisZWS();
+    services.SetSoundConeOrientation(sound, &axisZ);
   }
 }
 

@@ -114,6 +114,8 @@ class Sound : public Object {
   void ApplyGroupVolumes();
   void UpdateAutoPlay();
   void UpdatePlayingEntries();
+  // The Sound's position, ranges and cone direction to the voice of `sound`.
+  void PlaceVoice(EngineServices& services, Resource* sound);
 
   float minRange_ = 5.0f;
   float maxRange_ = 10.0f;

@@ -139,16 +139,23 @@ void Slider::Precalculate() {
 }
 
 // Ok on the knob starts a drag; Ok beside it steps towards the pointer;
-// Left and Right step down and up wherever the pointer is.
+// Left and Right step down and up wherever the pointer is. Without the
+// cursor there is no pointer to step towards: Ok (Return, or a click that
+// presses the focused widget) steps up, and from the top back to the bottom.
 void Slider::OnNavigate(const Vector3& pointer, int code) {
-  if (code == kWidgetOk && StrictlyInside(knobRect_, pointer)) {
+  const bool pointed = CursorActive();
+  if (code == kWidgetOk && pointed && StrictlyInside(knobRect_, pointer)) {
     sliderFlags_ |= kDragging;
     FireEvent(kEventOnInputDown, nullptr);
     return;
   }
-  bool lower = pointer.x < KnobLeft();
-  if (code == kWidgetLeft || code == kWidgetRight) lower = code == kWidgetLeft;
-  MoveTo(lower ? position_ - stepSize_ : position_ + stepSize_);
+  if (code == kWidgetOk && !pointed) {
+    MoveTo(position_ >= maximum_ ? minimum_ : position_ + stepSize_);
+  } else {
+    bool lower = pointer.x < KnobLeft();
+    if (code == kWidgetLeft || code == kWidgetRight) lower = code == kWidgetLeft;
+    MoveTo(lower ? position_ - stepSize_ : position_ + stepSize_);
+  }
   FireEvent(kEventOnInputDown, nullptr);
 }
 

@@ -86,16 +86,14 @@ void TextInput::TypeCharacter(int character) {
   if (code != 0 && CountUtf8Characters(inputText_) < maxLetters_) AppendUtf8(inputText_, code);
 }
 
-// One character a frame; what waited before the focus came is dropped.
-void TextInput::TakeTypedCharacter() {
+// Every character typed since the last frame, however few frames pass;
+// what waited before the focus came is dropped.
+void TextInput::TakeTypedCharacters() {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return;
-  if (!hadFocus_) {
-    while (services->GetTypedCharacter() != 0) {
-    }
-    return;
+  while (const int character = services->GetTypedCharacter()) {
+    if (hadFocus_) TypeCharacter(character);
   }
-  if (const int character = services->GetTypedCharacter(); character != 0) TypeCharacter(character);
 }
 
 void TextInput::DrawInputText() {
@@ -119,7 +117,7 @@ void TextInput::DrawInputText() {
 void TextInput::Draw() {
   if (!GetActive()) return;
   DrawInputText();
-  if (HasFocus()) TakeTypedCharacter();
+  if (HasFocus()) TakeTypedCharacters();
   hadFocus_ = HasFocus();
   Window::Draw();
 }

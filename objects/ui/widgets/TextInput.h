@@ -40,7 +40,7 @@ class TextInput : public Window {
 
   int SetFontCommand(CommandArgs args);
   void DrawInputText();
-  void TakeTypedCharacter();
+  void TakeTypedCharacters();
 
   std::string inputText_;
   std::uint32_t maxLetters_ = 64;

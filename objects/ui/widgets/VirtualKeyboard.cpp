@@ -12,6 +12,7 @@
 #include "objects/ui/widgets/WidgetSupport.h"
 #include "services/EngineServices.h"
 #include "services/RenderCommand.h"
+#include "services/render/TextDrawing.h"
 
 namespace tge {
 namespace {
@@ -83,16 +84,31 @@ void VirtualKeyboard::PressKey() {
   switch (key) {
     case 0:
     case kKeyEnd: break;
-    case kKeySpace: typedText_ += ' '; break;
+    case kKeySpace: Type(' '); break;
     case kKeyLowerSet: keySet_ = 1, keyIndex_ = 0; break;
     case kKeyUpperSet: keySet_ = 0, keyIndex_ = 0; break;
     case kKeyDigitSet: keySet_ = 2, keyIndex_ = 0; break;
     case kKeyDelete:
       if (!typedText_.empty()) typedText_.pop_back();
       break;
-    default: typedText_ += key; break;
+    default: Type(key); break;
   }
   StartSkinActionSound();
+}
+
+void VirtualKeyboard::Type(char character) {
+  const std::string line = typedText_ + character;
+  const UiHooks* hooks = GetUiHooks();
+  TextStyle style;
+  style.scaleX = layoutScale_.x;
+  style.scaleY = layoutScale_.y;
+  float width = 0, height = 0;
+  const ScreenRect& rect = GetScreenRect();
+  if (hooks != nullptr && MeasureTextUtf8(line, true, &width, &height, hooks->GetWindowBigFont(), style) != 0 &&
+      width > rect.right - rect.left) {
+    return;
+  }
+  typedText_ = line;
 }
 
 void VirtualKeyboard::Draw() {

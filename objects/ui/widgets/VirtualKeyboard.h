@@ -33,6 +33,9 @@ class VirtualKeyboard : public Window {
 
  private:
   void PressKey();
+  // Appends the character while the line, as drawn, stays within the
+  // keyboard's width (no limit without a font to measure it by).
+  void Type(char character);
   void DrawKeys(const Vector3& origin, float alpha);
 
   std::string typedText_;

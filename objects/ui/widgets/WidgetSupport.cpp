@@ -17,6 +17,11 @@ void StartOnce(Resource* (UiHooks::*sound)() const) {
 
 }  // namespace
 
+bool CursorActive() {
+  const UiHooks* hooks = GetUiHooks();
+  return hooks != nullptr && hooks->GetCursorActive();
+}
+
 void StartSkinActionSound() { StartOnce(&UiHooks::GetButtonActionSound); }
 
 void StartSkinHiliteSound() { StartOnce(&UiHooks::GetButtonHiliteSound); }

@@ -13,6 +13,10 @@ namespace tge {
 
 class ResourceSet;
 
+// The engine's custom cursor is active: the widgets' pointer is a place on
+// the screen. Without it no pointer shows and the one given is no place.
+bool CursorActive();
+
 // Start the skin's sound once, from its start; nothing without an engine.
 void StartSkinActionSound();
 void StartSkinHiliteSound();

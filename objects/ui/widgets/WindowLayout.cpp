@@ -11,6 +11,7 @@
 #include "core/ClassIds.h"
 #include "core/World.h"
 #include "objects/ui/UiHooks.h"
+#include "objects/ui/widgets/WidgetSupport.h"
 #include "objects/ui/widgets/Window.h"
 #include "services/EngineServices.h"
 
@@ -23,11 +24,6 @@ constexpr float kHoverHighlightAlpha = 0.5f;
 constexpr float kDisabledAlpha = 0.5f;
 constexpr float kLabelGap = 10.0f;
 constexpr Vector3 kNoPointer{0, 0, 0};
-
-bool CursorActive() {
-  const UiHooks* hooks = GetUiHooks();
-  return hooks != nullptr && hooks->GetCursorActive();
-}
 
 // OnWindowInputOk ... OnWindowInputDown, by code 46 to 51; then the pad
 // buttons' events by code 8 to 17.

@@ -4,6 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "platform/audio/CaptureDevice.h"
 #include "tests/platform/audio/LoopWait.h"
 #include "tests/platform/audio/LostOutput.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 
 namespace tge::audio {
@@ -256,6 +261,49 @@ TEST(AudioDeviceLost, StreamVoiceRefusesPiecesAndKeepsItsQueue) {
     EXPECT_TRUE(stream->IsPlaying());
     stream->Stop();
     EXPECT_FALSE(stream->IsPlaying());
+  });
+}
+
+// The 16-bit samples of the wave output's file, all channels in turn.
+std::vector<std::int16_t> WaveSamples(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t data = bytes.find("data");
+  if (data == std::string::npos || data + 8 > bytes.size()) return {};
+  std::vector<std::int16_t> samples((bytes.size() - data - 8) / 2);
+  std::memcpy(samples.data(), bytes.data() + data + 8, samples.size() * 2);
+  return samples;
+}
+
+// A voice unloaded while it plays fades out instead of stopping with a
+// step (a click): the last samples before the silence are already quiet.
+TEST(AudioDeviceWave, AVoiceThatGoesWhilePlayingFadesOut) {
+  tge::testing::TempFolder folder("fade-out");
+  const std::string file = folder / "out.wav";
+  test::ExpectOnWaveOutput(file, [&file] {
+    {
+      AudioDevice device;
+      ASSERT_TRUE(device.Open()) << device.Error();
+      // A square wave: every sample as loud as the loudest.
+      std::vector<std::uint8_t> pcm = Pcm(kMono, 2.0);
+      for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
+        const std::int16_t sample = (i / 2 / 25) % 2 != 0 ? 12000 : -12000;
+        std::memcpy(&pcm[i], &sample, 2);
+      }
+      auto voice = device.CreateVoice(device.CreateBuffer(kMono, pcm), VoiceMode::Plain);
+      ASSERT_TRUE(voice) << device.Error();
+      voice->Play(false);
+      ASSERT_TRUE(WaitFor([&] { return voice->PlayPosition() > 22050; })) << "the voice never played";
+      voice.reset();
+    }
+    const std::vector<std::int16_t> samples = WaveSamples(file);
+    std::size_t end = samples.size();
+    while (end > 0 && std::abs(samples[end - 1]) < 100) --end;
+    ASSERT_GT(end, 400u) << "nothing was heard";
+    int peak = 0, tail = 0;
+    for (std::size_t i = 0; i < end; ++i) peak = std::max(peak, std::abs(int{samples[i]}));
+    for (std::size_t i = end - 200; i < end; ++i) tail = std::max(tail, std::abs(int{samples[i]}));
+    EXPECT_LT(tail, peak / 4) << "peak " << peak;
   });
 }
 

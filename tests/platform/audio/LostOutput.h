@@ -1,9 +1,9 @@
-// Scenarios on an audio output that is lost while it plays: OpenAL Soft's
-// wave output writing to a full disk, which reports itself disconnected at
-// its first mix, as an unplugged headset does. OpenAL chooses its output once
-// per process, so such a scenario runs in a fresh copy of the test program
-// (a death test of the style that starts the program again) and never
-// touches the null output of the tests around it.
+// Scenarios on OpenAL Soft's wave output: writing to a file, whose samples
+// a test reads back, or to a full disk, which reports itself disconnected at
+// its first mix, as an unplugged headset does (a lost output). OpenAL chooses
+// its output once per process, so such a scenario runs in a fresh copy of
+// the test program (a death test of the style that starts the program again)
+// and never touches the null output of the tests around it.
 #pragma once
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "tests/support/TempFolder.h"
@@ -19,9 +20,10 @@
 
 namespace tge::test {
 
-inline int RunOnLostOutput(const std::function<void()>& scenario) {
-  testing::TempFolder folder("lost-output");
-  folder.WriteFile("alsoft.conf", "[wave]\nfile = /dev/full\n");
+// The output mixes 16-bit samples into `file`.
+inline int RunOnWaveOutput(const std::string& file, const std::function<void()>& scenario) {
+  testing::TempFolder folder("wave-output");
+  folder.WriteFile("alsoft.conf", "[general]\nsample-type = int16\n[wave]\nfile = " + file + "\n");
   setenv("ALSOFT_DRIVERS", "wave", 1);
   setenv("ALSOFT_CONF", (folder / "alsoft.conf").c_str(), 1);
   // The copy reports no results of its own: its failures go to standard
@@ -53,9 +55,11 @@ inline int RunOnLostOutput(const std::function<void()>& scenario) {
   return failures ? 1 : 0;
 }
 
-inline void ExpectOnLostOutput(const std::function<void()>& scenario) {
+inline void ExpectOnWaveOutput(const std::string& file, const std::function<void()>& scenario) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(RunOnLostOutput(scenario)), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(RunOnWaveOutput(file, scenario)), ::testing::ExitedWithCode(0), "");
 }
+
+inline void ExpectOnLostOutput(const std::function<void()>& scenario) { ExpectOnWaveOutput("/dev/full", scenario); }
 
 }  // namespace tge::test

@@ -193,7 +193,13 @@ TEST_F(SoundMixerTest, AnEndScriptChangingTheChannelsRaisesEachRemainingEndOnce)
     mixer.Precalculate();
     Play(mixer, "Knock", 1, 0, false);
     Play(mixer, "Knock", 2, 0, false);
-    ASSERT_TRUE(WaitFor([&] { return !IsPlaying(Resource("Knock")); }));
+    // Each channel holds an instance of its own: both must have ended
+    // before the frames whose pass raises the ends.
+    const auto ended = [&mixer](std::size_t index) {
+      auto* sound = Record(mixer, index).sound.Get();
+      return sound == nullptr || GetEngineServices()->IsSoundPlaying(sound) == 0;
+    };
+    ASSERT_TRUE(WaitFor([&] { return ended(0) && ended(1); }));
     Seconds(0.1);
     EXPECT_EQ(counter.GetPosition().x, test.expected) << test.edit;
     mixer.Delete(false);

@@ -1,8 +1,10 @@
 // Sound speakers: entries played by name, with their numbered variants and
 // name prefixes; the sound update of the Draw pass (auto-play by camera
 // distance, ended entries); group volumes; silence on deletion and copy.
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "core/ObjectRef.h"
@@ -13,6 +15,8 @@
 namespace tge::test {
 namespace {
 
+constexpr std::uint32_t kSetSpeakerMinRange = 1006;
+constexpr std::uint32_t kSetSpeakerMaxRange = 1008;
 constexpr std::uint32_t kSetSound = 1016;
 constexpr std::uint32_t kSetSoundHasNamePrefix = 1018;
 constexpr std::uint32_t kSetSoundAutoPlay = 1020;
@@ -163,6 +167,54 @@ TEST_F(SoundTest, AGroupVolumeChangeReachesAPlayingSound) {
   float half = 0.5f;
   engine->ExecuteCommand(kSetSoundGroupNormalVolume, &half);
   EXPECT_LT(VolumeOf(Resource("Hum")), before);
+}
+
+// OpenAL's sources that are playing: the test's context holds only the
+// voices its sounds made.
+std::vector<ALuint> PlayingSources() {
+  std::vector<ALuint> playing;
+  for (ALuint source = 1; source < 256; ++source) {
+    ALint state = AL_STOPPED;
+    if (alIsSource(source) == AL_TRUE) alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) playing.push_back(source);
+  }
+  return playing;
+}
+
+// The voice is placed before it starts: the source holds the speaker's
+// position and ranges once it plays, with no sound commit between (the
+// frame's listener update makes them), for the first play as for the next,
+// static or streamed.
+TEST_F(SoundTest, APositionalEntryStartsWhereTheSpeakerIsWithItsRanges) {
+  for (const std::uint16_t streamed : {std::uint16_t{0}, SoundResource::kStreamed}) {
+    SCOPED_TRACE(streamed);
+    Sound& speaker = Add<Sound>(kClassSound);
+    speaker.SetInheritOrientation(false);
+    speaker.SetPosition({4, 1, -6}, false);
+    float minRange = 5, maxRange = 10;
+    speaker.ExecuteCommand(kSetSpeakerMinRange, &minRange);
+    speaker.ExecuteCommand(kSetSpeakerMaxRange, &maxRange);
+    const std::string name = streamed != 0 ? "Knock2" : "Knock";
+    AddSound(name, 1.0, static_cast<std::uint16_t>(SoundResource::k3D | streamed));
+    SendText(speaker, kAddSound, name);
+    for (int play = 0; play < 2; ++play) {
+      speaker.PlaySoundEntry(name);
+      std::vector<ALuint> playing;
+      ASSERT_TRUE(WaitFor([&] { return !(playing = PlayingSources()).empty(); })) << "play " << play;
+      ASSERT_EQ(playing.size(), 1u) << "play " << play;
+      ALfloat x = 0, y = 0, z = 0, reference = 0, maximum = 0;
+      alGetSource3f(playing[0], AL_POSITION, &x, &y, &z);
+      alGetSourcef(playing[0], AL_REFERENCE_DISTANCE, &reference);
+      alGetSourcef(playing[0], AL_MAX_DISTANCE, &maximum);
+      EXPECT_FLOAT_EQ(x, 4) << "play " << play;
+      EXPECT_FLOAT_EQ(y, 1) << "play " << play;
+      EXPECT_FLOAT_EQ(std::abs(z), 6) << "play " << play;
+      EXPECT_FLOAT_EQ(reference, 5) << "play " << play;
+      EXPECT_FLOAT_EQ(maximum, 10) << "play " << play;
+      SendText(speaker, kSoundStop, name);
+    }
+    speaker.Delete(false);
+  }
 }
 
 // A streamed sound is shared: the copy must not hold it, or deleting the

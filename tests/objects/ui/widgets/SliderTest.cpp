@@ -27,6 +27,8 @@ class SliderTest : public UiFixture {
   }
   // The knob's left edge for a position on the 180-unit track.
   static float KnobLeft(float position) { return 100 + position / 100 * 180; }
+  // The engine's cursor shows: the pointer the slider is given is a place.
+  void ShowCursor() { RunScriptText(*engine, "this.SetCursorActive(1);", nullptr); }
 };
 
 TEST_F(SliderTest, PositionPropertiesLimitOrNot) {
@@ -51,6 +53,7 @@ TEST_F(SliderTest, PositionPropertiesLimitOrNot) {
 }
 
 TEST_F(SliderTest, OkBesideTheKnobStepsTowardsThePointer) {
+  ShowCursor();
   Window& menu = AddMenu({});
   Slider& slider = AddSlider(menu);
   slider.OnNavigate({KnobLeft(50) - 5, 110, 0}, kWidgetOk);
@@ -62,6 +65,20 @@ TEST_F(SliderTest, OkBesideTheKnobStepsTowardsThePointer) {
   TakeLog();
   slider.OnNavigate({50, 110, 0}, kWidgetOk);
   EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", "S:214"}));
+}
+
+// Without the cursor no pointer shows, and the one the engine gives is no
+// place: Ok steps up whatever it says, and from the top back to the bottom.
+TEST_F(SliderTest, OkWithoutTheCursorStepsUpAndFromTheTopToTheBottom) {
+  Window& menu = AddMenu({});
+  Slider& slider = AddSlider(menu, 90);
+  menu.InputDown({0, 0, 0}, kWidgetOk);
+  EXPECT_FLOAT_EQ(slider.GetPosition(), 100.0f);
+  EXPECT_FALSE(slider.IsDragging());
+  menu.InputDown({KnobLeft(100) + 10, 110, 0}, kWidgetOk);
+  EXPECT_FLOAT_EQ(slider.GetPosition(), 0.0f);
+  EXPECT_FALSE(slider.IsDragging()) << "no drag without a pointer";
+  EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", "S:18032", "S:214", "S:nav 46", "S:18032", "S:214"}));
 }
 
 // Left lowers and Right raises wherever the pointer is.
@@ -78,6 +95,7 @@ TEST_F(SliderTest, LeftAndRightThroughTheWindowStepDownAndUp) {
 }
 
 TEST_F(SliderTest, DraggingTheKnobToTheRightEdgeGivesTheMaximum) {
+  ShowCursor();
   Window& menu = AddMenu({});
   Slider& slider = AddSlider(menu);
   slider.OnNavigate({KnobLeft(50) + 10, 110, 0}, kWidgetOk);
@@ -96,6 +114,7 @@ TEST_F(SliderTest, DraggingTheKnobToTheRightEdgeGivesTheMaximum) {
 }
 
 TEST_F(SliderTest, AKnobAsWideAsTheSliderKeepsThePosition) {
+  ShowCursor();
   Window& menu = AddMenu({});
   Slider& slider = AddSlider(menu);
   RunScriptText(slider, "this.SetSliderPositionDimension(200, 20, 1);", nullptr);
