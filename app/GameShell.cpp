@@ -191,7 +191,9 @@ bool GameShell::StartServices() {
   CreateEngineServices();
   servicesCreated_ = true;
   EngineServices& services = *GetEngineServices();
-  services.SetSoundSystem(std::make_unique<SoundSystem>());
+  auto sound = std::make_unique<SoundSystem>();
+  soundSystem_ = sound.get();
+  services.SetSoundSystem(std::move(sound));
   services.SetSubsystem(ServiceSlot::kRenderDevice, std::make_unique<RenderDevice>(GlRenderDeviceBackend()));
   services.SetInputService(std::make_unique<InputService>());
   services.SetEventPump(pump_.get());
@@ -286,15 +288,18 @@ void GameShell::WriteFrameReport() {
   exitCode_ = kExitStartupFailed;
 }
 
-// The archive first, then the engine, then the services, then the window
-// they drew into. Safe to repeat.
+// The sound fades out first, so that nothing stops with a click; then the
+// archive, the engine, the services, and the window they drew into. Safe to
+// repeat.
 void GameShell::Shutdown() {
+  if (servicesCreated_ && soundSystem_ != nullptr) soundSystem_->GetDevice().FadeOut();
   if (countingFiles_) SetFileSystem(archive_.get());
   countingFiles_.reset();
   if (archive_) ClosePackFile(std::move(archive_));
   ShutdownEngine();
   if (servicesCreated_) DestroyEngineServices();
   servicesCreated_ = false;
+  soundSystem_ = nullptr;
   cursor_.reset();
   if (pump_ && input_) pump_->RemoveListener(*input_);
   pump_.reset();

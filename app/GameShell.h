@@ -23,6 +23,7 @@ class CountingFileSystem;
 class FrameReport;
 class PackFileSystem;
 class ShellInputForwarder;
+class SoundSystem;
 
 // The process's exit status: a second copy leaves with a notice and status
 // 0, a start-up or a screenshot that fails on an error says so, start-up
@@ -73,6 +74,8 @@ class GameShell {
   std::unique_ptr<CountingFileSystem> countingFiles_;
   std::unique_ptr<FrameReport> frameReport_;
   bool servicesCreated_ = false;
+  // The services' sound system, while they exist.
+  SoundSystem* soundSystem_ = nullptr;
   int exitCode_ = kExitNormal;
 };
 

@@ -244,9 +244,9 @@ class Engine : public Object {
   // HandleCursorAndFocus's steps.
   bool HandleExitToMenu();
   void MoveCursor(Vector3& screenPoint, Vector3& movement);
-  // `exited`: this frame's Escape went to the Worlds as the way back to the
-  // menu.
-  void SendFocusInput(const Vector3& screenPoint, const Vector3& movement, bool exited);
+  // Sends the codes held from a frame that handled Escape, then this
+  // frame's.
+  void SendFocusInput(const Vector3& screenPoint, const Vector3& movement);
   void DrawCursor(const Vector3& screenPoint);
   // The frame's passes over every World.
   static void RunWorldPasses();
@@ -272,6 +272,13 @@ class Engine : public Object {
   ResourceRef customCursor_;
   Vector3 cursorPosition_;
   float cursorSpeed_ = 20.0f;
+  // The navigation and input codes a frame that handled Escape read, for the
+  // next frame's focus (-1: none).
+  struct FocusCodes {
+    int down;
+    int up;
+  };
+  FocusCodes heldFocusCodes_{-1, -1};
   float cursorRangeX_ = 800.0f;
   float cursorRangeY_ = 600.0f;
   float screenScaleX_ = 1.0f;

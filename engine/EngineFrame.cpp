@@ -5,6 +5,7 @@
 // camera of viewport slot 0. Input is read for player 0 through the
 // player's action maps.
 #include <algorithm>
+#include <utility>
 
 #include "core/ActiveCameraTable.h"
 #include "core/BaseCommandIds.h"
@@ -102,7 +103,7 @@ int InputDownCode(const EngineServices& services) {
 }
 
 // Escape also holds the pad's Start: in the frame that takes Escape as the
-// way back to the menu, its release is no Start for the menu.
+// way back to the menu (`exited`), its release is no Start for the menu.
 int InputUpCode(const EngineServices& services, bool exited) {
   if (Released(services, kActionAccept) || Released(services, kActionPointerPrimary)) return kCodeAccept;
   if (Released(services, kActionPointerSecondary) || Released(services, kActionBack)) return kCodeBack;
@@ -188,15 +189,20 @@ void Engine::UpdateSound() {
   soundUpdateTime_ = 0;
 }
 
-// The frame that handles Escape still hands the rest of its input to the
-// focus, which is then the menu that Escape brought up: a key pressed with
-// Escape is not lost.
+// The frame that handles Escape moves no cursor and gives the widgets
+// nothing, but the codes it read wait for the next frame's focus, the menu
+// that Escape brought up: a key pressed with Escape is not lost.
 void Engine::HandleCursorAndFocus() {
-  const bool exited = HandleExitToMenu();
+  if (HandleExitToMenu()) {
+    if (const EngineServices* services = GetEngineServices()) {
+      heldFocusCodes_ = {InputDownCode(*services), InputUpCode(*services, true)};
+    }
+    return;
+  }
   Vector3 screenPoint;
   Vector3 movement;
   MoveCursor(screenPoint, movement);
-  SendFocusInput(screenPoint, movement, exited);
+  SendFocusInput(screenPoint, movement);
   if (GetCursorActive()) DrawCursor(screenPoint);
 }
 
@@ -223,18 +229,17 @@ void Engine::MoveCursor(Vector3& screenPoint, Vector3& movement) {
 
 // The widget's handlers may unload the File holding it: a widget that left
 // the tree takes no more of this frame's input.
-void Engine::SendFocusInput(const Vector3& screenPoint, const Vector3& movement, bool exited) {
+void Engine::SendFocusInput(const Vector3& screenPoint, const Vector3& movement) {
+  const FocusCodes held = std::exchange(heldFocusCodes_, FocusCodes{kNoCode, kNoCode});
   Object* widget = World::GetGlobalFocus();
   const EngineServices* services = GetEngineServices();
   if (widget == nullptr || services == nullptr) return;
   if (widget->GetWorld() == nullptr || !widget->GetWorld()->GetActive()) return;
   const DeletionHold hold;
   if (GetCursorActive()) widget->PointerMoved(screenPoint, movement);
-  if (const int down = InputDownCode(*services); down != kNoCode && !widget->IsRetired()) {
-    widget->InputDown(screenPoint, down);
-  }
-  if (const int up = InputUpCode(*services, exited); up != kNoCode && !widget->IsRetired()) {
-    widget->InputUp(screenPoint, up);
+  for (const FocusCodes& codes : {held, FocusCodes{InputDownCode(*services), InputUpCode(*services, false)}}) {
+    if (codes.down != kNoCode && !widget->IsRetired()) widget->InputDown(screenPoint, codes.down);
+    if (codes.up != kNoCode && !widget->IsRetired()) widget->InputUp(screenPoint, codes.up);
   }
 }
 

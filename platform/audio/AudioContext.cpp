@@ -48,6 +48,14 @@ std::unique_lock<std::mutex> AudioContext::Lock() {
 
 void AudioContext::Register(Voice* voice) { voices_.push_back(voice); }
 
+void AudioContext::FadeOutAll() {
+  {
+    auto lock = Lock();
+    alListenerf(AL_GAIN, 0.0f);
+  }
+  WaitForMix();
+}
+
 void AudioContext::WaitForMix() {
   ALCint refresh = 0;
   alcGetIntegerv(device_, ALC_REFRESH, 1, &refresh);

@@ -45,6 +45,8 @@ class AudioContext {
   // after the call (so a gain change has been heard in full), or after a
   // quarter of a second when it does not.
   void WaitForMix();
+  // Without the lock: silences the whole output over one mix, for a quit.
+  void FadeOutAll();
   // Called with the lock held. False once the output is gone (unplugged, or
   // its sink failed): the device stops every source and plays nothing more.
   bool IsConnected() const;

@@ -40,6 +40,10 @@ void AudioDevice::Close() {
   context_.reset();
 }
 
+void AudioDevice::FadeOut() {
+  if (context_) context_->FadeOutAll();
+}
+
 std::string AudioDevice::DeviceName() const {
   if (!context_) return {};
   auto lock = context_->Lock();

@@ -31,6 +31,9 @@ class AudioDevice {
   // choice). On failure the device stays disabled and Error() says why.
   bool Open(std::uint32_t mixFrequency = 0);
   void Close();
+  // Fades everything out over one mix, so that what still plays when the
+  // game quits stops without a click; the output stays silent after.
+  void FadeOut();
   bool IsOpen() const { return context_ != nullptr; }
   std::string DeviceName() const;
   const std::string& Error() const { return error_; }

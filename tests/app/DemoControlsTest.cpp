@@ -183,8 +183,8 @@ TEST_F(DemoControlsTest, TheWalkAfterTheRideShowsItsHud) {
 }
 
 // Escape and Return tapped between two frames, as at a low frame rate: the
-// frame that takes Escape back to the title hands it the Return too, which
-// presses its Start; no Escape is left over to quit.
+// Return read by the frame that takes Escape back to the title reaches the
+// title in the next, and presses its Start; no Escape is left over to quit.
 TEST_F(DemoControlsTest, AReturnTappedWithEscapeReachesTheTitleItBrings) {
   Choose("Start");
   ASSERT_FALSE(Shows("Title"));

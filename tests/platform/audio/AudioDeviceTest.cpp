@@ -275,12 +275,16 @@ std::vector<std::int16_t> WaveSamples(const std::string& file) {
   return samples;
 }
 
-// A voice unloaded while it plays fades out instead of stopping with a
-// step (a click): the last samples before the silence are already quiet.
-TEST(AudioDeviceWave, AVoiceThatGoesWhilePlayingFadesOut) {
+// A voice unloaded while it plays, or stopped after the quit's fade, goes
+// without a step (a click): the last samples before the silence are already
+// quiet.
+class AudioDeviceWave : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AudioDeviceWave, AVoiceThatGoesWhilePlayingFadesOut) {
+  const bool quit = GetParam();
   tge::testing::TempFolder folder("fade-out");
   const std::string file = folder / "out.wav";
-  test::ExpectOnWaveOutput(file, [&file] {
+  test::ExpectOnWaveOutput(file, [&file, quit] {
     {
       AudioDevice device;
       ASSERT_TRUE(device.Open()) << device.Error();
@@ -294,6 +298,10 @@ TEST(AudioDeviceWave, AVoiceThatGoesWhilePlayingFadesOut) {
       ASSERT_TRUE(voice) << device.Error();
       voice->Play(false);
       ASSERT_TRUE(WaitFor([&] { return voice->PlayPosition() > 22050; })) << "the voice never played";
+      if (quit) {
+        device.FadeOut();
+        voice->Stop();
+      }
       voice.reset();
     }
     const std::vector<std::int16_t> samples = WaveSamples(file);
@@ -306,6 +314,8 @@ TEST(AudioDeviceWave, AVoiceThatGoesWhilePlayingFadesOut) {
     EXPECT_LT(tail, peak / 4) << "peak " << peak;
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(UnloadAndQuit, AudioDeviceWave, ::testing::Bool());
 
 TEST(AudioDeviceDisabled, EveryCallIsHarmless) {
   AudioDevice device;
