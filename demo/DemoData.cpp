@@ -37,8 +37,7 @@ constexpr const char* kSceneFile = "Global.sac";
 constexpr float kHeartbeatSeconds = 1.0f;
 
 // The terrain's fog replaces the Environment's: the same range and colour.
-constexpr const char* kTerrainFog =
-    "this.SetTerrainFogColor(0.45, 0.55, 0.65, 1); this.SetTerrainFogNear(10); this.SetTerrainFogFar(42);";
+std::string TerrainFog() { return "this.SetTerrainFogColor(0.45, 0.55, 0.65, 1); " + DemoTerrainFogRange("this", true); }
 
 // The crate's mesh; its texture is "CrateTex", its material "CrateMat".
 constexpr const char* kCrateMesh = "Crate";
@@ -142,7 +141,7 @@ bool WriteDemoFiles(const fs::path& dataFolder, const DemoOptions& options, std:
   AddTitleMenu(scene, "DemoWorld");
   AddOptionsMenu(scene, "DemoWorld");
   AddDemoMotion(scene, "Stage", kCrateMesh);
-  AddDemoTerrain(scene, "Stage", kTerrainFog);
+  AddDemoTerrain(scene, "Stage", TerrainFog());
   AddDemoWeather(scene, "Stage");
   AddDemoDoorway(scene, "DemoWorld");
   AddDemoFlare(scene, "Lamp");

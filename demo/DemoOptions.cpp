@@ -4,6 +4,7 @@
 
 #include "core/ClassIds.h"
 #include "core/Object.h"
+#include "demo/assets/DemoTerrain.h"
 #include "tools/SceneWriter.h"
 #include "tools/TextDatabaseWriter.h"
 
@@ -29,7 +30,7 @@ std::string BackToTitle(const std::string& window) {
 // The skin entries the new widgets draw with, set by the World before it
 // loads its resources.
 constexpr const char* kSkinScript =
-    "parent.SetUIWindowBigFont(MenuFont); parent.SetUICheckBoxCheckedSprite(MenuHilite); "
+    "parent.SetUIWindowBigFont(MenuFont); parent.SetUICheckBoxCheckedSprite(MenuMark); "
     "parent.SetUICheckBoxBgSprite(MenuButton); parent.SetUICheckBoxHiliteSprite(MenuHilite); "
     "parent.SetUISliderBgSprite(MenuButton); parent.SetUISliderHiliteSprite(MenuHilite); "
     "parent.SetUISliderPositionSprite(MenuHilite); parent.SetUIListBoxBgSprite(MenuButton); "
@@ -73,9 +74,14 @@ void BuildOptionsWindow(Object& world) {
   }
   Object& fog = AddWidget(options, kClassCheckBox, "Fog", "Fog", 74,
                           "this.SetWindowWidth(28); this.SetWindowHeight(28); this.SetCheckBoxChecked(1); "
-                          "this.SetCheckBoxCheckedDimension(20, 20, 1); this.SetWindowDefaultFocus(1);");
-  AddScript(fog, "OnCheckBoxChecked", "parent/parent/Stage/Air.SetEnvironmentFogEnable(1);");
-  AddScript(fog, "OnCheckBoxUnchecked", "parent/parent/Stage/Air.SetEnvironmentFogEnable(0);");
+                          "this.SetCheckBoxCheckedDimension(28, 28, 1); this.SetWindowDefaultFocus(1);");
+  // The Environment's fog and the Terrain's, which replaces it once the
+  // ground is drawn.
+  for (const bool shown : {true, false}) {
+    AddScript(fog, shown ? "OnCheckBoxChecked" : "OnCheckBoxUnchecked",
+              std::string("parent/parent/Stage/Air.SetEnvironmentFogEnable(") + (shown ? "1" : "0") + "); " +
+                  DemoTerrainFogRange("parent/parent/Stage/Ground", shown));
+  }
   Object& pace = AddWidget(options, kClassSlider, "Pace", "\"Game speed x1\"", 118,
                            "this.SetWindowWidth(140); this.SetSliderMax(3); this.SetSliderStepSize(1); "
                            "this.SetSliderPosition(2); this.SetUseStandardSliderPositionSprite(1); "
@@ -96,11 +102,14 @@ void BuildOptionsWindow(Object& world) {
               " ) { parent/parent/Stage/Eye.SetCameraFov(" + views[i][1] + "); }";
   }
   AddScript(scope, "OnListBoxSelectionChange", change);
-  AddWidget(options, kClassTextInput, "Name", "\"Player name\"", 214,
-            "this.SetWindowWidth(160); this.SetWindowHeight(28); this.SetTextInputFont(MenuFont); "
-            "this.SetTextInputMaxLetters(12);");
-  AddPlaced(options, kClassVirtualKeyboard, "Keys", "this.SetPosition(50, 250, 1); this.SetWindowWidth(300); "
-            "this.SetWindowHeight(200);");
+  // The name starts a little in from the field's left edge. The keyboard
+  // types into it; its END closes it, and Return on the name opens it again.
+  Object& name = AddWidget(options, kClassTextInput, "Name", "\"Player name\"", 214,
+                           "this.SetWindowWidth(160); this.SetWindowHeight(28); this.SetTextInputFont(MenuFont); "
+                           "this.SetTextInputMaxLetters(12); this.SetWindowTextMarginX(6);");
+  AddScript(name, "OnWindowInputOk", "parent/Keys.Start(); parent/Keys.SetWindowFocus();");
+  AddPlaced(options, kClassVirtualKeyboard, "Keys",
+            "this.SetPosition(50, 250, 1); this.SetWindowWidth(300); this.SetWindowHeight(200);");
   Object& back = AddPlaced(options, kClassButton, "Back",
                            "this.SetPosition(200, 470, 1); this.SetWindowAlignX(1); this.SetWindowAlignY(1); "
                            "this.SetWindowWidth(120); this.SetWindowHeight(30); this.SetWindowUseSystemSprite(1); "

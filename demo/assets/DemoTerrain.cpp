@@ -25,6 +25,10 @@ constexpr float kSampleSpacing = 8.0f;
 constexpr float kRiseDistance = 900.0f;
 constexpr std::uint32_t kTextureSide = 64;
 constexpr std::uint32_t kTextureAlphaType = 7;
+// The fog's range, and the one that hides it: beyond the camera's far
+// plane of 100.
+constexpr float kFogNear = 10, kFogFar = 42;
+constexpr float kHiddenFogNear = 1000, kHiddenFogFar = 2000;
 
 struct Grey {
   std::uint8_t level, alpha;
@@ -106,6 +110,11 @@ std::vector<std::uint8_t> MakeDemoTerrainTile() {
     for (int x = 0; x < kTileSamples; ++x) bytes.push_back(HillHeight(x, z));
   }
   return bytes;
+}
+
+std::string DemoTerrainFogRange(const std::string& path, bool shown) {
+  return path + ".SetTerrainFogNear(" + std::to_string(shown ? kFogNear : kHiddenFogNear) + "); " + path +
+         ".SetTerrainFogFar(" + std::to_string(shown ? kFogFar : kHiddenFogFar) + ");";
 }
 
 void AddDemoTerrain(SceneDescription& scene, const std::string& stageName, const std::string& fogScript) {

@@ -23,4 +23,10 @@ inline constexpr float kDemoStageOffset = 1024;
 // the stage's Environment.
 void AddDemoTerrain(SceneDescription& scene, const std::string& stageName, const std::string& fogScript);
 
+// The script that sets the range of the terrain fog of the Terrain at
+// path: the stage's range when shown, else one beyond the camera's far
+// plane. A drawn Terrain always switches the fog on, so hiding its fog
+// moves it out of sight.
+std::string DemoTerrainFogRange(const std::string& path, bool shown);
+
 }  // namespace tge

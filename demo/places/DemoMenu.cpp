@@ -1,5 +1,6 @@
 #include "demo/places/DemoMenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "core/ClassIds.h"
 #include "core/Object.h"
 #include "demo/places/DemoSound.h"
+#include "platform/image/Image.h"
 #include "services/render/MaterialType.h"
 #include "tools/BitmapFontWriter.h"
 #include "tools/GameResources.h"
@@ -27,6 +29,24 @@ struct SkinSprite {
 constexpr SkinSprite kSkinSprites[] = {{"MenuPanel", kMaterialSolidColor},
                                    {"MenuButton", kMaterialSolidColor},
                                    {"MenuHilite", kMaterialSolidColor}};
+
+// The check box's mark: a square of kMarkSide whose opaque middle leaves a
+// clear margin of kMarkMargin all round, so that drawn over the whole box
+// it sits in the box's middle.
+constexpr const char* kMarkSprite = "MenuMark";
+constexpr std::uint32_t kMarkSide = 32, kMarkMargin = 7;
+
+image::Image MakeMarkImage() {
+  image::Image image;
+  image.width = image.height = kMarkSide;
+  for (std::uint32_t y = 0; y < kMarkSide; ++y) {
+    for (std::uint32_t x = 0; x < kMarkSide; ++x) {
+      const bool inside = std::min({x, y, kMarkSide - 1 - x, kMarkSide - 1 - y}) >= kMarkMargin;
+      image.pixels.insert(image.pixels.end(), {255, 255, 255, std::uint8_t(inside ? 255 : 0)});
+    }
+  }
+  return image;
+}
 
 struct Beep {
   const char* name;
@@ -106,6 +126,9 @@ void BuildTitleMenu(Object& world) {
 bool AddMenuResources(ResourceDatabase& resources, const fs::path& dataFolder) {
   if (!AddBitmapFont(resources, dataFolder, kDemoFontName)) return false;
   for (const SkinSprite& sprite : kSkinSprites) AddMaterialOfType(resources, sprite.name, sprite.type);
+  TextureResource* mark = AddTexture(resources, dataFolder, kMarkSprite, MakeMarkImage());
+  if (mark == nullptr) return false;
+  AddMaterialOfType(resources, kMarkSprite, kMaterialTextureFont, mark);
   for (const Beep& beep : kBeeps) {
     if (AddSound(resources, dataFolder, beep.name, MakeBeep(beep.frequency), SoundPlace::kFlat) == nullptr) return false;
   }

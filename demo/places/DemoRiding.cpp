@@ -184,7 +184,8 @@ constexpr const char* kResumeRiding =
 // stage runs as before until the ride starts. A rider that gets off goes
 // back into its Space, the stage. T's key becomes E's once the two are out,
 // so neither key names what is not there: E finds the rider by its global
-// name, on foot or already riding (when it does nothing).
+// name, on foot or already riding (when it does nothing). The rider's view
+// takes the screen, so T hides the walk's HUD, waiting or out.
 void BuildRiding(Object& world, Object& stage) {
   Object& ride = AddPlaced(stage, kClassObject, "Ride", "this.SetPosition(0, 0, 0);");
   ride.SetActive(false);
@@ -193,6 +194,7 @@ void BuildRiding(Object& world, Object& stage) {
   Object& keys = *CreateObject(kClassInput, nullptr, stage, "RideKeys");
   AddKey(keys, "Ride", kKeyT,
          "parent/Ride/Horse.Copy(parent); parent/Ride/Rider.Copy(parent); parent/Ride.Delete(); "
+         "global/Inventory.SetActive(0); "
          "this.SetInputEventList(0); this.SetInputEventID(" +
              std::to_string(kKeyE) + "); this.SetInputEventName(OnInputMount);");
   AddScript(keys, "OnInputMount", "global/Rider.PlayerTPEnterTransport(global/Horse);");

@@ -30,13 +30,29 @@ bool AddWalkResources(ResourceDatabase& resources, const std::filesystem::path& 
   return AddBitmapFont(resources, dataFolder, kHudFont);
 }
 
+// Where a HUD window stands: held to a corner of the screen by its margins
+// from that corner's edges, so that it keeps its corner at every window
+// size.
+struct HudPlace {
+  bool right, bottom;
+  float marginX, marginY, width, height, depth;
+};
+
+std::string PlaceScript(const HudPlace& p) {
+  return "this.SetPosition(0, 0, " + std::to_string(p.depth) + "); this.SetWindowAlignToScreen(1); " +
+         "this.SetWindowAlignX(" + (p.right ? "2" : "0") + "); this.SetWindowAlignY(" + (p.bottom ? "2" : "0") +
+         "); this.SetWindowMarginX(" + std::to_string(p.marginX) + "); this.SetWindowMarginY(" +
+         std::to_string(p.marginY) + "); this.SetWindowWidth(" + std::to_string(p.width) +
+         "); this.SetWindowHeight(" + std::to_string(p.height) + "); ";
+}
+
 // A flat rectangle of the HUD. Screen items are drawn in order of depth,
 // the highest last, and a Text shows only at depths from -1 to 0
 // (docs/GAME_RULES.md): a backing stands below what it lies under, the
 // radar's frame below its backing.
 struct HudRectangle {
   const char* name;
-  float x, y, width, height, depth;
+  HudPlace place;
   const char* colour;
 };
 
@@ -47,31 +63,31 @@ constexpr float kRadarBackingDepth = -2.5f;
 constexpr float kRadarFrameDepth = -2.6f;
 constexpr const char* kBacking = "0.05, 0.06, 0.1, 0.6";
 
+constexpr HudPlace kRadarPlace{true, true, 10, 30, 100, 100, 1};
+constexpr HudPlace kClockPlace{true, false, 14, 20, 108, 20, 0};
+constexpr HudPlace kHealthPlace{false, true, 20, 50, 120, 20, 0};
+
 // The bars along the bottom; dark backings under the health number, the
 // clock and the radar keep them legible against a bright sky, and a pale
 // frame marks the radar's edge.
 constexpr HudRectangle kHudRectangles[] = {
-    {"PlayerHealthBar", 20, 560, 200, 16, kBarDepth, "0.8, 0.1, 0.1, 0.8"},
-    {"PlayerExhaustionBar", 240, 560, 90, 16, kBarDepth, "0.2, 0.6, 0.9, 0.8"},
-    {"PlayerHandExhaustionBar", 340, 560, 90, 16, kBarDepth, "0.2, 0.9, 0.6, 0.8"},
-    {"HealthBacking", 14, 522, 72, 28, kTextBackingDepth, kBacking},
-    {"ClockBacking", 674, 12, 116, 34, kTextBackingDepth, kBacking},
-    {"RadarBacking", 690, 470, 100, 100, kRadarBackingDepth, kBacking},
-    {"RadarFrame", 687, 467, 106, 106, kRadarFrameDepth, "0.85, 0.88, 0.95, 0.9"},
+    {"PlayerHealthBar", {false, true, 20, 24, 200, 16, kBarDepth}, "0.8, 0.1, 0.1, 0.8"},
+    {"PlayerExhaustionBar", {false, true, 240, 24, 90, 16, kBarDepth}, "0.2, 0.6, 0.9, 0.8"},
+    {"PlayerHandExhaustionBar", {false, true, 340, 24, 90, 16, kBarDepth}, "0.2, 0.9, 0.6, 0.8"},
+    {"HealthBacking", {false, true, 14, 50, 72, 28, kTextBackingDepth}, kBacking},
+    {"ClockBacking", {true, false, 10, 12, 116, 34, kTextBackingDepth}, kBacking},
+    {"RadarBacking", {true, true, 10, 30, 100, 100, kRadarBackingDepth}, kBacking},
+    {"RadarFrame", {true, true, 7, 27, 106, 106, kRadarFrameDepth}, "0.85, 0.88, 0.95, 0.9"},
 };
 
 void AddRectangle(Object& hud, const HudRectangle& r) {
   AddPlaced(hud, kClassSprite, r.name,
-            "this.SetPosition(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.depth) +
-                "); this.SetWindowWidth(" + std::to_string(r.width) + "); this.SetWindowHeight(" +
-                std::to_string(r.height) + "); this.SetSpriteMaterial(" + kBarMaterial + "); this.SetSpriteColor(" +
-                r.colour + ");");
+            PlaceScript(r.place) + "this.SetSpriteMaterial(" + kBarMaterial + "); this.SetSpriteColor(" + r.colour +
+                ");");
 }
 
-void AddText(Object& hud, const char* name, float x, float y) {
-  AddPlaced(hud, kClassText, name,
-            "this.SetPosition(" + std::to_string(x) + ", " + std::to_string(y) +
-                ", 0); this.SetWindowWidth(120); this.SetWindowHeight(20); this.SetTextFont(" + kHudFont + ");");
+void AddText(Object& hud, const char* name, const HudPlace& place) {
+  AddPlaced(hud, kClassText, name, PlaceScript(place) + "this.SetTextFont(" + kHudFont + ");");
 }
 
 // The HUD's windows sit in the stage's Space and take its placement with
@@ -79,11 +95,12 @@ void AddText(Object& hud, const char* name, float x, float y) {
 // screen.
 Object& AddHud(Object& walk) {
   const std::string back = std::to_string(-kDemoStageOffset);
-  Object& hud = AddPlaced(walk, kClassInventory, "Inventory", "this.SetPosition(" + back + ", 0, " + back + ");");
+  Object& hud = AddPlaced(walk, kClassInventory, "Inventory",
+                          "this.SetPosition(" + back + ", 0, " + back + "); this.SetGlobalScriptAccess(1);");
   AddScript(hud, "OnPrecalculate", "this.StartGame();");
   for (const HudRectangle& rectangle : kHudRectangles) AddRectangle(hud, rectangle);
-  AddText(hud, "HealthText", 20, 530);
-  AddText(hud, "GameTimeText", 680, 20);
+  AddText(hud, "HealthText", kHealthPlace);
+  AddText(hud, "GameTimeText", kClockPlace);
   return hud;
 }
 
@@ -91,8 +108,8 @@ Object& AddHud(Object& walk) {
 // what it tracks is set when it links, as files do not keep it.
 void AddRadar(Object& hud, const std::string& worldName) {
   Object& radar = AddPlaced(hud, kClassPlayerRadar, "Radar",
-                            "this.SetPosition(690, 470, 1); this.SetWindowWidth(100); this.SetWindowHeight(100); "
-                            "this.SetPlayerRadarObjectSprite(CrateMat); this.SetPlayerRadarRange(30);");
+                            PlaceScript(kRadarPlace) +
+                                "this.SetPlayerRadarObjectSprite(CrateMat); this.SetPlayerRadarRange(30);");
   const std::string stage = "/" + worldName + "/Stage/";
   std::string track = "this.SetPlayerRadarPlayer(" + stage + "Mission/Walk/Walker);";
   for (const char* crate : {"Crate", "Left1", "Left2", "Left3", "Right1", "Right2", "Right3"}) {
@@ -125,10 +142,12 @@ void BuildWalk(Object& world, const std::string& worldName) {
                       "); this.SetInputEventName(OnInputWalk);");
   // A copied window lets go of its sprite and font; collecting the copy's
   // resources takes them up again (they were loaded with the World's). The
-  // key goes with the walk it brought out, so a second F names nothing.
+  // key goes with the walk it brought out, so a second F names nothing. The
+  // walk's view comes with its HUD, which the ride's T hides.
   AddScript(keys, "OnInputWalk",
             "parent/Walk.Copy(parent/Mission); parent/Walk.Delete(); parent/parent/parent.LoadResources(/" +
                 worldName + "/Stage/Mission); "
+                "parent/Mission/Walk/Inventory.SetActive(1); "
                 "this.SetInputEventList(0); this.DeleteInputEvent();");
 }
 

@@ -12,13 +12,12 @@
 #include "core/math/Color.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/characters/Horse.h"
-#include "objects/ui/UiHooks.h"
 #include "objects/ui/widgets/Slider.h"
 #include "objects/ui/widgets/TextDialog.h"
 #include "objects/ui/widgets/TextDialogWindow.h"
 #include "objects/ui/widgets/TextInput.h"
 #include "objects/ui/widgets/VirtualKeyboard.h"
-#include "services/render/TextDrawing.h"
+#include "services/render/ViewState.h"
 #include "tests/app/DemoFixture.h"
 
 namespace tge::test {
@@ -165,6 +164,24 @@ TEST_F(DemoControlsTest, TheStageKeysPressedAgainSayNothing) {
   EXPECT_EQ(Find("/DemoWorld/Stage/Mission").GetChildCount(), 1);
 }
 
+// One HUD for the view: the ride's T hides the walk's HUD whether the walk
+// came out before it or comes after.
+TEST_F(DemoControlsTest, TheRideHidesTheWalksHud) {
+  Choose("Start");
+  TapKey(SDL_SCANCODE_F);
+  Object& hud = Find("/DemoWorld/Stage/Mission/Walk/Inventory");
+  EXPECT_TRUE(hud.GetActive());
+  TapKey(SDL_SCANCODE_T);
+  EXPECT_FALSE(hud.GetActive());
+}
+
+TEST_F(DemoControlsTest, TheWalkAfterTheRideShowsItsHud) {
+  Choose("Start");
+  TapKey(SDL_SCANCODE_T);
+  TapKey(SDL_SCANCODE_F);
+  EXPECT_TRUE(Find("/DemoWorld/Stage/Mission/Walk/Inventory").GetActive());
+}
+
 // Escape and Return tapped between two frames, as at a low frame rate: the
 // Return read by the frame that takes Escape back to the title reaches the
 // title in the next, and presses its Start; no Escape is left over to quit.
@@ -201,22 +218,55 @@ TEST_F(DemoControlsTest, ReturnAndAClickStepTheFocusedSliderUpAndRoundAgain) {
   }
 }
 
-// The on-screen keyboard's line stops where it would run out of the
-// keyboard's width.
-TEST_F(DemoControlsTest, TheOnScreenKeyboardsLineStaysWithinItsWidth) {
+// The on-screen keyboard types into the name field the focus came from,
+// up to its twelve letters, and its END hands the focus back to the field
+// and closes the keyboard, which Down then passes by; Return on the name
+// opens it again.
+TEST_F(DemoControlsTest, TheOnScreenKeyboardTypesTheNameAndEndHandsItBack) {
   Choose("Options");
-  for (int i = 0; i < 4; ++i) TapKey(SDL_SCANCODE_DOWN);
+  for (int i = 0; i < 3; ++i) TapKey(SDL_SCANCODE_DOWN);
+  auto& options = Find<Window>("/DemoWorld/Options");
+  auto& name = Find<TextInput>("/DemoWorld/Options/Name");
   auto& keys = Find<VirtualKeyboard>("/DemoWorld/Options/Keys");
-  ASSERT_EQ(Find<Window>("/DemoWorld/Options").GetFocusedWidget(), &keys);
-  for (int i = 0; i < 40; ++i) TapKey(SDL_SCANCODE_RETURN);
-  const std::size_t typed = keys.GetTypedText().size();
-  EXPECT_GT(typed, 5u);
-  EXPECT_LT(typed, 40u);
-  TextStyle style;
-  style.scaleX = keys.GetScaleWS().x;
-  float width = 0, height = 0;
-  ASSERT_EQ(MeasureTextUtf8(keys.GetTypedText(), true, &width, &height, GetUiHooks()->GetWindowBigFont(), style), 1);
-  EXPECT_LE(width, keys.GetScreenRect().right - keys.GetScreenRect().left);
+  ASSERT_EQ(options.GetFocusedWidget(), &name);
+  TapKey(SDL_SCANCODE_DOWN);
+  ASSERT_EQ(options.GetFocusedWidget(), &keys);
+  TapKey(SDL_SCANCODE_RETURN);
+  TapKey(SDL_SCANCODE_RIGHT);
+  TapKey(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(name.GetInputText(), "AB");
+  EXPECT_EQ(keys.GetTypedText(), "");
+  for (int i = 0; i < 20; ++i) TapKey(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(name.GetInputText(), "ABBBBBBBBBBB") << "twelve letters at most";
+  for (int i = 0; i < VirtualKeyboard::kLastKey; ++i) TapKey(SDL_SCANCODE_RIGHT);
+  TapKey(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(options.GetFocusedWidget(), &name) << "END";
+  EXPECT_FALSE(keys.HasFlag(kFlagActionStarted));
+  TapKey(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(options.GetFocusedWidget(), &Find("/DemoWorld/Options/Back"));
+  TapKey(SDL_SCANCODE_UP);
+  ASSERT_EQ(options.GetFocusedWidget(), &name);
+  TapKey(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(options.GetFocusedWidget(), &keys);
+  EXPECT_TRUE(keys.HasFlag(kFlagActionStarted));
+  EXPECT_EQ(name.GetInputText(), "ABBBBBBBBBBB");
+}
+
+// The fog box switches the fog the ground sets: off, it lies beyond the
+// camera's far plane; on, back at its range.
+TEST_F(DemoControlsTest, TheFogBoxMovesTheGroundsFogAwayAndBack) {
+  Choose("Options");
+  auto& fog = Find<Window>("/DemoWorld/Options/Fog");
+  ASSERT_EQ(Find<Window>("/DemoWorld/Options").GetFocusedWidget(), &fog);
+  const ViewState& view = Services().GetView();
+  ASSERT_EQ(view.GetFogStart(), 10.0f);
+  TapKey(SDL_SCANCODE_RETURN);
+  Frame();
+  EXPECT_GT(view.GetFogStart(), 100.0f);
+  TapKey(SDL_SCANCODE_RETURN);
+  Frame();
+  EXPECT_EQ(view.GetFogStart(), 10.0f);
+  EXPECT_EQ(view.GetFogEnd(), 42.0f);
 }
 
 // Characters typed faster than the frames come all reach the focused name

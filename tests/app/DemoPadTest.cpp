@@ -8,6 +8,7 @@
 #include "objects/ui/widgets/Slider.h"
 #include "objects/ui/widgets/TextDialog.h"
 #include "objects/ui/widgets/TextDialogWindow.h"
+#include "objects/ui/widgets/TextInput.h"
 #include "objects/ui/widgets/VirtualKeyboard.h"
 #include "tests/app/DemoFixture.h"
 #include "tests/platform/window/VirtualPad.h"
@@ -95,7 +96,7 @@ TEST_F(DemoPadTest, ThePadWorksEveryOptionAndTypesOnTheOnScreenKeyboard) {
   Tap(kCross);
   Tap(kDown);
   Tap(kCross);
-  EXPECT_EQ(keys.GetTypedText(), "ABH");
+  EXPECT_EQ(Find<TextInput>("/DemoWorld/Options/Name").GetInputText(), "ABH") << "typed into the name";
   Tap(kCircle);
   EXPECT_EQ(World::GetGlobalFocus(), &Find("/DemoWorld/Title"));
 }

@@ -24,19 +24,23 @@ constexpr const char* kPressF =
 constexpr const char* kPressT =
     "/DemoWorld/Stage/RideKeys.SetActive(1); /DemoWorld/Stage/RideKeys.RunScript(OnInputRide);";
 constexpr const char* kPressSpeak = "/DemoWorld/Title/Talk.RunScript(OnInputUp);";
+// A point on the face of the far right-hand crate at 800 x 600.
+constexpr std::uint32_t kFarCrateX = 474, kFarCrateY = 180;
 // Each frame advances the game's clock by this much.
 constexpr double kStep = 0.05;
 
 class DemoPlayTest : public ::testing::Test {
  protected:
-  // The demo with the cues, run at 800 x 600 until its picture of frame.
-  void Play(std::vector<DemoCue> cues, int frame, const std::string& more = {}) {
+  // The demo with the cues, run at 800 x 600 (or the size given) until its
+  // picture of frame.
+  void Play(std::vector<DemoCue> cues, int frame, const std::string& more = {}, int width = 800, int height = 600) {
     DemoOptions options;
     options.cues = std::move(cues);
     std::string error;
     ASSERT_TRUE(WriteDemoData(folder.Path(), options, error)) << error;
     folder.WriteFile(kInitFileName, "\nLibrary.sli\n\nDemo play test " + std::to_string(::getpid()) + "\n\n");
-    RunProgram(folder, "-g_w=800 -g_h=600 -s_e=0 -shot=shot.bmp -shotframe=" + std::to_string(frame) +
+    RunProgram(folder, "-g_w=" + std::to_string(width) + " -g_h=" + std::to_string(height) +
+                           " -s_e=0 -shot=shot.bmp -shotframe=" + std::to_string(frame) +
                            " -shotstep=" + std::to_string(kStep) + " " + more);
     shot = ReadShot(folder, "shot.bmp");
   }
@@ -60,26 +64,31 @@ bool White(const Rgb& p) { return std::min({p[0], p[1], p[2]}) > 200; }
 
 // Two seconds into the walk: the red health bar and the blue exhaustion bar
 // along the bottom, the health number above them, the clock at the top
-// right, and the radar's crate marks in its frame at the bottom right.
-TEST_F(DemoPlayTest, TheWalkShowsItsHudAndRadar) {
-  Play({{0.1f, kHideTitle}, {0.5f, kPressF}}, 40);
-  const Rgb health = MedianAround(shot, 120, 568, 2);
-  EXPECT_GT(health[0], 150);
-  EXPECT_LT(health[1], 90);
-  const Rgb exhaustion = MedianAround(shot, 285, 568, 2);
-  EXPECT_GT(exhaustion[2], exhaustion[0] + 80);
-  EXPECT_GT(CountPixels(shot, 15, 525, 80, 550, White), 50) << "health number";
-  EXPECT_GT(CountPixels(shot, 680, 15, 800, 45, White), 100) << "clock";
-  EXPECT_GT(CountPixels(shot, 690, 470, 790, 570, [](const Rgb& p) { return p[0] > p[2] + 40; }), 50) << "radar";
-  // Dark backings keep the number and the clock legible against the sky,
-  // and a pale frame marks the radar's edge.
-  for (const auto& [x, y] : {std::pair{82u, 524u}, std::pair{676u, 44u}}) {
-    const Rgb backing = MedianAround(shot, x, y, 1);
-    EXPECT_LT(std::max({backing[0], backing[1], backing[2]}), 120) << x << ", " << y;
-  }
-  for (const auto& [x, y] : {std::pair{688u, 520u}, std::pair{740u, 468u}, std::pair{791u, 520u}}) {
-    const Rgb frame = PixelAt(shot, x, y);
-    EXPECT_GT(std::min({frame[0], frame[1], frame[2]}), 170) << x << ", " << y;
+// right, and the radar's crate marks in its frame at the bottom right, in
+// their corners at both window sizes.
+TEST_F(DemoPlayTest, TheWalkShowsItsHudAndRadarInTheCorners) {
+  for (const auto& [w, h] : {std::pair{800u, 600u}, std::pair{1024u, 768u}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    Play({{0.1f, kHideTitle}, {0.5f, kPressF}}, 40, {}, int(w), int(h));
+    const Rgb health = MedianAround(shot, 120, h - 32, 2);
+    EXPECT_GT(health[0], 150);
+    EXPECT_LT(health[1], 90);
+    const Rgb exhaustion = MedianAround(shot, 285, h - 32, 2);
+    EXPECT_GT(exhaustion[2], exhaustion[0] + 80);
+    EXPECT_GT(CountPixels(shot, 15, h - 75, 80, h - 50, White), 50) << "health number";
+    EXPECT_GT(CountPixels(shot, w - 120, 15, w, 45, White), 100) << "clock";
+    EXPECT_GT(CountPixels(shot, w - 110, h - 130, w - 10, h - 30, [](const Rgb& p) { return p[0] > p[2] + 40; }), 50)
+        << "radar";
+    // Dark backings keep the number and the clock legible against the sky,
+    // and a pale frame marks the radar's edge.
+    for (const auto& [x, y] : {std::pair{82u, h - 76}, std::pair{w - 124, 44u}}) {
+      const Rgb backing = MedianAround(shot, x, y, 1);
+      EXPECT_LT(std::max({backing[0], backing[1], backing[2]}), 120) << x << ", " << y;
+    }
+    for (const auto& [x, y] : {std::pair{w - 112, h - 80}, std::pair{w - 60, h - 132}, std::pair{w - 9, h - 80}}) {
+      const Rgb frame = PixelAt(shot, x, y);
+      EXPECT_GT(std::min({frame[0], frame[1], frame[2]}), 170) << x << ", " << y;
+    }
   }
 }
 
@@ -97,6 +106,20 @@ TEST_F(DemoPlayTest, AFaceAwayFromTheSunIsLitByTheAmbientLight) {
   EXPECT_GT(side[0], 25);
   EXPECT_GT(side[1], 15);
   EXPECT_LT(side[0], 90) << "lit by the sun itself";
+}
+
+// The Options' fog box, unchecked, clears the fog off the far crates: they
+// read far from the fog's colour, where with the fog they lean towards it.
+TEST_F(DemoPlayTest, TheFogBoxClearsTheFogOffTheFarCrates) {
+  const Rgb fog{115, 140, 166};
+  auto distance = [&fog](const Rgb& p) { return std::abs(p[0] - fog[0]) + std::abs(p[1] - fog[1]) + std::abs(p[2] - fog[2]); };
+  Play({{0.1f, kHideTitle}}, 20);
+  const Rgb foggy = MedianAround(shot, kFarCrateX, kFarCrateY, 2);
+  Play({{0.1f, kHideTitle}, {0.2f, "/DemoWorld/Options/Fog.RunScript(OnCheckBoxUnchecked);"}}, 20);
+  const Rgb clear = MedianAround(shot, kFarCrateX, kFarCrateY, 2);
+  EXPECT_GT(distance(clear), distance(foggy) + 40) << "(" << foggy[0] << ", " << foggy[1] << ", " << foggy[2]
+                                                   << ") then (" << clear[0] << ", " << clear[1] << ", " << clear[2]
+                                                   << ")";
 }
 
 // After the first frame, which loads the game, no frame waits for a file:

@@ -48,8 +48,8 @@ void Sprite::Draw() {
   if (spriteMaterial_ && HasFlag(kFlagActionStarted) && services != nullptr) {
     Color colour = backColor_;
     colour.a *= GetActionValue();
-    services->GetRenderQueue().QueueSpriteTransformed(spriteMaterial_.Get(), GetWorldMatrix(), width_, height_,
-                                                      colour, GetDrawAlignment());
+    services->GetRenderQueue().QueueSpriteTransformed(spriteMaterial_.Get(), GetAlignedWorldMatrix(), width_,
+                                                      height_, colour, GetDrawAlignment());
   }
   Object::Draw();
 }

@@ -217,7 +217,7 @@ void Text::Draw() {
     const bool revealing = IsRevealingLetters();
     if (revealing) RevealLetters(full);
     services->GetRenderQueue().QueueTextTransformed(font_.Get(), (revealing ? shownText_ : full).c_str(),
-                                                    GetWorldMatrix(), colour, textLineSpace_, textLetterSpace_,
+                                                    GetAlignedWorldMatrix(), colour, textLineSpace_, textLetterSpace_,
                                                     GetDrawAlignment());
   }
   Object::Draw();

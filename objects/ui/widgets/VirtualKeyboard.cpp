@@ -11,6 +11,7 @@
 #include "core/files/SerializeStream.h"
 #include "objects/ui/UiHooks.h"
 #include "objects/ui/widgets/Button.h"
+#include "objects/ui/widgets/TextInput.h"
 #include "objects/ui/widgets/WidgetSupport.h"
 #include "services/EngineServices.h"
 #include "services/RenderCommand.h"
@@ -49,6 +50,7 @@ constexpr float kDisabledShade = 0.7f;
 // that it stays under the grid at every screen size.
 constexpr float kTextLineOffset = 200.0f;
 constexpr float kBlinkPeriod = 1.0f;
+constexpr int kBackspaceCharacter = 8;
 constexpr float kBarShownAfter = 0.5f;
 
 }  // namespace
@@ -78,27 +80,59 @@ void VirtualKeyboard::OnNavigate(const Vector3&, int code) {
   keyIndex_ = std::clamp(keyIndex_ + step, 0, kLastKey);
 }
 
-void VirtualKeyboard::OnInput(const Vector3&, int) { FireEvent(kEventOnInputUp, nullptr); }
+// END closes the keyboard as its key is let go of, so that the release
+// does not reach the field it hands the focus to.
+void VirtualKeyboard::OnInput(const Vector3&, int) {
+  if (!FireEventStillHere(kEventOnInputUp, nullptr) || !closing_) return;
+  closing_ = false;
+  End();
+}
 
 void VirtualKeyboard::PressKey() {
   const std::string_view keys = kKeySets[static_cast<std::size_t>(keySet_)];
   const char key = static_cast<std::size_t>(keyIndex_) < keys.size() ? keys[static_cast<std::size_t>(keyIndex_)] : 0;
   switch (key) {
-    case 0:
-    case kKeyEnd: break;
+    case 0: break;
+    case kKeyEnd: closing_ = GetField() != nullptr; break;
     case kKeySpace: Type(' '); break;
     case kKeyLowerSet: keySet_ = 1, keyIndex_ = 0; break;
     case kKeyUpperSet: keySet_ = 0, keyIndex_ = 0; break;
     case kKeyDigitSet: keySet_ = 2, keyIndex_ = 0; break;
-    case kKeyDelete:
-      if (!typedText_.empty()) typedText_.pop_back();
-      break;
+    case kKeyDelete: Erase(); break;
     default: Type(key); break;
   }
   StartSkinActionSound();
 }
 
+void VirtualKeyboard::FollowFocusedField() {
+  const Window* owner = GetOwnerWindow();
+  Window* focused = owner != nullptr ? owner->GetFocusedWidget() : nullptr;
+  if (focused != nullptr && focused->GetClassId() == kClassTextInput) field_.Set(focused);
+}
+
+TextInput* VirtualKeyboard::GetField() const { return static_cast<TextInput*>(field_.Get()); }
+
+void VirtualKeyboard::End() {
+  TextInput* field = GetField();
+  Window* owner = GetOwnerWindow();
+  if (field == nullptr || owner == nullptr) return;
+  owner->SetFocusChild(field);
+  Stop();
+}
+
+void VirtualKeyboard::Erase() {
+  if (TextInput* field = GetField()) {
+    field->TypeCharacter(kBackspaceCharacter);
+  } else if (!typedText_.empty()) {
+    typedText_.pop_back();
+  }
+}
+
 void VirtualKeyboard::Type(char character) {
+  if (TextInput* field = GetField()) {
+    field->TypeCharacter(static_cast<unsigned char>(character));
+    return;
+  }
   const std::string line = typedText_ + character;
   const UiHooks* hooks = GetUiHooks();
   TextStyle style;
@@ -115,6 +149,7 @@ void VirtualKeyboard::Type(char character) {
 
 void VirtualKeyboard::Draw() {
   if (!GetActive()) return;
+  FollowFocusedField();
   EngineServices* services = GetEngineServices();
   const UiHooks* hooks = GetUiHooks();
   if (services != nullptr && hooks != nullptr && HasFlag(kFlagActionStarted)) {
@@ -123,11 +158,13 @@ void VirtualKeyboard::Draw() {
     const Vector3 origin = GetPositionWS();
     blinkTimer_ += GetFrameTime();
     if (blinkTimer_ > kBlinkPeriod) blinkTimer_ = 0;
-    const std::string line = blinkTimer_ > kBarShownAfter ? typedText_ + "|" : typedText_;
-    services->GetRenderQueue().QueueText(hooks->GetWindowBigFont(), line.c_str(),
-                                         {origin.x, origin.y + kTextLineOffset * layoutScale_.y, origin.z}, layoutScale_.x,
-                                         layoutScale_.y, Color{shade, shade, shade, alpha}, 0, 0,
-                                         kAlignCentreY);
+    if (!field_) {
+      const std::string line = blinkTimer_ > kBarShownAfter ? typedText_ + "|" : typedText_;
+      services->GetRenderQueue().QueueText(hooks->GetWindowBigFont(), line.c_str(),
+                                           {origin.x, origin.y + kTextLineOffset * layoutScale_.y, origin.z},
+                                           layoutScale_.x, layoutScale_.y, Color{shade, shade, shade, alpha}, 0, 0,
+                                           kAlignCentreY);
+    }
     DrawKeys(origin, alpha);
   }
   Window::Draw();

@@ -5,14 +5,21 @@
 // so far shows under the grid with a blinking bar. It has no commands of
 // its own; it registers with its window like a button, and keeps Up and
 // Down for itself until one of the last keys is selected.
+// In a window with a text input, the keyboard types into the one that last
+// had the window's focus, in place of a line of its own, and its END hands
+// the focus back to that field and closes the keyboard (stops its action)
+// until the focus comes to it again.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "core/ObjectRef.h"
 #include "objects/ui/widgets/Window.h"
 
 namespace tge {
+
+class TextInput;
 
 class VirtualKeyboard : public Window {
  public:
@@ -27,17 +34,28 @@ class VirtualKeyboard : public Window {
   void OnInput(const Vector3& pointer, int code) override;
   int CanNavigate() override;
 
+  // The line typed into the keyboard's own line: empty while it types into
+  // a field.
   const std::string& GetTypedText() const { return typedText_; }
   int GetKeySet() const { return keySet_; }
   int GetKeyIndex() const { return keyIndex_; }
 
  private:
   void PressKey();
+  // Notes the text input that has its window's focus, the field typed into.
+  void FollowFocusedField();
+  TextInput* GetField() const;
+  void End();
+  void Erase();
   // Appends the character while the line, as drawn, stays within the
   // keyboard's width (no limit without a font to measure it by).
   void Type(char character);
   void DrawKeys(const Vector3& origin, float alpha);
 
+  // The field typed into, and whether END waits for its release to close
+  // the keyboard: run-time state.
+  ObjectRef<Window> field_;
+  bool closing_ = false;
   std::string typedText_;
   std::int32_t keySet_ = 0;
   std::int32_t keyIndex_ = 0;

@@ -157,6 +157,11 @@ class Window : public Object {
   void JoinOwnerWindow();
   // Alignment bits as the render queue's text and sprite flags take them.
   std::uint32_t GetDrawAlignment() const;
+  // The world matrix, for a window aligned to the screen moved from its
+  // rectangle's top left (where the alignment placed it) to the point its
+  // alignment names, so that what is drawn aligned there covers the
+  // rectangle.
+  Matrix4 GetAlignedWorldMatrix();
   void SetWindowFlag(std::uint32_t bits, bool on) { windowFlags_ = on ? windowFlags_ | bits : windowFlags_ & ~bits; }
   // A property that runs a Window command of this object.
   template <std::uint32_t WindowId>

@@ -122,6 +122,24 @@ std::uint32_t Window::GetDrawAlignment() const {
   return (windowFlags_ & kWindowAlignXMask) | ((windowFlags_ & kWindowAlignYMask) >> 8);
 }
 
+Matrix4 Window::GetAlignedWorldMatrix() {
+  Matrix4 matrix = GetWorldMatrix();
+  if (!HasWindowFlag(kWindowAlignToScreen)) return matrix;
+  const float w = screenRect_.right - screenRect_.left;
+  const float h = screenRect_.bottom - screenRect_.top;
+  if (windowFlags_ & kWindowAlignCenterX) {
+    matrix.m[12] += w * 0.5f;
+  } else if (windowFlags_ & kWindowAlignRight) {
+    matrix.m[12] += w;
+  }
+  if (windowFlags_ & kWindowAlignCenterY) {
+    matrix.m[13] += h * 0.5f;
+  } else if (windowFlags_ & kWindowAlignBottom) {
+    matrix.m[13] += h;
+  }
+  return matrix;
+}
+
 void Window::SetFocus() {
   if (World* world = GetWorld()) world->SetFocusWindow(this);
   hasFocus_ = 1;

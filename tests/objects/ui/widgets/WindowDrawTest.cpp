@@ -117,6 +117,25 @@ TEST_F(WindowDrawTest, ASpriteDrawsOnlyItsMaterialThroughItsTransform) {
   EXPECT_NEAR(Alpha(*quads[0]), 0.5f, 0.01f);
 }
 
+// Aligned to the screen's bottom right, a sprite is drawn over the
+// rectangle the alignment gave it, not shifted by the alignment again.
+TEST_F(WindowDrawTest, ASpriteAlignedToTheScreenDrawsOverItsOwnRectangle) {
+  auto& sprite = Add<Sprite>(kClassSprite);
+  RunScriptText(sprite, "this.SetSpriteMaterial(Skin); this.SetWindowAlignToScreen(1); this.SetWindowWidth(20); "
+                        "this.SetWindowHeight(10); this.SetWindowMarginX(5); this.SetWindowMarginY(7); "
+                        "this.SetWindowAlignX(2); this.SetWindowAlignY(2);",
+                nullptr);
+  sprite.Draw();
+  const auto quads = Quads();
+  ASSERT_EQ(quads.size(), 1u);
+  const ScreenRect& rect = sprite.GetScreenRect();
+  EXPECT_FLOAT_EQ(rect.right - rect.left, 20.0f);
+  EXPECT_FLOAT_EQ(quads[0]->vertices[0].x, rect.left);
+  EXPECT_FLOAT_EQ(quads[0]->vertices[0].y, rect.top);
+  EXPECT_FLOAT_EQ(quads[0]->vertices[3].x, rect.right);
+  EXPECT_FLOAT_EQ(quads[0]->vertices[3].y, rect.bottom);
+}
+
 // A bar 208 wide over 100 resources: 4 and 8, then 20 more after every
 // tenth resource, and its width back at the end.
 TEST_F(WindowDrawTest, AProgressLoadRedrawsTheBarAsItGrows) {
