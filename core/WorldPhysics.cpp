@@ -5,6 +5,7 @@
 
 #include "core/ActiveCameraTable.h"
 #include "core/BaseCommandIds.h"
+#include "core/ObjectHooks.h"
 #include "core/World.h"
 #include "core/WorldPhysicsHooks.h"
 
@@ -60,15 +61,26 @@ void World::PostPass() {
   DrawWindows();
 }
 
-// A window's drawing may run nothing that changes the list, but one listed
-// window may be gone: the list holds them weakly.
+// A window's drawing may run a script that opens or closes windows or
+// deletes one, and a listed window may be gone: the list holds them
+// weakly. The walk takes the windows as they are into storage reused from
+// frame to frame (a nested walk stacks its own above), holds deletions so
+// no address is reused under it, and draws each one still listed at its
+// turn.
 void World::DrawWindows() {
-  const std::vector<ObjectRef<Object>> windows = windows_;
-  for (const ObjectRef<Object>& window : windows) {
-    if (!window) continue;
+  thread_local std::vector<Object*> taken;
+  const DeletionHold hold;
+  const std::size_t begin = taken.size();
+  for (const ObjectRef<Object>& window : windows_) {
+    if (window) taken.push_back(window.Get());
+  }
+  for (std::size_t i = begin; i < taken.size(); ++i) {
+    Object* window = taken[i];
+    if (std::find(windows_.begin(), windows_.end(), window) == windows_.end()) continue;
     const bool screen = (window->GetWindowFlags() & (kWindowFullscreen | kWindowMainWindow)) != 0;
     if (screen && window->HasFlag(kFlagActionStarted)) window->Draw();
   }
+  taken.resize(begin);
 }
 
 void World::DrawSpaces(Space* cameraSpace, const Vector3& cameraPosition) {

@@ -69,15 +69,16 @@ void SyncBuffer(Buffer& buffer, GLenum target) {
     auto created = std::make_unique<GlBuffer>();
     glGenBuffers(1, &created->name);
     glBindBuffer(target, created->name);
-    glBufferData(target, GLsizeiptr(bytes.size()), bytes.data(),
-                 buffer.Usage() & kUsageDynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    created->stored = (buffer.Usage() & kUsageDynamic) == 0;
+    glBufferData(target, GLsizeiptr(bytes.size()), bytes.data(), created->stored ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
     buffer.TakeDirtyRange();
     buffer.SetBackend(std::move(created));
     return;
   }
   glBindBuffer(target, data->name);
   const DirtyRange dirty = buffer.TakeDirtyRange();
-  if (dirty.discard) {
+  if (dirty.discard || (data->stored && !dirty.Empty())) {
+    data->stored = false;
     glBufferData(target, GLsizeiptr(bytes.size()), bytes.data(), GL_DYNAMIC_DRAW);
   } else if (!dirty.Empty()) {
     glBufferSubData(target, GLintptr(dirty.begin), GLsizeiptr(dirty.end - dirty.begin),

@@ -11,6 +11,9 @@ namespace tge::gfx {
 
 struct GlBuffer : BackendData {
   GLuint name = 0;
+  // Created for drawing unchanged; a buffer rewritten after all gets its
+  // storage made again for updates at its first rewrite.
+  bool stored = false;
   ~GlBuffer() override { glDeleteBuffers(1, &name); }
 };
 

@@ -267,10 +267,33 @@ void RenderQueue::QueueTerrain(Resource* terrainResource, std::uint32_t userValu
   Insert(command, kListOpaque);
 }
 
+VertexRoom RenderQueue::TakeVertexRoom(std::size_t bytes) {
+  if (bytes == 0) return {};
+  const std::size_t room = RoundUp(bytes);
+  return {Take(room), room};
+}
+
 int RenderQueue::QueuePrimitives(const void* vertices, std::uint32_t format, std::uint32_t type,
-                                 std::uint32_t count, const Matrix4& world, Resource* materialResource,
-                                 float drawValue, const gfx::Material* colour, const Sphere* sphere,
+                                 std::uint32_t count, const Matrix4& world, Resource* material, float drawValue,
+                                 const gfx::Material* colour, const Sphere* sphere,
                                  const Matrix4* textureProjection) {
+  return FilePrimitives(vertices, false, format, type, count, world, material, drawValue, colour, sphere,
+                        textureProjection);
+}
+
+int RenderQueue::QueuePrimitives(const VertexRoom& vertices, std::uint32_t format, std::uint32_t type,
+                                 std::uint32_t count, const Matrix4& world, Resource* material, float drawValue,
+                                 const gfx::Material* colour, const Sphere* sphere,
+                                 const Matrix4* textureProjection) {
+  if (PrimitivePools::BatchBytes(format, type, count) > vertices.Size()) return 0;
+  return FilePrimitives(vertices.Data(), true, format, type, count, world, material, drawValue, colour, sphere,
+                        textureProjection);
+}
+
+int RenderQueue::FilePrimitives(const void* vertices, bool inArena, std::uint32_t format, std::uint32_t type,
+                                std::uint32_t count, const Matrix4& world, Resource* materialResource,
+                                float drawValue, const gfx::Material* colour, const Sphere* sphere,
+                                const Matrix4* textureProjection) {
   if (!vertices || count == 0) return 0;
   auto* material = ResourceCast<MaterialResource>(materialResource);
   float depth = 0;
@@ -287,7 +310,7 @@ int RenderQueue::QueuePrimitives(const void* vertices, std::uint32_t format, std
   command->world = world;
   command->key = depth;
   command->cull = std::uint32_t(cull);
-  command->vertices = CopyBytes(vertices, bytes);
+  command->vertices = inArena ? vertices : CopyBytes(vertices, bytes);
   command->format = format;
   command->type = type;
   command->count = count;

@@ -13,7 +13,9 @@
 // The queue owns what it reads: everything handed in by pointer that the
 // caller owns (vertices, colour overrides, texture matrices, bone matrices,
 // blend arrays, text) is copied into the arena, so the caller may change,
-// resize or free it as soon as the call returns. Records point at resources
+// resize or free it as soon as the call returns. Vertices made anew every
+// frame need no copy: the caller asks for room in the arena, writes them
+// there and files them from it. Records point at resources
 // only beside that: a registered resource lives as long as the database, and
 // an unregistered one (a material made for a shadow, with its textures) is
 // held by a counted handle until the frame has been rendered. Main thread only.
@@ -34,6 +36,28 @@ namespace tge {
 class MaterialResource;
 class Resource;
 class ViewState;
+
+// Room in the queue's arena for one frame's vertices, handed out by
+// RenderQueue::TakeVertexRoom: the caller writes its vertices there and
+// files batches of them, which the queue reads in place. Valid until the
+// queue's Reset.
+class VertexRoom {
+ public:
+  VertexRoom() = default;
+  std::byte* Data() const { return bytes_; }
+  std::size_t Size() const { return size_; }
+  // The room from offset bytes on; empty past the end.
+  VertexRoom From(std::size_t offset) const {
+    return offset < size_ ? VertexRoom(bytes_ + offset, size_ - offset) : VertexRoom();
+  }
+
+ private:
+  friend class RenderQueue;
+  VertexRoom(std::byte* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+
+  std::byte* bytes_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 class RenderQueue {
  public:
@@ -76,6 +100,14 @@ class RenderQueue {
   int QueuePrimitives(const void* vertices, std::uint32_t format, std::uint32_t type, std::uint32_t count,
                       const Matrix4& world, Resource* material, float drawValue, const gfx::Material* colour,
                       const Sphere* sphere, const Matrix4* textureProjection);
+  // The same for vertices written into room the queue handed out: read in
+  // place, not copied. 0 as well when the batch reads past the room's end.
+  int QueuePrimitives(const VertexRoom& vertices, std::uint32_t format, std::uint32_t type, std::uint32_t count,
+                      const Matrix4& world, Resource* material, float drawValue, const gfx::Material* colour,
+                      const Sphere* sphere, const Matrix4* textureProjection);
+  // Room for bytes of vertices (on the record boundary), kept until Reset;
+  // empty for 0 bytes.
+  VertexRoom TakeVertexRoom(std::size_t bytes);
   // The UTF-8 text is copied behind the record; drawn over everything with
   // greater z on top.
   void QueueText(Resource* font, const char* text, const Vector3& position, float scaleX, float scaleY,
@@ -127,6 +159,11 @@ class RenderQueue {
   template <class T>
   const T* CopyIn(const T* items, std::size_t count = 1);
   const void* CopyBytes(const void* bytes, std::size_t size);
+  // A primitives record reading the vertices, which are copied unless
+  // they lie in the arena already.
+  int FilePrimitives(const void* vertices, bool inArena, std::uint32_t format, std::uint32_t type,
+                     std::uint32_t count, const Matrix4& world, Resource* material, float drawValue,
+                     const gfx::Material* colour, const Sphere* sphere, const Matrix4* textureProjection);
   // An unregistered resource, and those it counts, stay until Reset.
   void Hold(Resource* resource);
   void Insert(RenderCommand* command, std::size_t list);

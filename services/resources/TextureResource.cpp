@@ -35,11 +35,13 @@ gfx::TextureRequest ChooseTextureRequest(const TextureResource& texture, const R
 
 int TextureResource::Load() {
   if (texture_ || GetFileName().empty()) return 1;
+  if (fileMissing_) return FormatErrorMessage("Error Opening File: %s", GetFileName().c_str());
   return ReadTextureFile(GetDataPath());
 }
 
 int TextureResource::Unload() {
   texture_.reset();
+  fileMissing_ = false;
   return 1;
 }
 
@@ -47,7 +49,10 @@ int TextureResource::ReadTextureFile(const std::string& path) {
   RenderDevice* device = GetRenderDevice();
   if (!device) return FormatErrorMessage("Texture %s: no render device is open", path.c_str());
   SerializeStream stream;
-  if (!OpenDataFile(stream, path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
+  if (!OpenDataFile(stream, path)) {
+    fileMissing_ = true;
+    return FormatErrorMessage("Error Opening File: %s", path.c_str());
+  }
   const std::span<const std::uint8_t> file(stream.GetBuffer(), std::size_t(stream.GetSize()));
   const gfx::TextureRequest request = ChooseTextureRequest(*this, *device);
   std::string error;

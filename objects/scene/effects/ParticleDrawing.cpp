@@ -23,6 +23,7 @@ constexpr float kNodeStepsPerSecond = 8.0f;
 constexpr float kNodeTowardsViewer = 0.3f;
 constexpr std::uint32_t kTriangleList = 4;
 constexpr std::size_t kVerticesPerQuad = 6;
+constexpr std::size_t kQuadBytes = kVerticesPerQuad * sizeof(ColourVertex);
 
 // The smallest sphere holding the sphere and the point.
 Sphere GrownToHold(const Sphere& sphere, const Vector3& point) {
@@ -88,20 +89,18 @@ Object* PickNode(const Object& node) {
   return nullptr;
 }
 
-// The camera-facing quads of a frame, written in pool order into the
-// system's vertex array: two triangles, six vertices, a live particle. The
-// corners are worked out for the four records of a block at once.
+// The camera-facing quads of a frame, written in pool order into room the
+// render queue handed out: two triangles, six vertices, a live particle.
+// The corners are worked out for the four records of a block at once.
 class ParticleQuads {
  public:
   // With curves, some source of the pool's particles reads its size and
-  // fade curves; without cells, out holds every quad's texture
-  // coordinates already.
-  ParticleQuads(ColourVertex* out, const Matrix4& toView, float cellSpan, float alphaScale, bool curves, bool cells)
+  // fade curves.
+  ParticleQuads(std::byte* out, const Matrix4& toView, float cellSpan, float alphaScale, bool curves)
       : out_(out),
         cellSpan_(SplatFloat(cellSpan)),
         alphaFactor_(static_cast<std::uint16_t>(alphaScale)),
-        curves_(curves),
-        cells_(cells) {
+        curves_(curves) {
     for (std::size_t i = 0; i < toView_.size(); ++i) toView_[i] = SplatFloat(toView.m[i / 3 * 4 + i % 3]);
   }
 
@@ -117,14 +116,13 @@ class ParticleQuads {
   void Turn(Float4 angles, unsigned taken, Float4& sine, Float4& cosine);
   void Emit(Float4 a, Float4 b, Float4 c, Float4 d, const Particle& particle);
 
-  ColourVertex* out_;
+  std::byte* out_;
   // The view matrix's first three columns, row by row, each element in
   // every lane.
   std::array<Float4, 12> toView_;
   Float4 cellSpan_;
   std::uint16_t alphaFactor_;
   bool curves_;
-  bool cells_;
   RotationCache rotation_;
   std::size_t written_ = 0;
 };
@@ -186,15 +184,14 @@ void ParticleQuads::Turn(Float4 angles, unsigned taken, Float4& sine, Float4& co
 }
 
 // One quad from its corner rows: triangles A B C and C B D, each vertex
-// followed by its texture coordinates when they are to be written.
+// followed by its texture coordinates.
 void ParticleQuads::Emit(Float4 a, Float4 b, Float4 c, Float4 d, const Particle& particle) {
-  auto* out = reinterpret_cast<std::byte*>(out_ + written_ * kVerticesPerQuad);
+  std::byte* out = out_ + written_ * kQuadBytes;
   ++written_;
   const Float4* corners[kVerticesPerQuad] = {&a, &b, &c, &c, &b, &d};
   for (std::size_t i = 0; i < kVerticesPerQuad; ++i) {
     std::memcpy(out + i * sizeof(ColourVertex), corners[i], 4 * sizeof(float));
   }
-  if (!cells_) return;
   const Float4 row = LoadParticleRow(particle, offsetof(Particle, life));
   const Float4 near = __builtin_shufflevector(row, row, 2, 3, 2, 3);
   const Float4 far = near + cellSpan_;
@@ -250,18 +247,18 @@ void ParticleSystem::QueueParticles(float alphaScale) {
                                             return (source->particleFlags_ & kParticleUseTable) != 0;
                                           });
   const float cellSpan = mapStyle_ == 1 ? 0.234375f : 0.984375f;
-  ParticleQuads quads(vertices_.data(), toView, cellSpan, alphaScale, curves, cellSpan != writtenCellSpan_);
+  RenderQueue& queue = services->GetRenderQueue();
+  const VertexRoom room = queue.TakeVertexRoom(TakenRecordCount() * kQuadBytes);
+  ParticleQuads quads(room.Data(), toView, cellSpan, alphaScale, curves);
   const Particle* pool = pool_.data();
   const ParticleBlock* blocks = blocks_.data();
   ForEachLiveBlock([&](std::size_t first, std::size_t count, unsigned taken) {
     quads.WriteBlock(blocks[first / kParticleLanes], pool + first, count, taken);
   });
-  writtenCellSpan_ = cellSpan;
   const Matrix4& inverseView = services->GetView().GetInverseViewMatrix();
-  RenderQueue& queue = services->GetRenderQueue();
   for (std::size_t first = 0; first < quads.GetCount(); first += kBatchParticles) {
     const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(quads.GetCount() - first, kBatchParticles));
-    queue.QueuePrimitives(&vertices_[first * kVerticesPerQuad], kColourVertexFormat, kTriangleList, count * 2,
+    queue.QueuePrimitives(room.From(first * kQuadBytes), kColourVertexFormat, kTriangleList, count * 2,
                           inverseView, material_.Get(), 1.0f, nullptr, nullptr, nullptr);
   }
 }

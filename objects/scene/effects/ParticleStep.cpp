@@ -75,16 +75,14 @@ constexpr std::uint32_t kLaneFrameLimit = 0x10000;
   if ((parts & kStepTurns) != 0) block.rotation += block.ramp[kRampSpin];
 }
 
-// An animated particle shows the atlas cell of its frame counter; true
-// when it takes another.
-bool StepFrames(Particle& particle, ParticleExtras& extras, float dt) {
+// An animated particle shows the atlas cell of its frame counter.
+void StepFrames(Particle& particle, ParticleExtras& extras, float dt) {
   extras.frameCounter += dt * extras.framesPerSecond;
-  if (std::trunc(extras.frameCounter) == std::trunc(extras.frameShown)) return false;
+  if (std::trunc(extras.frameCounter) == std::trunc(extras.frameShown)) return;
   const auto frame = static_cast<std::uint32_t>(extras.frameCounter);
   particle.u = ParticleAtlasCoordinate(frame & 3);
   particle.v = ParticleAtlasCoordinate(frame >> 2);
   extras.frameShown = extras.frameCounter;
-  return true;
 }
 
 // True when the particle is due to leave a trail particle.
@@ -220,8 +218,8 @@ void ParticleSystem::SettleRecords(float dt) {
     const float age = blocks_[index / kParticleLanes].age[index % kParticleLanes];
     if (particle.source != this || !(age < particle.life)) {
       Bury(index);
-    } else if (animated && StepFrames(particle, extras_[index], dt)) {
-      writtenCellSpan_ = 0;
+    } else if (animated) {
+      StepFrames(particle, extras_[index], dt);
     }
   }
 }
@@ -259,7 +257,7 @@ void ParticleSystem::StepRecords(float dt, std::uint32_t dtFixed, ParticleBounds
     Int4 only{};
     only[lane] = -1;
     bounds.Grow(rows, only);
-    if (animated && StepFrames(particle, extras_[index], dt)) writtenCellSpan_ = 0;
+    if (animated) StepFrames(particle, extras_[index], dt);
     if (trail != nullptr && StepTrail(extras_[index], dt)) {
       const ParticleLane state = block.Get(lane);
       Vector3 velocity;
@@ -276,7 +274,6 @@ unsigned ParticleSystem::StepPartsFor(float dt) const { return std::isfinite(dt)
 void ParticleSystem::Bury(std::size_t index) {
   pool_[index].source = nullptr;
   FreeRecord(index);
-  writtenCellSpan_ = 0;
   if (liveCount_ == 0 || --liveCount_ != 0) return;
   ForgetParticles();
   if ((particleFlags_ & kParticleKillPending) != 0) {

@@ -207,8 +207,6 @@ void ParticleSystem::CopyFrom(const Object& source) {
   extras_ = {};
   freeRecords_ = {};
   firstFree_ = 0;
-  vertices_ = {};
-  writtenCellSpan_ = 0;
   liveCount_ = 0;
   ForgetParticles();
   deathPost_ = 0;
@@ -301,8 +299,6 @@ void ParticleSystem::EndDrawing() {
 }
 
 void ParticleSystem::FreeStorage() {
-  vertices_ = {};
-  writtenCellSpan_ = 0;
   pool_ = {};
   blocks_ = {};
   extras_ = {};
@@ -326,7 +322,6 @@ void ParticleSystem::AllocateStorage(std::int64_t count) {
   blocks_.assign((maxParticles_ + kParticleLanes - 1) / kParticleLanes, ParticleBlock{});
   extras_.assign(maxParticles_, ParticleExtras{});
   MarkAllRecordsFree();
-  vertices_.assign(std::size_t{6} * maxParticles_, ColourVertex{});
 }
 
 void ParticleSystem::MarkAllRecordsFree() {
@@ -340,6 +335,12 @@ void ParticleSystem::MarkAllRecordsFree() {
 void ParticleSystem::FreeRecord(std::size_t index) {
   freeRecords_[index / kRecordsPerWord] |= std::uint64_t{1} << (index % kRecordsPerWord);
   firstFree_ = std::min(firstFree_, index);
+}
+
+std::size_t ParticleSystem::TakenRecordCount() const {
+  std::size_t free = 0;
+  for (const std::uint64_t bits : freeRecords_) free += static_cast<std::size_t>(std::popcount(bits));
+  return pool_.size() - std::min(free, pool_.size());
 }
 
 std::size_t ParticleSystem::TakeFreeRecord() {

@@ -218,6 +218,8 @@ class ParticleSystem : public Object {
     }
   }
   void MarkAllRecordsFree();
+  // The records ForEachLiveBlock visits.
+  std::size_t TakenRecordCount() const;
   void QueueParticles(float alphaScale);
 
   static constexpr std::size_t kRecordsPerWord = 64;
@@ -236,11 +238,6 @@ class ParticleSystem : public Object {
   unsigned stepParts_ = 0;
   // Set once a particle of another source (a trail system) is born here.
   bool strangers_ = false;
-  std::vector<ColourVertex> vertices_;
-  // The cell span the vertices' texture coordinates were last written
-  // with, 0 once a particle was born, died or changed its cell since: till
-  // then the quads leave them as they are.
-  float writtenCellSpan_ = 0;
   NamedMaterial material_;
   Vector3 previousPosition_, currentPosition_;
   std::uint32_t maxParticles_ = 100;

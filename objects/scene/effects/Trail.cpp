@@ -10,6 +10,7 @@
 #include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
+#include "objects/scene/ColourVertex.h"
 #include "services/EngineServices.h"
 #include "services/resources/ResourceSet.h"
 
@@ -58,7 +59,6 @@ Trail::~Trail() { FreeStorage(); }
 void Trail::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
   samples_ = {};
-  vertices_ = {};
   live_ = free_ = -1;
   material_.Release();
 }
@@ -100,7 +100,6 @@ int Trail::GetMaterialCommand(CommandArgs args) {
 }
 
 void Trail::FreeStorage() {
-  vertices_ = {};
   samples_ = {};
   live_ = free_ = -1;
 }
@@ -186,7 +185,6 @@ void Trail::Draw() {
   if (HasFlag(kFlagActionStarted)) {
     if (samples_.empty()) {
       samples_.assign(static_cast<std::size_t>(maxSamples_), TrailSample{});
-      vertices_.assign(static_cast<std::size_t>(maxSamples_) * 2 + 2, ColourVertex{});
       ResetLists();
     }
     if (material_.Acquire() != nullptr) {
@@ -199,11 +197,17 @@ void Trail::Draw() {
 }
 
 // The ribbon starts at the object itself and ends fully transparent at the
-// oldest sample drawn.
+// oldest sample drawn. Its vertices are written straight into room the
+// render queue hands out for the frame.
 void Trail::QueueRibbon(float dt, float action, const Vector3& position) {
+  EngineServices* services = GetEngineServices();
+  if (services == nullptr) return;
+  RenderQueue& queue = services->GetRenderQueue();
+  const VertexRoom room = queue.TakeVertexRoom((samples_.size() * 2 + 2) * sizeof(ColourVertex));
+  auto* vertices = reinterpret_cast<ColourVertex*>(room.Data());
   const std::uint32_t head = ColorToDword({0, 0, 0, action});
-  vertices_[0] = {position.x, position.y, position.z, head, 0, 1};
-  vertices_[1] = {position.x, position.y, position.z, head, 0, 0};
+  vertices[0] = {position.x, position.y, position.z, head, 0, 1};
+  vertices[1] = {position.x, position.y, position.z, head, 0, 0};
   std::size_t written = 0;
   std::int32_t previous = -1;
   for (std::int32_t index = live_; index >= 0; previous = index, index = samples_[static_cast<std::size_t>(index)].next) {
@@ -228,17 +232,15 @@ void Trail::QueueRibbon(float dt, float action, const Vector3& position) {
     Vector3 low, high;
     Vector3AddScaled(low, sample.position, side, -sample.halfWidth);
     Vector3AddScaled(high, sample.position, side, sample.halfWidth);
-    ColourVertex* out = &vertices_[2 + written * 2];
+    ColourVertex* out = &vertices[2 + written * 2];
     out[0] = {low.x, low.y, low.z, packed, u, 1};
     out[1] = {high.x, high.y, high.z, packed, u, 0};
     ++written;
   }
-  EngineServices* services = GetEngineServices();
-  if (written == 0 || services == nullptr) return;
-  vertices_[written * 2].colour = vertices_[written * 2 + 1].colour = 0;
-  services->GetRenderQueue().QueuePrimitives(vertices_.data(), kColourVertexFormat, kTriangleStrip,
-                                             static_cast<std::uint32_t>(written * 2), Matrix4{}, material_.Get(),
-                                             1.0f, nullptr, nullptr, nullptr);
+  if (written == 0) return;
+  vertices[written * 2].colour = vertices[written * 2 + 1].colour = 0;
+  queue.QueuePrimitives(room, kColourVertexFormat, kTriangleStrip, static_cast<std::uint32_t>(written * 2), Matrix4{},
+                        material_.Get(), 1.0f, nullptr, nullptr, nullptr);
 }
 
 bool Trail::Serialize(SerializeStream& stream) {

@@ -16,7 +16,6 @@
 #include "core/Object.h"
 #include "core/math/Color.h"
 #include "core/math/Vector.h"
-#include "objects/scene/ColourVertex.h"
 #include "objects/scene/NamedMaterial.h"
 #include "services/resources/ResourceRef.h"
 
@@ -75,7 +74,6 @@ class Trail : public Object {
   Color startColour_{1, 1, 1, 1}, endColour_{1, 1, 1, 0};
   NamedMaterial material_;
   std::vector<TrailSample> samples_;
-  std::vector<ColourVertex> vertices_;
   std::int32_t live_ = -1;
   std::int32_t free_ = -1;
   Vector3 lastSamplePosition_;

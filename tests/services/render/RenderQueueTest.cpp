@@ -195,6 +195,38 @@ TEST_F(RenderQueueTest, WhatTheCallerHandsInIsCopiedAtTheCall) {
   EXPECT_EQ(Count(queue_, kListOpaque), 0u);
 }
 
+// Vertices written into room the queue handed out are read where they lie;
+// a batch reading past the room's end files nothing.
+TEST_F(RenderQueueTest, VerticesWrittenIntoTheQueuesRoomAreReadInPlace) {
+  const VertexRoom room = queue_.TakeVertexRoom(8 * sizeof(ScreenVertex));
+  ASSERT_GE(room.Size(), 8 * sizeof(ScreenVertex));
+  auto* quads = reinterpret_cast<ScreenVertex*>(room.Data());
+  for (std::size_t i = 0; i < 8; ++i) quads[i] = ScreenVertex{float(i), 0, 0, 1, 0, 0, 0};
+  const std::size_t oneQuad = 4 * sizeof(ScreenVertex);
+  const std::size_t free = queue_.GetFreeRoom();
+  EXPECT_EQ(queue_.QueuePrimitives(room, kScreenVertexFormat, kEngineQuadList, 1, Matrix4{}, nullptr, 0, nullptr,
+                                   nullptr, nullptr),
+            1);
+  EXPECT_EQ(queue_.QueuePrimitives(room.From(oneQuad), kScreenVertexFormat, kEngineQuadList, 1, Matrix4{}, nullptr,
+                                   0, nullptr, nullptr, nullptr),
+            1);
+  EXPECT_EQ(free - queue_.GetFreeRoom(), 2 * RenderQueue::kRecordAlign *
+                                             ((sizeof(PrimitivesCommand) + RenderQueue::kRecordAlign - 1) /
+                                              RenderQueue::kRecordAlign));
+  EXPECT_EQ(queue_.QueuePrimitives(room.From(oneQuad), kScreenVertexFormat, kEngineQuadList, 2, Matrix4{}, nullptr,
+                                   0, nullptr, nullptr, nullptr),
+            0);
+  EXPECT_EQ(queue_.QueuePrimitives(room.From(room.Size()), kScreenVertexFormat, kEngineQuadList, 1, Matrix4{},
+                                   nullptr, 0, nullptr, nullptr, nullptr),
+            0);
+  std::vector<const void*> read;
+  for (const RenderCommand* c = queue_.GetList(kListOpaque); c; c = c->next) {
+    read.push_back(static_cast<const PrimitivesCommand*>(c)->vertices);
+  }
+  EXPECT_EQ(read, (std::vector<const void*>{quads, quads + 4}));
+  EXPECT_EQ(queue_.TakeVertexRoom(0).Data(), nullptr);
+}
+
 // A material made for one owner (a shadow's) and its texture stay until
 // the frame is over, though the owner lets go of them after queueing.
 TEST_F(RenderQueueTest, AnUnregisteredMaterialAndItsTextureAreHeldUntilReset) {

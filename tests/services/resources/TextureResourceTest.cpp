@@ -80,6 +80,10 @@ TEST(TextureResource, LoadsLazilyAndRefusesBadFiles) {
   EXPECT_EQ(texture->Load(), 0);
   EXPECT_NE(std::string(GetErrorMessage()).find("Error Opening File"), std::string::npos);
   folder.Write("Data/stone.tga", {1, 2, 3});
+  // The missing file is not looked for again at every draw, only after an unload.
+  EXPECT_EQ(texture->Load(), 0);
+  EXPECT_NE(std::string(GetErrorMessage()).find("Error Opening File: stone.tga"), std::string::npos);
+  EXPECT_EQ(texture->Unload(), 1);
   EXPECT_EQ(texture->Load(), 0);
   EXPECT_NE(std::string(GetErrorMessage()).find("stone.tga"), std::string::npos);
   test::Bytes tga;
