@@ -121,17 +121,6 @@ std::map<int, Block> CollectBlocks() {
   return blocks;
 }
 
-// Types whose reference text is still to be written: their entries may lack
-// a meaning. The list only shrinks: a type on it that is fully described
-// fails the check until it is taken off.
-constexpr int kUndescribed[] = {
-    kClassParticleSystem,
-};
-
-bool IsUndescribed(int classId) {
-  return std::find(std::begin(kUndescribed), std::end(kUndescribed), classId) != std::end(kUndescribed);
-}
-
 // The types' reference text, gathered from the registry.
 struct Docs {
   std::map<int, const CommandDoc*> byId;
@@ -199,17 +188,13 @@ std::vector<std::string> Undescribed(int classId, const Block& block, const Docs
   return missing;
 }
 
-// False, naming each, when a type off the known list lacks a text or a type
-// on it lacks none.
+// False, naming each, when a type lacks a text.
 bool CheckComplete(const std::map<int, Block>& blocks, const Docs& docs) {
   bool sound = true;
   for (const auto& [classId, block] : blocks) {
-    const std::vector<std::string> missing = Undescribed(classId, block, docs);
-    if (IsUndescribed(classId)) {
-      if (missing.empty()) Complain(sound, BlockName(classId) + " is described in full: take it off kUndescribed");
-      continue;
+    for (const std::string& what : Undescribed(classId, block, docs)) {
+      Complain(sound, BlockName(classId) + ": no text for " + what);
     }
-    for (const std::string& what : missing) Complain(sound, BlockName(classId) + ": no text for " + what);
   }
   return sound;
 }
@@ -322,7 +307,10 @@ void WriteTable(std::ostream& out, const char* title, const char* valueHeading,
   for (const CommandRecord* record : records) {
     const CommandDoc* doc = FindDoc(docs, record->id);
     out << "| " << record->id << " | " << record->name.substr(property ? 3 : 0) << " | " << Arguments(*record) << " | "
-        << Cell(doc != nullptr ? doc->meaning : nullptr) << " |";
+        << Cell(doc != nullptr ? doc->meaning : nullptr);
+    // A command that sets a value has its unit, range and default after its meaning.
+    if (!property && doc != nullptr && doc->range != nullptr) out << " (" << Cell(doc->range) << ")";
+    out << " |";
     if (property) out << " " << Cell(doc != nullptr ? doc->range : nullptr) << " |";
     out << "\n";
   }

@@ -545,6 +545,7 @@ void RegisterParticleSystemCommands() {
   for (const auto& entry : ParticleSystem::CurveCommands()) {
     registry.RegisterCommand(entry.id, entry.name, kClassParticleSystem, entry.flags, nineFloats);
   }
+  DescribeParticleSystem();
   GetObjectFactory().RegisterType<ParticleSystem>(kClassParticleSystem);
 }
 

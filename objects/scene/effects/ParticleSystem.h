@@ -285,5 +285,7 @@ class ParticleSystem : public Object {
 };
 
 void RegisterParticleSystemCommands();
+// Hands the type's reference text (ParticleSystemDocs.cpp) to the registry.
+void DescribeParticleSystem();
 
 }  // namespace tge
