@@ -11,10 +11,9 @@
 #include "core/ClassIds.h"
 #include "core/Object.h"
 #include "core/ObjectFactory.h"
-#include "services/render/MaterialType.h"
-#include "tools/BitmapFontWriter.h"
 #include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
+#include "tools/TitleMenuWriter.h"
 
 namespace {
 
@@ -27,12 +26,8 @@ constexpr int kKeyL = 255 + 0x26;
 // Resources: files written into the data folder, records into the library.
 bool AddResources(ResourceDatabase& resources, const std::filesystem::path& dataFolder) {
   MaterialResource& wood = AddMaterial(resources, "Wood", {0.75f, 0.5f, 0.25f, 1});
-  // The menu's skin: flat sprites drawn in each window's own colour.
-  for (const char* sprite : {"MenuPanel", "MenuButton", "MenuHilite"}) {
-    AddMaterialOfType(resources, sprite, kMaterialSolidColor);
-  }
   return AddTexturedBox(resources, dataFolder, "Crate", {kCrateSize, kCrateSize, kCrateSize}, &wood) != nullptr &&
-         AddBitmapFont(resources, dataFolder, "MenuFont");
+         AddMenuSkin(resources, dataFolder);
 }
 
 // A Timer that runs again whenever it ends; its three keys each turn the
@@ -79,33 +74,11 @@ void BuildStage(Object& world) {
             "if ( parent/Lamp.GetActive() ) { parent/Lamp.SetActive(0); } else { parent/Lamp.SetActive(1); }");
 }
 
-// A title window over the stage; Escape (the World's OnInputExitToMenu)
-// brings it back. The engine's UI skin, set when the World starts, gives
-// every window that uses the system sprite and font its look; each window
-// tints it with its own back colour.
-void BuildTitle(Object& world) {
-  AddScript(world, "OnEngineStarted",
-            "parent.SetUIWindowFont(MenuFont); parent.SetUIWindowBgSprite(MenuPanel); "
-            "parent.SetUIButtonBgSprite(MenuButton); parent.SetUIButtonHiliteSprite(MenuHilite); "
-            "parent.LoadResources(/Game); this/Title.SetWindowFocus();");
-  AddScript(world, "OnInputExitToMenu", "this/Title.Start(); this/Title.SetWindowFocus();");
-  Object& title = AddPlaced(world, kClassWindow, "Title",
-                            "this.SetPosition(0, 0, 10); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1); "
-                            "this.SetWindowAlignToScreen(1); this.SetWindowAlignX(1); this.SetWindowMarginY(20); "
-                            "this.SetWindowWidth(300); this.SetWindowHeight(180); this.SetWindowUseSystemSprite(1); "
-                            "this.SetWindowBackColor(0.1, 0.5, 0.2, 1); this.SetWindowUseSystemFont(1); "
-                            "this.SetWindowText(\"First Game\"); this.SetWindowTextMarginY(20);");
-  const char* buttons[][2] = {{"Start", "70"}, {"Quit", "125"}};
-  for (const auto& [name, y] : buttons) {
-    AddPlaced(title, kClassButton, name,
-              std::string("this.SetPosition(150, ") + y +
-                  ", 1); this.SetWindowAlignX(1); this.SetWindowWidth(120); this.SetWindowHeight(36); "
-                  "this.SetWindowUseSystemSprite(1); this.SetWindowBackColor(0.3, 0.4, 0.8, 1); "
-                  "this.SetWindowUseSystemFont(1); this.SetWindowText(" + name + ");");
-  }
-  AddScript(*title.FindChildByName("Start"), "OnInputUp", "parent.Stop();");
-  AddScript(*title.FindChildByName("Quit"), "OnInputUp", "parent/parent/parent.Exit();");
-}
+// A title window over the stage (tools/TitleMenuWriter.h); Escape (the
+// World's OnInputExitToMenu) brings it back. The engine's UI skin, set when
+// the World starts, gives every window that uses the system sprite and font
+// its look; each window tints it with its own back colour.
+void BuildTitle(Object& world) { AddTitleMenu(world, {"First Game", "0.1, 0.5, 0.2, 1", "", ""}); }
 
 }  // namespace
 

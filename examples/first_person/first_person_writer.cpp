@@ -14,10 +14,9 @@
 #include "core/ClassIds.h"
 #include "core/Object.h"
 #include "core/ObjectFactory.h"
-#include "services/render/MaterialType.h"
-#include "tools/BitmapFontWriter.h"
 #include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
+#include "tools/TitleMenuWriter.h"
 
 namespace {
 
@@ -84,9 +83,6 @@ bool AddResources(ResourceDatabase& resources, const std::filesystem::path& data
   MaterialResource& wood = AddMaterial(resources, "Wood", {0.55f, 0.3f, 0.15f, 1});
   MaterialResource& glow = AddMaterial(resources, "Glow", {0.2f, 0.9f, 0.3f, 1});
   glow.colors.emissive = {0.1f, 0.5f, 0.15f, 1};
-  for (const char* sprite : {"MenuPanel", "MenuButton", "MenuHilite"}) {
-    AddMaterialOfType(resources, sprite, kMaterialSolidColor);
-  }
   for (const Box& box : kBoxes) {
     auto* material = static_cast<MaterialResource*>(resources.LookupResource(box.material, kMaterialResource));
     if (AddTexturedBox(resources, dataFolder, box.name, box.size, material) == nullptr) return false;
@@ -95,7 +91,7 @@ bool AddResources(ResourceDatabase& resources, const std::filesystem::path& data
          AddTexturedBox(resources, dataFolder, "PadMesh", kPadSize, &glow) != nullptr &&
          AddTexturedBox(resources, dataFolder, "CrateMesh", kCrateSize, crate) != nullptr &&
          AddSound(resources, dataFolder, "Door_Open", MakeCreak()) != nullptr &&
-         AddBitmapFont(resources, dataFolder, "MenuFont");
+         AddMenuSkin(resources, dataFolder);
 }
 
 // The door turns its leaf "Door1" (made by SetDoorType(1)) about the hinge
@@ -149,28 +145,8 @@ void BuildRoom(Object& world) {
 
 // The title stands over the room; the player stays still while it shows.
 void BuildTitle(Object& world) {
-  const std::string player = "this/Room/Player.SetActive(";
-  AddScript(world, "OnEngineStarted",
-            "parent.SetUIWindowFont(MenuFont); parent.SetUIWindowBgSprite(MenuPanel); "
-            "parent.SetUIButtonBgSprite(MenuButton); parent.SetUIButtonHiliteSprite(MenuHilite); "
-            "parent.LoadResources(/Game); this/Title.SetWindowFocus(); " + player + "0);");
-  AddScript(world, "OnInputExitToMenu", "this/Title.Start(); this/Title.SetWindowFocus(); " + player + "0);");
-  Object& title = AddPlaced(world, kClassWindow, "Title",
-                            "this.SetPosition(0, 0, 10); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1); "
-                            "this.SetWindowAlignToScreen(1); this.SetWindowAlignX(1); this.SetWindowMarginY(20); "
-                            "this.SetWindowWidth(300); this.SetWindowHeight(180); this.SetWindowUseSystemSprite(1); "
-                            "this.SetWindowBackColor(0.5, 0.2, 0.1, 1); this.SetWindowUseSystemFont(1); "
-                            "this.SetWindowText(\"First Person\"); this.SetWindowTextMarginY(20);");
-  const char* buttons[][2] = {{"Start", "70"}, {"Quit", "125"}};
-  for (const auto& [name, y] : buttons) {
-    AddPlaced(title, kClassButton, name,
-              std::string("this.SetPosition(150, ") + y +
-                  ", 1); this.SetWindowAlignX(1); this.SetWindowWidth(120); this.SetWindowHeight(36); "
-                  "this.SetWindowUseSystemSprite(1); this.SetWindowBackColor(0.3, 0.4, 0.8, 1); "
-                  "this.SetWindowUseSystemFont(1); this.SetWindowText(" + name + ");");
-  }
-  AddScript(*title.FindChildByName("Start"), "OnInputUp", "parent.Stop(); parent/parent/Room/Player.SetActive(1);");
-  AddScript(*title.FindChildByName("Quit"), "OnInputUp", "parent/parent/parent.Exit();");
+  AddTitleMenu(world,
+               {"First Person", "0.5, 0.2, 0.1, 1", "this/Room/Player.SetActive(0);", "parent/parent/Room/Player.SetActive(1);"});
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+// The title window most games open with: a centred window with the game's
+// name over Start and Quit, drawn in the engine's bitmap font with flat
+// sprites tinted by each window's own colour. Start hides it, Escape brings
+// it back and Quit ends the game.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace tge {
+
+class Object;
+class ResourceDatabase;
+
+// What a game's title says and does beyond showing and hiding itself.
+struct TitleMenu {
+  std::string caption;    // the window's text
+  std::string backColor;  // the window's colour, "r, g, b, a"
+  std::string onShow;     // run by the World whenever the title shows (start, Escape)
+  std::string onStart;    // run by the Start button after the title hides
+};
+
+// The menu's skin: the sprites "MenuPanel", "MenuButton" and "MenuHilite"
+// (flat, in the colour of the window that uses them) and the font
+// "MenuFont"; false with the error message set when the font cannot be
+// written.
+bool AddMenuSkin(ResourceDatabase& resources, const std::filesystem::path& dataFolder);
+
+// The window "Title" under world, with the World's scripts that skin the
+// interface, load the world's resources and focus the title at start.
+void AddTitleMenu(Object& world, const TitleMenu& menu);
+
+}  // namespace tge
