@@ -73,7 +73,9 @@ bool ObjectFile::Load(Object& parent, SerializeStream& stream, const std::string
   }
   stream.SetVersion(version);
   Records records;
-  if (!ReadRecords(stream, name, records) || !CheckParents(records, name)) return false;
+  int baseDepth = 0;
+  for (const Object* at = &parent; at != nullptr; at = at->GetParent()) ++baseDepth;
+  if (!ReadRecords(stream, name, records) || !CheckParents(records, name, baseDepth)) return false;
 
   std::vector<Object*> loaded;
   for (const auto& object : records.objects) loaded.push_back(object.get());
@@ -114,16 +116,18 @@ bool ObjectFile::ReadRecords(SerializeStream& stream, const std::string& name, R
 }
 
 // Every chain of parents has to end at -1: anything else would leave
-// objects owning each other outside the tree.
-bool ObjectFile::CheckParents(const Records& records, const std::string& name) {
+// objects owning each other outside the tree. Each object's depth below
+// the tree's root (baseDepth for a top-level one) is counted on the way.
+bool ObjectFile::CheckParents(const Records& records, const std::string& name, int baseDepth) {
   const auto count = static_cast<std::int32_t>(records.parents.size());
-  enum : std::uint8_t { kUnseen, kWalking, kRooted };
-  std::vector<std::uint8_t> state(records.parents.size(), kUnseen);
+  constexpr int kUnseen = 0;
+  constexpr int kWalking = -1;
+  std::vector<int> depth(records.parents.size(), kUnseen);
   for (std::int32_t start = 0; start < count; ++start) {
     std::vector<std::int32_t> chain;
     std::int32_t at = start;
-    while (at >= 0 && state[static_cast<std::size_t>(at)] == kUnseen) {
-      state[static_cast<std::size_t>(at)] = kWalking;
+    while (at >= 0 && depth[static_cast<std::size_t>(at)] == kUnseen) {
+      depth[static_cast<std::size_t>(at)] = kWalking;
       chain.push_back(at);
       at = records.parents[static_cast<std::size_t>(at)];
       if (at < -1 || at >= count) {
@@ -131,10 +135,17 @@ bool ObjectFile::CheckParents(const Records& records, const std::string& name) {
                     std::to_string(at) + " out of range");
       }
     }
-    if (at >= 0 && state[static_cast<std::size_t>(at)] == kWalking) {
+    if (at >= 0 && depth[static_cast<std::size_t>(at)] == kWalking) {
       return Fail("Object file " + name + ", object " + std::to_string(at) + ": parents form a loop");
     }
-    for (std::int32_t index : chain) state[static_cast<std::size_t>(index)] = kRooted;
+    int below = at < 0 ? baseDepth : depth[static_cast<std::size_t>(at)];
+    for (auto index = chain.rbegin(); index != chain.rend(); ++index) {
+      depth[static_cast<std::size_t>(*index)] = ++below;
+    }
+    if (below > kMaxTreeDepth) {
+      return Fail("Object file " + name + ", object " + std::to_string(chain.front()) + ": stands " +
+                  std::to_string(below) + " levels deep, deeper than " + std::to_string(kMaxTreeDepth));
+    }
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/trees/ObjectFile.h"
 #include "core/trees/ObjectServices.h"
 #include "services/ErrorMessage.h"
 #include "tests/engine/EngineTestFixture.h"
@@ -103,6 +104,34 @@ TEST_F(ObjectFileTest, CorruptFilesAreRefusedWithTheirNameAndLeaveNothing) {
     EXPECT_EQ(holder.GetChildCount(), 0) << c.what;
     EXPECT_EQ(Object::GetLiveObjectCount(), live) << c.what;
   }
+}
+
+// A chain of objects, each the parent of the next, as deep as the tree
+// allows below holder loads and is walked; one level more is refused.
+TEST_F(ObjectFileTest, FilesDeeperThanTheTreeAllowsAreRefused) {
+  Add(*engine, "A");
+  ASSERT_TRUE(engine->SaveObjectFile(*engine, "good.sac", false, false));
+  const std::string object = folder.ReadFile("good.sac").substr(12);
+  auto chain = [&object](int length) {
+    std::string bytes = Words({81, length, -1}) + object;
+    for (int i = 1; i < length; ++i) bytes += Words({i - 1}) + object;
+    return bytes;
+  };
+  Object& holder = Add(*engine, "Holder");  // two levels below the root, the engine being one
+  const int room = ObjectFile::kMaxTreeDepth - 2;
+  folder.WriteFile("deep.sac", chain(room + 1));
+  EXPECT_FALSE(engine->LoadObjectFile(holder, "deep.sac"));
+  EXPECT_NE(std::string(GetErrorMessage()).find("deeper than 1000"), std::string::npos) << GetErrorMessage();
+  EXPECT_EQ(holder.GetChildCount(), 0);
+
+  folder.WriteFile("deep.sac", chain(room));
+  ASSERT_TRUE(engine->LoadObjectFile(holder, "deep.sac"));
+  holder.Precalculate();
+  holder.Draw();
+  holder.ExecuteCommand(kCommandStartGame, nullptr);
+  ASSERT_TRUE(engine->SaveObjectFile(holder, "again.sac", false, false));
+  EXPECT_EQ(folder.ReadFile("again.sac"), folder.ReadFile("deep.sac"));
+  DestroyChildren(holder);
 }
 
 TEST_F(ObjectFileTest, AFailedWriteKeepsTheOldFile) {
