@@ -100,8 +100,10 @@ void BuildStage(Object& world) {
   AddPlaced(stage, kClassLight, "Sun",
       "this.SetLightType(0); this.SetRotationX(0.9); this.SetRotationY(0.6); "
       "this.SetLightColor(1, 0.95, 0.85, 1); this.SetLightColorMul(0.8); this.SetLightAmbient(0.25, 0.25, 0.3, 1);");
+  // The lamp stands out before the loose crate's resting place, so that its
+  // light falls square on the fronts of that crate and the turning one.
   AddPlaced(stage, kClassLight, "Lamp",
-      "this.SetLightType(1); this.SetPosition(-1.8, 0.4, -1.6); this.SetLightColor(1, 0.45, 0.15, 1); "
+      "this.SetLightType(1); this.SetPosition(-1.4, 1.0, -2.8); this.SetLightColor(1, 0.45, 0.15, 1); "
       "this.SetLightRadius(3); this.SetLightFalloff0(1); this.SetLightFalloff1(1); this.SetLightFalloff2(1);");
   AddTurner(AddCrate(stage, "Crate", "0, 0, 0"));
   AddFigure(stage);

@@ -1,5 +1,6 @@
 #include "demo/assets/DemoBoxSkin.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/ClassIds.h"
@@ -103,6 +104,7 @@ std::vector<AnimationTrack> LimbTracks(std::span<const BoxLimb> limbs, const Lim
   root.positionKeys = {{0, {0, 0, 0}},
                        {length / 2, {travel.x / 2, motion.bob + travel.y / 2, travel.z / 2}},
                        {length, travel}};
+  if (motion.rear != 0) root.rotationKeys = {{0, Swing(0)}, {length / 2, Swing(-motion.rear)}, {length, Swing(0)}};
   for (const BoxLimb& limb : limbs) {
     AnimationTrack& track = tracks.emplace_back();
     track.name = limb.name;
@@ -110,7 +112,13 @@ std::vector<AnimationTrack> LimbTracks(std::span<const BoxLimb> limbs, const Lim
     track.positionKeys = {{0, limb.joint}, {length, limb.joint}};
     const float rest = motion.seated ? limb.seat : 0.0f;
     const float angle = limb.swing * motion.amount;
-    track.rotationKeys = {{0, Swing(rest + angle)}, {length / 2, Swing(rest - angle)}, {length, Swing(rest + angle)}};
+    if (motion.gathered) {
+      // A swing about x that turns a hanging limb's end forward is negative.
+      const float fold = (limb.joint.z > 0 ? -1.0f : 1.0f) * std::fabs(angle);
+      track.rotationKeys = {{0, Swing(rest)}, {length / 2, Swing(rest + fold)}, {length, Swing(rest)}};
+    } else {
+      track.rotationKeys = {{0, Swing(rest + angle)}, {length / 2, Swing(rest - angle)}, {length, Swing(rest + angle)}};
+    }
   }
   return tracks;
 }

@@ -44,13 +44,18 @@ struct BoxSkinDescription {
 
 // One animation: over length, every limb swings by amount x its own swing
 // forth and back, the root bobs up and back and travels by travel; a seated
-// one holds the limbs at their seat turns.
+// one holds the limbs at their seat turns. A gathered one folds the limbs
+// in front of the root forward and those behind it back, all at once, and
+// stretches them out again (a leap's tuck); a rearing one turns the whole
+// figure nose up by rear radians at half its length and back.
 struct LimbMotion {
   float length;
   float amount;
   float bob;
   Vector3 travel{};
   bool seated = false;
+  bool gathered = false;
+  float rear = 0;
 };
 
 // Registers the figure's mesh and skin and writes their files into

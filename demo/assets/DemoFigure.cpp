@@ -63,7 +63,10 @@ Object& AddFigureSkin(Object& parent, std::initializer_list<const char*> animati
 }
 
 void AddFigure(Object& space) {
-  Object& stand = AddPlaced(space, kClassObject, "FigureStand", "this.SetPosition(-1.9, -0.8, 0.5); this.SetRotationY(0.5);");
+  // On the ground left of the lamp, clear of where the loose crate comes to
+  // rest, turned three quarters towards the stage camera.
+  Object& stand =
+      AddPlaced(space, kClassObject, "FigureStand", "this.SetPosition(-3.5, 0, -0.5); this.SetRotationY(2.2);");
   Object& figure = AddFigureSkin(stand, {"Idle", "Walk"});
   const std::string fade = std::to_string(kFadeSeconds);
   RunScript(figure, "this.SetSkinMeshAnimationList(1); this.SetSkinMeshAnimationFadeIn(" + fade +

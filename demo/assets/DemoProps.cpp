@@ -53,8 +53,10 @@ void AddGround(Object& stage) {
               "this.SetGeometryCategoryBits(0);");
   }
 }
+// The trigger's green takes red and blue away where it falls, so that the
+// orange crates read green, not yellow.
 constexpr const char* kLightLamp =
-    "parent/LampSway/Lamp.SetLightColor(0.3, 1, 0.3, 1); parent/LampSway/Lamp.SetLightRadius(6); "
+    "parent/LampSway/Lamp.SetLightColor(-0.75, 1.5, -0.75, 1); parent/LampSway/Lamp.SetLightRadius(6); "
     "this/Chime.SoundPlay(Knock);";
 
 }  // namespace

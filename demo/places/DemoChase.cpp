@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/Object.h"
 #include "demo/assets/DemoFigure.h"
 #include "objects/gameplay/navigation/VisionGraph.h"
 #include "tools/NavMeshBuilder.h"
+#include "tools/SceneWriter.h"
 
 namespace tge {
 namespace {
@@ -25,10 +27,26 @@ constexpr float kGraphCorner = -20.0f;
 constexpr const char* kWallSetUp =
     "this.SetUsePhysics(1); this.AddGeometry(); this.SetGeometryType(1); this.SetGeometryDimension(6, 2, 0.4); "
     "this.SetGeometryCollisionBits(1); this.SetGeometryCategoryBits(1);";
+// The runner's ball also carries a category bit of its own (16384), which
+// only the player's keep-off trigger meets.
 constexpr const char* kBodySetUp =
     "this.SetWSOrientation(1); this.SetUsePhysics(1); this.SetEnableRigidBody(1); this.AddGeometry(); "
     "this.SetGeometryType(0); this.SetGeometryDimension(0.5, 0, 0); this.SetGeometryMassByDensity(1); "
-    "this.SetGeometryCallback(1); this.SetGeometryCollisionBits(1); this.SetGeometryCategoryBits(1);";
+    "this.SetGeometryCallback(1); this.SetGeometryCollisionBits(1); this.SetGeometryCategoryBits(16385);";
+// Within the keep-off trigger round the player the runner stops running: it
+// takes a step or two as it turns to face the player and stands watching,
+// some three and a half units off, where the player sees past it; once the
+// player is out of it again the runner runs after it.
+constexpr const char* kKeepOffSetUp =
+    "this.SetPosition(0, 1, 0); this.SetTriggerRadius(4.5); this.SetGeometryCollisionBits(16384);";
+
+// The player copied into the mission, named by its place: its global name
+// also names the template the copy came from, until that goes.
+std::string PlayerPath(const std::string& worldName) { return "/" + worldName + "/Stage/Mission/Walk/Walker"; }
+
+std::string RunAfter(const std::string& worldName) {
+  return "AIPlayerBeginTaskRunTo(" + PlayerPath(worldName) + "); ";
+}
 
 bool IsWallCell(int x, int z) {
   const float left = kGraphCorner + static_cast<float>(x);
@@ -59,20 +77,35 @@ void AddSpawn(Object& walk, const std::string& worldName) {
   chaser.SetActive(false);
   Object& feet = AddPlaced(chaser, kClassObject, "Feet", "this.SetPosition(0, -0.5, 0);");
   AddFigureSkin(feet, {"Idle", kFigureStride, kFigureSprint});
-  AddScript(chaser, "OnSpawn",
-            "this.AIPlayerBeginTaskRunTo(/" + worldName + "/Stage/Mission/Walk/Walker); this.AIPlayerInsertTaskLast();");
+  AddScript(chaser, "OnSpawn", "this." + RunAfter(worldName) + "this.AIPlayerInsertTaskLast();");
   Object& point = AddPlaced(walk, kClassSpawnPoint, "ChaseSpawn", kSpawnAt);
   RunScript(point, "this.AddSpawnPointObject(); this.SetSpawnPointObjectList(0); "
                    "this.SetSpawnPointObjectPath(parent/Chaser);");
   AddScript(point, "OnPrecalculate", "this.SpawnObject();");
 }
 
+// The trigger rides on the player; the runner that enters or leaves it
+// is the events' sender.
+void AddKeepOff(Object& walker, const std::string& worldName) {
+  Object& keepOff = AddPlaced(walker, kClassTrigger, "KeepOff", "");
+  keepOff.ExecuteCommand(kCommandInitializeNewObject, nullptr);
+  RunScript(keepOff, kKeepOffSetUp);
+  const std::string restart = "local.AIPlayerClearTaskList(); local.";
+  const std::string insert = "local.AIPlayerInsertTaskLast();";
+  const std::string watch =
+      "AIPlayerBeginTaskTurnAt(" + PlayerPath(worldName) + "); local.SetAIPlayerTaskTimeInfinite(); ";
+  SetScriptText(keepOff, "OnTriggerEnter", restart + watch + insert);
+  AddScript(keepOff, "OnTriggerExit", restart + RunAfter(worldName) + insert);
+}
+
 void BuildChase(Object& world, const std::string& worldName) {
   Object* stage = world.FindChildByName("Stage");
   Object* walk = stage != nullptr ? stage->FindChildByName("Walk") : nullptr;
-  if (walk == nullptr) return;
+  Object* walker = walk != nullptr ? walk->FindChildByName("Walker") : nullptr;
+  if (walker == nullptr) return;
   AddWallAndGraph(*stage);
   AddSpawn(*walk, worldName);
+  AddKeepOff(*walker, worldName);
 }
 
 }  // namespace

@@ -28,13 +28,21 @@ constexpr int kKeyT = 255 + 0x14;
 constexpr int kKeyE = 255 + 0x12;
 
 // Behind the walk's start and left of the chase's wall, out of the stage
-// camera's view; the rider starts behind the horse's right flank, facing
-// the way the horse does.
-constexpr const char* kHorseAt = "this.SetPosition(-6, 0.1, -11);";
+// camera's view, facing along the open ground between them and the slab's
+// far edge (some 29 units to gallop and leap in, clear of the launcher's
+// stack ahead of the stage); the rider starts behind the horse's right
+// flank, out of its reach, facing the way the horse does.
+constexpr const char* kHorseAt = "this.SetPosition(-10, 0.1, -11); this.SetRotationY(1.5708);";
 // The horse's body weighs 0.8 (its capsule's volume times a density of a
 // tenth of this value): the jump's upward impulse of 3 lifts it about 0.7.
 constexpr const char* kHorseWeight = "this.SetGeometryList(0); this.SetGeometryMass(4);";
-constexpr const char* kRiderAt = "this.SetPosition(-4.5, 0.1, -14);";
+constexpr const char* kRiderAt = "this.SetPosition(-14, 0.1, -12.5); this.SetRotationY(1.5708);";
+// The rider's capsule alone carries this category bit (7 is the
+// characters' own), which the horse's reach meets: E mounts only within
+// it.
+constexpr const char* kRiderCategory = "this.SetGeometryList(0); this.SetGeometryCategoryBits(8199);";
+constexpr const char* kReachSetUp =
+    "this.SetPosition(0, 1, 0); this.SetTriggerRadius(3); this.SetGeometryCollisionBits(8192);";
 // The rider's camera looks at its neck from behind and above, far enough
 // back that the whole figure shows, over the horse once it rides; a follow
 // camera with a target starts behind it.
@@ -63,7 +71,8 @@ constexpr std::array<BoxLimb, 8> kHorseLimbs = {{
 }};
 
 // What the horse plays, by the names it asks for; the gaits' roots carry
-// it forward (units a second: walk 1.5, trot 3.5, canter 6, gallop 9).
+// it forward (units a second: walk 1.5, trot 3.5, canter 6, gallop 9) or,
+// backing, back (2).
 // The first one sets the skin's prefix.
 constexpr NamedLimbMotion kHorseMotions[] = {
     {"NoRider_Idle", {2.0f, 0.05f, 0.02f}},
@@ -72,13 +81,17 @@ constexpr NamedLimbMotion kHorseMotions[] = {
     {"Trot", {0.8f, 0.8f, 0.06f, {0, 0, 2.8f}}},
     {"Canter", {0.7f, 1.0f, 0.1f, {0, 0, 4.2f}}},
     {"Gallop", {0.5f, 1.2f, 0.12f, {0, 0, 4.5f}}},
-    {"Reverse", {1.2f, 0.4f, 0.03f, {0, 0, -1.2f}}},
-    {"Jump", {1.0f, 1.2f, 0.5f, {0, 0, 6.0f}}},
+    // Backing up, about as fast as a walk, is plain to see: no standstill.
+    {"Reverse", {1.2f, 0.6f, 0.04f, {0, 0, -2.4f}}},
+    // The leap tucks the legs and lifts the body well off the ground on top
+    // of the engine's own lift; the rear stands the horse on its hind legs
+    // (the bob keeps their hooves on the ground) and folds the forelegs.
+    {"Jump", {1.0f, 1.2f, 1.1f, {0, 0, 6.0f}, false, true}},
     {"Mount", {1.0f, 0.1f, 0.02f}},
     {"MountRight", {1.0f, 0.1f, 0.02f}},
     {"Dismount", {1.0f, 0.1f, 0.02f}},
     {"DismountRight", {1.0f, 0.1f, 0.02f}},
-    {"Rearing", {1.2f, 0.9f, 0.3f}},
+    {"Rearing", {1.6f, 1.4f, 0.76f, {}, false, true, 0.7f}},
     {"Break", {1.0f, 0.6f, 0.05f}},
     {"Kick", {0.8f, 1.0f, 0.1f}},
 };
@@ -95,8 +108,8 @@ constexpr NamedLimbMotion kRiderMotions[] = {
     {"HorseCanter", {0.7f, 0.25f, 0.1f, {}, true}},
     {"HorseGallop", {0.5f, 0.3f, 0.12f, {}, true}},
     {"HorseReverse", {1.2f, 0.1f, 0.03f, {}, true}},
-    {"HorseJump", {1.0f, 0.3f, 0.3f, {}, true}},
-    {"HorseRearing", {1.2f, 0.3f, 0.2f, {}, true}},
+    {"HorseJump", {1.0f, 0.3f, 1.1f, {}, true}},
+    {"HorseRearing", {1.6f, 0.3f, 0.64f, {}, true, false, 0.7f}},
     {"HorseBreak", {1.0f, 0.2f, 0.05f, {}, true}},
     {"HorseKick", {0.8f, 0.2f, 0.1f, {}, true}},
     {"HorseMount", {1.0f, 0.3f, 0.1f, {}, true}},
@@ -141,6 +154,17 @@ Object& AddCharacter(Object& parent, int classId, const char* name, const char* 
   return character;
 }
 
+// A trigger on the horse marks with its child "Near" whether the rider on
+// foot stands within reach (a rider on the horse has no body to meet it).
+void AddMountReach(Object& horse) {
+  Object& reach = AddPlaced(horse, kClassTrigger, "MountReach", "");
+  reach.ExecuteCommand(kCommandInitializeNewObject, nullptr);
+  RunScript(reach, kReachSetUp);
+  AddPlaced(reach, kClassObject, "Near", "").SetActive(false);
+  SetScriptText(reach, "OnTriggerEnter", "this/Near.SetActive(1);");
+  AddScript(reach, "OnTriggerExit", "this/Near.SetActive(0);");
+}
+
 void AddHorse(Object& ride) {
   const std::vector<std::string> names = MotionNames(kHorsePrefix, kHorseMotions);
   Object& horse = AddCharacter(ride, kClassHorse, "Horse", kHorseAt, [&names](Object& skin) {
@@ -148,6 +172,7 @@ void AddHorse(Object& ride) {
   });
   RunScript(horse, kHorseWeight);
   RunScript(*horse.FindChildByName("PlayerPosition"), kSeat);
+  AddMountReach(horse);
 }
 
 // The rider walks on the figure's root-moving walk and run.
@@ -156,6 +181,7 @@ void AddRider(Object& ride) {
   for (const char* own : {kFigureStride, kFigureSprint}) names.emplace_back(own);
   Object& rider = AddCharacter(ride, kClassPlayerTP, "Rider", kRiderAt,
                                [&names](Object& skin) { DressFigureSkin(skin, Pointers(names)); });
+  RunScript(rider, kRiderCategory);
   RunScript(*rider.FindChildByName("CameraTarget"), kChest);
   RunScript(*rider.FindChildByClass(kClassCamera), kRiderCamera);
   RunScript(rider, std::string("this.SetPlayerTPIdleAnimation(") + kRiderIdle + "); this.SetPlayerTPWalkAnimation(" +
@@ -184,7 +210,8 @@ constexpr const char* kResumeRiding =
 // stage runs as before until the ride starts. A rider that gets off goes
 // back into its Space, the stage. T's key becomes E's once the two are out,
 // so neither key names what is not there: E finds the rider by its global
-// name, on foot or already riding (when it does nothing). The rider's view
+// name, and mounts only while the rider stands within the horse's reach
+// (riding, it does nothing). The rider's view
 // takes the screen, so T hides the walk's HUD, waiting or out.
 void BuildRiding(Object& world, Object& stage) {
   Object& ride = AddPlaced(stage, kClassObject, "Ride", "this.SetPosition(0, 0, 0);");
@@ -197,7 +224,8 @@ void BuildRiding(Object& world, Object& stage) {
          "global/Inventory.SetActive(0); "
          "this.SetInputEventList(0); this.SetInputEventID(" +
              std::to_string(kKeyE) + "); this.SetInputEventName(OnInputMount);");
-  AddScript(keys, "OnInputMount", "global/Rider.PlayerTPEnterTransport(global/Horse);");
+  AddScript(keys, "OnInputMount",
+            "if ( parent/Horse/MountReach/Near.GetActive() ) { global/Rider.PlayerTPEnterTransport(global/Horse); }");
   AppendToScript(world, "ShowTitle", kPauseRiding);
   AppendToScript(world, "Play", kResumeRiding);
 }

@@ -82,7 +82,10 @@ void BuildDemoSoundAndInput(Object& stage) {
   }
 
   Object& input = *CreateObject(kClassInput, nullptr, stage, "Keys");
-  AddKeyEvent(input, kKeyL, false, "OnInputL", "parent/LampSway/Lamp.SetLightColor(0.2, 0.45, 1, 1);");
+  // Blue light alone cannot make the warm, sunlit wood read blue: the
+  // lamp's blue also takes away red and green (a light's colour may go below
+  // zero) where it falls.
+  AddKeyEvent(input, kKeyL, false, "OnInputL", "parent/LampSway/Lamp.SetLightColor(-0.9, -0.6, 1.5, 1);");
   AddKeyEvent(input, kKeyL, true, "OnInputLRelease", "parent/LampSway/Lamp.SetLightColor(1, 0.45, 0.15, 1);");
   RunScript(input, "this.AddInputAxis(Axis); this.SetInputAxisID(" + std::to_string(kKeyU) +
                        "); this.SetInputAxisTreePath(parent/Left1); this.SetInputAxisCommand(SetPositionY); "

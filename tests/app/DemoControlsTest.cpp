@@ -148,8 +148,9 @@ TEST_F(DemoControlsTest, TheTitleEndsTheHoldsOfTheStageKeys) {
   EXPECT_EQ(crate.GetPosition().y, 0.0f);
 }
 
-// T brings out the horse once and E then mounts it; the keys pressed again,
-// and E before T or while riding, name nothing that is not there.
+// T brings out the horse once; E before T, and E where the rider stands out
+// of the horse's reach, mount nothing; the keys pressed again name nothing
+// that is not there.
 TEST_F(DemoControlsTest, TheStageKeysPressedAgainSayNothing) {
   Choose("Start");
   ::testing::internal::CaptureStderr();
@@ -160,7 +161,7 @@ TEST_F(DemoControlsTest, TheStageKeysPressedAgainSayNothing) {
   }
   const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(errors.find("Script: "), std::string::npos) << errors;
-  EXPECT_NE(Find<Horse>("/DemoWorld/Stage/Horse").GetRider(), nullptr);
+  EXPECT_EQ(Find<Horse>("/DemoWorld/Stage/Horse").GetRider(), nullptr);
   EXPECT_EQ(Find("/DemoWorld/Stage/Mission").GetChildCount(), 1);
 }
 

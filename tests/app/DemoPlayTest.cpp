@@ -122,6 +122,30 @@ TEST_F(DemoPlayTest, TheFogBoxClearsTheFogOffTheFarCrates) {
                                                    << ")";
 }
 
+// The stage seen from its start, Start pressed: the skinned figure stands in
+// full view, clear of every crate (here in the blue of the lamp held blue by
+// L); the lamp's blue reads blue on the loose crate beside it and on the
+// turning crate, and lit green by the trigger, green on the same orange
+// crates.
+TEST_F(DemoPlayTest, TheFigureStandsInViewAndTheLampsColoursReadTrue) {
+  constexpr const char* kPressStart = "/DemoWorld/Title/Start.RunScript(OnInputUp);";
+  constexpr std::pair<std::uint32_t, std::uint32_t> kCrateFaces[] = {{250, 280}, {400, 320}};
+  Play({{0.1f, kPressStart}, {1.0f, "/DemoWorld/Stage/Keys.RunScript(OnInputL);"}}, 30);
+  EXPECT_GT(CountPixels(shot, 60, 160, 200, 350, [](const Rgb& p) { return p[2] > p[0] + 60 && p[0] < 40; }), 3000)
+      << "the figure";
+  for (const auto& [x, y] : kCrateFaces) {
+    const Rgb blue = MedianAround(shot, x, y, 2);
+    EXPECT_GT(blue[2], blue[0] + 15) << x << ", " << y << ": " << blue[0] << " " << blue[1] << " " << blue[2];
+    EXPECT_GT(blue[2], blue[1] + 8) << x << ", " << y << ": " << blue[0] << " " << blue[1] << " " << blue[2];
+  }
+  Play({{0.1f, kPressStart}}, 30);
+  for (const auto& [x, y] : kCrateFaces) {
+    const Rgb green = MedianAround(shot, x, y, 2);
+    EXPECT_GT(green[1], green[0] + 40) << x << ", " << y << ": " << green[0] << " " << green[1] << " " << green[2];
+    EXPECT_GT(green[1], green[2] + 40) << x << ", " << y;
+  }
+}
+
 // After the first frame, which loads the game, no frame waits for a file:
 // what the walk and the ride bring out was loaded with the rest.
 TEST_F(DemoPlayTest, NoFrameAfterTheFirstLoadsData) {

@@ -3,8 +3,11 @@
 // mouse buttons reaching player 0's input: neither runs until T; the rider
 // walks up to the horse, E mounts it, W carries both forward on the horse's
 // root motion, S stops the horse and the right button gets the rider off
-// beside it, on its own feet again, ready to mount once more. Space jumps
-// the horse only from a canter or gallop, and not far.
+// beside it, on its own feet again, ready to mount once more. E mounts
+// only within the horse's reach, and says nothing while riding. The horse
+// starts with open ground ahead to gallop in. Space jumps the horse only
+// from a canter or gallop, and not far, and rears it at a slower pace: both
+// plain to see in the horse's own pose.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -66,6 +69,22 @@ class DemoRidingTest : public DemoTest {
     return skin.GetAnimationName(skin.GetCurrentEntryIndex());
   }
   static float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+  void ClickRight() {
+    platform::PushButton(SDL_BUTTON_RIGHT, true);
+    Frame();
+    platform::PushButton(SDL_BUTTON_RIGHT, false);
+  }
+  // The horse's head: the world height of its neck's bone.
+  static float NeckHeight(Horse& horse) { return horse.FindChildByName("Neck 1")->GetPositionWS().y; }
+  // T, the rider walks up and E mounts; the horse stands.
+  void MountedAtTheStart(PlayerTP*& rider, Horse*& horse) {
+    TapKey(SDL_SCANCODE_T);
+    horse = &Find<Horse>("/DemoWorld/Stage/Horse");
+    rider = &Find<PlayerTP>("/DemoWorld/Stage/Rider");
+    Seconds(0.5);
+    WalkUpToTheHorse();
+    ASSERT_TRUE(Mount(*rider, *horse));
+  }
 };
 
 TEST_F(DemoRidingTest, TheRiderWalksUpMountsRidesForwardAndGetsOffBesideTheHorse) {
@@ -100,9 +119,7 @@ TEST_F(DemoRidingTest, TheRiderWalksUpMountsRidesForwardAndGetsOffBesideTheHorse
   TapKey(SDL_SCANCODE_S);
   TapKey(SDL_SCANCODE_S);
   ASSERT_TRUE(WithinSeconds(3, [&] { return horse.GetState() == kHorseIdle; }));
-  platform::PushButton(SDL_BUTTON_RIGHT, true);
-  Frame();
-  platform::PushButton(SDL_BUTTON_RIGHT, false);
+  ClickRight();
   ASSERT_TRUE(WithinSeconds(4, [&] { return rider.GetTransport() == nullptr; }));
   Seconds(1);
   EXPECT_EQ(horse.GetRider(), nullptr);
@@ -113,29 +130,136 @@ TEST_F(DemoRidingTest, TheRiderWalksUpMountsRidesForwardAndGetsOffBesideTheHorse
   EXPECT_TRUE(WithinSeconds(4, [&] { return rider.GetState() == PlayerTPState::kRiding; })) << "and E mounts again";
 }
 
-// Space from a walk makes the horse rear where it stands; from a gallop it
-// jumps, once, off the ground and back onto it.
-TEST_F(DemoRidingTest, TheHorseJumpsOnlyFromACanterOrGallopAndNotFar) {
+// E from where the rider starts is out of the horse's reach; walked up to
+// it, E mounts, and E again while riding changes nothing and says nothing.
+TEST_F(DemoRidingTest, EMountsOnlyWithinReachAndSaysNothingWhileRiding) {
   TapKey(SDL_SCANCODE_T);
   auto& horse = Find<Horse>("/DemoWorld/Stage/Horse");
   auto& rider = Find<PlayerTP>("/DemoWorld/Stage/Rider");
   Seconds(0.5);
+  TapKey(SDL_SCANCODE_E);
+  Seconds(1);
+  EXPECT_EQ(horse.GetRider(), nullptr) << "out of reach";
+  EXPECT_EQ(rider.GetState(), PlayerTPState::kFree);
   WalkUpToTheHorse();
-  ASSERT_TRUE(Mount(rider, horse));
-  const float ground = horse.GetPositionWS().y;
+  ::testing::internal::CaptureStderr();
+  const bool mounted = Mount(rider, horse);
+  TapKey(SDL_SCANCODE_E);
+  Seconds(1);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(mounted);
+  EXPECT_EQ(errors.find("Script: "), std::string::npos) << errors;
+  EXPECT_EQ(rider.GetState(), PlayerTPState::kRiding);
+  EXPECT_EQ(horse.GetRider(), &rider);
+}
+
+// Five steps of W from the start: the horse gallops on for three seconds
+// without a wall or a crate to rear at.
+TEST_F(DemoRidingTest, TheHorseStartsWithOpenGroundAheadToGallopIn) {
+  PlayerTP* rider = nullptr;
+  Horse* horse = nullptr;
+  ASSERT_NO_FATAL_FAILURE(MountedAtTheStart(rider, horse));
+  const Vector3 from = horse->GetPositionWS();
+  for (int i = 0; i < 5; ++i) TapKey(SDL_SCANCODE_W);
+  ASSERT_TRUE(WithinSeconds(3, [&] { return horse->GetState() == kHorseGallop; }));
+  bool reared = false;
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    Frame();
+    reared = reared || horse->GetState() == kHorseRearing;
+  }
+  EXPECT_FALSE(reared);
+  EXPECT_EQ(horse->GetState(), kHorseGallop);
+  EXPECT_GT(horse->GetPositionWS().x - from.x, 15.0f) << "along the open ground";
+}
+
+// S from a standstill backs the horse up, plainly moving, and the right
+// button does not get the rider off a horse on the move; W stops it, and
+// standing, the right button gets the rider off.
+TEST_F(DemoRidingTest, SFromAStandstillBacksTheHorseUpAndOnceItStandsTheRiderGetsOff) {
+  PlayerTP* rider = nullptr;
+  Horse* horse = nullptr;
+  ASSERT_NO_FATAL_FAILURE(MountedAtTheStart(rider, horse));
+  Seconds(0.5);
+  const Vector3 from = horse->GetPositionWS();
+  TapKey(SDL_SCANCODE_S);
+  Seconds(1.5);
+  EXPECT_EQ(horse->GetState(), kHorseReverse);
+  Vector3 moved;
+  Vector3Subtract(moved, horse->GetPositionWS(), from);
+  EXPECT_LT(Vector3Dot(moved, horse->GetAxisZWS()), -1.5f) << "the horse backs up";
+  ClickRight();
+  Seconds(1);
+  EXPECT_EQ(rider->GetState(), PlayerTPState::kRiding);
   TapKey(SDL_SCANCODE_W);
-  ASSERT_TRUE(WithinSeconds(2, [&] { return horse.GetState() == kHorseWalk; }));
+  ASSERT_TRUE(WithinSeconds(2, [&] { return horse->GetState() == kHorseIdle; }));
+  ClickRight();
+  EXPECT_TRUE(WithinSeconds(4, [&] { return rider->GetTransport() == nullptr; }));
+}
+
+// Space from a walk makes the horse rear where it stands, its head high
+// over its resting height; from a gallop it jumps, once, off the ground
+// and back onto it, its legs and body lifted well above the body's own
+// rise.
+TEST_F(DemoRidingTest, TheHorseJumpsOnlyFromACanterOrGallopAndNotFar) {
+  PlayerTP* rider = nullptr;
+  Horse* horse = nullptr;
+  ASSERT_NO_FATAL_FAILURE(MountedAtTheStart(rider, horse));
+  const float ground = horse->GetPositionWS().y;
+  const float head = NeckHeight(*horse);
+  TapKey(SDL_SCANCODE_W);
+  ASSERT_TRUE(WithinSeconds(2, [&] { return horse->GetState() == kHorseWalk; }));
   TapKey(SDL_SCANCODE_SPACE);
-  EXPECT_EQ(horse.GetState(), kHorseRearing);
-  EXPECT_LT(HighestOver(horse, 120) - ground, 0.1f) << "rearing stays on the ground";
+  EXPECT_EQ(horse->GetState(), kHorseRearing);
+  float headHighest = head;
+  float highest = ground;
+  for (int frame = 0; frame < 120; ++frame) {
+    Frame();
+    headHighest = std::max(headHighest, NeckHeight(*horse));
+    highest = std::max(highest, horse->GetPositionWS().y);
+  }
+  EXPECT_LT(highest - ground, 0.1f) << "rearing stays on the ground";
+  EXPECT_GT(headHighest - head, 0.8f) << "and lifts the head high";
   for (int i = 0; i < 4; ++i) TapKey(SDL_SCANCODE_W);
-  ASSERT_TRUE(WithinSeconds(3, [&] { return horse.GetState() == kHorseCanter || horse.GetState() == kHorseGallop; }));
+  ASSERT_TRUE(WithinSeconds(3, [&] { return horse->GetState() == kHorseCanter || horse->GetState() == kHorseGallop; }));
+  const float skinRest = horse->FindChildByClass(kClassSkinMesh)->GetPositionWS().y - ground;
   TapKey(SDL_SCANCODE_SPACE);
-  EXPECT_EQ(horse.GetState(), kHorseJump);
-  const float highest = HighestOver(horse, 150);
+  EXPECT_EQ(horse->GetState(), kHorseJump);
+  highest = ground;
+  float skinHighest = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    Frame();
+    highest = std::max(highest, horse->GetPositionWS().y);
+    skinHighest = std::max(skinHighest, horse->FindChildByClass(kClassSkinMesh)->GetPositionWS().y - ground);
+  }
   EXPECT_GT(highest - ground, 0.3f);
   EXPECT_LT(highest - ground, 1.2f) << "a jump, not a throw";
-  EXPECT_LT(std::fabs(horse.GetPositionWS().y - ground), 0.1f) << "back on the ground";
+  EXPECT_GT(skinHighest - skinRest, 1.4f) << "the horse seen in the air";
+  EXPECT_LT(std::fabs(horse->GetPositionWS().y - ground), 0.1f) << "back on the ground";
+}
+
+// At eight frames a second the leap shows as plainly: the horse is seen
+// well off the ground in one frame or more, and lands again.
+TEST_F(DemoRidingTest, AtEightFramesASecondTheLeapStillShows) {
+  PlayerTP* rider = nullptr;
+  Horse* horse = nullptr;
+  ASSERT_NO_FATAL_FAILURE(MountedAtTheStart(rider, horse));
+  const float ground = horse->GetPositionWS().y;
+  for (int i = 0; i < 4; ++i) TapKey(SDL_SCANCODE_W);
+  ASSERT_TRUE(WithinSeconds(3, [&] { return horse->GetState() == kHorseCanter || horse->GetState() == kHorseGallop; }));
+  Object& skin = *horse->FindChildByClass(kClassSkinMesh);
+  const float rest = skin.GetPositionWS().y - ground;
+  constexpr double kSlowFrame = 1.0 / 8;
+  platform::PushKey(SDL_SCANCODE_SPACE, true);
+  Frame(kSlowFrame);
+  platform::PushKey(SDL_SCANCODE_SPACE, false);
+  EXPECT_EQ(horse->GetState(), kHorseJump);
+  float highest = 0;
+  for (int frame = 0; frame < 16; ++frame) {
+    Frame(kSlowFrame);
+    highest = std::max(highest, skin.GetPositionWS().y - ground);
+  }
+  EXPECT_GT(highest - rest, 1.3f);
+  EXPECT_LT(std::fabs(horse->GetPositionWS().y - ground), 0.1f) << "back on the ground";
 }
 
 // Escape brings the title over the ride: the rider on foot stands, the

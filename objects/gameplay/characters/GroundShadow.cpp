@@ -62,11 +62,12 @@ void GroundShadow::Draw(const Vector3& centre, SkinMesh* skin, const GroundShado
   collector->GatherTriangles(*triangles_, centre);
   if (!texture_) return;
   if (skin != nullptr) Render(centre, *skin, view, blur);
-  MapTexture(centre, view);
   if (EngineServices* services = GetEngineServices()) {
-    services->GetRenderQueue().QueuePrimitives(triangles_->vertices.data(), kColourVertexFormat, kTriangleList,
-                                               triangles_->count, Matrix4{}, material_.Get(), 1.0f, nullptr,
-                                               nullptr, nullptr);
+    RenderQueue& queue = services->GetRenderQueue();
+    const VertexRoom room = queue.TakeVertexRoom(triangles_->count * 3u * sizeof(ColourVertex));
+    MapTexture(centre, view, reinterpret_cast<ColourVertex*>(room.Data()));
+    queue.QueuePrimitives(room, kColourVertexFormat, kTriangleList, triangles_->count, Matrix4{}, material_.Get(),
+                          1.0f, nullptr, nullptr, nullptr);
   }
 }
 
@@ -83,19 +84,16 @@ void GroundShadow::Render(const Vector3& centre, SkinMesh& skin, const GroundSha
 
 // The texture is centred on the character; a quarter turn lines its
 // silhouette up with the ground.
-void GroundShadow::MapTexture(const Vector3& centre, const GroundShadowView& view) {
+void GroundShadow::MapTexture(const Vector3& centre, const GroundShadowView& view, ColourVertex* out) const {
   Matrix4 turn;
   Matrix4RotationY(turn, -std::numbers::pi_v<float> / 2);
   const std::uint32_t white = ColorToDword({1, 1, 1, 1});
   const float scale = 1.0f / view.groundPerTexture;
   for (std::uint32_t i = 0; i < triangles_->count * 3u; ++i) {
-    ColourVertex& vertex = triangles_->vertices[i];
+    const ColourVertex& vertex = triangles_->vertices[i];
     Vector3 e;
     Vector3TransformNormal(e, {(centre.x - vertex.x) * scale, 0, (centre.z - vertex.z) * scale}, turn);
-    vertex.u = e.z + 0.5f;
-    vertex.v = e.x + 0.5f;
-    vertex.colour = white;
-    vertex.y += view.lift;
+    out[i] = {vertex.x, vertex.y + view.lift, vertex.z, white, e.z + 0.5f, e.x + 0.5f};
   }
 }
 

@@ -15,6 +15,7 @@ namespace tge {
 
 class SkinMesh;
 struct CollectorTriangleList;
+struct ColourVertex;
 
 // How one character type frames its shadow: the height of the eye above
 // the character and the far plane of the silhouette, the ground units per
@@ -50,7 +51,8 @@ class GroundShadow {
 
  private:
   void Render(const Vector3& centre, SkinMesh& skin, const GroundShadowView& view, bool blur);
-  void MapTexture(const Vector3& centre, const GroundShadowView& view);
+  // The gathered triangles, lifted and mapped, written to out.
+  void MapTexture(const Vector3& centre, const GroundShadowView& view, ColourVertex* out) const;
 
   std::shared_ptr<CollectorTriangleList> triangles_;
   // The material holds the texture: it goes first.

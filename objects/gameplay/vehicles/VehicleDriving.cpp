@@ -190,7 +190,8 @@ void Vehicle::Draw() {
 }
 
 // The ground triangles around the vehicle, lifted a little and mapped with
-// the shadow texture turned with the vehicle's heading.
+// the shadow texture turned with the vehicle's heading, written straight
+// into room the render queue hands out.
 void Vehicle::DrawShadow() {
   Collector* collector = Collector::GetGlobal();
   EngineServices* services = GetEngineServices();
@@ -204,16 +205,17 @@ void Vehicle::DrawShadow() {
   // Each vertex's offset from the centre turned about y by minus the heading.
   const float turn = -Vector3Yaw(forward);
   const float c = std::cos(turn), s = std::sin(turn);
+  RenderQueue& queue = services->GetRenderQueue();
+  const VertexRoom room = queue.TakeVertexRoom(list->count * 3u * sizeof(ColourVertex));
+  auto* out = reinterpret_cast<ColourVertex*>(room.Data());
   for (std::uint32_t i = 0; i < list->count * 3u; ++i) {
-    ColourVertex& vertex = list->vertices[i];
-    vertex.y += kShadowLift;
+    const ColourVertex& vertex = list->vertices[i];
     const float dx = centre.x - vertex.x, dz = centre.z - vertex.z;
-    vertex.u = (dx * c + dz * s) * kShadowU + 0.5f;
-    vertex.v = (dz * c - dx * s) * kShadowV + 0.5f;
-    vertex.colour = colour;
+    out[i] = {vertex.x, vertex.y + kShadowLift, vertex.z, colour, (dx * c + dz * s) * kShadowU + 0.5f,
+              (dz * c - dx * s) * kShadowV + 0.5f};
   }
-  services->GetRenderQueue().QueuePrimitives(list->vertices.data(), kColourVertexFormat, kTriangleList, list->count,
-                                             Matrix4{}, shadowMaterial_.Get(), 1.0f, nullptr, nullptr, nullptr);
+  queue.QueuePrimitives(room, kColourVertexFormat, kTriangleList, list->count, Matrix4{}, shadowMaterial_.Get(),
+                        1.0f, nullptr, nullptr, nullptr);
 }
 
 }  // namespace tge

@@ -196,7 +196,6 @@ void HitEffect::StartSpray(HitEffectSpray& spray, const SprayStyle& style, const
                            const Vector3& axis) {
   if (spray.particles.empty()) {
     spray.particles.resize(style.count);
-    spray.vertices.assign(style.count * 6u, ColourVertex{});
     for (HitEffectParticle& particle : spray.particles) {
       particle.cellU = static_cast<float>(Rand() % 4) * kAtlasCell;
       particle.cellV = static_cast<float>(Rand() % 4) * kAtlasCell;
@@ -220,9 +219,12 @@ void HitEffect::StartSpray(HitEffectSpray& spray, const SprayStyle& style, const
   }
 }
 
-void HitEffect::SimulateSpray(HitEffectSpray& spray, bool rises, float dt, const Vector3& right,
-                              const Vector3& up) {
-  spray.vertexCount = 0;
+void HitEffect::SimulateSpray(HitEffectSpray& spray, bool rises, float dt, const Vector3& right, const Vector3& up,
+                              Part material) {
+  RenderQueue& queue = GetEngineServices()->GetRenderQueue();
+  const VertexRoom room = queue.TakeVertexRoom(spray.particles.size() * 6 * sizeof(ColourVertex));
+  auto* vertices = reinterpret_cast<ColourVertex*>(room.Data());
+  std::uint32_t written = 0;
   for (HitEffectParticle& particle : spray.particles) {
     particle.age += dt;
     if (particle.age >= particle.life) continue;
@@ -238,14 +240,17 @@ void HitEffect::SimulateSpray(HitEffectSpray& spray, bool rises, float dt, const
     const float s = particle.size;
     const Vector3& p = particle.position;
     const std::uint32_t colour = ColorToDword(particle.colour);
-    ColourVertex* out = &spray.vertices[spray.vertexCount];
+    ColourVertex* out = &vertices[written];
     for (int c = 0; c < 6; ++c) {
       const float r = kQuadCorners[c][0] * s, u = kQuadCorners[c][1] * s;
       out[c] = {p.x + right.x * r + up.x * u, p.y + right.y * r + up.y * u, p.z + right.z * r + up.z * u, colour,
                 particle.cellU + kCellCorners[c][0] * kAtlasCell, particle.cellV + kCellCorners[c][1] * kAtlasCell};
     }
-    spray.vertexCount += 6;
+    written += 6;
   }
+  if (written == 0) return;
+  queue.QueuePrimitives(room, kColourVertexFormat, kTriangleList, written / 3, Matrix4{},
+                        parts_[material].resource.Get(), 1.0f, nullptr, nullptr, nullptr);
 }
 
 void HitEffect::QueueQuads(const ColourVertex* vertices, std::uint32_t triangles, const Matrix4& world,
@@ -283,10 +288,8 @@ void HitEffect::Draw() {
   if (services != nullptr && (parts_[kPartParticle].resource || parts_[kPartSmoke].resource)) {
     const ViewState& view = services->GetView();
     const float dt = GetFrameTime();
-    SimulateSpray(buffers_->sparks, false, dt, view.GetCameraRight(), view.GetCameraUp());
-    SimulateSpray(buffers_->puffs, true, dt, view.GetCameraRight(), view.GetCameraUp());
-    QueueQuads(buffers_->sparks.vertices.data(), buffers_->sparks.vertexCount / 3, Matrix4{}, kPartParticle);
-    QueueQuads(buffers_->puffs.vertices.data(), buffers_->puffs.vertexCount / 3, Matrix4{}, kPartSmoke);
+    SimulateSpray(buffers_->sparks, false, dt, view.GetCameraRight(), view.GetCameraUp(), kPartParticle);
+    SimulateSpray(buffers_->puffs, true, dt, view.GetCameraRight(), view.GetCameraUp(), kPartSmoke);
   }
   Object::Draw();
 }

@@ -33,8 +33,6 @@ struct HitEffectParticle {
 // One group of camera-facing quads: sparks or puffs.
 struct HitEffectSpray {
   std::vector<HitEffectParticle> particles;
-  std::vector<ColourVertex> vertices;
-  std::uint32_t vertexCount = 0;
 };
 
 struct HitEffectBuffers {
@@ -95,7 +93,11 @@ class HitEffect : public Object {
   SprayStyle SparkStyle() const;
   SprayStyle PuffStyle() const;
   void StartSpray(HitEffectSpray& spray, const SprayStyle& style, const Vector3& position, const Vector3& axis);
-  void SimulateSpray(HitEffectSpray& spray, bool rises, float dt, const Vector3& right, const Vector3& up);
+  // Steps the spray and queues the quads of the particles still alive with
+  // the material part, written straight into room the render queue hands
+  // out.
+  void SimulateSpray(HitEffectSpray& spray, bool rises, float dt, const Vector3& right, const Vector3& up,
+                     Part material);
   void QueueQuads(const ColourVertex* vertices, std::uint32_t triangles, const Matrix4& world, Part material);
   void Fade(float action);
   void StartSound();

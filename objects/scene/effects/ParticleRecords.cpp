@@ -21,6 +21,8 @@ unsigned StepParts(const ParticleLane& state) {
   }
   if ((parts & 1u << kRampGravity) != 0 || !IsPositiveZero(state.ramp[kRampGravity])) parts |= kStepFalls;
   if ((parts & 1u << kRampSpin) != 0 || !IsPositiveZero(state.ramp[kRampSpin])) parts |= kStepTurns;
+  if (state.speedStep != 0 || state.speedIndex > kParticleCurveEnd) parts |= kStepSpeedCurve;
+  if (state.sizeStep != 0 || state.sizeIndex > kParticleCurveEnd) parts |= kStepSizeCurve;
   return parts;
 }
 

@@ -18,6 +18,8 @@ namespace tge {
 class ParticleSystem;
 
 inline constexpr std::size_t kParticleLanes = 4;
+// A curve index is 16.16 and runs from 0 to this (8.0).
+inline constexpr std::uint32_t kParticleCurveEnd = 0x80000;
 
 // One record of the pool; free when source is null. The place and the fade
 // index, then the life, fade step and texture cell, are four words each so
@@ -55,12 +57,16 @@ struct ParticleLane {
 };
 
 // The parts of a step that can change a particle: bit r for a ramp whose
-// rate is not +0 (or whose value is -0, which adding +0 turns to +0), and
-// the two below for a gravity or a spin that is not +0. A pool's step does
-// only the parts some particle of it needs.
+// rate is not +0 (or whose value is -0, which adding +0 turns to +0), the
+// two below for a gravity or a spin that is not +0, and the last two for a
+// speed or size curve index that moves (its step is not 0, or it starts
+// past the curve's end, where a step stops it). A pool's step does only
+// the parts some particle of it needs.
 inline constexpr unsigned kStepFalls = 1u << kRampCount;
 inline constexpr unsigned kStepTurns = 2u << kRampCount;
-inline constexpr unsigned kStepAllParts = (4u << kRampCount) - 1;
+inline constexpr unsigned kStepSpeedCurve = 4u << kRampCount;
+inline constexpr unsigned kStepSizeCurve = 8u << kRampCount;
+inline constexpr unsigned kStepAllParts = (16u << kRampCount) - 1;
 unsigned StepParts(const ParticleLane& state);
 
 // The frame state of four records, lane k holding record 4 x block + k.

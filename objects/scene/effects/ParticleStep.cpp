@@ -25,8 +25,8 @@ constexpr std::uint32_t kLaneFrameLimit = 0x10000;
 // index stops at 8.0 anyway. The sum stays below 2^31.
 [[gnu::always_inline]] inline UInt4 AdvanceCurveIndices(UInt4 index, UInt4 step, std::uint32_t dtFixed) {
   if (dtFixed >= kLaneFrameLimit) {
-    for (std::size_t k = 0; k < kParticleLanes; ++k) index[k] = AdvanceCurveIndex(index[k], step[k], dtFixed);
-    return index;
+    return UInt4{AdvanceCurveIndex(index[0], step[0], dtFixed), AdvanceCurveIndex(index[1], step[1], dtFixed),
+                 AdvanceCurveIndex(index[2], step[2], dtFixed), AdvanceCurveIndex(index[3], step[3], dtFixed)};
   }
   const UInt4 end = SplatUInt(kParticleCurveEnd);
   const WordProducts products = MultiplyWords(step, static_cast<std::uint16_t>(dtFixed));
@@ -64,8 +64,10 @@ constexpr std::uint32_t kLaneFrameLimit = 0x10000;
     if ((parts >> r & 1u) != 0) block.ramp[r] += dtLanes * block.rampRate[r];
   }
   const Float4 speedFactor = block.ramp[kRampSpeedMul] * ReadParticleCurves(speedCurve, block.speedIndex);
-  block.speedIndex = AdvanceCurveIndices(block.speedIndex, block.speedStep, dtFixed);
-  block.sizeIndex = AdvanceCurveIndices(block.sizeIndex, block.sizeStep, dtFixed);
+  if ((parts & kStepSpeedCurve) != 0) {
+    block.speedIndex = AdvanceCurveIndices(block.speedIndex, block.speedStep, dtFixed);
+  }
+  if ((parts & kStepSizeCurve) != 0) block.sizeIndex = AdvanceCurveIndices(block.sizeIndex, block.sizeStep, dtFixed);
   rows.fadeIndex = AdvanceCurveIndices(rows.fadeIndex, rows.fadeStep, dtFixed);
   const Float4 move = speedFactor * dtLanes;
   rows.x += block.velocityX * move;

@@ -55,10 +55,9 @@ inline constexpr std::uint32_t kParticleDistanceFade = 0x100;
 inline constexpr std::uint32_t kParticleBoxEmission = 0x200;
 inline constexpr std::uint32_t kParticleSphereCull = 0x400;
 
-// A curve of nine knots read by a 16.16 index (0 to 8). The curve helpers
-// are inline: every particle runs them every frame.
+// A curve of nine knots read by a 16.16 index (0 to 8, kParticleCurveEnd).
+// The curve helpers are inline: every particle runs them every frame.
 using ParticleCurve = std::array<float, 9>;
-inline constexpr std::uint32_t kParticleCurveEnd = 0x80000;  // 8.0 in 16.16
 
 // The value at a 16.16 index; an index at or past 8.0 reads just below knot 8.
 inline float ReadParticleCurve(const ParticleCurve& curve, std::uint32_t index) {

@@ -108,10 +108,15 @@ void ProjectTexture::Draw() {
       BuildTextureMatrix(textureMatrix_, services->GetView().GetViewMatrix())) {
     collector->GatherTriangles(*list_, GetPositionWS());
     const std::uint32_t white = ColorToDword({1.2f, 1.2f, 1.2f, 1.0f});
-    for (std::uint32_t i = 0; i < list_->count * 3u; ++i) list_->vertices[i].colour = white;
-    services->GetRenderQueue().QueuePrimitives(list_->vertices.data(), kColourVertexFormat, kTriangleList,
-                                               list_->count, Matrix4{}, material_.Get(), 0, nullptr, nullptr,
-                                               &textureMatrix_);
+    RenderQueue& queue = services->GetRenderQueue();
+    const VertexRoom room = queue.TakeVertexRoom(list_->count * 3u * sizeof(ColourVertex));
+    auto* out = reinterpret_cast<ColourVertex*>(room.Data());
+    for (std::uint32_t i = 0; i < list_->count * 3u; ++i) {
+      out[i] = list_->vertices[i];
+      out[i].colour = white;
+    }
+    queue.QueuePrimitives(room, kColourVertexFormat, kTriangleList, list_->count, Matrix4{}, material_.Get(), 0,
+                          nullptr, nullptr, &textureMatrix_);
   }
   Object::Draw();
 }

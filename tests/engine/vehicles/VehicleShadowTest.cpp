@@ -48,21 +48,28 @@ TEST_F(VehicleShadowTest, OnlyTheCollectedGroundTakesTheShadowTurnedWithTheVehic
   const CollectorTriangleList* list = car->GetShadowTriangles();
   ASSERT_NE(list, nullptr);
   ASSERT_GT(list->count, 0u);
+  Queue().Reset();
+  car->Draw();
+  const auto queued = QueuedPrimitives();
+  ASSERT_EQ(queued.size(), 1u);
+  ASSERT_EQ(queued[0]->count, list->count);
+  const auto* vertices = static_cast<const ColourVertex*>(queued[0]->vertices);
   // The texture spans 2.8 units across the vehicle and 4.6 along it, its
   // middle under the vehicle's centre.
   const Vector3 centre = car->GetPositionWS();
   const Vector3 across = car->GetAxisXWS();
   const Vector3 along = car->GetAxisZWS();
   for (std::uint32_t i = 0; i < list->count * 3u; ++i) {
-    const ColourVertex& vertex = list->vertices[i];
+    const ColourVertex& vertex = vertices[i];
     const Vector3 offset{centre.x - vertex.x, 0, centre.z - vertex.z};
     EXPECT_NEAR(vertex.u, 0.5f + Vector3Dot(offset, across) / 2.8f, 1e-4f);
     EXPECT_NEAR(vertex.v, 0.5f + Vector3Dot(offset, along) / 4.6f, 1e-4f);
   }
   // The tiles' tops lie at y = 0 and the shadow just above them.
   float highest = -1;
-  for (std::uint32_t i = 0; i < list->count * 3u; ++i) highest = std::max(highest, list->vertices[i].y);
+  for (std::uint32_t i = 0; i < list->count * 3u; ++i) highest = std::max(highest, vertices[i].y);
   EXPECT_FLOAT_EQ(highest, 0.02f);
+  Queue().Reset();
 }
 
 }  // namespace
