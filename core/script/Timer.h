@@ -75,6 +75,7 @@ class Timer : public Object {
   // the flag changes.
   void SetEventFlag(std::uint32_t flag, const char* eventName, bool on);
   int RecordsBeforeKeys() const;
+  std::uint32_t KeyBefore(float time, std::uint32_t index) const;
   // Key i's script record; null for an index with no key or no record.
   ObjectScript* KeyRecord(int index) const;
   TimerKey* SelectedKey();

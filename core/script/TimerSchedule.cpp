@@ -2,6 +2,8 @@
 // call per key, the repeating tick and the end call (all in group 2, so
 // stopping cancels exactly these); the calls come back as the callback
 // commands, which run the Timer's scripts.
+#include <limits>
+
 #include "core/World.h"
 #include "core/script/Timer.h"
 
@@ -17,19 +19,39 @@ constexpr int kOnTimerEnd = 10026;
 
 }  // namespace
 
+// The scheduler walks the calls posted last first. So that a long frame
+// that reaches several keys and the end runs the keys in the order of their
+// times and the end after them (the end stops the Timer, which would cancel
+// a key still waiting), the end is posted first and the keys latest first.
 void Timer::Begin(float elapsed) {
   World* world = GetWorld();
   if (world == nullptr) return;
-  for (std::size_t i = 0; i < keys_.size(); ++i) {
-    if (elapsed > 0 && keys_[i].time < elapsed) continue;
-    std::uint32_t index = static_cast<std::uint32_t>(i);
+  world->DelayCommand(*this, kTimerEndCallback, nullptr, timerLength_, kTimerCallGroup, elapsed);
+  const auto none = static_cast<std::uint32_t>(keys_.size());
+  for (std::uint32_t i = KeyBefore(std::numeric_limits<float>::infinity(), none); i != none;
+       i = KeyBefore(keys_[i].time, i)) {
+    if (elapsed > 0 && keys_[i].time < elapsed) break;
+    std::uint32_t index = i;
     world->DelayCommand(*this, kTimerKeyCallback, &index, keys_[i].time, kTimerCallGroup, elapsed);
   }
   if ((timerFlags_ & kTimerEvent) != 0) world->RepeatCommand(*this, kTimerCallback, nullptr, eventTime_, 0, elapsed);
-  world->DelayCommand(*this, kTimerEndCallback, nullptr, timerLength_, kTimerCallGroup, elapsed);
   startTime_ = world->GetCurrentTime() - static_cast<double>(elapsed);
   started_ = true;
   timerFlags_ |= kTimerRunning;
+}
+
+// The key that comes just before (time, index) in the order of times, of
+// equal times by index; keys_.size() when there is none. A key whose time
+// is no number comes nowhere (it would never be due). A Timer has few keys,
+// and the search allocates nothing.
+std::uint32_t Timer::KeyBefore(float time, std::uint32_t index) const {
+  auto found = static_cast<std::uint32_t>(keys_.size());
+  for (std::uint32_t i = 0; i < keys_.size(); ++i) {
+    const float t = keys_[i].time;
+    if (!(t < time || (t == time && i < index))) continue;
+    if (found == keys_.size() || t > keys_[found].time || (t == keys_[found].time && i > found)) found = i;
+  }
+  return found;
 }
 
 void Timer::Stop() {

@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t kTextureSide = 64;
 constexpr float kWheelRadius = 0.3f;
-constexpr float kLegSeconds = 6.0f;
 
 image::Image Plain(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
   image::Image image;
@@ -37,22 +36,19 @@ bool AddVehicleResources(ResourceDatabase& resources, const fs::path& dataFolder
                     tyre);
 }
 
-// Forward on full right lock for six seconds (about two radians of a
-// circle of some three units), then back along the same arc, over and
-// over: the car stays right of the crates and never turns half round.
+// The car drives round its circle forward on full right lock, for ever,
+// set going once at the start. A drive that turns round by a Timer adds up
+// every difference between its forward and its back legs (the wheels slip
+// differently backing than driving on; a leg ends a frame late) and leaves
+// its arc within minutes; on full lock at a steady throttle nothing adds up.
 void AddCar(Object& stage) {
-  Object& car = AddPlaced(stage, kClassVehicle, "Car", "this.SetPosition(6, 0.8, 6.5);");
+  const DemoCarCircle circle;
+  Object& car = AddPlaced(stage, kClassVehicle, "Car",
+                          "this.SetPosition(" + std::to_string(circle.centreX - circle.radius) + ", 0.8, " +
+                              std::to_string(circle.centreZ) + ");");
   RunScript(car, "this.SetChassiMesh(CarBody); this.SetCreateWheelMesh(CarWheel); this.SetChassiDimesion(1.2, 0.5, 1.8); "
                  "this.SetEngineVelocityMul(3); this.SetVehicleType(1);");
-  Object& driver = AddTimer(stage, "CarDriver", 2 * kLegSeconds, "this.TimerStart();");
-  const char* legs[] = {"parent/Car.SetVehicleSteering(1); parent/Car.SetVehicleMovement(1);",
-                        "parent/Car.SetVehicleMovement(-1);"};
-  for (int leg = 0; leg < 2; ++leg) {
-    const std::string key = "Leg" + std::to_string(leg + 1);
-    RunScript(driver, "this.AddTimerKey(); this.SetTimerKeyList(" + std::to_string(leg) + "); this.SetTimerKeyTime(" +
-                          std::to_string(leg * kLegSeconds) + "); this.SetTimerKeyName(" + key + ");");
-    SetScriptText(driver, key, legs[leg]);
-  }
+  AddScript(car, "OnEngineStarted", "this.SetVehicleSteering(1); this.SetVehicleMovement(1);");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "objects/gameplay/world/WorldPhysicsPasses.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/ClassIds.h"
@@ -25,6 +26,12 @@ namespace {
 // Objects are filed by a point a little above their origin, so one resting
 // on a floor at a cell's lower face still lies inside the cell.
 constexpr float kFilingLift = 0.2f;
+
+// The longest physics step (the step of 60 frames a second, which bodies,
+// joints and tyres are tuned at), and the most steps one frame is cut into
+// (a frame time that is no number is one step).
+constexpr float kMaxPhysicsStep = 1.0f / 60.0f;
+constexpr int kMaxPhysicsSteps = 16;
 
 dGeomID AsGeom(PhysicsSpace* space) { return reinterpret_cast<dGeomID>(ToOde(space)); }
 
@@ -152,15 +159,21 @@ class WorldPhysicsPasses final : public WorldPhysicsHooks {
     }
   }
 
-  // Moving objects share the World's collision space, so colliding it with
-  // itself meets each pair of them once; then each meets the level.
+  // A frame longer than kMaxPhysicsStep (a slow machine, a frame-time
+  // spike, a higher game speed) is stepped in equal parts, each after its
+  // own collision pass: one long step lets a body sink into the ground and
+  // tyres slip further, so how bodies move would depend on how fast the
+  // machine draws.
   void StepPhysics(World& world) override {
     PhysicsWorld* physics = world.GetPhysicsWorld();
-    CollideSpace(ToOde(world.GetCollisionSpace()), physics, PhysicsNearCallback);
-    std::vector<Object*> objects = TakeLiveObjects(world.GetPhysicsObjects(), objects_);
-    for (Object* object : objects) CollideObjectWithLevel(world, *object, collided_);
-    objects_ = std::move(objects);
-    StepPhysicsWorld(physics, world.GetFrameTime());
+    const float frameTime = world.GetFrameTime();
+    const float parts = std::ceil(frameTime / kMaxPhysicsStep);
+    int steps = 1;
+    if (parts > 1) steps = parts < kMaxPhysicsSteps ? static_cast<int>(parts) : kMaxPhysicsSteps;
+    for (int step = 0; step < steps; ++step) {
+      Collide(world);
+      StepPhysicsWorld(physics, frameTime / static_cast<float>(steps));
+    }
     for (int i = 0; i < GetPhysicsWorldBodyCount(physics); ++i) {
       dBodyID body = GetPhysicsWorldBody(physics, i);
       Object* owner = IsBodyEnabled(body) != 0 ? GetBodyData(body) : nullptr;
@@ -248,6 +261,16 @@ class WorldPhysicsPasses final : public WorldPhysicsHooks {
   }
 
  private:
+  // Moving objects share the World's collision space, so colliding it with
+  // itself meets each pair of them once; then each meets the level.
+  void Collide(World& world) {
+    PhysicsWorld* physics = world.GetPhysicsWorld();
+    CollideSpace(ToOde(world.GetCollisionSpace()), physics, PhysicsNearCallback);
+    std::vector<Object*> objects = TakeLiveObjects(world.GetPhysicsObjects(), objects_);
+    for (Object* object : objects) CollideObjectWithLevel(world, *object, collided_);
+    objects_ = std::move(objects);
+  }
+
   // Kept between frames, so a step allocates nothing once warm.
   std::vector<Object*> objects_;
   std::vector<PhysicsSpace*> collided_;

@@ -92,6 +92,40 @@ TEST_F(TimerTest, KeysRunInTurnAndTheEndEventLast) {
   EXPECT_GT(timer->GetTimerTime(), 2.0f);  // it keeps counting after the end
 }
 
+// A frame long enough to reach several keys and the end (a long frame at a
+// high game speed) runs every key it reaches, in the order of their times,
+// and the end after them; a key at the Timer's very length runs too. Keys
+// are added out of time order.
+TEST_F(TimerTest, ALongFrameRunsEveryKeyItReachesInTimeOrderBeforeTheEnd) {
+  struct Case {
+    const char* what;
+    std::vector<double> frames;  // seconds of game time
+  };
+  const Case cases[] = {
+      {"even frames", std::vector<double>(50, 0.05)},
+      {"one frame over all", {2.5}},
+      {"the last key and the end in one frame", {1.9, 0.3}},
+  };
+  On("this.SetTimerLength(2); this.SetTimerEndEvent(1);");
+  SetEventScript("OnTimerEnd", 9);
+  AddKey("Last", 2.0f, 4);
+  AddKey("Second", 1.0f, 2);
+  AddKey("First", 0.5f, 1);
+  AddKey("AlsoAtOne", 1.0f, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log->calls.clear();
+    On("this.TimerStart();");
+    // A World's frame is at most 0.1 s of the clock; the game speed makes
+    // it longer.
+    for (double frame : c.frames) {
+      world->SetTimeMul(static_cast<float>(frame / 0.1));
+      Tick(0.1);
+    }
+    EXPECT_EQ(Logged(), (std::vector<float>{1, 2, 3, 4, 9}));
+  }
+}
+
 TEST_F(TimerTest, SettingTheTimeSkipsEarlierKeys) {
   BuildTimeLine();
   On("this.SetTimerTime(1.0);");

@@ -119,6 +119,24 @@ TEST_F(VehicleDrivingTest, OnFullLockTheFrontWheelsStayInsideTheirStopsRoundAWho
   EXPECT_GT(car.GetAxisYWS().y, 0.99f);
 }
 
+// Frames of 0.2 s (a busy machine at twice the game speed) are stepped in
+// parts short enough that the light car driving round on full lock stays on
+// its wheels on the floor.
+TEST_F(VehicleDrivingTest, AtLongFramesTheCarStaysOnItsWheelsOnTheFloor) {
+  Vehicle& car = MakeVehicle(kVehicleFourWheels, {0, 0.8f, 0},
+                             "this.SetChassiDimesion(1.2, 0.5, 1.8); this.SetEngineVelocityMul(3);");
+  StartDriving();
+  RunFrames(30);
+  Run(car, "this.SetVehicleSteering(1); this.SetVehicleMovement(1);");
+  world->SetTimeMul(2);
+  for (int frame = 0; frame < 300; ++frame) {
+    Step();
+    Tick(0.1);
+    ASSERT_GT(car.GetPositionWS().y, 0.3f) << "frame " << frame;
+    ASSERT_GT(car.GetAxisYWS().y, 0.95f) << "frame " << frame;
+  }
+}
+
 // A deleted joint ends the drive at its record; the wheels after it keep
 // their last settings.
 TEST_F(VehicleDrivingTest, ADeletedJointEndsTheDriveAtItsRecord) {
