@@ -197,6 +197,10 @@ void EngineServices::StopSound(Resource* sound) {
   if (SoundPlayback* playback = PlaybackOf(sound)) playback->Stop();
 }
 
+void EngineServices::FadeOutSound(Resource* sound) {
+  if (SoundPlayback* playback = PlaybackOf(sound)) playback->FadeOutAndStop();
+}
+
 void EngineServices::PauseSound(Resource* sound) {
   if (SoundPlayback* playback = PlaybackOf(sound)) playback->Pause();
 }

@@ -158,6 +158,9 @@ class EngineServices {
   // fewer streams play than the limit), then sets the volume.
   void StartSound(Resource* sound, int loop);
   void StopSound(Resource* sound);
+  // StopSound for a sound whose owner goes: a heard sound fades out over one
+  // mix first (SoundPlayback::FadeOutAndStop).
+  void FadeOutSound(Resource* sound);
   void PauseSound(Resource* sound);
   void ResumeSound(Resource* sound);
   int IsSoundPlaying(Resource* sound);

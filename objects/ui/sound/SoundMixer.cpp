@@ -100,8 +100,12 @@ std::span<const CommandEntry<SoundMixer>> SoundMixer::InternalCommands() { retur
 
 SoundMixer::SoundMixer() : Object(kClassSoundMixer), channels_(kDefaultChannelCount) {}
 
+// What the channels play goes with the mixer: it fades out, not with a step.
 SoundMixer::~SoundMixer() {
-  for (MixerChannel& record : channels_) FreeRecord(record);
+  for (MixerChannel& record : channels_) {
+    if (HasSound(record)) WithServices([&record](EngineServices& services) { services.FadeOutSound(record.sound.Get()); });
+    FreeRecord(record);
+  }
 }
 
 // Every id of both tables reads its block; the internal ones are answered
