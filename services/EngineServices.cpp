@@ -1,6 +1,7 @@
 #include "services/EngineServices.h"
 
 #include "core/files/StdioFileSystem.h"
+#include "platform/window/EventPump.h"
 #include "services/ErrorMessage.h"
 #include "services/RenderDevice.h"
 #include "services/input/InputService.h"
@@ -154,6 +155,11 @@ std::string EngineServices::GetText(const std::string& path) const {
 
 void EngineServices::HandleInputMessage(const SDL_Event& event) {
   if (input_) input_->OnEvent(event);
+}
+
+void EngineServices::DiscardWaitingInput() {
+  if (pump_ != nullptr) pump_->DiscardInput();
+  if (input_ != nullptr) input_->Devices().ReleaseAll();
 }
 
 int EngineServices::PollInput(float timeStep) { return input_ ? input_->PollInput(timeStep) : 0; }
