@@ -267,7 +267,10 @@ void GameShell::Loop() {
     } else {
       if (config_.screenshot) shotClock += config_.screenshot->step;
       RunFrame();
-      if (config_.screenshot && ++frames == config_.screenshot->frame) TakeScreenshot();
+      // The first frame loads the game's data: what was pressed meanwhile
+      // goes, as after the first scene's load.
+      if (++frames == 1) GetEngineServices()->DiscardWaitingInput();
+      if (config_.screenshot && frames == config_.screenshot->frame) TakeScreenshot();
     }
   }
 }
