@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/BaseCommandIds.h"
 #include "core/ObjectRef.h"
 #include "core/math/Random.h"
 #include "objects/ui/sound/Sound.h"
