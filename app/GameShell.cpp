@@ -235,20 +235,24 @@ bool GameShell::StartEngine() {
 }
 
 // The global scene opens with its physics built and started, so the
-// simulator counts as on without building it again.
+// simulator counts as on without building it again. Keys pressed while it
+// loaded do not act on its first menu.
 bool GameShell::OpenFirstScene() {
   Engine& engine = *GetEngine();
   if (config_.playerStartMode) {
-    if (StartPlayer(engine, config_)) return true;
-    ShowError(kNoStartSpaceMessage);
-    return false;
+    if (!StartPlayer(engine, config_)) {
+      ShowError(kNoStartSpaceMessage);
+      return false;
+    }
+  } else {
+    if (!engine.OpenObjectFile(engine, config_.globalScene)) {
+      ShowError(ErrorNaming(config_.dataRoot + kDataFolder + config_.globalScene));
+      return false;
+    }
+    RaiseWithoutSender(engine, kEventOnEngineStarted);
+    engine.MarkSimulatorBuilt();
   }
-  if (!engine.OpenObjectFile(engine, config_.globalScene)) {
-    ShowError(ErrorNaming(config_.dataRoot + kDataFolder + config_.globalScene));
-    return false;
-  }
-  RaiseWithoutSender(engine, kEventOnEngineStarted);
-  engine.MarkSimulatorBuilt();
+  GetEngineServices()->DiscardWaitingInput();
   return true;
 }
 
@@ -263,7 +267,10 @@ void GameShell::Loop() {
     } else {
       if (config_.screenshot) shotClock += config_.screenshot->step;
       RunFrame();
-      if (config_.screenshot && ++frames == config_.screenshot->frame) TakeScreenshot();
+      // The first frame loads the game's data: what was pressed meanwhile
+      // goes, as after the first scene's load.
+      if (++frames == 1) GetEngineServices()->DiscardWaitingInput();
+      if (config_.screenshot && frames == config_.screenshot->frame) TakeScreenshot();
     }
   }
 }

@@ -114,6 +114,7 @@ void Engine::LoadResourcesWithProgressBar(Object& root, Object* further, Progres
     display->SetActive(false);
     display->SetWidth(fullWidth);
   }
+  if (EngineServices* services = GetEngineServices()) services->DiscardWaitingInput();
 }
 
 bool Engine::ResolveSkinEntry(SkinEntry entry) {

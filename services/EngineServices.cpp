@@ -1,6 +1,7 @@
 #include "services/EngineServices.h"
 
 #include "core/files/StdioFileSystem.h"
+#include "platform/window/EventPump.h"
 #include "services/ErrorMessage.h"
 #include "services/RenderDevice.h"
 #include "services/input/InputService.h"
@@ -156,6 +157,11 @@ void EngineServices::HandleInputMessage(const SDL_Event& event) {
   if (input_) input_->OnEvent(event);
 }
 
+void EngineServices::DiscardWaitingInput() {
+  if (pump_ != nullptr) pump_->DiscardInput();
+  if (input_ != nullptr) input_->Devices().ReleaseAll();
+}
+
 int EngineServices::PollInput(float timeStep) { return input_ ? input_->PollInput(timeStep) : 0; }
 
 float EngineServices::GetInputActionValue(int player, int action) const {
@@ -195,6 +201,10 @@ void EngineServices::StartSound(Resource* sound, int loop) {
 
 void EngineServices::StopSound(Resource* sound) {
   if (SoundPlayback* playback = PlaybackOf(sound)) playback->Stop();
+}
+
+void EngineServices::FadeOutSound(Resource* sound) {
+  if (SoundPlayback* playback = PlaybackOf(sound)) playback->FadeOutAndStop();
 }
 
 void EngineServices::PauseSound(Resource* sound) {

@@ -138,6 +138,11 @@ class EngineServices {
 
   // The input service's operations (InputService.h).
   void HandleInputMessage(const SDL_Event& event);
+  // After a load the player waited for (the first scene, a level, a loading
+  // screen): the input that waited in the pump's queue is dropped, and every
+  // key and button counts as up until pressed again, so nothing pressed
+  // during the load acts on what it brought up.
+  void DiscardWaitingInput();
   int PollInput(float timeStep);
   float GetInputActionValue(int player, int action) const;
   int IsInputActionPressed(int player, int action) const;
@@ -158,6 +163,9 @@ class EngineServices {
   // fewer streams play than the limit), then sets the volume.
   void StartSound(Resource* sound, int loop);
   void StopSound(Resource* sound);
+  // StopSound for a sound whose owner goes: a heard sound fades out over one
+  // mix first (SoundPlayback::FadeOutAndStop).
+  void FadeOutSound(Resource* sound);
   void PauseSound(Resource* sound);
   void ResumeSound(Resource* sound);
   int IsSoundPlaying(Resource* sound);

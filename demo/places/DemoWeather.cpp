@@ -62,13 +62,18 @@ bool AddWeatherResources(ResourceDatabase& resources, const fs::path& dataFolder
   MaterialResource* mark = AddShapeMaterial(resources, dataFolder, "Scorch", MakeShape(disc, dark), kMaterialMul);
   MaterialResource* spark = AddShapeMaterial(resources, dataFolder, "Spark", MakeShape(disc, bright(1.0f), 4), kMaterialAdd);
   MaterialResource* puff = AddShapeMaterial(resources, dataFolder, "Puff", MakeShape(disc, bright(0.5f), 4), kMaterialAdd);
-  if (rain == nullptr || hit == nullptr || mark == nullptr || spark == nullptr || puff == nullptr) return false;
-  // The floor wears the terrain's ground texture when the scene has one; its
-  // material makes the mesh's triangles collectable.
-  MaterialResource& paving =
-      AddMaterial(resources, "FloorMat", {1, 1, 1, 1}, resources.LookupResource("GroundTex", kTextureResource));
-  paving.flags |= kMaterialCollectable;
-  return AddTexturedBox(resources, dataFolder, "Floor", {kFloorSize, kFloorSize, kFloorSize}, &paving) != nullptr;
+  // The floor only gives the splashes and the scorch a surface (its material
+  // makes the mesh's triangles collectable): black added, it leaves the
+  // ground under it as the terrain draws it, with no lit patch of its own.
+  const auto none = [](float, float) { return 0.0f; };
+  MaterialResource* paving = AddShapeMaterial(resources, dataFolder, "Floor", MakeShape(none, bright(0)), kMaterialAdd);
+  if (rain == nullptr || hit == nullptr || mark == nullptr || spark == nullptr || puff == nullptr || paving == nullptr)
+    return false;
+  paving->flags |= kMaterialCollectable;
+  // What is added takes no fog: fogged, its black would add the fog's
+  // colour, and the far splashes would lay a pale sheet over the floor.
+  for (MaterialResource* added : {rain, hit, spark, puff, paving}) SetMaterialFog(added, false);
+  return AddTexturedBox(resources, dataFolder, "Floor", {kFloorSize, kFloorSize, kFloorSize}, paving) != nullptr;
 }
 
 void AddWeatherObjects(Object& stage) {

@@ -36,12 +36,16 @@ constexpr std::array<std::array<std::array<float, 3>, 4>, Sky::kSides> kSideCorn
     {{{-1, 1, -1}, {1, 1, -1}, {-1, 1, 1}, {1, 1, 1}}},
     {{{-1, 0, 1}, {1, 0, 1}, {-1, 0, -1}, {1, 0, -1}}},
 }};
-// The cloud strip: an inner square and a rim that fades out at the edge.
+// The cloud strip: a rim that fades out at the edge, then the inner square.
+// The step from the rim to the square goes through the inner corner
+// (0.2, 0.2) twice, so its three triangles have no area: through (0.8, 0.2)
+// they would draw one rim triangle and half the square a second time, a
+// brighter wedge with hard edges in the sky.
 constexpr std::array<std::array<float, 2>, 15> kCloudUv{{{0.2f, 0.2f}, {0, 0}, {0.8f, 0.2f}, {1, 0}, {0.8f, 0.8f},
                                                          {1, 1}, {0.2f, 0.8f}, {0, 1}, {0.2f, 0.2f}, {0, 0},
-                                                         {0.8f, 0.2f}, {0.2f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.2f},
+                                                         {0.2f, 0.2f}, {0.2f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.2f},
                                                          {0.8f, 0.8f}}};
-constexpr std::array<float, 15> kCloudAlpha{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1};
+constexpr std::array<float, 15> kCloudAlpha{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1};
 
 float CloudScale(float value) { return value <= 0 ? kMinCloudScale : value; }
 

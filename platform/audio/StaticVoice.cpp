@@ -25,6 +25,7 @@ void StaticVoice::Play(bool looping) {
   looping_ = looping;
   if (!HasSource()) return;
   alSourcei(Source(), AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+  EndFadeOut();
   PlaySource();
 }
 

@@ -113,6 +113,7 @@ void StreamVoice::Play() {
   if (SourceState() == AL_STOPPED) ClearQueue();
   ReclaimProcessed();
   playing_ = true;
+  EndFadeOut();
   if (free_.size() < buffers_.size()) Resume();
 }
 

@@ -61,16 +61,26 @@ void Voice::PlaySource() {
   alSourcePlay(source_);
 }
 
+// OpenAL ramps a gain change over the mix that takes it up; a stop or a
+// pause cuts the sound off where it is. A voice that is silent already (muted
+// by distance, faded before) needs no wait.
 void Voice::FadeOut() {
   if (!source_) return;
   {
     auto lock = Lock();
     ALint state = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING || DeviceLost()) return;
-    alSourcef(source_, AL_GAIN, 0.0f);
+    const bool heard = state == AL_PLAYING && !muted_ && !fading_ && !DeviceLost();
+    fading_ = true;
+    ApplyGain();
+    if (!heard) return;
   }
   context_->WaitForMix();
+}
+
+void Voice::EndFadeOut() {
+  fading_ = false;
+  ApplyGain();
 }
 
 void Voice::DetachBuffers() const {
@@ -83,7 +93,7 @@ std::unique_lock<std::mutex> Voice::Lock() const {
 }
 
 void Voice::ApplyGain() const {
-  alSourcef(source_, AL_GAIN, muted_ ? 0.0f : GainFromVolume(volume_));
+  alSourcef(source_, AL_GAIN, muted_ || fading_ ? 0.0f : GainFromVolume(volume_));
 }
 
 void Voice::ApplyPan() const {

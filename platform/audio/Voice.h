@@ -59,22 +59,27 @@ class Voice {
   // Called by the device's commit, with the layer's lock held.
   void CommitDeferred(const ListenerSettings& listener);
 
+  // A voice heard as its owner goes (deleted, unloaded, its world stopped, at
+  // quit) fades to silence over one mix instead of stopping with a step (a
+  // click): the call returns once the silence has been mixed, and the owner
+  // then stops the voice. It stays silent, whatever its volume is set to,
+  // until it is played again. Without the lock.
+  void FadeOut();
+
  protected:
   // `context` null makes a voice that does nothing.
   Voice(std::shared_ptr<AudioContext> context, VoiceMode mode, std::uint16_t channels,
         std::uint32_t baseFrequency);
   bool HasSource() const { return source_ != 0; }
-  // A voice heard as it goes (at unload and at quit) fades out over one mix
-  // instead of stopping with a step: the derived voices call it first thing
-  // when they are destroyed, without the lock.
-  void FadeOut();
   // Stops the source and takes its buffers off it, so that they can be
   // deleted; the derived voices call it next.
   void DetachBuffers() const;
   unsigned Source() const { return source_; }
   // Plays the source after applying the voice's pending 3D settings; with the
-  // lock held.
+  // lock held. A Play asked for by the voice's user ends a fade-out first
+  // (EndFadeOut); the feeder's restart of a starved stream does not.
   void PlaySource();
+  void EndFadeOut();
   // IsDeviceLost with the lock held.
   bool DeviceLost() const;
   std::unique_lock<std::mutex> Lock() const;
@@ -105,6 +110,7 @@ class Voice {
   std::int32_t volume_ = 0;
   std::int32_t pan_ = 0;
   bool muted_ = false;
+  bool fading_ = false;
   Settings3D pending_;
 };
 

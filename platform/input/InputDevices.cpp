@@ -18,9 +18,13 @@ void InputDevices::FollowFocus(const SDL_Event& event) {
     focused_ = true;
   } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
     focused_ = false;
-    keyboard_.ReleaseAll();
-    mouse_.ReleaseAll();
+    ReleaseAll();
   }
+}
+
+void InputDevices::ReleaseAll() {
+  keyboard_.ReleaseAll();
+  mouse_.ReleaseAll();
 }
 
 }  // namespace tge::platform

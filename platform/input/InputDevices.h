@@ -17,6 +17,9 @@ class InputDevices : public EventListener {
   void OnEvent(const SDL_Event& event) override;
 
   bool HasFocus() const { return focused_; }
+  // Every key and mouse button up until pressed again, as when the focus
+  // goes: their releases will not come here.
+  void ReleaseAll();
 
   KeyboardState& Keyboard() { return keyboard_; }
   MouseState& Mouse() { return mouse_; }

@@ -2,12 +2,9 @@
 // sound's stream. The sound operations of the services object reach both the
 // same way; volume, pan, frequency and 3D settings go to the voice itself.
 #pragma once
+#include "platform/audio/Voice.h"
 
 namespace tge {
-
-namespace audio {
-class Voice;
-}
 
 class SoundPlayback {
  public:
@@ -23,6 +20,14 @@ class SoundPlayback {
   virtual void Resume() = 0;
   virtual bool IsPlaying() const = 0;
   virtual audio::Voice& GetVoice() = 0;
+
+  // Stop for a sound that goes with its owner (deleted, unloaded, its world
+  // stopped): a heard sound fades out over one mix first, so it ends
+  // without a click.
+  void FadeOutAndStop() {
+    GetVoice().FadeOut();
+    Stop();
+  }
 };
 
 }  // namespace tge

@@ -87,7 +87,7 @@ int SoundResource::LoadStreamed(SoundSystem& system) {
 }
 
 int SoundResource::Unload() {
-  if (playback_) playback_->Stop();
+  if (playback_) playback_->FadeOutAndStop();
   playback_.reset();
   data_.reset();
   return 1;
@@ -107,7 +107,7 @@ std::unique_ptr<Resource> SoundResource::Duplicate() {
 }
 
 void SoundResource::OnRelease() {
-  if (playback_) playback_->Stop();
+  if (playback_) playback_->FadeOutAndStop();
 }
 
 SoundPlayback* SoundResource::GetLoadedPlayback() {

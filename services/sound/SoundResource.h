@@ -6,7 +6,8 @@
 // A static sound already held by someone is not shared: every further holder
 // gets an unregistered instance of its own that plays the source's data, so
 // several objects can play one sound at once. A streamed sound is shared by
-// all its holders. Releasing a registered sound stops it.
+// all its holders. Releasing a registered sound stops it, fading it out
+// when it is heard.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -33,7 +34,7 @@ class SoundResource : public Resource {
   // 1 and nothing done while no sound system runs or when loaded already;
   // 0 with the last-error text when the file or its data are refused.
   int Load() override;
-  // Stops the sound and drops its playback record.
+  // Stops the sound (fading it out when heard) and drops its playback record.
   int Unload() override;
 
   bool NeedsInstance() const override;

@@ -70,8 +70,9 @@ OverlayMovie::OverlayMovie(EngineServices& services, RenderDevice& device, std::
   }
 }
 
+// The voice goes first, fading out if the movie was cut short while heard.
 OverlayMovie::~OverlayMovie() {
-  if (voice_) voice_->Stop();
+  voice_.reset();
   player_.reset();
 }
 

@@ -24,6 +24,8 @@ namespace tge::test {
 namespace {
 
 bool gControlsQuit = false;
+// The engine's command that opens a scene file, as a script's Open does.
+constexpr std::uint32_t kEngineOpen = 250;
 
 class DemoControlsTest : public DemoTest {
  protected:
@@ -285,6 +287,35 @@ TEST_F(DemoControlsTest, EveryCharacterTypedBetweenTwoFramesReachesTheNameField)
   }
   Frame();
   EXPECT_EQ(name.GetInputText(), "abcdefghij01");
+}
+
+// Keys pressed while the demo's scene loads wait in the window's queue: once
+// it has loaded they are dropped, so a Return pressed while a script's Open
+// reads the title's scene does not press its Start; one pressed after does.
+class DemoLoadingTest : public DemoControlsTest {
+ protected:
+  void SetUp() override {
+    DemoTest::SetUp();
+    engine->SetQuitCallback([] { gControlsQuit = true; });
+    Services().SetEventPump(pump_.get());
+  }
+  void TearDown() override {
+    Services().SetEventPump(nullptr);
+    DemoControlsTest::TearDown();
+  }
+};
+
+TEST_F(DemoLoadingTest, AReturnPressedWhileTheTitleLoadsDoesNotActOnIt) {
+  LoadDemoLibrary();
+  for (const bool down : {true, false}) platform::PushKey(SDL_SCANCODE_RETURN, down);
+  std::string scene = "Global.sac";
+  engine->ExecuteCommand(kEngineOpen, &scene);
+  RaiseEngineStarted();
+  Frame();
+  Frame();
+  ExpectTitleAlone();
+  PressStart();
+  EXPECT_FALSE(Shows("Title"));
 }
 
 }  // namespace

@@ -28,9 +28,15 @@ class DemoTest : public UiObjectTest {
   // Opens the demo and raises the engine's start, after any device the
   // test attaches has arrived.
   void OpenDemo() {
+    LoadDemoLibrary();
+    ASSERT_TRUE(engine->OpenObjectFile(*engine, "Global.sac")) << GetErrorMessage();
+    RaiseEngineStarted();
+  }
+  void LoadDemoLibrary() {
     ASSERT_EQ(Services().SerializeLibrary(folder.Folder() + "Data/Library.sli", 1), 1) << GetErrorMessage();
     engine->SetDataPath(folder.Folder() + "Data/");
-    ASSERT_TRUE(engine->OpenObjectFile(*engine, "Global.sac")) << GetErrorMessage();
+  }
+  void RaiseEngineStarted() {
     ArgumentBlock block;
     block.Push<std::int32_t>(kEventOnEngineStarted).PushPointer(nullptr);
     engine->ExecuteCommand(kCommandRaiseEvent, block.Data());

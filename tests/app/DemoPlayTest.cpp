@@ -108,6 +108,27 @@ TEST_F(DemoPlayTest, AFaceAwayFromTheSunIsLitByTheAmbientLight) {
   EXPECT_LT(side[0], 90) << "lit by the sun itself";
 }
 
+// The median of each channel over the rows [y0, y1) of the shot.
+Rgb RowsMedian(const image::Image& shot, std::uint32_t y0, std::uint32_t y1) {
+  Rgb median{};
+  for (std::size_t channel = 0; channel < median.size(); ++channel) {
+    std::vector<int> values;
+    for (std::uint32_t y = y0; y < y1; ++y) {
+      for (std::uint32_t x = 0; x < shot.width; ++x) values.push_back(PixelAt(shot, x, y)[channel]);
+    }
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    median[channel] = values[values.size() / 2];
+  }
+  return median;
+}
+
+// The floor the rain splashes on shows no patch of its own: the ground reads
+// the same just inside its near edge (row 382 at 800 x 600) as just outside.
+TEST_F(DemoPlayTest, TheRainsFloorLeavesTheGroundAsItIs) {
+  Play({{0.1f, kHideTitle}}, 20);
+  EXPECT_TRUE(Near(RowsMedian(shot, 370, 378), RowsMedian(shot, 386, 394), 3));
+}
+
 // The Options' fog box, unchecked, clears the fog off the far crates: they
 // read far from the fog's colour, where with the fog they lean towards it.
 TEST_F(DemoPlayTest, TheFogBoxClearsTheFogOffTheFarCrates) {

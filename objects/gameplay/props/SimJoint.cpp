@@ -236,7 +236,7 @@ void SimJoint::ReleaseJoint() {
   joint_ = nullptr;
   DisableUpdate();
   EngineServices* services = GetEngineServices();
-  if (services != nullptr && sound_) services->StopSound(sound_.Get());
+  if (services != nullptr && sound_) services->FadeOutSound(sound_.Get());
 }
 
 void SimJoint::Update() { UpdateSound(); }

@@ -83,7 +83,6 @@ std::span<const CommandEntry<Sound>> Sound::Commands() { return kCommands; }
 
 Sound::Sound() : Object(kClassSound) {}
 
-// The handles release the sounds, which stops them.
 Sound::~Sound() { StopAllEntries(); }
 
 int Sound::ExecuteCommand(std::uint32_t id, void* args) {
@@ -207,8 +206,8 @@ void Sound::PlaySoundEntryEx(const std::string& name, int loop) { PlayEntryEx(Fi
 void Sound::StopSoundEntry(const std::string& name) {
   SoundEntry* entry = Entry(FindEntry(name));
   if (entry == nullptr) return;
-  if (SoundEntry* variant = Entry(entry->startedVariant)) StopEntry(*variant);
-  StopEntry(*entry);
+  if (SoundEntry* variant = Entry(entry->startedVariant)) StopEntry(*variant, &EngineServices::StopSound);
+  StopEntry(*entry, &EngineServices::StopSound);
 }
 
 // Each of the entry and its n alternatives is chosen with chance 1 / (n + 1).
@@ -252,8 +251,8 @@ void Sound::StartEntry(SoundEntry& entry, int loop) {
   entry.stateFlags = kSoundEntryPlaying | (loop != 0 ? kSoundEntryLooping : 0);
 }
 
-void Sound::StopEntry(SoundEntry& entry) {
-  if (EngineServices* services = GetEngineServices()) services->StopSound(entry.sound.Get());
+void Sound::StopEntry(SoundEntry& entry, void (EngineServices::*stop)(Resource*)) {
+  if (EngineServices* services = GetEngineServices()) (services->*stop)(entry.sound.Get());
   entry.stateFlags &= ~kSoundEntryPlaying;
 }
 
@@ -262,13 +261,13 @@ void Sound::PlayRandomEntry(int loop) {
   if (!entries_[0].sound) LoadEntrySounds();
   const std::size_t choice = entries_.size() >= 2 ? static_cast<std::size_t>(Rand()) % entries_.size() : 0;
   SoundEntry& entry = entries_[choice];
-  if (entry.IsPlaying()) StopEntry(entry);
+  if (entry.IsPlaying()) StopEntry(entry, &EngineServices::StopSound);
   StartEntry(entry, loop);
 }
 
 void Sound::StopAllEntries() {
   for (SoundEntry& entry : entries_) {
-    if (entry.sound && entry.IsPlaying()) StopEntry(entry);
+    if (entry.sound && entry.IsPlaying()) StopEntry(entry, &EngineServices::FadeOutSound);
   }
   soundFlags_ &= ~kSoundAutoPlaying;
 }

@@ -107,8 +107,12 @@ class Sound : public Object {
   void ComputePrefixLengths();
   void LoadEntrySounds();
   void StartEntry(SoundEntry& entry, int loop);
-  void StopEntry(SoundEntry& entry);
+  // `stop` is StopSound for a script's stop, FadeOutSound where the sound
+  // goes with the speaker.
+  void StopEntry(SoundEntry& entry, void (EngineServices::*stop)(Resource*));
   void PlayRandomEntry(int loop);
+  // Every entry fades out: the speaker is deleted, stopped, read anew or out
+  // of its auto-play range.
   void StopAllEntries();
   void CollectResources(void* set);
   void ApplyGroupVolumes();

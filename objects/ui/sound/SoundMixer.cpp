@@ -100,9 +100,7 @@ std::span<const CommandEntry<SoundMixer>> SoundMixer::InternalCommands() { retur
 
 SoundMixer::SoundMixer() : Object(kClassSoundMixer), channels_(kDefaultChannelCount) {}
 
-SoundMixer::~SoundMixer() {
-  for (MixerChannel& record : channels_) FreeRecord(record);
-}
+SoundMixer::~SoundMixer() { FadeOutAllRecords(); }
 
 // Every id of both tables reads its block; the internal ones are answered
 // only with one.
@@ -372,6 +370,13 @@ void SoundMixer::FreeRecord(MixerChannel& record) {
   record.state = MixerState::kFree;
 }
 
+void SoundMixer::FadeOutAllRecords() {
+  for (MixerChannel& record : channels_) {
+    if (HasSound(record)) WithServices([&record](EngineServices& services) { services.FadeOutSound(record.sound.Get()); });
+    FreeRecord(record);
+  }
+}
+
 // A fade-out record is erased; a real channel is freed and raises its end
 // event, which may run a script that changes the channels.
 void SoundMixer::EndRecord(std::size_t index) {
@@ -483,7 +488,7 @@ bool SoundMixer::Serialize(SerializeStream& stream) {
   }
   std::vector<MixerChannel> loaded(kDefaultChannelCount);
   if (version >= kFirstVersionWithChannels && !SerializeRecords(stream, loaded, kChannelBytes, fields)) return false;
-  for (MixerChannel& record : channels_) FreeRecord(record);
+  FadeOutAllRecords();
   channels_ = std::move(loaded);
   channelCount_ = static_cast<std::uint32_t>(channels_.size());
   return !stream.Failed();

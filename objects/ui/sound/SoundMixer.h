@@ -111,6 +111,9 @@ class SoundMixer : public Object {
   void UpdateVolume(MixerChannel& channel);
   void EndRecord(std::size_t index);
   void FreeRecord(MixerChannel& record);
+  // Frees every record, fading out what they play: the mixer goes, or a
+  // file replaces its channels.
+  void FadeOutAllRecords();
   void EndFadeOutRecords();
   // Advances record index by elapsed seconds.
   void FadeRecord(std::size_t index, float elapsed);

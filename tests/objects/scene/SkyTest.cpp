@@ -1,5 +1,7 @@
 // Sky: the box and cloud geometry, the side names filled from side 0, what
 // a draw queues and scrolls, and the file record's version gates.
+#include <cmath>
+
 #include "objects/scene/Sky.h"
 #include "services/render/RenderQueue.h"
 #include "tests/objects/scene/SceneFixture.h"
@@ -71,6 +73,27 @@ TEST_F(SkyTest, BoxFollowsItsSizeAndColoursAndCloudsRebuildOnlyWithTheirLayer) {
   EXPECT_FLOAT_EQ(corner.u, 1000.0f);
   EXPECT_EQ(corner.colour >> 24, 0u);
   EXPECT_EQ(sky.GetCloudLayer(0).vertices[0].colour >> 24, 0xFFu);
+}
+
+// The cloud strip's triangles cover the layer's square once, all facing one
+// way: a part drawn twice would show as a brighter wedge in the sky.
+TEST_F(SkyTest, TheCloudStripCoversItsSquareOnceFacingOneWay) {
+  Sky& sky = Add<Sky>(kClassSky);
+  const auto& v = sky.GetCloudLayer(0).vertices;
+  double covered = 0;
+  int turns = 0;
+  for (std::size_t i = 0; i + 2 < v.size(); ++i) {
+    // A strip's odd triangles run their first two corners the other way.
+    const SkyVertex& a = v[i % 2 == 0 ? i : i + 1];
+    const SkyVertex& b = v[i % 2 == 0 ? i + 1 : i];
+    const SkyVertex& c = v[i + 2];
+    const double twice = double(b.x - a.x) * (c.z - a.z) - double(b.z - a.z) * (c.x - a.x);
+    if (std::abs(twice) < 1e-3) continue;
+    covered += std::abs(twice) / 2;
+    turns += twice > 0 ? 1 : -1;
+  }
+  EXPECT_NEAR(covered, 1000.0 * 1000.0, 1.0);
+  EXPECT_EQ(std::abs(turns), 10) << "every drawn triangle faces the same way";
 }
 
 TEST_F(SkyTest, DrawFollowsTheCameraScrollsCloudsAndQueuesCloudsThenSides) {

@@ -275,16 +275,50 @@ std::vector<std::int16_t> WaveSamples(const std::string& file) {
   return samples;
 }
 
-// A voice unloaded while it plays, or stopped after the quit's fade, goes
-// without a step (a click): the last samples before the silence are already
-// quiet.
-class AudioDeviceWave : public ::testing::TestWithParam<bool> {};
+// The bursts of sound in the wave output's samples, split at silences of a
+// tenth of a second or more: each one's loudest sample and the loudest of its
+// last 200 (the step a click would leave).
+struct WaveBurst {
+  int peak = 0;
+  int tail = 0;
+};
+
+std::vector<WaveBurst> Bursts(const std::vector<std::int16_t>& samples) {
+  constexpr int kQuiet = 100;
+  constexpr std::size_t kGap = 8820;
+  std::vector<WaveBurst> bursts;
+  std::size_t i = 0;
+  while (i < samples.size()) {
+    while (i < samples.size() && std::abs(samples[i]) < kQuiet) ++i;
+    if (i == samples.size()) break;
+    const std::size_t begin = i;
+    std::size_t end = i, silent = 0;
+    for (; i < samples.size() && silent < kGap; ++i) {
+      silent = std::abs(samples[i]) < kQuiet ? silent + 1 : 0;
+      if (silent == 0) end = i + 1;
+    }
+    WaveBurst burst;
+    for (std::size_t k = begin; k < end; ++k) burst.peak = std::max(burst.peak, std::abs(int{samples[k]}));
+    for (std::size_t k = end - std::min<std::size_t>(200, end - begin); k < end; ++k)
+      burst.tail = std::max(burst.tail, std::abs(int{samples[k]}));
+    bursts.push_back(burst);
+  }
+  return bursts;
+}
+
+// The ways a heard voice goes without a step (a click): unloaded, faded out
+// by its owner before it stops (after which it plays again at its volume),
+// or stopped after the quit's fade. The last samples before each silence are
+// already quiet.
+enum class VoiceGoes { kUnloaded, kFadedOutByItsOwner, kAtQuit };
+
+class AudioDeviceWave : public ::testing::TestWithParam<VoiceGoes> {};
 
 TEST_P(AudioDeviceWave, AVoiceThatGoesWhilePlayingFadesOut) {
-  const bool quit = GetParam();
+  const VoiceGoes way = GetParam();
   tge::testing::TempFolder folder("fade-out");
   const std::string file = folder / "out.wav";
-  test::ExpectOnWaveOutput(file, [&file, quit] {
+  test::ExpectOnWaveOutput(file, [&file, way] {
     {
       AudioDevice device;
       ASSERT_TRUE(device.Open()) << device.Error();
@@ -296,26 +330,35 @@ TEST_P(AudioDeviceWave, AVoiceThatGoesWhilePlayingFadesOut) {
       }
       auto voice = device.CreateVoice(device.CreateBuffer(kMono, pcm), VoiceMode::Plain);
       ASSERT_TRUE(voice) << device.Error();
-      voice->Play(false);
-      ASSERT_TRUE(WaitFor([&] { return voice->PlayPosition() > 22050; })) << "the voice never played";
-      if (quit) {
+      const auto playAWhile = [&voice] {
+        voice->SetPlayPosition(0);
+        voice->Play(false);
+        ASSERT_TRUE(WaitFor([&] { return voice->PlayPosition() > 22050; })) << "the voice never played";
+      };
+      playAWhile();
+      if (way == VoiceGoes::kFadedOutByItsOwner) {
+        voice->FadeOut();
+        voice->Stop();
+        std::this_thread::sleep_for(300ms);
+        playAWhile();
+      } else if (way == VoiceGoes::kAtQuit) {
         device.FadeOut();
         voice->Stop();
       }
       voice.reset();
     }
-    const std::vector<std::int16_t> samples = WaveSamples(file);
-    std::size_t end = samples.size();
-    while (end > 0 && std::abs(samples[end - 1]) < 100) --end;
-    ASSERT_GT(end, 400u) << "nothing was heard";
-    int peak = 0, tail = 0;
-    for (std::size_t i = 0; i < end; ++i) peak = std::max(peak, std::abs(int{samples[i]}));
-    for (std::size_t i = end - 200; i < end; ++i) tail = std::max(tail, std::abs(int{samples[i]}));
-    EXPECT_LT(tail, peak / 4) << "peak " << peak;
+    const std::vector<WaveBurst> bursts = Bursts(WaveSamples(file));
+    ASSERT_EQ(bursts.size(), way == VoiceGoes::kFadedOutByItsOwner ? 2u : 1u);
+    for (const WaveBurst& burst : bursts) {
+      EXPECT_GT(burst.peak, 4000) << "the voice was not heard at its volume";
+      EXPECT_LT(burst.tail, burst.peak / 4) << "peak " << burst.peak;
+    }
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(UnloadAndQuit, AudioDeviceWave, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Ways, AudioDeviceWave,
+                         ::testing::Values(VoiceGoes::kUnloaded, VoiceGoes::kFadedOutByItsOwner,
+                                           VoiceGoes::kAtQuit));
 
 TEST(AudioDeviceDisabled, EveryCallIsHarmless) {
   AudioDevice device;

@@ -9,6 +9,7 @@
 #include "core/math/Random.h"
 #include "objects/ui/sound/SoundMixer.h"
 #include "tests/objects/ui/UiObjectFixture.h"
+#include "tests/objects/ui/sound/SoundSources.h"
 
 namespace tge::test {
 namespace {
@@ -233,12 +234,17 @@ TEST_F(SoundMixerTest, DroppedRecordsStopTheirSounds) {
   EXPECT_FALSE(IsPlaying(Resource("B")));
   EXPECT_EQ(Record(mixer, 0).state, MixerState::kFree);
 
+  // The mixer deleted while C is heard fades it out before it stops.
   Select(mixer, 0, kSetChannelEnable, 1);
   Play(mixer, "C", 1, 0);
+  std::vector<ALuint> playing;
+  ASSERT_TRUE(WaitFor([&] { return (playing = PlayingSources()).size() == 1; }));
+  ASSERT_GT(SourceGain(playing[0]), 0.0f);
   ObjectRef<Object> watched(&mixer);
   mixer.Delete(false);
   ASSERT_FALSE(watched);
   EXPECT_FALSE(IsPlaying(Resource("C")));
+  EXPECT_EQ(SourceGain(playing[0]), 0.0f);
 }
 
 TEST_F(SoundMixerTest, NegativeFadeTimesActAtOnce) {

@@ -1,16 +1,17 @@
 // Sound speakers: entries played by name, with their numbered variants and
 // name prefixes; the sound update of the Draw pass (auto-play by camera
 // distance, ended entries); group volumes; silence on deletion and copy.
-#include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 
+#include "core/BaseCommandIds.h"
 #include "core/ObjectRef.h"
 #include "core/math/Random.h"
 #include "objects/ui/sound/Sound.h"
 #include "tests/objects/ui/UiObjectFixture.h"
+#include "tests/objects/ui/sound/SoundSources.h"
 
 namespace tge::test {
 namespace {
@@ -169,18 +170,6 @@ TEST_F(SoundTest, AGroupVolumeChangeReachesAPlayingSound) {
   EXPECT_LT(VolumeOf(Resource("Hum")), before);
 }
 
-// OpenAL's sources that are playing: the test's context holds only the
-// voices its sounds made.
-std::vector<ALuint> PlayingSources() {
-  std::vector<ALuint> playing;
-  for (ALuint source = 1; source < 256; ++source) {
-    ALint state = AL_STOPPED;
-    if (alIsSource(source) == AL_TRUE) alGetSourcei(source, AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING) playing.push_back(source);
-  }
-  return playing;
-}
-
 // The voice is placed before it starts: the source holds the speaker's
 // position and ranges once it plays, with no sound commit between (the
 // frame's listener update makes them), for the first play as for the next,
@@ -235,6 +224,38 @@ TEST_F(SoundTest, DeletingASpeakerSilencesItAndACopyStartsSilent) {
   speaker.Delete(false);
   ASSERT_FALSE(watched);
   EXPECT_FALSE(IsPlaying(Resource("Music")));
+}
+
+// A speaker that goes while heard, deleted or stopped with its world, fades
+// its sounds out before they stop (a stop alone leaves the source at its
+// volume, and is heard as a click); static or streamed. Played again, the
+// sound is heard at its volume.
+TEST_F(SoundTest, ASpeakerThatGoesWhileHeardFadesItsSoundsOut) {
+  for (const bool deleted : {true, false}) {
+    for (const std::uint16_t streamed : {std::uint16_t{0}, SoundResource::kStreamed}) {
+      const std::string name = std::string(deleted ? "Gone" : "Stopped") + (streamed != 0 ? "Stream" : "Static");
+      SCOPED_TRACE(name);
+      Sound& speaker = Add<Sound>(kClassSound);
+      AddSound(name, 2.0, streamed);
+      SendText(speaker, kAddSound, name);
+      speaker.PlayEntryEx(0, 1);
+      std::vector<ALuint> playing;
+      ASSERT_TRUE(WaitFor([&] { return !(playing = PlayingSources()).empty(); }));
+      ASSERT_EQ(playing.size(), 1u);
+      ASSERT_GT(SourceGain(playing[0]), 0.5f);
+      if (deleted) {
+        speaker.Delete(false);
+      } else {
+        speaker.ExecuteCommand(kEventOnStopWorld, nullptr);
+      }
+      EXPECT_TRUE(PlayingSources().empty());
+      EXPECT_EQ(SourceGain(playing[0]), 0.0f);
+      if (deleted) continue;
+      speaker.PlayEntryEx(0, 1);
+      EXPECT_GT(SourceGain(playing[0]), 0.5f);
+      speaker.Delete(false);
+    }
+  }
 }
 
 TEST_F(SoundTest, SaveLoadSaveGivesTheSameBytesAndTheLoadRecomputesPrefixes) {
