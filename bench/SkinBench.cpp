@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "bench/AllocationCount.h"
 #include "core/ClassIds.h"
@@ -34,6 +35,13 @@ constexpr std::uint32_t kFormat = 0x12;  // position and normal, 24 bytes
 constexpr std::uint32_t kStride = 24;
 
 // Vertex v leans on bones v, v + 1, v + 2, v + 3 (mod 60).
+// Appended rather than "b" + ..., which GCC 12 takes for an overlapping copy.
+std::string BoneName(std::uint32_t bone) {
+  std::string name = "b";
+  name += std::to_string(bone);
+  return name;
+}
+
 SkinMeshFile MakeSkin(std::uint32_t vertices) {
   SkinMeshFile file;
   file.parts.resize(1);
@@ -50,7 +58,7 @@ SkinMeshFile MakeSkin(std::uint32_t vertices) {
   }
   file.bones.resize(kBones);
   for (std::uint32_t b = 0; b < kBones; ++b) {
-    file.bones[b].name = "b" + std::to_string(b);
+    file.bones[b].name = BoneName(b);
     file.bones[b].boneId = b;
   }
   return file;
@@ -172,7 +180,7 @@ void BM_SkinMeshFrame(benchmark::State& state) {
   services.GetResources().RegisterResource(std::move(animation));
 
   auto& figure = static_cast<SkinMesh&>(*CreateObject(kClassSkinMesh, nullptr, engine, "Figure"));
-  for (std::uint32_t b = 1; b < kBones; ++b) CreateObject(kClassBone, nullptr, figure, ("b" + std::to_string(b)).c_str());
+  for (std::uint32_t b = 1; b < kBones; ++b) CreateObject(kClassBone, nullptr, figure, BoneName(b).c_str());
   std::string name = "FrameSkin";
   figure.ExecuteCommand(2500, &name);
   figure.AddAnimation("Walk");

@@ -14,21 +14,14 @@ std::vector<Object*>& WalkStack() {
 
 }  // namespace
 
-ChildSnapshot::ChildSnapshot(const Object& parent) : parent_(parent) {
-  std::vector<Object*>& stack = WalkStack();
-  begin_ = stack.size();
-  end_ = begin_ + static_cast<std::size_t>(parent.GetChildCount());
-  stack.resize(end_);
-  for (std::size_t i = begin_; i < end_; ++i) stack[i] = parent.GetChild(static_cast<int>(i - begin_));
+ChildSnapshot::ChildSnapshot(const Object& parent) : stack_(WalkStack()), parent_(parent) {
+  begin_ = stack_.size();
+  if (begin_ == 0) hold_.emplace();
+  const int count = parent.GetChildCount();
+  end_ = begin_ + static_cast<std::size_t>(count);
+  for (int i = 0; i < count; ++i) stack_.push_back(parent.GetChild(i));
 }
 
-ChildSnapshot::~ChildSnapshot() { WalkStack().resize(begin_); }
-
-// A child retired on its own has left the parent; one that still names it
-// went with the parent's whole subtree.
-Object* ChildSnapshot::GetStillThere(std::size_t index) const {
-  Object* child = WalkStack()[begin_ + index];
-  return child->GetParent() == &parent_ && !parent_.IsRetired() ? child : nullptr;
-}
+ChildSnapshot::~ChildSnapshot() { stack_.resize(begin_); }
 
 }  // namespace tge

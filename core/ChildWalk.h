@@ -7,8 +7,13 @@
 // wait for the next walk. Each child is the object at work while it is
 // visited (core/ObjectAtWork.h). The walk holds deletions: what left the tree under
 // it keeps its memory until the walk is done, so its turn can be checked.
+// Walks run for every object drawn and stepped, so only a thread's outermost
+// walk takes the hold (the walks inside it are under it) and the turn's
+// check is inline.
 #pragma once
 #include <cstddef>
+#include <optional>
+#include <vector>
 
 #include "core/Object.h"
 #include "core/ObjectAtWork.h"
@@ -24,11 +29,18 @@ class ChildSnapshot {
   ChildSnapshot& operator=(const ChildSnapshot&) = delete;
 
   std::size_t GetCount() const { return end_ - begin_; }
-  // The child taken at index, or null once it has left the parent.
-  Object* GetStillThere(std::size_t index) const;
+  // The child taken at index, or null once it has left the parent. A child
+  // retired on its own has left the parent; one that still names it went
+  // with the parent's whole subtree.
+  Object* GetStillThere(std::size_t index) const {
+    Object* child = stack_[begin_ + index];
+    return child->GetParent() == &parent_ && !parent_.IsRetired() ? child : nullptr;
+  }
 
  private:
-  const DeletionHold hold_;
+  std::optional<DeletionHold> hold_;
+  // The thread's walk stack (ChildWalk.cpp), which every walk shares.
+  std::vector<Object*>& stack_;
   const Object& parent_;
   std::size_t begin_;
   std::size_t end_;

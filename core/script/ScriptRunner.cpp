@@ -56,13 +56,11 @@ StackRoom ReadStackRoom() {
   return {reinterpret_cast<std::uintptr_t>(low) + reserve, size};
 }
 
-const StackRoom& ThisThreadsStack() {
-  thread_local const StackRoom room = ReadStackRoom();
-  return room;
-}
-
-// The runs under the outermost run of this thread.
+// The runs under the outermost run of this thread, and the thread's stack,
+// read by its first outermost run: every run checks its frame against the
+// floor, which then costs a compare.
 struct RunState {
+  StackRoom stack;
   int depth = 0;
   long long runs = 0;
   long long runBound = kMaxNestedScriptRuns;
@@ -91,7 +89,7 @@ bool Refuse(const Object& context, const ObjectScript& script, Bound bound) {
   state.refusalSaid = true;
   const std::string why =
       bound == Bound::kStack
-          ? "scripts nest only as deep as the thread's " + std::to_string(ThisThreadsStack().size / 1024) +
+          ? "scripts nest only as deep as the thread's " + std::to_string(state.stack.size / 1024) +
                 " KB stack allows"
           : "the bound of " + std::to_string(state.runBound) + " runs under one outermost script is reached";
   std::fprintf(stderr, "Script: \"%s\" on %s not run at depth %d: %s; further runs refused\n",
@@ -103,8 +101,9 @@ bool MayRun(const Object& context, const ObjectScript& script) {
   if (state.depth == 0) {
     state.runs = 0;
     state.refusalSaid = false;
+    if (state.stack.size == 0) state.stack = ReadStackRoom();
   }
-  if (FrameAddress() <= ThisThreadsStack().floor) return Refuse(context, script, Bound::kStack);
+  if (FrameAddress() <= state.stack.floor) return Refuse(context, script, Bound::kStack);
   if (state.runs >= state.runBound) return Refuse(context, script, Bound::kRuns);
   ++state.runs;
   return true;
