@@ -74,30 +74,32 @@ void FillPixelTests(FixedFunctionKey& key, const DeviceStates& states, const Dra
 // "const int u_name[4] = int[4](1, 2, 3, 4);".
 class Declarations {
  public:
-  Declarations& Bool(std::string_view name, std::int32_t value) {
-    text_ += "const bool u_" + std::string(name) + (value != 0 ? " = true;\n" : " = false;\n");
-    return *this;
-  }
-  Declarations& Int(std::string_view name, std::int32_t value) {
-    text_ += "const int u_" + std::string(name) + " = " + std::to_string(value) + ";\n";
-    return *this;
+  Declarations& Bool(std::string_view name, std::int32_t value) { return Declare("bool", name, {&value, 1}, false); }
+  Declarations& Int(std::string_view name, std::int32_t value) { return Declare("int", name, {&value, 1}, false); }
+  Declarations& Bools(std::string_view name, std::span<const std::int32_t> values) {
+    return Declare("bool", name, values, true);
   }
   Declarations& Ints(std::string_view name, std::span<const std::int32_t> values) {
-    return Array("int", name, values, [](std::int32_t v) { return std::to_string(v); });
-  }
-  Declarations& Bools(std::string_view name, std::span<const std::int32_t> values) {
-    return Array("bool", name, values, [](std::int32_t v) { return std::string(v != 0 ? "true" : "false"); });
+    return Declare("int", name, values, true);
   }
   std::string Text() { return std::move(text_); }
 
  private:
-  template <typename Format>
-  Declarations& Array(const std::string& type, std::string_view name, std::span<const std::int32_t> values,
-                      Format format) {
-    const std::string size = "[" + std::to_string(values.size()) + "]";
-    text_ += "const " + type + " u_" + std::string(name) + size + " = " + type + size + "(";
-    for (std::size_t i = 0; i < values.size(); ++i) text_ += (i > 0 ? ", " : "") + format(values[i]);
-    text_ += ");\n";
+  Declarations& Declare(std::string_view type, std::string_view name, std::span<const std::int32_t> values,
+                        bool array) {
+    std::string size;
+    if (array) size.append("[").append(std::to_string(values.size())).append("]");
+    text_.append("const ").append(type).append(" u_").append(name).append(size).append(" = ");
+    if (array) text_.append(type).append(size).append("(");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) text_.append(", ");
+      if (type == "bool") {
+        text_.append(values[i] != 0 ? "true" : "false");
+      } else {
+        text_.append(std::to_string(values[i]));
+      }
+    }
+    text_.append(array ? ");\n" : ";\n");
     return *this;
   }
 
