@@ -9,7 +9,7 @@
 // pixels, so the window sizes are the rows.
 //
 // The real program's own figure, for release trees side by side:
-// tools/demo_frame_times.sh (the shell's -frametimes report, interleaved runs).
+// bench/demo_frame_times.sh (the shell's -frametimes report, interleaved runs).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

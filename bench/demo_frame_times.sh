@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tools/demo_frame_times.sh [-r ROUNDS] [-s WIDTHxHEIGHT] [-f FRAMES] [-c CPUS] BUILD_DIR...
+# bench/demo_frame_times.sh [-r ROUNDS] [-s WIDTHxHEIGHT] [-f FRAMES] [-c CPUS] BUILD_DIR...
 # The demo's median processor time per frame on the software rasteriser, for
 # each release tree given (each with app/tarnwick and demo/ built), run in
 # turn ROUNDS times (A, B, A, B, ...) so that a busy machine weighs on all
