@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <span>
 
 #include "platform/gfx/GlShaders.h"
 
@@ -47,7 +48,11 @@ Vec3 Transform(const Vec3& v, float w, const Matrix& m) {
   return {column(0), column(1), column(2)};
 }
 
-void SetColour(GLint location, const ColorValue& c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
+std::array<float, 4> Components(const ColorValue& c) { return {c.r, c.g, c.b, c.a}; }
+
+std::string Source(const std::string& constants, const char* body) {
+  return "#version 330 core\n" + constants + body;
+}
 
 }  // namespace
 
@@ -79,103 +84,77 @@ FixedFunctionProgram::~FixedFunctionProgram() {
 }
 
 bool FixedFunctionProgram::Build(std::string& error) {
-  program_ = LinkProgram(kFixedFunctionVertexShader, kFixedFunctionFragmentShader, error);
+  const std::string vertex = Source(VertexConstants(key_), kFixedFunctionVertexShader);
+  const std::string fragment = Source(FragmentConstants(key_), kFixedFunctionFragmentShader);
+  program_ = LinkProgram(vertex.c_str(), fragment.c_str(), error);
   if (program_ == 0) return false;
   LookUp();
   glUseProgram(program_);
   const GLint units2D[kShadedStages] = {0, 1, 2, 3};
   const GLint unitsCube[kShadedStages] = {4, 5, 6, 7};
-  glUniform1iv(at_.texture2D, kShadedStages, units2D);
-  glUniform1iv(at_.textureCube, kShadedStages, unitsCube);
+  uniforms_.Ints(glGetUniformLocation(program_, "u_texture2D"), units2D);
+  uniforms_.Ints(glGetUniformLocation(program_, "u_textureCube"), unitsCube);
   return true;
 }
 
 void FixedFunctionProgram::LookUp() {
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
   at_ = Locations{
-      at("u_worldView"), at("u_projection"), at("u_pretransformed"), at("u_viewport"),
-      at("u_hasNormal"), at("u_hasDiffuse"), at("u_hasSpecular"), at("u_hasPointSize"),
-      at("u_setFloats"),
-      at("u_lighting"), at("u_normalize"), at("u_specularEnable"), at("u_colorVertex"),
+      at("u_worldView"), at("u_projection"), at("u_viewport"), at("u_pointSize"), at("u_pointMin"),
+      at("u_pointMax"), at("u_pointScaleFactors"),
       at("u_ambient"), at("u_matDiffuse"), at("u_matAmbient"), at("u_matSpecular"),
-      at("u_matEmissive"), at("u_matPower"), at("u_diffuseSource"), at("u_ambientSource"),
-      at("u_specularSource"), at("u_emissiveSource"),
-      at("u_lightType"), at("u_lightDiffuse"), at("u_lightSpecular"), at("u_lightAmbient"),
-      at("u_lightPosition"), at("u_lightDirection"), at("u_lightAttenuation"), at("u_lightSpot"),
-      at("u_fogEnable"), at("u_rangeFog"), at("u_fogStart"), at("u_fogEnd"), at("u_fogColour"),
-      at("u_texSource"), at("u_texCount"), at("u_texMatrix"), at("u_texProjected"),
-      at("u_texKind"), at("u_texture2D"), at("u_textureCube"),
-      at("u_pointSize"), at("u_pointMin"), at("u_pointMax"), at("u_pointScale"),
-      at("u_pointScaleFactors"), at("u_pointSprite"),
-      at("u_colorOp"), at("u_colorArg1"), at("u_colorArg2"), at("u_alphaOp"), at("u_alphaArg1"),
-      at("u_alphaArg2"), at("u_textureFactor"),
-      at("u_alphaTest"), at("u_alphaFunc"), at("u_alphaRef")};
+      at("u_matEmissive"), at("u_matPower"),
+      at("u_lightDiffuse"), at("u_lightSpecular"), at("u_lightAmbient"), at("u_lightPosition"),
+      at("u_lightDirection"), at("u_lightAttenuation"), at("u_lightSpot"),
+      at("u_fogStart"), at("u_fogEnd"), at("u_fogColour"), at("u_texMatrix"),
+      at("u_textureFactor"), at("u_alphaRef")};
 }
 
-void FixedFunctionProgram::Apply(const DeviceBase& device, const DrawContext& context) {
-  if (device.StateVersion() == appliedVersion_ && context == appliedContext_) return;
+void FixedFunctionProgram::Apply(const DeviceBase& device) {
+  if (applied_ && device.StateVersion() == appliedVersion_) return;
+  applied_ = true;
   appliedVersion_ = device.StateVersion();
-  appliedContext_ = context;
   const DeviceStates& states = device.States();
-  ApplyGeometry(states, context);
-  ApplyLighting(states);
-  ApplyStages(states, context);
-  ApplyPixelTests(states, context);
+  ApplyGeometry(states);
+  if (key_.lighting) ApplyLighting(states);
+  ApplyStages(states);
+  ApplyPixelTests(states);
 }
 
-void FixedFunctionProgram::ApplyGeometry(const DeviceStates& states, const DrawContext& context) {
-  const VertexLayout layout = DecodeVertexFormat(context.fvf);
+void FixedFunctionProgram::ApplyGeometry(const DeviceStates& states) {
   const Matrix worldView = Multiply(states.world, states.view);
-  glUniformMatrix4fv(at_.worldView, 1, GL_FALSE, worldView.m);
-  glUniformMatrix4fv(at_.projection, 1, GL_FALSE, states.projection.m);
-  glUniform1i(at_.pretransformed, layout.pretransformed);
+  uniforms_.Matrices(at_.worldView, worldView.m);
+  uniforms_.Matrices(at_.projection, states.projection.m);
   const Viewport& vp = states.viewport;
-  glUniform4f(at_.viewport, float(vp.x), float(vp.y), float(vp.width), float(vp.height));
-  glUniform1i(at_.hasNormal, layout.normal >= 0);
-  glUniform1i(at_.hasDiffuse, layout.diffuse >= 0);
-  glUniform1i(at_.hasSpecular, layout.specular >= 0);
-  glUniform1i(at_.hasPointSize, layout.pointSize >= 0);
-  GLint setFloats[kMaxTexCoordSets];
-  for (std::uint32_t i = 0; i < kMaxTexCoordSets; ++i) {
-    setFloats[i] = i < layout.texCoordSets ? GLint(layout.texCoordFloats[i]) : 0;
-  }
-  glUniform1iv(at_.setFloats, kMaxTexCoordSets, setFloats);
+  const float viewport[4] = {float(vp.x), float(vp.y), float(vp.width), float(vp.height)};
+  uniforms_.Floats(at_.viewport, 4, viewport);
   const auto& rs = states.render;
-  glUniform1f(at_.pointSize, AsFloat(rs[kRsPointSize]));
-  glUniform1f(at_.pointMin, AsFloat(rs[kRsPointSizeMin]));
-  glUniform1f(at_.pointMax, AsFloat(rs[kRsPointSizeMax]));
-  glUniform1i(at_.pointScale, rs[kRsPointScaleEnable] != 0);
-  glUniform3f(at_.pointScaleFactors, AsFloat(rs[kRsPointScaleA]), AsFloat(rs[kRsPointScaleB]),
-              AsFloat(rs[kRsPointScaleC]));
-  glUniform1i(at_.pointSprite, rs[kRsPointSpriteEnable] != 0 && context.points);
+  const float pointSize[1] = {AsFloat(rs[kRsPointSize])};
+  const float pointMin[1] = {AsFloat(rs[kRsPointSizeMin])};
+  const float pointMax[1] = {AsFloat(rs[kRsPointSizeMax])};
+  const float factors[3] = {AsFloat(rs[kRsPointScaleA]), AsFloat(rs[kRsPointScaleB]),
+                            AsFloat(rs[kRsPointScaleC])};
+  uniforms_.Floats(at_.pointSize, 1, pointSize);
+  uniforms_.Floats(at_.pointMin, 1, pointMin);
+  uniforms_.Floats(at_.pointMax, 1, pointMax);
+  uniforms_.Floats(at_.pointScaleFactors, 3, factors);
 }
 
 void FixedFunctionProgram::ApplyLighting(const DeviceStates& states) {
-  const auto& rs = states.render;
-  glUniform1i(at_.lighting, rs[kRsLighting] != 0);
-  glUniform1i(at_.normalize, rs[kRsNormalizeNormals] != 0);
-  glUniform1i(at_.specularEnable, rs[kRsSpecularEnable] != 0);
-  glUniform1i(at_.colorVertex, rs[kRsColorVertex] != 0);
-  const auto ambient = Unpack(rs[kRsAmbient]);
-  glUniform4fv(at_.ambient, 1, ambient.data());
+  uniforms_.Floats(at_.ambient, 4, Unpack(states.render[kRsAmbient]));
   const Material& material = states.material;
-  SetColour(at_.matDiffuse, material.diffuse);
-  SetColour(at_.matAmbient, material.ambient);
-  SetColour(at_.matSpecular, material.specular);
-  SetColour(at_.matEmissive, material.emissive);
-  glUniform1f(at_.matPower, material.power);
-  glUniform1i(at_.diffuseSource, GLint(rs[kRsDiffuseMaterialSource]));
-  glUniform1i(at_.ambientSource, GLint(rs[kRsAmbientMaterialSource]));
-  glUniform1i(at_.specularSource, GLint(rs[kRsSpecularMaterialSource]));
-  glUniform1i(at_.emissiveSource, GLint(rs[kRsEmissiveMaterialSource]));
+  uniforms_.Floats(at_.matDiffuse, 4, Components(material.diffuse));
+  uniforms_.Floats(at_.matAmbient, 4, Components(material.ambient));
+  uniforms_.Floats(at_.matSpecular, 4, Components(material.specular));
+  uniforms_.Floats(at_.matEmissive, 4, Components(material.emissive));
+  const float power[1] = {material.power};
+  uniforms_.Floats(at_.matPower, 1, power);
 
-  GLint types[kMaxLights];
   float diffuse[kMaxLights][4], specular[kMaxLights][4], ambientColours[kMaxLights][4];
   float position[kMaxLights][3], direction[kMaxLights][3], attenuation[kMaxLights][4];
   float spot[kMaxLights][3];
   for (std::uint32_t i = 0; i < kMaxLights; ++i) {
     const Light& light = states.lights[i];
-    types[i] = states.lightEnabled[i] ? GLint(light.type) : 0;
     const ColorValue* colours[3] = {&light.diffuse, &light.specular, &light.ambient};
     float(*targets[3])[4] = {diffuse, specular, ambientColours};
     for (int k = 0; k < 3; ++k) {
@@ -196,50 +175,32 @@ void FixedFunctionProgram::ApplyLighting(const DeviceStates& states) {
     spot[i][1] = std::cos(light.phi / 2);
     spot[i][2] = light.falloff;
   }
-  glUniform1iv(at_.lightType, kMaxLights, types);
-  glUniform4fv(at_.lightDiffuse, kMaxLights, &diffuse[0][0]);
-  glUniform4fv(at_.lightSpecular, kMaxLights, &specular[0][0]);
-  glUniform4fv(at_.lightAmbient, kMaxLights, &ambientColours[0][0]);
-  glUniform3fv(at_.lightPosition, kMaxLights, &position[0][0]);
-  glUniform3fv(at_.lightDirection, kMaxLights, &direction[0][0]);
-  glUniform4fv(at_.lightAttenuation, kMaxLights, &attenuation[0][0]);
-  glUniform3fv(at_.lightSpot, kMaxLights, &spot[0][0]);
+  uniforms_.Floats(at_.lightDiffuse, 4, std::span(&diffuse[0][0], kMaxLights * 4));
+  uniforms_.Floats(at_.lightSpecular, 4, std::span(&specular[0][0], kMaxLights * 4));
+  uniforms_.Floats(at_.lightAmbient, 4, std::span(&ambientColours[0][0], kMaxLights * 4));
+  uniforms_.Floats(at_.lightPosition, 3, std::span(&position[0][0], kMaxLights * 3));
+  uniforms_.Floats(at_.lightDirection, 3, std::span(&direction[0][0], kMaxLights * 3));
+  uniforms_.Floats(at_.lightAttenuation, 4, std::span(&attenuation[0][0], kMaxLights * 4));
+  uniforms_.Floats(at_.lightSpot, 3, std::span(&spot[0][0], kMaxLights * 3));
 }
 
-void FixedFunctionProgram::ApplyStages(const DeviceStates& states, const DrawContext& context) {
-  GLint values[9][kShadedStages];
-  GLint projected[kShadedStages];
+void FixedFunctionProgram::ApplyStages(const DeviceStates& states) {
   float matrices[kShadedStages][16];
-  constexpr std::uint32_t kStageIds[6] = {kTssColorOp, kTssColorArg1, kTssColorArg2,
-                                          kTssAlphaOp, kTssAlphaArg1, kTssAlphaArg2};
   for (std::uint32_t i = 0; i < kShadedStages; ++i) {
-    for (int k = 0; k < 6; ++k) values[k][i] = GLint(states.stage[i][kStageIds[k]]);
-    const std::uint32_t flags = states.stage[i][kTssTextureTransformFlags];
-    values[6][i] = GLint(states.stage[i][kTssTexCoordIndex]);
-    values[7][i] = GLint(flags & 0xFF);
-    values[8][i] = context.textureKinds[i];
-    projected[i] = (flags & kTtfProjected) != 0;
     std::copy(states.texture[i].m, states.texture[i].m + 16, matrices[i]);
   }
-  const GLint targets[9] = {at_.colorOp, at_.colorArg1, at_.colorArg2, at_.alphaOp, at_.alphaArg1,
-                            at_.alphaArg2, at_.texSource, at_.texCount, at_.texKind};
-  for (int k = 0; k < 9; ++k) glUniform1iv(targets[k], kShadedStages, values[k]);
-  glUniform1iv(at_.texProjected, kShadedStages, projected);
-  glUniformMatrix4fv(at_.texMatrix, kShadedStages, GL_FALSE, &matrices[0][0]);
-  glUniform4fv(at_.textureFactor, 1, Unpack(states.render[kRsTextureFactor]).data());
+  uniforms_.Matrices(at_.texMatrix, std::span(&matrices[0][0], kShadedStages * 16));
+  uniforms_.Floats(at_.textureFactor, 4, Unpack(states.render[kRsTextureFactor]));
 }
 
-void FixedFunctionProgram::ApplyPixelTests(const DeviceStates& states, const DrawContext&) {
+void FixedFunctionProgram::ApplyPixelTests(const DeviceStates& states) {
   const auto& rs = states.render;
-  const bool linearFog = rs[kRsFogVertexMode] == kFogLinear || rs[kRsFogTableMode] == kFogLinear;
-  glUniform1i(at_.fogEnable, rs[kRsFogEnable] != 0 && linearFog);
-  glUniform1i(at_.rangeFog, rs[kRsRangeFogEnable] != 0);
-  glUniform1f(at_.fogStart, AsFloat(rs[kRsFogStart]));
-  glUniform1f(at_.fogEnd, AsFloat(rs[kRsFogEnd]));
-  glUniform4fv(at_.fogColour, 1, Unpack(rs[kRsFogColor]).data());
-  glUniform1i(at_.alphaTest, rs[kRsAlphaTestEnable] != 0);
-  glUniform1i(at_.alphaFunc, GLint(rs[kRsAlphaFunc]));
-  glUniform1f(at_.alphaRef, float(rs[kRsAlphaRef] & 0xFF));
+  const float fog[2] = {AsFloat(rs[kRsFogStart]), AsFloat(rs[kRsFogEnd])};
+  uniforms_.Floats(at_.fogStart, 1, std::span(fog, 1));
+  uniforms_.Floats(at_.fogEnd, 1, std::span(fog + 1, 1));
+  uniforms_.Floats(at_.fogColour, 4, Unpack(rs[kRsFogColor]));
+  const float alphaRef[1] = {float(rs[kRsAlphaRef] & 0xFF)};
+  uniforms_.Floats(at_.alphaRef, 1, alphaRef);
 }
 
 }  // namespace tge::gfx

@@ -69,7 +69,9 @@ GlDevice::GlDevice(SDL_Window* window, SDL_GLContext context, const PresentParam
     : DeviceBase(parameters, caps), window_(window), context_(context) {}
 
 bool GlDevice::Initialise(std::string& error) {
-  if (!program_->Build(error)) return false;
+  // The program of the default states now, so that a driver that cannot
+  // compile the formulas stops the start-up with its log.
+  if (programs_->For(*this, DrawContext{}, error) == nullptr) return false;
   presentProgram_ = LinkProgram(kPresentVertexShader, kPresentFragmentShader, error);
   if (presentProgram_ == 0) return false;
   glUseProgram(presentProgram_);
@@ -103,7 +105,7 @@ GlDevice::~GlDevice() {
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteVertexArrays(1, &emptyVertexArray_);
   glDeleteProgram(presentProgram_);
-  program_.reset();
+  programs_.reset();
   SDL_GL_DeleteContext(context_);
 }
 

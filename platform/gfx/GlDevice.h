@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/gfx/DeviceBase.h"
-#include "platform/gfx/FixedFunctionProgram.h"
+#include "platform/gfx/FixedFunctionVariants.h"
 
 namespace tge::gfx {
 
@@ -57,7 +57,7 @@ class GlDevice : public DeviceBase {
 
   SDL_Window* window_;
   SDL_GLContext context_;
-  std::unique_ptr<FixedFunctionProgram> program_ = std::make_unique<FixedFunctionProgram>();
+  std::unique_ptr<FixedFunctionVariants> programs_ = std::make_unique<FixedFunctionVariants>();
   GLuint presentProgram_ = 0;
   GLuint vertexArray_ = 0, emptyVertexArray_ = 0, streamBuffer_ = 0;
   GLuint backBuffer_ = 0, backColour_ = 0, backDepth_ = 0;

@@ -152,8 +152,11 @@ Result GlDevice::DoDraw(const DrawRequest& request) {
   DrawContext context = BindTextures();
   context.fvf = States().fvf;
   context.points = request.type == kPrimPointList;
-  program_->Use();
-  program_->Apply(*this, context);
+  std::string error;
+  FixedFunctionProgram* program = programs_->For(*this, context, error);
+  if (program == nullptr) return Result::kFailed;
+  program->Use();
+  program->Apply(*this);
   BindVertices(request);
   const GLenum mode = Lookup(kPrimitive, request.type, GL_TRIANGLES);
   if (request.indexBuffer != nullptr) {

@@ -77,7 +77,10 @@ void SyncBuffer(Buffer& buffer, GLenum target) {
   }
   glBindBuffer(target, data->name);
   const DirtyRange dirty = buffer.TakeDirtyRange();
-  if (dirty.discard || (data->stored && !dirty.Empty())) {
+  // A rewrite of the whole buffer orphans the old storage, so that a draw
+  // still reading it never holds the update up.
+  const bool whole = dirty.begin == 0 && dirty.end >= bytes.size();
+  if (dirty.discard || (!dirty.Empty() && (data->stored || whole))) {
     data->stored = false;
     glBufferData(target, GLsizeiptr(bytes.size()), bytes.data(), GL_DYNAMIC_DRAW);
   } else if (!dirty.Empty()) {

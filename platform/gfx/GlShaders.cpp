@@ -7,7 +7,7 @@ namespace tge::gfx {
 // Depth 0..1 becomes GL's -1..1 and y is negated, so that every target holds
 // its top row first, as the engine's surfaces do; front faces, clockwise on
 // the screen, then wind counter-clockwise for GL.
-const char* const kFixedFunctionVertexShader = R"(#version 330 core
+const char* const kFixedFunctionVertexShader = R"(
 layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in float a_pointSize;
@@ -24,31 +24,18 @@ layout(location = 12) in vec4 a_tex7;
 
 uniform mat4 u_worldView;
 uniform mat4 u_projection;
-uniform bool u_pretransformed;
 uniform vec4 u_viewport;
-uniform bool u_hasNormal, u_hasDiffuse, u_hasSpecular, u_hasPointSize;
-uniform int u_setFloats[8];
-
-uniform bool u_lighting, u_normalize, u_specularEnable, u_colorVertex;
 uniform vec4 u_ambient;
 uniform vec4 u_matDiffuse, u_matAmbient, u_matSpecular, u_matEmissive;
 uniform float u_matPower;
-uniform int u_diffuseSource, u_ambientSource, u_specularSource, u_emissiveSource;
-uniform int u_lightType[8];
 uniform vec4 u_lightDiffuse[8], u_lightSpecular[8], u_lightAmbient[8];
 uniform vec3 u_lightPosition[8], u_lightDirection[8];
 uniform vec4 u_lightAttenuation[8];
 uniform vec3 u_lightSpot[8];
 
-uniform bool u_fogEnable, u_rangeFog;
 uniform float u_fogStart, u_fogEnd;
-
-uniform int u_texSource[4];
-uniform int u_texCount[4];
 uniform mat4 u_texMatrix[4];
-
 uniform float u_pointSize, u_pointMin, u_pointMax;
-uniform bool u_pointScale;
 uniform vec3 u_pointScaleFactors;
 
 out vec4 v_diffuse;
@@ -161,27 +148,17 @@ void main() {
 }
 )";
 
-const char* const kFixedFunctionFragmentShader = R"(#version 330 core
+const char* const kFixedFunctionFragmentShader = R"(
 in vec4 v_diffuse;
 in vec4 v_specular;
 in vec4 v_tex[4];
 in float v_fog;
 out vec4 o_colour;
 
-uniform int u_colorOp[4], u_colorArg1[4], u_colorArg2[4];
-uniform int u_alphaOp[4], u_alphaArg1[4], u_alphaArg2[4];
-uniform int u_texKind[4];
-uniform int u_texCount[4];
-uniform bool u_texProjected[4];
 uniform sampler2D u_texture2D[4];
 uniform samplerCube u_textureCube[4];
-uniform bool u_pointSprite;
 uniform vec4 u_textureFactor;
-uniform bool u_specularEnable;
-uniform bool u_fogEnable;
 uniform vec4 u_fogColour;
-uniform bool u_alphaTest;
-uniform int u_alphaFunc;
 uniform float u_alphaRef;
 
 vec4 Sample(int i) {

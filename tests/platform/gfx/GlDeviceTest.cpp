@@ -189,6 +189,33 @@ TEST_F(GlDeviceTest, LinearFogMixesByViewDepth) {
   EXPECT_TRUE(NearArgb(Probe(32, 32), 0xFFBF4000, 2));  // three quarters red, a quarter fog
 }
 
+// Each set of states draws with a program of its own, and each program
+// keeps the values it was given: a value changed while another program drew
+// reaches this one at its next draw.
+TEST_F(GlDeviceTest, AFogColourChangedWhileAnotherProgramDrewReachesTheFoggedDraw) {
+  Clear(0xFF000000);
+  device_->SetRenderState(kRsFogVertexMode, kFogLinear);
+  device_->SetRenderState(kRsFogStart, Bits(0.0f));
+  device_->SetRenderState(kRsFogEnd, Bits(1.0f));
+  device_->SetFVF(0x42);
+  auto draw = [this](float x0, float x1) {
+    const ColourVertex quad[4] = {{x0, 1, 0.25f, 0xFFFF0000}, {x1, 1, 0.25f, 0xFFFF0000},
+                                  {x0, -1, 0.25f, 0xFFFF0000}, {x1, -1, 0.25f, 0xFFFF0000}};
+    ASSERT_EQ(device_->DrawPrimitiveUP(kPrimTriangleStrip, 2, quad, sizeof(ColourVertex)), Result::kOk);
+  };
+  device_->SetRenderState(kRsFogEnable, 1);
+  device_->SetRenderState(kRsFogColor, 0xFF00FF00);
+  draw(-1, -0.5f);
+  device_->SetRenderState(kRsFogEnable, 0);
+  device_->SetRenderState(kRsFogColor, 0xFF0000FF);
+  draw(-0.5f, 0);
+  device_->SetRenderState(kRsFogEnable, 1);
+  draw(0, 1);
+  EXPECT_TRUE(NearArgb(Probe(8, 32), 0xFFBF4000, 2));
+  EXPECT_TRUE(NearArgb(Probe(24, 32), 0xFFFF0000, 0));
+  EXPECT_TRUE(NearArgb(Probe(48, 32), 0xFFBF0040, 2));
+}
+
 // Left-handed perspective projection, depth 0..1.
 Matrix Perspective(float fov, float aspect, float zn, float zf) {
   Matrix m;
