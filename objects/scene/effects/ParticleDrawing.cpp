@@ -104,17 +104,17 @@ class ParticleQuads {
     for (std::size_t i = 0; i < toView_.size(); ++i) toView_[i] = SplatFloat(toView.m[i / 3 * 4 + i % 3]);
   }
 
-  // The quads of the taken records (bits of taken) of a block, count
+  // The quads of the taken records (bits of taken) of a block, the
   // records from first.
-  void WriteBlock(const ParticleBlock& block, const Particle* first, std::size_t count, unsigned taken);
+  void WriteBlock(const ParticleBlock& block, const ParticleRecord* first, unsigned taken);
   std::size_t GetCount() const { return written_; }
 
  private:
   // The size and alpha factors of the lanes whose source reads its curves.
-  void ApplyCurves(const ParticleBlock& block, const Particle* first, const ParticleRows& rows, unsigned taken,
-                   Float4& size, Float4& alpha) const;
+  void ApplyCurves(const ParticleBlock& block, const ParticleRecord* first, unsigned taken, Float4& size,
+                   Float4& alpha) const;
   void Turn(Float4 angles, unsigned taken, Float4& sine, Float4& cosine);
-  void Emit(Float4 a, Float4 b, Float4 c, Float4 d, const Particle& particle);
+  void Emit(Float4 a, Float4 b, Float4 c, Float4 d, const ParticleRecord& particle);
 
   std::byte* out_;
   // The view matrix's first three columns, row by row, each element in
@@ -127,16 +127,14 @@ class ParticleQuads {
   std::size_t written_ = 0;
 };
 
-void ParticleQuads::WriteBlock(const ParticleBlock& block, const Particle* first, std::size_t count,
-                               unsigned taken) {
-  const ParticleRows rows = LoadParticleRows(first, count);
+void ParticleQuads::WriteBlock(const ParticleBlock& block, const ParticleRecord* first, unsigned taken) {
   const std::array<Float4, 12>& m = toView_;
-  const Float4 cx = rows.x * m[0] + rows.y * m[3] + rows.z * m[6] + m[9];
-  const Float4 cy = rows.x * m[1] + rows.y * m[4] + rows.z * m[7] + m[10];
-  const Float4 cz = rows.x * m[2] + rows.y * m[5] + rows.z * m[8] + m[11];
+  const Float4 cx = block.x * m[0] + block.y * m[3] + block.z * m[6] + m[9];
+  const Float4 cy = block.x * m[1] + block.y * m[4] + block.z * m[7] + m[10];
+  const Float4 cz = block.x * m[2] + block.y * m[5] + block.z * m[8] + m[11];
   Float4 size = block.ramp[kRampSize];
   Float4 alpha = block.ramp[kRampAlpha];
-  if (curves_) ApplyCurves(block, first, rows, taken, size, alpha);
+  if (curves_) ApplyCurves(block, first, taken, size, alpha);
   Float4 sine, cosine;
   Turn(block.rotation, taken, sine, cosine);
   const Float4 sn = sine * size;
@@ -157,14 +155,14 @@ void ParticleQuads::WriteBlock(const ParticleBlock& block, const Particle* first
   }
 }
 
-void ParticleQuads::ApplyCurves(const ParticleBlock& block, const Particle* first, const ParticleRows& rows,
-                                unsigned taken, Float4& size, Float4& alpha) const {
+void ParticleQuads::ApplyCurves(const ParticleBlock& block, const ParticleRecord* first, unsigned taken,
+                                Float4& size, Float4& alpha) const {
   for (std::size_t k = 0; k < kParticleLanes; ++k) {
     if ((taken >> k & 1u) == 0) continue;
     const ParticleSystem& source = *first[k].source;
     if ((source.GetParticleFlags() & kParticleUseTable) == 0) continue;
     size[k] *= ReadParticleCurve(source.GetSizeCurve(), block.sizeIndex[k]);
-    alpha[k] *= ReadParticleCurve(source.GetFadeCurve(), rows.fadeIndex[k]);
+    alpha[k] *= ReadParticleCurve(source.GetFadeCurve(), block.fadeIndex[k]);
   }
 }
 
@@ -185,14 +183,14 @@ void ParticleQuads::Turn(Float4 angles, unsigned taken, Float4& sine, Float4& co
 
 // One quad from its corner rows: triangles A B C and C B D, each vertex
 // followed by its texture coordinates.
-void ParticleQuads::Emit(Float4 a, Float4 b, Float4 c, Float4 d, const Particle& particle) {
+void ParticleQuads::Emit(Float4 a, Float4 b, Float4 c, Float4 d, const ParticleRecord& particle) {
   std::byte* out = out_ + written_ * kQuadBytes;
   ++written_;
   const Float4* corners[kVerticesPerQuad] = {&a, &b, &c, &c, &b, &d};
   for (std::size_t i = 0; i < kVerticesPerQuad; ++i) {
     std::memcpy(out + i * sizeof(ColourVertex), corners[i], 4 * sizeof(float));
   }
-  const Float4 row = LoadParticleRow(particle, offsetof(Particle, life));
+  const Float4 row = LoadLanes(&particle);
   const Float4 near = __builtin_shufflevector(row, row, 2, 3, 2, 3);
   const Float4 far = near + cellSpan_;
   const Float4 nearU = __builtin_shufflevector(far, near, 4, 1, 2, 3);
@@ -250,10 +248,10 @@ void ParticleSystem::QueueParticles(float alphaScale) {
   RenderQueue& queue = services->GetRenderQueue();
   const VertexRoom room = queue.TakeVertexRoom(TakenRecordCount() * kQuadBytes);
   ParticleQuads quads(room.Data(), toView, cellSpan, alphaScale, curves);
-  const Particle* pool = pool_.data();
+  const ParticleRecord* pool = pool_.data();
   const ParticleBlock* blocks = blocks_.data();
-  ForEachLiveBlock([&](std::size_t first, std::size_t count, unsigned taken) {
-    quads.WriteBlock(blocks[first / kParticleLanes], pool + first, count, taken);
+  ForEachLiveBlock([&](std::size_t first, std::size_t, unsigned taken) {
+    quads.WriteBlock(blocks[first / kParticleLanes], pool + first, taken);
   });
   const Matrix4& inverseView = services->GetView().GetInverseViewMatrix();
   for (std::size_t first = 0; first < quads.GetCount(); first += kBatchParticles) {

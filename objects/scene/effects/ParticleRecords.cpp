@@ -28,7 +28,11 @@ unsigned StepParts(const ParticleLane& state) {
 
 ParticleLane ParticleBlock::Get(std::size_t lane) const {
   ParticleLane state;
+  state.position = {x[lane], y[lane], z[lane]};
+  state.life = life[lane];
   state.age = age[lane];
+  state.fadeIndex = fadeIndex[lane];
+  state.fadeStep = fadeStep[lane];
   for (std::size_t r = 0; r < kRampCount; ++r) {
     state.ramp[r] = ramp[r][lane];
     state.rampRate[r] = rampRate[r][lane];
@@ -43,7 +47,13 @@ ParticleLane ParticleBlock::Get(std::size_t lane) const {
 }
 
 void ParticleBlock::Set(std::size_t lane, const ParticleLane& state) {
+  x[lane] = state.position.x;
+  y[lane] = state.position.y;
+  z[lane] = state.position.z;
+  life[lane] = state.life;
   age[lane] = state.age;
+  fadeIndex[lane] = state.fadeIndex;
+  fadeStep[lane] = state.fadeStep;
   for (std::size_t r = 0; r < kRampCount; ++r) {
     ramp[r][lane] = state.ramp[r];
     rampRate[r][lane] = state.rampRate[r];

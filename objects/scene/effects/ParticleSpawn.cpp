@@ -28,7 +28,13 @@ std::uint32_t CurveStep(float life, float variation) {
 
 }  // namespace
 
-ParticleLane ParticleSystem::ParentState(const Particle& parent) const {
+Particle ParticleSystem::GetParticle(std::size_t index) const {
+  const ParticleRecord& record = pool_[index];
+  const ParticleLane state = blocks_[index / kParticleLanes].Get(index % kParticleLanes);
+  return {record.source, state.position, state.fadeIndex, state.life, state.fadeStep, record.u, record.v};
+}
+
+ParticleLane ParticleSystem::ParentState(const ParticleRecord& parent) const {
   const auto index = static_cast<std::size_t>(&parent - pool_.data());
   return blocks_[index / kParticleLanes].Get(index % kParticleLanes);
 }
@@ -36,11 +42,11 @@ ParticleLane ParticleSystem::ParentState(const Particle& parent) const {
 // Random draws run in the order of the particle's fields, as recorded
 // effects depend on it.
 void ParticleSystem::Spawn(const ParticleSystem& p, const Vector3& now, const Vector3& before,
-                           const Vector3& direction, const Particle* parent) {
+                           const Vector3& direction, const ParticleRecord* parent) {
   const std::size_t index = TakeFreeRecord();
   if (index == pool_.size()) return;
-  Particle& particle = pool_[index];
-  particle = Particle{};
+  ParticleRecord& particle = pool_[index];
+  particle = ParticleRecord{};
   ParticleLane state;
   ParticleExtras& extras = extras_[index];
   extras = ParticleExtras{};
@@ -51,7 +57,7 @@ void ParticleSystem::Spawn(const ParticleSystem& p, const Vector3& now, const Ve
   const std::uint32_t sizeMode = (parentModes >> kInheritSizeShift) & 15u;
 
   const float life = std::clamp(Varied(p.lifeVar_, p.life_), kShortestLife, kLongestLife);
-  particle.life = life;
+  state.life = life;
   const float shared = RandomUnit();
   const float startColour[3] = {p.colorStart_.r, p.colorStart_.g, p.colorStart_.b};
   const float addColour[3] = {p.colorAddVar_.r, p.colorAddVar_.g, p.colorAddVar_.b};
@@ -82,14 +88,15 @@ void ParticleSystem::Spawn(const ParticleSystem& p, const Vector3& now, const Ve
 
   Vector3 path;
   Vector3Subtract(path, now, before);
-  Vector3AddScaled(particle.position, before, path, RandomUnit());
+  Vector3& position = state.position;
+  Vector3AddScaled(position, before, path, RandomUnit());
   if ((p.particleFlags_ & kParticleBoxEmission) != 0) {
     const Vector3 corner{RandomSigned() * p.boxSize_.x, RandomSigned() * p.boxSize_.y, RandomSigned() * p.boxSize_.z};
     Vector3 offset;
     Vector3TransformNormal(offset, corner, GetWorldMatrix());
-    Vector3Add(particle.position, particle.position, offset);
+    Vector3Add(position, position, offset);
   }
-  for (float* axis : {&particle.position.x, &particle.position.y, &particle.position.z}) {
+  for (float* axis : {&position.x, &position.y, &position.z}) {
     *axis += (2.0f * RandomUnit() - 1.0f) * p.positionVar_;
   }
 
@@ -122,7 +129,7 @@ void ParticleSystem::Spawn(const ParticleSystem& p, const Vector3& now, const Ve
   state.sizeStep = CurveStep(p.life_, RandomUnit() * p.tableSizeMul_);
   state.speedIndex = static_cast<std::uint32_t>(RandomUnit() * p.tableSpeedOffset_ * 65536.0f);
   state.speedStep = CurveStep(p.life_, RandomUnit() * p.tableSpeedMul_);
-  particle.fadeStep = CurveStep(life, 0.0f);
+  state.fadeStep = CurveStep(life, 0.0f);
 
   const bool animated = (particleFlags_ & kParticleAnimatedTexture) != 0;
   if (animated) extras.framesPerSecond = 16.0f / life;

@@ -55,7 +55,7 @@ constexpr std::uint32_t kLaneFrameLimit = 0x10000;
 // Four particles' step: their ramps, curve indices, moves and falls, the
 // parts (StepParts) no particle of the pool needs left out. Inline, so that
 // the walk of the pool calls nothing.
-[[gnu::always_inline]] inline void StepLanes(ParticleBlock& block, ParticleRows& rows, const ParticleCurve& speedCurve,
+[[gnu::always_inline]] inline void StepLanes(ParticleBlock& block, const ParticleCurve& speedCurve,
                                              float dt, std::uint32_t dtFixed, unsigned parts) {
   const Float4 dtLanes = SplatFloat(dt);
   block.age += dtLanes;
@@ -68,17 +68,17 @@ constexpr std::uint32_t kLaneFrameLimit = 0x10000;
     block.speedIndex = AdvanceCurveIndices(block.speedIndex, block.speedStep, dtFixed);
   }
   if ((parts & kStepSizeCurve) != 0) block.sizeIndex = AdvanceCurveIndices(block.sizeIndex, block.sizeStep, dtFixed);
-  rows.fadeIndex = AdvanceCurveIndices(rows.fadeIndex, rows.fadeStep, dtFixed);
+  block.fadeIndex = AdvanceCurveIndices(block.fadeIndex, block.fadeStep, dtFixed);
   const Float4 move = speedFactor * dtLanes;
-  rows.x += block.velocityX * move;
-  rows.y += block.velocityY * move;
-  rows.z += block.velocityZ * move;
+  block.x += block.velocityX * move;
+  block.y += block.velocityY * move;
+  block.z += block.velocityZ * move;
   if ((parts & kStepFalls) != 0) block.velocityY -= dtLanes * gravity * kParticleGravityScale;
   if ((parts & kStepTurns) != 0) block.rotation += block.ramp[kRampSpin];
 }
 
 // An animated particle shows the atlas cell of its frame counter.
-void StepFrames(Particle& particle, ParticleExtras& extras, float dt) {
+void StepFrames(ParticleRecord& particle, ParticleExtras& extras, float dt) {
   extras.frameCounter += dt * extras.framesPerSecond;
   if (std::trunc(extras.frameCounter) == std::trunc(extras.frameShown)) return;
   const auto frame = static_cast<std::uint32_t>(extras.frameCounter);
@@ -98,22 +98,22 @@ bool StepTrail(ParticleExtras& extras, float dt) {
 
 }  // namespace
 
-void ParticleBounds::Grow(const ParticleRows& rows) {
-  lowX = MinLanes(lowX, rows.x);
-  lowY = MinLanes(lowY, rows.y);
-  lowZ = MinLanes(lowZ, rows.z);
-  highX = MaxLanes(highX, rows.x);
-  highY = MaxLanes(highY, rows.y);
-  highZ = MaxLanes(highZ, rows.z);
+void ParticleBounds::Grow(const ParticleBlock& block) {
+  lowX = MinLanes(lowX, block.x);
+  lowY = MinLanes(lowY, block.y);
+  lowZ = MinLanes(lowZ, block.z);
+  highX = MaxLanes(highX, block.x);
+  highY = MaxLanes(highY, block.y);
+  highZ = MaxLanes(highZ, block.z);
 }
 
-void ParticleBounds::Grow(const ParticleRows& rows, Int4 lanes) {
-  lowX = lanes != 0 ? MinLanes(lowX, rows.x) : lowX;
-  lowY = lanes != 0 ? MinLanes(lowY, rows.y) : lowY;
-  lowZ = lanes != 0 ? MinLanes(lowZ, rows.z) : lowZ;
-  highX = lanes != 0 ? MaxLanes(highX, rows.x) : highX;
-  highY = lanes != 0 ? MaxLanes(highY, rows.y) : highY;
-  highZ = lanes != 0 ? MaxLanes(highZ, rows.z) : highZ;
+void ParticleBounds::Grow(const ParticleBlock& block, Int4 lanes) {
+  lowX = lanes != 0 ? MinLanes(lowX, block.x) : lowX;
+  lowY = lanes != 0 ? MinLanes(lowY, block.y) : lowY;
+  lowZ = lanes != 0 ? MinLanes(lowZ, block.z) : lowZ;
+  highX = lanes != 0 ? MaxLanes(highX, block.x) : highX;
+  highY = lanes != 0 ? MaxLanes(highY, block.y) : highY;
+  highZ = lanes != 0 ? MaxLanes(highZ, block.z) : highZ;
 }
 
 std::span<const ParticleSystem* const> ParticleSystem::HeldSources() {
@@ -184,25 +184,22 @@ void ParticleSystem::StepBlocks(float dt, std::uint32_t dtFixed, ParticleBounds&
   bool settle = (particleFlags_ & kParticleAnimatedTexture) != 0;
   const unsigned parts = StepPartsFor(dt);
   const bool strangers = strangers_;
-  Particle* pool = pool_.data();
+  const ParticleRecord* pool = pool_.data();
   ParticleBlock* blocks = blocks_.data();
   const ParticleCurve& speedCurve = speedTable_;
   ForEachLiveBlock([&](std::size_t first, std::size_t count, unsigned taken) {
-    Particle* records = pool + first;
     ParticleBlock& block = blocks[first / kParticleLanes];
-    ParticleRows rows = LoadParticleRows(records, count);
-    StepLanes(block, rows, speedCurve, dt, dtFixed, parts);
-    StoreParticleRows(records, rows, taken);
+    StepLanes(block, speedCurve, dt, dtFixed, parts);
     Int4 ours = LanesOf(taken);
     if (strangers) {
-      for (std::size_t k = 0; k < count; ++k) ours[k] = records[k].source == this ? -1 : 0;
+      for (std::size_t k = 0; k < count; ++k) ours[k] = pool[first + k].source == this ? -1 : 0;
     }
-    const Int4 kept = ours & (block.age < rows.life);
+    const Int4 kept = ours & (block.age < block.life);
     const unsigned keptBits = LaneBits(kept);
     if (keptBits == kAllLanes) {
-      box.Grow(rows);
+      box.Grow(block);
     } else {
-      box.Grow(rows, kept);
+      box.Grow(block, kept);
     }
     settle = settle || keptBits != taken;
   });
@@ -215,10 +212,11 @@ void ParticleSystem::StepBlocks(float dt, std::uint32_t dtFixed, ParticleBounds&
 void ParticleSystem::SettleRecords(float dt) {
   const bool animated = (particleFlags_ & kParticleAnimatedTexture) != 0;
   for (std::size_t index = 0; index < pool_.size(); ++index) {
-    Particle& particle = pool_[index];
+    ParticleRecord& particle = pool_[index];
     if (particle.source == nullptr) continue;
-    const float age = blocks_[index / kParticleLanes].age[index % kParticleLanes];
-    if (particle.source != this || !(age < particle.life)) {
+    const ParticleBlock& block = blocks_[index / kParticleLanes];
+    const std::size_t lane = index % kParticleLanes;
+    if (particle.source != this || !(block.age[lane] < block.life[lane])) {
       Bury(index);
     } else if (animated) {
       StepFrames(particle, extras_[index], dt);
@@ -236,7 +234,7 @@ void ParticleSystem::StepRecords(float dt, std::uint32_t dtFixed, ParticleBounds
   bool held = false;
   const bool animated = (particleFlags_ & kParticleAnimatedTexture) != 0;
   for (std::size_t index = 0; index < pool_.size(); ++index) {
-    Particle& particle = pool_[index];
+    ParticleRecord& particle = pool_[index];
     if (particle.source == nullptr) continue;
     if (particle.source != source) {
       source = particle.source;
@@ -244,27 +242,25 @@ void ParticleSystem::StepRecords(float dt, std::uint32_t dtFixed, ParticleBounds
       trail = held ? source->trailSystem_.Get() : nullptr;
       if (trail != nullptr && !Holds(trail)) trail = nullptr;
     }
-    const std::size_t first = index - index % kParticleLanes, lane = index % kParticleLanes;
-    ParticleBlock& block = blocks_[first / kParticleLanes];
-    if (!held || !(block.age[lane] + dt < particle.life)) {
+    const std::size_t lane = index % kParticleLanes;
+    ParticleBlock& block = blocks_[index / kParticleLanes];
+    if (!held || !(block.age[lane] + dt < block.life[lane])) {
       Bury(index);
       continue;
     }
-    const Vector3 before = particle.position;
+    const Vector3 before{block.x[lane], block.y[lane], block.z[lane]};
     ParticleBlock stepped = block;
-    ParticleRows rows = LoadParticleRows(&pool_[first], std::min(kParticleLanes, pool_.size() - first));
-    StepLanes(stepped, rows, source->speedTable_, dt, dtFixed, StepPartsFor(dt));
-    block.Set(lane, stepped.Get(lane));
-    StoreParticleRows(&pool_[first], rows, 1u << lane);
+    StepLanes(stepped, source->speedTable_, dt, dtFixed, StepPartsFor(dt));
+    const ParticleLane state = stepped.Get(lane);
+    block.Set(lane, state);
     Int4 only{};
     only[lane] = -1;
-    bounds.Grow(rows, only);
+    bounds.Grow(stepped, only);
     if (animated) StepFrames(particle, extras_[index], dt);
     if (trail != nullptr && StepTrail(extras_[index], dt)) {
-      const ParticleLane state = block.Get(lane);
       Vector3 velocity;
       Vector3Scale(velocity, state.velocity, state.ramp[kRampSpeedMul]);
-      Spawn(*trail, particle.position, before, velocity, &particle);
+      Spawn(*trail, state.position, before, velocity, &particle);
     }
   }
 }

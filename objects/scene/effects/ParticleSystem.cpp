@@ -318,7 +318,7 @@ void ParticleSystem::AllocateStorage(std::int64_t count) {
     FreeStorage();
   }
   if (!pool_.empty() || maxParticles_ == 0) return;
-  pool_.assign(maxParticles_, Particle{});
+  pool_.assign(maxParticles_, ParticleRecord{});
   blocks_.assign((maxParticles_ + kParticleLanes - 1) / kParticleLanes, ParticleBlock{});
   extras_.assign(maxParticles_, ParticleExtras{});
   MarkAllRecordsFree();

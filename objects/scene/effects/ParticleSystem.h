@@ -114,13 +114,16 @@ class ParticleSystem : public Object {
   // One particle into this pool with source's parameters; nothing when the
   // pool is full or empty.
   void Spawn(const ParticleSystem& source, const Vector3& now, const Vector3& before, const Vector3& direction,
-             const Particle* parent);
+             const ParticleRecord* parent);
   void MoveAlongNodes();
 
   std::uint32_t GetLiveCount() const { return liveCount_; }
   std::uint32_t GetMaxParticles() const { return maxParticles_; }
   std::uint32_t GetParticleFlags() const { return particleFlags_; }
-  std::span<const Particle> GetParticles() const { return pool_; }
+  std::size_t GetPoolSize() const { return pool_.size(); }
+  // The particle of record index, put together from its record and its
+  // lane: for a look at one particle, not for a walk of the pool.
+  Particle GetParticle(std::size_t index) const;
   ParticleSystem* GetTrailSystem() const { return trailSystem_.Get(); }
   const Vector3& GetBoundsCentre() const { return boundsCentre_; }
   float GetBoundsRadius() const { return boundsRadius_; }
@@ -200,16 +203,20 @@ class ParticleSystem : public Object {
   std::size_t TakeFreeRecord();
   void FreeRecord(std::size_t index);
   // The frame state of a particle of this pool.
-  ParticleLane ParentState(const Particle& parent) const;
+  ParticleLane ParentState(const ParticleRecord& parent) const;
   // visit(first, count, taken) for each block of the pool holding a live
   // particle: its count records from first, taken (bit k for record
   // first + k) the live ones. What the walk reads of the pool is read
-  // before it, so that the visits' stores need not reload it.
+  // before it, so that the visits' stores need not reload it. The blocks
+  // below firstFree_ are whole and need no look at the free bits.
   template <class Visit>
   void ForEachLiveBlock(Visit&& visit) const {
     const std::size_t records = pool_.size();
+    const std::size_t whole = std::min(firstFree_, records) / kParticleLanes * kParticleLanes;
+    std::size_t first = 0;
+    for (; first < whole; first += kParticleLanes) visit(first, kParticleLanes, kAllLanes);
     const std::uint64_t* freeBits = freeRecords_.data();
-    for (std::size_t first = 0; first < records; first += kParticleLanes) {
+    for (; first < records; first += kParticleLanes) {
       const std::size_t count = std::min(kParticleLanes, records - first);
       const auto free = static_cast<unsigned>(freeBits[first / kRecordsPerWord] >> (first % kRecordsPerWord));
       const unsigned taken = ~free & ((1u << count) - 1);
@@ -223,7 +230,7 @@ class ParticleSystem : public Object {
 
   static constexpr std::size_t kRecordsPerWord = 64;
 
-  std::vector<Particle> pool_;
+  std::vector<ParticleRecord> pool_;
   // One bit per record of the pool, set while it is free; every record
   // below firstFree_ is taken. Spawning takes the lowest free record, the
   // one a search from the pool's start would find, without the search.

@@ -2,6 +2,7 @@
 // held end of the action, the quads it queues and its file record.
 #include <cmath>
 #include <numeric>
+#include <vector>
 
 #include "core/CommandRegistry.h"
 #include "core/ObjectFlags.h"
@@ -52,16 +53,25 @@ class ParticleSystemTest : public SceneFixture {
   }
   ParticleSystem& NewSystem(std::uint32_t pool = 100) { return NewSystem(*engine, pool); }
 
-  // The first live particle after a start that emits one.
-  const Particle& SpawnOne(ParticleSystem& system) {
+  // The record of the first live particle after a start that emits one.
+  std::size_t SpawnOne(ParticleSystem& system) {
     Send(system, kEmitOnActionStart, 1u);
     Send(system, kSetParticlesPerSec, 0.0f);
     system.Start();
-    for (const Particle& particle : system.GetParticles()) {
-      if (particle.source != nullptr) return particle;
+    for (std::size_t index = 0; index < system.GetPoolSize(); ++index) {
+      if (system.GetParticle(index).source != nullptr) return index;
     }
     ADD_FAILURE() << "nothing spawned";
-    return system.GetParticles()[0];
+    return 0;
+  }
+  // The live particles of the pool, in record order.
+  static std::vector<Particle> LiveParticles(const ParticleSystem& system) {
+    std::vector<Particle> live;
+    for (std::size_t index = 0; index < system.GetPoolSize(); ++index) {
+      const Particle particle = system.GetParticle(index);
+      if (particle.source != nullptr) live.push_back(particle);
+    }
+    return live;
   }
 };
 
@@ -101,7 +111,8 @@ TEST_F(ParticleSystemTest, SpawnClampsLifeAndPicksTheAtlasCell) {
     Send(system, kSetLife, c.life);
     Send(system, kSetMapOffset, c.offset);
     Send(system, kSetMapCount, c.count);
-    const Particle& particle = SpawnOne(system);
+    const std::size_t index = SpawnOne(system);
+    Particle particle = system.GetParticle(index);
     EXPECT_FLOAT_EQ(particle.life, c.expectedLife);
     EXPECT_FLOAT_EQ(particle.u, c.u);
     EXPECT_FLOAT_EQ(particle.v, c.v);
@@ -109,6 +120,7 @@ TEST_F(ParticleSystemTest, SpawnClampsLifeAndPicksTheAtlasCell) {
     // Without speed or gravity it stays where it spawned.
     EXPECT_FLOAT_EQ(particle.position.z, 10.0f);
     system.UpdateParticles(kDt, {0, 0, 10}, {0, 0, 1});
+    particle = system.GetParticle(index);
     EXPECT_FLOAT_EQ(particle.position.z, 10.0f);
     EXPECT_EQ(particle.fadeIndex, static_cast<std::uint32_t>((std::uint64_t{particle.fadeStep} * 1048) >> 16));
   }
@@ -255,14 +267,9 @@ TEST_F(ParticleSystemTest, FreesAfterQueueingAndALostTrailSystemAreSafe) {
   holder.DetachChild(trail).reset();
   system.Draw();
   EXPECT_EQ(system.GetTrailSystem(), nullptr);
-  std::size_t counted = 0;
-  for (const Particle& particle : system.GetParticles()) counted += particle.source != nullptr;
-  EXPECT_EQ(counted, system.GetLiveCount());
-  for (const Particle& particle : system.GetParticles()) {
-    if (particle.source != nullptr) {
-      EXPECT_EQ(particle.source, &system);
-    }
-  }
+  const std::vector<Particle> particles = LiveParticles(system);
+  EXPECT_EQ(particles.size(), system.GetLiveCount());
+  for (const Particle& particle : particles) EXPECT_EQ(particle.source, &system);
   Queue().Reset();
 }
 
@@ -323,7 +330,7 @@ TEST_F(ParticleSystemTest, SpawnTakesTheLowestFreeRecordAndNothingWhenThePoolIsF
   for (int i = 0; i < 3; ++i) system.Spawn(system, at, at, forward, nullptr);
   EXPECT_EQ(system.GetLiveCount(), 4u);
   const float lives[] = {50.0f, 100.0f, 50.0f, 100.0f};
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(system.GetParticles()[i].life, lives[i]) << i;
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(system.GetParticle(i).life, lives[i]) << i;
 }
 
 // Particles of one pool with other rotations between them: each quad is
@@ -368,18 +375,15 @@ TEST_F(ParticleSystemTest, QuadsCarryTheLiveParticlesCellsEveryFrame) {
     for (int frame = 0; frame < 40; ++frame) {
       if (frame == 20) system.Stop();  // then deaths without births
       system.Draw();
-      std::vector<const Particle*> live;
-      for (const Particle& particle : system.GetParticles()) {
-        if (particle.source != nullptr) live.push_back(&particle);
-      }
+      const std::vector<Particle> live = LiveParticles(system);
       const auto queued = QueuedPrimitives();
       ASSERT_EQ(queued.size(), live.empty() ? 0u : 1u) << frame;
       if (live.empty()) continue;
       ASSERT_EQ(queued[0]->count, 2 * live.size()) << frame;
       const auto* v = static_cast<const ColourVertex*>(queued[0]->vertices);
       for (std::size_t quad = 0; quad < live.size(); ++quad) {
-        EXPECT_EQ(v[quad * 6].u, live[quad]->u) << frame << ", " << quad;
-        EXPECT_EQ(v[quad * 6 + 5].v, live[quad]->v + 0.234375f) << frame << ", " << quad;
+        EXPECT_EQ(v[quad * 6].u, live[quad].u) << frame << ", " << quad;
+        EXPECT_EQ(v[quad * 6 + 5].v, live[quad].v + 0.234375f) << frame << ", " << quad;
       }
       Queue().Reset();
     }
@@ -439,7 +443,7 @@ TEST_F(ParticleSystemTest, RecordRoundTripsAcrossVersionGates) {
   auto& copied = static_cast<ParticleSystem&>(*copy);
   EXPECT_EQ(copied.GetLiveCount(), 0u);
   EXPECT_EQ(copied.GetParticleFlags() & kParticleStopPending, 0u);
-  EXPECT_TRUE(copied.GetParticles().empty());
+  EXPECT_EQ(copied.GetPoolSize(), 0u);
 }
 
 }  // namespace
