@@ -47,7 +47,8 @@ class AudioContext {
   void Commit();
   // Without the lock: returns once the mixer has mixed two of its updates
   // after the call (so a gain change has been heard in full), or after a
-  // quarter of a second when it does not.
+  // quarter of a second when it does not. A device without a clock of its
+  // own is given two mixes' time by the steady clock.
   void WaitForMix();
   // Without the lock: silences the whole output over one mix, for a quit.
   void FadeOutAll();
@@ -57,8 +58,8 @@ class AudioContext {
   // taken the gain change up, and only then is it stopped and deleted with
   // its data. Stopped at once it would be cut off where it stands (a click);
   // so it goes without a click and nobody waits for the mix.
-  // With the lock held: false once the context is closing, when nothing is
-  // retired any more (whoever asked waits for the mix itself).
+  // Both with the lock held. Once the context is closing nothing is retired
+  // any more: whoever asked waits for the mix itself.
   bool TakesRetired() const { return !closing_; }
   void Retire(unsigned source, SourceData data);
   // With the lock held: stops and deletes `source` and the buffers it owns.
