@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 #include "platform/audio/Voice.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr float kSpeedOfSoundMetres = 343.3f;
 constexpr int kMixesToWait = 2;
 constexpr auto kLongestMixWait = std::chrono::milliseconds(250);
+// A mix's length where the device does not tell its refresh rate.
+constexpr auto kUsualMix = std::chrono::milliseconds(20);
 
 void SetVector(ALenum parameter, const Vec3& v) {
   const Vec3 al = ToOpenAl(v);
@@ -57,19 +60,70 @@ void AudioContext::FadeOutAll() {
 }
 
 void AudioContext::WaitForMix() {
+  const MixDeadline deadline = TwoMixesFromNow();
+  while (!HasPassed(deadline)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+AudioContext::MixDeadline AudioContext::TwoMixesFromNow() const {
   ALCint refresh = 0;
   alcGetIntegerv(device_, ALC_REFRESH, 1, &refresh);
-  if (refresh <= 0 || !hasDeviceClock_) return;
-  const auto clock = [this] {
-    ALCint64SOFT nanoseconds = 0;
-    alcGetInteger64vSOFT(device_, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
-    return nanoseconds;
-  };
-  const ALCint64SOFT until = clock() + kMixesToWait * 1'000'000'000LL / refresh;
-  const auto giveUp = std::chrono::steady_clock::now() + kLongestMixWait;
-  while (clock() < until && std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::chrono::nanoseconds mix = refresh > 0 ? std::chrono::nanoseconds(1'000'000'000LL / refresh) : kUsualMix;
+  const auto now = std::chrono::steady_clock::now();
+  if (!hasDeviceClock_) return {std::nullopt, now + kMixesToWait * mix};
+  return {DeviceClock() + kMixesToWait * mix.count(), now + kLongestMixWait};
+}
+
+bool AudioContext::HasPassed(const MixDeadline& deadline) const {
+  return (deadline.deviceClock && DeviceClock() >= *deadline.deviceClock) ||
+         std::chrono::steady_clock::now() >= deadline.steady;
+}
+
+std::int64_t AudioContext::DeviceClock() const {
+  ALCint64SOFT nanoseconds = 0;
+  alcGetInteger64vSOFT(device_, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+  return nanoseconds;
+}
+
+void AudioContext::Retire(unsigned source, SourceData data) {
+  retired_.push_back({source, std::move(data), TwoMixesFromNow()});
+}
+
+void AudioContext::DeleteSource(unsigned source, const SourceData& data) const {
+  alSourceStop(source);
+  alDeleteSources(1, &source);
+  if (!data.ownBuffers.empty()) alDeleteBuffers(static_cast<ALsizei>(data.ownBuffers.size()), data.ownBuffers.data());
+}
+
+void AudioContext::StopRetired() { StopRetired(false); }
+
+void AudioContext::FinishRetiring() {
+  {
+    auto lock = Lock();
+    if (retired_.empty()) return;
   }
+  WaitForMix();
+  StopRetired(true);
+}
+
+void AudioContext::Close() {
+  {
+    auto lock = Lock();
+    closing_ = true;
+  }
+  FinishRetiring();
+}
+
+// The data the stopped sources shared (a sound buffer, whose deletion takes
+// the lock) is let go after the lock.
+void AudioContext::StopRetired(bool all) {
+  std::vector<RetiredSource> stopped;
+  auto lock = Lock();
+  const auto firstKept = std::stable_partition(retired_.begin(), retired_.end(), [&](const RetiredSource& retired) {
+    return all || HasPassed(retired.mixed);
+  });
+  std::move(retired_.begin(), firstKept, std::back_inserter(stopped));
+  retired_.erase(retired_.begin(), firstKept);
+  for (const RetiredSource& retired : stopped) DeleteSource(retired.source, retired.data);
 }
 
 void AudioContext::Unregister(Voice* voice) { std::erase(voices_, voice); }

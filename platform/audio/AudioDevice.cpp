@@ -52,6 +52,7 @@ bool AudioDevice::Open(std::uint32_t mixFrequency) {
 }
 
 void AudioDevice::Close() {
+  if (context_) context_->Close();
   listener_ = Listener(nullptr);
   context_.reset();
 }
@@ -112,8 +113,11 @@ std::unique_ptr<StreamVoice> AudioDevice::CreateStreamVoice(const PcmFormat& for
 
 void AudioDevice::CommitDeferredSettings() {
   if (!context_) return;
-  auto lock = context_->Lock();
-  context_->Commit();
+  {
+    auto lock = context_->Lock();
+    context_->Commit();
+  }
+  context_->StopRetired();
 }
 
 }  // namespace tge::audio

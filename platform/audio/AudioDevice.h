@@ -30,6 +30,7 @@ class AudioDevice {
   // Opens the default output, mixing at `mixFrequency` Hz (0: the device's
   // choice). On failure the device stays disabled and Error() says why.
   bool Open(std::uint32_t mixFrequency = 0);
+  // Lets the fades of voices gone while heard finish first.
   void Close();
   // Fades everything out over one mix, so that what still plays when the
   // game quits stops without a click; the output stays silent after.
@@ -49,7 +50,9 @@ class AudioDevice {
                                                  std::size_t bufferCount = 2);
 
   Listener& GetListener() { return listener_; }
-  // Applies the listener's and every positional voice's deferred settings at once.
+  // Applies the listener's and every positional voice's deferred settings at
+  // once, and stops the sources of voices gone while heard whose fade has
+  // been mixed (see Voice::FadeOut); called every frame or so.
   void CommitDeferredSettings();
 
  private:

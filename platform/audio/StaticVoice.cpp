@@ -14,10 +14,12 @@ StaticVoice::StaticVoice(std::shared_ptr<const SoundBuffer> buffer, VoiceMode mo
   if (HasSource()) alSourcei(Source(), AL_BUFFER, static_cast<ALint>(buffer_->Id()));
 }
 
-StaticVoice::~StaticVoice() {
-  FadeOut();
-  auto lock = Lock();
-  if (HasSource()) DetachBuffers();
+StaticVoice::~StaticVoice() { ReleaseSource({{}, buffer_}); }
+
+std::optional<SourceData> StaticVoice::MoveDataTo(unsigned fresh) {
+  alSourcei(fresh, AL_BUFFER, static_cast<ALint>(buffer_->Id()));
+  alSourcei(fresh, AL_LOOPING, looping_ ? AL_TRUE : AL_FALSE);
+  return SourceData{{}, buffer_};
 }
 
 void StaticVoice::Play(bool looping) {

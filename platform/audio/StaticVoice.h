@@ -26,6 +26,7 @@ class StaticVoice : public Voice {
   std::uint32_t PlayPosition() const;
 
  private:
+  std::optional<SourceData> MoveDataTo(unsigned fresh) override;
   bool IsPlayingLocked() const;
 
   std::shared_ptr<const SoundBuffer> buffer_;

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/audio/AudioContext.h"
 #include "platform/audio/OpenAlFormat.h"
@@ -23,12 +24,20 @@ StreamVoice::StreamVoice(std::shared_ptr<AudioContext> context, const PcmFormat&
   free_ = buffers_;
 }
 
-StreamVoice::~StreamVoice() {
-  FadeOut();
-  auto lock = Lock();
-  if (!HasSource()) return;
-  DetachBuffers();
-  alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+StreamVoice::~StreamVoice() { ReleaseSource({buffers_, nullptr}); }
+
+// The fresh source gets fresh buffers; what played out on the old one is
+// counted first.
+std::optional<SourceData> StreamVoice::MoveDataTo(unsigned) {
+  std::vector<ALuint> fresh(buffers_.size());
+  alGetError();
+  alGenBuffers(static_cast<ALsizei>(fresh.size()), fresh.data());
+  if (alGetError() != AL_NO_ERROR) return std::nullopt;
+  ReclaimProcessed();
+  SourceData old{std::exchange(buffers_, {fresh.begin(), fresh.end()}), nullptr};
+  free_ = buffers_;
+  bufferFrames_.assign(buffers_.size(), 0);
+  return old;
 }
 
 void StreamVoice::ReclaimProcessed() {

@@ -49,6 +49,7 @@ class StreamVoice : public Voice {
   std::uint64_t PlayedFrames() const;
 
  private:
+  std::optional<SourceData> MoveDataTo(unsigned fresh) override;
   // With the lock held. The source only stops by itself, when its queue ran
   // dry: Stop rewinds it instead.
   void ReclaimProcessed();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/audio/AudioContext.h"
 #include "platform/audio/VolumeConversion.h"
@@ -32,26 +33,52 @@ Voice::Voice(std::shared_ptr<AudioContext> context, VoiceMode mode, std::uint16_
       baseFrequency_(baseFrequency),
       frequency_(baseFrequency) {
   if (!context_) return;
+  context_->StopRetired();
   auto lock = context_->Lock();
-  alGetError();
-  ALuint source = 0;
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) return;
-  source_ = source;
-  // Plain voices sit on the listener (or at their pan direction) and ignore distance.
-  alSourcei(source_, AL_SOURCE_RELATIVE, positional_ ? AL_FALSE : AL_TRUE);
-  alSourcef(source_, AL_ROLLOFF_FACTOR, positional_ ? 1.0f : 0.0f);
+  source_ = NewSource(lock);
+  if (!source_) return;
+  SetUpSource();
   if (positional_) {
     context_->Register(this);
     CommitDeferred(context_->CommittedListener());
   }
 }
 
-Voice::~Voice() {
+Voice::~Voice() { ReleaseSource({}); }
+
+unsigned Voice::NewSource(std::unique_lock<std::mutex>& lock) const {
+  for (bool madeRoom = false;; madeRoom = true) {
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() == AL_NO_ERROR) return source;
+    if (madeRoom) return 0;
+    lock.unlock();
+    context_->FinishRetiring();
+    lock = context_->Lock();
+  }
+}
+
+// Plain voices sit on the listener (or at their pan direction) and ignore distance.
+void Voice::SetUpSource() const {
+  alSourcei(source_, AL_SOURCE_RELATIVE, positional_ ? AL_FALSE : AL_TRUE);
+  alSourcef(source_, AL_ROLLOFF_FACTOR, positional_ ? 1.0f : 0.0f);
+}
+
+void Voice::ReleaseSource(SourceData data) {
   if (!source_) return;
   auto lock = context_->Lock();
   context_->Unregister(this);
-  alDeleteSources(1, &source_);
+  if (Heard()) {
+    fading_ = true;
+    ApplyGain();
+    if (context_->TakesRetired()) {
+      context_->Retire(std::exchange(source_, 0), std::move(data));
+      return;
+    }
+    WaitForMix(lock);
+  }
+  context_->DeleteSource(std::exchange(source_, 0), data);
 }
 
 // A positional voice starts from where it was last placed: its settings
@@ -63,29 +90,47 @@ void Voice::PlaySource() {
 
 // OpenAL ramps a gain change over the mix that takes it up; a stop or a
 // pause cuts the sound off where it is. A voice that is silent already (muted
-// by distance, faded before) needs no wait.
+// by distance, faded before) needs no retiring.
+bool Voice::Heard() const {
+  ALint state = AL_STOPPED;
+  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING && !muted_ && !fading_ && !DeviceLost();
+}
+
 void Voice::FadeOut() {
   if (!source_) return;
-  {
-    auto lock = Lock();
-    ALint state = AL_STOPPED;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    const bool heard = state == AL_PLAYING && !muted_ && !fading_ && !DeviceLost();
-    fading_ = true;
-    ApplyGain();
-    if (!heard) return;
+  auto lock = context_->Lock();
+  const bool heard = Heard();
+  fading_ = true;
+  ApplyGain();
+  if (heard) ReplaceSource(lock);
+}
+
+void Voice::ReplaceSource(std::unique_lock<std::mutex>& lock) {
+  ALuint fresh = context_->TakesRetired() ? NewSource(lock) : 0;
+  std::optional<SourceData> data = fresh ? MoveDataTo(fresh) : std::nullopt;
+  if (!data) {
+    if (fresh) alDeleteSources(1, &fresh);
+    WaitForMix(lock);
+    return;
   }
+  context_->Retire(std::exchange(source_, fresh), std::move(*data));
+  SetUpSource();
+  ApplyGain();
+  ApplyPan();
+  ApplyPitch();
+  CommitDeferred(context_->CommittedListener());
+}
+
+void Voice::WaitForMix(std::unique_lock<std::mutex>& lock) const {
+  lock.unlock();
   context_->WaitForMix();
+  lock = context_->Lock();
 }
 
 void Voice::EndFadeOut() {
   fading_ = false;
   ApplyGain();
-}
-
-void Voice::DetachBuffers() const {
-  alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, 0);
 }
 
 std::unique_lock<std::mutex> Voice::Lock() const {
@@ -112,11 +157,14 @@ void Voice::SetPan(std::int32_t pan) {
   if (source_) ApplyPan();
 }
 
+void Voice::ApplyPitch() const {
+  if (baseFrequency_ > 0) alSourcef(source_, AL_PITCH, static_cast<float>(frequency_) / baseFrequency_);
+}
+
 void Voice::SetFrequency(std::uint32_t hertz) {
   auto lock = Lock();
   frequency_ = hertz == 0 ? baseFrequency_ : std::clamp(hertz, kMinFrequency, kMaxFrequency);
-  if (source_ && baseFrequency_ > 0)
-    alSourcef(source_, AL_PITCH, static_cast<float>(frequency_) / baseFrequency_);
+  if (source_) ApplyPitch();
 }
 
 template <typename Change>

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
+#include "platform/audio/SourceData.h"
 #include "platform/audio/Vec3.h"
 
 namespace tge::audio {
@@ -61,9 +63,13 @@ class Voice {
 
   // A voice heard as its owner goes (deleted, unloaded, its world stopped, at
   // quit) fades to silence over one mix instead of stopping with a step (a
-  // click): the call returns once the silence has been mixed, and the owner
-  // then stops the voice. It stays silent, whatever its volume is set to,
-  // until it is played again. Without the lock.
+  // click). Nothing waits for the mix: the heard source is silenced and
+  // retired to the device, which stops it once the silence has been mixed,
+  // and the voice goes on with a fresh source that is stopped at the start
+  // (a stream's queue empty). Deleting a heard voice retires its source the
+  // same way. The owner then stops the voice as it would have anyway. It
+  // stays silent, whatever its volume is set to, until it is played again.
+  // Without the lock.
   void FadeOut();
 
  protected:
@@ -71,9 +77,9 @@ class Voice {
   Voice(std::shared_ptr<AudioContext> context, VoiceMode mode, std::uint16_t channels,
         std::uint32_t baseFrequency);
   bool HasSource() const { return source_ != 0; }
-  // Stops the source and takes its buffers off it, so that they can be
-  // deleted; the derived voices call it next.
-  void DetachBuffers() const;
+  // Stops and deletes the source with `data`, or retires it when it is
+  // heard; the derived voices call it first thing as they go.
+  void ReleaseSource(SourceData data);
   unsigned Source() const { return source_; }
   // Plays the source after applying the voice's pending 3D settings; with the
   // lock held. A Play asked for by the voice's user ends a fade-out first
@@ -96,10 +102,27 @@ class Voice {
     std::int32_t coneOutsideVolume = 0;
   };
 
+  // With the lock held: puts what the voice plays from on the fresh source
+  // `fresh` and returns what its own source keeps until it is deleted;
+  // nothing when that cannot be done.
+  virtual std::optional<SourceData> MoveDataTo(unsigned fresh) = 0;
+
   template <typename Change>
   void Defer(Change change);
+  // With the lock held.
+  bool Heard() const;
+  // A new source, or 0 when none is to be had. Retired sources count
+  // against OpenAL's limit on sources: when none is left, they are let
+  // finish and make room.
+  unsigned NewSource(std::unique_lock<std::mutex>& lock) const;
+  // Retires the heard source and goes on with a fresh one.
+  void ReplaceSource(std::unique_lock<std::mutex>& lock);
+  // Waits for the mix without the lock, where no source can be retired.
+  void WaitForMix(std::unique_lock<std::mutex>& lock) const;
+  void SetUpSource() const;
   void ApplyGain() const;
   void ApplyPan() const;
+  void ApplyPitch() const;
 
   std::shared_ptr<AudioContext> context_;
   unsigned source_ = 0;

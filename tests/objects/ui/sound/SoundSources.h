@@ -1,5 +1,6 @@
 // OpenAL's sources as the sound tests see them: the test's context holds
-// only the voices its sounds made.
+// only the voices its sounds made, and the sources of sounds that went while
+// heard, which play on at gain 0 until the device stops them.
 #pragma once
 #include <AL/al.h>
 
@@ -23,6 +24,13 @@ inline float SourceGain(ALuint source) {
   ALfloat gain = 0;
   if (alIsSource(source) == AL_TRUE) alGetSourcef(source, AL_GAIN, &gain);
   return gain;
+}
+
+// The sources that are playing and heard.
+inline std::vector<ALuint> HeardSources() {
+  std::vector<ALuint> heard = PlayingSources();
+  std::erase_if(heard, [](ALuint source) { return SourceGain(source) == 0.0f; });
+  return heard;
 }
 
 }  // namespace tge::test

@@ -228,8 +228,9 @@ TEST_F(SoundTest, DeletingASpeakerSilencesItAndACopyStartsSilent) {
 
 // A speaker that goes while heard, deleted or stopped with its world, fades
 // its sounds out before they stop (a stop alone leaves the source at its
-// volume, and is heard as a click); static or streamed. Played again, the
-// sound is heard at its volume.
+// volume, and is heard as a click); static or streamed. The silent source is
+// stopped by a later commit of the device. Played again, the sound is heard
+// at its volume.
 TEST_F(SoundTest, ASpeakerThatGoesWhileHeardFadesItsSoundsOut) {
   for (const bool deleted : {true, false}) {
     for (const std::uint16_t streamed : {std::uint16_t{0}, SoundResource::kStreamed}) {
@@ -239,23 +240,52 @@ TEST_F(SoundTest, ASpeakerThatGoesWhileHeardFadesItsSoundsOut) {
       AddSound(name, 2.0, streamed);
       SendText(speaker, kAddSound, name);
       speaker.PlayEntryEx(0, 1);
-      std::vector<ALuint> playing;
-      ASSERT_TRUE(WaitFor([&] { return !(playing = PlayingSources()).empty(); }));
-      ASSERT_EQ(playing.size(), 1u);
-      ASSERT_GT(SourceGain(playing[0]), 0.5f);
+      std::vector<ALuint> heard;
+      ASSERT_TRUE(WaitFor([&] { return !(heard = HeardSources()).empty(); }));
+      ASSERT_EQ(heard.size(), 1u);
+      ASSERT_GT(SourceGain(heard[0]), 0.5f);
       if (deleted) {
         speaker.Delete(false);
       } else {
         speaker.ExecuteCommand(kEventOnStopWorld, nullptr);
       }
-      EXPECT_TRUE(PlayingSources().empty());
-      EXPECT_EQ(SourceGain(playing[0]), 0.0f);
+      EXPECT_TRUE(HeardSources().empty());
+      EXPECT_EQ(SourceGain(heard[0]), 0.0f);
+      EXPECT_TRUE(WaitFor([&] {
+        Services().UpdateSoundListener(nullptr, nullptr, nullptr);
+        return PlayingSources().empty();
+      }));
       if (deleted) continue;
       speaker.PlayEntryEx(0, 1);
-      EXPECT_GT(SourceGain(playing[0]), 0.5f);
+      ASSERT_TRUE(WaitFor([&] { return !(heard = HeardSources()).empty(); }));
+      EXPECT_GT(SourceGain(heard[0]), 0.5f);
       speaker.Delete(false);
     }
   }
+}
+
+// Speakers deleted together while heard (a level unloading, shots killed in
+// one frame) wait for none of their fades: every source is silenced at once
+// and plays its silence on until a later commit of the device stops it. A
+// deletion that waited for its fade would have stopped its source.
+TEST_F(SoundTest, SpeakersDeletedWhileHeardLeaveTheirFadesToTheDevice) {
+  std::vector<Sound*> speakers;
+  for (const char* name : {"LoopA", "LoopB", "LoopC", "LoopD", "LoopE"}) {
+    Sound& speaker = Add<Sound>(kClassSound);
+    AddSound(name);
+    SendText(speaker, kAddSound, name);
+    speaker.PlayEntryEx(0, 1);
+    speakers.push_back(&speaker);
+  }
+  std::vector<ALuint> heard;
+  ASSERT_TRUE(WaitFor([&] { return (heard = HeardSources()).size() == speakers.size(); }));
+  for (Sound* speaker : speakers) speaker->Delete(false);
+  EXPECT_TRUE(HeardSources().empty());
+  EXPECT_EQ(PlayingSources(), heard);
+  EXPECT_TRUE(WaitFor([&] {
+    Services().UpdateSoundListener(nullptr, nullptr, nullptr);
+    return PlayingSources().empty();
+  }));
 }
 
 TEST_F(SoundTest, SaveLoadSaveGivesTheSameBytesAndTheLoadRecomputesPrefixes) {
