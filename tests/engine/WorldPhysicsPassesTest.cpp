@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/files/SerializeStream.h"
+#include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/gameplay/physics/PhysicsWorld.h"
 #include "objects/gameplay/world/Space.h"
 #include "services/EngineServices.h"
@@ -116,6 +117,29 @@ TEST_F(WorldPhysicsPassesTest, AnObjectThatMovesIsFiledIntoTheRoomHoldingIt) {
   crate.SetPosition({0, -50, 0}, true);
   RunFrames(1);
   EXPECT_EQ(crate.GetParent(), left);
+}
+
+// A force added for a frame (a jump's push, a walk's drive) pushes over the
+// whole frame, also when a long frame (the longest the World takes) is
+// stepped in parts: a jump goes as high at 10 frames a second as at 60.
+TEST_F(WorldPhysicsPassesTest, AForceAddedForALongFrameActsOverAllOfIt) {
+  Object& pushed = AddCrate(*left, {-12, 8, 0});
+  Object& free = AddCrate(*left, {-8, 8, 0});
+  Start();
+  constexpr double kLongFrame = 0.1;
+  ManualWorldClock::Now() += kLongFrame;
+  world->WorldTick();
+  ASSERT_NEAR(world->GetFrameTime(), kLongFrame, 1e-4);
+  dMass mass;
+  dBodyGetMass(ToOde(pushed.GetBody()), &mass);
+  constexpr float kAcceleration = 40;
+  pushed.ApplyBodyVector(BodyVector::kAddForce, {kAcceleration * static_cast<float>(mass.mass), 0, 0});
+  world->PhysicsStep();
+  const dReal* pushedSpeed = dBodyGetLinearVel(ToOde(pushed.GetBody()));
+  const dReal* freeSpeed = dBodyGetLinearVel(ToOde(free.GetBody()));
+  EXPECT_NEAR(pushedSpeed[0], kAcceleration * kLongFrame, 0.01);
+  EXPECT_NEAR(pushedSpeed[1], freeSpeed[1], 1e-4);
+  EXPECT_LT(freeSpeed[1], -0.9) << "gravity acts over the whole frame too";
 }
 
 // A record loaded into a running World reaches its physics world at once;
