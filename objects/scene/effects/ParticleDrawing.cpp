@@ -207,7 +207,9 @@ void ParticleSystem::Draw() {
   EngineServices* services = GetEngineServices();
   if (!GetActive() || services == nullptr) return;
   ViewState& view = services->GetView();
-  const Sphere bounds = GrownToHold({boundsCentre_, boundsRadius_}, GetPositionWS());
+  // Where the system stands until a node walk moves it.
+  const Vector3 place = GetPositionWS();
+  const Sphere bounds = GrownToHold({boundsCentre_, boundsRadius_}, place);
   if ((particleFlags_ & kParticleSphereCull) != 0 && view.TestSphereInFrustum(bounds, nullptr, false) == kSphereOutside) {
     Object::Draw();
     return;
@@ -217,7 +219,7 @@ void ParticleSystem::Draw() {
   bool drawn = static_cast<bool>(material_);
   if ((particleFlags_ & kParticleDistanceFade) != 0) {
     Vector3 offset;
-    Vector3Subtract(offset, GetPositionWS(), view.GetCameraPosition());
+    Vector3Subtract(offset, place, view.GetCameraPosition());
     cameraDistance_ = Vector3Length(offset);
     if (cameraDistance_ > kFadeEnd) drawn = false;
     if (cameraDistance_ > kFadeStart) alphaScale = std::trunc((kFadeEnd - cameraDistance_) * 0.25f * 255.0f);
@@ -225,7 +227,8 @@ void ParticleSystem::Draw() {
   }
   if (drawn) {
     if ((particleFlags_ & kParticleNodeAnimated) != 0) MoveAlongNodes();
-    if (!UpdateParticles(GetFrameTime(), EmitterPosition(), EmitterDirection())) return;
+    const bool stillInWorld = (particleFlags_ & (kParticleNodeAnimated | kParticleLocalSpace)) == 0;
+    if (!UpdateParticles(GetFrameTime(), stillInWorld ? place : EmitterPosition(), EmitterDirection())) return;
     QueueParticles(alphaScale);
   }
   Object::Draw();
