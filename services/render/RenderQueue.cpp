@@ -82,16 +82,18 @@ MaterialResource* MaterialOf(Resource* override, Resource* own) {
 RenderQueue::RenderQueue(const ViewState& view) : view_(view) {}
 
 // The next block that holds room bytes, made when no kept one does.
-std::byte* RenderQueue::Take(std::size_t room) {
-  if (blocks_.empty() || freeRoom_ < room) {
-    if (!blocks_.empty()) ++block_;
-    while (block_ < blocks_.size() && blocks_[block_].size < room) ++block_;
-    if (block_ == blocks_.size()) {
-      const std::size_t size = std::max(kCapacity, room);
-      blocks_.push_back({std::make_unique<std::byte[]>(size), size});
-    }
-    freeRoom_ = blocks_[block_].size;
+void RenderQueue::NextBlock(std::size_t room) {
+  if (!blocks_.empty()) ++block_;
+  while (block_ < blocks_.size() && blocks_[block_].size < room) ++block_;
+  if (block_ == blocks_.size()) {
+    const std::size_t size = std::max(kCapacity, room);
+    blocks_.push_back({std::make_unique<std::byte[]>(size), size});
   }
+  freeRoom_ = blocks_[block_].size;
+}
+
+inline std::byte* RenderQueue::Take(std::size_t room) {
+  if (blocks_.empty() || freeRoom_ < room) NextBlock(room);
   const Block& block = blocks_[block_];
   std::byte* at = block.bytes.get() + (block.size - freeRoom_);
   freeRoom_ -= room;
@@ -118,12 +120,15 @@ const T* RenderQueue::CopyIn(const T* items, std::size_t count) {
   return static_cast<const T*>(CopyBytes(items, sizeof(T) * count));
 }
 
-void RenderQueue::Hold(Resource* resource) {
-  if (!resource || resource->IsRegistered()) return;
-  ResourceRef shared = ResourceRef::Share(resource);
+inline void RenderQueue::Hold(Resource* resource) {
+  if (resource && resource->IsCountedUnregistered()) HoldCounted(*resource);
+}
+
+void RenderQueue::HoldCounted(Resource& resource) {
+  ResourceRef shared = ResourceRef::Share(&resource);
   if (!shared) return;
   held_.push_back(std::move(shared));
-  resource->ForEachCountedReference([this](Resource& counted) { Hold(&counted); });
+  resource.ForEachCountedReference([this](Resource& counted) { Hold(&counted); });
 }
 
 void RenderQueue::Insert(RenderCommand* command, std::size_t list) {
@@ -158,12 +163,16 @@ int RenderQueue::QueueMesh(Resource* meshResource, const Matrix4& world, Resourc
   if (!mesh) return 0;
   mesh->Load();
   Hold(mesh);
-  colour = CopyIn(colour);
-  textureMatrix = CopyIn(textureMatrix);
+  bool copied = false;
   for (std::size_t i = 0; i < mesh->parts.size(); ++i) {
     float depth = 0;
     const int cull = view_.TestSphereInFrustum(WorldSphere(mesh->parts[i], world), &depth, true);
     if (cull == kSphereOutside) continue;
+    if (!copied) {
+      colour = CopyIn(colour);
+      textureMatrix = CopyIn(textureMatrix);
+      copied = true;
+    }
     auto* command = Carve<MeshPartCommand>(RenderCommandKind::kMeshPart);
     command->world = world;
     command->key = depth;

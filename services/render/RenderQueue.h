@@ -154,7 +154,9 @@ class RenderQueue {
 
   template <class Command>
   Command* Carve(RenderCommandKind kind, std::size_t extra = 0);
-  std::byte* Take(std::size_t room);
+  // Inline beside the queueing; NextBlock only when the block is full.
+  inline std::byte* Take(std::size_t room);
+  void NextBlock(std::size_t room);
   // The arena's copy of count items of the caller's; null for null or none.
   template <class T>
   const T* CopyIn(const T* items, std::size_t count = 1);
@@ -164,8 +166,11 @@ class RenderQueue {
   int FilePrimitives(const void* vertices, bool inArena, std::uint32_t format, std::uint32_t type,
                      std::uint32_t count, const Matrix4& world, Resource* material, float drawValue,
                      const gfx::Material* colour, const Sphere* sphere, const Matrix4* textureProjection);
-  // An unregistered resource, and those it counts, stay until Reset.
-  void Hold(Resource* resource);
+  // A counted unregistered resource, and those it counts, stay until Reset.
+  // The check is inline (defined beside the queueing), so a registered
+  // resource costs no call.
+  inline void Hold(Resource* resource);
+  void HoldCounted(Resource& resource);
   void Insert(RenderCommand* command, std::size_t list);
   // Into the list of the material's type (or the blended list), 1000 units
   // further back with the material's sort-back flag.

@@ -53,6 +53,9 @@ class Resource {
 
   int GetSlot() const { return slot_; }
   bool IsRegistered() const { return slot_ >= 0; }
+  // Made by a database but not registered (a material made for one shadow):
+  // it lives only as long as counted handles hold it.
+  bool IsCountedUnregistered() const { return slot_ < 0 && database_ != nullptr; }
   int GetType() const { return type_; }
   int GetReferenceCount() const { return referenceCount_; }
   const std::string& GetName() const { return name_; }

@@ -17,6 +17,7 @@
 #include "objects/scene/effects/Collector.h"
 #include "services/EngineServices.h"
 #include "services/ErrorMessage.h"
+#include "services/render/RenderQueue.h"
 #include "services/render/ViewState.h"
 #include "services/resources/ResourceSet.h"
 #include "services/resources/ResourceType.h"
@@ -68,6 +69,23 @@ float Shade(const CollectedTriangle& record) {
 }
 
 ColourVertex At(const Vector3& p, std::uint32_t colour, float u, float v) { return {p.x, p.y, p.z, colour, u, v}; }
+
+// A batch of count shapes (triangles by default) of colour vertices, from
+// the caller's array (copied) or from room the queue handed out.
+template <class Vertices>
+void QueueTriangles(const Vertices& vertices, std::size_t count, Resource* material, std::uint32_t type = 4) {
+  if (count == 0) return;
+  GetEngineServices()->GetRenderQueue().QueuePrimitives(vertices, kColourVertexFormat, type,
+                                                        static_cast<std::uint32_t>(count), Matrix4{}, material, 1.0f,
+                                                        nullptr, nullptr, nullptr);
+}
+
+// Room in the queue for count triangles of colour vertices.
+VertexRoom TakeTriangleRoom(std::size_t count) {
+  return GetEngineServices()->GetRenderQueue().TakeVertexRoom(count * 3u * sizeof(ColourVertex));
+}
+
+ColourVertex* Vertices(const VertexRoom& room) { return reinterpret_cast<ColourVertex*>(room.Data()); }
 
 }  // namespace
 
@@ -206,9 +224,9 @@ void WeatherDetail::Precalculate() {
 void WeatherDetail::PrepareRain() {
   WeatherBuffers& b = *buffers_;
   if ((flags_ & kWeatherRain) == 0 || !b.drops.empty()) return;
-  b.drops.assign(dropCount_ * 3u, At({0, kBelowEverything, 0}, kDropColour, 0, 0));
-  b.splashes.assign(splashCount_ * 3u, ColourVertex{});
-  b.splashLives.assign(splashCount_, -1.0f);
+  const Vector3 below{0, kBelowEverything, 0};
+  b.drops.assign(dropCount_, RainDrop{{below, below, below}});
+  b.splashes.assign(splashCount_, RainSplash{});
   rainMaterial_ = AcquireMaterial("ParticleRainMat");
   splashMaterial_ = AcquireMaterial("ParticleRainHitMat");
 }
@@ -288,14 +306,6 @@ void WeatherDetail::Draw() {
   Object::Draw();
 }
 
-void WeatherDetail::QueueTriangles(const std::vector<ColourVertex>& vertices, std::uint32_t count,
-                                   Resource* material, std::uint32_t type) {
-  EngineServices* services = GetEngineServices();
-  if (services == nullptr || count == 0 || vertices.empty()) return;
-  services->GetRenderQueue().QueuePrimitives(vertices.data(), kColourVertexFormat, type, count, Matrix4{}, material,
-                                             1.0f, nullptr, nullptr, nullptr);
-}
-
 void WeatherDetail::DrawRain(const Collector& collector) {
   WorldPhysicsHooks* hooks = GetWorldPhysicsHooks();
   if (GetSpace() != nullptr && (hooks == nullptr || !hooks->IsExterior(*GetSpace()))) return;
@@ -305,63 +315,63 @@ void WeatherDetail::DrawRain(const Collector& collector) {
   Vector3 centre;
   Vector3AddScaled(centre, view.GetCameraPosition(), view.GetCameraForward(), 8.0f);
   const float dt = GetFrameTime();
-  FallDrops(centre, right, dt);
-  QueueTriangles(buffers_->drops, dropCount_, rainMaterial_.Get());
+  const VertexRoom drops = TakeTriangleRoom(buffers_->drops.size());
+  FallDrops(centre, right, dt, Vertices(drops));
+  QueueTriangles(drops, buffers_->drops.size(), rainMaterial_.Get());
   if (collector.GetTriangleCount() == 0) return;
-  UpdateSplashes(collector, right, dt);
-  QueueTriangles(buffers_->splashes, splashCount_, splashMaterial_.Get());
+  const VertexRoom splashes = TakeTriangleRoom(buffers_->splashes.size());
+  UpdateSplashes(collector, right, dt, Vertices(splashes));
+  QueueTriangles(splashes, buffers_->splashes.size(), splashMaterial_.Get());
 }
 
-void WeatherDetail::FallDrops(const Vector3& centre, const Vector3& right, float dt) {
+void WeatherDetail::FallDrops(const Vector3& centre, const Vector3& right, float dt, ColourVertex* out) {
   const float fall = dt * 20.0f;
-  std::vector<ColourVertex>& drops = buffers_->drops;
-  for (std::size_t d = 0; d + 2 < drops.size(); d += 3) {
-    ColourVertex* v = &drops[d];
-    for (int i = 0; i < 3; ++i) v[i].y -= fall;
-    if (v[0].y >= centre.y - 1.0f) continue;
-    const Vector3 top{centre.x - 6.0f + 6.0f * RainRandom(), centre.y + 3.0f + RainRandom(),
-                      centre.z - 6.0f + 6.0f * RainRandom()};
-    Vector3 second, third;
-    Vector3AddScaled(second, top, right, 0.02f);
-    Vector3AddScaled(third, top, right, -0.02f);
-    second.y -= 1.2f;
-    third.y -= 1.6f;
-    v[0] = At(top, kDropColour, 0.5f, 0);
-    v[1] = At(second, kDropColour, 1, 1);
-    v[2] = At(third, kDropColour, 0, 1);
+  for (RainDrop& drop : buffers_->drops) {
+    Vector3* c = drop.corners;
+    for (int i = 0; i < 3; ++i) c[i].y -= fall;
+    if (c[0].y < centre.y - 1.0f) {
+      c[0] = {centre.x - 6.0f + 6.0f * RainRandom(), centre.y + 3.0f + RainRandom(),
+              centre.z - 6.0f + 6.0f * RainRandom()};
+      Vector3AddScaled(c[1], c[0], right, 0.02f);
+      Vector3AddScaled(c[2], c[0], right, -0.02f);
+      c[1].y -= 1.2f;
+      c[2].y -= 1.6f;
+    }
+    *out++ = At(c[0], kDropColour, 0.5f, 0);
+    *out++ = At(c[1], kDropColour, 1, 1);
+    *out++ = At(c[2], kDropColour, 0, 1);
   }
 }
 
-void WeatherDetail::UpdateSplashes(const Collector& collector, const Vector3& right, float dt) {
+void WeatherDetail::UpdateSplashes(const Collector& collector, const Vector3& right, float dt, ColourVertex* out) {
   const float fade = dt * 6.0f;
   const std::uint32_t n = collector.GetTriangleCount();
   const auto corners = collector.GetTriangleVertices();
   const auto boxes = collector.GetTriangleBoxes();
   const auto normals = collector.GetTriangleNormals();
-  WeatherBuffers& b = *buffers_;
-  for (std::size_t s = 0; s < b.splashLives.size(); ++s) {
-    float& life = b.splashLives[s];
-    ColourVertex* v = &b.splashes[s * 3];
-    life -= fade;
-    const std::uint32_t colour = ColorToDword({1, 1, 1, life});
-    for (int i = 0; i < 3; ++i) v[i].colour = colour;
-    if (life >= 0) continue;
-    std::uint32_t k = static_cast<std::uint32_t>(Rand()) % n;
-    for (int pick = 0; pick < 100 && Diagonal(boxes[k]) < 0.1f; ++pick) k = static_cast<std::uint32_t>(Rand()) % n;
-    if (normals[k].y <= 0.6f) continue;
-    const float a = std::fabs(RainRandom() - 1.0f);
-    const float c = std::fabs(RainRandom() - 1.0f);
-    const Vector3 p = PointOn(&corners[k * 3u], a, c);
-    Vector3 left, far;
-    Vector3AddScaled(left, p, right, -0.07f);
-    Vector3AddScaled(far, p, right, 0.07f);
-    left.y += 0.07f;
-    far.y += 0.07f;
-    life = 1.2f;
-    const std::uint32_t lit = ColorToDword({1, 1, 1, 1});
-    v[0] = At(p, lit, 0.7f, 1.0f);
-    v[1] = At(left, lit, 0, 0);
-    v[2] = At(far, lit, 1, 0);
+  const std::uint32_t lit = ColorToDword({1, 1, 1, 1});
+  for (RainSplash& splash : buffers_->splashes) {
+    splash.life -= fade;
+    std::uint32_t colour = ColorToDword({1, 1, 1, splash.life});
+    if (splash.life < 0) {
+      std::uint32_t k = static_cast<std::uint32_t>(Rand()) % n;
+      for (int pick = 0; pick < 100 && Diagonal(boxes[k]) < 0.1f; ++pick) k = static_cast<std::uint32_t>(Rand()) % n;
+      if (normals[k].y > 0.6f) {
+        const float a = std::fabs(RainRandom() - 1.0f);
+        const float c = std::fabs(RainRandom() - 1.0f);
+        Vector3* v = splash.corners;
+        v[0] = PointOn(&corners[k * 3u], a, c);
+        Vector3AddScaled(v[1], v[0], right, -0.07f);
+        Vector3AddScaled(v[2], v[0], right, 0.07f);
+        v[1].y += 0.07f;
+        v[2].y += 0.07f;
+        splash.life = 1.2f;
+        colour = lit;
+      }
+    }
+    *out++ = At(splash.corners[0], colour, 0.7f, 1.0f);
+    *out++ = At(splash.corners[1], colour, 0, 0);
+    *out++ = At(splash.corners[2], colour, 1, 0);
   }
 }
 
@@ -378,7 +388,7 @@ void WeatherDetail::DrawLayers(const Collector& collector) {
     BuildLayers(collector);
   }
   for (std::uint32_t i = 0; i < kLayerCount; ++i) {
-    QueueTriangles(buffers_->layers[i], buffers_->layerCounts[i] / 3, layers_[i].material.Get());
+    QueueTriangles(buffers_->layers[i].data(), buffers_->layerCounts[i] / 3, layers_[i].material.Get());
   }
 }
 
@@ -447,7 +457,7 @@ void WeatherDetail::DrawGroundDetail(const Collector& collector) {
     if (d > 30.0f) continue;
     services->GetRenderQueue().QueueMesh(instance.mesh, instance.world, nullptr, &colour, 1.0f, nullptr);
   }
-  if ((flags_ & kWeatherDecals) != 0) QueueTriangles(b.decals, b.decalCount, decalMaterial_.Get(), kQuadList);
+  if ((flags_ & kWeatherDecals) != 0) QueueTriangles(b.decals.data(), b.decalCount, decalMaterial_.Get(), kQuadList);
 }
 
 // Every 16th triangle gets one small decal quad, its place and atlas cell

@@ -6,8 +6,10 @@
 // detail meshes with decals placed on newly reached ground whenever the
 // collector collects again.
 //
-// The vertices and instance colours live in one block, allocated by
-// Precalculate, or when a part is switched on later, at its first draw.
+// The parts' state and the instance colours live in one block, allocated by
+// Precalculate, or when a part is switched on later, at its first draw. The
+// drops and splashes keep only their corners: their vertices are written
+// each frame straight into room the render queue hands out.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -52,10 +54,21 @@ struct DetailLayer {
   Vector3 sway;
 };
 
+// A rain streak: its top corner, then the two lower ones.
+struct RainDrop {
+  Vector3 corners[3];
+};
+
+// A splash's corners (the point hit, then the two raised ones) and the life
+// it has left; below 0 it is gone.
+struct RainSplash {
+  Vector3 corners[3];
+  float life = -1.0f;
+};
+
 struct WeatherBuffers {
-  std::vector<ColourVertex> drops;
-  std::vector<ColourVertex> splashes;
-  std::vector<float> splashLives;
+  std::vector<RainDrop> drops;
+  std::vector<RainSplash> splashes;
   std::array<std::vector<ColourVertex>, 4> layers;
   std::array<std::uint32_t, 4> layerCounts{};
   std::vector<DetailInstance> instances;
@@ -118,15 +131,14 @@ class WeatherDetail : public Object {
   void PrepareGroundDetail();
 
   void DrawRain(const Collector& collector);
-  void FallDrops(const Vector3& centre, const Vector3& right, float dt);
-  void UpdateSplashes(const Collector& collector, const Vector3& right, float dt);
+  // Each moves its drops or splashes on and writes their vertices to out.
+  void FallDrops(const Vector3& centre, const Vector3& right, float dt, ColourVertex* out);
+  void UpdateSplashes(const Collector& collector, const Vector3& right, float dt, ColourVertex* out);
   void DrawLayers(const Collector& collector);
   void BuildLayers(const Collector& collector);
   void DrawGroundDetail(const Collector& collector);
   void PlaceDecals(const Collector& collector);
   void PlaceInstances(const Collector& collector);
-  void QueueTriangles(const std::vector<ColourVertex>& vertices, std::uint32_t triangles, Resource* material,
-                      std::uint32_t type = 4);
 
   ObjectRef<Collector> collector_;
   std::int64_t stamp_ = -1;

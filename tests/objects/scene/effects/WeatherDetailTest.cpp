@@ -73,20 +73,23 @@ TEST_F(WeatherDetailTest, RainFallsOutdoorsAndNotIndoors) {
   WeatherDetail& weather = NewWeather(yard, {kSetRain});
   Start(yard);
   DrawFrame(weather);
-  std::vector<const PrimitivesCommand*> drops = Primitives(Material("ParticleRainMat"));
-  ASSERT_EQ(drops.size(), 1u);
-  EXPECT_EQ(drops[0]->count, WeatherDetail::kDropCount);
+  std::vector<const PrimitivesCommand*> batches = Primitives(Material("ParticleRainMat"));
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0]->count, WeatherDetail::kDropCount);
   // Every drop was reborn in the box above the point 8 ahead of the eye.
-  const auto& vertices = weather.GetBuffers().drops;
+  const auto& drops = weather.GetBuffers().drops;
   const float centreY = View().GetCameraPosition().y + 8.0f * View().GetCameraForward().y;
-  for (std::size_t d = 0; d < vertices.size(); d += 3) {
-    EXPECT_GE(vertices[d].y, centreY + 3.0f - 0.001f);
-    EXPECT_LE(vertices[d].y, centreY + 5.0f);
-    EXPECT_NEAR(vertices[d + 1].y, vertices[d].y - 1.2f, 1e-4);
+  for (const RainDrop& drop : drops) {
+    EXPECT_GE(drop.corners[0].y, centreY + 3.0f - 0.001f);
+    EXPECT_LE(drop.corners[0].y, centreY + 5.0f);
+    EXPECT_NEAR(drop.corners[1].y, drop.corners[0].y - 1.2f, 1e-4);
   }
-  const float before = vertices[0].y;
+  // The batch reads the drops' corners, written for this frame.
+  const auto* queued = static_cast<const ColourVertex*>(batches[0]->vertices);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(queued[i].y, drops[0].corners[i].y);
+  const float before = drops[0].corners[0].y;
   DrawFrame(weather);
-  EXPECT_NEAR(vertices[0].y, before - 20.0f * weather.GetFrameTime(), 1e-4);
+  EXPECT_NEAR(drops[0].corners[0].y, before - 20.0f * weather.GetFrameTime(), 1e-4);
 
   Send<std::int32_t>(yard, kSetSpaceExterior, 0);
   DrawFrame(weather);
@@ -100,24 +103,23 @@ TEST_F(WeatherDetailTest, SplashesLandOnUpwardGroundAndLiveAFifthOfASecond) {
   Start(yard);
   DrawFrame(weather);
   ASSERT_EQ(Primitives(Material("ParticleRainHitMat")).size(), 1u);
-  const auto& lives = weather.GetBuffers().splashLives;
-  const auto& vertices = weather.GetBuffers().splashes;
+  const auto& splashes = weather.GetBuffers().splashes;
   std::size_t alive = 0;
-  for (std::size_t s = 0; s < lives.size(); ++s) {
-    if (lives[s] < 0) continue;
+  for (const RainSplash& splash : splashes) {
+    if (splash.life < 0) continue;
     ++alive;
-    EXPECT_FLOAT_EQ(lives[s], 1.2f);
-    EXPECT_NEAR(vertices[s * 3].y, 0.0f, 1e-4);
-    EXPECT_NEAR(vertices[s * 3 + 1].y, 0.07f, 1e-4);
+    EXPECT_FLOAT_EQ(splash.life, 1.2f);
+    EXPECT_NEAR(splash.corners[0].y, 0.0f, 1e-4);
+    EXPECT_NEAR(splash.corners[1].y, 0.07f, 1e-4);
   }
   ASSERT_GT(alive, 0u);
   const float dt = weather.GetFrameTime();
   const int frames = static_cast<int>(std::ceil(1.2f / (6.0f * dt)));
   std::size_t first = 0;
-  while (lives[first] < 0) ++first;
+  while (splashes[first].life < 0) ++first;
   for (int i = 0; i < frames - 1; ++i) DrawFrame(weather);
-  EXPECT_GT(lives[first], -1e-4f);
-  EXPECT_LT(lives[first], 6.0f * dt);
+  EXPECT_GT(splashes[first].life, -1e-4f);
+  EXPECT_LT(splashes[first].life, 6.0f * dt);
 }
 
 TEST_F(WeatherDetailTest, GroundDetailNeedsItsMeshesAndFillsOnlyNewGround) {
