@@ -339,7 +339,13 @@ TEST_P(AudioDeviceWave, AVoiceThatGoesWhilePlayingFadesOut) {
       if (way == VoiceGoes::kFadedOutByItsOwner) {
         voice->FadeOut();
         voice->Stop();
-        std::this_thread::sleep_for(300ms);
+        // A gap the bursts are told apart by, as the mixer counts it: a
+        // silent voice plays 0.3 s of zeros.
+        auto gap = device.CreateVoice(device.CreateBuffer(kMono, std::vector<std::uint8_t>(Pcm(kMono, 0.5).size())),
+                                      VoiceMode::Plain);
+        ASSERT_TRUE(gap) << device.Error();
+        gap->Play(false);
+        ASSERT_TRUE(WaitFor([&] { return gap->PlayPosition() > Pcm(kMono, 0.3).size(); })) << "the gap never played";
         playAWhile();
       } else if (way == VoiceGoes::kAtQuit) {
         device.FadeOut();
