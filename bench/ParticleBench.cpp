@@ -2,7 +2,8 @@
 // live particles and of 100 systems of 100, on the recording device, in
 // particles per second; and the churn case, one system whose particles live
 // 0.1 s while it emits 100,000 a second, so that about a sixth of the pool
-// dies and is born again every frame. The counter allocs_per_frame counts
+// dies and is born again every frame. A particle lives at most 120 s, so the
+// full pools step in frames of 0.5 ms: none dies within 240,000 frames. The counter allocs_per_frame counts
 // calls of the global operator new over the steady frames of the timed
 // loop; it must show 0.
 #include <benchmark/benchmark.h>
@@ -25,6 +26,19 @@ namespace {
 constexpr std::uint32_t kSetMaxParticles = 3332, kEmitOnActionStart = 3260, kSetLife = 3372;
 constexpr std::uint32_t kSetMaterial = 3392, kSetParticlesPerSec = 3256;
 constexpr int kChurnWarmFrames = 30;
+constexpr double kSteadyFrameTime = 0.0005;
+
+double steadyClock = 0;
+double SteadyClock() { return steadyClock; }
+
+// Every later frame of the world lasts frameTime.
+void SetFrameTime(World& world, double frameTime) {
+  World::SetClock(SteadyClock);
+  world.WorldTick();
+  steadyClock += frameTime;
+  world.WorldTick();
+  World::SetClock(nullptr);
+}
 
 template <class T>
 void Send(Object& object, std::uint32_t id, T value) {
@@ -38,6 +52,7 @@ void RunFrames(benchmark::State& state, int systems, std::uint32_t particles, bo
   EngineServices& services = *GetEngineServices();
   CreateEngine();
   Engine& engine = *GetEngine();
+  if (!churn) SetFrameTime(engine.GetEngineWorld(), kSteadyFrameTime);
   auto material = std::make_unique<MaterialResource>();
   material->SetName("Smoke");
   services.GetResources().RegisterResource(std::move(material));
