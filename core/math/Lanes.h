@@ -16,6 +16,18 @@ using UInt4 = std::uint32_t __attribute__((vector_size(16)));
 
 inline constexpr unsigned kAllLanes = 0xFu;
 
+// A hot loop over lanes built three times, for processors with AVX-512, with
+// AVX2 and for the baseline, the copy for the processor at hand chosen when
+// the program loads. GCC also inlines every call the loop makes, so that the
+// whole loop is built for the wider target; clang inlines what it can.
+// Multiply-add fusing is off for the whole build, so all three give the
+// same results.
+#if defined(__clang__)
+#define TGE_LANE_LOOP [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
+#else
+#define TGE_LANE_LOOP [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), gnu::flatten]]
+#endif
+
 // Lane-wise std::min(a, b) and std::max(a, b): b < a ? b : a and
 // b > a ? b : a, which is what minps and maxps compute.
 inline Float4 MinLanes(Float4 a, Float4 b) {

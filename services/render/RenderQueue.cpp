@@ -286,23 +286,24 @@ int RenderQueue::QueuePrimitives(const void* vertices, std::uint32_t format, std
                                  std::uint32_t count, const Matrix4& world, Resource* material, float drawValue,
                                  const gfx::Material* colour, const Sphere* sphere,
                                  const Matrix4* textureProjection) {
-  return FilePrimitives(vertices, false, format, type, count, world, material, drawValue, colour, sphere,
-                        textureProjection);
+  return FilePrimitives(vertices, PrimitivePools::BatchBytes(format, type, count), false, format, type, count, world,
+                        material, drawValue, colour, sphere, textureProjection);
 }
 
 int RenderQueue::QueuePrimitives(const VertexRoom& vertices, std::uint32_t format, std::uint32_t type,
                                  std::uint32_t count, const Matrix4& world, Resource* material, float drawValue,
                                  const gfx::Material* colour, const Sphere* sphere,
                                  const Matrix4* textureProjection) {
-  if (PrimitivePools::BatchBytes(format, type, count) > vertices.Size()) return 0;
-  return FilePrimitives(vertices.Data(), true, format, type, count, world, material, drawValue, colour, sphere,
+  const std::size_t bytes = PrimitivePools::BatchBytes(format, type, count);
+  if (bytes > vertices.Size()) return 0;
+  return FilePrimitives(vertices.Data(), bytes, true, format, type, count, world, material, drawValue, colour, sphere,
                         textureProjection);
 }
 
-int RenderQueue::FilePrimitives(const void* vertices, bool inArena, std::uint32_t format, std::uint32_t type,
-                                std::uint32_t count, const Matrix4& world, Resource* materialResource,
-                                float drawValue, const gfx::Material* colour, const Sphere* sphere,
-                                const Matrix4* textureProjection) {
+int RenderQueue::FilePrimitives(const void* vertices, std::size_t bytes, bool inArena, std::uint32_t format,
+                                std::uint32_t type, std::uint32_t count, const Matrix4& world,
+                                Resource* materialResource, float drawValue, const gfx::Material* colour,
+                                const Sphere* sphere, const Matrix4* textureProjection) {
   if (!vertices || count == 0) return 0;
   auto* material = ResourceCast<MaterialResource>(materialResource);
   float depth = 0;
@@ -312,7 +313,6 @@ int RenderQueue::FilePrimitives(const void* vertices, bool inArena, std::uint32_
     cull = view_.TestSphereInFrustum(*sphere, &depth, fogLimit);
     if (cull == kSphereOutside) return kSphereOutside;
   }
-  const std::size_t bytes = PrimitivePools::BatchBytes(format, type, count);
   if (bytes == 0) return 1;
   Hold(material);
   auto* command = Carve<PrimitivesCommand>(RenderCommandKind::kPrimitives);

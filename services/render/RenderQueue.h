@@ -161,11 +161,13 @@ class RenderQueue {
   template <class T>
   const T* CopyIn(const T* items, std::size_t count = 1);
   const void* CopyBytes(const void* bytes, std::size_t size);
-  // A primitives record reading the vertices, which are copied unless
-  // they lie in the arena already.
-  int FilePrimitives(const void* vertices, bool inArena, std::uint32_t format, std::uint32_t type,
-                     std::uint32_t count, const Matrix4& world, Resource* material, float drawValue,
-                     const gfx::Material* colour, const Sphere* sphere, const Matrix4* textureProjection);
+  // A primitives record reading the vertices, bytes of them
+  // (PrimitivePools::BatchBytes), which are copied unless they lie in the
+  // arena already.
+  int FilePrimitives(const void* vertices, std::size_t bytes, bool inArena, std::uint32_t format,
+                     std::uint32_t type, std::uint32_t count, const Matrix4& world, Resource* material,
+                     float drawValue, const gfx::Material* colour, const Sphere* sphere,
+                     const Matrix4* textureProjection);
   // A counted unregistered resource, and those it counts, stay until Reset.
   // The check is inline (defined beside the queueing), so a registered
   // resource costs no call.

@@ -3,13 +3,11 @@
 // subtree.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "core/ClassIds.h"
-#include "core/math/Angles.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Random.h"
 #include "objects/scene/effects/ParticleSystem.h"
@@ -37,43 +35,12 @@ Sphere GrownToHold(const Sphere& sphere, const Vector3& point) {
   return grown;
 }
 
-// Lane-wise ColorChannelToByte: c < 1 ? c : 1 is std::min(1, c).
-UInt4 ChannelBytes(Float4 c) {
-  const Float4 clamped = MaxLanes(SplatFloat(0.0f), MinLanes(SplatFloat(1.0f), c));
-  return reinterpret_cast<UInt4>(__builtin_convertvector(clamped * 255.0f + 0.5f, Int4));
-}
-
 // Lane-wise std::clamp(alpha, 0, 1) x 255 as a byte. For a negative alpha
 // the inner min is alpha itself, so the max gives the clamp's 0.
 UInt4 AlphaBytes(Float4 alpha) {
   const Float4 clamped = MaxLanes(SplatFloat(0.0f), MinLanes(alpha, SplatFloat(1.0f)));
   return reinterpret_cast<UInt4>(__builtin_convertvector(clamped * 255.0f, Int4));
 }
-
-// The sine and cosine of the last angle asked for: a system's particles
-// mostly share their rotation.
-class RotationCache {
- public:
-  void Set(float angle) {
-    const auto bits = std::bit_cast<std::uint32_t>(angle);
-    if (bits == bits_) return;
-    bits_ = bits;
-    sin_ = FloatSin(angle);
-    cos_ = FloatCos(angle);
-  }
-  // Every lane of taken at the cached angle.
-  bool Holds(Float4 angles, unsigned taken) const {
-    const Int4 same = reinterpret_cast<Int4>(angles) == static_cast<std::int32_t>(bits_);
-    return (LaneBits(same) & taken) == taken;
-  }
-  float Sin() const { return sin_; }
-  float Cos() const { return cos_; }
-
- private:
-  // Starts as the angle +0, whose sine is +0 and cosine 1.
-  std::uint32_t bits_ = 0;
-  float sin_ = 0, cos_ = 1;
-};
 
 // A child of node that is no particle system, picked at random; null when
 // there is none.
@@ -96,11 +63,13 @@ class ParticleQuads {
  public:
   // With curves, some source of the pool's particles reads its size and
   // fade curves.
-  ParticleQuads(std::byte* out, const Matrix4& toView, float cellSpan, float alphaScale, bool curves)
+  ParticleQuads(std::byte* out, const Matrix4& toView, float cellSpan, float alphaScale, bool curves,
+                RotationCache& rotation)
       : out_(out),
         cellSpan_(SplatFloat(cellSpan)),
         alphaFactor_(static_cast<std::uint16_t>(alphaScale)),
-        curves_(curves) {
+        curves_(curves),
+        rotation_(rotation) {
     for (std::size_t i = 0; i < toView_.size(); ++i) toView_[i] = SplatFloat(toView.m[i / 3 * 4 + i % 3]);
   }
 
@@ -123,7 +92,7 @@ class ParticleQuads {
   Float4 cellSpan_;
   std::uint16_t alphaFactor_;
   bool curves_;
-  RotationCache rotation_;
+  RotationCache& rotation_;
   std::size_t written_ = 0;
 };
 
@@ -141,9 +110,7 @@ void ParticleQuads::WriteBlock(const ParticleBlock& block, const ParticleRecord*
   const Float4 cs = cosine * size;
   // Both factors are bytes: the product fits the lower word.
   const UInt4 scaled = MultiplyWords(AlphaBytes(alpha), alphaFactor_).lower >> 8;
-  const UInt4 colour = ChannelBytes(block.ramp[kRampRed]) << 16 | ChannelBytes(block.ramp[kRampGreen]) << 8 |
-                       ChannelBytes(block.ramp[kRampBlue]) | scaled << 24;
-  const Float4 colours = reinterpret_cast<Float4>(colour);
+  const Float4 colours = reinterpret_cast<Float4>(block.colour | scaled << 24);
   // Corners A to D as x, y, z and colour, then turned into one row a lane.
   std::array<Float4, 4> a{cx - cs, cy - sn, cz, colours}, b{cx - sn, cy + cs, cz, colours};
   std::array<Float4, 4> c{cx + sn, cy - cs, cz, colours}, d{cx + cs, cy + sn, cz, colours};
@@ -234,7 +201,7 @@ void ParticleSystem::Draw() {
   Object::Draw();
 }
 
-void ParticleSystem::QueueParticles(float alphaScale) {
+TGE_LANE_LOOP void ParticleSystem::QueueParticles(float alphaScale) {
   EngineServices* services = GetEngineServices();
   if (services == nullptr || liveCount_ == 0) return;
   const Matrix4& view = services->GetView().GetViewMatrix();
@@ -250,7 +217,7 @@ void ParticleSystem::QueueParticles(float alphaScale) {
   const float cellSpan = mapStyle_ == 1 ? 0.234375f : 0.984375f;
   RenderQueue& queue = services->GetRenderQueue();
   const VertexRoom room = queue.TakeVertexRoom(TakenRecordCount() * kQuadBytes);
-  ParticleQuads quads(room.Data(), toView, cellSpan, alphaScale, curves);
+  ParticleQuads quads(room.Data(), toView, cellSpan, alphaScale, curves, rotation_);
   const ParticleRecord* pool = pool_.data();
   const ParticleBlock* blocks = blocks_.data();
   ForEachLiveBlock([&](std::size_t first, std::size_t, unsigned taken) {

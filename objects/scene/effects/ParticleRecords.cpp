@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/math/Angles.h"
+
 namespace tge {
 namespace {
 
@@ -66,6 +68,15 @@ void ParticleBlock::Set(std::size_t lane, const ParticleLane& state) {
   speedStep[lane] = state.speedStep;
   sizeIndex[lane] = state.sizeIndex;
   sizeStep[lane] = state.sizeStep;
+  PackColours();
+}
+
+void RotationCache::Set(float angle) {
+  const auto bits = std::bit_cast<std::uint32_t>(angle);
+  if (bits == bits_) return;
+  bits_ = bits;
+  sin_ = FloatSin(angle);
+  cos_ = FloatCos(angle);
 }
 
 Vector3 ParticleBounds::Low() const { return {LowestLane(lowX), LowestLane(lowY), LowestLane(lowZ)}; }

@@ -79,18 +79,32 @@ inline constexpr unsigned kStepSizeCurve = 8u << kRampCount;
 inline constexpr unsigned kStepAllParts = (16u << kRampCount) - 1;
 unsigned StepParts(const ParticleLane& state);
 
+inline constexpr unsigned kStepColours = 1u << kRampRed | 1u << kRampGreen | 1u << kRampBlue;
+
+// Lane-wise ColorChannelToByte: c < 1 ? c : 1 is std::min(1, c).
+inline UInt4 ChannelBytes(Float4 c) {
+  const Float4 clamped = MaxLanes(SplatFloat(0.0f), MinLanes(SplatFloat(1.0f), c));
+  return reinterpret_cast<UInt4>(__builtin_convertvector(clamped * 255.0f + 0.5f, Int4));
+}
+
 // The frame state of four records, lane k holding record 4 x block + k.
 struct ParticleBlock {
   Float4 x{}, y{}, z{};
   Float4 life{}, age{};
   UInt4 fadeIndex{}, fadeStep{};
   std::array<Float4, kRampCount> ramp{}, rampRate{};
+  // The colour ramps as the red, green and blue bytes of a vertex colour,
+  // alpha 0: what the quads take, packed again only when a ramp moves.
+  UInt4 colour{};
   Float4 velocityX{}, velocityY{}, velocityZ{};
   Float4 rotation{};
   UInt4 speedIndex{}, speedStep{}, sizeIndex{}, sizeStep{};
 
   ParticleLane Get(std::size_t lane) const;
   void Set(std::size_t lane, const ParticleLane& state);
+  void PackColours() {
+    colour = ChannelBytes(ramp[kRampRed]) << 16 | ChannelBytes(ramp[kRampGreen]) << 8 | ChannelBytes(ramp[kRampBlue]);
+  }
 };
 
 // What only trailing or texture-animated particles read.
@@ -108,6 +122,25 @@ struct ParticleBounds {
   void Grow(const ParticleBlock& block, Int4 lanes);
   Vector3 Low() const;
   Vector3 High() const;
+};
+
+// The sine and cosine of the last angle a system's quads asked for, kept
+// from frame to frame: a system's particles mostly share their rotation.
+class RotationCache {
+ public:
+  void Set(float angle);
+  // Every lane of taken at the cached angle.
+  bool Holds(Float4 angles, unsigned taken) const {
+    const Int4 same = reinterpret_cast<Int4>(angles) == static_cast<std::int32_t>(bits_);
+    return (LaneBits(same) & taken) == taken;
+  }
+  float Sin() const { return sin_; }
+  float Cos() const { return cos_; }
+
+ private:
+  // Starts as the angle +0, whose sine is +0 and cosine 1.
+  std::uint32_t bits_ = 0;
+  float sin_ = 0, cos_ = 1;
 };
 
 }  // namespace tge

@@ -63,6 +63,7 @@ constexpr std::uint32_t kLaneFrameLimit = 0x10000;
   for (std::size_t r = 0; r < kRampCount; ++r) {
     if ((parts >> r & 1u) != 0) block.ramp[r] += dtLanes * block.rampRate[r];
   }
+  if ((parts & kStepColours) != 0) block.PackColours();
   const Float4 speedFactor = block.ramp[kRampSpeedMul] * ReadParticleCurves(speedCurve, block.speedIndex);
   if ((parts & kStepSpeedCurve) != 0) {
     block.speedIndex = AdvanceCurveIndices(block.speedIndex, block.speedStep, dtFixed);
@@ -179,7 +180,7 @@ bool ParticleSystem::UpdateParticles(float dt, const Vector3& position, const Ve
 // Without trails every particle kept is this system's and none is born
 // during the walk: four records step at once, and the deaths and texture
 // cells are seen to after the walk, which calls nothing itself.
-void ParticleSystem::StepBlocks(float dt, std::uint32_t dtFixed, ParticleBounds& bounds) {
+TGE_LANE_LOOP void ParticleSystem::StepBlocks(float dt, std::uint32_t dtFixed, ParticleBounds& bounds) {
   ParticleBounds box = bounds;
   bool settle = (particleFlags_ & kParticleAnimatedTexture) != 0;
   const unsigned parts = StepPartsFor(dt);

@@ -181,7 +181,7 @@ class ParticleSystem : public Object {
   bool HasTrails() const;
   // Steps every particle a block of four records at a time; only while no
   // trails are held.
-  void StepBlocks(float dt, std::uint32_t dtFixed, ParticleBounds& bounds);
+  TGE_LANE_LOOP void StepBlocks(float dt, std::uint32_t dtFixed, ParticleBounds& bounds);
   // Steps every particle record by record; each may leave one trail
   // particle in this pool.
   void StepRecords(float dt, std::uint32_t dtFixed, ParticleBounds& bounds);
@@ -226,7 +226,7 @@ class ParticleSystem : public Object {
   void MarkAllRecordsFree();
   // The records ForEachLiveBlock visits.
   std::size_t TakenRecordCount() const;
-  void QueueParticles(float alphaScale);
+  TGE_LANE_LOOP void QueueParticles(float alphaScale);
 
   static constexpr std::size_t kRecordsPerWord = 64;
 
@@ -245,6 +245,7 @@ class ParticleSystem : public Object {
   // Set once a particle of another source (a trail system) is born here.
   bool strangers_ = false;
   NamedMaterial material_;
+  RotationCache rotation_;
   Vector3 previousPosition_, currentPosition_;
   std::uint32_t maxParticles_ = 100;
   std::uint32_t liveCount_ = 0;

@@ -13,7 +13,10 @@ class Bytes {
   Bytes& U32(std::uint32_t v) { return U16(v).U16(v >> 16); }
   Bytes& Text(const char* text) { while (*text) U8(std::uint8_t(*text++)); return *this; }
   Bytes& Zeros(std::size_t count) { data.insert(data.end(), count, 0); return *this; }
-  Bytes& Raw(std::initializer_list<std::uint8_t> values) { data.insert(data.end(), values); return *this; }
+  Bytes& Raw(std::initializer_list<std::uint8_t> values) {
+    for (std::uint8_t v : values) U8(v);
+    return *this;
+  }
   std::vector<std::uint8_t> data;
 };
 
