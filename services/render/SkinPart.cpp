@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/math/Lanes.h"
 #include "platform/gfx/VertexFormat.h"
 #include "services/render/LockedVertices.h"
 #include "services/resources/MeshResource.h"
@@ -34,6 +35,16 @@ Vector3 SkinNormal(const SkinVertex& v, const Matrix4* matrices) {
   return Normalized(n);
 }
 
+// The hot loop: count vertices, from at, stride bytes apart.
+TGE_LANE_LOOP void SkinVertices(const SkinVertex* vertices, std::size_t count, const Matrix4* matrices,
+                                const gfx::VertexLayout& layout, std::uint8_t* at, std::size_t stride) {
+  for (std::size_t i = 0; i < count; ++i, at += stride) {
+    const SkinVertex& v = vertices[i];
+    Store(at + layout.position, SkinPosition(v, matrices));
+    if (layout.normal >= 0) Store(at + layout.normal, SkinNormal(v, matrices));
+  }
+}
+
 }  // namespace
 
 void SkinPart(Resource* skin, std::uint32_t part, const Matrix4* matrices, std::size_t matrixCount) {
@@ -48,12 +59,7 @@ void SkinPart(Resource* skin, std::uint32_t part, const Matrix4* matrices, std::
   LockedVertices out(*g->vertexBuffer, 0);
   if (!out.Bytes()) return;
   const std::size_t count = std::min<std::size_t>(skinPart.vertices.size(), g->vertexCount);
-  std::uint8_t* at = out.Bytes();
-  for (std::size_t i = 0; i < count; ++i, at += g->vertexSize) {
-    const SkinVertex& v = skinPart.vertices[i];
-    Store(at + layout.position, SkinPosition(v, matrices));
-    if (layout.normal >= 0) Store(at + layout.normal, SkinNormal(v, matrices));
-  }
+  SkinVertices(skinPart.vertices.data(), count, matrices, layout, out.Bytes(), g->vertexSize);
 }
 
 }  // namespace tge
