@@ -201,13 +201,17 @@ void RenderQueue::QueueLinkedMesh(Resource* morphResource, const Matrix4& world,
   destination->Load();
   Hold(morph);
   Hold(destination);
-  indices = CopyIn(indices, count);
-  weights = CopyIn(weights, count);
-  colour = CopyIn(colour);
+  bool copied = false;
   for (std::size_t i = 0; i < destination->parts.size(); ++i) {
     float depth = 0;
     if (view_.TestSphereInFrustum(WorldSphere(destination->parts[i], world), &depth, true) == kSphereOutside) {
       continue;
+    }
+    if (!copied) {
+      indices = CopyIn(indices, count);
+      weights = CopyIn(weights, count);
+      colour = CopyIn(colour);
+      copied = true;
     }
     auto* command = Carve<MorphBlendCommand>(RenderCommandKind::kMorphBlend);
     command->world = world;
@@ -238,17 +242,21 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4* matrices, 
   const Sphere tested = sphere ? *sphere : Sphere{{world.m[12], world.m[13], world.m[14]}, kDefaultSkinRadius};
   Hold(skin);
   Hold(mesh);
-  matrices = CopyIn(matrices, matrixCount);
-  colour = CopyIn(colour);
   int all = 1;
+  bool copied = false;
   for (std::size_t i = 0; i < mesh->parts.size(); ++i) {
     float depth = 0;
     const int cull = GetSkinMeshPartActive(skin, i) ? view_.TestSphereInFrustum(tested, &depth, true) : kSphereOutside;
-    auto* command = cull == kSphereOutside ? nullptr : Carve<SkinMeshPartCommand>(RenderCommandKind::kSkinMeshPart);
-    if (!command) {
+    if (cull == kSphereOutside) {
       all = 0;
       continue;
     }
+    if (!copied) {
+      matrices = CopyIn(matrices, matrixCount);
+      colour = CopyIn(colour);
+      copied = true;
+    }
+    auto* command = Carve<SkinMeshPartCommand>(RenderCommandKind::kSkinMeshPart);
     command->world = world;
     command->key = depth;
     command->cull = std::uint32_t(cull);
