@@ -10,7 +10,7 @@
 
 namespace tge {
 
-// Writes nameTex.bmp and name.fnt into dataFolder and registers the texture
+// Writes nameTex.png and name.fnt into dataFolder and registers the texture
 // (name + "Tex"), the material (name + "Mat") and the font (name). False
 // with the error message set when a file cannot be written.
 bool AddBitmapFont(ResourceDatabase& resources, const std::filesystem::path& dataFolder, const std::string& name);

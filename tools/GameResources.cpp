@@ -5,7 +5,7 @@
 
 #include "core/files/ByteAppend.h"
 #include "platform/gfx/VertexFormat.h"
-#include "platform/image/BmpWriter.h"
+#include "platform/image/PngWriter.h"
 #include "services/render/MaterialType.h"
 #include "services/resources/MaterialResource.h"
 #include "services/resources/MeshResource.h"
@@ -83,8 +83,8 @@ MeshResource* AddTexturedBox(ResourceDatabase& resources, const fs::path& dataFo
 
 TextureResource* AddTexture(ResourceDatabase& resources, const fs::path& dataFolder, const std::string& name,
                             const image::Image& image) {
-  const std::string file = name + ".bmp";
-  if (!WriteDataFile(dataFolder / file, image::EncodeBmp(image))) return nullptr;
+  const std::string file = name + ".png";
+  if (!WriteDataFile(dataFolder / file, image::EncodePng(image))) return nullptr;
   auto& texture = RegisterResource<TextureResource>(resources, name, file);
   texture.width = static_cast<std::uint16_t>(image.width);
   texture.height = static_cast<std::uint16_t>(image.height);

@@ -39,8 +39,8 @@ gfx::MeshData MakeTexturedBox(float width, float height, float depth);
 MeshResource* AddTexturedBox(ResourceDatabase& resources, const std::filesystem::path& dataFolder,
                              const std::string& name, const Vector3& size, MaterialResource* material);
 
-// The image saved as "<name>.bmp" and registered as the texture name, at
-// its own size in 32 bits; null with the error message set when the file
+// The image saved as "<name>.png", alpha and all, and registered as the
+// texture name, at its own size in 32 bits; null with the error message set when the file
 // cannot be written.
 TextureResource* AddTexture(ResourceDatabase& resources, const std::filesystem::path& dataFolder,
                             const std::string& name, const image::Image& image);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "core/ClassIds.h"
 #include "core/Object.h"
@@ -34,6 +35,10 @@ struct Grey {
   std::uint8_t level, alpha;
 };
 
+// The angle per pixel of a wave that turns count times across a texture,
+// so that the texture tiles without a seam.
+constexpr float Turns(int count) { return 2 * std::numbers::pi_v<float> * float(count) / float(kTextureSide); }
+
 // A square image whose pixels come from shade(x, y), green-tinted for grass.
 template <class Shade>
 image::Image MakeImage(Shade shade, bool grass = false) {
@@ -63,13 +68,13 @@ std::uint8_t HillHeight(int x, int z) {
 
 bool AddTerrainResources(ResourceDatabase& resources, const fs::path& dataFolder) {
   MaterialResource* ground = AddTexturedMaterial(resources, dataFolder, "Ground", MakeImage([](float x, float y) {
-    return Grey{std::uint8_t(150 + 40 * std::sin(x * 0.7f) * std::cos(y * 0.5f)), 255};
+    return Grey{std::uint8_t(150 + 40 * std::sin(x * Turns(7)) * std::cos(y * Turns(5))), 255};
   }, true));
   MaterialResource* sky = AddTexturedMaterial(resources, dataFolder, "SkyBox", MakeImage([](float, float) {
     return Grey{255, 255};
   }));
   MaterialResource* clouds = AddTexturedMaterial(resources, dataFolder, "Clouds", MakeImage([](float x, float y) {
-    const float puff = 0.5f + 0.25f * std::sin(x * 0.3f) + 0.25f * std::cos(y * 0.4f + x * 0.1f);
+    const float puff = 0.5f + 0.25f * std::sin(x * Turns(3)) + 0.25f * std::cos(y * Turns(4) + x * Turns(1));
     return Grey{255, std::uint8_t(255 * std::clamp(puff, 0.0f, 1.0f))};
   }));
   if (!ground || !sky || !clouds) return false;

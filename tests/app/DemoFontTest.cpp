@@ -36,7 +36,7 @@ TEST(DemoFontTest, EveryPrintableCharacterHasAGlyphOfItsOwn) {
     FontData font;
     ASSERT_TRUE(FontResource::Parse(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), font, error))
         << error;
-    const std::string bitmap = folder.ReadFile(std::string("Data/") + name + "Tex.bmp");
+    const std::string bitmap = folder.ReadFile(std::string("Data/") + name + "Tex.png");
     image::Image texture;
     ASSERT_TRUE(image::DecodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bitmap.data()), bitmap.size()),
                                    texture, error))
