@@ -390,6 +390,31 @@ TEST_F(ParticleSystemTest, QuadsCarryTheLiveParticlesCellsEveryFrame) {
   }
 }
 
+// A quad's red, green and blue are its particle's colour ramps at this
+// frame: the start colour at birth, moving towards the end colour.
+TEST_F(ParticleSystemTest, QuadColoursFollowTheColourRamps) {
+  ParticleSystem& system = NewSystem();
+  Send(system, kSetLife, 1.0f);
+  Send(system, kSetColorStart, Color{1, 0.5f, 0, 1});
+  Send(system, kSetColorAddVar, Color{0, 0, 0, 0});
+  Send(system, kSetColorEnd, Color{0, 0.5f, 1, 1});
+  SpawnOne(system);
+  float age = 0;
+  for (const float step : {0.0f, 0.45f}) {
+    SCOPED_TRACE(step);
+    system.UpdateParticles(step, {0, 0, 10}, {0, 0, 1});
+    Queue().Reset();
+    system.Draw();
+    age += step + system.GetFrameTime();
+    const auto queued = QueuedPrimitives();
+    ASSERT_EQ(queued.size(), 1u);
+    const std::uint32_t colour = static_cast<const ColourVertex*>(queued[0]->vertices)[0].colour;
+    EXPECT_NEAR(float(colour >> 16 & 0xFF), 255 * (1 - age), 1.0f);
+    EXPECT_EQ(colour >> 8 & 0xFF, 128u);
+    EXPECT_NEAR(float(colour & 0xFF), 255 * age, 1.0f);
+  }
+}
+
 TEST_F(ParticleSystemTest, DistanceFadeScalesAlphaAndEmission) {
   ParticleSystem& system = NewSystem();
   system.SetPosition({0, 0, 37}, true);
