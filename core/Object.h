@@ -125,7 +125,10 @@ class Object : public CommandTarget {
   Object* GetParent() const { return parent_; }
   int GetChildCount() const { return static_cast<int>(children_.size()); }
   // Null for an index out of range.
-  Object* GetChild(int index) const;
+  Object* GetChild(int index) const {
+    if (index < 0 || index >= GetChildCount()) return nullptr;
+    return children_[static_cast<std::size_t>(index)].get();
+  }
   // Takes a detached object as the last child; it takes this object's Space.
   // Refused (null, the caller keeps the object) for the root of this
   // object's own tree.

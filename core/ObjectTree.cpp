@@ -33,11 +33,6 @@ void Collect(const Object& root, std::vector<Object*>& out, const Match& match, 
 
 }  // namespace
 
-Object* Object::GetChild(int index) const {
-  if (index < 0 || index >= GetChildCount()) return nullptr;
-  return children_[static_cast<std::size_t>(index)].get();
-}
-
 Object* Object::AddChild(std::unique_ptr<Object>&& child) {
   if (!child || child->parent_ != nullptr || child->IsSelfOrAncestorOf(*this)) return nullptr;
   child->parent_ = this;

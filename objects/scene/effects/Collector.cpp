@@ -176,20 +176,7 @@ void Collector::BoxRuns() {
   }
 }
 
-// A triangle's box lies in its run's box, so a run whose box misses the
-// sphere holds no triangle that touches it.
-void Collector::GatherTriangles(CollectorTriangleList& list, const Vector3& centre) const {
-  list.count = 0;
-  for (std::uint32_t first = 0; first < triangleCount_ && list.count < list.capacity; first += kRun) {
-    if (!SphereTouchesBox(runBoxes_[first / kRun], centre, list.radius)) continue;
-    const std::uint32_t end = std::min(triangleCount_, first + kRun);
-    for (std::uint32_t t = first; t < end && list.count < list.capacity; ++t) {
-      if (SphereTouchesBox(boxes_[t], centre, list.radius)) AppendTriangle(list, t);
-    }
-  }
-}
-
-void Collector::AppendTriangle(CollectorTriangleList& list, std::uint32_t t) const {
+inline void Collector::AppendTriangle(CollectorTriangleList& list, std::uint32_t t) const {
   ColourVertex* out = &list.vertices[list.count * 3u];
   for (int c = 0; c < 3; ++c) {
     const Vector3& p = vertices_[t * 3u + c];
@@ -201,6 +188,19 @@ void Collector::AppendTriangle(CollectorTriangleList& list, std::uint32_t t) con
   list.boxes[list.count] = boxes_[t];
   list.normals[list.count] = normals_[t];
   ++list.count;
+}
+
+// A triangle's box lies in its run's box, so a run whose box misses the
+// sphere holds no triangle that touches it.
+void Collector::GatherTriangles(CollectorTriangleList& list, const Vector3& centre) const {
+  list.count = 0;
+  for (std::uint32_t first = 0; first < triangleCount_ && list.count < list.capacity; first += kRun) {
+    if (!SphereTouchesBox(runBoxes_[first / kRun], centre, list.radius)) continue;
+    const std::uint32_t end = std::min(triangleCount_, first + kRun);
+    for (std::uint32_t t = first; t < end && list.count < list.capacity; ++t) {
+      if (SphereTouchesBox(boxes_[t], centre, list.radius)) AppendTriangle(list, t);
+    }
+  }
 }
 
 bool Collector::Serialize(SerializeStream& stream) {
