@@ -3,10 +3,12 @@
 // blob shadow; and what it notes of its contacts.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/ClassIds.h"
 #include "core/ObjectRecording.h"
 #include "core/math/Color.h"
+#include "core/math/Lanes.h"
 #include "core/math/Matrix4.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/physics/PhysicsJoint.h"
@@ -207,12 +209,21 @@ void Vehicle::DrawShadow() {
   const float c = std::cos(turn), s = std::sin(turn);
   RenderQueue& queue = services->GetRenderQueue();
   const VertexRoom room = queue.TakeVertexRoom(list->count * 3u * sizeof(ColourVertex));
-  auto* out = reinterpret_cast<ColourVertex*>(room.Data());
-  for (std::uint32_t i = 0; i < list->count * 3u; ++i) {
+  // A vertex is written as a row of x, y, z and colour and a pair of u and
+  // v, so that the loop stays one pass over the room: the compiler splits
+  // field-by-field stores into a pass for each kind of field.
+  std::byte* out = room.Data();
+  const Int4 colourLane{0, 0, 0, static_cast<std::int32_t>(colour)};
+  const Int4 keepPlace{-1, -1, -1, 0};
+  for (std::uint32_t i = 0; i < list->count * 3u; ++i, out += sizeof(ColourVertex)) {
     const ColourVertex& vertex = list->vertices[i];
     const float dx = centre.x - vertex.x, dz = centre.z - vertex.z;
-    out[i] = {vertex.x, vertex.y + kShadowLift, vertex.z, colour, (dx * c + dz * s) * kShadowU + 0.5f,
-              (dz * c - dx * s) * kShadowV + 0.5f};
+    Float4 place = LoadLanes(&vertex);
+    place[1] += kShadowLift;
+    const Int4 row = (reinterpret_cast<Int4>(place) & keepPlace) | colourLane;
+    const float uv[2] = {(dx * c + dz * s) * kShadowU + 0.5f, (dz * c - dx * s) * kShadowV + 0.5f};
+    std::memcpy(out, &row, sizeof row);
+    std::memcpy(out + sizeof row, uv, sizeof uv);
   }
   queue.QueuePrimitives(room, kColourVertexFormat, kTriangleList, list->count, Matrix4{}, shadowMaterial_.Get(),
                         1.0f, nullptr, nullptr, nullptr);
