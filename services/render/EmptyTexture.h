@@ -23,7 +23,7 @@ class EmptyTexture : public TextureResource, public DefaultPoolUser {
   // the last-error text when the device refuses it.
   int Create(gfx::Device& device);
   // Makes the texture again after an unload.
-  int Load() override;
+  int LoadData() override;
 
   bool IsRenderTarget() const { return renderTarget_; }
   std::uint32_t GetFormat() const { return format_; }

@@ -49,8 +49,8 @@ class AnimationResource : public Resource {
 
   // 1 at once when the tracks are there; 0, with the reason in the
   // last-error text, for a missing or bad file.
-  int Load() override;
-  int Unload() override;
+  int LoadData() override;
+  int UnloadData() override;
 
   // Parses a whole animation file; false, with the reason, when it is bad.
   static bool Parse(const std::uint8_t* data, std::size_t size, std::vector<AnimationTrack>& tracks,

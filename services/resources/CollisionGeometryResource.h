@@ -44,8 +44,8 @@ class CollisionGeometryResource : public Resource {
 
   // 1 at once when anything is loaded. 0, with the reason in the last-error
   // text, when the file is missing or bad.
-  int Load() override;
-  int Unload() override;
+  int LoadData() override;
+  int UnloadData() override;
 
   // Parses a whole collision file; false, with the reason, when it is bad.
   static bool Parse(const std::uint8_t* data, std::size_t size, std::vector<CollisionMesh>& meshes,

@@ -50,8 +50,8 @@ class FontResource : public Resource {
 
   // 1 at once when loaded; 0 without a message when the file cannot be
   // opened, 0 with the reason when it is bad. Loads the material too.
-  int Load() override;
-  int Unload() override;
+  int LoadData() override;
+  int UnloadData() override;
   void ForEachCountedReference(const Visitor& visit) override;
   void ForEachDependency(const Visitor& visit) override;
 

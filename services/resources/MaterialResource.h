@@ -39,7 +39,7 @@ class MaterialResource : public Resource {
   ~MaterialResource() override;
 
   // Loads every texture of the list; 0 when one of them fails.
-  int Load() override;
+  int LoadData() override;
   void ForEachCountedReference(const Visitor& visit) override;
   void ForEachDependency(const Visitor& visit) override;
 

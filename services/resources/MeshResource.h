@@ -41,8 +41,8 @@ class MeshResource : public Resource {
   // 1 at once when the first part has geometry, 0 without parts; else the
   // mesh file is read onto the running render device and every part's
   // material and second texture are loaded.
-  int Load() override;
-  int Unload() override;
+  int LoadData() override;
+  int UnloadData() override;
   // The part list takes the file's part count; parts already listed keep
   // their library data. Nothing changes when the file is bad.
   int ReadMeshFile(const std::string& path);

@@ -20,8 +20,8 @@ class MorphMeshResource : public Resource {
   MorphMeshResource() : Resource(kType) {}
 
   // Load and unload the mesh of every target.
-  int Load() override;
-  int Unload() override;
+  int LoadData() override;
+  int UnloadData() override;
   void ForEachDependency(const Visitor& visit) override;
 
   Resource* baseMesh = nullptr;

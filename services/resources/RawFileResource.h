@@ -14,8 +14,8 @@ class RawFileResource : public Resource {
   RawFileResource() : Resource(kType) {}
 
   // Reads the whole file; 0, without a message, when it cannot be opened.
-  int Load() override;
-  int Unload() override;
+  int LoadData() override;
+  int UnloadData() override;
 
   bool IsLoaded() const { return loaded_; }
   const std::vector<std::uint8_t>& GetBytes() const { return bytes_; }

@@ -77,8 +77,8 @@ class SkinMeshResource : public Resource {
 
   // 1 at once when the parts are there; else loads the mesh and reads the
   // skin file; 0, with the reason in the last-error text, when either fails.
-  int Load() override;
-  int Unload() override;
+  int LoadData() override;
+  int UnloadData() override;
   void ForEachDependency(const Visitor& visit) override;
 
   bool IsLoaded() const { return loaded_; }

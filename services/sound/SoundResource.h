@@ -33,9 +33,9 @@ class SoundResource : public Resource {
 
   // 1 and nothing done while no sound system runs or when loaded already;
   // 0 with the last-error text when the file or its data are refused.
-  int Load() override;
+  int LoadData() override;
   // Stops the sound (fading it out when heard) and drops its playback record.
-  int Unload() override;
+  int UnloadData() override;
 
   bool NeedsInstance() const override;
   // An unregistered copy of the sound's settings; its voice is made at its

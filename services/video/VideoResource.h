@@ -37,8 +37,8 @@ class VideoResource : public Resource {
   // opened or holds no video; 0 with the reason for a material without a
   // texture entry or showing another video, a picture without a size, or
   // no render device.
-  int Load() override;
-  int Unload() override;
+  int LoadData() override;
+  int UnloadData() override;
 
   // Copies the newest due picture, if a new one came, into the texture.
   // Main thread only: the graphics device is not shared.
