@@ -61,10 +61,6 @@ class TerrainResource : public Resource {
 
   TerrainResource() : Resource(kType) {}
 
-  int LoadData() override;
-  // Drops every tile's renderer and samples; the next draw reads the tiles
-  // again.
-  int UnloadData() override;
   void ForEachCountedReference(const Visitor& visit) override;
   void ForEachDependency(const Visitor& visit) override;
 
@@ -87,6 +83,10 @@ class TerrainResource : public Resource {
   std::vector<TerrainTile> tiles;
 
  protected:
+  int LoadData() override;
+  // Drops every tile's renderer and samples; the next draw reads the tiles
+  // again.
+  int UnloadData() override;
   bool SerializeFields(SerializeStream& stream, const ResourceDatabase& database) override;
 
  private:

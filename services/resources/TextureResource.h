@@ -29,12 +29,6 @@ class TextureResource : public Resource {
 
   TextureResource() : Resource(kType) {}
 
-  // 1 at once when the texture exists or there is no file to read; else the
-  // file is read onto the running render device (0, with the reason in the
-  // last-error text, when it cannot be). A file that cannot be opened or
-  // whose picture is refused is kept as failed until Unload.
-  int LoadData() override;
-  int UnloadData() override;
   int ReadTextureFile(const std::string& path);
 
   gfx::Texture* GetTexture() const { return texture_.get(); }
@@ -46,6 +40,12 @@ class TextureResource : public Resource {
   std::uint8_t storageMode = 1;
 
  protected:
+  // 1 at once when the texture exists or there is no file to read; else the
+  // file is read onto the running render device (0, with the reason in the
+  // last-error text, when it cannot be). A file that cannot be opened or
+  // whose picture is refused is kept as failed until Unload.
+  int LoadData() override;
+  int UnloadData() override;
   bool SerializeFields(SerializeStream& stream, const ResourceDatabase& database) override;
 
   std::unique_ptr<gfx::Texture> texture_;
