@@ -60,9 +60,7 @@ Result FillFace(Texture& texture, std::uint32_t face, std::vector<std::uint8_t> 
 
 // A picture larger than the device takes is refused from its header, before
 // its pixels cost anything.
-bool DeviceTakes(const Device& device, std::span<const std::uint8_t> file, std::string& error) {
-  image::ImageSize size;
-  if (!image::ReadImageSize(file, size, error)) return false;
+bool DeviceTakes(const Device& device, const image::ImageSize& size, std::string& error) {
   const DeviceCaps& caps = device.GetCaps();
   if (size.width <= caps.maxTextureWidth && size.height <= caps.maxTextureHeight) return true;
   error = "TEXTURE: a picture of " + std::to_string(size.width) + " x " + std::to_string(size.height) +
@@ -76,10 +74,13 @@ Result Load(Device& device, std::span<const std::uint8_t> file, const TextureReq
   if (out == nullptr) return Result::kInvalidCall;
   out->reset();
   image::Image image;
-  if (!DeviceTakes(device, file, error) || !image::DecodeImage(file, image, error)) return Result::kFailed;
+  image::ImageSize size;
+  if (!image::ReadImageSize(file, size, error)) return Result::kInvalidData;
+  if (!DeviceTakes(device, size, error)) return Result::kFailed;
+  if (!image::DecodeImage(file, image, error)) return Result::kInvalidData;
   if (cube && image.faces != 6) {
     error = "TEXTURE: a cube texture needs an image with six faces";
-    return Result::kFailed;
+    return Result::kInvalidData;
   }
   const std::uint32_t format = request.format == 0 ? kFormatA8R8G8B8 : request.format;
   const std::uint32_t height = request.height != 0 ? request.height : image.height;

@@ -22,7 +22,8 @@ struct TextureRequest {
 };
 
 // A cube texture needs a file with six faces; a plain texture from a cube
-// file takes its first face. On failure out is empty and error says why.
+// file takes its first face. On failure out is empty and error says why;
+// kInvalidData when the file itself is refused.
 Result LoadTextureFromMemory(Device& device, std::span<const std::uint8_t> file,
                              const TextureRequest& request, std::unique_ptr<Texture>* out,
                              std::string& error);

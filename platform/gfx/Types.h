@@ -10,7 +10,8 @@ namespace tge::gfx {
 
 // Call results. Device loss is reported as the device being lost (nothing can
 // be done yet) or not reset (Reset may now be called).
-enum class Result { kOk, kFailed, kInvalidCall, kOutOfMemory, kDeviceLost, kDeviceNotReset };
+// kInvalidData: the data handed in is refused (a picture that cannot be decoded).
+enum class Result { kOk, kFailed, kInvalidCall, kOutOfMemory, kDeviceLost, kDeviceNotReset, kInvalidData };
 
 inline bool Succeeded(Result result) { return result == Result::kOk; }
 

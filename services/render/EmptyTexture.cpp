@@ -25,7 +25,7 @@ int EmptyTexture::Create(gfx::Device& device) {
   return 1;
 }
 
-int EmptyTexture::Load() {
+int EmptyTexture::LoadData() {
   RenderDevice* device = GetRenderDevice();
   if (texture_ || !device) return texture_ ? 1 : 0;
   return Create(device->Device());

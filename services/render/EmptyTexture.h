@@ -22,14 +22,16 @@ class EmptyTexture : public TextureResource, public DefaultPoolUser {
   // Makes the texture on the running device; 0 with "D3DXCreateTexture" in
   // the last-error text when the device refuses it.
   int Create(gfx::Device& device);
-  // Makes the texture again after an unload.
-  int Load() override;
 
   bool IsRenderTarget() const { return renderTarget_; }
   std::uint32_t GetFormat() const { return format_; }
 
   void ReleaseDefaultPool() override { texture_.reset(); }
   void RestoreDefaultPool(gfx::Device& device) override { Create(device); }
+
+ protected:
+  // Makes the texture again after an unload.
+  int LoadData() override;
 
  private:
   std::uint32_t format_;

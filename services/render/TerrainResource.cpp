@@ -52,16 +52,16 @@ bool ParseHeightMapTile(const std::uint8_t* data, std::size_t size, HeightMapTil
   return true;
 }
 
-int TerrainResource::Load() {
+int TerrainResource::LoadData() {
   loaded_ = true;
   return 1;
 }
 
-int TerrainResource::Unload() {
+int TerrainResource::UnloadData() {
   for (TerrainTile& tile : tiles) {
     tile.renderer.reset();
     tile.heights = HeightMapTile{};
-    tile.refused = false;
+    tile.failure.Forget();
   }
   return 1;
 }
@@ -81,16 +81,21 @@ std::string TerrainResource::GetTileFileName(std::size_t index) const {
 }
 
 int TerrainResource::LoadHeightMapTile(std::size_t index) {
-  if (index >= tiles.size() || tiles[index].refused) return 0;
+  if (index >= tiles.size()) return 0;
+  FileFailure& failure = tiles[index].failure;
+  if (failure.IsKept()) return failure.Repeat();
   const std::string path = GetTileFileName(index);
   SerializeStream stream;
-  if (!OpenDataFile(stream, path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
+  if (!OpenDataFile(stream, path)) {
+    FormatErrorMessage("Error Opening File: %s", path.c_str());
+    return failure.Keep();
+  }
   HeightMapTile heights;
   std::string error;
   const auto size = static_cast<std::size_t>(std::max<std::int64_t>(stream.GetSize(), 0));
   if (!ParseHeightMapTile(stream.GetBuffer(), size, heights, error)) {
-    tiles[index].refused = true;
-    return FormatErrorMessage("Bad height map tile %s: %s", path.c_str(), error.c_str());
+    FormatErrorMessage("Bad height map tile %s: %s", path.c_str(), error.c_str());
+    return failure.Keep();
   }
   TerrainTile& tile = tiles[index];
   tile.position = {static_cast<float>(heights.width - 1) * static_cast<float>(tile.x) * kTileSpacing, 0,

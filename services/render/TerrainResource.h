@@ -6,7 +6,8 @@
 // apart, x growing with the tile column and z falling with the tile row.
 //
 // Each tile read gets a level-of-detail renderer over its samples. A tile
-// file that is bad is refused once, and not read again before an unload.
+// file that is missing or bad is tried once, and not read again before an
+// unload.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "core/math/Color.h"
 #include "core/math/Vector.h"
 #include "services/render/TerrainLodRenderer.h"
+#include "services/resources/FileFailure.h"
 #include "services/resources/Resource.h"
 
 namespace tge {
@@ -49,7 +51,8 @@ struct TerrainTile {
   HeightMapTile heights;
   Vector3 position;
   std::unique_ptr<TerrainLodRenderer> renderer;
-  bool refused = false;
+  // A tile file that is missing or bad, kept until an unload.
+  FileFailure failure;
 };
 
 class TerrainResource : public Resource {
@@ -58,16 +61,12 @@ class TerrainResource : public Resource {
 
   TerrainResource() : Resource(kType) {}
 
-  int Load() override;
-  // Drops every tile's renderer and samples; the next draw reads the tiles
-  // again.
-  int Unload() override;
   void ForEachCountedReference(const Visitor& visit) override;
   void ForEachDependency(const Visitor& visit) override;
 
   // Reads tile index and builds its renderer; 0, with the reason in the
-  // last-error text, when the file is missing (tried again at the next
-  // draw) or bad (refused until an unload).
+  // last-error text, when the file is missing or bad (the same answer,
+  // without the file, until an unload).
   int LoadHeightMapTile(std::size_t index);
   std::string GetTileFileName(std::size_t index) const;
   bool IsLoaded() const { return loaded_; }
@@ -84,6 +83,10 @@ class TerrainResource : public Resource {
   std::vector<TerrainTile> tiles;
 
  protected:
+  int LoadData() override;
+  // Drops every tile's renderer and samples; the next draw reads the tiles
+  // again.
+  int UnloadData() override;
   bool SerializeFields(SerializeStream& stream, const ResourceDatabase& database) override;
 
  private:

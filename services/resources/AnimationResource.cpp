@@ -156,17 +156,17 @@ std::vector<std::uint8_t> EncodeAnimationFile(std::span<const AnimationTrack> tr
   return out;
 }
 
-int AnimationResource::Load() {
+int AnimationResource::LoadData() {
   if (loaded_) return 1;
   const std::string path = GetDataPath();
   SerializeStream stream;
-  if (!OpenDataFile(stream, path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
+  if (!OpenDataFile(stream, path)) return KeepFileFailure(FormatErrorMessage("Error Opening File: %s", path.c_str()));
   std::vector<AnimationTrack> tracks;
   std::uint32_t header[3] = {0, 0, 0};
   std::string error;
   const auto size = static_cast<std::size_t>(std::max<std::int64_t>(stream.GetSize(), 0));
   if (!Parse(stream.GetBuffer(), size, tracks, header, error)) {
-    return FormatErrorMessage("Bad animation file %s: %s", path.c_str(), error.c_str());
+    return KeepFileFailure(FormatErrorMessage("Bad animation file %s: %s", path.c_str(), error.c_str()));
   }
   tracks_ = std::move(tracks);
   std::copy(header, header + 3, values);
@@ -174,7 +174,7 @@ int AnimationResource::Load() {
   return 1;
 }
 
-int AnimationResource::Unload() {
+int AnimationResource::UnloadData() {
   tracks_.clear();
   loaded_ = false;
   return 1;

@@ -47,11 +47,6 @@ class AnimationResource : public Resource {
 
   AnimationResource() : Resource(kType) {}
 
-  // 1 at once when the tracks are there; 0, with the reason in the
-  // last-error text, for a missing or bad file.
-  int Load() override;
-  int Unload() override;
-
   // Parses a whole animation file; false, with the reason, when it is bad.
   static bool Parse(const std::uint8_t* data, std::size_t size, std::vector<AnimationTrack>& tracks,
                     std::uint32_t (&values)[3], std::string& error);
@@ -65,6 +60,10 @@ class AnimationResource : public Resource {
   std::uint32_t values[3] = {0, 0, 0};
 
  protected:
+  // 1 at once when the tracks are there; 0, with the reason in the
+  // last-error text, for a missing or bad file.
+  int LoadData() override;
+  int UnloadData() override;
   bool SerializeFields(SerializeStream& stream, const ResourceDatabase& database) override;
 
  private:

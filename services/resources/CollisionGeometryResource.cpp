@@ -107,24 +107,24 @@ bool CollisionGeometryResource::Parse(const std::uint8_t* data, std::size_t size
   return ok;
 }
 
-int CollisionGeometryResource::Load() {
+int CollisionGeometryResource::LoadData() {
   if (!meshes_.empty() || !shapes_.empty()) return 1;
   const std::string path = GetDataPath();
   SerializeStream stream;
-  if (!OpenDataFile(stream, path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
+  if (!OpenDataFile(stream, path)) return KeepFileFailure(FormatErrorMessage("Error Opening File: %s", path.c_str()));
   std::vector<CollisionMesh> meshes;
   std::vector<CollisionShape> shapes;
   std::string error;
   const auto size = static_cast<std::size_t>(std::max<std::int64_t>(stream.GetSize(), 0));
   if (!Parse(stream.GetBuffer(), size, meshes, shapes, error)) {
-    return FormatErrorMessage("Bad collision file %s: %s", path.c_str(), error.c_str());
+    return KeepFileFailure(FormatErrorMessage("Bad collision file %s: %s", path.c_str(), error.c_str()));
   }
   meshes_ = std::move(meshes);
   shapes_ = std::move(shapes);
   return 1;
 }
 
-int CollisionGeometryResource::Unload() {
+int CollisionGeometryResource::UnloadData() {
   meshes_.clear();
   shapes_.clear();
   return 1;

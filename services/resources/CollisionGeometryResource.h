@@ -42,17 +42,18 @@ class CollisionGeometryResource : public Resource {
 
   CollisionGeometryResource() : Resource(kType) {}
 
-  // 1 at once when anything is loaded. 0, with the reason in the last-error
-  // text, when the file is missing or bad.
-  int Load() override;
-  int Unload() override;
-
   // Parses a whole collision file; false, with the reason, when it is bad.
   static bool Parse(const std::uint8_t* data, std::size_t size, std::vector<CollisionMesh>& meshes,
                     std::vector<CollisionShape>& shapes, std::string& error);
 
   const std::vector<CollisionMesh>& GetMeshes() const { return meshes_; }
   const std::vector<CollisionShape>& GetShapes() const { return shapes_; }
+
+ protected:
+  // 1 at once when anything is loaded. 0, with the reason in the last-error
+  // text, when the file is missing or bad.
+  int LoadData() override;
+  int UnloadData() override;
 
  private:
   std::vector<CollisionMesh> meshes_;

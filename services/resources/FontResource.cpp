@@ -74,16 +74,16 @@ bool FontResource::Parse(const std::uint8_t* data, std::size_t size, FontData& o
   return true;
 }
 
-int FontResource::Load() {
+int FontResource::LoadData() {
   if (IsLoaded()) return 1;
   const std::string path = GetDataPath();
   SerializeStream stream;
-  if (!OpenDataFile(stream, path)) return 0;
+  if (!OpenDataFile(stream, path)) return KeepQuietFileFailure();
   FontData data;
   std::string error;
   const auto size = static_cast<std::size_t>(std::max<std::int64_t>(stream.GetSize(), 0));
   if (!Parse(stream.GetBuffer(), size, data, error)) {
-    return FormatErrorMessage("Bad font file %s: %s", path.c_str(), error.c_str());
+    return KeepFileFailure(FormatErrorMessage("Bad font file %s: %s", path.c_str(), error.c_str()));
   }
   data_ = std::move(data);
   scratch_.assign(kScratchVertices, ScreenVertex{});
@@ -91,7 +91,7 @@ int FontResource::Load() {
   return 1;
 }
 
-int FontResource::Unload() {
+int FontResource::UnloadData() {
   data_ = FontData{};
   scratch_ = {};
   return 1;

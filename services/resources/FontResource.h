@@ -48,10 +48,6 @@ class FontResource : public Resource {
 
   FontResource() : Resource(kType) {}
 
-  // 1 at once when loaded; 0 without a message when the file cannot be
-  // opened, 0 with the reason when it is bad. Loads the material too.
-  int Load() override;
-  int Unload() override;
   void ForEachCountedReference(const Visitor& visit) override;
   void ForEachDependency(const Visitor& visit) override;
 
@@ -67,6 +63,10 @@ class FontResource : public Resource {
   Resource* material = nullptr;
 
  protected:
+  // 1 at once when loaded; 0 without a message when the file cannot be
+  // opened, 0 with the reason when it is bad. Loads the material too.
+  int LoadData() override;
+  int UnloadData() override;
   bool SerializeFields(SerializeStream& stream, const ResourceDatabase& database) override;
 
  private:

@@ -18,7 +18,7 @@ MaterialResource::~MaterialResource() {
   if (device && device->Material().current == this) device->Material().current = nullptr;
 }
 
-int MaterialResource::Load() {
+int MaterialResource::LoadData() {
   int result = 1;
   for (Resource* texture : textures) {
     if (texture && !texture->Load()) result = 0;

@@ -38,8 +38,6 @@ class MaterialResource : public Resource {
   // The render device forgets it when it was the current material.
   ~MaterialResource() override;
 
-  // Loads every texture of the list; 0 when one of them fails.
-  int Load() override;
   void ForEachCountedReference(const Visitor& visit) override;
   void ForEachDependency(const Visitor& visit) override;
 
@@ -50,6 +48,8 @@ class MaterialResource : public Resource {
   std::uint32_t flags = 0xd9;
 
  protected:
+  // Loads every texture of the list; 0 when one of them fails.
+  int LoadData() override;
   bool SerializeFields(SerializeStream& stream, const ResourceDatabase& database) override;
 };
 

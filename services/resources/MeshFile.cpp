@@ -77,14 +77,16 @@ bool IndicesInRange(const MeshGeometry& geometry) {
 }
 
 std::unique_ptr<MeshGeometry> ReadPart(SerializeStream& stream, const std::string& path, std::uint32_t index,
-                                       gfx::Device& device) {
+                                       gfx::Device& device, bool& refused) {
   PartBlock block;
   stream.Serialize(block);
   if (stream.Failed()) {
+    refused = true;
     FormatErrorMessage("Mesh %s: part %u is truncated", path.c_str(), index);
     return nullptr;
   }
   if (const char* reason = CheckBlock(block, stream)) {
+    refused = true;
     FormatErrorMessage("Mesh %s: part %u %s", path.c_str(), index, reason);
     return nullptr;
   }
@@ -97,6 +99,7 @@ std::unique_ptr<MeshGeometry> ReadPart(SerializeStream& stream, const std::strin
     stream.SerializeBytes(geometry->triangleBytes.data(), block.triangleCount);
   }
   if (!IndicesInRange(*geometry)) {
+    refused = true;
     FormatErrorMessage("Mesh %s: part %u has an index beyond its vertices", path.c_str(), index);
     return nullptr;
   }
@@ -107,7 +110,11 @@ std::unique_ptr<MeshGeometry> ReadPart(SerializeStream& stream, const std::strin
 }  // namespace
 
 int ReadMeshFile(SerializeStream& stream, const std::string& path, gfx::Device& device,
-                 std::vector<std::unique_ptr<MeshGeometry>>& geometries) {
+                 std::vector<std::unique_ptr<MeshGeometry>>& geometries, bool* refused) {
+  bool refusedHere = false;
+  bool& fileRefused = refused ? *refused : refusedHere;
+  // Until the header passes, a failure is the file's.
+  fileRefused = true;
   std::uint32_t header[6] = {};
   stream.SerializeDwords(header, 6);
   const std::uint32_t partCount = header[5];
@@ -115,10 +122,11 @@ int ReadMeshFile(SerializeStream& stream, const std::string& path, gfx::Device& 
   if (!CountFitsStream(stream, partCount, kMeshPartBlockBytes)) {
     return FormatErrorMessage("Mesh %s: %u parts cannot fit in the file", path.c_str(), partCount);
   }
+  fileRefused = false;
   std::vector<std::unique_ptr<MeshGeometry>> read;
   read.reserve(partCount);
   for (std::uint32_t i = 0; i < partCount; ++i) {
-    read.push_back(ReadPart(stream, path, i, device));
+    read.push_back(ReadPart(stream, path, i, device, fileRefused));
     if (!read.back()) return 0;
   }
   geometries = std::move(read);

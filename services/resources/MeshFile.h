@@ -22,9 +22,10 @@ constexpr std::uint64_t kMeshPartBlockBytes = 28;
 
 // Reads the whole file into new geometries, one per part, in buffers of
 // the managed pool. 1, or 0 with the reason in the last-error text; on
-// failure geometries is unchanged.
+// failure geometries is unchanged, and refused (when given) tells whether
+// the file itself was refused rather than the device failing.
 int ReadMeshFile(SerializeStream& stream, const std::string& path, gfx::Device& device,
-                 std::vector<std::unique_ptr<MeshGeometry>>& geometries);
+                 std::vector<std::unique_ptr<MeshGeometry>>& geometries, bool* refused = nullptr);
 
 // A file of one part per mesh data, each with one vertex set and no
 // per-triangle bytes.

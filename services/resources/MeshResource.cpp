@@ -99,7 +99,7 @@ bool CollectPart(const MeshPart& part, const Vector3& centre, float radius, floa
 
 }  // namespace
 
-int MeshResource::Load() {
+int MeshResource::LoadData() {
   if (parts.empty()) return 0;
   if (parts.front().geometry) return 1;
   if (!ReadMeshFile(GetDataPath())) return 0;
@@ -110,7 +110,7 @@ int MeshResource::Load() {
   return 1;
 }
 
-int MeshResource::Unload() {
+int MeshResource::UnloadData() {
   for (MeshPart& part : parts) part.geometry.reset();
   return 1;
 }
@@ -119,9 +119,12 @@ int MeshResource::ReadMeshFile(const std::string& path) {
   RenderDevice* device = GetRenderDevice();
   if (!device) return FormatErrorMessage("Mesh %s: no render device is open", path.c_str());
   SerializeStream stream;
-  if (!OpenDataFile(stream, path)) return FormatErrorMessage("Error Opening File");
+  if (!OpenDataFile(stream, path)) return KeepFileFailure(FormatErrorMessage("Error Opening File"));
   std::vector<std::unique_ptr<MeshGeometry>> geometries;
-  if (!tge::ReadMeshFile(stream, path, device->Device(), geometries)) return 0;
+  bool refused = false;
+  if (!tge::ReadMeshFile(stream, path, device->Device(), geometries, &refused)) {
+    return refused ? KeepFileFailure(0) : 0;
+  }
   parts.resize(geometries.size());
   for (std::size_t i = 0; i < parts.size(); ++i) parts[i].geometry = std::move(geometries[i]);
   return 1;

@@ -38,11 +38,6 @@ class MeshResource : public Resource {
 
   MeshResource() : Resource(kType) {}
 
-  // 1 at once when the first part has geometry, 0 without parts; else the
-  // mesh file is read onto the running render device and every part's
-  // material and second texture are loaded.
-  int Load() override;
-  int Unload() override;
   // The part list takes the file's part count; parts already listed keep
   // their library data. Nothing changes when the file is bad.
   int ReadMeshFile(const std::string& path);
@@ -53,6 +48,11 @@ class MeshResource : public Resource {
   std::vector<MeshPart> parts;
 
  protected:
+  // 1 at once when the first part has geometry, 0 without parts; else the
+  // mesh file is read onto the running render device and every part's
+  // material and second texture are loaded.
+  int LoadData() override;
+  int UnloadData() override;
   bool SerializeFields(SerializeStream& stream, const ResourceDatabase& database) override;
 };
 

@@ -10,7 +10,7 @@ constexpr std::uint64_t kMinTargetBytes = 8;
 
 }  // namespace
 
-int MorphMeshResource::Load() {
+int MorphMeshResource::LoadData() {
   int result = 1;
   for (const MorphTarget& target : targets) {
     if (target.mesh && !target.mesh->Load()) result = 0;
@@ -18,7 +18,7 @@ int MorphMeshResource::Load() {
   return result;
 }
 
-int MorphMeshResource::Unload() {
+int MorphMeshResource::UnloadData() {
   for (const MorphTarget& target : targets) {
     if (target.mesh) target.mesh->Unload();
   }

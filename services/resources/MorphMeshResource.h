@@ -19,15 +19,15 @@ class MorphMeshResource : public Resource {
 
   MorphMeshResource() : Resource(kType) {}
 
-  // Load and unload the mesh of every target.
-  int Load() override;
-  int Unload() override;
   void ForEachDependency(const Visitor& visit) override;
 
   Resource* baseMesh = nullptr;
   std::vector<MorphTarget> targets;
 
  protected:
+  // Load and unload the mesh of every target.
+  int LoadData() override;
+  int UnloadData() override;
   bool SerializeFields(SerializeStream& stream, const ResourceDatabase& database) override;
 };
 

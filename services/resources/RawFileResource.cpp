@@ -4,20 +4,20 @@
 
 namespace tge {
 
-int RawFileResource::Load() {
+int RawFileResource::LoadData() {
   if (loaded_) return 1;
   SerializeStream stream;
-  if (!stream.Open(GetDataPath(), "rb")) return 0;
+  if (!stream.Open(GetDataPath(), "rb")) return KeepQuietFileFailure();
   const std::int64_t size = stream.GetSize();
-  if (size < 0) return 0;
+  if (size < 0) return KeepQuietFileFailure();
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (size > 0 && stream.SerializeBytes(bytes.data(), bytes.size()) != bytes.size()) return 0;
+  if (size > 0 && stream.SerializeBytes(bytes.data(), bytes.size()) != bytes.size()) return KeepQuietFileFailure();
   bytes_ = std::move(bytes);
   loaded_ = true;
   return 1;
 }
 
-int RawFileResource::Unload() {
+int RawFileResource::UnloadData() {
   bytes_.clear();
   bytes_.shrink_to_fit();
   loaded_ = false;

@@ -13,10 +13,6 @@ class RawFileResource : public Resource {
 
   RawFileResource() : Resource(kType) {}
 
-  // Reads the whole file; 0, without a message, when it cannot be opened.
-  int Load() override;
-  int Unload() override;
-
   bool IsLoaded() const { return loaded_; }
   const std::vector<std::uint8_t>& GetBytes() const { return bytes_; }
 
@@ -24,6 +20,9 @@ class RawFileResource : public Resource {
   std::uint32_t values[2] = {0, 0};
 
  protected:
+  // Reads the whole file; 0, without a message, when it cannot be opened.
+  int LoadData() override;
+  int UnloadData() override;
   bool SerializeFields(SerializeStream& stream, const ResourceDatabase& database) override;
 
  private:

@@ -7,8 +7,21 @@
 
 namespace tge {
 
+int Resource::Load() { return fileFailure_.IsKept() ? fileFailure_.Repeat() : LoadData(); }
+
+int Resource::Unload() {
+  fileFailure_.Forget();
+  return UnloadData();
+}
+
+void Resource::SetFileName(const std::string& fileName) {
+  fileName_ = fileName;
+  fileFailure_.Forget();
+}
+
 bool Resource::Serialize(SerializeStream& stream, const ResourceDatabase& database) {
   if (stream.GetVersion() < 1) return true;
+  if (!stream.IsWriting()) fileFailure_.Forget();
   stream.SerializeDword(&reserved_);
   stream.SerializeString(name_);
   stream.SerializeString(fileName_);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "services/resources/FileFailure.h"
 #include "services/resources/ResourceType.h"
 
 namespace tge {
@@ -29,10 +30,13 @@ class Resource {
   Resource(const Resource&) = delete;
   Resource& operator=(const Resource&) = delete;
 
-  // 1 at once when the data is already there.
-  virtual int Load() { return 1; }
+  // 1 at once when the data is already there. Draws load their resources
+  // every frame, so a load that failed through the file itself (it cannot
+  // be opened, or its reader refuses it) is not tried again: it gives 0 and
+  // the same last-error text at once, until Unload or a new file name.
+  int Load();
   // Frees what Load made; the resource stays registered.
-  virtual int Unload() { return 1; }
+  int Unload();
 
   // The library record after its type id and slot: the shared fields, then
   // the type's own. References are written as names and resolved on reading
@@ -61,11 +65,14 @@ class Resource {
   const std::string& GetName() const { return name_; }
   void SetName(const std::string& name) { name_ = name; }
   const std::string& GetFileName() const { return fileName_; }
-  void SetFileName(const std::string& fileName) { fileName_ = fileName; }
+  void SetFileName(const std::string& fileName);
   // The resource this instance was made from; null for the rest.
   Resource* GetSource() const { return source_; }
 
  protected:
+  // What Load and Unload do for each type.
+  virtual int LoadData() { return 1; }
+  virtual int UnloadData() { return 1; }
   virtual bool SerializeFields(SerializeStream&, const ResourceDatabase&) { return true; }
   // Null while unregistered and never created by a database.
   ResourceDatabase* GetDatabase() const { return database_; }
@@ -78,6 +85,13 @@ class Resource {
   // file that is not there does not go unnoticed; the caller still decides
   // what the failed load does.
   bool OpenDataFile(SerializeStream& stream, const std::string& path);
+  // For a LoadData whose file cannot be opened or is refused by its reader:
+  // keeps the failure, with the last-error text it has just set, and gives
+  // 0, so that Load answers the same without the file. It takes the 0 of
+  // FormatErrorMessage so that both go in one return. The quiet form keeps
+  // a failure that set no text.
+  int KeepFileFailure(int) { return fileFailure_.Keep(); }
+  int KeepQuietFileFailure() { return fileFailure_.KeepQuiet(); }
 
  private:
   friend class ResourceDatabase;
@@ -93,6 +107,7 @@ class Resource {
   std::string fileName_;
   Resource* source_ = nullptr;
   ResourceDatabase* database_ = nullptr;
+  FileFailure fileFailure_;
 };
 
 // The resource as its concrete type, or null when it is null or of another

@@ -149,7 +149,7 @@ bool WriteSkinMeshFile(const std::string& path, SkinMeshFile& file) {
   return stream.Close() == 0 && written;
 }
 
-int SkinMeshResource::Load() {
+int SkinMeshResource::LoadData() {
   if (loaded_) return 1;
   auto* base = ResourceCast<MeshResource>(mesh);
   const std::string path = GetDataPath();
@@ -158,10 +158,10 @@ int SkinMeshResource::Load() {
   std::vector<std::uint32_t> counts;
   for (const MeshPart& part : base->parts) counts.push_back(part.geometry ? part.geometry->vertexCount : 0);
   SerializeStream stream;
-  if (!OpenDataFile(stream, path)) return FormatErrorMessage("Error Opening File: %s", path.c_str());
+  if (!OpenDataFile(stream, path)) return KeepFileFailure(FormatErrorMessage("Error Opening File: %s", path.c_str()));
   std::string error;
   if (!SerializeSkinMeshFile(stream, file_, counts, error)) {
-    return FormatErrorMessage("Bad skin mesh file %s: %s", path.c_str(), error.c_str());
+    return KeepFileFailure(FormatErrorMessage("Bad skin mesh file %s: %s", path.c_str(), error.c_str()));
   }
   // A version 0 file has no parts; the mesh then keeps its own.
   for (std::size_t p = 0; p < file_.parts.size(); ++p) file_.parts[p].enabled = base->parts[p].active;
@@ -169,7 +169,7 @@ int SkinMeshResource::Load() {
   return 1;
 }
 
-int SkinMeshResource::Unload() {
+int SkinMeshResource::UnloadData() {
   file_ = SkinMeshFile{};
   loaded_ = false;
   if (mesh) mesh->Unload();

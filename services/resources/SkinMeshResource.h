@@ -75,10 +75,6 @@ class SkinMeshResource : public Resource {
 
   SkinMeshResource() : Resource(kType) {}
 
-  // 1 at once when the parts are there; else loads the mesh and reads the
-  // skin file; 0, with the reason in the last-error text, when either fails.
-  int Load() override;
-  int Unload() override;
   void ForEachDependency(const Visitor& visit) override;
 
   bool IsLoaded() const { return loaded_; }
@@ -88,6 +84,10 @@ class SkinMeshResource : public Resource {
   Resource* mesh = nullptr;
 
  protected:
+  // 1 at once when the parts are there; else loads the mesh and reads the
+  // skin file; 0, with the reason in the last-error text, when either fails.
+  int LoadData() override;
+  int UnloadData() override;
   bool SerializeFields(SerializeStream& stream, const ResourceDatabase& database) override;
 
  private:

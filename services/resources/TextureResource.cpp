@@ -33,15 +33,13 @@ gfx::TextureRequest ChooseTextureRequest(const TextureResource& texture, const R
   return request;
 }
 
-int TextureResource::Load() {
+int TextureResource::LoadData() {
   if (texture_ || GetFileName().empty()) return 1;
-  if (fileMissing_) return FormatErrorMessage("Error Opening File: %s", GetFileName().c_str());
   return ReadTextureFile(GetDataPath());
 }
 
-int TextureResource::Unload() {
+int TextureResource::UnloadData() {
   texture_.reset();
-  fileMissing_ = false;
   return 1;
 }
 
@@ -49,16 +47,16 @@ int TextureResource::ReadTextureFile(const std::string& path) {
   RenderDevice* device = GetRenderDevice();
   if (!device) return FormatErrorMessage("Texture %s: no render device is open", path.c_str());
   SerializeStream stream;
-  if (!OpenDataFile(stream, path)) {
-    fileMissing_ = true;
-    return FormatErrorMessage("Error Opening File: %s", path.c_str());
-  }
+  if (!OpenDataFile(stream, path)) return KeepFileFailure(FormatErrorMessage("Error Opening File: %s", path.c_str()));
   const std::span<const std::uint8_t> file(stream.GetBuffer(), std::size_t(stream.GetSize()));
   const gfx::TextureRequest request = ChooseTextureRequest(*this, *device);
   std::string error;
   const gfx::Result result =
       kind == kCubeMap ? gfx::LoadCubeTextureFromMemory(device->Device(), file, request, &texture_, error)
                        : gfx::LoadTextureFromMemory(device->Device(), file, request, &texture_, error);
+  if (result == gfx::Result::kInvalidData) {
+    return KeepFileFailure(FormatErrorMessage("Texture %s: %s", path.c_str(), error.c_str()));
+  }
   if (!gfx::Succeeded(result)) return FormatErrorMessage("Texture %s: %s", path.c_str(), error.c_str());
   return 1;
 }

@@ -29,13 +29,6 @@ class TextureResource : public Resource {
 
   TextureResource() : Resource(kType) {}
 
-  // 1 at once when the texture exists or there is no file to read; else the
-  // file is read onto the running render device (0, with the reason in the
-  // last-error text, when it cannot be). A file that cannot be opened is
-  // looked for once: a material loads its textures at every draw, so the
-  // failure is kept until Unload.
-  int Load() override;
-  int Unload() override;
   int ReadTextureFile(const std::string& path);
 
   gfx::Texture* GetTexture() const { return texture_.get(); }
@@ -47,10 +40,15 @@ class TextureResource : public Resource {
   std::uint8_t storageMode = 1;
 
  protected:
+  // 1 at once when the texture exists or there is no file to read; else the
+  // file is read onto the running render device (0, with the reason in the
+  // last-error text, when it cannot be). A file that cannot be opened or
+  // whose picture is refused is kept as failed until Unload.
+  int LoadData() override;
+  int UnloadData() override;
   bool SerializeFields(SerializeStream& stream, const ResourceDatabase& database) override;
 
   std::unique_ptr<gfx::Texture> texture_;
-  bool fileMissing_ = false;
 };
 
 // What the reader asks of the image loader for this texture on this device:

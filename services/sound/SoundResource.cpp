@@ -34,7 +34,7 @@ audio::VoiceMode SoundResource::GetVoiceMode() const {
   return flags & k3D ? audio::VoiceMode::Positional : audio::VoiceMode::Plain;
 }
 
-int SoundResource::Load() {
+int SoundResource::LoadData() {
   SoundSystem* system = GetRunningSoundSystem();
   if (!system || playback_) return 1;
   if (GetSource()) return LoadDuplicate(*system);
@@ -55,10 +55,12 @@ int SoundResource::LoadDuplicate(SoundSystem& system) {
 int SoundResource::LoadStatic(SoundSystem& system) {
   const std::string path = GetDataPath();
   std::unique_ptr<SerializeStream> file = OpenSoundFile(path, tge::GetFileSystem());
-  if (!file) return FormatErrorMessage("File Open");
+  if (!file) return KeepFileFailure(FormatErrorMessage("File Open"));
   const std::vector<std::uint8_t> bytes = ReadWhole(*file);
   audio::WaveFile wave;
-  if (!wave.Parse(bytes)) return FormatErrorMessage("Sound %s: %s", path.c_str(), wave.Error().c_str());
+  if (!wave.Parse(bytes)) {
+    return KeepFileFailure(FormatErrorMessage("Sound %s: %s", path.c_str(), wave.Error().c_str()));
+  }
   audio::AudioDevice& device = system.GetDevice();
   std::shared_ptr<audio::SoundBuffer> data = device.CreateBuffer(wave.Format(), wave.DecodeAll(bytes));
   std::unique_ptr<audio::StaticVoice> voice = data ? device.CreateVoice(data, GetVoiceMode()) : nullptr;
@@ -72,9 +74,9 @@ int SoundResource::LoadStatic(SoundSystem& system) {
 int SoundResource::LoadStreamed(SoundSystem& system) {
   const std::string path = GetDataPath();
   std::unique_ptr<SerializeStream> file = OpenSoundFile(path, GetDiskFileSystem());
-  if (!file) return FormatErrorMessage("File Open");
+  if (!file) return KeepFileFailure(FormatErrorMessage("File Open"));
   audio::WaveFile wave;
-  if (!SoundStream::ReadHeader(*file, path, wave)) return 0;
+  if (!SoundStream::ReadHeader(*file, path, wave)) return KeepFileFailure(0);
   if (!SoundStream::IsLongEnough(wave)) {
     flags &= static_cast<std::uint16_t>(~kStreamed);
     return LoadStatic(system);
@@ -86,7 +88,7 @@ int SoundResource::LoadStreamed(SoundSystem& system) {
   return 1;
 }
 
-int SoundResource::Unload() {
+int SoundResource::UnloadData() {
   if (playback_) playback_->FadeOutAndStop();
   playback_.reset();
   data_.reset();

@@ -31,12 +31,6 @@ class SoundResource : public Resource {
   SoundResource() : Resource(kType) {}
   ~SoundResource() override;
 
-  // 1 and nothing done while no sound system runs or when loaded already;
-  // 0 with the last-error text when the file or its data are refused.
-  int Load() override;
-  // Stops the sound (fading it out when heard) and drops its playback record.
-  int Unload() override;
-
   bool NeedsInstance() const override;
   // An unregistered copy of the sound's settings; its voice is made at its
   // first load, on the source's data.
@@ -54,6 +48,11 @@ class SoundResource : public Resource {
   float volume = 1.0f;
 
  protected:
+  // 1 and nothing done while no sound system runs or when loaded already;
+  // 0 with the last-error text when the file or its data are refused.
+  int LoadData() override;
+  // Stops the sound (fading it out when heard) and drops its playback record.
+  int UnloadData() override;
   bool SerializeFields(SerializeStream& stream, const ResourceDatabase& database) override;
 
  private:

@@ -56,7 +56,7 @@ std::unique_ptr<video::MediaFile> VideoResource::OpenFile() const {
   return file;
 }
 
-int VideoResource::Load() {
+int VideoResource::LoadData() {
   if (player_) return 1;
   RenderDevice* device = GetRenderDevice();
   if (!device) return FormatErrorMessage("Video %s: no render device is open", GetName().c_str());
@@ -79,7 +79,7 @@ int VideoResource::Load() {
   return 1;
 }
 
-int VideoResource::Unload() {
+int VideoResource::UnloadData() {
   if (!player_) return 1;
   GetDatabase()->GetVideoTextures().Remove(this);
   player_.reset();

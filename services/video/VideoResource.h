@@ -33,13 +33,6 @@ class VideoResource : public Resource {
   VideoResource();
   ~VideoResource() override;
 
-  // 1 at once while playing. 0 with "Render File" when the file cannot be
-  // opened or holds no video; 0 with the reason for a material without a
-  // texture entry or showing another video, a picture without a size, or
-  // no render device.
-  int Load() override;
-  int Unload() override;
-
   // Copies the newest due picture, if a new one came, into the texture.
   // Main thread only: the graphics device is not shared.
   void UploadFrame();
@@ -52,6 +45,12 @@ class VideoResource : public Resource {
   Resource* material = nullptr;
 
  protected:
+  // 1 at once while playing. 0 with "Render File" when the file cannot be
+  // opened or holds no video; 0 with the reason for a material without a
+  // texture entry or showing another video, a picture without a size, or
+  // no render device.
+  int LoadData() override;
+  int UnloadData() override;
   bool SerializeFields(SerializeStream& stream, const ResourceDatabase& database) override;
 
  private:

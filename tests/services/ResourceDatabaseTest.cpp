@@ -14,7 +14,7 @@ namespace {
 class FakeTexture : public Resource {
  public:
   FakeTexture() : Resource(kTextureResource) {}
-  int Load() override { return ++loads, 1; }
+  int LoadData() override { return ++loads, 1; }
   int loads = 0;
 };
 
@@ -176,7 +176,7 @@ TEST(ResourceDatabase, CreatedMaterialLivesWhileHandlesHoldIt) {
 class Watcher : public Resource {
  public:
   Watcher(ResourceDatabase& db, int* seen) : Resource(kRawFileResource), db_(db), seen_(seen) {}
-  int Unload() override {
+  int UnloadData() override {
     *seen_ += db_.LookupResource("other", kRawFileResource) != nullptr;
     return 1;
   }
@@ -203,7 +203,7 @@ TEST(ResourceDatabase, UnloadUnusedSkipsHeldResources) {
   class Counting : public Resource {
    public:
     Counting() : Resource(kRawFileResource) {}
-    int Unload() override { return ++unloads, 1; }
+    int UnloadData() override { return ++unloads, 1; }
     int unloads = 0;
   };
   ResourceDatabase db;

@@ -77,11 +77,11 @@ TEST(GfxTextureLoader, CubeTexturesNeedSixFaces) {
   EXPECT_EQ(texture->Kind(), TextureKind::kCube);
   EXPECT_EQ(Word(texture->ReadImage(0, kFaceNegativeZ), 3), 0xFF0000C8u);
 
-  EXPECT_EQ(LoadCubeTextureFromMemory(device, Bmp(1, 1, {0}), request, &texture, error), Result::kFailed);
+  EXPECT_EQ(LoadCubeTextureFromMemory(device, Bmp(1, 1, {0}), request, &texture, error), Result::kInvalidData);
   EXPECT_EQ(texture, nullptr);
   EXPECT_FALSE(error.empty());
   const std::vector<std::uint8_t> junk = {'B', 'M', 1, 2};
-  EXPECT_EQ(LoadTextureFromMemory(device, junk, {}, &texture, error), Result::kFailed);
+  EXPECT_EQ(LoadTextureFromMemory(device, junk, {}, &texture, error), Result::kInvalidData);
   EXPECT_EQ(texture, nullptr);
 }
 

@@ -93,10 +93,11 @@ TEST(TerrainTile, SmallTilesOtherSampleSizesAndShortFilesAreRefused) {
     EXPECT_NE(std::string(GetErrorMessage()).find("t_hm_02_01.fxi"), std::string::npos);
     EXPECT_TRUE(f.terrain->tiles[0].heights.samples.empty());
     // Refused once: a mended file is read only after an unload.
+    const std::string said = GetErrorMessage();
     ClearErrorMessage();
     f.folder.Write("Data/t_hm_02_01.fxi", TileFile(257, 257).data);
     EXPECT_EQ(f.terrain->LoadHeightMapTile(0), 0);
-    EXPECT_STREQ(GetErrorMessage(), "");
+    EXPECT_EQ(GetErrorMessage(), said);
     f.terrain->Unload();
     EXPECT_EQ(f.terrain->LoadHeightMapTile(0), 1);
     EXPECT_NE(f.terrain->tiles[0].renderer, nullptr);
@@ -157,8 +158,9 @@ TEST(TerrainDraw, UnreadTilesAreReadAndEachTileIsDrawnInTheWireframeModeAskedFor
   test::RecordingRenderDevice r;
   ViewState view;
   UpdateAndDrawTerrain(r.device, view, f.terrain, 0, true);
-  EXPECT_TRUE(f.terrain->tiles[0].heights.samples.empty());  // no file yet: tried again next frame
+  EXPECT_TRUE(f.terrain->tiles[0].heights.samples.empty());  // no file yet: kept until an unload
   f.folder.Write("Data/t_hm_02_01.fxi", TileFile(257, 257).data);
+  f.terrain->Unload();
   r.recording->ClearCalls();
   UpdateAndDrawTerrain(r.device, view, f.terrain, 0, true);
   EXPECT_FALSE(f.terrain->tiles[0].heights.samples.empty());

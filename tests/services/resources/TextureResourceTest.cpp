@@ -46,8 +46,8 @@ TEST(TextureResource, FormatAndSizeFollowTheStorageModeAndTheDevice) {
   }
 }
 
-// A library entry whose file is not there: every draw tries it again, and
-// standard error names the entry and the file it looked for once.
+// A library entry whose file is not there: standard error names the entry
+// and the file it looked for once, however many draws load it.
 TEST(TextureResource, MissingFileIsSaidOnce) {
   RecordingRenderDevice r;
   test::TempDataFolder folder;
@@ -80,9 +80,6 @@ TEST(TextureResource, LoadsLazilyAndRefusesBadFiles) {
   EXPECT_EQ(texture->Load(), 0);
   EXPECT_NE(std::string(GetErrorMessage()).find("Error Opening File"), std::string::npos);
   folder.Write("Data/stone.tga", {1, 2, 3});
-  // The missing file is not looked for again at every draw, only after an unload.
-  EXPECT_EQ(texture->Load(), 0);
-  EXPECT_NE(std::string(GetErrorMessage()).find("Error Opening File: stone.tga"), std::string::npos);
   EXPECT_EQ(texture->Unload(), 1);
   EXPECT_EQ(texture->Load(), 0);
   EXPECT_NE(std::string(GetErrorMessage()).find("stone.tga"), std::string::npos);
@@ -90,6 +87,7 @@ TEST(TextureResource, LoadsLazilyAndRefusesBadFiles) {
   tga.Raw("\0\0\2\0\0\0\0\0", 8).U16(0).U16(0).U16(2).U16(2).U16(0x2018);
   for (int i = 0; i < 4; ++i) tga.Raw("\1\2\3", 3);
   folder.Write("Data/stone.tga", tga.data);
+  EXPECT_EQ(texture->Unload(), 1);
   ASSERT_EQ(texture->Load(), 1) << GetErrorMessage();
   ASSERT_NE(texture->GetTexture(), nullptr);
   EXPECT_EQ(texture->GetTexture()->LevelCount(), 2u);  // a full chain
