@@ -7,8 +7,6 @@
 
 namespace tge {
 
-int Resource::Load() { return fileFailure_.IsKept() ? fileFailure_.Repeat() : LoadData(); }
-
 int Resource::Unload() {
   fileFailure_.Forget();
   return UnloadData();

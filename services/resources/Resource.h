@@ -34,7 +34,7 @@ class Resource {
   // every frame, so a load that failed through the file itself (it cannot
   // be opened, or its reader refuses it) is not tried again: it gives 0 and
   // the same last-error text at once, until Unload or a new file name.
-  int Load();
+  int Load() { return fileFailure_.IsKept() ? fileFailure_.Repeat() : LoadData(); }
   // Frees what Load made; the resource stays registered.
   int Unload();
 
