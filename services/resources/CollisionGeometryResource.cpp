@@ -108,7 +108,7 @@ bool CollisionGeometryResource::Parse(const std::uint8_t* data, std::size_t size
 }
 
 int CollisionGeometryResource::LoadData() {
-  if (!meshes_.empty() || !shapes_.empty()) return 1;
+  if (loaded_) return 1;
   const std::string path = GetDataPath();
   SerializeStream stream;
   if (!OpenDataFile(stream, path)) return KeepFileFailure(FormatErrorMessage("Error Opening File: %s", path.c_str()));
@@ -121,12 +121,14 @@ int CollisionGeometryResource::LoadData() {
   }
   meshes_ = std::move(meshes);
   shapes_ = std::move(shapes);
+  loaded_ = true;
   return 1;
 }
 
 int CollisionGeometryResource::UnloadData() {
   meshes_.clear();
   shapes_.clear();
+  loaded_ = false;
   return 1;
 }
 

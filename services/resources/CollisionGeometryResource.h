@@ -50,7 +50,7 @@ class CollisionGeometryResource : public Resource {
   const std::vector<CollisionShape>& GetShapes() const { return shapes_; }
 
  protected:
-  // 1 at once when anything is loaded. 0, with the reason in the last-error
+  // 1 at once when the file is loaded, even one that holds nothing. 0, with the reason in the last-error
   // text, when the file is missing or bad.
   int LoadData() override;
   int UnloadData() override;
@@ -58,6 +58,7 @@ class CollisionGeometryResource : public Resource {
  private:
   std::vector<CollisionMesh> meshes_;
   std::vector<CollisionShape> shapes_;
+  bool loaded_ = false;
 };
 
 // Each loads the resource first; 0, null, a zero vector or the identity

@@ -1,6 +1,7 @@
 // Every resource type that reads a file at its first draw or use: a file that
 // is missing, or that its reader refuses, is looked for once and answered
-// from memory at every later load, until an unload.
+// from memory at every later load, until an unload; a loaded file, even one
+// that holds nothing, is read once too.
 #include "services/resources/FileFailure.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,8 @@ TEST_F(ResourceFileFailure, AMissingOrRefusedFileIsReadOnceUntilAnUnload) {
        "Bad animation file"},
       {"collision", kCollisionGeometryResource, ".col", CollisionOfOneTriangle(), "Error Opening File: ",
        "Bad collision file"},
+      {"empty collision", kCollisionGeometryResource, ".col", Bytes().U32(2).U32(0).U32(0).data,
+       "Error Opening File: ", "Bad collision file"},
       {"raw file", kRawFileResource, ".raw", {7}, nullptr, nullptr},
       {"sound", kSoundResource, ".wav", test::PcmWave(1, 22050, 16, 0.1), "File Open", "Sound "},
       {"terrain tile", kTerrainResource, "_hm_00_00.fxi", FlatTerrainTile(), "Error Opening File: ",
@@ -158,6 +161,8 @@ TEST_F(ResourceFileFailure, AMissingOrRefusedFileIsReadOnceUntilAnUnload) {
       folder.Write("Data/" + file, c.good);
       EXPECT_EQ(resource->Unload(), 1);
       EXPECT_EQ(load(), 1) << GetErrorMessage();
+      // Loaded, it is not read again (a terrain's tile loader reads on each call).
+      if (!c.load) EXPECT_EQ(load(), 1);
       EXPECT_EQ(disk.OpensOf(file), 2);
       resource->Unload();
     }
