@@ -162,7 +162,9 @@ TEST_F(ResourceFileFailure, AMissingOrRefusedFileIsReadOnceUntilAnUnload) {
       EXPECT_EQ(resource->Unload(), 1);
       EXPECT_EQ(load(), 1) << GetErrorMessage();
       // Loaded, it is not read again (a terrain's tile loader reads on each call).
-      if (!c.load) EXPECT_EQ(load(), 1);
+      if (!c.load) {
+        EXPECT_EQ(load(), 1);
+      }
       EXPECT_EQ(disk.OpensOf(file), 2);
       resource->Unload();
     }
