@@ -125,13 +125,14 @@ void RunDemo(benchmark::State& state, std::vector<DemoCue> cues) {
   state.counters["wall_ms"] = Median(times.wall);
 }
 
+// Each place is timed once at each window size, by the processor time
+// RunDemo reports.
+void AtBothSizes(benchmark::internal::Benchmark* place) {
+  place->Args({1024, 768})->Args({640, 480})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 void BM_DemoTitleFrame(benchmark::State& state) { RunDemo(state, {}); }
-BENCHMARK(BM_DemoTitleFrame)
-    ->Args({1024, 768})
-    ->Args({640, 480})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoTitleFrame)->Apply(AtBothSizes);
 
 // The cues of the demo's own keys: the title stops, then F starts the walk
 // or T brings out the horse and its rider.
@@ -142,20 +143,10 @@ constexpr const char* kPressT =
     "/DemoWorld/Stage/RideKeys.SetActive(1); /DemoWorld/Stage/RideKeys.RunScript(OnInputRide);";
 
 void BM_DemoWalkFrame(benchmark::State& state) { RunDemo(state, {{0.1f, kHideTitle}, {0.3f, kPressF}}); }
-BENCHMARK(BM_DemoWalkFrame)
-    ->Args({1024, 768})
-    ->Args({640, 480})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoWalkFrame)->Apply(AtBothSizes);
 
 void BM_DemoRideFrame(benchmark::State& state) { RunDemo(state, {{0.1f, kHideTitle}, {0.3f, kPressT}}); }
-BENCHMARK(BM_DemoRideFrame)
-    ->Args({1024, 768})
-    ->Args({640, 480})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoRideFrame)->Apply(AtBothSizes);
 
 }  // namespace
 }  // namespace tge
