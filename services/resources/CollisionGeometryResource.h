@@ -50,8 +50,9 @@ class CollisionGeometryResource : public Resource {
   const std::vector<CollisionShape>& GetShapes() const { return shapes_; }
 
  protected:
-  // 1 at once when the file is loaded, even one that holds nothing. 0, with the reason in the last-error
-  // text, when the file is missing or bad.
+  // 1 at once when the file is loaded, even one that holds nothing. 0,
+  // with the reason in the last-error text, when the file is missing or
+  // bad.
   int LoadData() override;
   int UnloadData() override;
 
