@@ -1,9 +1,12 @@
 // One statement: "Command(arguments)" sent to a resolved target. The
-// command's argument types are flattened into components (a Vector3 is three
-// Floats, a Plane a Vector3's three and one more), the arguments are cut at
-// ',' and ')' and each is converted by the next component into a zeroed
-// 1024-byte block. A String command receives a text-string object instead of
-// the block.
+// arguments are packed into a zeroed 1024-byte block by the command's
+// argument types (ScriptArguments.h). A String command receives a
+// text-string object instead of the block.
+//
+// What the text holds that the language lets through (another type's
+// command, an argument that does not read as its type) is looked for when
+// the statement is first read for a class, and answered from then on with
+// the plan, so that a statement that is right costs nothing more.
 //
 // The first argument may instead be a getter call on another object
 // ("this.SetPosition(/Player.GetPosition())"): the getter fills the block and
@@ -13,7 +16,6 @@
 // script at all: the language has no way to write one. Nor can one whose
 // block holds an object (ExecuteDataCommand).
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
