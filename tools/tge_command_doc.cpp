@@ -310,8 +310,8 @@ std::string NamedTwice(const CommandRecord& record) {
   }
   if (ids.size() < 2) return {};
   if (ids.front() == record.id) {
-    return " Registered under this name " + std::to_string(ids.size()) +
-           " times: a script naming it reaches this one (id " + std::to_string(record.id) + ").";
+    const std::string times = ids.size() == 2 ? "twice" : std::to_string(ids.size()) + " times";
+    return " Registered " + times + " under this name: a script naming it reaches this one.";
   }
   return " Its name repeats that of id " + std::to_string(ids.front()) +
          ", which is what a script naming it reaches: this one is reached only by its id, from code.";

@@ -125,7 +125,11 @@ std::string OtherTypesDetail(int classId, const CommandRecord& record) {
 }
 
 void ReportEventName(const Object& object, const ObjectScript& script) {
-  if ((script.flags & kScriptEntryRecord) != 0 || !NamedLikeAnEvent(script.name)) return;
+  // An Input raises events of the game's naming, whoever made their records.
+  if ((script.flags & kScriptEntryRecord) != 0 || object.GetClassId() == kClassInput ||
+      !NamedLikeAnEvent(script.name)) {
+    return;
+  }
   const CommandRecord* record = FindCommand(script.eventId);
   const bool raised = record != nullptr && (record->flags & kCommandEvent) != 0 &&
                       ClassTakesCommand(object.GetClassId(), record->id);

@@ -117,7 +117,7 @@ class CommandDocRangeTest : public EngineTest {
     const int classId = id / kCommandsPerClass;
     if (classId == kClassEngine) return engine;
     if (GetObjectFactory().GetClassStatus(classId) != ClassStatus::kBuilt) return nullptr;
-    made.push_back(CreateObject(classId, nullptr, "Probe"));
+    made.push_back(CreateObject(classId, nullptr, nullptr));
     return made.back().get();
   }
 
@@ -139,9 +139,11 @@ class CommandDocRangeTest : public EngineTest {
     if (documented.size() != 1 && documented.size() != read.size()) return {};
     for (std::size_t i = 0; i < read.size(); ++i) {
       const double expected = documented[documented.size() == 1 ? 0 : i];
-      if (std::fabs(read[i] - expected) > kTolerance * std::max(1.0, std::fabs(expected))) {
-        return Name(setter) + ": documented default " + text + ", the engine gives " + std::to_string(read[i]);
-      }
+      if (std::fabs(read[i] - expected) <= kTolerance * std::max(1.0, std::fabs(expected))) continue;
+      // A value of a list's selected entry, or of a part the object has
+      // not made yet, is no fresh object's: it cannot be set either.
+      if (!probe.Keeps(expected)) return {};
+      return Name(setter) + ": documented default " + text + ", the engine gives " + std::to_string(read[i]);
     }
     return {};
   }

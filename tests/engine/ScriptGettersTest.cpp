@@ -74,7 +74,7 @@ TEST_F(ScriptGettersTest, EveryGetterWithInputsGivesItsValue) {
       {"/Game/Score.GetDataUInt(Gems)", true},
       {"/Game/Score.GetDataUInt(Nothing)", false},
       {"/Game/Score.GetDataFloat(Speed) = 2.5", true},
-      {"/Game/Score.GetDataFloat(Speed) < /Game/Score.GetDataUInt(Gems)", true},
+      {"/Game/Score.GetDataFloat(Speed) < this/Score.GetDataUInt(Gems)", true},
       {"/Game/Pool.GetAmmunitionPoolCount(3) = 12", true},
       {"/Game/Pool.GetAmmunitionPoolCount(4) = 0", true},
       {"/Game.FindObject(Pool) = 1", true},

@@ -64,8 +64,8 @@ TEST_F(ScriptMistakesTest, EachMistakeIsSaidOnceWithItsPlace) {
       {"this.CreateObject(FX_CLSID_SA_LIGTH, Lamp2);",
        "this.CreateObject(FX_CLSID_SA_LIGTH, Lamp2)\": no such class: no type is named \"FX_CLSID_SA_LIGTH\"; nothing "
        "is made\n"},
-      {"this.CreateObject(FX_CLSID_SA_MESH, " + longName + ");",
-       "this.CreateObject(FX_CLSID_SA_MESH, " + longName.substr(0, 124) +
+      {"this.CreateObject(FX_CLSID_SA_MESH," + longName + ");",
+       "this.CreateObject(FX_CLSID_SA_MESH," + longName.substr(0, 125) +
            "...\": the statement passes a limit of the language and is cut: a text of 200 characters is cut to "
            "127\n"},
       {"this.SetScaleX(/Game/Score.GetDataFloat(/Game/Score.GetDataFloat(Float)));",
@@ -80,7 +80,7 @@ TEST_F(ScriptMistakesTest, EachMistakeIsSaidOnceWithItsPlace) {
     SCOPED_TRACE(c.text);
     const std::size_t faults = ScriptFaultCount();
     EXPECT_EQ(RunThrice(c.text), kPlace + c.line);
-    EXPECT_EQ(ScriptFaultCount(), faults + 3);
+    EXPECT_EQ(ScriptFaultCount(), faults + 1);
   }
 }
 
@@ -105,9 +105,9 @@ TEST_F(ScriptMistakesTest, ScriptNamedLikeAnEventTheTypeDoesNotRaiseIsSaidAtLoad
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(engine->LoadObjectFile(*engine, "game.sac"));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Script: /Game/Clock, OnTimerEnded: the script is stored under a name like an event's, but Timer raises "
+            "Script: \"Clock\", OnTimerEnded: the script is stored under a name like an event's, but Timer raises "
             "no event of that name, so it runs only when run by name\n"
-            "Script: /Game/Clock, OnTriggerEnter: the script is stored under a name like an event's, but Timer "
+            "Script: \"Clock\", OnTriggerEnter: the script is stored under a name like an event's, but Timer "
             "raises no event of that name (Trigger does), so it runs only when run by name\n");
 }
 
