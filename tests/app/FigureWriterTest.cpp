@@ -47,7 +47,7 @@ TEST(FigureWriterTest, EachCharacterTypeFindsItsIdleWalkAndRunOnTheFigure) {
   scene.buildObjects = [&cases, &folder](Object& root) {
     for (const DressedCase& c : cases) {
       SCOPED_TRACE(c.classId);
-      Object& character = *CreateObject(c.classId, nullptr, root, "Character" + std::to_string(c.classId));
+      Object& character = *CreateObject(c.classId, nullptr, root, ("Character" + std::to_string(c.classId)).c_str());
       character.ExecuteCommand(kCommandInitializeNewObject, nullptr);
       const auto& skin = static_cast<const SkinMesh&>(DressCharacter(character));
       for (std::size_t gait = 0; gait < c.plays.size(); ++gait) {
@@ -63,7 +63,8 @@ TEST(FigureWriterTest, EachCharacterTypeFindsItsIdleWalkAndRunOnTheFigure) {
     horse.ExecuteCommand(kCommandInitializeNewObject, nullptr);
     auto& horseSkin = static_cast<SkinMesh&>(*horse.FindChildByClass(kClassSkinMesh));
     DressHorseSkin(horseSkin);
-    for (const char* plays : {"NoRider_Idle", "Walk", "Gallop", "Jump"}) {
+    // Its names carry the prefix the horse's skin mesh skips once linked.
+    for (const char* plays : {"Horse_NoRider_Idle", "Horse_Walk", "Horse_Gallop", "Horse_Jump"}) {
       EXPECT_NE(horseSkin.HasAnimation(plays), 0) << plays;
     }
   };
