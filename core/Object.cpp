@@ -10,12 +10,6 @@
 #include "core/World.h"
 
 namespace tge {
-namespace {
-
-// Group bit of the scheduler links object pools keep their clones in.
-constexpr std::int32_t kPoolLinkGroup = 8;
-
-}  // namespace
 
 int Object::liveObjects_ = 0;
 
@@ -175,7 +169,7 @@ void Object::Kill() { ExecuteCommand(kCommandActionKill, nullptr); }
 bool Object::Delete(bool deferred) {
   if (HasFlag(kFlagDeleting)) return false;
   for (const auto& link : LinkedScheduleLinks()) {
-    if ((link->group & kPoolLinkGroup) == 0) continue;
+    if ((link->group & kPoolReturnLinkGroup) == 0) continue;
     const ScheduleLink* head = link.get();
     while (head->prev != nullptr) head = head->prev;
     if (head->owner != nullptr && head->owner != this) {

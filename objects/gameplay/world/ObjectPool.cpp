@@ -27,8 +27,6 @@ namespace tge {
 namespace {
 
 constexpr auto P = CommandKind::kProperty;
-// Group bit of the links that lead deleted clones back to their pool.
-constexpr int kReturnLinkGroup = 8;
 constexpr int kSpareWords = 4;
 
 void SetActiveSubtree(Object& root, bool active) {
@@ -127,7 +125,7 @@ void ObjectPool::AddClones(const Object& source, Object& store, std::uint32_t co
     clone->Precalculate();
     clone->Stop();
     SetActiveSubtree(*clone, false);
-    clone->AddScheduleLink(returnLink_, 0, kReturnLinkGroup);
+    clone->AddScheduleLink(returnLink_, 0, kPoolReturnLinkGroup);
   }
 }
 
@@ -181,7 +179,7 @@ void ObjectPool::TakeBack(Object& clone) {
 void ObjectPool::Release(Object& clone) {
   for (int i = clone.GetScheduleLinkCount() - 1; i >= 0; --i) {
     ScheduleLink* link = clone.GetScheduleLink(i);
-    if ((link->group & kReturnLinkGroup) == 0) continue;
+    if ((link->group & kPoolReturnLinkGroup) == 0) continue;
     const ScheduleLink* head = link;
     while (head->prev != nullptr) head = head->prev;
     if (head == &returnLink_) clone.RemoveScheduleLink(link);
