@@ -13,6 +13,8 @@ target_compile_features(tge_game_kit INTERFACE cxx_std_20)
 if(TGE_SANITIZE)
   # The libraries are instrumented: what links them links the sanitizers' runtimes.
   target_link_options(tge_game_kit INTERFACE -fsanitize=address,undefined)
+elseif(TGE_SANITIZE_THREAD)
+  target_link_options(tge_game_kit INTERFACE -fsanitize=thread)
 endif()
 
 export(TARGETS tge_game_kit tge_scene_writer tge_text_writer tge_tools tge_engine tge_gameplay tge_ui tge_scene

@@ -146,7 +146,7 @@ TEST_F(SoundStreaming, StreamsFadedWhileTheyAreFedStopCleanly) {
       [&](SoundResource* s) { s->OnRelease(); },
       [&](SoundResource* s) { EXPECT_EQ(s->Unload(), 1); },
   };
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 120; ++round) {
     SCOPED_TRACE(round);
     const auto& fade = fades[round % std::size(fades)];
     for (SoundResource* s : {mono, stereo}) services.StartSound(s, 1);
