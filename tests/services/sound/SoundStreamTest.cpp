@@ -153,8 +153,9 @@ TEST_F(SoundStreaming, StreamsFadedWhileTheyAreFedStopCleanly) {
     EXPECT_EQ(PlayingStreams(), 2);
     for (SoundResource* s : {mono, stereo}) {
       fade(s);
+      // Asked after an unload, the sound loads again, rewound the same way.
       EXPECT_EQ(services.IsSoundPlaying(s), 0);
-      if (s->IsLoaded()) EXPECT_EQ(voice(s).QueuedBuffers(), 2u);
+      EXPECT_EQ(voice(s).QueuedBuffers(), 2u);
     }
     EXPECT_EQ(PlayingStreams(), 0);
   }
