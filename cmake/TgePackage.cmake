@@ -20,6 +20,8 @@ target_compile_features(tge_game_kit INTERFACE cxx_std_20)
 if(TGE_SANITIZE)
   # The libraries are instrumented: what links them links the sanitizers' runtimes.
   target_link_options(tge_game_kit INTERFACE -fsanitize=address,undefined)
+elseif(TGE_SANITIZE_THREAD)
+  target_link_options(tge_game_kit INTERFACE -fsanitize=thread)
 endif()
 
 set(TGE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tge)

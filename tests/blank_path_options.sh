@@ -9,7 +9,7 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 root="$folder/a checkout"
 mkdir -p "$root/tests"
-cp "$source_dir/tests/lsan.supp" "$root/tests/"
+cp "$source_dir/tests/lsan.supp" "$source_dir/tests/tsan.supp" "$root/tests/"
 source "$source_dir/tools/test_env.sh"
 tge_test_env "$root"
 "$@"

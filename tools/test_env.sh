@@ -12,6 +12,8 @@ tge_test_env() {
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # The sanitizers split their options at blanks, so the path is quoted for them too.
   export LSAN_OPTIONS="suppressions='$root/tests/lsan.supp'"
+  # Read by a ThreadSanitizer tree only (see README.md).
+  export TSAN_OPTIONS="suppressions='$root/tests/tsan.supp'"
   export ALSOFT_DRIVERS=null
   export SDL_AUDIODRIVER=dummy
   export LIBGL_ALWAYS_SOFTWARE=1

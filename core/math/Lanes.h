@@ -21,8 +21,20 @@ inline constexpr unsigned kAllLanes = 0xFu;
 // the program loads. GCC also inlines every call the loop makes, so that the
 // whole loop is built for the wider target; clang inlines what it can.
 // Multiply-add fusing is off for the whole build, so all three give the
-// same results.
-#if defined(__clang__)
+// same results. Under ThreadSanitizer the loop is built once, plainly: the
+// selectors that pick a copy run as the program loads, before the
+// sanitizer's runtime has started, and would crash it.
+#if defined(__SANITIZE_THREAD__)
+#define TGE_LANES_PLAIN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TGE_LANES_PLAIN 1
+#endif
+#endif
+
+#if defined(TGE_LANES_PLAIN)
+#define TGE_LANE_LOOP
+#elif defined(__clang__)
 #define TGE_LANE_LOOP [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
 #else
 #define TGE_LANE_LOOP [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), gnu::flatten]]

@@ -56,6 +56,13 @@ std::uint32_t& StreamVoice::FramesIn(unsigned buffer) {
   return bufferFrames_[static_cast<std::size_t>(at - buffers_.begin())];
 }
 
+// A fade gives the voice fresh buffers (MoveDataTo), so even their count is
+// read under the lock.
+std::size_t StreamVoice::BufferCount() const {
+  auto lock = Lock();
+  return buffers_.size();
+}
+
 std::size_t StreamVoice::FreeBuffers() {
   auto lock = Lock();
   if (!HasSource() || DeviceLost()) return 0;

@@ -24,7 +24,7 @@ class StreamVoice : public Voice {
 
   bool IsReady() const override { return Voice::IsReady() && !buffers_.empty(); }
   const PcmFormat& Format() const { return format_; }
-  std::size_t BufferCount() const { return buffers_.size(); }
+  std::size_t BufferCount() const;
 
   // Buffers that have played out or were never filled, ready for Queue();
   // none once the device is lost.

@@ -66,8 +66,8 @@ void Voice::SetUpSource() const {
 }
 
 void Voice::ReleaseSource(SourceData data) {
+  auto lock = Lock();
   if (!source_) return;
-  auto lock = context_->Lock();
   context_->Unregister(this);
   if (Heard()) {
     fading_ = true;
@@ -98,8 +98,8 @@ bool Voice::Heard() const {
 }
 
 void Voice::FadeOut() {
+  auto lock = Lock();
   if (!source_) return;
-  auto lock = context_->Lock();
   const bool heard = Heard();
   fading_ = true;
   ApplyGain();
@@ -133,8 +133,10 @@ void Voice::EndFadeOut() {
   ApplyGain();
 }
 
+// Decided by the context, which the voice keeps from its making to its end:
+// its source changes under the lock, so it is read only with the lock held.
 std::unique_lock<std::mutex> Voice::Lock() const {
-  return source_ ? context_->Lock() : std::unique_lock<std::mutex>();
+  return context_ ? context_->Lock() : std::unique_lock<std::mutex>();
 }
 
 void Voice::ApplyGain() const {

@@ -30,7 +30,8 @@ class Voice {
   Voice(const Voice&) = delete;
   Voice& operator=(const Voice&) = delete;
 
-  // Holds what it needs to play: always false on a disabled device.
+  // Holds what it needs to play: always false on a disabled device. Asked
+  // as the voice is made, before any other thread knows it.
   virtual bool IsReady() const { return source_ != 0; }
 
   // Hundredths of a decibel, see VolumeConversion.h.
@@ -69,7 +70,8 @@ class Voice {
   // (a stream's queue empty). Deleting a heard voice retires its source the
   // same way. The owner then stops the voice as it would have anyway. It
   // stays silent, whatever its volume is set to, until it is played again.
-  // Without the lock.
+  // Without the lock. A thread that feeds the voice must have let go of it
+  // first: the source and a stream's buffers change under it.
   void FadeOut();
 
  protected:
@@ -88,6 +90,8 @@ class Voice {
   void EndFadeOut();
   // IsDeviceLost with the lock held.
   bool DeviceLost() const;
+  // The layer's lock; none on a voice that does nothing. Every field that
+  // changes after the voice is made is read and written with it held.
   std::unique_lock<std::mutex> Lock() const;
 
  private:

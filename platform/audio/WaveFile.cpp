@@ -11,6 +11,16 @@ namespace {
 constexpr std::size_t kChunkHeaderBytes = 8;
 constexpr std::size_t kRiffHeaderBytes = 12;
 constexpr std::size_t kMinFormatBytes = 16;
+// The extensible header: the common fields, an extension of at least 22
+// bytes (valid bits, channel mask) and a sub-format GUID at byte 24. A
+// format with a plain tag has a GUID that starts with the tag and ends in
+// these 14 bytes.
+constexpr std::uint16_t kExtensibleTag = 0xFFFE;
+constexpr std::size_t kExtensibleFormatBytes = 40;
+constexpr std::uint16_t kMinExtensionBytes = 22;
+constexpr std::size_t kSubFormatAt = 24;
+constexpr std::uint8_t kPlainSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                  0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 std::uint16_t ReadU16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -54,11 +64,13 @@ bool WaveFile::Parse(const ReadAt& read, std::uint64_t fileSize) {
     }
     if (size > fileSize - pos) return Fail("chunk runs past the end of the file");
     if (TagIs(header, "fmt ")) {
-      // Only the common fields are used; what follows them is not read.
-      std::uint8_t format[kMinFormatBytes];
+      // Only the common fields and an extensible header's sub-format are
+      // used; what follows them is not read.
+      std::uint8_t format[kExtensibleFormatBytes];
       if (size < kMinFormatBytes) return Fail("format chunk too short");
-      if (!read(pos, format)) return Fail("format chunk lies beyond the bytes read");
-      if (!ReadFormat(format)) return false;
+      const std::span<std::uint8_t> record(format, std::min<std::size_t>(size, sizeof format));
+      if (!read(pos, record)) return Fail("format chunk lies beyond the bytes read");
+      if (!ReadFormat(record)) return false;
       haveFormat = true;
     }
     // Chunks are padded to an even size; a missing pad at the very end is harmless.
@@ -84,7 +96,8 @@ bool WaveFile::Parse(std::span<const std::uint8_t> bytes, std::uint64_t fileSize
 bool WaveFile::ReadFormat(std::span<const std::uint8_t> chunk) {
   if (chunk.size() < kMinFormatBytes) return Fail("format chunk too short");
   const std::uint8_t* p = chunk.data();
-  const std::uint16_t tag = ReadU16(p);
+  std::uint16_t tag = ReadU16(p);
+  if (tag == kExtensibleTag && !ReadSubFormat(chunk, tag)) return false;
   const std::uint16_t channels = ReadU16(p + 2);
   const std::uint32_t rate = ReadU32(p + 4);
   const std::uint16_t blockAlign = ReadU16(p + 12);
@@ -111,6 +124,20 @@ bool WaveFile::ReadFormat(std::span<const std::uint8_t> chunk) {
     return true;
   }
   return Fail("format " + std::to_string(tag) + " is neither PCM nor Microsoft ADPCM");
+}
+
+// The extensible header holds the plain formats in another wrapper: the
+// common fields mean what they mean in a plain header (the bits are the
+// container's, which is what the data holds), and the format's tag comes
+// from the sub-format.
+bool WaveFile::ReadSubFormat(std::span<const std::uint8_t> chunk, std::uint16_t& tag) {
+  if (chunk.size() < kExtensibleFormatBytes || ReadU16(chunk.data() + kMinFormatBytes) < kMinExtensionBytes)
+    return Fail("extensible format chunk too short for its sub-format");
+  const std::uint8_t* subFormat = chunk.data() + kSubFormatAt;
+  if (std::memcmp(subFormat + 2, kPlainSubFormatTail, sizeof kPlainSubFormatTail) != 0)
+    return Fail("extensible sub-format is neither PCM nor Microsoft ADPCM");
+  tag = ReadU16(subFormat);
+  return true;
 }
 
 std::size_t WaveFile::DecodedSizeOfBlock(std::size_t encodedBytes) const {

@@ -1,5 +1,5 @@
 // Reader of RIFF/WAVE sound files, in memory or read piece by piece: 8- and 16-bit PCM and
-// Microsoft ADPCM, mono or stereo. Parse() checks the chunk walk, every chunk
+// Microsoft ADPCM, mono or stereo, in the plain or the extensible header. Parse() checks the chunk walk, every chunk
 // size and the format record against the bytes present and refuses anything
 // else with a message in Error(); Decode() turns pieces of the data chunk into
 // 16-bit (or unchanged 8-bit) PCM one block at a time, so a long sound can be
@@ -64,6 +64,7 @@ class WaveFile {
  private:
   bool Fail(std::string message);
   bool ReadFormat(std::span<const std::uint8_t> chunk);
+  bool ReadSubFormat(std::span<const std::uint8_t> chunk, std::uint16_t& tag);
   std::size_t DecodedSizeOfBlock(std::size_t encodedBytes) const;
 
   std::string error_;

@@ -3,12 +3,15 @@
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "platform/image/Image.h"
 #include "platform/video/AvHandles.h"
@@ -69,17 +72,35 @@ std::string Describe(int code) {
   return text;
 }
 
-CodecPtr OpenDecoder(const AVStream& stream, const DecoderOptions& settings) {
-  const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-  if (!codec) return nullptr;
+// What a stream holds, for a refusal: a picture's size and pixel layout.
+std::string StreamContent(const AVCodecParameters& stream) {
+  if (stream.codec_type != AVMEDIA_TYPE_VIDEO) return "its sound";
+  const char* layout = av_get_pix_fmt_name(AVPixelFormat(stream.format));
+  return "a picture of " + std::to_string(stream.width) + " x " + std::to_string(stream.height) + " in " +
+         (layout ? layout : "an unknown layout");
+}
+
+// Null, with what refused the stream in `refusal`: no decoder for its
+// codec, or the decoder the library has cannot open what the stream holds.
+CodecPtr OpenDecoder(const AVStream& stream, const DecoderOptions& settings, std::string& refusal) {
+  const AVCodecParameters& parameters = *stream.codecpar;
+  const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
+  if (!codec) {
+    refusal = std::string("no decoder for the ") + avcodec_get_name(parameters.codec_id) + " stream";
+    return nullptr;
+  }
   CodecPtr context(avcodec_alloc_context3(codec));
-  if (!context || avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) return nullptr;
-  context->pkt_timebase = stream.time_base;
-  AVDictionary* options = settings.Make();
-  const int opened = avcodec_open2(context.get(), codec, &options);
-  av_dict_free(&options);
-  if (opened < 0) return nullptr;
-  return context;
+  int code = context ? avcodec_parameters_to_context(context.get(), &parameters) : AVERROR(ENOMEM);
+  if (code >= 0) {
+    context->pkt_timebase = stream.time_base;
+    AVDictionary* options = settings.Make();
+    code = avcodec_open2(context.get(), codec, &options);
+    av_dict_free(&options);
+  }
+  if (code >= 0) return context;
+  refusal = std::string("the decoder library's ") + codec->name + " decoder could not open " +
+            StreamContent(parameters) + " (" + Describe(code) + ")";
+  return nullptr;
 }
 
 // A stream whose declared picture exceeds the limit is refused before
@@ -101,9 +122,31 @@ int FirstAudioStream(const AVFormatContext& format) {
 
 double Seconds(std::int64_t value, AVRational base) { return double(value) * av_q2d(base); }
 
+// A packet of the file, to be found again after a seek.
+struct PacketMark {
+  int stream = -1;
+  std::int64_t pts = AV_NOPTS_VALUE;
+  std::int64_t position = -1;
+  // What a seek by time finds it by: its decoding time, which containers
+  // search by (a decoder's guess where the file gives none, so it is not
+  // compared).
+  std::int64_t seekStamp = AV_NOPTS_VALUE;
+
+  static PacketMark Of(const AVPacket& packet) {
+    return {packet.stream_index, packet.pts, packet.pos, packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts};
+  }
+  // Known by its time or its place in the file.
+  bool CanBeFound() const { return seekStamp != AV_NOPTS_VALUE && (pts != AV_NOPTS_VALUE || position >= 0); }
+  bool SamePacket(const PacketMark& other) const {
+    return stream == other.stream && pts == other.pts && position == other.position;
+  }
+};
+
 }  // namespace
 
 struct MediaFile::Streams {
+  std::string path;
+  DecoderOptions settings;
   FormatPtr format;
   int videoIndex = -1;
   CodecPtr video;
@@ -120,6 +163,10 @@ struct MediaFile::Streams {
   int audioChannels = 0;
   int audioRate = 0;
   bool draining = false;
+  // The first packet the file gave, where a rewind starts again; and
+  // whether `packet` holds it, read back by the rewind and not fed yet.
+  PacketMark first;
+  bool packetHeld = false;
 
   bool ResamplerTakes(const AVFrame& frame) const {
     return frame.format == audioSampleFormat && frame.ch_layout.nb_channels == audioChannels &&
@@ -134,7 +181,8 @@ namespace {
 bool OpenAudio(MediaFile::Streams& streams, const DecoderOptions& settings, audio::PcmFormat& out) {
   streams.audioIndex = FirstAudioStream(*streams.format);
   if (streams.audioIndex < 0) return false;
-  streams.audio = OpenDecoder(*streams.format->streams[streams.audioIndex], settings);
+  std::string refusal;
+  streams.audio = OpenDecoder(*streams.format->streams[streams.audioIndex], settings, refusal);
   AVCodecContext* decoder = streams.audio.get();
   if (!decoder || decoder->sample_rate <= 0 || decoder->ch_layout.nb_channels <= 0) return false;
   AVChannelLayout layout;
@@ -248,6 +296,29 @@ bool DeclaredPicturesFit(const std::string& path, std::int64_t maxPixels, std::s
   return false;
 }
 
+// The file opened with its streams learnt, once its declared pictures are
+// known to fit; null with the reason in `error`.
+FormatPtr OpenContainer(const std::string& path, const DecoderOptions& settings, std::string& error) {
+  if (!DeclaredPicturesFit(path, settings.maxPixels, error)) return nullptr;
+  FormatPtr format = OpenFormat(path, error);
+  if (format && !FindStreams(*format, settings)) {
+    error = path + ": unreadable stream information";
+    return nullptr;
+  }
+  return format;
+}
+
+// The same streams of the same codecs, in the same order.
+bool SameStreams(const AVFormatContext& a, const AVFormatContext& b) {
+  if (a.nb_streams != b.nb_streams) return false;
+  for (unsigned i = 0; i < a.nb_streams; ++i) {
+    const AVCodecParameters& one = *a.streams[i]->codecpar;
+    const AVCodecParameters& other = *b.streams[i]->codecpar;
+    if (one.codec_type != other.codec_type || one.codec_id != other.codec_id) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAudio, std::string& error) {
@@ -260,13 +331,14 @@ std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAud
     return nullptr;
   }
   const DecoderOptions settings{MaxPicturePixels(fileBytes)};
-  if (!DeclaredPicturesFit(path, settings.maxPixels, error)) return nullptr;
   auto streams = std::make_unique<Streams>();
-  streams->format = OpenFormat(path, error);
+  streams->path = path;
+  streams->settings = settings;
+  streams->format = OpenContainer(path, settings, error);
   AVFormatContext* format = streams->format.get();
   if (!format) return nullptr;
-  if (!FindStreams(*format, settings) || !streams->frame || !streams->packet) {
-    error = path + ": unreadable stream information";
+  if (!streams->frame || !streams->packet) {
+    error = path + ": out of memory";
     return nullptr;
   }
   streams->videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -279,9 +351,10 @@ std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAud
     error = path + ": a picture too large for a file of its size";
     return nullptr;
   }
-  streams->video = OpenDecoder(streams->VideoStream(), settings);
+  std::string refusal;
+  streams->video = OpenDecoder(streams->VideoStream(), settings, refusal);
   if (!streams->video) {
-    error = path + ": no decoder for the video stream";
+    error = path + ": " + refusal;
     return nullptr;
   }
   streams->guard = std::make_unique<PictureGuard>(picture, settings.maxPixels);
@@ -333,10 +406,11 @@ bool MediaFile::NextFrame(VideoFrame& frame) {
 bool MediaFile::FeedDecoders() {
   if (streams_->draining) return false;
   AVPacket* packet = streams_->packet.get();
-  if (av_read_frame(streams_->format.get(), packet) < 0) {
+  if (!std::exchange(streams_->packetHeld, false) && av_read_frame(streams_->format.get(), packet) < 0) {
     streams_->draining = true;
     return avcodec_send_packet(streams_->video.get(), nullptr) == 0;
   }
+  if (streams_->first.stream < 0) streams_->first = PacketMark::Of(*packet);
   // A picture over the file's limit ends the movie there.
   if (packet->stream_index == streams_->videoIndex && !streams_->guard->Fits(*packet)) {
     av_packet_unref(packet);
@@ -393,16 +467,43 @@ void MediaFile::TakeAudio(std::vector<std::uint8_t>& out) {
   audio_.clear();
 }
 
+// A seek by time lands where the container's index or search puts it, which
+// for some (a program stream, whose first picture is stamped before the
+// stream's start) is past the first picture: the rewind seeks to the first
+// packet the file gave and checks that it reads that packet again, and
+// opens the file anew where it does not.
 bool MediaFile::Rewind() {
-  AVFormatContext* format = streams_->format.get();
-  const std::int64_t start = format->start_time != AV_NOPTS_VALUE ? format->start_time : 0;
-  if (av_seek_frame(format, -1, start, AVSEEK_FLAG_BACKWARD) < 0 && av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) < 0) {
-    return false;
-  }
+  if (std::exchange(streams_->packetHeld, false)) av_packet_unref(streams_->packet.get());
+  if (!SeekToFirstPacket() && !Reopen()) return false;
+  // The guard's parser starts afresh with the data, as the decoders do.
+  streams_->guard = std::make_unique<PictureGuard>(*streams_->VideoStream().codecpar, streams_->settings.maxPixels);
   avcodec_flush_buffers(streams_->video.get());
   if (streams_->audio) avcodec_flush_buffers(streams_->audio.get());
   streams_->draining = false;
   lastTime_ = -1;
+  return true;
+}
+
+bool MediaFile::SeekToFirstPacket() {
+  const PacketMark& first = streams_->first;
+  AVFormatContext* format = streams_->format.get();
+  AVPacket* packet = streams_->packet.get();
+  if (!first.CanBeFound() || av_seek_frame(format, first.stream, first.seekStamp, AVSEEK_FLAG_BACKWARD) < 0 ||
+      av_read_frame(format, packet) < 0) {
+    return false;
+  }
+  streams_->packetHeld = first.SamePacket(PacketMark::Of(*packet));
+  if (!streams_->packetHeld) av_packet_unref(packet);
+  return streams_->packetHeld;
+}
+
+// The file is read from its start as at the first opening, with the same
+// checks; a file changed since into other streams is not played on.
+bool MediaFile::Reopen() {
+  std::string error;
+  FormatPtr format = OpenContainer(streams_->path, streams_->settings, error);
+  if (!format || !SameStreams(*format, *streams_->format)) return false;
+  streams_->format = std::move(format);
   return true;
 }
 

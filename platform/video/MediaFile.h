@@ -70,7 +70,8 @@ class MediaFile {
   bool NextFrame(VideoFrame& frame);
   // Appends the audio decoded since the last call and empties the store.
   void TakeAudio(std::vector<std::uint8_t>& out);
-  // Back to the first picture; false when the file cannot seek.
+  // Back to the first packet the file gave, so the next picture is the
+  // first one again; false when the file can no longer be read from there.
   bool Rewind();
 
   struct Streams;
@@ -80,6 +81,8 @@ class MediaFile {
   bool ConvertPicture(VideoFrame& frame);
   void DecodeAudio();
   bool FeedDecoders();
+  bool SeekToFirstPacket();
+  bool Reopen();
 
   std::unique_ptr<Streams> streams_;
   MediaInfo info_;

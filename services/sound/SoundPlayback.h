@@ -23,8 +23,8 @@ class SoundPlayback {
 
   // Stop for a sound that goes with its owner (deleted, unloaded, its world
   // stopped): a heard sound fades out over one mix first, so it ends
-  // without a click.
-  void FadeOutAndStop() {
+  // without a click. A sound fed by another thread leaves that thread first.
+  virtual void FadeOutAndStop() {
     GetVoice().FadeOut();
     Stop();
   }

@@ -66,6 +66,12 @@ void SoundStream::Stop() {
   Rewind();
 }
 
+void SoundStream::FadeOutAndStop() {
+  thread_->Remove(this);
+  voice_->FadeOut();
+  Stop();
+}
+
 void SoundStream::Pause() {
   if (!IsPlaying()) return;
   thread_->Remove(this);

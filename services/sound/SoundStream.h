@@ -52,6 +52,10 @@ class SoundStream : public SoundPlayback {
   void Resume() override;
   bool IsPlaying() const override { return voice_->IsPlaying(); }
   audio::Voice& GetVoice() override { return *voice_; }
+  // Off the streaming thread's list before the voice fades: the fade gives
+  // the voice a fresh source and fresh buffers, which the thread must not
+  // meet half-way.
+  void FadeOutAndStop() override;
 
   // For the streaming thread, with the list locked: queues a piece into each
   // free buffer. True when the stream is done: one that does not loop has

@@ -68,7 +68,26 @@ class MovieWriter {
   Track video_, audio_;
 };
 
+struct CodecChoice {
+  AVCodecID id;
+  const char* container;
+};
+
+CodecChoice ChoiceOf(MovieCodec codec) {
+  switch (codec) {
+    case MovieCodec::Mpeg2:
+      return {AV_CODEC_ID_MPEG2VIDEO, "mpeg"};
+    case MovieCodec::Theora:
+      return {AV_CODEC_ID_THEORA, "ogg"};
+    case MovieCodec::Mpeg1:
+      break;
+  }
+  return {AV_CODEC_ID_MPEG1VIDEO, "mpeg"};
+}
+
 bool MovieWriter::OpenTrack(Track& track, const AVCodec* codec) {
+  // Ogg carries the codec's headers apart from its packets.
+  if (output_->oformat->flags & AVFMT_GLOBALHEADER) track.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(track.codec.get(), codec, nullptr) < 0) return Fail("cannot open an encoder");
   track.stream = avformat_new_stream(output_.get(), nullptr);
   if (!track.stream || !track.frame) return Fail("out of memory");
@@ -78,8 +97,8 @@ bool MovieWriter::OpenTrack(Track& track, const AVCodec* codec) {
 }
 
 bool MovieWriter::AddVideo() {
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
-  if (!codec) return Fail("no MPEG-1 video encoder");
+  const AVCodec* codec = avcodec_find_encoder(ChoiceOf(movie_.codec).id);
+  if (!codec) return Fail("no encoder for the movie's codec");
   video_.codec.reset(avcodec_alloc_context3(codec));
   AVCodecContext* c = video_.codec.get();
   c->width = movie_.width;
@@ -87,7 +106,7 @@ bool MovieWriter::AddVideo() {
   c->time_base = AVRational{1, movie_.framesPerSecond};
   c->framerate = AVRational{movie_.framesPerSecond, 1};
   c->pix_fmt = AV_PIX_FMT_YUV420P;
-  c->gop_size = 12;
+  c->gop_size = movie_.pictureGroup;
   c->max_b_frames = 0;
   c->bit_rate = 1'000'000;
   c->qmax = 4;
@@ -165,7 +184,9 @@ bool MovieWriter::WriteNextAudio() {
 
 bool MovieWriter::Write(const std::string& path) {
   AVFormatContext* output = nullptr;
-  if (avformat_alloc_output_context2(&output, nullptr, "mpeg", path.c_str()) < 0) return Fail("no MPEG muxer");
+  const CodecChoice choice = ChoiceOf(movie_.codec);
+  if (movie_.withTone && choice.id == AV_CODEC_ID_THEORA) return Fail("a Theora movie has no tone");
+  if (avformat_alloc_output_context2(&output, nullptr, choice.container, path.c_str()) < 0) return Fail("no muxer");
   output_.reset(output);
   output->packet_size = kPacketSize;
   if (!packet_ || !AddVideo() || (movie_.withTone && !AddAudio())) return false;

@@ -1,11 +1,14 @@
 // Writes the small movie the video tests play: an MPEG-1 program stream
 // (.mpg) whose picture is red over blue, swapped from half time on, with an
-// MP2 tone. Made at test time with the system's encoder, so no binary
-// fixture is kept.
+// MP2 tone; or the same pictures in MPEG-2 (a program stream too) or in
+// Theora (an Ogg file, without the tone). Made at test time with the
+// system's encoders, so no binary fixture is kept.
 #pragma once
 #include <string>
 
 namespace tge::tools {
+
+enum class MovieCodec { Mpeg1, Mpeg2, Theora };
 
 struct TestMovie {
   int width = 64;
@@ -13,6 +16,9 @@ struct TestMovie {
   int framesPerSecond = 25;
   double seconds = 1.0;
   bool withTone = true;
+  MovieCodec codec = MovieCodec::Mpeg1;
+  // Pictures from one key picture to the next.
+  int pictureGroup = 12;
 };
 
 // False, with the reason in `error`, when the file cannot be written.

@@ -62,6 +62,24 @@ TEST(AudioWaveFile, ReadsPcmAndHonoursChunkPadding) {
   EXPECT_EQ(wave.Decode(piece, out).consumed, 8u);
 }
 
+// The same PCM and ADPCM in the extensible header, as tools write it for
+// more than two channels' worth of rate or bits (stereo at 96 kHz).
+TEST(AudioWaveFile, ReadsPlainFormatsFromTheExtensibleHeader) {
+  const Bytes data = test::Pcm16({1, -2, 300, -400});
+  const Bytes pcm = RiffWave({{"fmt ", test::ExtensibleFormatBody({1, 2, 96000, 4, 16})}, {"data", data}});
+  WaveFile wave;
+  ASSERT_TRUE(wave.Parse(pcm)) << wave.Error();
+  EXPECT_EQ(wave.Encoding(), WaveEncoding::Pcm);
+  EXPECT_EQ(wave.Format(), (PcmFormat{2, 96000, 16}));
+  EXPECT_EQ(wave.DecodeAll(pcm), data);
+
+  const auto blockAlign = static_cast<unsigned>(kMonoBlock.size());
+  const Bytes adpcm = RiffWave({{"fmt ", test::ExtensibleFormatBody({2, 1, 22050, blockAlign, 4})}, {"data", kMonoBlock}});
+  ASSERT_TRUE(wave.Parse(adpcm)) << wave.Error();
+  EXPECT_EQ(wave.Encoding(), WaveEncoding::MsAdpcm);
+  EXPECT_EQ(Samples(wave.DecodeAll(adpcm)), kMonoDecoded);
+}
+
 TEST(AudioWaveFile, ParsesFromTheBeginningOfALargerFile) {
   const Bytes file = RiffWave({{"fmt ", FormatBody({1, 1, 8000, 1, 8})}, {"data", Bytes(1000, 0x80)}});
   WaveFile wave;
@@ -193,6 +211,12 @@ TEST(AudioWaveFile, RefusesBadFilesWithAMessage) {
       {"adpcm block too small", AdpcmFile(2, 14, kStereoBlock), "too small"},
       {"adpcm bits", RiffWave({{"fmt ", FormatBody({2, 1, 8000, 9, 16})}, {"data", pcm}}), "4 bits"},
       {"other codec", RiffWave({{"fmt ", FormatBody({3, 1, 8000, 4, 32})}, {"data", pcm}}), "neither PCM"},
+      {"extensible float", RiffWave({{"fmt ", test::ExtensibleFormatBody({3, 1, 8000, 4, 32})}, {"data", pcm}}),
+       "neither PCM"},
+      {"extensible other GUID", WithU32At(RiffWave({{"fmt ", test::ExtensibleFormatBody({})}, {"data", pcm}}), 48, 7),
+       "sub-format is neither"},
+      {"extensible without its extension", RiffWave({{"fmt ", FormatBody({0xFFFE, 1, 8000, 2, 16})}, {"data", pcm}}),
+       "too short for its sub-format"},
       {"data first", RiffWave({{"data", pcm}, {"fmt ", FormatBody({})}}), "before the format"},
       {"no data", RiffWave({{"fmt ", FormatBody({})}}), "no data chunk"},
       {"no whole sample", RiffWave({{"fmt ", FormatBody({})}, {"data", {7}}}), "no whole sample"},

@@ -45,6 +45,21 @@ inline Bytes FormatBody(const FormatFields& f) {
   return b;
 }
 
+// The extensible header (tag 0xFFFE) of the format `f.tag`: its extension
+// holds the valid bits, the channel mask and the sub-format GUID that
+// starts with the tag.
+inline Bytes ExtensibleFormatBody(FormatFields f) {
+  const unsigned tag = f.tag;
+  f.tag = 0xFFFE;
+  Bytes b = FormatBody(f);
+  PutU16(b, 22);
+  PutU16(b, f.bits);
+  PutU32(b, f.channels == 1 ? 0x4 : 0x3);
+  PutU32(b, tag);
+  b.insert(b.end(), {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71});
+  return b;
+}
+
 // A RIFF/WAVE file of the given chunks, in order.
 inline Bytes RiffWave(std::initializer_list<std::pair<const char*, Bytes>> chunks) {
   Bytes body{'W', 'A', 'V', 'E'};

@@ -80,6 +80,63 @@ TEST(MediaFilePictureTest, SmallMoviesFromOtherEncodersPlayEveryPicture) {
   }
 }
 
+// The times of every picture to the end, read twice with a rewind between:
+// the second pass must give the same pictures from the first.
+TEST(MediaFilePictureTest, EveryContainerRewindsToItsFirstPicture) {
+  const testing::TempFolder folder;
+  std::vector<std::string> paths;
+  for (const char* file : {"h264_24x24.mp4", "theora_40x10.ogv", "mpeg1_2x2.mpg"}) {
+    paths.push_back(std::string(TGE_TEST_DATA) + "/video/" + file);
+  }
+  struct Written {
+    const char* name;
+    tools::TestMovie movie;
+  };
+  for (const Written& w : {Written{"tone.mpg", {64, 48, 25, 0.6, true}},
+                           Written{"mpeg1.mpg", {64, 48, 25, 0.6, false}},
+                           Written{"mpeg2.mpg", {64, 48, 25, 0.6, false, tools::MovieCodec::Mpeg2}},
+                           Written{"theora.ogv", {64, 48, 25, 0.6, false, tools::MovieCodec::Theora}}}) {
+    std::string error;
+    paths.push_back(folder / w.name);
+    ASSERT_TRUE(tools::WriteTestMovie(paths.back(), w.movie, error)) << w.name << ": " << error;
+  }
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    std::string error;
+    auto file = MediaFile::Open(path, true, error);
+    ASSERT_NE(file, nullptr) << error;
+    std::vector<double> times[2];
+    for (std::vector<double>& pass : times) {
+      DecodeAll(*file, [&pass](const VideoFrame& frame) { pass.push_back(frame.time); });
+      ASSERT_TRUE(file->Rewind());
+    }
+    EXPECT_GT(times[0].size(), 1u);
+    EXPECT_EQ(times[1], times[0]);
+  }
+}
+
+// Theora pictures whose size is not a whole number of 16 x 16 blocks lie
+// offset inside a larger frame, which the system's decoder refuses: the
+// refusal names the decoder and the picture, not a missing decoder.
+TEST(MediaFilePictureTest, PictureTheDecoderCannotOpenIsRefusedSayingSo) {
+  const testing::TempFolder folder;
+  for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{17, 9}}) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    SCOPED_TRACE(size);
+    const std::string path = folder / "odd.ogv";
+    std::string error;
+    ASSERT_TRUE(tools::WriteTestMovie(path, {width, height, 25, 0.12, false, tools::MovieCodec::Theora}, error))
+        << error;
+    auto file = MediaFile::Open(path, false, error);
+    if (file) {  // a decoder that opens these is as good
+      EXPECT_EQ(DecodeAll(*file, [](const VideoFrame&) {}), 3);
+      continue;
+    }
+    EXPECT_NE(error.find("theora decoder could not open a picture of " + size + " in yuv420p"), std::string::npos)
+        << error;
+  }
+}
+
 // Pictures declared by a few dozen bytes: full HD is taken from any file,
 // a larger one only from a file large enough for it.
 TEST(MediaFilePictureTest, PictureLargerThanItsFileAllowsIsRefusedBeforeDecoding) {

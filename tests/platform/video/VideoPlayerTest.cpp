@@ -9,6 +9,7 @@
 #include "platform/video/VideoPlayer.h"
 #include "tests/support/GlTestWindow.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestMovieFile.h"
 #include "tests/support/WaitFor.h"
 
@@ -71,6 +72,21 @@ TEST(MediaFileTest, DecodesEveryPictureUprightAndSwapsAtHalfTime) {
   ExpectHalves(frame, kMovieRed, kMovieBlue);
 }
 
+// A rewind before the first picture has no packet to seek back to: the
+// file is opened again, and plays from its start.
+TEST(MediaFileTest, RewindBeforeAnyPictureOpensTheFileAgain) {
+  auto file = OpenMovie(false);
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->Rewind());
+  VideoFrame frame;
+  int count = 0;
+  while (file->NextFrame(frame)) {
+    EXPECT_NEAR(frame.time, count * 0.04, 0.001);
+    ++count;
+  }
+  EXPECT_EQ(count, 25);
+}
+
 TEST(MediaFileTest, SoundComesResampledToSixteenBitStereo) {
   auto file = OpenMovie(true);
   ASSERT_NE(file, nullptr);
@@ -130,6 +146,40 @@ TEST(VideoPlayerTest, HandsOutTheDuePictureAndLoopsByTheClock) {
   EXPECT_NEAR(frame.time, 0.0, 0.001);
   ExpectHalves(frame, kMovieRed, kMovieBlue);
   EXPECT_FALSE(player.Ended());
+}
+
+// Program streams without sound stamp their first picture's decoding time
+// before the stream's start: a loop that seeks to the start by time lands
+// past that picture, losing the first group of pictures, or every picture
+// of a movie of one group. Each picture of three loops is due in turn.
+TEST(VideoPlayerTest, EveryLoopGivesEveryPictureFromTheFirst) {
+  constexpr double kInterval = 0.04;
+  const testing::TempFolder folder;
+  for (const tools::MovieCodec codec : {tools::MovieCodec::Mpeg1, tools::MovieCodec::Mpeg2}) {
+    for (const int pictures : {10, 30}) {
+      SCOPED_TRACE(std::to_string(pictures) + " pictures, MPEG-" + (codec == tools::MovieCodec::Mpeg1 ? "1" : "2"));
+      const std::string path = folder / "loop.mpg";
+      std::string error;
+      ASSERT_TRUE(tools::WriteTestMovie(path, {64, 48, 25, pictures * kInterval, false, codec, 12}, error)) << error;
+      auto file = MediaFile::Open(path, false, error);
+      ASSERT_NE(file, nullptr) << error;
+      auto clock = std::make_shared<test::ManualClock>();
+      VideoPlayer player(std::move(file), clock, true);
+      for (int loop = 0; loop < 3; ++loop) {
+        for (int i = 0; i < pictures; ++i) {
+          clock->Set((loop * pictures + i) * kInterval + 1e-4);
+          VideoFrame frame;
+          ASSERT_TRUE(WaitForFrame(player, frame)) << "loop " << loop << ", picture " << i;
+          EXPECT_NEAR(frame.time, i * kInterval, 0.001) << "loop " << loop << ", picture " << i;
+          if (i * 2 < pictures) {
+            ExpectHalves(frame, kMovieRed, kMovieBlue);
+          } else {
+            ExpectHalves(frame, kMovieBlue, kMovieRed);
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(VideoPlayerTest, EndsAfterTheLastPictureAndKeepsTheSound) {

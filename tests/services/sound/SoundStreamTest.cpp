@@ -1,6 +1,10 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 #include "services/sound/SoundStream.h"
 #include "services/sound/SoundStreamThread.h"
 #include "tests/platform/audio/LostOutput.h"
@@ -117,6 +121,46 @@ TEST_F(SoundStreaming, LoopingStreamGoesOnPausesAndResumes) {
   services.ResumeSound(music);
   EXPECT_EQ(services.IsSoundPlaying(music), 1);
   EXPECT_EQ(PlayingStreams(), 1);
+}
+
+// Streams faded out as their owners go (a fade, an unload, a release)
+// while they are fed: a second feeder runs passes back to back, so that the
+// fades meet passes under way. Each stream leaves the list before its voice
+// takes a fresh source and fresh buffers, and stands rewound with both
+// buffers filled, ready to start again. (A ThreadSanitizer build reports
+// any field the feeder reads that the fade changes unguarded.)
+TEST_F(SoundStreaming, StreamsFadedWhileTheyAreFedStopCleanly) {
+  SoundResource* mono = AddStream("Mono", PcmWave(1, 8000, 16, 2.0));
+  SoundResource* stereo = AddStream("Stereo", PcmWave(2, 22050, 16, 2.5));
+  SoundStreamThread& thread = *sound->GetStreamThread();
+  std::atomic<bool> done = false;
+  std::thread feeder([&] {
+    while (!done) {
+      thread.RunPass();
+      std::this_thread::yield();
+    }
+  });
+  auto voice = [&](SoundResource* s) -> audio::StreamVoice& { return static_cast<audio::StreamVoice&>(VoiceOf(s)); };
+  const std::function<void(SoundResource*)> fades[] = {
+      [&](SoundResource* s) { services.FadeOutSound(s); },
+      [&](SoundResource* s) { s->OnRelease(); },
+      [&](SoundResource* s) { EXPECT_EQ(s->Unload(), 1); },
+  };
+  for (int round = 0; round < 120; ++round) {
+    SCOPED_TRACE(round);
+    const auto& fade = fades[round % std::size(fades)];
+    for (SoundResource* s : {mono, stereo}) services.StartSound(s, 1);
+    EXPECT_EQ(PlayingStreams(), 2);
+    for (SoundResource* s : {mono, stereo}) {
+      fade(s);
+      // Asked after an unload, the sound loads again, rewound the same way.
+      EXPECT_EQ(services.IsSoundPlaying(s), 0);
+      EXPECT_EQ(voice(s).QueuedBuffers(), 2u);
+    }
+    EXPECT_EQ(PlayingStreams(), 0);
+  }
+  done = true;
+  feeder.join();
 }
 
 class LimitedStreams : public SoundStreaming {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "services/EngineServices.h"
 #include "services/ErrorMessage.h"
@@ -25,7 +26,11 @@ using test::kMovieBlue;
 using test::kMovieRed;
 using test::kMovieTolerance;
 
+// The threads of the process. ThreadSanitizer starts a helper thread of its
+// own with the first thread the program makes: one made and joined first
+// has it counted before the test counts.
 std::size_t ThreadCount() {
+  std::thread([] {}).join();
   return std::size_t(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
                                    std::filesystem::directory_iterator()));
 }
