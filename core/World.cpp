@@ -16,6 +16,7 @@ constexpr double kMaxFrameTime = 0.1;
 WorldClock worldClock = nullptr;
 ObjectRef<Object> globalFocus;
 int drawnCells = 0;
+std::uint64_t ticksOfAllWorlds = 0;
 
 std::vector<World*>& Worlds() {
   static std::vector<World*> worlds;
@@ -181,6 +182,7 @@ void World::WorldTick() {
   if (!GetActive() || ticking_) return;
   const DeletionHold hold;
   ticking_ = true;
+  stepMark_ = ++ticksOfAllWorlds;
   ReadClock();
   scheduler_.Run(frameTime_);
   ticking_ = false;

@@ -101,6 +101,11 @@ class World : public File {
   void SetTimeMul(float timeMul) { timeMul_ = timeMul; }
   // The clock reading of the last tick.
   double GetCurrentTime() const { return currentTime_; }
+  // The mark of this World's last tick, one no other tick of any World has
+  // had (0 before the first): work meant to happen once a frame step,
+  // whoever asks for it first (the tick or a draw), keeps the mark it last
+  // ran at.
+  std::uint64_t GetStepMark() const { return stepMark_; }
 
   void SetFocusWindow(Object* window);
   Object* GetFocusWindow() const { return focusWindow_.Get(); }
@@ -182,6 +187,7 @@ class World : public File {
   float timeMul_ = 1.0f;
   double currentTime_ = 0;
   double previousTime_ = 0;
+  std::uint64_t stepMark_ = 0;
   bool ticking_ = false;
   ObjectRef<Object> focusWindow_;
   ObjectRef<Object> previousFocusWindow_;
@@ -196,6 +202,22 @@ class World : public File {
   Space* globalSpace_ = nullptr;
   std::int32_t frameStamp_ = 0;
   std::int32_t previousFrameStamp_ = 0;
+};
+
+// Work done once a frame step of a World, by whichever of its callers (the
+// tick, a draw, a character reading the result) comes first in that step.
+class OncePerStep {
+ public:
+  // True at the first call in a tick of world; at every call without one.
+  bool Take(const World* world) {
+    if (world == nullptr) return true;
+    if (mark_ == world->GetStepMark()) return false;
+    mark_ = world->GetStepMark();
+    return true;
+  }
+
+ private:
+  std::uint64_t mark_ = ~std::uint64_t{0};
 };
 
 void RegisterWorldCommands();

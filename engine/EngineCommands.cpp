@@ -275,12 +275,12 @@ Object* Engine::ResolvePathArgument(CommandArgs args, std::size_t offset) {
   return path.empty() ? nullptr : ResolveScriptPath(*this, path, nullptr);
 }
 
-// Keys pressed while the scene loaded do not act on it.
+// Keys pressed while the scene loaded do not act on it (the object
+// services drop them).
 int Engine::OpenCommand(CommandArgs args) {
   const std::string name = args.AsString();
   ExecuteCommand(252, nullptr);
   if (OpenObjectFile(*this, name)) sceneFileName_ = name;
-  if (EngineServices* services = GetEngineServices()) services->DiscardWaitingInput();
   return 1;
 }
 

@@ -2,8 +2,15 @@
 
 #include "engine/Engine.h"
 #include "engine/ObjectPhysicsBuilder.h"
+#include "services/EngineServices.h"
 
 namespace tge {
+
+bool EngineObjectServices::OpenObjectFile(Object& parent, const std::string& name) {
+  const bool opened = ObjectServices::OpenObjectFile(parent, name);
+  if (EngineServices* services = GetEngineServices()) services->DiscardWaitingInput();
+  return opened;
+}
 
 bool EngineObjectServices::CreateObjectPhysics(Object& object) { return tge::CreateObjectPhysics(object); }
 

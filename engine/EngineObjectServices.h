@@ -1,6 +1,8 @@
 // The object services as the engine installs them: the tree services and
 // object files of the core, with the physics of objects built and released
-// through the physics wrapper.
+// through the physics wrapper, and every object file opened (the engine's
+// Open, a File's load or reload, the first scene) ending with the input that
+// waited dropped.
 #pragma once
 #include "core/trees/ObjectServices.h"
 
@@ -8,6 +10,9 @@ namespace tge {
 
 class EngineObjectServices : public ObjectServices {
  public:
+  // Keys pressed or held while the file loaded do not act on what it
+  // brought: they count as up until pressed again.
+  bool OpenObjectFile(Object& parent, const std::string& name) override;
   bool CreateObjectPhysics(Object& object) override;
   void DestroyObjectPhysics(Object& object) override;
   // Through the engine's global hit-effect pools.

@@ -159,7 +159,7 @@ void EngineServices::HandleInputMessage(const SDL_Event& event) {
 
 void EngineServices::DiscardWaitingInput() {
   if (pump_ != nullptr) pump_->DiscardInput();
-  if (input_ != nullptr) input_->Devices().ReleaseAll();
+  if (input_ != nullptr) input_->DropWaitingInput();
 }
 
 int EngineServices::PollInput(float timeStep) { return input_ ? input_->PollInput(timeStep) : 0; }
@@ -184,8 +184,8 @@ std::uint32_t EngineServices::GetInputDeviceFlags(int player) const {
   return input_ ? input_->GetInputDeviceFlags(player) : 0;
 }
 
-float EngineServices::GetViewInputTime(int player, float frameTime) const {
-  return ViewInputTime(GetInputDeviceFlags(player), frameTime);
+ViewAction EngineServices::GetViewAction(int player, int action) const {
+  return input_ ? input_->GetViewAction(player, action) : ViewAction{};
 }
 
 const char* EngineServices::GetInputName(int input) const { return input_ ? input_->GetInputName(input) : nullptr; }

@@ -27,6 +27,7 @@
 #include "services/render/RenderQueue.h"
 #include "services/render/ViewState.h"
 #include "services/sound/SoundGroup.h"
+#include "services/input/InputState.h"
 #include "services/video/OverlayMovie.h"
 
 union SDL_Event;
@@ -149,8 +150,9 @@ class EngineServices {
   int IsInputActionReleased(int player, int action) const;
   int IsInputPressed(int player, int input) const;
   std::uint32_t GetInputDeviceFlags(int player) const;
-  // ViewInputTime (InputState.h) for the player's devices.
-  float GetViewInputTime(int player, float frameTime) const;
+  // A view-turning action split into its rate and its mouse motion
+  // (ViewAction, InputState.h); zero before input is initialised.
+  ViewAction GetViewAction(int player, int action) const;
   const char* GetInputName(int input) const;
   int GetTypedCharacter();
   // No pad vibrates here.

@@ -85,8 +85,10 @@ void Camera::Update() {
   }
 }
 
-// Keyboard and mouse while player 0 has only them; once a pad joins player
-// 0 (its flags then read keyboard-and-mouse plus pad) the pad steers.
+// The keys move the camera while player 0 has only keyboard and mouse; once
+// a pad joins player 0 (its flags then read keyboard-and-mouse plus pad) its
+// sticks move and turn it at their rates. The mouse turns it by distance
+// either way: on the sticks' actions it is no rate.
 void Camera::UpdateFreeFly() {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return;
@@ -94,9 +96,9 @@ void Camera::UpdateFreeFly() {
   const auto value = [services](int action) { return services->GetInputActionValue(0, action); };
   float side = 0;
   float forward = 0;
+  yaw_ += value(kMouseX) * kMouseTurn;
+  pitch_ += value(kMouseY) * kMouseTurn;
   if (services->GetInputDeviceFlags(0) == kInputDeviceKeyboardMouse) {
-    yaw_ += value(kMouseX) * kMouseTurn;
-    pitch_ += value(kMouseY) * kMouseTurn;
     const FreeFlyKeys& keys = viewport_ == 0 ? kFirstViewportKeys : kOtherViewportKeys;
     if (value(keys.left) != 0) side = -kKeySpeed * dt;
     if (value(keys.right) != 0) side += kKeySpeed * dt;
@@ -106,8 +108,8 @@ void Camera::UpdateFreeFly() {
     side *= boost;
     forward *= boost;
   } else {
-    yaw_ += value(kStickRightX) * dt * kPadTurn;
-    pitch_ += value(kStickRightY) * dt * kPadTurn;
+    yaw_ += services->GetViewAction(0, kStickRightX).rate * dt * kPadTurn;
+    pitch_ += services->GetViewAction(0, kStickRightY).rate * dt * kPadTurn;
     side = value(kStickLeftX) * dt * kPadSpeed;
     forward = value(kStickLeftY) * dt * kPadSpeed;
   }

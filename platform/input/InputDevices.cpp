@@ -27,4 +27,11 @@ void InputDevices::ReleaseAll() {
   mouse_.ReleaseAll();
 }
 
+void InputDevices::DropWaiting() {
+  ReleaseAll();
+  mouse_.TakeMotion();
+  mouse_.TakeWheelSteps();
+  typed_.Clear();
+}
+
 }  // namespace tge::platform

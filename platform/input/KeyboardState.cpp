@@ -4,8 +4,10 @@
 
 namespace tge::platform {
 
+// A repeat is the window system's, not the player's: a key counted up (by
+// ReleaseAll) while held stays up until it is pressed again.
 void KeyboardState::HandleEvent(const SDL_Event& event) {
-  if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
+  if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || event.key.repeat != 0) return;
   const std::uint8_t code = KeyCodeForScancode(event.key.keysym.scancode);
   if (code == 0) return;
   down_[code] = event.type == SDL_KEYDOWN;

@@ -11,6 +11,14 @@ namespace tge::platform {
 
 enum class MouseButton { kLeft, kRight, kMiddle, kCount };
 
+// What a pixel of mouse motion is worth when it turns a view: the seconds
+// of full stick deflection it stands for, whatever the frame time. A view a
+// stick turns at r radians a second turns r times this for a pixel: the
+// cameras that turn at 2 a second go round once in 3,000 pixels. The one
+// place the feel of mouse turning is set; the pointer in menus moves by
+// pixels and does not use it.
+inline constexpr float kMouseViewSecondsPerPixel = 3.14159265f / 3000;
+
 struct MouseMotion {
   int dx = 0;
   int dy = 0;

@@ -7,6 +7,9 @@
 
 namespace tge {
 
+// A drop clears the keyboard and mouse inputs and leaves the pad's alone.
+static_assert(platform::kPadInputCount <= kInputMouseLButton);
+
 bool InputService::Start(EngineServices&) {
   players_.assign(1, InputState{});
   players_[0].SetDeviceFlags(kInputDeviceKeyboardMouse);
@@ -121,6 +124,11 @@ int InputService::IsInputPressed(int player, int input) const {
   return state && state->IsInputPressed(input) ? 1 : 0;
 }
 
+ViewAction InputService::GetViewAction(int player, int action) const {
+  const InputState* state = GetPlayer(player);
+  return state ? state->GetViewAction(action) : ViewAction{};
+}
+
 std::uint32_t InputService::GetInputDeviceFlags(int player) const {
   const InputState* state = GetPlayer(player);
   return state ? state->GetDeviceFlags() : 0;
@@ -129,5 +137,12 @@ std::uint32_t InputService::GetInputDeviceFlags(int player) const {
 const char* InputService::GetInputName(int input) const { return running_ ? names_.GetName(input) : nullptr; }
 
 int InputService::GetTypedCharacter() { return devices_.Typed().Take(); }
+
+void InputService::DropWaitingInput() {
+  devices_.DropWaiting();
+  for (InputState& player : players_) {
+    for (int input = kInputMouseLButton; input < kInputCount; ++input) player.Clear(input);
+  }
+}
 
 }  // namespace tge

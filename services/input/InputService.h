@@ -23,9 +23,6 @@ namespace tge {
 
 class InputService : public ServiceSubsystem, public platform::EventListener {
  public:
-  // Mouse motion in pixels times this is the MouseX and MouseY value.
-  static constexpr float kMouseMotionScale = 0.05f;
-
   const char* GetName() const override { return "Input"; }
   // One player with keyboard and mouse and the default maps; the mouse
   // switches to relative motion (where it can: a headless driver cannot).
@@ -47,10 +44,15 @@ class InputService : public ServiceSubsystem, public platform::EventListener {
   int IsInputActionReleased(int player, int action) const;
   // An input read past the action maps (0 for ids outside 0..511).
   int IsInputPressed(int player, int input) const;
+  ViewAction GetViewAction(int player, int action) const;
   std::uint32_t GetInputDeviceFlags(int player) const;
   const char* GetInputName(int input) const;
   // The oldest character typed and not yet taken; 0 when none.
   int GetTypedCharacter();
+  // After a load: what the devices gathered meanwhile goes, and every key
+  // and mouse button reads up, with no release, until pressed again. A pad's
+  // buttons are read from the pad itself and keep their state.
+  void DropWaitingInput();
 
   int GetPlayerCount() const { return static_cast<int>(players_.size()); }
   const InputState* GetPlayer(int player) const;

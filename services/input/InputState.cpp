@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/input/MouseState.h"
+
 namespace tge {
 namespace {
 
@@ -79,6 +81,19 @@ std::uint16_t InputState::GetSecondaryBinding(int action) const {
 float InputState::GetActionValue(int action) const {
   if (action < 0 || action >= kActionCount) return 0.0f;
   return Current(GetPrimaryBinding(action)) + Current(GetSecondaryBinding(action));
+}
+
+ViewAction InputState::GetViewAction(int action) const {
+  ViewAction view;
+  if (action < 0 || action >= kActionCount) return view;
+  for (const int input : {int{GetPrimaryBinding(action)}, int{GetSecondaryBinding(action)}}) {
+    if (input == kInputMouseX || input == kInputMouseY) {
+      view.distance += Current(input) / kMouseMotionScale * platform::kMouseViewSecondsPerPixel;
+    } else {
+      view.rate += Current(input);
+    }
+  }
+  return view;
 }
 
 bool InputState::IsActionPressed(int action) const { return Crossed(action, true); }

@@ -32,14 +32,22 @@ enum InputId : int {
 constexpr std::uint32_t kInputDeviceKeyboardMouse = 2;
 constexpr std::uint32_t kInputDeviceGamePad = 8;
 
-// The time a view-turning action's value counts for in a frame. A pad's stick
-// is a rate and counts for the frame time; the mouse's motion is a distance
-// and counts for one frame at 60 frames a second, whatever the frame rate, so
-// a pixel turns the view as far at 5 frames a second as at 120.
-constexpr float kMouseViewFrameTime = 1.0f / 60;
-inline float ViewInputTime(std::uint32_t deviceFlags, float frameTime) {
-  return (deviceFlags & kInputDeviceGamePad) != 0 ? frameTime : kMouseViewFrameTime;
-}
+// Mouse motion in pixels times this is the MouseX and MouseY value.
+constexpr float kMouseMotionScale = 0.05f;
+
+// A view-turning action in one frame, split by what its inputs measure: a
+// stick (or a key) holds a rate, which counts for the frame time; mouse
+// motion is a distance, which counts the same at any frame rate and with a
+// pad connected or not. Both read as seconds of full deflection, which the
+// view multiplies by its turn rate.
+struct ViewAction {
+  // The action's value less its mouse motion.
+  float rate = 0;
+  // The mouse motion (platform::kMouseViewSecondsPerPixel a pixel).
+  float distance = 0;
+
+  float Over(float frameTime) const { return rate * frameTime + distance; }
+};
 
 class InputState {
  public:
@@ -60,6 +68,8 @@ class InputState {
 
   // 0 for action ids outside 0..511 and for bindings outside the inputs.
   float GetActionValue(int action) const;
+  // The action's value split into its rate and its mouse motion.
+  ViewAction GetViewAction(int action) const;
   bool IsActionPressed(int action) const;
   bool IsActionReleased(int action) const;
   // The input itself went above 0.5 in this frame, whatever the maps say.

@@ -4,12 +4,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
 #include "core/ActiveCameraTable.h"
 #include "objects/gameplay/characters/Inventory.h"
 #include "objects/gameplay/characters/PlayerFPS.h"
 #include "objects/gameplay/characters/PlayerRadar.h"
 #include "objects/scene/Camera.h"
 #include "tests/app/DemoFixture.h"
+#include "tests/platform/window/VirtualPad.h"
 
 namespace tge::test {
 namespace {
@@ -72,34 +78,51 @@ TEST_F(DemoWalkTest, SWalksTheWalkerBackAndAAndDStepItAside) {
   }
 }
 
-// The mouse's motion is a distance: the same pixels turn and tilt the walker
-// as far in frames of 8 ms as in frames of 200 ms, and the view stays where
-// the mouse left it.
-TEST_F(DemoWalkTest, TheMouseTurnsTheWalkerAsFarAtEveryFrameRate) {
+// The mouse's motion is a distance: a full turn of the walker takes the same
+// 2,000 to 4,000 pixels at 60 and at 15 frames a second, with a pad plugged
+// in or not; the look tilts by distance as gently and stays where the mouse
+// left it.
+TEST_F(DemoWalkTest, AFullTurnTakesTheSamePixelsAtEveryFrameRateWithOrWithoutAPad) {
   TapKey(SDL_SCANCODE_F);
   Seconds(1);
   auto& player = Find<PlayerFPS>("/DemoWorld/Stage/Mission/Walk/Walker");
   ASSERT_EQ(GetCurrentPlayerFPS(), &player);
-  float turns[2] = {};
-  float tilts[2] = {};
-  const double steps[2] = {0.008, 0.2};
-  for (int run = 0; run < 2; ++run) {
+  constexpr int kFrames = 4, kAcross = 100, kUp = 25;
+  const struct {
+    double step;
+    bool pad;
+  } runs[] = {{1.0 / 60, false}, {1.0 / 15, false}, {1.0 / 60, true}, {1.0 / 15, true}};
+  std::unique_ptr<VirtualPad> pad;
+  std::vector<double> pixelsPerTurn;
+  std::vector<float> tilts;
+  for (const auto& run : runs) {
+    SCOPED_TRACE(::testing::Message() << "step " << run.step << (run.pad ? " with a pad" : ""));
+    if (run.pad && !pad) {
+      pad = std::make_unique<VirtualPad>();
+      Frame();
+      ASSERT_TRUE(pad->Open()) << SDL_GetError();
+    }
     const float yaw = player.GetYaw();
     const float pitch = player.GetLookPitch();
-    for (int frame = 0; frame < 4; ++frame) {
-      platform::PushMotion(0, 0, 6, -2 + 4 * run);
-      Frame(steps[run]);
+    for (int frame = 0; frame < kFrames; ++frame) {
+      platform::PushMotion(0, 0, kAcross, -kUp);
+      Frame(run.step);
     }
     const float tiltWhenStopped = player.GetLookPitch();
-    for (int frame = 0; frame < 5; ++frame) Frame(steps[run]);
-    EXPECT_FLOAT_EQ(player.GetLookPitch(), tiltWhenStopped) << "the look stops with the mouse, step " << steps[run];
-    turns[run] = player.GetYaw() - yaw;
-    tilts[run] = std::abs(player.GetLookPitch() - pitch);
+    for (int frame = 0; frame < 5; ++frame) Frame(run.step);
+    EXPECT_FLOAT_EQ(player.GetLookPitch(), tiltWhenStopped) << "the look stops with the mouse";
+    const double turned = std::remainder(static_cast<double>(player.GetYaw()) - yaw, 2 * std::numbers::pi);
+    pixelsPerTurn.push_back(2 * std::numbers::pi * kFrames * kAcross / std::abs(turned));
+    tilts.push_back(std::abs(player.GetLookPitch() - pitch));
   }
-  EXPECT_GT(turns[0], 0.5f);
-  EXPECT_NEAR(turns[1], turns[0], turns[0] * 0.05f);
-  EXPECT_GT(tilts[0], 0.1f);
-  EXPECT_NEAR(tilts[1], tilts[0], tilts[0] * 0.05f);
+  for (std::size_t run = 0; run < pixelsPerTurn.size(); ++run) {
+    EXPECT_GE(pixelsPerTurn[run], 2000.0) << "run " << run;
+    EXPECT_LE(pixelsPerTurn[run], 4000.0) << "run " << run;
+    EXPECT_NEAR(pixelsPerTurn[run], pixelsPerTurn[0], pixelsPerTurn[0] * 0.01) << "run " << run;
+    EXPECT_NEAR(tilts[run], tilts[0], tilts[0] * 0.01f) << "run " << run;
+  }
+  EXPECT_GT(tilts[0], 0.05f);
+  EXPECT_LT(tilts[0], 0.25f) << "100 pixels up tilt the look gently";
 }
 
 }  // namespace

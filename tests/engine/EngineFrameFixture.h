@@ -73,6 +73,8 @@ class EngineFrameTest : public EngineTest {
                   nullptr);
   }
 
+  platform::EventPump& Pump() { return *pump_; }
+
   gfx::RecordingDevice* recording = nullptr;
   // What the services start with; a derived fixture may change it first.
   StartupSettings startup = RecordingRenderDevice::Windowed();

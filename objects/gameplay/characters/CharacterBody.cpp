@@ -94,9 +94,9 @@ bool ActionPressed(int action) {
   return services != nullptr && services->IsInputActionPressed(0, action) != 0;
 }
 
-float ViewActionTime(float frameTime) {
+float ViewActionTime(int action, float frameTime) {
   const EngineServices* services = GetEngineServices();
-  return services != nullptr ? services->GetViewInputTime(0, frameTime) : frameTime;
+  return services != nullptr ? services->GetViewAction(0, action).Over(frameTime) : 0.0f;
 }
 
 bool ActionReleased(int action) {

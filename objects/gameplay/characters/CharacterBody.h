@@ -35,9 +35,10 @@ void PassToCharacterChildren(Object& object, std::uint32_t id, void* args);
 float ActionValue(int action);
 bool ActionPressed(int action);
 bool ActionReleased(int action);
-// How long player 0's view-turning actions count for this frame
-// (EngineServices::GetViewInputTime); the frame time without services.
-float ViewActionTime(float frameTime);
+// The seconds of full deflection player 0's view-turning action gave in a
+// frame of frameTime: its stick for the frame time, its mouse motion as a
+// distance (ViewAction, services/input/InputState.h); 0 without services.
+float ViewActionTime(int action, float frameTime);
 // health + amount, at most maximum, at least 0.
 float AddHealth(float health, float amount, float maximum);
 

@@ -260,9 +260,8 @@ void Horse::FollowRider(float dt) {
 void Horse::SteerCamera(float dt) {
   Camera* camera = camera_.Get();
   if (camera == nullptr) return;
-  const float inputTime = ViewActionTime(dt);
   if (cameraTurnInput_ != 0) {
-    camera->RotateAroundTarget({0, 2 * inputTime * cameraTurnInput_, 0});
+    camera->RotateAroundTarget({0, 2 * ViewActionTime(kActionCameraTurn, dt), 0});
     cameraIdleTime_ = 0;
   } else if (rootMotionAnimation_ == 0) {
     cameraIdleTime_ += dt;
@@ -274,7 +273,7 @@ void Horse::SteerCamera(float dt) {
     const float rate = std::max(0.8f, Quotient(speed_, gaits_.maxSpeed));
     camera->RotateAroundTarget({0, rate * error * dt * -10, 0});
   }
-  if (cameraHeightInput_ != 0) camera->AddPositionLimited({0, 4 * inputTime * cameraHeightInput_, 0});
+  if (cameraHeightInput_ != 0) camera->AddPositionLimited({0, 4 * ViewActionTime(kActionCameraHeight, dt), 0});
   camera->SetFollowTargetHeight(rootMotionAnimation_ == 0);
 }
 
@@ -386,10 +385,12 @@ void Horse::TurnHead(float effective, float dt) {
   SetBoneTurns(headTurn_);
 }
 
-// The animation's forward offset of this frame becomes a speed.
+// The animation's forward offset of this frame becomes a speed: the skin
+// advances first, at the gait's speed just set.
 void Horse::TakeRootMotion(float dt) {
-  const SkinMesh* skin = skinMesh_.Get();
+  SkinMesh* skin = skinMesh_.Get();
   if (skin == nullptr) return;
+  skin->UpdateAnimation(dt);
   rootMotionVelocity_ = {0, 0, skin->GetRootMotion().z};
   forward_ = GetAxisZWS();
   if (rootMotionVelocity_.z != 0 && dt > 0) rootMotionVelocity_.z /= dt;

@@ -49,10 +49,10 @@ struct PlayerFPSInput {
   std::int32_t pressedSquare = 0, pressedPadLeft = 0, pressedPadRight = 0;
   std::int32_t heldL1 = 0, heldR1 = 0, heldL2 = 0, heldR2 = 0;
   std::int32_t pressedL1 = 0, pressedR1 = 0, pressedL2 = 0, pressedR2 = 0, pressedStart = 0, pressedSelect = 0;
-  float strafe = 0, forward = 0, turn = 0, look = 0;
-  // The turn and look came from the mouse: distances moved this frame, not
-  // rates.
-  bool mouse = false;
+  // Turn and look are the sticks' rates; their mouse motion comes apart as
+  // a distance (ViewAction, services/input/InputState.h), taken whole at any
+  // frame rate.
+  float strafe = 0, forward = 0, turn = 0, look = 0, turnMotion = 0, lookMotion = 0;
 };
 
 class PlayerFPS : public Object {
@@ -176,7 +176,7 @@ class PlayerFPS : public Object {
   void ChangeWeapon();
   void RequestHandState(HandState target);
   void AdvanceHandTimer(float dt);
-  float ViewStep(float value, float aimGain, float dt) const;
+  float ViewStep(float rate, float motion, float aimGain, float dt) const;
   void Turn(float dt);
   void MagnetPush();
   void QueueAngleText();

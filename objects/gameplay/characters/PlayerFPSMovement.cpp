@@ -47,9 +47,6 @@ constexpr float kUseRadius = 0.4f;
 constexpr float kUseReach = 0.8f;
 constexpr float kAimTurnDeadZone = 0.6f;
 constexpr float kLookLimit = 1.2f;
-// The mouse's MouseX and MouseY values (pixels x 0.05) times this are the
-// turn and look the view takes in one frame at 60 frames a second.
-constexpr float kMouseViewGain = 30.0f;
 constexpr float kSmoothedSpeedRate = 12.0f;
 constexpr float kJumpSteerSpeed = 3.0f;
 constexpr float kMagnetPush = 1.5f;
@@ -111,19 +108,20 @@ void PlayerFPS::ReadInput(PlayerFPSInput& input) {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return;
   const auto value = [services](int action) { return services->GetInputActionValue(0, action); };
-  input.mouse = (services->GetInputDeviceFlags(0) & kInputDeviceGamePad) == 0;
-  if (!input.mouse) {
+  if ((services->GetInputDeviceFlags(0) & kInputDeviceGamePad) != 0) {
     input.strafe = value(kStickLeftX);
     input.forward = value(kStickLeftY);
-    input.turn = value(kStickRightX);
-    input.look = (options_ & kInverseLook) != 0 ? value(kStickRightY) : -value(kStickRightY);
   } else {
     input.strafe = value(kPadLeft) != 0 ? -1.0f : (value(kPadRight) != 0 ? 1.0f : 0.0f);
     input.forward = value(kPadUp) != 0 ? 1.0f : (value(kPadDown) != 0 ? -1.0f : 0.0f);
-    input.turn = value(kStickRightX) * kMouseViewGain;
-    const float look = value(kStickRightY) * kMouseViewGain;
-    input.look = (options_ & kInverseLook) != 0 ? look : -look;
   }
+  const ViewAction turn = services->GetViewAction(0, kStickRightX);
+  const ViewAction look = services->GetViewAction(0, kStickRightY);
+  const float lookSign = (options_ & kInverseLook) != 0 ? 1.0f : -1.0f;
+  input.turn = turn.rate;
+  input.turnMotion = turn.distance;
+  input.look = lookSign * look.rate;
+  input.lookMotion = lookSign * look.distance;
   for (const PressedAction& pressed : kPressed) input.*pressed.field = services->IsInputActionPressed(0, pressed.action);
   for (const PressedAction& held : kHeld) input.*held.field = static_cast<std::int32_t>(value(held.action) + 0.5f);
 }
@@ -365,14 +363,14 @@ void PlayerFPS::AdvanceHandTimer(float dt) {
 
 // The stick's deflection is a rate, shaped by the aiming curve while aiming;
 // the mouse's motion is a distance and turns the view in proportion to it,
-// counted for one frame at 60 frames a second.
-float PlayerFPS::ViewStep(float value, float aimGain, float dt) const {
+// whatever the frame time.
+float PlayerFPS::ViewStep(float rate, float motion, float aimGain, float dt) const {
   const float loweredGain = aiming_ == 0 && handState_ == kLowered ? 1.2f : 1.0f;
-  if (input_.mouse) return value * kMouseViewFrameTime * loweredGain;
-  return aiming_ != 0 ? AimRate(value, aimGain) * dt : value * dt * loweredGain;
+  const float stick = aiming_ != 0 ? AimRate(rate, aimGain) * dt : rate * dt * loweredGain;
+  return stick + motion * loweredGain;
 }
 
-void PlayerFPS::Turn(float dt) { yaw_ += rotationSpeed_ * ViewStep(input_.turn, 2.4f, dt); }
+void PlayerFPS::Turn(float dt) { yaw_ += rotationSpeed_ * ViewStep(input_.turn, input_.turnMotion, 2.4f, dt); }
 
 void PlayerFPS::MagnetPush() {
   Weapon* right = rightItem_.Get();
@@ -501,9 +499,8 @@ void PlayerFPS::Breathe() {
 }
 
 void PlayerFPS::Sway(float dt, float& handYaw, float& handPitch) {
-  const float inputTime = input_.mouse ? kMouseViewFrameTime : dt;
-  swayX_ = Limit(swayX_ + inputTime * input_.turn * 10, -1.3f, 1.3f) * (1 - 7 * dt);
-  swayY_ = Limit(swayY_ + inputTime * input_.look * 10, -0.8f, 0.8f) * (1 - 7 * dt);
+  swayX_ = Limit(swayX_ + (dt * input_.turn + input_.turnMotion) * 10, -1.3f, 1.3f) * (1 - 7 * dt);
+  swayY_ = Limit(swayY_ + (dt * input_.look + input_.lookMotion) * 10, -0.8f, 0.8f) * (1 - 7 * dt);
   const float a = aimBlend_ * 0.8f + 0.5f;
   handYaw = swayX_ * a * 0.4f;
   handPitch = swayY_ * a * 0.3f;
@@ -527,9 +524,10 @@ void PlayerFPS::PlaceHands(float bob, float handYaw, float handPitch) {
 }
 
 void PlayerFPS::PlaceLook(float dt) {
-  lookPitch_ += lookSpeed_ * ViewStep(input_.look, 2.0f, dt);
+  lookPitch_ += lookSpeed_ * ViewStep(input_.look, input_.lookMotion, 2.0f, dt);
   lookPitch_ = Limit(lookPitch_, -kLookLimit, kLookLimit);
-  if ((options_ & kAutoLookahead) != 0 && smoothedSpeed_ > 0.6f && std::abs(input_.look) < 0.06f) {
+  const bool looking = std::abs(input_.look) >= 0.06f || input_.lookMotion != 0;
+  if ((options_ & kAutoLookahead) != 0 && smoothedSpeed_ > 0.6f && !looking) {
     lookPitch_ *= 1 - dt;
   }
   Animation* look = look_.Get();

@@ -124,9 +124,8 @@ void PlayerTP::SteerCamera(float dt) {
       state_ == PlayerTPState::kRiding) {
     return;
   }
-  const float time = ViewActionTime(dt);
-  if (turn_ != 0) camera->RotateAroundTarget({0, turn_ * time * 2, 0});
-  if (look_ != 0) camera->AddPositionLimited({0, look_ * time * 4, 0});
+  if (turn_ != 0) camera->RotateAroundTarget({0, ViewActionTime(kActionCameraTurn, dt) * 2, 0});
+  if (look_ != 0) camera->AddPositionLimited({0, ViewActionTime(kActionCameraLook, dt) * 4, 0});
   camera->SetFollowTargetHeight(inMotion_ == 0);
 }
 
@@ -170,9 +169,11 @@ void PlayerTP::Place(float dt) {
   SetRotation(rotation, true);
 }
 
+// The skin advances first, so the offset is this frame's.
 void PlayerTP::TakeRootMotion(float dt) {
-  const SkinMesh* skin = skinMesh_.Get();
+  SkinMesh* skin = skinMesh_.Get();
   if (skin == nullptr) return;
+  skin->UpdateAnimation(dt);
   rootVelocity_ = {0, 0, skin->GetRootMotion().z};
   if (rootVelocity_.z != 0 && dt > 0) rootVelocity_.z /= dt;
   forwardAxis_ = GetAxisZWS();

@@ -46,6 +46,13 @@ float ReadPlayerAction(int action) {
   return services != nullptr ? services->GetInputActionValue(0, action) : 0.0f;
 }
 
+// The seconds of full deflection a camera action gave in the frame: the
+// stick for the frame time, the mouse motion as a distance (ViewAction).
+float ReadViewTime(int action, float dt) {
+  const EngineServices* services = GetEngineServices();
+  return services != nullptr ? services->GetViewAction(0, action).Over(dt) : 0.0f;
+}
+
 // The steering motor aims a little inside the joint's stops: aimed at a
 // stop, it would press its whole force into it every step and a light wheel
 // breaks through. Stops closer together than the margins hold the middle.
@@ -100,12 +107,10 @@ bool Vehicle::FindRiderCamera() {
 void Vehicle::SteerCamera(float dt) {
   Camera* camera = camera_.Get();
   if (camera == nullptr) return;
-  const float turn = ReadPlayerAction(kActionCameraTurn);
-  const float height = ReadPlayerAction(kActionCameraHeight);
-  const EngineServices* services = GetEngineServices();
-  const float time = services != nullptr ? services->GetViewInputTime(0, dt) : dt;
-  if (turn != 0) camera->RotateAroundTarget({0, 2 * turn * time, 0});
-  if (height != 0) camera->AddPositionLimited({0, 4 * height * time, 0});
+  if (ReadPlayerAction(kActionCameraTurn) != 0) camera->RotateAroundTarget({0, 2 * ReadViewTime(kActionCameraTurn, dt), 0});
+  if (ReadPlayerAction(kActionCameraHeight) != 0) {
+    camera->AddPositionLimited({0, 4 * ReadViewTime(kActionCameraHeight, dt), 0});
+  }
   camera->SetFollowTargetHeight(controls_.throttle != 0);
 }
 

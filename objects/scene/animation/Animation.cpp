@@ -201,6 +201,7 @@ void Animation::Precalculate() {
     prefixLength_ = underscore == std::string::npos ? 0 : underscore + 1;
   }
   RebuildAlternatives();
+  EnableUpdate();
   Object::Precalculate();
 }
 

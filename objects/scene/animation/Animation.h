@@ -21,6 +21,7 @@
 #include "core/CommandTable.h"
 #include "core/Object.h"
 #include "core/ObjectRef.h"
+#include "core/World.h"
 #include "services/resources/ResourceRef.h"
 
 namespace tge {
@@ -69,6 +70,7 @@ class Animation : public Object {
   void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
+  void Update() override;
   void Precalculate() override;
 
   // The new entry's index; -1 when an entry has exactly that name.
@@ -83,8 +85,10 @@ class Animation : public Object {
   // The index of the first entry of that name, prefix skipped; -1 for none.
   int FindEntry(const std::string& name) const;
   // Advances the entry played by the frame, raises the end events, starts
-  // the next queued entry and poses the targets; false when an event's
-  // script deleted this object (it must not be touched then).
+  // the next queued entry and poses the targets, once a frame step of the
+  // World (in the tick or at the step's first draw, drawn or not); false
+  // when an event's script deleted this object (it must not be touched
+  // then).
   bool UpdateAnimation();
 
   const std::vector<AnimationListEntry>& GetEntries() const { return entries_; }
@@ -157,6 +161,7 @@ class Animation : public Object {
   float startFactor_ = 1.0f;
   std::uint32_t animationFlags_ = 0;
   std::size_t prefixLength_ = 0;
+  OncePerStep advanced_;
 };
 
 void RegisterAnimationCommands();

@@ -150,7 +150,10 @@ int Animation::HandleStart(AnimationListEntry& entry, float length) {
 // animation whose level went poses nothing more.
 bool Animation::UpdateAnimation() {
   AnimationListEntry* entry = EntryAt(playingEntry_);
-  if (entry == nullptr || !entry->animation || !playing_ || !HasFlag(kFlagActionStarted)) return true;
+  if (entry == nullptr || !entry->animation || !playing_ || !HasFlag(kFlagActionStarted) ||
+      !advanced_.Take(GetWorld())) {
+    return true;
+  }
   float advance = GetActionValue() * GetFrameTime() * entry->speed * startFactor_ * speed_;
   if (backwards_) advance = -advance;
   time_ += entry->reversed ? -advance : advance;
@@ -180,6 +183,10 @@ void Animation::ApplyPose() {
     target->InvalidateTransform();
   }
   InvalidateTransform();
+}
+
+void Animation::Update() {
+  if (GetActive()) UpdateAnimation();
 }
 
 void Animation::Draw() {

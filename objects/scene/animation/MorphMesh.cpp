@@ -87,13 +87,26 @@ void MorphMesh::Advance() {
   blendWeights_[1] = 1.0f - weight_;
 }
 
+void MorphMesh::AdvanceOnce() {
+  AcquireMissing();
+  if (morph_ && GetActionValue() > 0 && blendCount_ != 0 && advanced_.Take(GetWorld())) Advance();
+}
+
+void MorphMesh::Precalculate() {
+  EnableUpdate();
+  Object::Precalculate();
+}
+
+void MorphMesh::Update() {
+  if (GetActive()) AdvanceOnce();
+}
+
 void MorphMesh::Draw() {
   if (!GetActive()) return;
+  AdvanceOnce();
   EngineServices* services = GetEngineServices();
   const float action = GetActionValue();
-  AcquireMissing();
   if (services != nullptr && morph_ && action > 0 && blendCount_ != 0) {
-    Advance();
     RenderQueue& queue = services->GetRenderQueue();
     queue.QueueLinkedMesh(morph_.Get(), GetWorldMatrix(), blendCount_, blendIndices_, blendWeights_,
                           destination_.Get(), material_.Get(), nullptr, action);

@@ -14,6 +14,7 @@
 
 #include "core/CommandTable.h"
 #include "core/Object.h"
+#include "core/World.h"
 #include "services/resources/ResourceRef.h"
 
 namespace tge {
@@ -29,6 +30,8 @@ class MorphMesh : public Object {
   void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
+  void Update() override;
+  void Precalculate() override;
 
   Resource* GetMorphMesh() const { return morph_.Get(); }
   Resource* GetMaterial() const { return material_.Get(); }
@@ -53,6 +56,9 @@ class MorphMesh : public Object {
   void CollectResources(void* set);
   // One frame of the weight; both targets step on when it runs out.
   void Advance();
+  // Advance, once a frame step: in the tick or at the step's first draw,
+  // whether a view draws the mesh or not.
+  void AdvanceOnce();
 
   ResourceRef morph_;
   std::string morphName_;
@@ -67,6 +73,7 @@ class MorphMesh : public Object {
   std::uint32_t blendCount_ = 2;
   std::uint32_t blendIndices_[2] = {0, 1};
   float blendWeights_[2] = {1, 0};
+  OncePerStep advanced_;
   std::uint32_t storedWord_ = 0;
 };
 

@@ -252,6 +252,7 @@ void SkinMesh::Precalculate() {
     prefixLength_ = underscore == std::string::npos ? 0 : underscore + 1;
   }
   RebuildAlternatives();
+  EnableUpdate();
   Object::Precalculate();
 }
 

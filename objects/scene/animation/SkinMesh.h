@@ -23,6 +23,7 @@
 #include "core/CommandTable.h"
 #include "core/Object.h"
 #include "core/ObjectRef.h"
+#include "core/World.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Shapes.h"
@@ -105,6 +106,7 @@ class SkinMesh : public Object {
   void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
+  void Update() override;
   void Precalculate() override;
 
   // Animation operations the character types call.
@@ -128,7 +130,10 @@ class SkinMesh : public Object {
   const Vector3& GetRootMotion() const { return rootMotion_; }
   Resource* GetResourceMesh() const { return innerMesh_; }
   Resource* GetSkinMeshResource() const { return skin_.Get(); }
-  // The per-frame update; runs once until the draw clears its mark.
+  // Advances the animation by dt once a frame step of its World, drawn or
+  // not: the first call in a step (the character reading the root motion,
+  // the tick, a draw) poses the skin and takes the step's root motion;
+  // later calls in that step keep them.
   void UpdateAnimation(float dt);
 
   // Bones and rag doll (SkinMeshBones.cpp).
@@ -243,7 +248,7 @@ class SkinMesh : public Object {
   float ragDollTime_ = 0;
   float animationSpeed_ = 1.0f;
   float speedMul_ = 1.0f;
-  bool updatedThisFrame_ = false;
+  OncePerStep animated_;
   bool skinReusable_ = false;
   std::int32_t hasNamePrefix_ = 1;
   ObjectRef<Object> listener_;

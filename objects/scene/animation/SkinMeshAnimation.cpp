@@ -250,9 +250,9 @@ void SkinMesh::UpdateBoneMatrices() {
 }
 
 void SkinMesh::UpdateAnimation(float dt) {
-  if (updatedThisFrame_) return;
   const std::size_t bones = Skeleton().size();
-  if (bones == 0 || boneObjects_.size() + 1 != bones || boneMatrices_.size() != bones || !states_[0].animation) {
+  if (bones == 0 || boneObjects_.size() + 1 != bones || boneMatrices_.size() != bones || !states_[0].animation ||
+      !animated_.Take(GetWorld())) {
     return;
   }
   if (applyRootMotion_ == 0) rootMotion_ = {};
@@ -263,7 +263,14 @@ void SkinMesh::UpdateAnimation(float dt) {
   PoseSkeleton();
   if ((skinFlags_ & kSkinMeshShowKeyPosition) != 0) SetRestPose();
   UpdateBoneMatrices();
-  updatedThisFrame_ = true;
+}
+
+// A started skin animates in every tick of its World, whether a view draws
+// it or not.
+void SkinMesh::Update() {
+  if (!GetActive() || !HasFlag(kFlagActionStarted)) return;
+  if (!boneMapBuilt_) BuildBoneMap();
+  UpdateAnimation(GetFrameTime());
 }
 
 void SkinMesh::Draw() {
@@ -288,7 +295,6 @@ void SkinMesh::Draw() {
       skinReusable_ = farCache;
     }
   }
-  updatedThisFrame_ = false;
   Object::Draw();
 }
 

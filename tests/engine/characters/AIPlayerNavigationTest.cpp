@@ -6,13 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
 #include "core/WorldPhysicsHooks.h"
-#include "objects/gameplay/navigation/VisionGraph.h"
 #include "objects/gameplay/props/Door.h"
 #include "tests/engine/characters/CharacterFixture.h"
-#include "tools/NavMeshBuilder.h"
 
 namespace tge::test {
 namespace {
@@ -31,15 +28,6 @@ class AIPlayerNavigationTest : public CharacterFixture {
     space.SetWorld(&engine->GetEngineWorld());
     space.AddCollisionEntry("Floor");
     return space;
-  }
-
-  // A grid of 1-unit cells from corner (in the Space's frame), cellsX by
-  // 12, without the cells wall gives.
-  void AddGraph(Space& space, const Vector3& corner, int cellsX, const std::function<bool(int, int)>& wall = {}) {
-    auto& graph = AddOwn<VisionGraph>(space, "Graph");
-    graph.SetPosition(corner, false);
-    const NavMeshData mesh = BuildGridNavMesh(cellsX, 12, 1.0f, 0.0f, wall);
-    graph.GetMesh().SetMesh(mesh.vertices, mesh.triangles);
   }
 
   // A body-less box the characters collide with.
@@ -76,8 +64,8 @@ TEST_F(AIPlayerNavigationTest, AnAIRunsRoundTheWallThroughTheDoorwayItOpensToATa
   sensor.categoryBits = kCharacterBits;
 
   const auto wallCell = [](int x, int z) { return (x == 7 || x == 8) && z >= 2 && z < 10; };
-  AddGraph(west, {-kHalf, 0, -kHalf}, 14, wallCell);
-  AddGraph(east, {kDoorwayAt.x - 1 - kEastAt.x, 0, -kHalf}, 14);
+  AddGraph(west, {-kHalf, 0, -kHalf}, 14, 12, wallCell);
+  AddGraph(east, {kDoorwayAt.x - 1 - kEastAt.x, 0, -kHalf}, 14, 12);
   AddWall(west, {kWallX, 1.5f, 0}, {2 * kWallHalfX, 3, 2 * kWallHalfZ});
   Object& target = AddOwn<Object>(east, "Target");
   target.SetPosition({2, 0.5f, 0}, false);  // x 16 in the world

@@ -3,7 +3,9 @@
 // its contact surfaces and the doors it opens on its way.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "objects/gameplay/navigation/VisionGraph.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
@@ -176,6 +178,40 @@ TEST_F(AIPlayerTest, TouchingADoorSensorOnTheWayToATargetElsewhereOpensTheClosed
   EXPECT_EQ(ai.HandleContact(ai.GetPhysics()->geometries[0].get(), &sensor, nullptr, 0), kContactUsual);
   Step(ai);
   EXPECT_NE(door.GetState(), DoorState::kClosed);
+}
+
+// Two AIs chase the same round of targets over a floor's VisionGraph, one
+// drawn in every frame and one that no view draws: the undrawn one's skin
+// animates all the same, so its root motion carries it to every target and
+// it stops there.
+TEST_F(AIPlayerTest, AnAINoViewDrawsReachesEveryTargetTheDrawnOneReaches) {
+  constexpr float kHomeX = 10;
+  const Vector3 round[] = {{0, 0, 7}, {6, 0, 7}, {6, 0, -2}, {0, 0, -7}, {-6, 0, -2}, {-6, 0, 7}, {0, 0, 0}, {5, 0, 5}};
+  struct Runner {
+    AIPlayer* ai;
+    Object* marker;
+    float homeX;
+    int reached = 0;
+  };
+  AddGraph(*room, {-20, 0, -10}, 40, 20);
+  Runner runners[] = {{&AddAI(*room, "Seen", {-kHomeX, 0, 0}), &Marker(*room, {}), -kHomeX},
+                      {&AddAI(*room, "Unseen", {kHomeX, 0, 0}), &Marker(*room, {}), kHomeX}};
+  Start(*room);
+  Run(*runners[0].ai, 1);
+  for (const Vector3& target : round) {
+    for (Runner& r : runners) {
+      r.marker->SetPosition({r.homeX + target.x, 0.5f, target.z}, true);
+      Begin(*r.ai, kRunTo, r.marker);
+    }
+    Run(*runners[0].ai, 10);
+    for (Runner& r : runners) {
+      const Vector3 at = r.ai->GetPositionWS();
+      const float off = std::hypot(at.x - r.homeX - target.x, at.z - target.z);
+      if (r.ai->GetTaskList(0).empty() && off < 2.0f) ++r.reached;
+    }
+  }
+  EXPECT_EQ(runners[0].reached, static_cast<int>(std::size(round)));
+  EXPECT_EQ(runners[1].reached, runners[0].reached);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // animations whose root moves forward (Walk 1.5, Run 3 units a second) or
 // stands (the others), each a second long unless given otherwise.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,10 +13,12 @@
 #include "core/BaseCommandIds.h"
 #include "core/ObjectHooks.h"
 #include "objects/gameplay/characters/AIPlayer.h"
+#include "objects/gameplay/navigation/VisionGraph.h"
 #include "objects/gameplay/world/Space.h"
 #include "objects/scene/animation/Bone.h"
 #include "objects/scene/animation/SkinMesh.h"
 #include "tests/objects/scene/animation/MotionFixture.h"
+#include "tools/NavMeshBuilder.h"
 
 namespace tge::test {
 
@@ -91,6 +94,16 @@ class CharacterFixture : public MotionFixture {
   }
 
   static Logged<AIPlayer>& Log(AIPlayer& ai) { return static_cast<Logged<AIPlayer>&>(ai); }
+
+  // A VisionGraph of 1-unit cells from corner (in the Space's frame),
+  // cellsX by cellsZ, without the cells wall gives.
+  void AddGraph(Space& space, const Vector3& corner, int cellsX, int cellsZ,
+                const std::function<bool(int, int)>& wall = {}) {
+    auto& graph = AddOwn<VisionGraph>(space, "Graph");
+    graph.SetPosition(corner, false);
+    const NavMeshData mesh = BuildGridNavMesh(cellsX, cellsZ, 1.0f, 0.0f, wall);
+    graph.GetMesh().SetMesh(mesh.vertices, mesh.triangles);
+  }
 
   // Start-up as the engine does it for a loaded scene.
   void Start(Object& root) {

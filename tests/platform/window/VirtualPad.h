@@ -24,6 +24,7 @@ class VirtualPad {
     return stick_ != nullptr;
   }
   void Set(SDL_GameControllerButton button, bool down) { SDL_JoystickSetVirtualButton(stick_, button, down ? 1 : 0); }
+  void Set(SDL_GameControllerAxis axis, Sint16 value) { SDL_JoystickSetVirtualAxis(stick_, axis, value); }
   // The id its events carry.
   SDL_JoystickID Instance() const { return SDL_JoystickGetDeviceInstanceID(device_); }
 

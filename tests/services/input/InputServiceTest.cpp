@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
+#include "platform/input/MouseState.h"
+#include "platform/input/PadMapping.h"
 #include "platform/window/EventPump.h"
 #include "platform/window/Window.h"
 #include "services/EngineServices.h"
@@ -122,6 +125,28 @@ TEST_F(InputServiceFixture, APadButtonTappedBetweenTwoFramesIsPressedInOneAndRel
   EXPECT_EQ(Read(16), Edges(1, 0, 2.0f));  // ButtonCross
   Frame();
   EXPECT_EQ(Read(16), Edges(0, 1, 0.0f));
+}
+
+// A view action's mouse motion is a distance with a pad plugged in or not,
+// read apart from the rate its stick holds, so neither counts as the other.
+TEST_F(InputServiceFixture, AViewActionsMouseMotionStaysADistanceBesideAPadsStick) {
+  std::optional<test::VirtualPad> pad;
+  for (const bool withPad : {false, true}) {
+    SCOPED_TRACE(withPad ? "with a pad" : "without a pad");
+    if (withPad) {
+      pad.emplace();
+      Frame();
+      ASSERT_TRUE(pad->Open());
+      pad->Set(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    }
+    platform::PushMotion(0, 0, 300, -150);
+    Frame();
+    const ViewAction turn = services_.GetViewAction(0, kActionLook);
+    EXPECT_FLOAT_EQ(turn.distance, 300 * platform::kMouseViewSecondsPerPixel);
+    EXPECT_FLOAT_EQ(turn.rate, withPad ? platform::StickValue(32767) : 0.0f);
+    EXPECT_FLOAT_EQ(turn.Over(0.25f) - turn.Over(1.0f / 60), turn.rate * (0.25f - 1.0f / 60));
+    EXPECT_FLOAT_EQ(services_.GetViewAction(0, 3).distance, -150 * platform::kMouseViewSecondsPerPixel);
+  }
 }
 
 TEST_F(InputServiceFixture, PrimaryAndSecondaryMapsBothFeedAnAction) {

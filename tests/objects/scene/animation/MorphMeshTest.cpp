@@ -3,7 +3,7 @@
 #include "objects/scene/animation/MorphMesh.h"
 #include "services/render/RenderQueue.h"
 #include "services/resources/MorphMeshResource.h"
-#include "tests/objects/scene/SceneFixture.h"
+#include "tests/objects/scene/animation/MotionFixture.h"
 
 namespace tge::test {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint32_t kSetMorphMesh = 19250, kSetDestination = 19252, kSetMorphMaterial = 19254,
                         kSetMorphSpeed = 19255;
 
-class MorphMeshTest : public SceneFixture {
+class MorphMeshTest : public MotionFixture {
  protected:
   // A morph mesh of count targets, each a cube.
   void AddMorph(const std::string& name, std::size_t count) {
@@ -27,19 +27,30 @@ class MorphMeshTest : public SceneFixture {
     object.SetPosition({0, 0, 10}, false);
     std::string name = morph;
     object.ExecuteCommand(kSetMorphMesh, &name);
+    object.Precalculate();
     object.Start();
     return object;
   }
 
-  // The pair shown after each of frames draws.
-  static std::vector<std::pair<std::uint32_t, std::uint32_t>> Pairs(MorphMesh& morph, int frames) {
+  // The pair shown after each of frames steps of 1/60 s that draw it.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> Pairs(MorphMesh& morph, int frames) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
     for (int i = 0; i < frames; ++i) {
-      morph.Draw();
+      Frame(morph, kStep);
       pairs.emplace_back(morph.GetTargetA(), morph.GetTargetB());
     }
     return pairs;
   }
+  // The blend weights of target A in the blends queued so far.
+  std::vector<float> QueuedWeights() {
+    std::vector<float> weights;
+    for (const RenderCommand* c : Queued<RenderCommand>(kListOpaque)) {
+      if (c->kind == RenderCommandKind::kMorphBlend) weights.push_back(static_cast<const MorphBlendCommand*>(c)->weights[0]);
+    }
+    return weights;
+  }
+
+  static constexpr double kStep = 1.0 / 60;
 };
 
 using Pair = std::pair<std::uint32_t, std::uint32_t>;
@@ -55,6 +66,25 @@ TEST_F(MorphMeshTest, PairsStepOnOnceASecondAndWrapAtTheTargetCount) {
   EXPECT_EQ(pairs[62], Pair(1, 2));
   EXPECT_EQ(pairs[122], Pair(2, 0));
   EXPECT_EQ(pairs[184], Pair(0, 1));
+}
+
+// The blend runs in the World's tick whether a view draws the mesh or not,
+// and two views drawing it in one step see the same blend.
+TEST_F(MorphMeshTest, TheBlendRunsOnceAFrameStepDrawnOrNot) {
+  AddMorph("Face", 3);
+  MorphMesh& morph = NewMorph("Face");
+  for (int i = 0; i < 62; ++i) {
+    Now() += kStep;
+    engine->GetEngineWorld().WorldTick();
+  }
+  EXPECT_EQ(Pair(morph.GetTargetA(), morph.GetTargetB()), Pair(1, 2));
+  Queue().Reset();
+  Frame(morph, kStep);
+  morph.Draw();
+  const std::vector<float> weights = QueuedWeights();
+  ASSERT_EQ(weights.size(), 2u);
+  EXPECT_EQ(weights[0], weights[1]);
+  EXPECT_LT(weights[0], 1.0f);
 }
 
 TEST_F(MorphMeshTest, OneTargetBlendsWithItselfAndNoTargetsStayAtZero) {

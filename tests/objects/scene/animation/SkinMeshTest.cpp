@@ -10,7 +10,7 @@
 #include "objects/scene/animation/Bone.h"
 #include "services/resources/AnimationResource.h"
 #include "services/resources/SkinMeshResource.h"
-#include "tests/objects/scene/SceneFixture.h"
+#include "tests/objects/scene/animation/MotionFixture.h"
 
 namespace tge::test {
 namespace {
@@ -32,10 +32,10 @@ class Listener : public Object {
   std::vector<std::int32_t> told;
 };
 
-class SkinMeshTest : public SceneFixture {
+class SkinMeshTest : public MotionFixture {
  protected:
   void SetUp() override {
-    SceneFixture::SetUp();
+    MotionFixture::SetUp();
     AddSkinMesh("FigureSkin", {{"Root"}, {"Arm", {1, 0, 0}, {1, 1, 1}, {}, {}, kArmId}});
   }
 
@@ -77,7 +77,14 @@ class SkinMeshTest : public SceneFixture {
   static void Send(Object& object, std::uint32_t id, T value) {
     object.ExecuteCommand(id, &value);
   }
+  // One frame step of the World, in which a started skin animates.
+  void Tick(float dt = kSkinStep) {
+    Now() += dt;
+    engine->GetEngineWorld().WorldTick();
+  }
+  // A step in which a character advances the skin and a view draws it.
   void Frame(SkinMesh& skin, float dt = kSkinStep) {
+    Tick(dt);
     skin.UpdateAnimation(dt);
     skin.Draw();
     Queue().Reset();
@@ -105,6 +112,28 @@ TEST_F(SkinMeshTest, PoseEqualsTheSampledKeysAndTheRootPlacesTheObject) {
   EXPECT_EQ(skin.SetSkinMeshAnimation("Missing", 0), 0);
 }
 
+// A started skin animates in every tick of its World, drawn or not; a step
+// that asks for it again (a character reading the root motion, the draws
+// of several views) leaves the pose and the root motion as they are.
+TEST_F(SkinMeshTest, ASkinAnimatesOnceEveryFrameStepWhetherDrawnOrNot) {
+  AddAnimation("Idle", 1.0f, {0, 0, 0}, {10, 0, 0}, 4);
+  SkinMesh& skin = NewSkin({"Idle"});
+  skin.Start();
+  ASSERT_EQ(skin.SetSkinMeshAnimation("Idle", 0), 1);
+  for (int step = 1; step <= 3; ++step) {
+    Tick();
+    EXPECT_NEAR(arm->GetPosition().x, step * 1.0f, 1e-4f);
+    EXPECT_NEAR(skin.GetRootMotion().z, 0.4f, 1e-5f);
+  }
+  skin.UpdateAnimation(kSkinStep);
+  skin.Draw();
+  skin.Draw();
+  EXPECT_NEAR(arm->GetPosition().x, 3.0f, 1e-4f);
+  EXPECT_NEAR(skin.GetRootMotion().z, 0.4f, 1e-5f);
+  Frame(skin);
+  EXPECT_NEAR(arm->GetPosition().x, 4.0f, 1e-4f);
+}
+
 TEST_F(SkinMeshTest, WithFlag8TheRootPosePlacesTheParent) {
   AddAnimation("Idle", 1.0f, {0, 0, 0}, {0, 0, 0});
   SkinMesh& skin = NewSkin({"Idle"});
@@ -127,6 +156,7 @@ TEST_F(SkinMeshTest, FarFromTheCameraAnEntryWithNoAITurningReusesTheLastSkinning
   View().SetCameraLookAt({0, 0, -30}, {0, 0, 0});
   std::vector<RenderCommandKind> kinds;
   for (int frame = 0; frame < 2; ++frame) {
+    Tick();
     skin.UpdateAnimation(kSkinStep);
     skin.Draw();
     for (const RenderCommand* c : Queued<RenderCommand>(kListOpaque)) kinds.push_back(c->kind);
