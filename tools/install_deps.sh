@@ -19,6 +19,9 @@ TGE_TEST_PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev xvfb xauth
   libbenchmark-dev
+  # lavapipe, the Vulkan driver under Mesa's GL over Vulkan (zink), on which
+  # the whole-program tests run the demo beside llvmpipe and softpipe
+  mesa-vulkan-drivers
 )
 
 # tge_install_missing PACKAGE...
