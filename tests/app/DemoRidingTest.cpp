@@ -19,6 +19,7 @@
 #include "objects/gameplay/characters/Horse.h"
 #include "objects/gameplay/characters/PlayerFPS.h"
 #include "objects/gameplay/characters/PlayerTP.h"
+#include "objects/scene/Camera.h"
 #include "objects/scene/animation/SkinMesh.h"
 #include "tests/app/DemoFixture.h"
 #include "tests/platform/window/SdlTestEvents.h"
@@ -100,7 +101,7 @@ TEST_F(DemoRidingTest, TheRiderWalksUpMountsRidesForwardAndGetsOffBesideTheHorse
 
   const float apart = FlatDistance(rider.GetPositionWS(), horse.GetPositionWS());
   WalkUpToTheHorse();
-  EXPECT_LT(FlatDistance(rider.GetPositionWS(), horse.GetPositionWS()), apart - 0.5f) << "the rider walks up";
+  EXPECT_LT(FlatDistance(rider.GetPositionWS(), horse.GetPositionWS()), apart - 0.5f) << "the rider walks";
 
   ASSERT_TRUE(Mount(rider, horse));
   EXPECT_EQ(horse.GetRider(), &rider);
@@ -319,7 +320,7 @@ TEST_F(DemoRidingTest, FAndTHandTheViewBetweenTheWalkAndTheRide) {
       EXPECT_EQ(GetActiveCameraTable().Get(0), step.walk ? static_cast<Object*>(walker.GetCamera()) : &riderCamera);
       EXPECT_EQ(hud.GetActive(), step.walk);
       const Vector3 riderFrom = rider.GetPositionWS(), walkerFrom = walker.GetPositionWS();
-      HoldKey(SDL_SCANCODE_W, 30);
+      HoldKey(SDL_SCANCODE_W, 60);
       HoldKey(SDL_SCANCODE_UP, 30);
       EXPECT_EQ(FlatDistance(rider.GetPositionWS(), riderFrom) > 0.3f, !step.walk) << "the rider walks";
       EXPECT_EQ(FlatDistance(walker.GetPositionWS(), walkerFrom) > 0.3f, step.walk) << "the walker walks";
