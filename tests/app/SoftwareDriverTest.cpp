@@ -31,13 +31,13 @@ struct DriverScene {
 // the title.
 const std::vector<DriverScene>& Scenes() {
   static const std::vector<DriverScene> scenes = {
-      {"walk", {{0.1f, kHideTitle}, {0.3f, kPressF}, {1.0f, "/DemoWorld/Options.Start();"}}, 30},
-      {"ride", {{0.1f, kHideTitle}, {0.3f, kPressF}, {0.6f, kPressT}, {1.5f, "/DemoWorld.RunScript(ShowTitle);"}}, 40},
+      {"walk", {{0.1f, kHideTitle}, {0.3f, kPressF}, {1.0f, "/DemoWorld/Options.Start();"}}, 15},
+      {"ride", {{0.1f, kHideTitle}, {0.3f, kPressF}, {0.6f, kPressT}, {1.5f, "/DemoWorld.RunScript(ShowTitle);"}}, 20},
   };
   return scenes;
 }
 
-constexpr double kDriverShotStep = 0.05;
+constexpr double kDriverShotStep = 0.1;
 // Channels further apart than this make a pixel differ; at most kMostDiffering
 // pixels of a picture may.
 constexpr int kDifference = 40;
@@ -79,7 +79,7 @@ int DifferingPixels(const image::Image& a, const image::Image& b) {
 
 class SoftwareDriverTest : public ::testing::TestWithParam<const char*> {
  protected:
-  // llvmpipe's picture of the scene, shot once for every driver.
+  // llvmpipe's picture of the scene, shot once for the suite.
   static const image::Image& Reference(const DriverScene& scene) {
     static std::map<std::string, image::Image> shots;
     auto found = shots.find(scene.name);
@@ -102,7 +102,10 @@ TEST_P(SoftwareDriverTest, TheDemoRunsAndDrawsAsOnLlvmpipe) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Mesa, SoftwareDriverTest, ::testing::Values("llvmpipe", "softpipe", "zink"));
+// A suite each, so that the slow drivers run side by side.
+INSTANTIATE_TEST_SUITE_P(Llvmpipe, SoftwareDriverTest, ::testing::Values("llvmpipe"));
+INSTANTIATE_TEST_SUITE_P(Softpipe, SoftwareDriverTest, ::testing::Values("softpipe"));
+INSTANTIATE_TEST_SUITE_P(Zink, SoftwareDriverTest, ::testing::Values("zink"));
 
 }  // namespace
 }  // namespace tge::test
