@@ -134,6 +134,15 @@ struct ScreenVertex {
 constexpr std::uint32_t kScreenVertexFormat = 0x144;
 static_assert(sizeof(ScreenVertex) == 28);
 
+// Pixel centres lie on whole screen coordinates, where layouts put their
+// edges; an edge on a centre leaves each rasteriser to choose whether that
+// pixel fills. Pre-transformed quads are drawn this much up and left of the
+// whole coordinates they were laid out on, so that every edge lies between
+// two pixels: a quad fills the columns and rows from its left and top edges
+// up to, not including, its right and bottom ones, and a texture drawn at its
+// own size puts each texel on one pixel.
+constexpr float kPixelEdgeShift = 0.5f;
+
 struct ScreenQuadCommand : RenderCommand {
   MaterialResource* material = nullptr;
   // Strip order: top-left, top-right, bottom-left, bottom-right.

@@ -84,7 +84,7 @@ MeshResource* AddTexturedBox(ResourceDatabase& resources, const fs::path& dataFo
 TextureResource* AddTexture(ResourceDatabase& resources, const fs::path& dataFolder, const std::string& name,
                             const image::Image& image) {
   const std::string file = name + ".png";
-  if (!WriteDataFile(dataFolder / file, image::EncodePng(image))) return nullptr;
+  if (!WriteDataFile(dataFolder / file, image::EncodePngWithAlpha(image))) return nullptr;
   auto& texture = RegisterResource<TextureResource>(resources, name, file);
   texture.width = static_cast<std::uint16_t>(image.width);
   texture.height = static_cast<std::uint16_t>(image.height);

@@ -20,6 +20,9 @@ TGE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev xvfb xauth
   locales
   libbenchmark-dev
+  # lavapipe, the Vulkan driver under Mesa's GL over Vulkan (zink), on which
+  # the whole-program tests run the demo beside llvmpipe and softpipe
+  mesa-vulkan-drivers
 )
 
 # tge_install_missing PACKAGE...

@@ -103,29 +103,37 @@ constexpr const char* kResumeRiding =
     "global/Rider.SetPlayerTPPauseMovement(0); global/Rider.SetPlayerTPPauseCamera(0); "
     "global/Horse.SetHorseCurrentMaxSpeed(global/Horse.GetHorseMaxSpeed()); global/Horse.SetHorseJumpEnable(1);";
 
-// Both wait in the inactive "Ride" until T copies them onto the stage: a
-// body in the World's physics changes how every other one steps, so the
-// stage runs as before until the ride starts. A rider that gets off goes
-// back into its Space, the stage. T's key becomes E's once the two are out,
-// so neither key names what is not there: E finds the rider by its global
-// name, and mounts only while the rider stands within the horse's reach
-// (riding, it does nothing). The rider's view
-// takes the screen, so T hides the walk's HUD, waiting or out.
+// Both wait in the inactive "Ride" until the first T copies them onto the
+// stage: a body in the World's physics changes how every other one steps,
+// so the stage runs as before until the ride starts. A rider that gets off
+// goes back into its Space, the stage. Every T takes the view for them
+// (from the walk, say, which the World's "LeaveView" puts aside); the
+// stage's "RideShown" marks that they have it, and the game resumes them
+// under it alone. The first T adds E, so that no key names what is not
+// there: E finds the rider by its global name, and mounts only while the
+// ride has the view and the rider stands within the horse's reach (riding,
+// it does nothing).
 void BuildRiding(Object& world, Object& stage) {
   Object& ride = AddPlaced(stage, kClassObject, "Ride", "this.SetPosition(0, 0, 0);");
   ride.SetActive(false);
   AddHorse(ride);
   AddRider(ride);
+  AddPlaced(stage, kClassObject, "RideShown", "").SetActive(false);
   Object& keys = *CreateObject(kClassInput, nullptr, stage, "RideKeys");
   AddKey(keys, "Ride", kKeyT,
          "parent/Ride/Horse.Copy(parent); parent/Ride/Rider.Copy(parent); parent/Ride.Delete(); "
-         "global/Inventory.SetActive(0); "
-         "this.SetInputEventList(0); this.SetInputEventID(" +
-             std::to_string(kKeyE) + "); this.SetInputEventName(OnInputMount);");
-  AddScript(keys, "OnInputMount",
+         "this.SetInputEventList(0); this.SetInputEventName(OnInputRideView); "
+         "this.AddInputEvent(Mount); this.SetInputEventID(" + std::to_string(kKeyE) +
+             "); this.SetInputEventName(OnInputMount); this.RunScript(OnInputRideView);");
+  AddScript(keys, "OnInputRideView",
+            std::string("parent/parent.RunScript(LeaveView); parent/RideShown.SetActive(1); "
+                        "global/Rider/Camera.SetCameraActive(); ") + kResumeRiding);
+  AddScript(keys, "OnInputMount", "if ( parent/RideShown.GetActive() ) { this.RunScript(MountInReach); }");
+  AddScript(keys, "MountInReach",
             "if ( parent/Horse/MountReach/Near.GetActive() ) { global/Rider.PlayerTPEnterTransport(global/Horse); }");
   AppendToScript(world, "ShowTitle", kPauseRiding);
-  AppendToScript(world, "Play", kResumeRiding);
+  AppendToScript(world, "Play", std::string("if ( this/Stage/RideShown.GetActive() ) { ") + kResumeRiding + " }");
+  AppendToScript(world, "LeaveView", std::string(kPauseRiding) + " this/Stage/RideShown.SetActive(0);");
 }
 
 }  // namespace

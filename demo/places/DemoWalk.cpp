@@ -119,12 +119,21 @@ void AddRadar(Object& hud, const std::string& worldName) {
 }
 
 // Under a menu the player stands still: an inactive player reads no input
-// and gives its ground no motion. It is found by its global name wherever
-// it is, waiting or copied into the game.
+// and gives its ground no motion. The game gives it its legs back while its
+// HUD shows, which is while the walk has the view. Both are found by their
+// global names wherever they are, waiting or copied into the game; another
+// place taking the view (the World's "LeaveView") puts them aside.
 void PauseUnderMenus(Object& world) {
   AppendToScript(world, "ShowTitle", "global/Walker.SetActive(0);");
-  AppendToScript(world, "Play", "global/Walker.SetActive(1);");
+  AppendToScript(world, "Play", "if ( global/Inventory.GetActive() ) { global/Walker.SetActive(1); }");
+  AppendToScript(world, "LeaveView", "global/Inventory.SetActive(0); global/Walker.SetActive(0);");
 }
+
+// The walk takes the view from the stage's camera or from whichever place
+// has it: the HUD shows, the player walks and its camera shows.
+constexpr const char* kTakeView =
+    "parent/parent.RunScript(LeaveView); parent/Mission/Walk/Inventory.SetActive(1); "
+    "parent/Mission/Walk/Walker.SetActive(1); parent/Mission/Walk/Walker/Look/LookBase/Camera.SetCameraActive();";
 
 void BuildWalk(Object& world, const std::string& worldName) {
   Object* stage = world.FindChildByName("Stage");
@@ -142,13 +151,13 @@ void BuildWalk(Object& world, const std::string& worldName) {
                       "); this.SetInputEventName(OnInputWalk);");
   // A copied window lets go of its sprite and font; collecting the copy's
   // resources takes them up again (they were loaded with the World's). The
-  // key goes with the walk it brought out, so a second F names nothing. The
-  // walk's view comes with its HUD, which the ride's T hides.
+  // first F brings the walk out; from then on F only takes the view back
+  // for it (after T, say).
   AddScript(keys, "OnInputWalk",
             "parent/Walk.Copy(parent/Mission); parent/Walk.Delete(); parent/parent/parent.LoadResources(/" +
                 worldName + "/Stage/Mission); "
-                "parent/Mission/Walk/Inventory.SetActive(1); "
-                "this.SetInputEventList(0); this.DeleteInputEvent();");
+                "this.SetInputEventList(0); this.SetInputEventName(OnInputWalkView); this.RunScript(OnInputWalkView);");
+  AddScript(keys, "OnInputWalkView", kTakeView);
 }
 
 }  // namespace

@@ -71,14 +71,14 @@ void FillPixelTests(FixedFunctionKey& key, const DeviceStates& states, const Dra
 }
 
 // One constant per line: "const bool u_name = true;" or, for an array,
-// "const int u_name[4] = int[4](1, 2, 3, 4);".
+// "const int u_name[4] = int[4](1, 2, 3, 4);". Arrays hold ints only: a
+// shader loop reads them at an index its compiler may not fold, and Mesa
+// 22.3's GL over Vulkan turns a bool array read so into code its Vulkan
+// driver refuses (the pipeline fails and the draw crashes).
 class Declarations {
  public:
   Declarations& Bool(std::string_view name, std::int32_t value) { return Declare("bool", name, {&value, 1}, false); }
   Declarations& Int(std::string_view name, std::int32_t value) { return Declare("int", name, {&value, 1}, false); }
-  Declarations& Bools(std::string_view name, std::span<const std::int32_t> values) {
-    return Declare("bool", name, values, true);
-  }
   Declarations& Ints(std::string_view name, std::span<const std::int32_t> values) {
     return Declare("int", name, values, true);
   }
@@ -162,7 +162,7 @@ std::string FragmentConstants(const FixedFunctionKey& key) {
       .Ints("alphaArg2", key.alphaArg2)
       .Ints("texKind", key.texKind)
       .Ints("texCount", key.texCount)
-      .Bools("texProjected", key.texProjected)
+      .Ints("texProjected", key.texProjected)
       .Bool("pointSprite", key.pointSprite)
       .Bool("specularEnable", key.specularEnable)
       .Bool("fogEnable", key.fogEnable)

@@ -12,7 +12,7 @@ namespace {
 
 bool IsDriverModule(std::string_view path) {
   const std::string_view file = path.substr(path.find_last_of('/') + 1);
-  return file.ends_with("_dri.so") || file.starts_with("libgallium");
+  return file.ends_with("_dri.so") || file.starts_with("libgallium") || file.starts_with("libvulkan_");
 }
 
 int CollectDriver(dl_phdr_info* info, std::size_t, void* data) {

@@ -8,8 +8,9 @@
 
 namespace tge::gfx {
 
-// Marks every loaded driver module (Mesa's "*_dri.so" and its gallium
-// library) as never to be unloaded. Call once a context exists; returns how
+// Marks every loaded driver module (Mesa's "*_dri.so", its gallium library
+// and, for GL over Vulkan, the Vulkan driver "libvulkan_*.so") as never to
+// be unloaded. Call once a context exists; returns how
 // many modules were pinned.
 int KeepGlDriverLoaded();
 

@@ -171,7 +171,7 @@ vec4 Sample(int i) {
   }
   vec2 uv = t.xy;
   if (u_pointSprite) uv = gl_PointCoord;
-  else if (u_texProjected[i] && u_texCount[i] > 1) uv /= t[u_texCount[i] - 1];
+  else if (u_texProjected[i] != 0 && u_texCount[i] > 1) uv /= t[u_texCount[i] - 1];
   return i == 0 ? texture(u_texture2D[0], uv) : i == 1 ? texture(u_texture2D[1], uv)
        : i == 2 ? texture(u_texture2D[2], uv) : texture(u_texture2D[3], uv);
 }

@@ -1,6 +1,7 @@
-// Writes an image as an 8-bit RGB PNG through libpng (top row first, the
-// first face only). Alpha is dropped, as the bitmap writer's readers ignore
-// it: a picture of the screen is opaque. Screenshots named .png use it.
+// Writes an image as an 8-bit PNG through libpng (top row first, the first
+// face only): RGB for a picture of the screen, which is opaque (alpha is
+// dropped, as the bitmap writer's readers ignore it; screenshots named .png
+// use it), or RGBA for a texture, whose alpha says what shows through.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -12,5 +13,6 @@ namespace tge::image {
 // Empty for an image without pixels or with fewer pixel bytes than its size
 // needs, and when libpng fails.
 std::vector<std::uint8_t> EncodePng(const Image& image);
+std::vector<std::uint8_t> EncodePngWithAlpha(const Image& image);
 
 }  // namespace tge::image

@@ -81,7 +81,12 @@ void DrawScreenQuadCommand(RenderDevice& rd, const ScreenQuadCommand& c) {
   rd.SetRenderStateCached(gfx::kRsLighting, 0);
   rd.SetRenderStateCached(gfx::kRsFogEnable, 0);
   rd.SetRenderStateCached(gfx::kRsZEnable, 0);
-  rd.GetPrimitivePools().Draw(rd, c.vertices.data(), kScreenVertexFormat, gfx::kPrimTriangleStrip, 2, 0.0f);
+  std::array<ScreenVertex, 4> vertices = c.vertices;
+  for (ScreenVertex& v : vertices) {
+    v.x -= kPixelEdgeShift;
+    v.y -= kPixelEdgeShift;
+  }
+  rd.GetPrimitivePools().Draw(rd, vertices.data(), kScreenVertexFormat, gfx::kPrimTriangleStrip, 2, 0.0f);
 }
 
 template <class Visit>

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/math/Color.h"
+#include "services/RenderCommand.h"
 #include "services/render/MaterialType.h"
 #include "services/render/ShadowTexture.h"
 
@@ -76,8 +77,8 @@ void PostEffects::BeginFrame() {
 
 void PostEffects::DrawQuad(std::uint32_t width, std::uint32_t height, float alpha) {
   const std::uint32_t colour = ColorToDword(Color{1, 1, 1, alpha});
-  // Texel centres on pixel centres, which lie on whole coordinates.
-  const float left = -0.5f, top = -0.5f, right = float(width) - 0.5f, bottom = float(height) - 0.5f;
+  const float left = -kPixelEdgeShift, top = -kPixelEdgeShift;
+  const float right = float(width) - kPixelEdgeShift, bottom = float(height) - kPixelEdgeShift;
   const std::array<BlurVertex, 4> quad = {{{left, top, 1, 1, colour, 0, 0, 0, 0},
                                            {right, top, 1, 1, colour, 1, 0, 1, 0},
                                            {left, bottom, 1, 1, colour, 0, 1, 0, 1},

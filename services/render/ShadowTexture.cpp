@@ -1,6 +1,7 @@
 #include "services/render/ShadowTexture.h"
 
 #include "core/math/Color.h"
+#include "services/RenderCommand.h"
 #include "services/RenderDevice.h"
 #include "services/render/MaterialType.h"
 #include "services/render/MeshDrawing.h"
@@ -28,10 +29,11 @@ int SizeClass(std::uint32_t size) {
 // Corners in strip order; the second set reaches a little past the edges so
 // the blurred shadow spreads beyond the sharp one.
 std::array<BlurVertex, 4> BlurQuad(float size) {
-  return {{{0, 0, 0, 1, kWhite, 0, 0, -0.05f, -0.05f},
-           {size, 0, 0, 1, kWhite, 1, 0, 1.1f, -0.05f},
-           {0, size, 0, 1, kWhite, 0, 1, -0.05f, 1.05f},
-           {size, size, 0, 1, kWhite, 1, 1, 1.1f, 1.05f}}};
+  const float low = -kPixelEdgeShift, high = size - kPixelEdgeShift;
+  return {{{low, low, 0, 1, kWhite, 0, 0, -0.05f, -0.05f},
+           {high, low, 0, 1, kWhite, 1, 0, 1.1f, -0.05f},
+           {low, high, 0, 1, kWhite, 0, 1, -0.05f, 1.05f},
+           {high, high, 0, 1, kWhite, 1, 1, 1.1f, 1.05f}}};
 }
 
 void DrawSolidMesh(RenderDevice& rd, MeshResource* mesh) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "services/RenderCommand.h"
 #include "services/RenderDevice.h"
 #include "services/Utf8.h"
 #include "services/render/PrimitivePools.h"
@@ -15,9 +16,6 @@ namespace {
 constexpr float kTextDepth = 1.0f;
 constexpr float kTextDrawValue = 1.0f;
 constexpr std::size_t kQuadVertices = 4;
-// Pixel centres lie on whole coordinates: glyph columns start half a pixel
-// to the left so that texels land on pixels.
-constexpr float kTexelAlign = 0.5f;
 
 // Up to the first 0, as the drawing and measuring read it.
 std::u16string_view UntilEnd(std::u16string_view text) { return text.substr(0, text.find(u'\0')); }
@@ -119,9 +117,9 @@ class TextLayout {
   // Corners bottom-left, top-left, top-right, bottom-right: quad order.
   std::array<ScreenVertex, kQuadVertices> Place(const Glyph& glyph, std::uint32_t colour) {
     pen_ += glyph.xOffset * style_.scaleX;
-    const float left = pen_ - kTexelAlign;
+    const float left = pen_ - kPixelEdgeShift;
     const float right = left + glyph.width * style_.scaleX;
-    const float top = y_;
+    const float top = y_ - kPixelEdgeShift;
     const float bottom = y_ + style_.scaleY * font_.GetMetrics().lineHeight;
     pen_ += (glyph.advance + style_.charSpacing) * style_.scaleX;
     return {{{left, bottom, kTextDepth, 1, colour, glyph.uLeft, glyph.vBottom},

@@ -117,7 +117,7 @@ void OverlayMovie::Show(bool picture) {
 // Clamped, so the stretched edges do not blend in the opposite side.
 void OverlayMovie::DrawPicture() {
   const gfx::Viewport view = device_.GetViewport();
-  const float left = float(view.x) - 0.5f, top = float(view.y) - 0.5f;
+  const float left = float(view.x) - kPixelEdgeShift, top = float(view.y) - kPixelEdgeShift;
   const float right = left + float(view.width), bottom = top + float(view.height);
   const ScreenVertex quad[4] = {{left, top, 0.5f, 1, kWhite, 0, 0},
                                 {right, top, 0.5f, 1, kWhite, 1, 0},

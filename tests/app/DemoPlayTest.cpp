@@ -12,17 +12,12 @@
 
 #include "app/StartupConfig.h"
 #include "demo/DemoData.h"
+#include "tests/app/DemoCues.h"
 #include "tests/app/ProgramRun.h"
 
 namespace tge::test {
 namespace {
 
-constexpr const char* kHideTitle = "/DemoWorld/Title.Stop();";
-// The stage's keys listen only once the title has gone.
-constexpr const char* kPressF =
-    "/DemoWorld/Stage/WalkKeys.SetActive(1); /DemoWorld/Stage/WalkKeys.RunScript(OnInputWalk);";
-constexpr const char* kPressT =
-    "/DemoWorld/Stage/RideKeys.SetActive(1); /DemoWorld/Stage/RideKeys.RunScript(OnInputRide);";
 constexpr const char* kPressSpeak = "/DemoWorld/Title/Talk.RunScript(OnInputUp);";
 // A point on the face of the far right-hand crate at 800 x 600.
 constexpr std::uint32_t kFarCrateX = 474, kFarCrateY = 180;
@@ -141,6 +136,19 @@ TEST_F(DemoPlayTest, TheFogBoxClearsTheFogOffTheFarCrates) {
   EXPECT_GT(distance(clear), distance(foggy) + 40) << "(" << foggy[0] << ", " << foggy[1] << ", " << foggy[2]
                                                    << ") then (" << clear[0] << ", " << clear[1] << ", " << clear[2]
                                                    << ")";
+}
+
+// The fog box, checked, shows its mark in its middle with a margin of the
+// box's own blue all round: the mark's clear edge lets the box through.
+TEST_F(DemoPlayTest, TheFogBoxMarkSitsInsideItsBox) {
+  Play({{0.1f, "/DemoWorld/Title/Options.RunScript(OnInputUp);"}}, 10);
+  // The box covers [430, 458) x [110, 138) at 800 x 600, the mark its middle
+  // 16 x 16.
+  const Rgb box{77, 107, 191};
+  EXPECT_TRUE(Near(MedianAround(shot, 444, 124, 3), {255, 255, 255}, 8));
+  for (const auto& [x, y] : {std::pair{433u, 124u}, std::pair{455u, 124u}, std::pair{444u, 113u}, std::pair{444u, 135u}}) {
+    EXPECT_TRUE(Near(PixelAt(shot, x, y), box, 8)) << x << ", " << y;
+  }
 }
 
 // The stage seen from its start, Start pressed: the skinned figure stands in

@@ -17,7 +17,9 @@
 #include "core/ActiveCameraTable.h"
 #include "core/ClassIds.h"
 #include "objects/gameplay/characters/Horse.h"
+#include "objects/gameplay/characters/PlayerFPS.h"
 #include "objects/gameplay/characters/PlayerTP.h"
+#include "objects/scene/Camera.h"
 #include "objects/scene/animation/SkinMesh.h"
 #include "tests/app/DemoFixture.h"
 #include "tests/platform/window/SdlTestEvents.h"
@@ -99,7 +101,7 @@ TEST_F(DemoRidingTest, TheRiderWalksUpMountsRidesForwardAndGetsOffBesideTheHorse
 
   const float apart = FlatDistance(rider.GetPositionWS(), horse.GetPositionWS());
   WalkUpToTheHorse();
-  EXPECT_LT(FlatDistance(rider.GetPositionWS(), horse.GetPositionWS()), apart - 0.5f) << "the rider walks up";
+  EXPECT_LT(FlatDistance(rider.GetPositionWS(), horse.GetPositionWS()), apart - 0.5f) << "the rider walks";
 
   ASSERT_TRUE(Mount(rider, horse));
   EXPECT_EQ(horse.GetRider(), &rider);
@@ -288,6 +290,57 @@ TEST_F(DemoRidingTest, UnderTheTitleNeitherTheRiderNorTheHorseMoves) {
   PressStart();
   TapKey(SDL_SCANCODE_W);
   EXPECT_TRUE(WithinSeconds(2, [&] { return horse.GetState() == kHorseWalk; })) << "Start gives the ride back";
+}
+
+// F and T each take the view for their player, as often as pressed: the
+// one with the view walks and shows, the other stands, before the title and
+// after it.
+TEST_F(DemoRidingTest, FAndTHandTheViewBetweenTheWalkAndTheRide) {
+  TapKey(SDL_SCANCODE_F);
+  Seconds(0.5);
+  auto& walker = Find<PlayerFPS>("/DemoWorld/Stage/Mission/Walk/Walker");
+  auto& hud = Find("/DemoWorld/Stage/Mission/Walk/Inventory");
+  TapKey(SDL_SCANCODE_T);
+  auto& rider = Find<PlayerTP>("/DemoWorld/Stage/Rider");
+  auto& riderCamera = Find("/DemoWorld/Stage/Rider/Camera");
+  const struct {
+    SDL_Scancode key;
+    bool walk;  // the walk has the view, else the ride
+  } steps[] = {{SDL_SCANCODE_T, false}, {SDL_SCANCODE_F, true}, {SDL_SCANCODE_T, false}, {SDL_SCANCODE_F, true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(SDL_GetScancodeName(step.key));
+    TapKey(step.key);
+    Seconds(0.5);
+    for (const bool afterTheTitle : {false, true}) {
+      SCOPED_TRACE(afterTheTitle ? "after the title" : "");
+      if (afterTheTitle) {
+        TapKey(SDL_SCANCODE_ESCAPE);
+        PressStart();
+      }
+      EXPECT_EQ(GetActiveCameraTable().Get(0), step.walk ? static_cast<Object*>(walker.GetCamera()) : &riderCamera);
+      EXPECT_EQ(hud.GetActive(), step.walk);
+      const Vector3 riderFrom = rider.GetPositionWS(), walkerFrom = walker.GetPositionWS();
+      HoldKey(SDL_SCANCODE_W, 60);
+      HoldKey(SDL_SCANCODE_UP, 30);
+      EXPECT_EQ(FlatDistance(rider.GetPositionWS(), riderFrom) > 0.3f, !step.walk) << "the rider walks";
+      EXPECT_EQ(FlatDistance(walker.GetPositionWS(), walkerFrom) > 0.3f, step.walk) << "the walker walks";
+    }
+  }
+}
+
+// Beside the horse, E does not mount while the walk has the view.
+TEST_F(DemoRidingTest, EMountsOnlyWhileTheRideHasTheView) {
+  TapKey(SDL_SCANCODE_T);
+  auto& horse = Find<Horse>("/DemoWorld/Stage/Horse");
+  auto& rider = Find<PlayerTP>("/DemoWorld/Stage/Rider");
+  Seconds(0.5);
+  WalkUpToTheHorse();
+  TapKey(SDL_SCANCODE_F);
+  TapKey(SDL_SCANCODE_E);
+  Seconds(1);
+  EXPECT_EQ(horse.GetRider(), nullptr);
+  TapKey(SDL_SCANCODE_T);
+  EXPECT_TRUE(Mount(rider, horse));
 }
 
 }  // namespace

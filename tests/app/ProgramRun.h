@@ -31,22 +31,25 @@ inline constexpr float kShotFocal = kShotHeight / 2.0f;
 // so only a hang reaches it.
 inline constexpr const char* kProgramHangSeconds = "900";
 
-// Checks that a run ended well: status 0 and no sanitizer's report in what
-// it wrote.
+// Checks that a run ended well: status 0 and no sanitizer's or GL driver's
+// report of an error in what it wrote.
 inline void ExpectCleanRun(int status, const std::string& output) {
   ASSERT_TRUE(WIFEXITED(status)) << output;
   EXPECT_EQ(WEXITSTATUS(status), 0) << output;
   // The suppressions' summary of third-party libraries may stand there.
   EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
   EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+  EXPECT_EQ(output.find("MESA: error"), std::string::npos) << output;
 }
 
 // Runs the program in folder with the options added and checks that it
-// ended well.
-inline void RunProgram(const ::tge::testing::TempFolder& folder, const std::string& options) {
+// ended well. The environment's assignments ("GALLIUM_DRIVER=softpipe")
+// come after the usual ones.
+inline void RunProgram(const ::tge::testing::TempFolder& folder, const std::string& options,
+                       const std::string& environment = {}) {
   const std::string command = "cd '" + folder.Path().string() + "' && XDG_RUNTIME_DIR='" + folder.Path().string() +
                               "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
-                              "LIBGL_ALWAYS_SOFTWARE=1 timeout " +
+                              "LIBGL_ALWAYS_SOFTWARE=1 " + environment + " timeout " +
                               kProgramHangSeconds + " '" TGE_TARNWICK "' -g_fs=0 " + options + " > out.txt 2>&1";
   ExpectCleanRun(std::system(command.c_str()), folder.ReadFile("out.txt"));
 }

@@ -14,6 +14,9 @@ struct ImageWriter {
 };
 
 constexpr ImageWriter kImageWriters[] = {{"bmp", EncodeBmp, ImageFormat::kBmp}, {"png", EncodePng, ImageFormat::kPng}};
+constexpr ImageWriter kAllWriters[] = {{"bmp", EncodeBmp, ImageFormat::kBmp},
+                                       {"png", EncodePng, ImageFormat::kPng},
+                                       {"png with alpha", EncodePngWithAlpha, ImageFormat::kPng}};
 
 // A picture of the screen reads back opaque whatever alpha the back buffer
 // held.
@@ -36,12 +39,26 @@ TEST(ImageWriters, WrittenPicturesReadBackWithTheSameRowsAndColoursOpaque) {
   }
 }
 
+// A texture keeps what shows through it.
+TEST(ImageWriters, PngWithAlphaReadsBackWithItsAlpha) {
+  Image image;
+  image.width = 2;
+  image.height = 2;
+  image.pixels = {10, 20, 30, 0, 40, 50, 60, 128, 70, 80, 90, 255, 255, 255, 255, 7};
+  Image read;
+  std::string error;
+  ASSERT_TRUE(DecodeImage(EncodePngWithAlpha(image), read, error)) << error;
+  EXPECT_EQ(read.width, 2u);
+  EXPECT_EQ(read.height, 2u);
+  EXPECT_EQ(read.pixels, image.pixels);
+}
+
 TEST(ImageWriters, ImageWithoutEnoughPixelsWritesNothing) {
   Image image;
   Image shortImage;
   shortImage.width = shortImage.height = 2;
   shortImage.pixels.resize(12);
-  for (const ImageWriter& writer : kImageWriters) {
+  for (const ImageWriter& writer : kAllWriters) {
     EXPECT_TRUE(writer.encode(image).empty()) << writer.name;
     EXPECT_TRUE(writer.encode(shortImage).empty()) << writer.name;
   }

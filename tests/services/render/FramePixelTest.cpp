@@ -37,8 +37,9 @@ TEST_F(FramePixelTest, FogClearsToItsColourAndMixesHalfwayAtMidDistance) {
   EXPECT_TRUE(NearColour(Probe(32, 32), 0x0000FF, 0));
 }
 
-// Pixel centres lie on whole coordinates, so the quad's edges fall on them:
-// the left and top edges take their pixels, the right and bottom ones do not.
+// The quad is laid out on whole coordinates, the pixel centres, and drawn
+// with its edges between pixels: it fills the columns and rows from its left
+// and top edges up to, not including, its right and bottom ones.
 TEST_F(FramePixelTest, SpriteCoversExactlyItsPixels) {
   ResourceRef material = Material(kMaterialSolidColor);
   queue = [&] { queue_.QueueSprite(material.Get(), {10, 20, 0}, 32, 32, Color{0, 1, 0, 1}, 0); };
