@@ -146,8 +146,8 @@ void LightFlare::QueueSprite(const Vector3& position, float strength) {
 void LightFlare::Draw() {
   if (!GetActive()) return;
   EngineServices* services = GetEngineServices();
-  const bool drawn = AcquiredServiceResource(material_, materialName_, kMaterialResource) != nullptr;
-  if (drawn && HasFlag(kFlagActionStarted) && services != nullptr) {
+  const Resource* material = AcquiredServiceResource(material_, materialName_, kMaterialResource);
+  if (material != nullptr && HasFlag(kFlagActionStarted) && services != nullptr) {
     const Vector3 position = GetPositionWS();
     const Vector3 camera = services->GetView().GetCameraPosition();
     Vector3 offset;

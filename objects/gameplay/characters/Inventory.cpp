@@ -202,8 +202,10 @@ void Inventory::UpdateHealth(PlayerFPS& player) {
   DrawBlood();
   const float health = player.GetHealth();
   if (health == lastHealth_) return;
-  if (health < lastHealth_) AcquireBlood();
-  if (blood_[0] && health < lastHealth_) StartBlood();
+  if (health < lastHealth_) {
+    AcquireBlood();
+    if (blood_[0]) StartBlood();
+  }
   ScaleBar(healthBar_.Get(), 1 - RatioOfMaximum(player.GetMaxHealth() - health, player.GetMaxHealth()));
   if (Text* text = healthText_.Get()) text->SetText(std::to_string(static_cast<int>(health)), true);
   lastHealth_ = health;
