@@ -129,13 +129,25 @@ class Object : public CommandTarget {
     if (index < 0 || index >= GetChildCount()) return nullptr;
     return children_[static_cast<std::size_t>(index)].get();
   }
+  // The most levels a tree holds, its root being the first: every walk over
+  // the tree recurses once per level, and object files are read to it.
+  static constexpr int kMaxTreeDepth = 1000;
+  // The level this object stands at; its tree's root stands at 1.
+  int GetTreeLevel() const;
+  // False when subtree placed as a child here would reach below
+  // kMaxTreeDepth.
+  bool HasRoomFor(const Object& subtree) const;
+  // The same, and a refusal is said on standard error, once a line, naming
+  // the operation (Copy, Move, CreateObject) that would have grown the tree.
+  bool CheckRoomFor(const Object& subtree, std::string_view operation) const;
   // Takes a detached object as the last child; it takes this object's Space.
   // Refused (null, the caller keeps the object) for the root of this
-  // object's own tree.
+  // object's own tree and for a subtree with no room here.
   Object* AddChild(std::unique_ptr<Object>&& child);
   // Moves a child of another parent here as the last child. False for an
-  // object without a parent (nothing owns it to hand over) and for this
-  // object or one of its ancestors, which would make a cycle.
+  // object without a parent (nothing owns it to hand over), for this
+  // object or one of its ancestors, which would make a cycle, and for a
+  // subtree with no room here.
   bool AddChild(Object& child);
   // Removes a child (its first occurrence) and hands it to the caller.
   std::unique_ptr<Object> DetachChild(Object& child);

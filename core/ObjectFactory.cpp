@@ -56,7 +56,7 @@ std::unique_ptr<Object> CreateObject(int classId, const Object* source, const ch
 
 Object* CreateObject(int classId, const Object* source, Object& parent, const char* name) {
   std::unique_ptr<Object> object = CreateObject(classId, source, name);
-  if (!object) return nullptr;
+  if (!object || !parent.CheckRoomFor(*object, "CreateObject")) return nullptr;
   Object* attached = parent.AddChild(std::move(object));
   attached->SetWorld(parent.GetWorld());
   return attached;

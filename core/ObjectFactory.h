@@ -60,7 +60,8 @@ ObjectFactory& GetObjectFactory();
 // built.
 std::unique_ptr<Object> CreateObject(int classId, const Object* source, const char* name);
 // The same made the last child of parent, sharing its World and Space;
-// null (and the parent untouched) when the type is not built.
+// null (and the parent untouched) when the type is not built or the parent
+// stands at the tree's last level (said on standard error).
 Object* CreateObject(int classId, const Object* source, Object& parent, const char* name);
 
 }  // namespace tge

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Object.h"
+#include "core/SaidOnce.h"
 
 namespace tge {
 namespace {
@@ -31,10 +32,41 @@ void Collect(const Object& root, std::vector<Object*>& out, const Match& match, 
   }
 }
 
+// The levels of root's subtree, root included, counted only until they pass
+// limit: the walk goes no deeper than the room it is asked about.
+int SubtreeLevels(const Object& root, int limit) {
+  int levels = 1;
+  for (int i = 0; i < root.GetChildCount() && levels <= limit; ++i) {
+    levels = std::max(levels, 1 + SubtreeLevels(*root.GetChild(i), limit - 1));
+  }
+  return levels;
+}
+
 }  // namespace
 
+int Object::GetTreeLevel() const {
+  int level = 0;
+  for (const Object* at = this; at != nullptr; at = at->parent_) ++level;
+  return level;
+}
+
+bool Object::HasRoomFor(const Object& subtree) const {
+  const int room = kMaxTreeDepth - GetTreeLevel();
+  return SubtreeLevels(subtree, room) <= room;
+}
+
+bool Object::CheckRoomFor(const Object& subtree, std::string_view operation) const {
+  if (HasRoomFor(subtree)) return true;
+  SayOnce("Object tree: " + std::string(operation) + " of \"" + subtree.GetName() + "\" under \"" + name_ +
+          "\" refused: it would stand deeper than the " + std::to_string(kMaxTreeDepth) +
+          " levels a tree holds (\"" + name_ + "\" is at level " + std::to_string(GetTreeLevel()) + ")\n");
+  return false;
+}
+
 Object* Object::AddChild(std::unique_ptr<Object>&& child) {
-  if (!child || child->parent_ != nullptr || child->IsSelfOrAncestorOf(*this)) return nullptr;
+  if (!child || child->parent_ != nullptr || child->IsSelfOrAncestorOf(*this) || !HasRoomFor(*child)) {
+    return nullptr;
+  }
   child->parent_ = this;
   child->space_ = space_;
   children_.push_back(std::move(child));
@@ -42,7 +74,7 @@ Object* Object::AddChild(std::unique_ptr<Object>&& child) {
 }
 
 bool Object::AddChild(Object& child) {
-  if (child.parent_ == nullptr || child.IsSelfOrAncestorOf(*this)) return false;
+  if (child.parent_ == nullptr || child.IsSelfOrAncestorOf(*this) || !HasRoomFor(child)) return false;
   return AddChild(child.parent_->DetachChild(child)) != nullptr;
 }
 

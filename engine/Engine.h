@@ -144,15 +144,13 @@ class Engine : public Object {
   void SetQuitCallback(QuitCallback callback) { quit_ = callback; }
   const std::string& GetSceneFileName() const { return sceneFileName_; }
 
-  // What widgets draw with.
-  Resource* GetSkinResource(SkinEntry entry) const { return skin_[entry].resource.Get(); }
+  // What widgets draw with, resolved by name on first use: a window drawn
+  // before any load pass finds its skin.
+  Resource* GetSkinResource(SkinEntry entry);
   const std::string& GetSkinName(SkinEntry entry) const { return skin_[entry].name; }
   // The background and highlight sprites of a widget class; null for others.
-  Resource* GetSkinBgSprite(int classId) const;
-  Resource* GetSkinHiliteSprite(int classId) const;
-  // These two resolve on first use.
-  Resource* GetSliderPositionSprite();
-  Resource* GetCheckBoxCheckedSprite();
+  Resource* GetSkinBgSprite(int classId);
+  Resource* GetSkinHiliteSprite(int classId);
   const Color& GetSkinColor(SkinColor which) const { return colors_[which]; }
   bool GetCursorActive() const { return cursorActive_ != 0; }
   const Vector3& GetCursorPosition() const { return cursorPosition_; }

@@ -125,7 +125,7 @@ constexpr CommandDoc kEngineDocs[] = {
     {251, "Saves every object under the engine into an object file of that name."},
     {252, "Deletes every object under the engine at the next frame and forgets the scene's file name."},
     {253, "Loads the resources a subtree needs while a window shows progress: the subtree, an optional second one, and the window holding a child \"ProgressBar\"."},
-    {254, "Loads the resources (textures, meshes, sounds, fonts) the objects under a path need; call it before showing them."},
+    {254, "Loads the resources (textures, meshes, sounds, fonts) the objects under a path need; what draws loads by itself, so this only loads ahead, sparing play a pause."},
     {255, "Frees the resources of the objects under a path."},
     {256, "The scene file's name: the last one opened or saved.", "file name; default empty"},
     {258, "Every File in the tree that is not loaded loads its objects."},

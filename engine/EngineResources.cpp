@@ -139,7 +139,12 @@ void Engine::ResolveCursorMaterial() {
   }
 }
 
-Resource* Engine::GetSkinBgSprite(int classId) const {
+Resource* Engine::GetSkinResource(SkinEntry entry) {
+  ResolveSkinEntry(entry);
+  return skin_[entry].resource.Get();
+}
+
+Resource* Engine::GetSkinBgSprite(int classId) {
   if (classId == kClassWindow) return GetSkinResource(kSkinWindowBgSprite);
   for (const WidgetSprites& widget : kWidgetSprites) {
     if (widget.classId == classId) return GetSkinResource(widget.background);
@@ -147,21 +152,11 @@ Resource* Engine::GetSkinBgSprite(int classId) const {
   return nullptr;
 }
 
-Resource* Engine::GetSkinHiliteSprite(int classId) const {
+Resource* Engine::GetSkinHiliteSprite(int classId) {
   for (const WidgetSprites& widget : kWidgetSprites) {
     if (widget.classId == classId) return GetSkinResource(widget.highlight);
   }
   return nullptr;
-}
-
-Resource* Engine::GetSliderPositionSprite() {
-  ResolveSkinEntry(kSkinSliderPositionSprite);
-  return GetSkinResource(kSkinSliderPositionSprite);
-}
-
-Resource* Engine::GetCheckBoxCheckedSprite() {
-  ResolveSkinEntry(kSkinCheckBoxCheckedSprite);
-  return GetSkinResource(kSkinCheckBoxCheckedSprite);
 }
 
 }  // namespace tge

@@ -18,9 +18,9 @@ Resource* EngineUiHooks::GetButtonHiliteSound() const { return engine_.GetSkinRe
 
 Resource* EngineUiHooks::GetButtonActionSound() const { return engine_.GetSkinResource(kSkinButtonActionSound); }
 
-Resource* EngineUiHooks::GetSliderPositionSprite() { return engine_.GetSliderPositionSprite(); }
+Resource* EngineUiHooks::GetSliderPositionSprite() { return engine_.GetSkinResource(kSkinSliderPositionSprite); }
 
-Resource* EngineUiHooks::GetCheckBoxCheckedSprite() { return engine_.GetCheckBoxCheckedSprite(); }
+Resource* EngineUiHooks::GetCheckBoxCheckedSprite() { return engine_.GetSkinResource(kSkinCheckBoxCheckedSprite); }
 
 bool EngineUiHooks::GetCursorActive() const { return engine_.GetCursorActive(); }
 

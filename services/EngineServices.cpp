@@ -276,6 +276,11 @@ ResourceRef AcquireOptionalServiceResource(const std::string& name, int type) {
   return services != nullptr ? services->GetResources().AcquireOptionalResource(name, type) : ResourceRef();
 }
 
+Resource* AcquiredServiceResource(ResourceRef& ref, const std::string& name, int type) {
+  if (!ref && !name.empty()) ref = AcquireServiceResource(name, type);
+  return ref.Get();
+}
+
 void DestroyEngineServices() {
   if (gServices) gServices->Shutdown();
   gServices.reset();

@@ -224,6 +224,10 @@ EngineServices* GetEngineServices();
 // (ResourceDatabase::AcquireOptionalResource).
 ResourceRef AcquireServiceResource(const std::string& name, int type);
 ResourceRef AcquireOptionalServiceResource(const std::string& name, int type);
+// What ref holds, the named resource acquired into it first when it holds
+// none and the name is not empty: what an object draws is acquired as it is
+// first drawn, and the render queue loads it then.
+Resource* AcquiredServiceResource(ResourceRef& ref, const std::string& name, int type);
 // Shuts the services object down and deletes it.
 void DestroyEngineServices();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files/SerializeStream.h"
+#include "core/trees/ParentIndices.h"
 #include "services/ErrorMessage.h"
 
 namespace tge {
@@ -10,21 +11,6 @@ namespace {
 
 // The least a stored node takes: parent, value and two empty strings.
 constexpr std::int64_t kMinNodeBytes = 16;
-
-// Every parent index names the root (-1) or a node of the list, and every
-// chain of parents reaches the root.
-bool ParentsAreSound(const std::vector<std::int32_t>& parents) {
-  const auto count = static_cast<std::int64_t>(parents.size());
-  for (std::int64_t i = 0; i < count; ++i) {
-    std::int64_t at = i;
-    for (std::int64_t steps = 0; at != -1; ++steps) {
-      const std::int64_t parent = parents[static_cast<std::size_t>(at)];
-      if (parent < -1 || parent >= count || steps >= count) return false;
-      at = parent;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -67,7 +53,7 @@ int TextDatabase::ReadStream(SerializeStream& stream) {
     nodes[i] = std::make_unique<TextNode>();
     nodes[i]->Serialize(stream);
   }
-  if (stream.Failed() || !ParentsAreSound(parents)) return 0;
+  if (stream.Failed() || CheckParentIndices(parents).fault != ParentIndexCheck::Fault::kNone) return 0;
 
   root_.children_.clear();
   for (std::uint32_t i = 0; i < count; ++i) {

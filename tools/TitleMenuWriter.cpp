@@ -21,7 +21,7 @@ void AddTitleMenu(Object& world, const TitleMenu& menu) {
   AddScript(world, "OnEngineStarted",
             "parent.SetUIWindowFont(MenuFont); parent.SetUIWindowBgSprite(MenuPanel); "
             "parent.SetUIButtonBgSprite(MenuButton); parent.SetUIButtonHiliteSprite(MenuHilite); "
-            "parent.LoadResources(/Game); " + show);
+            "parent.LoadResources(" + world.GetTreePath() + "); " + show);
   AddScript(world, "OnInputExitToMenu", "this/Title.Start(); " + show);
   Object& title = AddPlaced(world, kClassWindow, "Title",
                             "this.SetPosition(0, 0, 10); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1); "

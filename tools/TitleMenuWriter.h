@@ -26,7 +26,8 @@ struct TitleMenu {
 bool AddMenuSkin(ResourceDatabase& resources, const std::filesystem::path& dataFolder);
 
 // The window "Title" under world, with the World's scripts that skin the
-// interface, load the world's resources and focus the title at start.
+// interface, load the world's resources (named by its path, so a World of
+// any name; what draws loads in any case) and focus the title at start.
 void AddTitleMenu(Object& world, const TitleMenu& menu);
 
 }  // namespace tge

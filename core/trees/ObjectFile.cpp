@@ -10,6 +10,7 @@
 #include "core/ObjectFactory.h"
 #include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
+#include "core/trees/ParentIndices.h"
 
 namespace tge {
 namespace {
@@ -73,9 +74,7 @@ bool ObjectFile::Load(Object& parent, SerializeStream& stream, const std::string
   }
   stream.SetVersion(version);
   Records records;
-  int baseDepth = 0;
-  for (const Object* at = &parent; at != nullptr; at = at->GetParent()) ++baseDepth;
-  if (!ReadRecords(stream, name, records) || !CheckParents(records, name, baseDepth)) return false;
+  if (!ReadRecords(stream, name, records) || !CheckParents(records, name, parent.GetTreeLevel())) return false;
 
   std::vector<Object*> loaded;
   for (const auto& object : records.objects) loaded.push_back(object.get());
@@ -116,36 +115,24 @@ bool ObjectFile::ReadRecords(SerializeStream& stream, const std::string& name, R
 }
 
 // Every chain of parents has to end at -1: anything else would leave
-// objects owning each other outside the tree. Each object's depth below
-// the tree's root (baseDepth for a top-level one) is counted on the way.
-bool ObjectFile::CheckParents(const Records& records, const std::string& name, int baseDepth) {
-  const auto count = static_cast<std::int32_t>(records.parents.size());
-  constexpr int kUnseen = 0;
-  constexpr int kWalking = -1;
-  std::vector<int> depth(records.parents.size(), kUnseen);
-  for (std::int32_t start = 0; start < count; ++start) {
-    std::vector<std::int32_t> chain;
-    std::int32_t at = start;
-    while (at >= 0 && depth[static_cast<std::size_t>(at)] == kUnseen) {
-      depth[static_cast<std::size_t>(at)] = kWalking;
-      chain.push_back(at);
-      at = records.parents[static_cast<std::size_t>(at)];
-      if (at < -1 || at >= count) {
-        return Fail("Object file " + name + ", object " + std::to_string(chain.back()) + ": parent index " +
-                    std::to_string(at) + " out of range");
-      }
-    }
-    if (at >= 0 && depth[static_cast<std::size_t>(at)] == kWalking) {
-      return Fail("Object file " + name + ", object " + std::to_string(at) + ": parents form a loop");
-    }
-    int below = at < 0 ? baseDepth : depth[static_cast<std::size_t>(at)];
-    for (auto index = chain.rbegin(); index != chain.rend(); ++index) {
-      depth[static_cast<std::size_t>(*index)] = ++below;
-    }
-    if (below > kMaxTreeDepth) {
-      return Fail("Object file " + name + ", object " + std::to_string(chain.front()) + ": stands " +
-                  std::to_string(below) + " levels deep, deeper than " + std::to_string(kMaxTreeDepth));
-    }
+// objects owning each other outside the tree. A top-level object stands
+// one level below the object the file is loaded into, at baseLevel + 1.
+bool ObjectFile::CheckParents(const Records& records, const std::string& name, int baseLevel) {
+  const ParentIndexCheck check = CheckParentIndices(records.parents);
+  const std::string where = "Object file " + name + ", object " + std::to_string(check.entry);
+  switch (check.fault) {
+    case ParentIndexCheck::Fault::kOutOfRange:
+      return Fail(where + ": parent index " + std::to_string(records.parents[check.entry]) + " out of range");
+    case ParentIndexCheck::Fault::kLoop:
+      return Fail(where + ": parents form a loop");
+    case ParentIndexCheck::Fault::kNone:
+      break;
+  }
+  const auto deepest = std::max_element(check.levels.begin(), check.levels.end());
+  if (deepest != check.levels.end() && static_cast<std::int64_t>(*deepest) + baseLevel > Object::kMaxTreeDepth) {
+    return Fail("Object file " + name + ", object " + std::to_string(deepest - check.levels.begin()) +
+                ": stands " + std::to_string(*deepest + static_cast<std::uint32_t>(baseLevel)) +
+                " levels deep, deeper than " + std::to_string(Object::kMaxTreeDepth));
   }
   return true;
 }

@@ -4,9 +4,9 @@
 //
 // The reader trusts nothing it has not checked: a count larger than the
 // file, a parent index out of range or in a loop, a tree deeper than
-// kMaxTreeDepth, an unknown class id or a truncated record refuses the
-// whole file. Objects are attached only once
-// every record has been read, so a refused file leaves nothing behind.
+// Object::kMaxTreeDepth, an unknown class id or a truncated record refuses
+// the whole file. Objects are attached only once every record has been
+// read, so a refused file leaves nothing behind.
 // Files and Worlds with FileAutoLoad load their own files as part of the
 // load; nesting stops at a file already being loaded and at a fixed depth.
 // The writer goes to the disk through WriteDiskFileSafely.
@@ -25,9 +25,6 @@ class ObjectFile {
   static constexpr int kVersion = 81;
   // Nested files deeper than this are not loaded.
   static constexpr int kMaxNestingDepth = 16;
-  // A file whose objects would stand deeper than this below the tree's
-  // root is refused: walks over the tree recurse once per level.
-  static constexpr int kMaxTreeDepth = 1000;
 
   // dataPath is read for every file and changed while a File with
   // FileEnablePath loads from its own folder under dataRoot.
@@ -51,7 +48,7 @@ class ObjectFile {
  private:
   struct Records;
   bool ReadRecords(SerializeStream& stream, const std::string& name, Records& records);
-  bool CheckParents(const Records& records, const std::string& name, int baseDepth);
+  bool CheckParents(const Records& records, const std::string& name, int baseLevel);
   void LoadNestedFiles(const std::vector<Object*>& objects);
   bool LoadNested(Object& file, const std::string& name, bool enablePath, const std::string& folder);
   bool Fail(const std::string& text);

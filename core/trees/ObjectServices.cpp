@@ -67,7 +67,7 @@ bool ObjectServices::SaveObjectFile(Object& root, const std::string& name) {
 
 Object* ObjectServices::CloneObject(const Object& source, Object& parent, bool activate, bool precalculate,
                                     bool startPhysics) {
-  if (IsInSubtree(parent, source)) return nullptr;
+  if (IsInSubtree(parent, source) || !parent.CheckRoomFor(source, "Copy")) return nullptr;
   const DeletionHold hold;
   Object* copy = CloneObjectTree(source, parent);
   if (copy == nullptr) return nullptr;
@@ -97,7 +97,7 @@ Object* ObjectServices::CloneObjectTree(const Object& source, Object& newParent)
 
 bool ObjectServices::MoveObject(Object& object, Object& newParent) {
   Object* oldParent = object.GetParent();
-  if (oldParent == nullptr || IsInSubtree(newParent, object)) return false;
+  if (oldParent == nullptr || IsInSubtree(newParent, object) || !newParent.CheckRoomFor(object, "Move")) return false;
   oldParent->ExecuteCommand(kCommandChildMoved, &object);
   if (!newParent.AddChild(object)) return false;
   newParent.ExecuteCommand(kCommandChildAdded, &object);

@@ -134,7 +134,10 @@ int FilmGrain::GetDetailField(CommandArgs args) {
   return 1;
 }
 
-void FilmGrain::AcquireGrainMaterial() {
+void FilmGrain::AcquireMaterials() {
+  for (auto* list : {&lines_, &details_}) {
+    for (FilmGrainEntry& entry : *list) AcquiredServiceResource(entry.material, entry.name, kMaterialResource);
+  }
   if (material_ || materialName_.empty()) return;
   material_ = AcquireServiceResource(materialName_, kMaterialResource);
   int width = 0;
@@ -143,13 +146,10 @@ void FilmGrain::AcquireGrainMaterial() {
 }
 
 void FilmGrain::CollectResources(ResourceSet& set) {
-  AcquireGrainMaterial();
+  AcquireMaterials();
   set.AddToResourceSet(material_.Get());
   for (auto* list : {&lines_, &details_}) {
-    for (FilmGrainEntry& entry : *list) {
-      if (!entry.material) entry.material = AcquireServiceResource(entry.name, kMaterialResource);
-      set.AddToResourceSet(entry.material.Get());
-    }
+    for (const FilmGrainEntry& entry : *list) set.AddToResourceSet(entry.material.Get());
   }
 }
 
@@ -230,7 +230,7 @@ void FilmGrain::DrawScratch(float strength, float dt) {
 void FilmGrain::Draw() {
   if (!GetActive()) return;
   if (HasFlag(kFlagActionStarted) && GetEngineServices() != nullptr && screenWidth_ != 0 && screenHeight_ != 0) {
-    AcquireGrainMaterial();
+    AcquireMaterials();
     const float strength = GetActionValue();
     const float dt = GetFrameTime();
     DrawGrain(strength, dt);

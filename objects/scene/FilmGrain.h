@@ -78,7 +78,9 @@ class FilmGrain : public Object {
   int GetDetailField(CommandArgs args);
   FilmGrainEntry* SelectedDetail();
 
-  void AcquireGrainMaterial();
+  // The grain material and those of the lines and specks, acquired when
+  // first drawn or by a load pass.
+  void AcquireMaterials();
   void CollectResources(ResourceSet& set);
   bool SerializeEntries(SerializeStream& stream, std::vector<FilmGrainEntry>& entries);
   // Moves the grain's texture window and draws the specks anew.

@@ -76,10 +76,8 @@ int LightFlare::SetMaterialCommand(CommandArgs args) {
 }
 
 void LightFlare::CollectResources(ResourceSet& set) {
-  for (auto [material, name] : {std::pair{&material_, &materialName_}, {&coneMaterial_, &coneMaterialName_}}) {
-    if (!*material && !name->empty()) *material = AcquireServiceResource(*name, kMaterialResource);
-    set.AddToResourceSet(material->Get());
-  }
+  set.AddToResourceSet(AcquiredServiceResource(material_, materialName_, kMaterialResource));
+  set.AddToResourceSet(AcquiredServiceResource(coneMaterial_, coneMaterialName_, kMaterialResource));
 }
 
 void LightFlare::Precalculate() {
@@ -148,7 +146,8 @@ void LightFlare::QueueSprite(const Vector3& position, float strength) {
 void LightFlare::Draw() {
   if (!GetActive()) return;
   EngineServices* services = GetEngineServices();
-  if (material_ && HasFlag(kFlagActionStarted) && services != nullptr) {
+  const Resource* material = AcquiredServiceResource(material_, materialName_, kMaterialResource);
+  if (material != nullptr && HasFlag(kFlagActionStarted) && services != nullptr) {
     const Vector3 position = GetPositionWS();
     const Vector3 camera = services->GetView().GetCameraPosition();
     Vector3 offset;

@@ -13,10 +13,7 @@ void NamedMaterial::SetName(const std::string& name) {
   Acquire();
 }
 
-Resource* NamedMaterial::Acquire() {
-  if (!material_ && !name_.empty()) material_ = AcquireServiceResource(name_, kMaterialResource);
-  return material_.Get();
-}
+Resource* NamedMaterial::Acquire() { return AcquiredServiceResource(material_, name_, kMaterialResource); }
 
 void NamedMaterial::Collect(ResourceSet& set) { set.AddToResourceSet(Acquire()); }
 

@@ -124,6 +124,12 @@ inline void RenderQueue::Hold(Resource* resource) {
   if (resource && resource->IsCountedUnregistered()) HoldCounted(*resource);
 }
 
+inline void RenderQueue::Use(Resource* resource) {
+  if (!resource) return;
+  resource->Load();
+  Hold(resource);
+}
+
 void RenderQueue::HoldCounted(Resource& resource) {
   ResourceRef shared = ResourceRef::Share(&resource);
   if (!shared) return;
@@ -161,8 +167,7 @@ int RenderQueue::QueueMesh(Resource* meshResource, const Matrix4& world, Resourc
                            const gfx::Material* colour, float alpha, const Matrix4* textureMatrix) {
   auto* mesh = ResourceCast<MeshResource>(meshResource);
   if (!mesh) return 0;
-  mesh->Load();
-  Hold(mesh);
+  Use(mesh);
   bool copied = false;
   for (std::size_t i = 0; i < mesh->parts.size(); ++i) {
     float depth = 0;
@@ -180,7 +185,7 @@ int RenderQueue::QueueMesh(Resource* meshResource, const Matrix4& world, Resourc
     command->mesh = mesh;
     command->part = std::uint32_t(i);
     command->material = MaterialOf(materialOverride, mesh->parts[i].material);
-    Hold(command->material);
+    Use(command->material);
     command->colour = colour;
     command->alpha = alpha;
     command->textureMatrix = textureMatrix;
@@ -195,12 +200,10 @@ void RenderQueue::QueueLinkedMesh(Resource* morphResource, const Matrix4& world,
                                   Resource* materialOverride, const gfx::Material* colour, float alpha) {
   auto* morph = ResourceCast<MorphMeshResource>(morphResource);
   if (!morph) return;
-  morph->Load();
+  Use(morph);
   auto* destination = ResourceCast<MeshResource>(destinationOverride ? destinationOverride : morph->baseMesh);
   if (!destination) return;
-  destination->Load();
-  Hold(morph);
-  Hold(destination);
+  Use(destination);
   bool copied = false;
   for (std::size_t i = 0; i < destination->parts.size(); ++i) {
     float depth = 0;
@@ -223,7 +226,7 @@ void RenderQueue::QueueLinkedMesh(Resource* morphResource, const Matrix4& world,
     command->weights = weights;
     command->part = std::uint32_t(i);
     command->material = MaterialOf(materialOverride, destination->parts[i].material);
-    Hold(command->material);
+    Use(command->material);
     command->colour = colour;
     command->alpha = alpha;
     FileByMaterial(command, command->material, true);
@@ -235,13 +238,11 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4* matrices, 
                                const gfx::Material* colour) {
   auto* skin = ResourceCast<SkinMeshResource>(skinResource);
   if (!skin) return 0;
-  skin->Load();
+  Use(skin);
   auto* mesh = ResourceCast<MeshResource>(skin->mesh);
   if (!mesh) return 0;
-  mesh->Load();
+  Use(mesh);
   const Sphere tested = sphere ? *sphere : Sphere{{world.m[12], world.m[13], world.m[14]}, kDefaultSkinRadius};
-  Hold(skin);
-  Hold(mesh);
   int all = 1;
   bool copied = false;
   for (std::size_t i = 0; i < mesh->parts.size(); ++i) {
@@ -266,7 +267,7 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4* matrices, 
     command->matrixCount = matrixCount;
     command->part = std::uint32_t(i);
     command->material = MaterialOf(materialOverride, mesh->parts[i].material);
-    Hold(command->material);
+    Use(command->material);
     command->colour = colour;
     FileByMaterial(command, command->material, true);
   }
@@ -276,7 +277,7 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4* matrices, 
 void RenderQueue::QueueTerrain(Resource* terrainResource, std::uint32_t userValue) {
   auto* terrain = ResourceCast<TerrainResource>(terrainResource);
   if (!terrain) return;
-  Hold(terrain);
+  Use(terrain);
   auto* command = Carve<TerrainCommand>(RenderCommandKind::kTerrain);
   command->key = kTerrainKey;
   command->terrain = terrain;
@@ -322,7 +323,7 @@ int RenderQueue::FilePrimitives(const void* vertices, std::size_t bytes, bool in
     if (cull == kSphereOutside) return kSphereOutside;
   }
   if (bytes == 0) return 1;
-  Hold(material);
+  Use(material);
   auto* command = Carve<PrimitivesCommand>(RenderCommandKind::kPrimitives);
   command->world = world;
   command->key = depth;
@@ -344,7 +345,7 @@ void RenderQueue::QueueTextCommand(Resource* fontResource, const char* text, con
                                    float lineSpacing, float charSpacing, std::uint32_t flags, float key) {
   auto* font = ResourceCast<FontResource>(fontResource);
   if (!font) return;
-  Hold(font);
+  Use(font);
   if (!text) text = "";
   const std::size_t length = std::strlen(text) + 1;
   auto* command = Carve<TextCommand>(RenderCommandKind::kText, RoundUp(length));
@@ -388,7 +389,7 @@ void RenderQueue::QueueQuad(MaterialResource* material, const Matrix4* world, fl
   } else if (flags & kAlignBottom) {
     y -= height;
   }
-  Hold(material);
+  Use(material);
   auto* command = Carve<ScreenQuadCommand>(RenderCommandKind::kScreenQuad);
   command->key = key;
   command->material = material;
@@ -421,7 +422,7 @@ void RenderQueue::PrepareSprite(Resource* material) { QueueSprite(material, Vect
 void RenderQueue::QueueScreenQuad(Resource* material, const std::array<ScreenVertex, 4>& vertices, float depth) {
   auto* m = ResourceCast<MaterialResource>(material);
   if (!m) return;
-  Hold(m);
+  Use(m);
   auto* command = Carve<ScreenQuadCommand>(RenderCommandKind::kScreenQuad);
   command->key = -depth;
   command->material = m;

@@ -6,7 +6,9 @@
 // equal keys in submission order; it is sorted once when first read after a
 // request, not at every insertion, since near objects queued first would
 // make every insertion walk the whole list. The frame render walks the lists;
-// EndFrame empties them. Nothing is drawn at submission time.
+// EndFrame empties them. Nothing is drawn at submission time, but every
+// resource a request draws with (mesh, material and its textures, font,
+// terrain) is loaded then: what draws needs no load pass before it.
 //
 // The arena grows by blocks as a frame needs them and keeps them for the
 // next frames, so a warm frame allocates nothing and no request is dropped.
@@ -173,6 +175,11 @@ class RenderQueue {
   // resource costs no call.
   inline void Hold(Resource* resource);
   void HoldCounted(Resource& resource);
+  // What a record draws with is loaded as it is queued, then held: a
+  // resource loaded before, or whose file failed before (the resource keeps
+  // that failure), answers at once, so drawing it every frame costs no
+  // second read.
+  inline void Use(Resource* resource);
   void Insert(RenderCommand* command, std::size_t list);
   // Into the list of the material's type (or the blended list), 1000 units
   // further back with the material's sort-back flag.

@@ -52,8 +52,13 @@ bool ParseHeightMapTile(const std::uint8_t* data, std::size_t size, HeightMapTil
   return true;
 }
 
+// The tiles' height maps load as they are first drawn; their materials load
+// with the terrain, as a mesh's do.
 int TerrainResource::LoadData() {
   loaded_ = true;
+  for (const TerrainTile& tile : tiles) {
+    if (tile.material) tile.material->Load();
+  }
   return 1;
 }
 

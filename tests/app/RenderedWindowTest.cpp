@@ -1,6 +1,8 @@
 // Pixel probes of a window drawn by the real program: a main window with a
 // focused and a disabled button over nothing else, its skin, font and
-// colours those of the demo's menu, set when the World starts.
+// colours those of the demo's menu, set when the World starts. The same
+// picture with the World's resources loaded at its start and with no load
+// pass anywhere: what draws loads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,17 +15,17 @@
 namespace tge::test {
 namespace {
 
-class RenderedWindowTest : public ::testing::Test {
+class RenderedWindowTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     SceneDescription scene;
     scene.addResources = AddMenuResources;
-    scene.buildObjects = [](Object& root) {
+    const std::string load = GetParam() ? "parent.LoadResources(/ProbeWorld); " : "";
+    scene.buildObjects = [load](Object& root) {
       Object& world = *CreateObject(kClassWorld, nullptr, root, "ProbeWorld");
       AddScript(world, "OnEngineStarted",
                 "parent.SetUIWindowFont(MenuFont); parent.SetUIButtonBgSprite(MenuButton); "
-                "parent.SetUIButtonHiliteSprite(MenuHilite); parent.LoadResources(/ProbeWorld); "
-                "this/Panel.SetWindowFocus();");
+                "parent.SetUIButtonHiliteSprite(MenuHilite); " + load + "this/Panel.SetWindowFocus();");
       Object& panel = AddPlaced(world, kClassWindow, "Panel",
                                 "this.SetPosition(100, 100, 1); this.SetWindowMainWindow(1); this.SetWindowWidth(300); "
                                 "this.SetWindowHeight(200); this.SetWindowSprite(MenuPanel); "
@@ -43,7 +45,7 @@ class RenderedWindowTest : public ::testing::Test {
   image::Image shot;
 };
 
-TEST_F(RenderedWindowTest, BackgroundFocusFrameDisabledButtonAndText) {
+TEST_P(RenderedWindowTest, BackgroundFocusFrameDisabledButtonAndText) {
   ASSERT_EQ(shot.width, std::uint32_t(kShotWidth));
   EXPECT_TRUE(Near(PixelAt(shot, 120, 280), {0, 0, 255}, 2));
   // The focused button, 150..250 x 150..180, framed 2 pixels wide.
@@ -62,6 +64,11 @@ TEST_F(RenderedWindowTest, BackgroundFocusFrameDisabledButtonAndText) {
   EXPECT_GT(inked, 40);
   EXPECT_TRUE(Near(PixelAt(shot, 105, 105), {0, 0, 255}, 2));
 }
+
+INSTANTIATE_TEST_SUITE_P(LoadPass, RenderedWindowTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "LoadedAtStart" : "LoadedAsDrawn";
+                         });
 
 }  // namespace
 }  // namespace tge::test

@@ -118,7 +118,7 @@ TEST_F(ObjectFileTest, FilesDeeperThanTheTreeAllowsAreRefused) {
     return bytes;
   };
   Object& holder = Add(*engine, "Holder");  // two levels below the root, the engine being one
-  const int room = ObjectFile::kMaxTreeDepth - 2;
+  const int room = Object::kMaxTreeDepth - 2;
   folder.WriteFile("deep.sac", chain(room + 1));
   EXPECT_FALSE(engine->LoadObjectFile(holder, "deep.sac"));
   EXPECT_NE(std::string(GetErrorMessage()).find("deeper than 1000"), std::string::npos) << GetErrorMessage();

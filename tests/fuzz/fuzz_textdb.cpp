@@ -1,14 +1,22 @@
 // Feeds arbitrary bytes to the text database reader and walks what it kept.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "services/TextDatabase.h"
 
 namespace {
 
-std::size_t CountBelow(const tge::TextNode& node) {
+// Walked with a list of its own: a file may hold a chain as deep as it has nodes.
+std::size_t CountBelow(const tge::TextNode& root) {
   std::size_t count = 0;
-  for (const tge::TextNode* child : node.GetChildren()) count += 1 + CountBelow(*child);
+  std::vector<const tge::TextNode*> pending{&root};
+  while (!pending.empty()) {
+    const tge::TextNode* node = pending.back();
+    pending.pop_back();
+    count += node->GetChildren().size();
+    pending.insert(pending.end(), node->GetChildren().begin(), node->GetChildren().end());
+  }
   return count;
 }
 

@@ -83,5 +83,25 @@ TEST(TextDatabase, BadFilesAreRefusedAndTheOldTreeKept) {
   EXPECT_EQ(db.Read("no/such/file.qbw"), 0);
 }
 
+// A chain as deep as the file is long, listed deepest first, reads whole;
+// the same chain closed into a loop at its far end is refused.
+TEST(TextDatabase, DeepChainsReadWholeAndLoopsAtTheirEndAreRefused) {
+  constexpr std::int32_t kDepth = 60000;
+  const auto chain = [&](std::int32_t lastParent) {
+    Bytes file;
+    file.U32(1).U32(kDepth);
+    for (std::int32_t i = 0; i < kDepth - 1; ++i) Node(file, i + 1, i, "N" + std::to_string(i), "");
+    return std::move(Node(file, lastParent, 0, "Top", ""));
+  };
+  TextDatabase db;
+  ASSERT_EQ(Read(db, chain(-1)), 1);
+  ASSERT_EQ(db.GetRoot().GetChildren().size(), 1u);
+  EXPECT_EQ(db.GetRoot().GetChildren()[0]->GetName(), "Top");
+  EXPECT_EQ(db.FindNode("N0")->GetParent(), db.FindNode("N1"));
+  EXPECT_EQ(Read(db, chain(0)), 0);
+  EXPECT_EQ(Read(db, chain(kDepth / 2)), 0);
+  EXPECT_EQ(db.GetNodeCount(), static_cast<std::size_t>(kDepth));
+}
+
 }  // namespace
 }  // namespace tge

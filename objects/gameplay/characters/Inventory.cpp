@@ -89,7 +89,7 @@ Inventory::Inventory() : Object(kClassInventory) {}
 int Inventory::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Inventory> handlers(kClassInventory, {kCommands});
   handlers.Run(*this, id, args);
-  if (id == kCommandCollectResources && args != nullptr) AcquireBlood(args);
+  if (id == kCommandCollectResources && args != nullptr) CollectBlood(args);
   if (id == kCommandStartGame) {
     Object* root = this;
     while (root->GetParent() != nullptr) root = root->GetParent();
@@ -116,17 +116,19 @@ int Inventory::PlayMovieCommand(CommandArgs args) {
   return services->PlayOverlayMovie(args.GetText128(), [] { return Input::MovieSkipCallback() ? 1 : 0; });
 }
 
-void Inventory::AcquireBlood(void* set) {
-  EngineServices* services = GetEngineServices();
+void Inventory::AcquireBlood() {
   for (int i = 0; i < kBloodCount; ++i) {
     ResourceRef& blood = blood_[static_cast<std::size_t>(i)];
-    if (!blood && services != nullptr) {
-      char name[32];
-      std::snprintf(name, sizeof(name), "InvBlood_0%dMat", i + 1);
-      blood = services->GetResources().AcquireOptionalResource(name, kMaterialResource);
-    }
-    static_cast<ResourceSet*>(set)->AddToResourceSet(blood.Get());
+    if (blood) continue;
+    char name[32];
+    std::snprintf(name, sizeof(name), "InvBlood_0%dMat", i + 1);
+    blood = AcquireOptionalServiceResource(name, kMaterialResource);
   }
+}
+
+void Inventory::CollectBlood(void* set) {
+  AcquireBlood();
+  for (const ResourceRef& blood : blood_) static_cast<ResourceSet*>(set)->AddToResourceSet(blood.Get());
 }
 
 void Inventory::Precalculate() {
@@ -200,7 +202,10 @@ void Inventory::UpdateHealth(PlayerFPS& player) {
   DrawBlood();
   const float health = player.GetHealth();
   if (health == lastHealth_) return;
-  if (blood_[0] && health < lastHealth_) StartBlood();
+  if (health < lastHealth_) {
+    AcquireBlood();
+    if (blood_[0]) StartBlood();
+  }
   ScaleBar(healthBar_.Get(), 1 - RatioOfMaximum(player.GetMaxHealth() - health, player.GetMaxHealth()));
   if (Text* text = healthText_.Get()) text->SetText(std::to_string(static_cast<int>(health)), true);
   lastHealth_ = health;

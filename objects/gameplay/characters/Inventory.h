@@ -53,7 +53,9 @@ class Inventory : public Object {
  private:
   int PlayMovieCommand(CommandArgs args);
 
-  void AcquireBlood(void* set);
+  // The blood sprites are acquired at the first hit, or by a load pass.
+  void AcquireBlood();
+  void CollectBlood(void* set);
   void FindChildren();
   void UpdateBars(PlayerFPS& player);
   void UpdateWeaponText(PlayerFPS& player);

@@ -97,11 +97,8 @@ int PlayerRadar::RemoveObjectCommand(CommandArgs args) {
 }
 
 void PlayerRadar::CollectResources(void* set) {
-  EngineServices* services = GetEngineServices();
-  if (!objectSprite_ && !objectSpriteName_.empty() && services != nullptr) {
-    objectSprite_ = services->GetResources().AcquireResource(objectSpriteName_, kMaterialResource);
-  }
-  static_cast<ResourceSet*>(set)->AddToResourceSet(objectSprite_.Get());
+  static_cast<ResourceSet*>(set)->AddToResourceSet(
+      AcquiredServiceResource(objectSprite_, objectSpriteName_, kMaterialResource));
 }
 
 void PlayerRadar::Draw() {
@@ -119,6 +116,7 @@ void PlayerRadar::QueueTracked() {
   Matrix4RotationY(turn, -camera->GetHeadingAroundPivot());
   const Vector3 centre = player->GetPositionWS();
   const ScreenRect& rect = GetScreenRect();
+  Resource* sprite = AcquiredServiceResource(objectSprite_, objectSpriteName_, kMaterialResource);
   for (const ObjectRef<>& tracked : tracked_) {
     Vector3 d;
     Vector3Subtract(d, tracked->GetPositionWS(), centre);
@@ -126,7 +124,7 @@ void PlayerRadar::QueueTracked() {
     Vector3 turned;
     Vector3TransformNormal(turned, d, turn);
     const Vector3 at{(rect.left + rect.right) / 2 - turned.x, (rect.top + rect.bottom) / 2 + turned.z, kMarkDepth};
-    services->GetRenderQueue().QueueSprite(objectSprite_.Get(), at, kMarkSize, kMarkSize, GetBackColor(), kCentred);
+    services->GetRenderQueue().QueueSprite(sprite, at, kMarkSize, kMarkSize, GetBackColor(), kCentred);
   }
 }
 

@@ -99,7 +99,8 @@ void CheckBox::Draw() {
   EngineServices* services = GetEngineServices();
   UiHooks* hooks = GetUiHooks();
   const bool standard = (checkBoxFlags_ & kStandardSprite) != 0;
-  Resource* sprite = standard ? (hooks ? hooks->GetCheckBoxCheckedSprite() : nullptr) : checkedSprite_.Get();
+  Resource* sprite = standard ? (hooks ? hooks->GetCheckBoxCheckedSprite() : nullptr)
+                              : AcquiredServiceResource(checkedSprite_, checkedSpriteName_, kMaterialResource);
   if (services != nullptr && sprite != nullptr && IsChecked() && HasFlag(kFlagActionStarted)) {
     const ScreenRect& rect = GetScreenRect();
     const Vector3 corner{rect.left, rect.top, GetWorldMatrix().m[14] + checkedDimension_.z};

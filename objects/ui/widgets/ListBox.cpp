@@ -220,12 +220,16 @@ void ListBox::Draw() {
     const ScreenRect& rect = GetScreenRect();
     const float z = GetWorldMatrix().m[14] + navigationDimension_.z;
     const float w = navigationDimension_.x * layoutScale_.x, h = navigationDimension_.y * layoutScale_.y;
-    if (prevMaterial_) queue.QueueSprite(prevMaterial_.Get(), {rect.left, rect.top, z}, w, h, colour, kSpriteLeftTop);
-    if (nextMaterial_) queue.QueueSprite(nextMaterial_.Get(), {rect.right - w, rect.top, z}, w, h, colour, kSpriteLeftTop);
+    if (Resource* prev = AcquiredServiceResource(prevMaterial_, prevMaterialName_, kMaterialResource)) {
+      queue.QueueSprite(prev, {rect.left, rect.top, z}, w, h, colour, kSpriteLeftTop);
+    }
+    if (Resource* next = AcquiredServiceResource(nextMaterial_, nextMaterialName_, kMaterialResource)) {
+      queue.QueueSprite(next, {rect.right - w, rect.top, z}, w, h, colour, kSpriteLeftTop);
+    }
     if (const ListBoxItem* item = SelectedItem()) {
       const Vector3& anchor = GetTextAnchor();
       const std::uint32_t flags = (windowFlags_ & kWindowAlignYMask) >> 8 | kWindowAlignCenterX;
-      queue.QueueText(font_.Get(), item->text.c_str(), {(rect.right - rect.left) * 0.5f + rect.left, anchor.y, anchor.z},
+      queue.QueueText(FontToDraw(), item->text.c_str(), {(rect.right - rect.left) * 0.5f + rect.left, anchor.y, anchor.z},
                       layoutScale_.x, layoutScale_.y, colour, 0, 0, flags);
     }
   }

@@ -191,8 +191,9 @@ void Slider::Draw() {
   EngineServices* services = GetEngineServices();
   UiHooks* hooks = GetUiHooks();
   const bool standard = (sliderFlags_ & kStandardSprite) != 0;
-  Resource* sprite = standard ? (hooks ? hooks->GetSliderPositionSprite() : nullptr) : positionSprite_.Get();
-  if (services != nullptr && HasFlag(kFlagActionStarted) && (standard || positionSprite_)) {
+  Resource* sprite = standard ? (hooks ? hooks->GetSliderPositionSprite() : nullptr)
+                              : AcquiredServiceResource(positionSprite_, positionSpriteName_, kMaterialResource);
+  if (services != nullptr && HasFlag(kFlagActionStarted) && (standard || sprite != nullptr)) {
     const ScreenRect& rect = GetScreenRect();
     const float knobHeight = positionDimension_.y * layoutScale_.y;
     const float x = KnobLeft();

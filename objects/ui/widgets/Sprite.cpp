@@ -45,7 +45,7 @@ int Sprite::SetTypeCommand(CommandArgs args) {
 void Sprite::Draw() {
   if (!GetActive()) return;
   EngineServices* services = GetEngineServices();
-  if (spriteMaterial_ && HasFlag(kFlagActionStarted) && services != nullptr) {
+  if (SpriteToDraw() != nullptr && HasFlag(kFlagActionStarted) && services != nullptr) {
     Color colour = backColor_;
     colour.a *= GetActionValue();
     services->GetRenderQueue().QueueSpriteTransformed(spriteMaterial_.Get(), GetAlignedWorldMatrix(), width_,

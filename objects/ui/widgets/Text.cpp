@@ -208,9 +208,8 @@ void Text::RevealLetters(const std::string& full) {
 
 void Text::Draw() {
   if (!GetActive()) return;
-  AcquireFontByName();
   EngineServices* services = GetEngineServices();
-  if (font_ && !text_.empty() && HasFlag(kFlagActionStarted) && services != nullptr) {
+  if (FontToDraw() != nullptr && !text_.empty() && HasFlag(kFlagActionStarted) && services != nullptr) {
     Color colour = foreColor_;
     colour.a *= GetActionValue();
     const std::string& full = (textFlags_ & kEnablePages) ? pageText_ : text_;

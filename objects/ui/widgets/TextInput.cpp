@@ -99,7 +99,8 @@ void TextInput::TakeTypedCharacters() {
 
 void TextInput::DrawInputText() {
   EngineServices* services = GetEngineServices();
-  if (services == nullptr || !inputFont_ || !HasFlag(kFlagActionStarted)) return;
+  Resource* font = AcquiredServiceResource(inputFont_, inputFontName_, kFontResource);
+  if (services == nullptr || font == nullptr || !HasFlag(kFlagActionStarted)) return;
   Color colour = inputColor_;
   colour.a *= GetActionValue();
   std::string shown = inputText_;
@@ -110,7 +111,7 @@ void TextInput::DrawInputText() {
   } else if (shown.empty()) {
     return;
   }
-  services->GetRenderQueue().QueueText(inputFont_.Get(), shown.c_str(), GetTextAnchor(),
+  services->GetRenderQueue().QueueText(font, shown.c_str(), GetTextAnchor(),
                                        layoutScale_.x * kInputTextScale, layoutScale_.y * kInputTextScale, colour,
                                        inputLineSpace_, inputLetterSpace_, GetDrawAlignment());
 }

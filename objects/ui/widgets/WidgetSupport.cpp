@@ -26,11 +26,7 @@ void StartSkinActionSound() { StartOnce(&UiHooks::GetButtonActionSound); }
 
 void StartSkinHiliteSound() { StartOnce(&UiHooks::GetButtonHiliteSound); }
 
-void AcquireByName(ResourceRef& ref, const std::string& name, int type) {
-  EngineServices* services = GetEngineServices();
-  if (ref || name.empty() || services == nullptr) return;
-  ref = services->GetResources().AcquireResource(name, type);
-}
+void AcquireByName(ResourceRef& ref, const std::string& name, int type) { AcquiredServiceResource(ref, name, type); }
 
 void ReacquireByName(ResourceRef& ref, const std::string& name, int type) {
   ref.Reset();

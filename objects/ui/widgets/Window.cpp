@@ -10,6 +10,7 @@
 #include "core/World.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/UiHooks.h"
+#include "objects/ui/widgets/WidgetSupport.h"
 #include "services/EngineServices.h"
 #include "services/resources/ResourceSet.h"
 #include "services/resources/ResourceType.h"
@@ -28,19 +29,6 @@ constexpr std::uint32_t kFirstVersionWithNames = 31;
 constexpr std::uint32_t kFirstVersionWithForeColor = 47;
 constexpr std::uint32_t kFirstVersionWithTextLayout = 50;
 constexpr std::uint32_t kFirstVersionWithMargins = 52;
-
-// Acquires the named resource into ref unless it holds one or the name is
-// empty.
-void AcquireByName(ResourceRef& ref, const std::string& name, int type) {
-  EngineServices* services = GetEngineServices();
-  if (ref || name.empty() || services == nullptr) return;
-  ref = services->GetResources().AcquireResource(name, type);
-}
-
-void Reacquire(ResourceRef& ref, const std::string& name, int type) {
-  ref.Reset();
-  AcquireByName(ref, name, type);
-}
 
 // Alignment bits back to 0, 1, 2: the centre bit first.
 std::uint32_t AlignmentValue(std::uint32_t bits, std::uint32_t centre, std::uint32_t far) {
@@ -228,17 +216,19 @@ void Window::ApplyScreenScale() {
 
 int Window::SetSpriteCommand(CommandArgs args) {
   spriteName_ = args.AsString();
-  Reacquire(spriteMaterial_, spriteName_, kMaterialResource);
+  ReacquireByName(spriteMaterial_, spriteName_, kMaterialResource);
   return 1;
 }
 
 int Window::SetFontCommand(CommandArgs args) {
   fontName_ = args.AsString();
-  Reacquire(font_, fontName_, kFontResource);
+  ReacquireByName(font_, fontName_, kFontResource);
   return 1;
 }
 
-void Window::AcquireFontByName() { AcquireByName(font_, fontName_, kFontResource); }
+Resource* Window::FontToDraw() { return AcquiredServiceResource(font_, fontName_, kFontResource); }
+
+Resource* Window::SpriteToDraw() { return AcquiredServiceResource(spriteMaterial_, spriteName_, kMaterialResource); }
 
 void Window::SetWidth(float width) {
   width_ = width;

@@ -168,8 +168,11 @@ class Window : public Object {
   int ForwardCommand(CommandArgs args) {
     return ExecuteCommand(WindowId, args.Data());
   }
-  // Acquires the font named by fontName unless one is held.
-  void AcquireFontByName();
+  // The window's own font and sprite, acquired by name when none is held:
+  // a window drawn before any load pass finds them, and the render queue
+  // loads what it is given.
+  Resource* FontToDraw();
+  Resource* SpriteToDraw();
   // A widget that may take input: enabled and its action started.
   bool IsLive() const { return IsEnabled() && HasFlag(kFlagActionStarted); }
 

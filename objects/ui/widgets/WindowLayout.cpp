@@ -334,7 +334,7 @@ void Window::DrawBackground() {
   const UiHooks* hooks = GetUiHooks();
   if (services == nullptr) return;
   const bool system = HasWindowFlag(kWindowUseSystemSprite);
-  Resource* sprite = system ? (hooks ? hooks->GetBgSprite(GetClassId()) : nullptr) : spriteMaterial_.Get();
+  Resource* sprite = system ? (hooks ? hooks->GetBgSprite(GetClassId()) : nullptr) : SpriteToDraw();
   if (sprite == nullptr) return;
   Color colour = HasWindowFlag(kWindowUseSystemBackColor) && hooks ? hooks->GetWindowBgColor() : backColor_;
   colour.a *= GetActionValue();
@@ -349,7 +349,7 @@ void Window::DrawText() {
   EngineServices* services = GetEngineServices();
   const UiHooks* hooks = GetUiHooks();
   if (services == nullptr) return;
-  Resource* font = HasWindowFlag(kWindowUseSystemFont) ? (hooks ? hooks->GetWindowFont() : nullptr) : font_.Get();
+  Resource* font = HasWindowFlag(kWindowUseSystemFont) ? (hooks ? hooks->GetWindowFont() : nullptr) : FontToDraw();
   if (font == nullptr) return;
   Color colour = HasWindowFlag(kWindowUseSystemForeColor) && hooks ? hooks->GetWindowBgColor() : foreColor_;
   colour.a *= GetActionValue();

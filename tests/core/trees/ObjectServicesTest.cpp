@@ -168,6 +168,50 @@ TEST_F(ObjectServicesTest, CopyAndMoveIntoTheObjectsOwnSubtreeAreRefused) {
   EXPECT_EQ(source.GetChildCount(), 1);
 }
 
+// A chain down to the tree's last level (the World being the first): every
+// way a script grows the tree stops there and says so, leaving both places
+// as they were; one level up the same growth is taken.
+TEST_F(ObjectServicesTest, CopyMoveAndCreateObjectStopAtTheTreesLastLevel) {
+  std::vector<Object*> levels{nullptr, world.get()};  // levels[n] stands at level n
+  while (static_cast<int>(levels.size()) <= Object::kMaxTreeDepth) {
+    levels.push_back(&AddProbe(*levels.back(), "L" + std::to_string(levels.size())));
+  }
+  for (const int level : {998, 999, 1000}) RunScriptText(*levels[level], "this.SetGlobalScriptAccess(1);", nullptr);
+  Probe& pair = AddProbe("Pair");
+  AddProbe(pair, "Inner");
+  struct Case {
+    const char* script;
+    int level;
+    bool grows;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"this.CreateObject(FX_CLSID_SA_BASE,Made);", 999, true, ""},
+      {"this.CreateObject(FX_CLSID_SA_BASE,Made);", 1000, false,
+       "Object tree: CreateObject of \"Made\" under \"L1000\" refused: it would stand deeper than the 1000 "
+       "levels a tree holds (\"L1000\" is at level 1000)\n"},
+      {"global/Pair.Copy(this);", 998, true, ""},
+      {"global/Pair.Copy(this);", 999, false, "Object tree: Copy of \"Pair\" under \"L999\" refused"},
+      {"global/Pair.Move(this);", 999, false, "Object tree: Move of \"Pair\" under \"L999\" refused"},
+      {"global/Pair.Move(this);", 998, true, ""},
+  };
+  RunScriptText(pair, "this.SetGlobalScriptAccess(1);", nullptr);
+  for (const Case& c : cases) {
+    Object& target = *levels[static_cast<std::size_t>(c.level)];
+    const int children = target.GetChildCount();
+    ::testing::internal::CaptureStderr();
+    RunScriptText(target, c.script, nullptr);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(target.GetChildCount(), children + (c.grows ? 1 : 0)) << c.script << " at " << c.level;
+    EXPECT_EQ(said.substr(0, std::string(c.said).size()), c.said) << c.script << " at " << c.level;
+    if (!c.grows) EXPECT_NE(pair.GetParent(), &target);
+  }
+  EXPECT_EQ(pair.GetParent(), levels[998]);
+  EXPECT_EQ(pair.GetChild(0)->GetTreeLevel(), 1000);
+  EXPECT_EQ(levels[1000]->AddChild(std::make_unique<Probe>()), nullptr) << "the tree's own primitive refuses too";
+  EXPECT_FALSE(levels[999]->AddChild(pair));
+}
+
 TEST_F(ObjectServicesTest, MovingUnderAnotherWorldUpdatesTheWholeSubtree) {
   auto oldParent = std::make_unique<Parent>();
   auto newParent = std::make_unique<Parent>();

@@ -6,17 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/files/StdioFileSystem.h"
 #include "platform/gfx/Meshes.h"
 #include "services/ResourceDatabase.h"
+#include "services/render/RenderQueue.h"
+#include "services/render/ViewState.h"
 #include "services/render/TerrainResource.h"
 #include "services/resources/AnimationResource.h"
+#include "services/resources/FontResource.h"
+#include "services/resources/MaterialResource.h"
+#include "services/resources/MeshGeometry.h"
 #include "services/resources/MeshFile.h"
 #include "services/resources/MeshResource.h"
 #include "services/resources/SkinMeshResource.h"
+#include "services/resources/TextureResource.h"
 #include "tests/services/render/RecordingRenderDevice.h"
 #include "tests/services/sound/SoundTestRig.h"
 
@@ -168,6 +176,76 @@ TEST_F(ResourceFileFailure, AMissingOrRefusedFileIsReadOnceUntilAnUnload) {
       EXPECT_EQ(disk.OpensOf(file), 2);
       resource->Unload();
     }
+  }
+}
+
+// Every draw request that takes a material or a font, queued frame after
+// frame with no load pass: the texture or font it draws with is loaded at
+// the first request, and the file missing beside it is looked for once.
+TEST_F(ResourceFileFailure, WhatADrawTakesIsLoadedAsQueuedAndAMissingFileLookedForOnce) {
+  test::RecordingRenderDevice r;
+  SetFileSystem(&disk);
+  RenderQueue& queue = services.GetRenderQueue();
+  services.GetView().SetProjection(1.5f, 1.0f, 1.0f, 100.0f);
+  services.GetView().SetCameraLookAt({0, 0, -10}, {0, 0, 0});
+  const std::vector<float> vertices(18);
+  const std::array<ScreenVertex, 4> corners{};
+  auto mesh = std::make_unique<MeshResource>();
+  mesh->parts.resize(1);
+  mesh->parts[0].radius = 1.0f;
+  mesh->parts[0].geometry = std::make_unique<MeshGeometry>();
+  struct DrawCase {
+    const char* what;
+    bool font;
+    void (*queue)(RenderQueue&, Resource*, const void*, MeshResource&, const std::array<ScreenVertex, 4>&);
+  };
+  const DrawCase cases[] = {
+      {"sprite", false, [](RenderQueue& q, Resource* m, const void*, MeshResource&, const auto&) {
+         q.QueueSprite(m, {}, 8, 8, {1, 1, 1, 1}, 0);
+       }},
+      {"sprite transformed", false, [](RenderQueue& q, Resource* m, const void*, MeshResource&, const auto&) {
+         q.QueueSpriteTransformed(m, Matrix4{}, 8, 8, {1, 1, 1, 1}, 0);
+       }},
+      {"screen quad", false, [](RenderQueue& q, Resource* m, const void*, MeshResource&, const auto& corners) {
+         q.QueueScreenQuad(m, corners, 0);
+       }},
+      {"primitives", false, [](RenderQueue& q, Resource* m, const void* vertices, MeshResource&, const auto&) {
+         q.QueuePrimitives(vertices, 0x12, 4, 1, Matrix4{}, m, 0, nullptr, nullptr, nullptr);
+       }},
+      {"mesh's material override", false, [](RenderQueue& q, Resource* m, const void*, MeshResource& mesh, const auto&) {
+         q.QueueMesh(&mesh, Matrix4{}, m, nullptr, 1, nullptr);
+       }},
+      {"text", true, [](RenderQueue& q, Resource* f, const void*, MeshResource&, const auto&) {
+         q.QueueText(f, "A", {}, 1, 1, {1, 1, 1, 1}, 0, 0, 0);
+       }},
+      {"text transformed", true, [](RenderQueue& q, Resource* f, const void*, MeshResource&, const auto&) {
+         q.QueueTextTransformed(f, "A", Matrix4{}, {1, 1, 1, 1}, 0, 0, 0);
+       }},
+  };
+  const FileCase texture{"texture", kTextureResource, ".tga", {}, nullptr, nullptr};
+  const FileCase font{"font", kFontResource, ".fnt", {}, nullptr, nullptr};
+  for (const DrawCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = c.what;
+    Resource* shown = Add(c.font ? font : texture, name + " shown");
+    Resource* missing = Add(c.font ? font : texture, name + " missing");
+    folder.Write("Data/" + shown->GetFileName(), c.font ? FontOfOneGlyph() : TgaOfTwoByTwo());
+    Resource* drawn[2] = {shown, missing};
+    if (!c.font) {
+      ResourceRef material = services.GetResources().CreateMaterial();
+      SetMaterialTexture(material.Get(), 0, shown);
+      SetMaterialTexture(material.Get(), 1, missing);
+      drawn[0] = drawn[1] = material.Get();
+      for (int frame = 0; frame < 3; ++frame, queue.Reset()) c.queue(queue, material.Get(), vertices.data(), *mesh, corners);
+    } else {
+      for (int frame = 0; frame < 3; ++frame, queue.Reset()) {
+        for (Resource* f : drawn) c.queue(queue, f, vertices.data(), *mesh, corners);
+      }
+    }
+    EXPECT_TRUE(c.font ? ResourceCast<FontResource>(shown)->IsLoaded()
+                       : ResourceCast<TextureResource>(shown)->GetTexture() != nullptr);
+    EXPECT_EQ(disk.OpensOf(shown->GetFileName()), 1);
+    EXPECT_EQ(disk.OpensOf(missing->GetFileName()), 1);
   }
 }
 
