@@ -13,8 +13,20 @@
 // operator new per frame once the drive is under way (frames 60 to 600, or
 // per drawing of the vehicles); allocating_frames, how many of those frames
 // of one drive allocated at all.
+//
+// Long frames: a physics-heavy scene on the same level (a hundred crates
+// resting in a block, one driven vehicle, an eleven-body rag doll fallen
+// onto the ground) run at frames of 1/60, 1/30 and 1/10 s and game speeds 1
+// and 2 (BM_LongFrames/<frames a second>/<speed>), timing the physics step
+// of a frame alone, which cuts a long frame into parts of at most 1/60 s of
+// game time. Reported besides: mean_share and worst_share, the step's
+// processor time over the frame's own length (the clock's, before the game
+// speed), on average and in the worst frame: at 1 or more a frame's physics
+// takes longer than the frame, and the next frame would be longer still.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +47,7 @@
 #include "objects/gameplay/world/Space.h"
 #include "objects/scene/Camera.h"
 #include "objects/scene/Mesh.h"
+#include "objects/scene/animation/Bone.h"
 #include "objects/scene/effects/Collector.h"
 #include "platform/gfx/NullDevice.h"
 #include "services/EngineServices.h"
@@ -73,6 +86,18 @@ constexpr std::uint32_t kSetMeshCollectable = 504;
 constexpr std::uint32_t kSetCollectorTriangle = 7510, kSetCollectorRadius = 7512, kSetCollectorHot = 7500;
 constexpr std::uint32_t kSetCollectorCapacity = 7516, kSetCollectorGlobal = 7502;
 constexpr std::uint32_t kEnableWorldPhysics = 14250, kStartWorld = 14272;
+constexpr std::uint32_t kEnableBoneJoint = 1768;
+// The physics-heavy scene's crates: a block of kCrateSide x kCrateSide unit
+// crates kCrateBlockOffset to the side of its vehicle, the rag doll as far
+// to the other side.
+constexpr int kCrateSide = 10;
+constexpr float kCrateSpacing = 1.1f;
+constexpr float kCrateBlockOffset = 14.0f;
+// The rag doll's limbs collide as a new prop does.
+constexpr std::uint32_t kPropCollisionBits = 0x80000, kPropCategoryBits = 0x80001;
+// Two seconds at 60 frames a second: the crates and the rag doll come to
+// rest and the vehicle is under way.
+constexpr int kLongFrameWarmFrames = 120;
 
 double& Clock() {
   static double now = 0;
@@ -155,6 +180,66 @@ class VehicleLevel {
   // The level with twenty vehicles, or their plain bodies, started as the
   // engine starts a loaded scene. False when the engine did not start.
   bool Build(bool vehicles) {
+    if (!Open()) return false;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+      if (vehicles) {
+        AddVehicle(i);
+      } else {
+        AddPlainVehicle(i);
+      }
+    }
+    Start(true);
+    return true;
+  }
+
+  // The level with a block of crates and a rag doll to either side of its
+  // middle, and one vehicle before them going round at full throttle and
+  // full lock.
+  bool BuildPhysicsHeavy() {
+    if (!Open()) return false;
+    AddVehicle(kColumns / 2);
+    AddCrates();
+    AddRagDoll({-kCrateBlockOffset, 0, 0});
+    Start(false);
+    RunScript(*vehicles_.front(), "this.SetVehicleSteering(1); this.SetVehicleMovement(1);");
+    return true;
+  }
+
+  // The physics step, then the tick with the clock advanced, and the drawn
+  // frame let go as the device would after drawing it.
+  void RunFrame(double seconds = kStep) {
+    StepPhysics();
+    Tick(seconds);
+  }
+
+  // The step's processor time in seconds.
+  double StepPhysics() {
+    const double before = ThreadSeconds();
+    world_->PhysicsStep();
+    return ThreadSeconds() - before;
+  }
+
+  void Tick(double seconds) {
+    Clock() += seconds;
+    world_->WorldTick();
+    world_->PostPass();
+    GetEngineServices()->GetRenderQueue().Reset();
+  }
+
+  World& GetWorld() { return *world_; }
+  std::vector<Vehicle*>& GetVehicles() { return vehicles_; }
+
+ private:
+  static double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  }
+
+  // The engine over the null scene, the World's physics on, the room with
+  // the level's collision and the ground. False when the engine did not
+  // start.
+  bool Open() {
     started_ = true;
     if (!StartNullScene(scene_, kBoxSize)) return false;
     EngineServices& services = *GetEngineServices();
@@ -173,30 +258,9 @@ class VehicleLevel {
     room.SetLocalBox({{-kHalfLevel, -10, -kHalfLevel}, {kHalfLevel, 40, kHalfLevel}});
     room.AddCollisionEntry("Level");
     AddGround();
-    for (int i = 0; i < kColumns * kRows; ++i) {
-      if (vehicles) {
-        AddVehicle(i);
-      } else {
-        AddPlainVehicle(i);
-      }
-    }
-    Start();
     return true;
   }
 
-  // The physics step, then the tick with the clock advanced, and the drawn
-  // frame let go as the device would after drawing it.
-  void RunFrame() {
-    world_->PhysicsStep();
-    Clock() += kStep;
-    world_->WorldTick();
-    world_->PostPass();
-    GetEngineServices()->GetRenderQueue().Reset();
-  }
-
-  std::vector<Vehicle*>& GetVehicles() { return vehicles_; }
-
- private:
   // Collectable tiles under the global Collector, whose triangles the
   // vehicles' shadows are laid on. A Collector is global when read from a
   // file, as a loaded level's is.
@@ -228,6 +292,73 @@ class VehicleLevel {
     CopyRecord(made, global, false);
     DestroyObjectTree(room.DetachChild(made));
     scene_.camera->SetPosition({0, 30, 0}, false);
+  }
+
+  // Unit crates as a new prop is made, each just above the ground.
+  void AddCrates() {
+    for (int i = 0; i < kCrateSide * kCrateSide; ++i) {
+      const float x = kCrateBlockOffset + (static_cast<float>(i % kCrateSide) - (kCrateSide - 1) * 0.5f) * kCrateSpacing;
+      const float z = (static_cast<float>(i / kCrateSide) - (kCrateSide - 1) * 0.5f) * kCrateSpacing;
+      Object& crate = *CreateObject(kClassSimObject, nullptr, *scene_.space, ("Crate" + std::to_string(i)).c_str());
+      crate.ExecuteCommand(kCommandInitializeNewObject, nullptr);
+      crate.SetPosition({x, GroundHeight(x, z) + 0.55f, z}, false);
+    }
+  }
+
+  // A figure of eleven boxes standing at feet, each limb a Bone jointed to
+  // the one above it as a skin mesh's rag doll is: hinges at the knees and
+  // elbows, universal joints at the hips, waist, neck and shoulders, with
+  // the stops of the default rag-doll table.
+  void AddRagDoll(const Vector3& feet) {
+    struct Limb {
+      int parent;  // index into the limbs made so far; -1: the pelvis
+      Vector3 joint, size, centre;
+      std::uint32_t type;
+      Vector3 low, high;
+    };
+    const Vector3 hinge{-1.2f, 0, 0}, hingeHigh{0.3f, 0, 0};
+    const Vector3 swing{-0.5f, -0.5f, 0}, swingHigh{0.5f, 0.5f, 0};
+    const Limb limbs[] = {
+        {-1, {-0.1f, -0.1f, 0}, {0.12f, 0.4f, 0.12f}, {0, -0.2f, 0}, kBoneJointUniversal, swing, swingHigh},
+        {0, {0, -0.4f, 0}, {0.1f, 0.4f, 0.1f}, {0, -0.2f, 0}, kBoneJointHinge, hinge, hingeHigh},
+        {-1, {0.1f, -0.1f, 0}, {0.12f, 0.4f, 0.12f}, {0, -0.2f, 0}, kBoneJointUniversal, swing, swingHigh},
+        {2, {0, -0.4f, 0}, {0.1f, 0.4f, 0.1f}, {0, -0.2f, 0}, kBoneJointHinge, hinge, hingeHigh},
+        {-1, {0, 0.1f, 0}, {0.3f, 0.4f, 0.15f}, {0, 0.2f, 0}, kBoneJointUniversal, swing, swingHigh},
+        {4, {0, 0.4f, 0}, {0.18f, 0.2f, 0.18f}, {0, 0.12f, 0}, kBoneJointUniversal, swing, swingHigh},
+        {4, {-0.2f, 0.35f, 0}, {0.09f, 0.3f, 0.09f}, {0, -0.15f, 0}, kBoneJointUniversal, swing, swingHigh},
+        {6, {0, -0.3f, 0}, {0.08f, 0.3f, 0.08f}, {0, -0.15f, 0}, kBoneJointHinge, {}, {1.4f, 0, 0}},
+        {4, {0.2f, 0.35f, 0}, {0.09f, 0.3f, 0.09f}, {0, -0.15f, 0}, kBoneJointUniversal, swing, swingHigh},
+        {8, {0, -0.3f, 0}, {0.08f, 0.3f, 0.08f}, {0, -0.15f, 0}, kBoneJointHinge, {}, {1.4f, 0, 0}},
+    };
+    Object& pelvis = AddBox(*scene_.space, kClassObject, "Figure",
+                            {feet.x, GroundHeight(feet.x, feet.z) + 0.95f, feet.z}, {0.3f, 0.2f, 0.2f}, {});
+    std::vector<Object*> made;
+    for (const Limb& limb : limbs) {
+      Object& parent = limb.parent < 0 ? pelvis : *made[static_cast<std::size_t>(limb.parent)];
+      auto& bone = static_cast<Bone&>(
+          AddBox(parent, kClassBone, "Limb" + std::to_string(made.size()), limb.joint, limb.size, limb.centre));
+      Send<std::int32_t>(bone, kEnableBoneJoint, 1);
+      bone.SetJointType(limb.type);
+      bone.SetJointStops(limb.low, limb.high);
+      made.push_back(&bone);
+    }
+  }
+
+  // An object of a rigid body whose box of size lies at centre from its
+  // origin, colliding as props do.
+  static Object& AddBox(Object& parent, int classId, const std::string& name, const Vector3& at, const Vector3& size,
+                        const Vector3& centre) {
+    Object& object = *CreateObject(classId, nullptr, parent, name.c_str());
+    object.SetPosition(at, false);
+    object.SetUsePhysics(true);
+    object.GetPhysics()->flags = kPhysicsEnableRigidBody;
+    GeometryRecord& box = object.AddGeometry();
+    box.info = kGeometryBox | kGeometryMassByDensity;
+    box.dimension = size;
+    box.position = centre;
+    box.collisionBits = kPropCollisionBits;
+    box.categoryBits = kPropCategoryBits;
+    return object;
   }
 
   Object& AddVehicle(int index) {
@@ -279,8 +410,9 @@ class VehicleLevel {
   }
 
   // Start-up as the engine does it: the World makes its physics, the room
-  // and its objects are started, then their physics, then the joints.
-  void Start() {
+  // and its objects are started, then their physics, then the joints. With
+  // drivers, each vehicle gets its Timer driver.
+  void Start(bool drivers) {
     Space& room = *scene_.space;
     for (int i = 0; i < room.GetChildCount(); ++i) {
       Object* child = room.GetChild(i);
@@ -288,7 +420,9 @@ class VehicleLevel {
         vehicles_.push_back(static_cast<Vehicle*>(child));
       }
     }
-    for (std::size_t i = 0; i < vehicles_.size(); ++i) AddDriver(static_cast<int>(i));
+    if (drivers) {
+      for (std::size_t i = 0; i < vehicles_.size(); ++i) AddDriver(static_cast<int>(i));
+    }
     world_->Precalculate();
     room.Precalculate();
     world_->ExecuteCommand(kStartWorld, nullptr);
@@ -370,6 +504,32 @@ void BM_VehicleShadows(benchmark::State& state) {
       static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_VehicleShadows)->Unit(benchmark::kMicrosecond);
+
+void BM_LongFrames(benchmark::State& state) {
+  const double frame = 1.0 / static_cast<double>(state.range(0));
+  const auto speed = static_cast<float>(state.range(1));
+  VehicleLevel level;
+  if (!level.BuildPhysicsHeavy()) {
+    state.SkipWithError("the engine did not start");
+    return;
+  }
+  for (int warm = 0; warm < kLongFrameWarmFrames; ++warm) level.RunFrame();
+  level.GetWorld().SetTimeMul(speed);
+  level.RunFrame(frame);
+  double total = 0, worst = 0;
+  for (auto _ : state) {
+    const double physics = level.StepPhysics();
+    state.PauseTiming();
+    total += physics;
+    worst = std::max(worst, physics);
+    level.Tick(frame);
+    state.ResumeTiming();
+  }
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["mean_share"] = total / frames / frame;
+  state.counters["worst_share"] = worst / frame;
+}
+BENCHMARK(BM_LongFrames)->ArgsProduct({{60, 30, 10}, {1, 2}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tge

@@ -142,6 +142,25 @@ TEST_F(WorldPhysicsPassesTest, AForceAddedForALongFrameActsOverAllOfIt) {
   EXPECT_LT(freeSpeed[1], -0.9) << "gravity acts over the whole frame too";
 }
 
+// However long a frame took (a machine too slow for the scene, a stall), it
+// simulates at most the World's longest frame, a tenth of a second, times
+// the game speed: the game slows down instead of stepping ever more parts,
+// each making the next frame longer still.
+TEST_F(WorldPhysicsPassesTest, AStalledFrameSimulatesTheLongestFrameTimesTheGameSpeed) {
+  Object& falling = AddCrate(*right, {10, 8, 0});
+  Start();
+  constexpr double kLongestFrame = 0.1, kStall = 2.0;
+  for (float speed : {1.0f, 2.0f}) {
+    SCOPED_TRACE(speed);
+    world->SetTimeMul(speed);
+    falling.ApplyBodyVector(BodyVector::kSetLinearVelocity, {0, 0, 0});
+    ManualWorldClock::Now() += kStall;
+    world->WorldTick();
+    world->PhysicsStep();
+    EXPECT_NEAR(dBodyGetLinearVel(ToOde(falling.GetBody()))[1], -9.81 * kLongestFrame * speed, 1e-3);
+  }
+}
+
 // A record loaded into a running World reaches its physics world at once;
 // one older than ERP and CFM brings back their defaults and quick steps.
 TEST_F(WorldPhysicsPassesTest, ALoadedWorldHandsItsSettingsToItsPhysics) {
