@@ -121,7 +121,7 @@ void AddGem(Object& yard) {
   AddPlaced(pickUp, kClassMesh, "Gem", "this.SetPosition(0, 0, 0); this.SetRotationY(0.8); this.AddMesh(GemMesh);");
   SetScriptText(pickUp, "OnTriggerEnter",
                 "parent/Chimes.SoundPlay(Chime); /Game/Score.AddDataUInt(Gems, 1); "
-                "/Game/GemCount.SetTextByUInt(/Game/Score.GetDataUInt(Gems)); this.Delete();");
+                "/Game/Hud/GemCount.SetTextByUInt(/Game/Score.GetDataUInt(Gems)); this.Delete();");
 }
 
 // The door turns its leaf "Door1" about the hinge on the doorway's left
@@ -190,23 +190,25 @@ void BuildYard(Object& world) {
 
 // The count: a Data value Gems (a Dword: its type is set before its name,
 // as setting the type names the value after it) and the HUD's texts at the
-// top left, at depth 0 where a Text shows. The label is plain text, not a
-// path into a text database.
+// top left. A World draws only the screen items under a main window it has
+// started (the title's scripts start this one), and a Text shows at depths
+// from -1 to 0. The label is plain text, not a path into a text database.
 void BuildScore(Object& world) {
   AddPlaced(world, kClassData, "Score", "this.AddData(); this.SetDataType(2); this.SetDataName(Gems);");
-  AddPlaced(world, kClassText, "GemLabel",
+  Object& hud = AddPlaced(world, kClassWindow, "Hud", "this.SetPosition(0, 0, 0); this.SetWindowMainWindow(1);");
+  AddPlaced(hud, kClassText, "GemLabel",
             "this.SetPosition(20, 16, 0); this.SetScale(2, 2, 1); this.SetTextFont(MenuFont); "
             "this.SetWindowEnableTextTranslation(0); this.SetTextText(Gems);");
-  AddPlaced(world, kClassText, "GemCount",
-            "this.SetPosition(110, 16, 0); this.SetScale(2, 2, 1); this.SetTextFont(MenuFont); this.SetTextByUInt(0);");
+  AddPlaced(hud, kClassText, "GemCount",
+            "this.SetPosition(150, 16, 0); this.SetScale(2, 2, 1); this.SetTextFont(MenuFont); this.SetTextByUInt(0);");
 }
 
-// The title stands over the yard; while it shows the player stands and
-// the chaser waits, and Start sends the chaser after the player.
+// The title stands over the yard and the HUD; while it shows the player
+// stands and the chaser waits, and Start sends the chaser after the player.
 void BuildTitle(Object& world) {
   AddTitleMenu(world, {"Third Person", "0.1, 0.3, 0.5, 1",
-                       "this/Yard/Player.SetPlayerTPPauseMovement(1); this/Yard/Player.SetPlayerTPPauseCamera(1); "
-                       "this/Yard/Chaser.AIPlayerClearTaskList();",
+                       "this/Hud.Start(); this/Yard/Player.SetPlayerTPPauseMovement(1); "
+                       "this/Yard/Player.SetPlayerTPPauseCamera(1); this/Yard/Chaser.AIPlayerClearTaskList();",
                        "/Game/Yard/Player.SetPlayerTPPauseMovement(0); /Game/Yard/Player.SetPlayerTPPauseCamera(0); "
                        "/Game/Yard/Chaser.AIPlayerBeginTaskRunTo(/Game/Yard/Player); "
                        "/Game/Yard/Chaser.AIPlayerInsertTaskLast();"});

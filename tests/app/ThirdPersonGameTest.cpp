@@ -44,7 +44,7 @@ class ThirdPersonGameTest : public GuideGameTest<ThirdPersonGameTest> {
   }
   std::string CountShown() {
     std::string text;
-    Find("/Game/GemCount").ExecuteCommand(7003, &text);
+    Find("/Game/Hud/GemCount").ExecuteCommand(7003, &text);
     return text;
   }
 };
