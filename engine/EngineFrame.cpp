@@ -9,9 +9,9 @@
 
 #include "core/ActiveCameraTable.h"
 #include "core/BaseCommandIds.h"
-#include "core/CommandArgs.h"
 #include "core/ObjectHooks.h"
 #include "core/ObjectRef.h"
+#include "core/trees/ObjectServices.h"
 #include "engine/Engine.h"
 #include "objects/ui/widgets/Window.h"
 #include "services/EngineServices.h"
@@ -116,12 +116,6 @@ int InputUpCode(const EngineServices& services, bool exited) {
   return kNoCode;
 }
 
-void RaiseWithoutSender(Object& root, int eventId) {
-  ArgumentBlock block;
-  block.Push<std::int32_t>(eventId).PushPointer(nullptr);
-  root.ExecuteCommand(kCommandRaiseEvent, block.Data());
-}
-
 }  // namespace
 
 // Whatever a script deletes during the frame keeps its memory until the
@@ -209,7 +203,7 @@ bool Engine::HandleExitToMenu() {
   const std::vector<World*>& list = World::GetWorldList();
   const std::vector<ObjectRef<World>> worlds(list.begin(), list.end());
   for (const ObjectRef<World>& world : worlds) {
-    if (world && world->GetActive()) RaiseWithoutSender(*world.Get(), kEventOnInputExitToMenu);
+    if (world && world->GetActive()) RaiseEventInTree(*world.Get(), kEventOnInputExitToMenu);
   }
   return true;
 }
