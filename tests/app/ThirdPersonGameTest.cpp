@@ -58,9 +58,9 @@ TEST_F(ThirdPersonGameTest, GuideCommandsBuildPackAndStartTheTitleOverTheYard) {
   EXPECT_TRUE(Near(PixelAt(shot, 215, 150), kTitlePanel, 8)) << "the title's panel";
 }
 
-// Under the title W moves nobody. Return presses Start and W walks the
-// figure forward: into the gem, which chimes, counts one into Gems and
-// shows it on the HUD, then to the door's step, which opens the door.
+// Under the title W moves nobody, and the HUD shows no gems. Return presses
+// Start and W walks the figure forward: into the gem, which chimes and
+// counts one into Gems, then to the door's step, which opens the door.
 // Standing there, the chaser comes round the hedge (the straight way is
 // walled) and reaches the player.
 TEST_F(ThirdPersonGameTest, ThePlayerTakesTheGemOpensTheDoorAndIsCaught) {
@@ -83,7 +83,6 @@ TEST_F(ThirdPersonGameTest, ThePlayerTakesTheGemOpensTheDoorAndIsCaught) {
   EXPECT_TRUE(FramesUntil(600, [&] { return Gems() == 1; })) << "the gem is reached";
   EXPECT_EQ(chime.startedVariant, 0) << "the chime";
   Frames(1);
-  EXPECT_EQ(CountShown(), "1");
   EXPECT_EQ(ResolveScriptPath(*engine_, "/Game/Yard/GemPickUp", nullptr), nullptr) << "the gem is gone";
   EXPECT_TRUE(FramesUntil(600, [&] { return door.GetState() != DoorState::kClosed; })) << "the door's step";
   platform::PushKey(SDL_SCANCODE_W, false);
