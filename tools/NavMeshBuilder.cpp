@@ -41,11 +41,13 @@ NavMeshData BuildNavMesh(std::vector<Vector3> vertices, const std::vector<std::a
   return mesh;
 }
 
-NavMeshData BuildGridNavMesh(int cellsX, int cellsZ, float cell, float y,
+NavMeshData BuildGridNavMesh(int cellsX, int cellsZ, float cell, const Vector3& origin,
                              const std::function<bool(int x, int z)>& wall) {
   std::vector<Vector3> vertices;
   for (int z = 0; z <= cellsZ; ++z) {
-    for (int x = 0; x <= cellsX; ++x) vertices.push_back({static_cast<float>(x) * cell, y, static_cast<float>(z) * cell});
+    for (int x = 0; x <= cellsX; ++x) {
+      vertices.push_back({origin.x + static_cast<float>(x) * cell, origin.y, origin.z + static_cast<float>(z) * cell});
+    }
   }
   const auto corner = [cellsX](int x, int z) { return static_cast<std::int32_t>(z * (cellsX + 1) + x); };
   std::vector<std::array<std::int32_t, 3>> faces;
@@ -57,6 +59,11 @@ NavMeshData BuildGridNavMesh(int cellsX, int cellsZ, float cell, float y,
     }
   }
   return BuildNavMesh(std::move(vertices), faces);
+}
+
+NavMeshData BuildGridNavMesh(int cellsX, int cellsZ, float cell, float y,
+                             const std::function<bool(int x, int z)>& wall) {
+  return BuildGridNavMesh(cellsX, cellsZ, cell, Vector3{0, y, 0}, wall);
 }
 
 }  // namespace tge

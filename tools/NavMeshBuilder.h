@@ -1,7 +1,7 @@
-// Builds navigation meshes for tests, benchmarks and the demo: triangles
-// from corner lists with each neighbour found across a shared edge, and a
-// grid of square cells (two triangles each) with some cells left out as
-// walls.
+// Builds navigation meshes for games, tests, benchmarks and the demo:
+// triangles from corner lists with each neighbour found across a shared
+// edge, and a grid of square cells (two triangles each) with some cells left
+// out as walls.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -22,8 +22,12 @@ struct NavMeshData {
 // inside, with the neighbours across shared edges.
 NavMeshData BuildNavMesh(std::vector<Vector3> vertices, const std::vector<std::array<std::int32_t, 3>>& faces);
 
-// cellsX by cellsZ cells of side cell from the origin at height y; a cell
-// for which wall(x, z) is true gets no triangles.
+// cellsX by cellsZ cells of side cell from origin along +x and +z (or from
+// the world's origin at height y); a cell for which wall(x, z) is true gets
+// no triangles. A VisionGraph takes the result as its mesh:
+// graph.GetMesh().SetMesh(mesh.vertices, mesh.triangles).
+NavMeshData BuildGridNavMesh(int cellsX, int cellsZ, float cell, const Vector3& origin,
+                             const std::function<bool(int x, int z)>& wall = {});
 NavMeshData BuildGridNavMesh(int cellsX, int cellsZ, float cell, float y,
                              const std::function<bool(int x, int z)>& wall = {});
 

@@ -60,11 +60,8 @@ void AddWallAndGraph(Object& stage) {
   AddPlaced(wall, kClassMesh, "Look", "this.SetScale(3.75, 1.25, 0.25); this.AddMesh(Crate);");
   // The graph stands at the stage's origin, its mesh from the corner on.
   auto& graph = static_cast<VisionGraph&>(AddPlaced(stage, kClassVisionGraph, "ChaseFloor", ""));
-  NavMeshData mesh = BuildGridNavMesh(kGraphCells, kGraphCells, 1.0f, 0.0f, IsWallCell);
-  for (Vector3& vertex : mesh.vertices) {
-    vertex.x += kGraphCorner;
-    vertex.z += kGraphCorner;
-  }
+  const NavMeshData mesh =
+      BuildGridNavMesh(kGraphCells, kGraphCells, 1.0f, Vector3{kGraphCorner, 0, kGraphCorner}, IsWallCell);
   graph.GetMesh().SetMesh(mesh.vertices, mesh.triangles);
 }
 
