@@ -160,11 +160,14 @@ class CompiledScript::Compiler {
 // names nothing.
 class CompiledScript::Runner {
  public:
-  Runner(CompiledScript& script, Object& context, Object* sender)
-      : script_(script), context_(&context), sender_(sender) {}
+  Runner(CompiledScript& script, Object& context, Object* sender, long long& workLeft)
+      : script_(script), context_(&context), sender_(sender), workLeft_(workLeft) {}
 
-  void RunChain(int index) {
+  // False when the work left was spent before the chain's end.
+  bool RunChain(int index) {
     while (index != kStop && context_) {
+      if (workLeft_ == 0) return false;
+      --workLeft_;
       Step& step = script_.steps_[static_cast<std::size_t>(index)];
       if (!step.isCondition) {
         index = RunStatement(step);
@@ -175,13 +178,14 @@ class CompiledScript::Runner {
       const bool holds = EvaluateCondition(*context_.Get(), condition.text, sender_.Get(), fault);
       if (fault != StatementFault::kNone) Report(step, fault, false);
       const Branch& branch = holds ? condition.onTrue : condition.onFalse;
-      if (branch.stops || !context_) return;
+      if (branch.stops || !context_) return true;
       if (branch.hasBlock) {
-        RunChain(branch.block);
-        if (!context_) return;
+        if (!RunChain(branch.block)) return false;
+        if (!context_) return true;
       }
       index = branch.next;
     }
+    return true;
   }
 
  private:
@@ -208,13 +212,16 @@ class CompiledScript::Runner {
   CompiledScript& script_;
   ObjectRef<> context_;
   ObjectRef<> sender_;
+  long long& workLeft_;
 };
 
 CompiledScript::CompiledScript(std::string_view text, std::string origin) : text_(text), origin_(std::move(origin)) {
   Compiler(*this).Compile();
 }
 
-void CompiledScript::Run(Object& context, Object* sender) { Runner(*this, context, sender).RunChain(first_); }
+bool CompiledScript::Run(Object& context, Object* sender, long long& workLeft) {
+  return Runner(*this, context, sender, workLeft).RunChain(first_);
+}
 
 // A condition's text runs up to its block's '{'.
 std::string_view CompiledScript::StatementText(const Step& step, bool resolved) const {

@@ -30,8 +30,10 @@ class CompiledScript {
   const std::string& GetText() const { return text_; }
   // Runs the steps with context as "this" and sender as "local"; the caller
   // holds deletions back. A statement that fails is said on standard error
-  // the first time.
-  void Run(Object& context, Object* sender);
+  // the first time. Each step takes one from workLeft, which is shared by
+  // every run under one outermost run; false when the run stopped because
+  // workLeft was spent, true when it ended by itself.
+  bool Run(Object& context, Object* sender, long long& workLeft);
   // Reserves what the statements' first runs would allocate; for texts
   // that are kept and run again.
   void ReservePlans();
