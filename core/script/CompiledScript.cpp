@@ -7,7 +7,11 @@
 // inside a block, so a text of n characters makes at most 2n steps.
 #include "core/script/CompiledScript.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "core/Object.h"
 #include "core/ObjectAtWork.h"
@@ -21,23 +25,62 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// After the '}' that closes the first brace pair from pos; npos without one.
-std::size_t SkipBraces(std::string_view text, std::size_t pos) {
-  pos = text.find('{', pos);
-  if (pos == kNone) return kNone;
-  int depth = 0;
-  for (; pos < text.size(); ++pos) {
-    if (text[pos] == '{') ++depth;
-    if (text[pos] == '}' && --depth == 0) return pos + 1;
+// For every position of a text, where the next of each character the
+// reading looks for stands, found in one pass from the end; for a '{', also
+// after the '}' that closes it. Steps overlap (statements of many blocks end
+// at one far ';', every part of an else chain looks past all the parts after
+// it), so each look-up must cost the same however far its answer lies.
+class TextMarks {
+ public:
+  enum Mark { kSemicolon, kDot, kOpen, kClose, kAfterMatch, kMarks };
+
+  explicit TextMarks(std::string_view text) : marks_(text.size() + 1) {
+    marks_.back().fill(kAbsent);
+    for (std::size_t pos = text.size(); pos-- > 0;) {
+      Entry& entry = marks_[pos];
+      entry = marks_[pos + 1];
+      entry[kAfterMatch] = kAbsent;
+      const char c = text[pos];
+      const int mark = c == ';' ? kSemicolon : c == '.' ? kDot : c == '{' ? kOpen : c == '}' ? kClose : kMarks;
+      if (mark != kMarks) entry[mark] = static_cast<std::uint32_t>(pos);
+    }
+    // Forwards, a '}' closes the latest '{' still open.
+    std::vector<std::uint32_t> opens;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+      if (text[pos] == '{') opens.push_back(static_cast<std::uint32_t>(pos));
+      if (text[pos] == '}' && !opens.empty()) {
+        marks_[opens.back()][kAfterMatch] = static_cast<std::uint32_t>(pos + 1);
+        opens.pop_back();
+      }
+    }
   }
-  return kNone;
-}
+
+  // The first such character at or after pos; npos without one.
+  std::size_t Next(Mark mark, std::size_t pos) const {
+    const std::uint32_t found = marks_[std::min(pos, marks_.size() - 1)][mark];
+    return found == kAbsent ? kNone : found;
+  }
+
+  // After the '}' that closes the first brace pair from pos; npos without
+  // one.
+  std::size_t SkipBraces(std::size_t pos) const {
+    const std::size_t open = Next(kOpen, pos);
+    return open == kNone ? kNone : Next(kAfterMatch, open);
+  }
+
+ private:
+  static constexpr std::uint32_t kAbsent = UINT32_MAX;
+  using Entry = std::array<std::uint32_t, kMarks>;
+
+  std::vector<Entry> marks_;
+};
 
 }  // namespace
 
 class CompiledScript::Compiler {
  public:
-  explicit Compiler(CompiledScript& script) : script_(script), text_(script.text_) {}
+  explicit Compiler(CompiledScript& script)
+      : script_(script), text_(script.text_), marks_(text_), stepAt_(2 * (text_.size() + 1), kUnknown) {}
 
   void Compile() {
     script_.first_ = StepAt(false, 0);
@@ -55,6 +98,9 @@ class CompiledScript::Compiler {
   }
 
  private:
+  // Not yet looked for; a step index or kStop once it has been.
+  static constexpr int kUnknown = -2;
+
   struct Work {
     int step;
     bool inBlock;
@@ -62,40 +108,55 @@ class CompiledScript::Compiler {
   };
 
   // The step that begins at pos after blanks; kStop where the text ends, or
-  // where a '}' ends a block.
+  // where a '}' ends a block. Kept for pos as given too, so the blanks after
+  // a ';' that many statements end at are skipped once.
   int StepAt(bool inBlock, std::size_t pos) {
-    pos = SkipStatementSpace(text_, pos);
-    if (pos >= text_.size() || (inBlock && text_[pos] == '}')) return kStop;
-    const auto [it, added] = steps_.try_emplace(pos * 2 + (inBlock ? 1 : 0), int(script_.steps_.size()));
-    if (added) {
+    int& known = stepAt_[pos * 2 + (inBlock ? 1 : 0)];
+    if (known != kUnknown) return known;
+    const std::size_t start = SkipStatementSpace(text_, pos);
+    if (start >= text_.size() || (inBlock && text_[start] == '}')) {
+      known = kStop;
+    } else if (start != pos) {
+      known = StepAt(inBlock, start);
+    } else {
+      known = int(script_.steps_.size());
       script_.steps_.emplace_back();
-      work_.push_back({it->second, inBlock, pos});
+      work_.push_back({known, inBlock, pos});
     }
-    return it->second;
+    return known;
   }
 
   // The next ';' is looked for from the '.' when the path named an object,
   // else from the statement's start.
   void FillStatement(const Work& work) {
-    const std::size_t dot = text_.find('.', work.pos);
+    const std::size_t dot = marks_.Next(TextMarks::kDot, work.pos);
     const bool hasPath = dot != kNone && dot - work.pos < kStatementPathChars;
-    const std::size_t fromStart = text_.find(';', work.pos);
+    const std::size_t fromStart = marks_.Next(TextMarks::kSemicolon, work.pos);
     const int unresolved = fromStart == kNone ? kStop : StepAt(work.inBlock, fromStart + 1);
     int resolved = kStop;
+    int statement = 0;
     if (hasPath) {
-      const std::size_t fromDot = text_.find(';', dot);
+      const std::size_t fromDot = marks_.Next(TextMarks::kSemicolon, dot);
       resolved = fromDot == kNone ? kStop : StepAt(work.inBlock, fromDot + 1);
-      script_.statements_.emplace_back(text_.substr(dot + 1));
+      statement = StatementAfter(dot, fromDot);
     }
     Step& step = script_.steps_[static_cast<std::size_t>(work.step)];
     step.begin = static_cast<std::uint32_t>(work.pos);
     step.hasPath = hasPath;
     if (hasPath) {
       step.path = text_.substr(work.pos, dot - work.pos);
-      step.index = int(script_.statements_.size()) - 1;
+      step.index = statement;
     }
     step.nextResolved = resolved;
     step.nextUnresolved = unresolved;
+  }
+
+  // The command part after the '.' at dot, up to the ';' at end: one for
+  // every step whose path ends at that '.'.
+  int StatementAfter(std::size_t dot, std::size_t end) {
+    const auto [it, added] = statementAt_.try_emplace(dot, int(script_.statements_.size()));
+    if (added) script_.statements_.emplace_back(text_.substr(dot + 1, end == kNone ? kNone : end - dot - 1));
+    return it->second;
   }
 
   void FillCondition(const Work& work) {
@@ -114,12 +175,12 @@ class CompiledScript::Compiler {
   // any else branches when they are skipped).
   Branch BlockBranch(std::size_t pos, bool skipElses) {
     Branch branch;
-    const std::size_t open = text_.find('{', pos);
+    const std::size_t open = marks_.Next(TextMarks::kOpen, pos);
     if (open == kNone) return branch;
     branch.stops = false;
     branch.hasBlock = true;
     branch.block = StepAt(true, open + 1);
-    const std::size_t close = text_.find('}', open + 1);
+    const std::size_t close = marks_.Next(TextMarks::kClose, open + 1);
     if (close == kNone) {
       branch.next = kStop;
     } else {
@@ -128,19 +189,33 @@ class CompiledScript::Compiler {
     return branch;
   }
 
+  // The step after the else parts that follow pos. Every part of a chain
+  // looks past all the parts after it, so each position's answer is kept.
   int AfterElses(std::size_t pos) {
+    walked_.clear();
+    int step = kStop;
     for (;;) {
+      if (const auto known = afterElses_.find(pos); known != afterElses_.end()) {
+        step = known->second;
+        break;
+      }
+      walked_.push_back(pos);
       const std::size_t next = SkipStatementSpace(text_, pos);
-      if (!StartsWithAt(text_, next, "else")) return StepAt(false, pos);
-      pos = SkipBraces(text_, next);
-      if (pos == kNone) return kStop;
+      if (!StartsWithAt(text_, next, "else")) {
+        step = StepAt(false, pos);
+        break;
+      }
+      pos = marks_.SkipBraces(next);
+      if (pos == kNone) break;
     }
+    for (std::size_t walked : walked_) afterElses_[walked] = step;
+    return step;
   }
 
   // The skipped block, then an "else" block or the next step; an "else if"
   // is that next step and is evaluated.
   Branch FalseBranch(std::size_t pos) {
-    const std::size_t after = SkipBraces(text_, pos);
+    const std::size_t after = marks_.SkipBraces(pos);
     if (after == kNone) return Branch{};
     const std::size_t next = SkipStatementSpace(text_, after);
     if (StartsWithAt(text_, next, "else") && !StartsWithAt(text_, next, "else if")) {
@@ -151,7 +226,12 @@ class CompiledScript::Compiler {
 
   CompiledScript& script_;
   std::string_view text_;
-  std::unordered_map<std::size_t, int> steps_;
+  const TextMarks marks_;
+  // Two entries a position: outside a block, inside one.
+  std::vector<int> stepAt_;
+  std::unordered_map<std::size_t, int> statementAt_;
+  std::unordered_map<std::size_t, int> afterElses_;
+  std::vector<std::size_t> walked_;
   std::vector<Work> work_;
 };
 

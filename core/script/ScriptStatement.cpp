@@ -203,7 +203,6 @@ struct StatementPlan {
 };
 
 CompiledStatement::CompiledStatement(std::string_view text) {
-  text = text.substr(0, text.find(';'));
   const std::size_t open = text.find('(');
   if (open == kNone) return;
   readable_ = true;
