@@ -25,54 +25,74 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// For every position of a text, where the next of each character the
-// reading looks for stands, found in one pass from the end; for a '{', also
-// after the '}' that closes it. Steps overlap (statements of many blocks end
-// at one far ';', every part of an else chain looks past all the parts after
-// it), so each look-up must cost the same however far its answer lies.
+// Where the characters the reading looks for stand, found in one pass:
+// steps overlap (the statements of many blocks end at one far ';', every part
+// of an else chain looks past all the parts after it), so a look-up must not
+// cost the distance to its answer. For every position, the next ';' and '.';
+// the braces, fewer, by their positions, and for each '{' the position after
+// the '}' that closes it.
 class TextMarks {
  public:
-  enum Mark { kSemicolon, kDot, kOpen, kClose, kAfterMatch, kMarks };
-
-  explicit TextMarks(std::string_view text) : marks_(text.size() + 1) {
-    marks_.back().fill(kAbsent);
+  explicit TextMarks(std::string_view text) : next_(text.size() + 1) {
+    next_.back() = {kAbsent, kAbsent};
     for (std::size_t pos = text.size(); pos-- > 0;) {
-      Entry& entry = marks_[pos];
-      entry = marks_[pos + 1];
-      entry[kAfterMatch] = kAbsent;
-      const char c = text[pos];
-      const int mark = c == ';' ? kSemicolon : c == '.' ? kDot : c == '{' ? kOpen : c == '}' ? kClose : kMarks;
-      if (mark != kMarks) entry[mark] = static_cast<std::uint32_t>(pos);
+      Next& next = next_[pos];
+      next = next_[pos + 1];
+      if (text[pos] == '.') next.dot = static_cast<std::uint32_t>(pos);
+      if (text[pos] != ';') continue;
+      next.semicolon = static_cast<std::uint32_t>(pos);
+      ++semicolons_;
     }
-    // Forwards, a '}' closes the latest '{' still open.
-    std::vector<std::uint32_t> opens;
+    // A '}' closes the latest '{' still open.
+    std::vector<std::size_t> open;
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
-      if (text[pos] == '{') opens.push_back(static_cast<std::uint32_t>(pos));
-      if (text[pos] == '}' && !opens.empty()) {
-        marks_[opens.back()][kAfterMatch] = static_cast<std::uint32_t>(pos + 1);
-        opens.pop_back();
+      if (text[pos] == '{') {
+        open.push_back(opens_.size());
+        opens_.push_back(pos);
+        afterMatch_.push_back(kNone);
+      } else if (text[pos] == '}') {
+        closes_.push_back(pos);
+        if (open.empty()) continue;
+        afterMatch_[open.back()] = pos + 1;
+        open.pop_back();
       }
     }
+    for (std::vector<std::size_t>* positions : {&opens_, &closes_, &afterMatch_}) positions->push_back(kNone);
   }
 
-  // The first such character at or after pos; npos without one.
-  std::size_t Next(Mark mark, std::size_t pos) const {
-    const std::uint32_t found = marks_[std::min(pos, marks_.size() - 1)][mark];
-    return found == kAbsent ? kNone : found;
-  }
+  // The first ';', '.', '{' or '}' at or after pos; npos without one.
+  std::size_t NextSemicolon(std::size_t pos) const { return Found(next_[std::min(pos, next_.size() - 1)].semicolon); }
+  std::size_t NextDot(std::size_t pos) const { return Found(next_[std::min(pos, next_.size() - 1)].dot); }
+  std::size_t NextOpen(std::size_t pos) const { return opens_[FirstFrom(opens_, pos)]; }
+  std::size_t NextClose(std::size_t pos) const { return closes_[FirstFrom(closes_, pos)]; }
 
   // After the '}' that closes the first brace pair from pos; npos without
   // one.
-  std::size_t SkipBraces(std::size_t pos) const {
-    const std::size_t open = Next(kOpen, pos);
-    return open == kNone ? kNone : Next(kAfterMatch, open);
-  }
+  std::size_t SkipBraces(std::size_t pos) const { return afterMatch_[FirstFrom(opens_, pos)]; }
+
+  // Steps start at the text's start or after a ';' or a brace; inside
+  // blocks and out of them, they seldom start twice at one place.
+  std::size_t StepStarts() const { return semicolons_ + opens_.size() + closes_.size() - 1; }
 
  private:
   static constexpr std::uint32_t kAbsent = UINT32_MAX;
-  using Entry = std::array<std::uint32_t, kMarks>;
+  struct Next {
+    std::uint32_t semicolon;
+    std::uint32_t dot;
+  };
 
-  std::vector<Entry> marks_;
+  static std::size_t Found(std::uint32_t pos) { return pos == kAbsent ? kNone : pos; }
+  // The index of the first position at or after pos, into positions with a
+  // last entry npos.
+  static std::size_t FirstFrom(const std::vector<std::size_t>& positions, std::size_t pos) {
+    return static_cast<std::size_t>(std::lower_bound(positions.begin(), positions.end() - 1, pos) - positions.begin());
+  }
+
+  std::vector<Next> next_;
+  std::size_t semicolons_ = 0;
+  std::vector<std::size_t> opens_;
+  std::vector<std::size_t> closes_;
+  std::vector<std::size_t> afterMatch_;  // for each of opens_
 };
 
 }  // namespace
@@ -83,6 +103,7 @@ class CompiledScript::Compiler {
       : script_(script), text_(script.text_), marks_(text_), stepAt_(2 * (text_.size() + 1), kUnknown) {}
 
   void Compile() {
+    script_.steps_.reserve(marks_.StepStarts());
     script_.first_ = StepAt(false, 0);
     while (!work_.empty()) {
       const Work work = work_.back();
@@ -129,14 +150,14 @@ class CompiledScript::Compiler {
   // The next ';' is looked for from the '.' when the path named an object,
   // else from the statement's start.
   void FillStatement(const Work& work) {
-    const std::size_t dot = marks_.Next(TextMarks::kDot, work.pos);
+    const std::size_t dot = marks_.NextDot(work.pos);
     const bool hasPath = dot != kNone && dot - work.pos < kStatementPathChars;
-    const std::size_t fromStart = marks_.Next(TextMarks::kSemicolon, work.pos);
+    const std::size_t fromStart = marks_.NextSemicolon(work.pos);
     const int unresolved = fromStart == kNone ? kStop : StepAt(work.inBlock, fromStart + 1);
     int resolved = kStop;
     int statement = 0;
     if (hasPath) {
-      const std::size_t fromDot = marks_.Next(TextMarks::kSemicolon, dot);
+      const std::size_t fromDot = marks_.NextSemicolon(dot);
       resolved = fromDot == kNone ? kStop : StepAt(work.inBlock, fromDot + 1);
       statement = StatementAfter(dot, fromDot);
     }
@@ -144,7 +165,8 @@ class CompiledScript::Compiler {
     step.begin = static_cast<std::uint32_t>(work.pos);
     step.hasPath = hasPath;
     if (hasPath) {
-      step.path = text_.substr(work.pos, dot - work.pos);
+      step.pathChars = static_cast<std::uint32_t>(dot - work.pos);
+      step.onThis = script_.PathOf(step) == "this";
       step.index = statement;
     }
     step.nextResolved = resolved;
@@ -175,12 +197,12 @@ class CompiledScript::Compiler {
   // any else branches when they are skipped).
   Branch BlockBranch(std::size_t pos, bool skipElses) {
     Branch branch;
-    const std::size_t open = marks_.Next(TextMarks::kOpen, pos);
+    const std::size_t open = marks_.NextOpen(pos);
     if (open == kNone) return branch;
     branch.stops = false;
     branch.hasBlock = true;
     branch.block = StepAt(true, open + 1);
-    const std::size_t close = marks_.Next(TextMarks::kClose, open + 1);
+    const std::size_t close = marks_.NextClose(open + 1);
     if (close == kNone) {
       branch.next = kStop;
     } else {
@@ -270,7 +292,9 @@ class CompiledScript::Runner {
 
  private:
   int RunStatement(Step& step) {
-    Object* target = step.hasPath ? ResolveScriptPath(*context_.Get(), step.path, sender_.Get()) : nullptr;
+    Object* target = step.onThis    ? context_.Get()
+                     : step.hasPath ? ResolveScriptPath(*context_.Get(), script_.PathOf(step), sender_.Get())
+                                    : nullptr;
     if (target == nullptr) {
       Report(step, step.hasPath ? StatementFault::kNoObject : StatementFault::kNoPath, false);
       return step.nextUnresolved;
@@ -307,7 +331,7 @@ bool CompiledScript::Run(Object& context, Object* sender, long long& workLeft) {
 std::string_view CompiledScript::StatementText(const Step& step, bool resolved) const {
   const std::string_view text(text_);
   const std::size_t end = step.isCondition ? text.find('{', step.begin)
-                                           : text.find(';', resolved ? step.begin + step.path.size() : step.begin);
+                                           : text.find(';', resolved ? step.begin + step.pathChars : step.begin);
   return text.substr(step.begin, end == kNone ? kNone : end - step.begin);
 }
 

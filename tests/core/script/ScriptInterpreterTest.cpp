@@ -214,7 +214,8 @@ TEST_F(ScriptTest, IfElseChainsRunOneBranch) {
 TEST_F(ScriptTest, TextsWhoseStepsOverlapRunByTheLanguagesRules) {
   std::string chain = "if ( this.GetProbeInt() = 0 ) { this.ProbeInt(0); }";
   for (int i = 1; i < 1000; ++i) {
-    chain += " else if ( this.GetProbeInt() = " + std::to_string(i) + " ) { this.ProbeInt(" + std::to_string(i) + "); }";
+    const std::string n = std::to_string(i);
+    chain += " else if ( this.GetProbeInt() = " + n + " ) { this.ProbeInt(" + n + "); }";
   }
   chain += " this.ProbeInt(-1);";
   struct Case {
@@ -226,9 +227,15 @@ TEST_F(ScriptTest, TextsWhoseStepsOverlapRunByTheLanguagesRules) {
   const std::string blocks =
       "if ( this.GetActive() ) { this.ProbeInt(1) } if ( this.GetActive() ) { this.ProbeInt(2) } this.ProbeInt(3);";
   const Case cases[] = {
-      {chain, 0, {0, -1}},       {chain, 700, {700, -1}}, {chain, 999, {999, -1}},
-      {chain, 5000, {-1}},       {openBraces, 0, {}},     {openBraces, 1, {2}},
-      {blocks, 0, {1, 2, 3}},    {"a;b;this.ProbeInt(1);", 0, {1}}, {"this;this.ProbeInt(1);", 0, {1}},
+      {chain, 0, {0, -1}},
+      {chain, 700, {700, -1}},
+      {chain, 999, {999, -1}},
+      {chain, 5000, {-1}},
+      {openBraces, 0, {}},
+      {openBraces, 1, {2}},
+      {blocks, 0, {1, 2, 3}},
+      {"a;b;this.ProbeInt(1);", 0, {1}},
+      {"this;this.ProbeInt(1);", 0, {1}},
   };
   for (const Case& c : cases) {
     door->intValue = c.value;
