@@ -17,20 +17,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTGE_SANITIZE=ON -DTGE_FUZZ=ON >/dev/null
 cmake --build build -j "$jobs"
 
-# intercept_tls_get_addr=0: this runtime's leak checker misreads the thread-local
-# storage of the software GL driver it loads at run time and crashes; leaks are still checked.
-# detect_stack_use_after_return=1: a pointer to a local read after its function returned
-# (a draw queued with a colour on the stack) fails instead of reading stale stack.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0:detect_stack_use_after_return=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp"
-export ALSOFT_DRIVERS=null
-export SDL_AUDIODRIVER=dummy
-export LIBGL_ALWAYS_SOFTWARE=1
-# CTest runs a test per core already: one rasteriser thread each spends no
-# time handing tiny pictures between threads. The shaders the software
-# rasteriser compiles are cached for the rest of the run.
-export LP_NUM_THREADS=1
+source tools/test_env.sh
+tge_test_env "$PWD"
+# The shaders the software rasteriser compiles are cached for the rest of the run.
 export MESA_SHADER_CACHE_DIR="$PWD/build/mesa-shader-cache"
 cd build
 xvfb-run -a ctest --output-on-failure -j "$jobs"

@@ -12,11 +12,11 @@
 #include "app/PlayerStart.h"
 #include "app/Screenshot.h"
 #include "core/BaseCommandIds.h"
-#include "core/CommandArgs.h"
 #include "core/World.h"
 #include "core/files/PackFileSystem.h"
 #include "core/files/StdioFileSystem.h"
 #include "core/math/Random.h"
+#include "core/trees/ObjectServices.h"
 #include "engine/Engine.h"
 #include "platform/gfx/GlDevice.h"
 #include "platform/gfx/GlDriverPin.h"
@@ -87,12 +87,6 @@ std::string LibraryError(const std::string& path, bool archiveOpen, const std::s
             std::filesystem::current_path().string() + ".";
   }
   return text;
-}
-
-void RaiseWithoutSender(Object& root, int eventId) {
-  ArgumentBlock block;
-  block.Push<std::int32_t>(eventId).PushPointer(nullptr);
-  root.ExecuteCommand(kCommandRaiseEvent, block.Data());
 }
 
 }  // namespace
@@ -249,7 +243,7 @@ bool GameShell::OpenFirstScene() {
       ShowError(ErrorNaming(config_.dataRoot + kDataFolder + config_.globalScene));
       return false;
     }
-    RaiseWithoutSender(engine, kEventOnEngineStarted);
+    RaiseEventInTree(engine, kEventOnEngineStarted);
     engine.MarkSimulatorBuilt();
   }
   GetEngineServices()->DiscardWaitingInput();

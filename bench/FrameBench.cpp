@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 #include "engine/Engine.h"
 #include "platform/gfx/NullDevice.h"
 #include "tests/support/NullScene.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 #include "core/ClassIds.h"
 #include "core/ObjectFactory.h"
 #include "engine/Engine.h"

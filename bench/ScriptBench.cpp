@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 #include "bench/BenchTree.h"
 #include "core/CommandRegistry.h"
 #include "core/Object.h"

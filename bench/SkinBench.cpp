@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 #include "core/ClassIds.h"
 #include "core/ObjectFactory.h"
 #include "engine/Engine.h"

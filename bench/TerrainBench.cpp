@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 #include "bench/OffscreenGlDevice.h"
 #include "demo/assets/DemoTerrain.h"
 #include "platform/gfx/GlDevice.h"

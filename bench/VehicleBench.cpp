@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 #include "core/ActiveCameraTable.h"
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"

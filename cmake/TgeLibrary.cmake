@@ -6,13 +6,22 @@ function(tge_precompile_std_headers name)
                             <limits> <memory> <optional> <span> <string> <string_view> <type_traits> <vector>)
 endfunction()
 
+# tge_headers(NAME headers...): the headers a library's users include, by
+# their path from the project root. The root is on the include path of what
+# links the library in this build; the package installs the headers under
+# include/tge, which its targets then have on theirs.
+function(tge_headers name)
+  target_sources(${name} PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${ARGN})
+endfunction()
+
 # tge_library(NAME folder [DEPS targets...]): one static library per source
-# folder, holding every .cpp below it, with the project root on the include path.
+# folder, holding every .cpp below it, with its headers (tge_headers).
 function(tge_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  tge_headers(${name} ${headers})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tge_precompile_std_headers(${name})
   # The fuzz targets link the libraries, so they carry the coverage

@@ -24,6 +24,7 @@
 #include "demo/places/DemoVehicle.h"
 #include "demo/places/DemoWalk.h"
 #include "demo/places/DemoWeather.h"
+#include "tools/FigureWriter.h"
 #include "tools/GameResources.h"
 #include "tools/PackWriter.h"
 #include "tools/SceneWriter.h"

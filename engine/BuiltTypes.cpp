@@ -1,5 +1,8 @@
 #include "engine/BuiltTypes.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/ClassIds.h"
 #include "core/File.h"
 #include "core/World.h"
@@ -97,10 +100,10 @@ constexpr BuiltType kBuiltTypes[] = {
     {kClassAnimation, &RegisterAnimationCommands},
     {kClassWeapon, &RegisterWeaponCommands},
     {kClassAmmunition, &RegisterAmmunitionCommands},
+    {kClassViewTrigger, &RegisterViewTriggerCommands},
     {kClassWindow, &RegisterWindowCommands},
     {kClassSprite, &RegisterSpriteCommands},
     {kClassText, &RegisterTextCommands},
-    {kClassViewTrigger, &RegisterViewTriggerCommands},
     {kClassButton, &RegisterButtonCommands},
     {kClassCollector, &RegisterCollectorCommands},
     {kClassWeatherDetail, &RegisterWeatherDetailCommands},
@@ -153,6 +156,13 @@ constexpr BuiltType kBuiltTypes[] = {
     {kClassProjectTexture, &RegisterProjectTextureCommands},
     {kClassSplineObject, &RegisterSplineObjectCommands},
 };
+
+constexpr bool InClassIdOrder() {
+  return std::adjacent_find(std::begin(kBuiltTypes), std::end(kBuiltTypes), [](const BuiltType& a, const BuiltType& b) {
+           return a.classId >= b.classId;
+         }) == std::end(kBuiltTypes);
+}
+static_assert(InClassIdOrder(), "the built types are listed in increasing class id, each once");
 
 }  // namespace
 

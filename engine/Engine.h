@@ -249,7 +249,7 @@ class Engine : public Object {
   void SendFocusInput(const Vector3& screenPoint, const Vector3& movement);
   void DrawCursor(const Vector3& screenPoint);
   // The frame's passes over every World.
-  static void RunWorldPasses();
+  void RunWorldPasses();
   void UpdateSound();
   // The object a String128 path argument names, from the engine.
   Object* ResolvePathArgument(CommandArgs args, std::size_t offset);
@@ -286,6 +286,9 @@ class Engine : public Object {
   QuitCallback quit_ = nullptr;
   // Frame time gathered since the sound listener was last updated.
   float soundUpdateTime_ = 0;
+  // The storage of the frame's list of Worlds, kept between frames so a warm
+  // frame allocates nothing; a pass that ran the passes again would find it taken.
+  std::vector<ObjectRef<World>> spareWorlds_;
   std::uint32_t helperMask_ = 0;
   ResourceRef debugFont_;
   ResourceRef debugMicroFont_;

@@ -9,10 +9,11 @@
 
 #include "core/ActiveCameraTable.h"
 #include "core/BaseCommandIds.h"
-#include "core/CommandArgs.h"
 #include "core/ObjectHooks.h"
 #include "core/ObjectRef.h"
+#include "core/trees/ObjectServices.h"
 #include "engine/Engine.h"
+#include "objects/ui/widgets/Window.h"
 #include "services/EngineServices.h"
 #include "services/RenderDevice.h"
 
@@ -47,12 +48,11 @@ constexpr int kActionLastPadButton = 17;
 constexpr int kInputFirstPadDirection = 4;
 constexpr int kInputPadCross = 16;
 
-// Widget input codes.
-constexpr int kCodeAccept = 46;
-constexpr int kCodeBack = 47;
-constexpr int kCodeUp = 48;
-constexpr int kCodeDown = 49;
-constexpr int kCodeRight = 51;
+// The arrows, Tab, Return, Back and the pad buttons reach the widgets under
+// their action ids, which are the widgets' own input codes.
+static_assert(kActionAccept == kWidgetOk && kActionBack == kWidgetCancel);
+static_assert(kActionFirstArrow == kWidgetUp && kActionLastArrow == kWidgetRight && kActionNext == kWidgetNext);
+static_assert(kActionFirstPadButton == kWidgetFirstPadButton && kActionLastPadButton == kWidgetLastPadButton);
 constexpr int kNoCode = -1;
 
 // The cursor sprite: drawn above everything, its hot spot 4 pixels in.
@@ -73,10 +73,10 @@ bool Released(const EngineServices& services, int action) {
 // types on the on-screen keyboard. It is read by its own inputs: the
 // d-pad's actions also hold letter keys, which must type into text fields.
 int PadDownCode(const EngineServices& services) {
-  for (int i = 0; i <= kCodeRight - kCodeUp; ++i) {
-    if (services.IsInputPressed(kPlayer, kInputFirstPadDirection + i) != 0) return kCodeUp + i;
+  for (int i = 0; i <= kWidgetRight - kWidgetUp; ++i) {
+    if (services.IsInputPressed(kPlayer, kInputFirstPadDirection + i) != 0) return kWidgetUp + i;
   }
-  return services.IsInputPressed(kPlayer, kInputPadCross) != 0 ? kCodeAccept : kNoCode;
+  return services.IsInputPressed(kPlayer, kInputPadCross) != 0 ? kWidgetOk : kNoCode;
 }
 
 // The wheel and the page keys win over Ok. Without any of them a pressed
@@ -84,15 +84,15 @@ int PadDownCode(const EngineServices& services) {
 // focus and reaches sliders.
 int InputDownCode(const EngineServices& services) {
   int code = kNoCode;
-  if (Pressed(services, kActionAccept) || Pressed(services, kActionPointerPrimary)) code = kCodeAccept;
+  if (Pressed(services, kActionAccept) || Pressed(services, kActionPointerPrimary)) code = kWidgetOk;
   if (Pressed(services, kActionWheelUp)) {
-    code = kCodeUp;
+    code = kWidgetUp;
   } else if (Pressed(services, kActionWheelDown)) {
-    code = kCodeDown;
+    code = kWidgetDown;
   } else if (Pressed(services, kActionPageUp)) {
-    code = kCodeUp;
+    code = kWidgetUp;
   } else if (Pressed(services, kActionPageDown)) {
-    code = kCodeDown;
+    code = kWidgetDown;
   }
   if (code != kNoCode) return code;
   for (int action = kActionFirstArrow; action <= kActionLastArrow; ++action) {
@@ -105,8 +105,8 @@ int InputDownCode(const EngineServices& services) {
 // Escape also holds the pad's Start: in the frame that takes Escape as the
 // way back to the menu (`exited`), its release is no Start for the menu.
 int InputUpCode(const EngineServices& services, bool exited) {
-  if (Released(services, kActionAccept) || Released(services, kActionPointerPrimary)) return kCodeAccept;
-  if (Released(services, kActionPointerSecondary) || Released(services, kActionBack)) return kCodeBack;
+  if (Released(services, kActionAccept) || Released(services, kActionPointerPrimary)) return kWidgetOk;
+  if (Released(services, kActionPointerSecondary) || Released(services, kActionBack)) return kWidgetCancel;
   for (int action = kActionFirstArrow; action <= kActionLastArrow; ++action) {
     if (Released(services, action)) return action;
   }
@@ -114,12 +114,6 @@ int InputUpCode(const EngineServices& services, bool exited) {
     if (Released(services, action) && !(exited && action == kActionPadStart)) return action;
   }
   return kNoCode;
-}
-
-void RaiseWithoutSender(Object& root, int eventId) {
-  ArgumentBlock block;
-  block.Push<std::int32_t>(eventId).PushPointer(nullptr);
-  root.ExecuteCommand(kCommandRaiseEvent, block.Data());
 }
 
 }  // namespace
@@ -155,10 +149,7 @@ void Engine::RunFrame() {
 // during the frame waits for the next one, and one destroyed during it (a
 // tick may unload the File holding it) is skipped.
 void Engine::RunWorldPasses() {
-  // The list's storage is kept between frames, so a warm frame allocates
-  // nothing; a pass that ran the passes again would find it taken.
-  static std::vector<ObjectRef<World>> spare;
-  std::vector<ObjectRef<World>> worlds = std::move(spare);
+  std::vector<ObjectRef<World>> worlds = std::move(spareWorlds_);
   const std::vector<World*>& list = World::GetWorldList();
   worlds.assign(list.begin(), list.end());
   for (const ObjectRef<World>& world : worlds) {
@@ -172,7 +163,7 @@ void Engine::RunWorldPasses() {
     if (world) world->PostPass();
   }
   worlds.clear();
-  spare = std::move(worlds);
+  spareWorlds_ = std::move(worlds);
 }
 
 void Engine::UpdateSound() {
@@ -212,7 +203,7 @@ bool Engine::HandleExitToMenu() {
   const std::vector<World*>& list = World::GetWorldList();
   const std::vector<ObjectRef<World>> worlds(list.begin(), list.end());
   for (const ObjectRef<World>& world : worlds) {
-    if (world && world->GetActive()) RaiseWithoutSender(*world.Get(), kEventOnInputExitToMenu);
+    if (world && world->GetActive()) RaiseEventInTree(*world.Get(), kEventOnInputExitToMenu);
   }
   return true;
 }

@@ -22,7 +22,8 @@ fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp"
+# The sanitizers split their options at blanks, so the path is quoted for them too.
+export LSAN_OPTIONS="suppressions='$root/tests/lsan.supp'"
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
 # run_target PROGRAM: fuzzes until the time is up; a run that fails within

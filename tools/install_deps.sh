@@ -18,6 +18,7 @@ TGE_TEST_PACKAGES=(
   "${TGE_PACKAGES[@]}"
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev xvfb xauth
+  locales
   libbenchmark-dev
 )
 

@@ -38,6 +38,12 @@ void BroadcastCommand(Object& root, std::uint32_t commandId, void* block) {
   root.ExecuteCommand(kCommandBroadcast, broadcast.Data());
 }
 
+void RaiseEventInTree(Object& root, std::int32_t eventId) {
+  ArgumentBlock event;
+  event.Push(eventId).PushPointer(nullptr);
+  root.ExecuteCommand(kCommandRaiseEvent, event.Data());
+}
+
 ObjectServices::ObjectServices() : objectFile_(dataPath_, dataRoot_) {}
 
 // The steps after the load run whatever it gave: what was loaded before a
@@ -48,9 +54,7 @@ bool ObjectServices::OpenObjectFile(Object& parent, const std::string& name) {
   const bool loaded = objectFile_.Load(parent, name);
   if (rootWorld_ != nullptr) BroadcastCommand(parent, kCommandSetWorld, rootWorld_);
   parent.Precalculate();
-  ArgumentBlock event;
-  event.Push(kEventOnFileLoaded).PushPointer(nullptr);
-  parent.ExecuteCommand(kCommandRaiseEvent, event.Data());
+  RaiseEventInTree(parent, kEventOnFileLoaded);
   parent.ExecuteCommand(kCommandCreatePhysics, nullptr);
   parent.ExecuteCommand(kCommandStartPhysics, nullptr);
   lastOpenedFile_ = name;

@@ -147,5 +147,8 @@ class FrameDeletionHold {
 
 // Sends a command to root and every object of its subtree (internal 178).
 void BroadcastCommand(Object& root, std::uint32_t commandId, void* block);
+// Raises an event with no sender on root and every object of its subtree
+// (internal 179).
+void RaiseEventInTree(Object& root, std::int32_t eventId);
 
 }  // namespace tge

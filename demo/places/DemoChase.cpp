@@ -5,8 +5,8 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/Object.h"
-#include "demo/assets/DemoFigure.h"
 #include "objects/gameplay/navigation/VisionGraph.h"
+#include "tools/FigureWriter.h"
 #include "tools/NavMeshBuilder.h"
 #include "tools/SceneWriter.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "platform/gfx/TextureLoader.h"
 #include "platform/image/Image.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 #include "core/files/FileSystem.h"
 #include "core/files/SerializeStream.h"
 #include "platform/video/MediaFile.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 #include "core/ListWalk.h"
 
 namespace tge::test {

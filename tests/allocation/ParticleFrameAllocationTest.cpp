@@ -3,7 +3,7 @@
 // each drawn and queued for 100 frames once warm.
 #include <cmath>
 
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 #include "objects/scene/effects/Dev2.h"
 #include "objects/scene/effects/ParticleSystem.h"
 #include "objects/scene/effects/Trail.h"

@@ -5,7 +5,7 @@
 #include "core/ObjectFactory.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/script/Timer.h"
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/core/WorldTestUtil.h"
 
 namespace tge::test {

@@ -1,6 +1,10 @@
-// The blocks of commands docs/MAKING_A_GAME.md gives for building, packing
-// and starting an example game, run as a script against this build of the
-// engine: a guide whose commands stop working fails its example's test.
+// The blocks of commands docs/MAKING_A_GAME.md gives for installing the
+// engine and for building, packing and starting an example game, run as
+// scripts against this build of the engine: a guide whose commands stop
+// working fails its example's test. The engine is installed from this build
+// and then moved, and neither the package nor the game's build may name the
+// engine's sources or build folder: a game made so keeps working when the
+// clone moves or goes.
 #pragma once
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +16,9 @@
 #include "tests/support/TempFolder.h"
 
 namespace tge::test {
+
+// The line in the guide above the block that installs the engine.
+inline constexpr const char* kInstallMark = "<!-- The example games' tests install the engine with the commands below. -->";
 
 // The guide's ```sh block after the line mark; empty when there is none.
 inline std::vector<std::string> GuideCommands(const std::string& mark) {
@@ -25,33 +32,66 @@ inline std::vector<std::string> GuideCommands(const std::string& mark) {
   return commands;
 }
 
-// The commands as a script: the engine is this build and the game is made in
-// folder/game; the last command (the start) gets startOptions, which make it
-// take a screenshot and end.
-inline std::string GuideScript(const ::tge::testing::TempFolder& folder, std::vector<std::string> commands,
-                               const std::string& startOptions) {
+// The commands as a script run from the top of the sources, with the guide's
+// own ENGINE and GAME lines left out (the script's prologue sets them) and
+// the guide's build folder read as this build's.
+inline std::string GuideScript(const std::string& prologue, const std::vector<std::string>& commands) {
   std::ostringstream script;
-  script << "set -eu\nexport ENGINE='" TGE_BUILD_DIR "' GAME='" << folder.Path().string() << "/game'\n"
-         << "export CXX='" TGE_CXX_COMPILER "' LDFLAGS=-fuse-ld=lld XDG_RUNTIME_DIR='" << folder.Path().string()
-         << "'\nexport SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1\n"
-         << "cd '" TGE_SOURCE_DIR "'\n";
-  commands.back() += " " + startOptions;
-  for (const std::string& command : commands) {
-    if (!command.starts_with("ENGINE=") && !command.starts_with("GAME=")) script << command << '\n';
+  script << "set -eu\n" << prologue << "cd '" TGE_SOURCE_DIR "'\n";
+  for (std::string command : commands) {
+    if (command.starts_with("ENGINE=") || command.starts_with("GAME=")) continue;
+    for (std::size_t at; (at = command.find("build-release")) != std::string::npos;) {
+      command.replace(at, 13, TGE_BUILD_DIR);
+    }
+    script << command << '\n';
   }
   return script.str();
 }
 
-// Runs the block after mark in folder and checks that every command
-// succeeded and the game ended well.
-inline void RunGuideCommands(const ::tge::testing::TempFolder& folder, const std::string& mark,
-                             const std::string& startOptions) {
-  const std::vector<std::string> commands = GuideCommands(mark);
-  ASSERT_FALSE(commands.empty()) << "docs/MAKING_A_GAME.md has no ```sh block after " << mark;
-  folder.WriteFile("commands.sh", GuideScript(folder, commands, startOptions));
+// Runs a script in folder and checks that it ended well.
+inline void RunGuideScript(const ::tge::testing::TempFolder& folder, const std::string& script) {
+  folder.WriteFile("commands.sh", script);
   const std::string run = "cd '" + folder.Path().string() + "' && timeout " + kProgramHangSeconds +
                           " bash commands.sh > out.txt 2>&1";
   ExpectCleanRun(std::system(run.c_str()), folder.ReadFile("out.txt"));
+}
+
+// A check, as a script's last line, that no text file below path names the
+// engine's sources or its build folder.
+inline std::string NothingPointsBack(const std::string& path) {
+  return "if grep -rlIF -e '" TGE_SOURCE_DIR "' -e '" TGE_BUILD_DIR "' '" + path +
+         "'; then echo 'ERROR: these name the clone'; exit 1; fi\n";
+}
+
+// Installs this build by the guide's commands into folder/installed, then
+// moves the package to folder/engine, where the examples find it.
+inline void InstallEngine(const ::tge::testing::TempFolder& folder) {
+  const std::vector<std::string> commands = GuideCommands(kInstallMark);
+  ASSERT_FALSE(commands.empty()) << "docs/MAKING_A_GAME.md has no ```sh block after " << kInstallMark;
+  const std::string installed = folder / "installed", engine = folder / "engine";
+  RunGuideScript(folder, GuideScript("export ENGINE='" + installed + "'\n", commands) + "mv '" + installed + "' '" +
+                             engine + "'\n" + NothingPointsBack(engine));
+}
+
+// Runs the example block after mark in folder against the engine installed
+// there (InstallEngine), the game made in folder/game, and checks that every
+// command succeeded, the game ended well and the game's build names nothing
+// of the engine's clone. The last command (the start) gets startOptions,
+// which make it take a screenshot and end. No sound output is chosen: the
+// guide's own commands choose it on a machine without a sound device.
+inline void RunGuideCommands(const ::tge::testing::TempFolder& folder, const std::string& mark,
+                             const std::string& startOptions) {
+  InstallEngine(folder);
+  if (::testing::Test::HasFailure()) return;
+  std::vector<std::string> commands = GuideCommands(mark);
+  ASSERT_FALSE(commands.empty()) << "docs/MAKING_A_GAME.md has no ```sh block after " << mark;
+  commands.back() += " " + startOptions;
+  const std::string game = folder / "game";
+  const std::string prologue = "export ENGINE='" + folder / "engine" + "' GAME='" + game + "'\nexport CXX='" +
+                               TGE_CXX_COMPILER "' LDFLAGS=-fuse-ld=lld XDG_RUNTIME_DIR='" + folder.Path().string() +
+                               "'\nexport SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1\n"
+                               "unset ALSOFT_DRIVERS\n";
+  RunGuideScript(folder, GuideScript(prologue, commands) + NothingPointsBack(game + "/build"));
 }
 
 }  // namespace tge::test

@@ -5,10 +5,10 @@
 // narrows what is drawn behind it to the view through its box. Mesh
 // entries go to the services' render queue; without a services object the
 // walk still visits and stamps the cells.
-#include "core/BaseCommandIds.h"
 #include "core/ChildWalk.h"
 #include "core/ObjectHooks.h"
 #include "core/World.h"
+#include "core/trees/ObjectServices.h"
 #include "objects/gameplay/world/Space.h"
 #include "services/EngineServices.h"
 #include "services/render/RenderQueue.h"
@@ -20,12 +20,6 @@ namespace {
 
 constexpr int kEventOnFirstTimeDrawn = 217;
 constexpr int kEventOnStartDraw = 218;
-
-void RaiseInSubtree(Object& root, int eventId) {
-  ArgumentBlock block;
-  block.Push<std::int32_t>(eventId).PushPointer(nullptr);
-  root.ExecuteCommand(kCommandRaiseEvent, block.Data());
-}
 
 }  // namespace
 
@@ -63,11 +57,11 @@ bool Space::RaiseDrawEvents() {
   const DeletionHold hold;
   const World& world = *GetWorld();
   if (lastDrawnFrame_ == 0) {
-    RaiseInSubtree(*this, kEventOnFirstTimeDrawn);
+    RaiseEventInTree(*this, kEventOnFirstTimeDrawn);
     if (IsRetired()) return false;
-    RaiseInSubtree(*this, kEventOnStartDraw);
+    RaiseEventInTree(*this, kEventOnStartDraw);
   } else if (lastDrawnFrame_ != world.GetPreviousFrameStamp()) {
-    RaiseInSubtree(*this, kEventOnStartDraw);
+    RaiseEventInTree(*this, kEventOnStartDraw);
   }
   return !IsRetired();
 }

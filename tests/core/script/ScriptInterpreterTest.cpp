@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "core/script/ScriptText.h"
 #include "tests/core/script/ScriptProbe.h"
+#include "tests/support/TempFolder.h"
 
 namespace tge::scripttest {
 namespace {
@@ -305,18 +309,32 @@ TEST_F(ScriptTest, BlocksHoldPlainStatementsOnly) {
   EXPECT_FALSE(Run("if ( this.GetActive( ").size() > 1);
 }
 
+// A locale that writes its decimal point as a comma, made for the test: most
+// machines have none installed. Empty when the system cannot make one.
+std::string MakeCommaLocale(const testing::TempFolder& folder) {
+  const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8") + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return {};
+  ::setenv("LOCPATH", folder.Path().c_str(), 1);
+  return "de_DE.UTF-8";
+}
+
 TEST(ScriptText, NumbersReadInTheCLocale) {
   EXPECT_EQ(ParseLong32(" +42xyz"), 42);
   EXPECT_EQ(ParseLong32("abc"), 0);
   EXPECT_EQ(ParseLong32("-2147483649"), std::numeric_limits<std::int32_t>::min());
   EXPECT_FLOAT_EQ(ParseFloat("  3.25abc"), 3.25f);
   EXPECT_EQ(ParseFloat("-1e400"), -std::numeric_limits<float>::infinity());
-  const char* const locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"};
-  for (const char* locale : locales) {
-    if (std::setlocale(LC_NUMERIC, locale) == nullptr) continue;
-    EXPECT_FLOAT_EQ(ParseFloat("1.5"), 1.5f) << locale;
-    std::setlocale(LC_NUMERIC, "C");
+
+  testing::TempFolder folder;
+  const std::string locale = MakeCommaLocale(folder);
+  if (locale.empty() || std::setlocale(LC_NUMERIC, locale.c_str()) == nullptr) {
+    ::unsetenv("LOCPATH");
+    GTEST_SKIP() << "no locale with a decimal comma could be made (localedef and the locales sources are needed)";
   }
+  EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+  EXPECT_FLOAT_EQ(ParseFloat("1.5"), 1.5f);
+  std::setlocale(LC_NUMERIC, "C");
+  ::unsetenv("LOCPATH");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "demo/assets/DemoBoxSkin.h"
+#include "tools/BoxSkinWriter.h"
 
 #include <cmath>
 #include <string>

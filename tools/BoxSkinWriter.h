@@ -1,7 +1,8 @@
-// Skinned figures of boxes for the demo: each limb a box that follows a
-// bone of its own, with animations that swing the limbs about x and move
-// the root. Their resources (mesh, skin, animations) are written by the
-// engine's own encoders.
+// Skinned figures of boxes for games' writers (tools/FigureWriter.h and
+// tools/HorseWriter.h make two): each limb a box that follows a bone of its
+// own, with animations that swing the limbs about x and move the root. Their
+// resources (mesh, skin, animations) are written by the engine's own
+// encoders.
 #pragma once
 #include <cstdint>
 #include <filesystem>

@@ -1,0 +1,149 @@
+// An example game of docs/MAKING_A_GAME.md, made, packed and started once
+// for the suite by the very commands the guide gives, against the engine
+// installed from this build (GuideCommands.h), and then played: its data
+// opens in this process as the game opens it, with the OpenGL device on a
+// headless window, the keys pressed through the window's event queue and the
+// frames drawn on a clock the test steps. Game names the guide's mark above
+// its block (kMark) and the start's options (kStartOptions).
+#pragma once
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Screenshot.h"
+#include "core/BaseCommandIds.h"
+#include "core/CommandArgs.h"
+#include "core/World.h"
+#include "core/script/ScriptInterpreter.h"
+#include "engine/Engine.h"
+#include "platform/gfx/GlDevice.h"
+#include "platform/gfx/GlDriverPin.h"
+#include "platform/window/EventPump.h"
+#include "platform/window/Window.h"
+#include "services/EngineServices.h"
+#include "services/ErrorMessage.h"
+#include "services/RenderDevice.h"
+#include "services/input/InputService.h"
+#include "services/sound/SoundSystem.h"
+#include "tests/app/GuideCommands.h"
+#include "tests/app/ProgramRun.h"
+#include "tests/platform/window/SdlTestEnvironment.h"
+#include "tests/platform/window/SdlTestEvents.h"
+
+namespace tge::test {
+
+template <class Game>
+class GuideGameTest : public ::testing::Test {
+ protected:
+  // The guide's commands run once for the suite; the game's folder is kept.
+  static void SetUpTestSuite() {
+    made_ = std::make_unique<::tge::testing::TempFolder>();
+    RunGuideCommands(*made_, Game::kMark, Game::kStartOptions);
+    madeOk_ = !HasFailure();
+  }
+  static void TearDownTestSuite() { made_.reset(); }
+
+  void TearDown() override {
+    ShutdownEngine();
+    DestroyEngineServices();
+    pump_.reset();
+    window_.reset();
+  }
+
+  // The picture the guide's start took.
+  static image::Image StartShot() { return ReadShot(*made_, "game/play/shot.bmp"); }
+
+  // The game's staging folder opened as the game opens it, with its start.
+  void Open() {
+    ASSERT_TRUE(madeOk_) << "the guide's commands failed";
+    platform::UseHeadlessSdl();
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    gfx::GlDevice::PrepareWindowAttributes();
+    platform::WindowSettings window;
+    window.title = "Guide game test";
+    window.width = kShotWidth;
+    window.height = kShotHeight;
+    std::string error;
+    window_ = platform::Window::Create(window, error);
+    ASSERT_NE(window_, nullptr) << error;
+    pump_ = std::make_unique<platform::EventPump>(*window_);
+    ASSERT_TRUE(CreateEngineServices());
+    EngineServices& services = *GetEngineServices();
+    services.SetSoundSystem(std::make_unique<SoundSystem>());
+    services.SetSubsystem(ServiceSlot::kRenderDevice, std::make_unique<RenderDevice>(GlRenderDeviceBackend()));
+    auto input = std::make_unique<InputService>();
+    pump_->AddListener(*input);
+    services.SetInputService(std::move(input));
+    StartupSettings settings;
+    settings.soundEnabled = settings.inputEnabled = settings.renderDeviceEnabled = 1;
+    settings.fullScreen = 0;
+    settings.width = kShotWidth;
+    settings.height = kShotHeight;
+    settings.window = window_->NativeHandle();
+    ASSERT_EQ(services.Initialize(&settings), 1) << GetErrorMessage();
+    gfx::KeepGlDriverLoaded();
+    const std::string root = (made_->Path() / "game" / "staging").string() + "/";
+    services.SetDataFolder(root);
+    ASSERT_EQ(services.SerializeLibrary(root + "Data/Library.sli", 1), 1) << GetErrorMessage();
+    ASSERT_TRUE(CreateEngine());
+    engine_ = GetEngine();
+    engine_->SetDataPath(root + "Data/");
+    now_ = 0;
+    World::SetClock(&ReadClock);
+    ASSERT_TRUE(engine_->OpenObjectFile(*engine_, "Global.sac")) << GetErrorMessage();
+    ArgumentBlock block;
+    block.Push<std::int32_t>(kEventOnEngineStarted).PushPointer(nullptr);
+    engine_->ExecuteCommand(kCommandRaiseEvent, block.Data());
+    engine_->MarkSimulatorBuilt();
+    engine_->SetRunning(true);
+    platform::PushFocus(window_->Id(), true);
+  }
+
+  void Frames(int count) {
+    for (int frame = 0; frame < count; ++frame) {
+      now_ += 1.0 / 60;
+      pump_->PumpEvents();
+      engine_->RunFrame();
+    }
+  }
+  // Frames until done() holds, at most limit; whether it held.
+  template <class Done>
+  bool FramesUntil(int limit, Done done) {
+    for (int frame = 0; frame < limit && !done(); ++frame) Frames(1);
+    return done();
+  }
+  // A key held for a number of frames, then let go.
+  void HoldKey(SDL_Scancode key, int frames) {
+    platform::PushKey(key, true);
+    Frames(frames);
+    platform::PushKey(key, false);
+    Frames(1);
+  }
+  image::Image Shoot() {
+    std::string error;
+    EXPECT_TRUE(WriteScreenshot((shots_.Path() / "shot.bmp").string(), error)) << error;
+    return ReadShot(shots_, "shot.bmp");
+  }
+  template <class T = Object>
+  T& Find(const std::string& path) {
+    Object* object = ResolveScriptPath(*engine_, path, nullptr);
+    EXPECT_NE(object, nullptr) << path;
+    return static_cast<T&>(*object);
+  }
+
+  static inline std::unique_ptr<::tge::testing::TempFolder> made_;
+  static inline bool madeOk_ = false;
+  ::tge::testing::TempFolder shots_;
+  std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<platform::EventPump> pump_;
+  Engine* engine_ = nullptr;
+
+ private:
+  static double ReadClock() { return now_; }
+  static inline double now_ = 0;
+};
+
+}  // namespace tge::test
