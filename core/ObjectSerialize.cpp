@@ -15,6 +15,7 @@
 #include "core/ObjectRecording.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Quaternion.h"
+#include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
 
 namespace tge {
@@ -202,7 +203,10 @@ void Object::FinishLoad(bool wasGlobal) {
     else hooks->RemoveGlobalAccessObject(*this);
   }
   if (scripts_) {
-    for (ObjectScript& script : *scripts_) script.eventId = FindCommandId(this, script.name);
+    for (ObjectScript& script : *scripts_) {
+      script.eventId = FindCommandId(this, script.name);
+      ReportEventName(*this, script);
+    }
   }
 }
 

@@ -25,6 +25,7 @@
 #include "core/ValueType.h"
 #include "engine/Engine.h"
 #include "services/EngineServices.h"
+#include "tools/CommandDocRange.h"
 
 namespace {
 
@@ -246,6 +247,10 @@ void WriteIntro(std::ostream& out) {
          "- A property X is two commands: `SetX` at its id and `GetX` at id + 1,\n"
          "  both with the one value type. The type listed for any other `Get`\n"
          "  command is the value it gives, which an `if` can compare.\n"
+         "- A property's range is what the engine is made for. Where the setter\n"
+         "  does not bring a value into it, it is marked \"not enforced\": a value\n"
+         "  outside is kept as given. The defaults are a fresh object's.\n"
+         "- A name a type registers twice is marked with the one a script reaches.\n"
          "- An event is a name an object runs a stored script under when the event\n"
          "  happens (`OnInputUp`, `OnTimerEnd`); store a script under that name.\n"
          "- Engine commands (skin, resources, `Exit`) go to the engine, the World's\n"
@@ -294,6 +299,24 @@ bool WriteGuide(std::ostream& out) {
   return true;
 }
 
+// For a name its block registers at more than one id: which of them a
+// script reaches (the lowest); empty for a name registered once.
+std::string NamedTwice(const CommandRecord& record) {
+  const int first = record.id / kCommandsPerClass * kCommandsPerClass;
+  std::vector<int> ids;
+  for (int id = first; id < first + kCommandsPerClass; ++id) {
+    const CommandRecord* other = FindCommand(id);
+    if (other != nullptr && other->name == record.name) ids.push_back(id);
+  }
+  if (ids.size() < 2) return {};
+  if (ids.front() == record.id) {
+    const std::string times = ids.size() == 2 ? "twice" : std::to_string(ids.size()) + " times";
+    return " Registered " + times + " under this name: a script naming it reaches this one.";
+  }
+  return " Its name repeats that of id " + std::to_string(ids.front()) +
+         ", which is what a script naming it reaches: this one is reached only by its id, from code.";
+}
+
 const CommandDoc* FindDoc(const Docs& docs, int id) {
   const auto doc = docs.byId.find(id);
   return doc != docs.byId.end() ? doc->second : nullptr;
@@ -307,11 +330,11 @@ void WriteTable(std::ostream& out, const char* title, const char* valueHeading,
   for (const CommandRecord* record : records) {
     const CommandDoc* doc = FindDoc(docs, record->id);
     out << "| " << record->id << " | " << record->name.substr(property ? 3 : 0) << " | " << Arguments(*record) << " | "
-        << Cell(doc != nullptr ? doc->meaning : nullptr);
+        << Cell(doc != nullptr ? doc->meaning : nullptr) << NamedTwice(*record);
     // A command that sets a value has its unit, range and default after its meaning.
-    if (!property && doc != nullptr && doc->range != nullptr) out << " (" << Cell(doc->range) << ")";
+    if (!property && doc != nullptr && doc->range != nullptr) out << " (" << Cell(ShownRange(doc->range).c_str()) << ")";
     out << " |";
-    if (property) out << " " << Cell(doc != nullptr ? doc->range : nullptr) << " |";
+    if (property) out << " " << Cell(doc != nullptr && doc->range != nullptr ? ShownRange(doc->range).c_str() : nullptr) << " |";
     out << "\n";
   }
   out << "\n";

@@ -402,9 +402,13 @@ int Object::CreateObjectCommand(CommandArgs args) {
   return 1;
 }
 
+// The answer goes over the name's first word and into the Dword argument
+// too, where a script reads a getter's value when its arguments start with
+// inputs.
 int Object::FindObjectCommand(CommandArgs args) {
-  const bool found = FindChildByName(args.GetText128()) != nullptr;
-  args.Set<std::uint32_t>(found ? 1 : 0);
+  const std::uint32_t found = FindChildByName(args.GetText128()) != nullptr ? 1 : 0;
+  args.Set(found);
+  args.Set(found, 128);
   return 1;
 }
 

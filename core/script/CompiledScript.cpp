@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/Object.h"
 #include "core/ObjectAtWork.h"
 #include "core/ObjectRef.h"
+#include "core/script/ScriptArguments.h"
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/script/ScriptText.h"
@@ -24,6 +26,17 @@ namespace tge {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
+
+// The longest of the names between a path's '/'s.
+std::size_t LongestName(std::string_view path) {
+  std::size_t longest = 0;
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  return longest;
+}
 
 // Where the characters the reading looks for stand, found in one pass:
 // steps overlap (the statements of many blocks end at one far ';', every part
@@ -276,9 +289,9 @@ class CompiledScript::Runner {
         continue;
       }
       const Condition& condition = script_.conditions_[static_cast<std::size_t>(step.index)];
-      StatementFault fault = condition.text.fault;
-      const bool holds = EvaluateCondition(*context_.Get(), condition.text, sender_.Get(), fault);
-      if (fault != StatementFault::kNone) Report(step, fault, false);
+      ScriptMistake mistake{condition.text.fault, {}};
+      const bool holds = EvaluateCondition(*context_.Get(), condition.text, sender_.Get(), mistake);
+      if (mistake.fault != StatementFault::kNone) Report(step, mistake.fault, false, mistake.detail);
       const Branch& branch = holds ? condition.onTrue : condition.onFalse;
       if (branch.stops || !context_) return true;
       if (branch.hasBlock) {
@@ -296,21 +309,35 @@ class CompiledScript::Runner {
                      : step.hasPath ? ResolveScriptPath(*context_.Get(), script_.PathOf(step), sender_.Get())
                                     : nullptr;
     if (target == nullptr) {
-      Report(step, step.hasPath ? StatementFault::kNoObject : StatementFault::kNoPath, false);
+      ReportUnresolved(step);
       return step.nextUnresolved;
     }
     const ObjectAtWork atWork(*target);
-    const StatementFault fault =
-        script_.statements_[static_cast<std::size_t>(step.index)].Send(*context_.Get(), *target, sender_.Get());
-    if (fault != StatementFault::kNone) Report(step, fault, true);
+    CompiledStatement& statement = script_.statements_[static_cast<std::size_t>(step.index)];
+    const StatementFault fault = statement.Send(*context_.Get(), *target, sender_.Get());
+    if (fault != StatementFault::kNone) Report(step, fault, true, statement.FaultDetail());
     return step.nextResolved;
   }
 
+  // No path, or one that names no object; either may have passed a limit.
+  void ReportUnresolved(Step& step) {
+    if (step.reported) return;
+    if (!step.hasPath && script_.StatementText(step, false).find('.') != kNone) {
+      Report(step, StatementFault::kCutAtLimit, false,
+             "its object path is longer than " + std::to_string(kStatementPathChars - 1) + " characters");
+    } else if (step.hasPath && LongestName(script_.PathOf(step)) >= kPathSegmentChars) {
+      Report(step, StatementFault::kNoObject, false,
+             "a name in it is longer than " + std::to_string(kPathSegmentChars - 1) + " characters");
+    } else {
+      Report(step, step.hasPath ? StatementFault::kNoObject : StatementFault::kNoPath, false);
+    }
+  }
+
   // Once for each statement of the text; the context may be gone by now.
-  void Report(Step& step, StatementFault fault, bool resolved) {
+  void Report(Step& step, StatementFault fault, bool resolved, std::string_view detail = {}) {
     if (step.reported || !context_) return;
     step.reported = true;
-    ReportScriptFault(*context_.Get(), script_.origin_, script_.StatementText(step, resolved), fault);
+    ReportScriptFault(*context_.Get(), script_.origin_, script_.StatementText(step, resolved), fault, detail);
   }
 
   CompiledScript& script_;

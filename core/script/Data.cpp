@@ -346,7 +346,7 @@ constexpr CommandDoc kDataDocs[] = {
     {12009, "The selected value's type (a value-type id when set; read back as the position in the list below); setting it renames the value after the type.", "value-type id; default 3 (Float)"},
     {12011, "A Float value, found by its name; nothing when no value has the name.", "number; default 0"},
     {12013, "Adds to a Float value."},
-    {12016, "A whole-number value, found by its name; a negative number stores 0.", "0 and up; default 0"},
+    {12016, "A whole-number value, found by its name; a negative number stores 0.", "0 and up, kept within; default 0"},
     {12018, "Adds to (or, negative, takes from) a whole-number value; it never goes below 0."},
     {12030, "A Color value, found by its name.", "colour; default 0, 0, 0, 0"},
     {12032, "The red part of a Color value.", "0 to 1; default 0"},
@@ -369,8 +369,8 @@ constexpr TypeDoc kDataType = {
     .classId = kClassData,
     .baseClassId = kClassObject,
     .about = "A list of named values (counters, switches, colours) that scripts set, add to and read by name: a "
-             "game's score, keys found, a door's state. Values are made by index (AddData, then DataName and "
-             "DataType) and then used by name.",
+             "game's score, keys found, a door's state. Values are made by index (AddData, then DataType, then "
+             "DataName: setting DataType renames the value after its type, so name it last) and then used by name.",
     .initialize = "Nothing.",
     .events = "None; with EnableOnDataChangeEvent a change runs the script named after the value.",
     .commands = kDataDocs,

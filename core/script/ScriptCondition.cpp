@@ -6,7 +6,9 @@
 //
 // A getter call is "path.Getter(argument)". The getter gets a zeroed block at
 // least as large as its arguments (a text-string object for a String getter)
-// and its value is the first 4 bytes, typed by its first argument. Getters
+// and its value is the first 4 bytes, typed by its first argument. A getter
+// whose arguments start with inputs ("GetDataUInt(Gems)") has them written
+// as a statement's arguments, and its value is its last argument's. Getters
 // that take a Pointer or a TreePath cannot be called here: the text has no
 // object to give them.
 #include <algorithm>
@@ -16,7 +18,10 @@
 #include "core/CommandRegistry.h"
 #include "core/Object.h"
 #include "core/ObjectRef.h"
+#include "core/TypeChain.h"
+#include "core/script/ScriptArguments.h"
 #include "core/script/ScriptCondition.h"
+#include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/script/ScriptText.h"
 
@@ -75,8 +80,8 @@ bool TakesText(const CommandRecord& record) {
 class GetterCall {
  public:
   // False when the operand names no object or no getter this can call;
-  // fault says when the getter's name is unknown.
-  bool Prepare(Object& context, std::string_view operand, Object* sender, StatementFault& fault) {
+  // mistake says when the getter's name is unknown or another type's.
+  bool Prepare(Object& context, std::string_view operand, Object* sender, ScriptMistake& mistake) {
     const std::size_t dot = operand.find('.');
     if (dot == kNone || dot >= kStatementPathChars) return false;
     Object* target = ResolveScriptPath(context, operand.substr(0, dot), sender);
@@ -84,16 +89,27 @@ class GetterCall {
     const std::string_view call = operand.substr(dot + 1);
     const std::size_t open = call.find('(');
     const std::string_view name = call.substr(0, open);
-    if (name.size() >= kConditionNameChars) return false;
+    if (name.size() >= kConditionNameChars) {
+      mistake = {StatementFault::kCutAtLimit, "a getter's name is longer than " +
+                                                  std::to_string(kConditionNameChars - 1) + " characters"};
+      return false;
+    }
     record_ = FindCommand(FindCommandId(target, name));
-    if (record_ == nullptr) fault = StatementFault::kUnknownGetter;
+    if (record_ == nullptr) mistake.fault = StatementFault::kUnknownGetter;
     if (record_ == nullptr || TakesObjects(*record_)) return false;
+    if (!ClassTakesCommand(target->GetClassId(), record_->id)) {
+      mistake = {StatementFault::kOtherTypesGetter, OtherTypesDetail(target->GetClassId(), *record_)};
+    }
     target_.Set(target);
-    if (open != kNone) argument_ = ArgumentText(call.substr(open + 1));
+    if (open != kNone) {
+      inputs_ = call.substr(open + 1);
+      argument_ = ArgumentText(inputs_);
+    }
     return true;
   }
 
   ScriptValue Send(bool withArgument) {
+    if (GetterHasInputs(*record_)) return SendWithInputs();
     ScriptValue value;
     value.type = record_->argumentCount > 0 ? record_->argumentTypes[0] : kValueNone;
     const bool useArgument = withArgument && record_->argumentCount > 1;
@@ -123,6 +139,17 @@ class GetterCall {
     return text.substr(0, text.find_first_of(" )\""));
   }
 
+  ScriptValue SendWithInputs() {
+    ScriptValue value{record_->argumentTypes.back(), 0};
+    Object* target = target_.Get();
+    if (target == nullptr) return value;
+    alignas(16) std::uint8_t block[kScriptBlockBytes] = {};
+    PackGetterInputs(*target, *record_, inputs_, nullptr, block);
+    Execute(block);
+    std::memcpy(&value.bits, block + GetterValueOffset(*record_), sizeof(value.bits));
+    return value;
+  }
+
   void Execute(void* block) {
     if (Object* target = target_.Get()) ExecuteDataCommand(*target, static_cast<std::uint32_t>(record_->id), block);
   }
@@ -130,6 +157,7 @@ class GetterCall {
   ObjectRef<> target_;
   const CommandRecord* record_ = nullptr;
   std::string_view argument_;
+  std::string_view inputs_;  // the text after '('
 };
 
 struct Order {
@@ -241,10 +269,10 @@ ConditionText ReadCondition(std::string_view text, std::size_t& pos) {
   return condition;
 }
 
-bool EvaluateCondition(Object& context, const ConditionText& condition, Object* sender, StatementFault& fault) {
+bool EvaluateCondition(Object& context, const ConditionText& condition, Object* sender, ScriptMistake& mistake) {
   if (!condition.readable) return false;
   GetterCall left;
-  if (!left.Prepare(context, condition.left, sender, fault)) return false;
+  if (!left.Prepare(context, condition.left, sender, mistake)) return false;
   const ScriptValue leftValue = left.Send(true);
   if (condition.op == ScriptOperator::kNone) return left.Send(false).bits != 0;
   const std::string_view rightText = condition.right;
@@ -254,7 +282,7 @@ bool EvaluateCondition(Object& context, const ConditionText& condition, Object* 
     std::memcpy(&rightValue.bits, &number, sizeof(number));
   } else {
     GetterCall right;
-    if (!right.Prepare(context, rightText, sender, fault)) return false;
+    if (!right.Prepare(context, rightText, sender, mistake)) return false;
     rightValue = right.Send(true);
   }
   return CompareScriptValues(leftValue, condition.op, rightValue);

@@ -12,6 +12,7 @@
 namespace tge {
 
 class Object;
+struct ScriptMistake;
 
 enum class ScriptOperator { kNone, kEqual, kGreater, kGreaterEqual, kLess, kLessEqual };
 
@@ -36,7 +37,8 @@ struct ConditionText {
 // Reads the condition that follows "if" or "else if" at pos; pos is left on
 // the character that ended its last operand.
 ConditionText ReadCondition(std::string_view text, std::size_t& pos);
-// fault is set to kUnknownGetter when a getter's name is not the object's.
-bool EvaluateCondition(Object& context, const ConditionText& condition, Object* sender, StatementFault& fault);
+// mistake is set when a getter's name is not the object's (kUnknownGetter)
+// or another type's (kOtherTypesGetter).
+bool EvaluateCondition(Object& context, const ConditionText& condition, Object* sender, ScriptMistake& mistake);
 
 }  // namespace tge

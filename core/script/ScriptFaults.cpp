@@ -1,11 +1,17 @@
 #include "core/script/ScriptFaults.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <unordered_set>
 
+#include "core/ClassIds.h"
+#include "core/CommandRegistry.h"
 #include "core/Object.h"
+#include "core/ObjectRecords.h"
+#include "core/TypeChain.h"
 #include "core/script/ScriptStatement.h"
 
 namespace tge {
@@ -30,6 +36,16 @@ const char* Why(StatementFault fault) {
       return "the getter in its first argument cannot be called";
     case StatementFault::kRunsOn:
       return "another call follows before the ';' (a ';' left out?) and is skipped";
+    case StatementFault::kOtherTypesCommand:
+      return "the object's type does not answer the command, so it does nothing";
+    case StatementFault::kBadArgument:
+      return "an argument does not read as its type";
+    case StatementFault::kMissingArgument:
+      return "a value is missing";
+    case StatementFault::kUnknownClass:
+      return "no such class";
+    case StatementFault::kCutAtLimit:
+      return "the statement passes a limit of the language and is cut";
     case StatementFault::kMalformedCondition:
       return "a condition is written \"( A op B )\" or \"( A )\", with a blank after '(' and its ')' before the "
              "'{' of its block (a ')' left out?); it is read otherwise";
@@ -37,6 +53,8 @@ const char* Why(StatementFault fault) {
       return "'!' is no operator of the language: the condition tests its left side alone";
     case StatementFault::kUnknownGetter:
       return "the object has no getter of that name: the condition is false";
+    case StatementFault::kOtherTypesGetter:
+      return "the getter's object does not answer it, so its value is 0";
     case StatementFault::kNone:
       break;
   }
@@ -53,30 +71,73 @@ std::string OneLine(std::string_view statement) {
   return shown;
 }
 
-std::string FaultLine(const Object& context, std::string_view origin, std::string_view statement,
-                      StatementFault fault) {
+// "Script: /Level/Door, OnInputUp: " or "Script: "Door", script text: ".
+std::string Place(const Object& context, std::string_view origin) {
   const std::string path = context.GetTreePath();
-  std::string line = "Script: " + (path.empty() ? "\"" + context.GetName() + "\"" : path);
-  line += origin.empty() ? std::string(", script text") : ", " + std::string(origin);
-  line += ": \"" + OneLine(statement) + "\": " + Why(fault) + "\n";
-  return line;
+  std::string place = "Script: " + (path.empty() ? "\"" + context.GetName() + "\"" : path);
+  place += origin.empty() ? std::string(", script text") : ", " + std::string(origin);
+  return place + ": ";
+}
+
+std::string FaultLine(const Object& context, std::string_view origin, std::string_view statement,
+                      StatementFault fault, std::string_view detail) {
+  std::string line = Place(context, origin) + "\"" + OneLine(statement) + "\": " + Why(fault);
+  if (!detail.empty()) line += ": " + std::string(detail);
+  return line + "\n";
+}
+
+std::string TypeName(int classId) {
+  const char* name = GetClassName(classId);
+  return name != nullptr ? name : "class " + std::to_string(classId);
+}
+
+// The event's name as written: "On", a capital, then letters and digits.
+bool NamedLikeAnEvent(std::string_view name) {
+  const auto alphanumeric = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  return name.size() > 2 && name.starts_with("On") && std::isupper(static_cast<unsigned char>(name[2])) != 0 &&
+         std::all_of(name.begin(), name.end(), alphanumeric);
 }
 
 std::size_t faultCount = 0;
+
+// Each distinct line once in a run, and at most kMaxScriptFaultLines.
+void Say(const std::string& line) {
+  static std::unordered_set<std::size_t> said;
+  if (said.size() >= kMaxScriptFaultLines) return;
+  if (!said.insert(std::hash<std::string>{}(line)).second) return;
+  std::fputs(line.c_str(), stderr);
+  if (said.size() == kMaxScriptFaultLines) std::fputs("Script: further failures are not shown\n", stderr);
+}
 
 }  // namespace
 
 std::size_t ScriptFaultCount() { return faultCount; }
 
 void ReportScriptFault(const Object& context, std::string_view origin, std::string_view statement,
-                       StatementFault fault) {
+                       StatementFault fault, std::string_view detail) {
   ++faultCount;
-  static std::unordered_set<std::size_t> said;
-  if (said.size() >= kMaxScriptFaultLines) return;
-  const std::string line = FaultLine(context, origin, statement, fault);
-  if (!said.insert(std::hash<std::string>{}(line)).second) return;
-  std::fputs(line.c_str(), stderr);
-  if (said.size() == kMaxScriptFaultLines) std::fputs("Script: further failures are not shown\n", stderr);
+  Say(FaultLine(context, origin, statement, fault, detail));
+}
+
+std::string OtherTypesDetail(int classId, const CommandRecord& record) {
+  return TypeName(classId) + " does not answer " + record.name + ", a command of " +
+         TypeName(record.id / kCommandsPerClass);
+}
+
+void ReportEventName(const Object& object, const ObjectScript& script) {
+  // An Input raises events of the game's naming, whoever made their records.
+  if ((script.flags & kScriptEntryRecord) != 0 || object.GetClassId() == kClassInput ||
+      !NamedLikeAnEvent(script.name)) {
+    return;
+  }
+  const CommandRecord* record = FindCommand(script.eventId);
+  const bool raised = record != nullptr && (record->flags & kCommandEvent) != 0 &&
+                      ClassTakesCommand(object.GetClassId(), record->id);
+  if (raised) return;
+  std::string why = TypeName(object.GetClassId()) + " raises no event of that name";
+  if (record != nullptr && (record->flags & kCommandEvent) != 0) why += " (" + TypeName(record->id / kCommandsPerClass) + " does)";
+  Say(Place(object, script.name) + "the script is stored under a name like an event's, but " + why +
+      ", so it runs only when run by name\n");
 }
 
 }  // namespace tge

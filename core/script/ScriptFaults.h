@@ -6,11 +6,14 @@
 // go unsaid.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tge {
 
 class Object;
+struct CommandRecord;
+struct ObjectScript;
 enum class StatementFault;
 
 inline constexpr std::size_t kMaxScriptFaultLines = 1000;
@@ -20,7 +23,19 @@ inline constexpr std::size_t kMaxScriptFaultLines = 1000;
 std::size_t ScriptFaultCount();
 
 // origin: the event of a stored script; empty for a text run directly.
+// detail, when given, says more than the fault's kind.
 void ReportScriptFault(const Object& context, std::string_view origin, std::string_view statement,
-                       StatementFault fault);
+                       StatementFault fault, std::string_view detail = {});
+
+// "Mesh does not answer DoorOpen, a command of Door": for a command or
+// getter found by name in another type's ids.
+std::string OtherTypesDetail(int classId, const CommandRecord& record);
+
+// Says, when an object is loaded, a stored script whose name reads as an
+// event's ("On" and a capital, letters and digits) but which the object's
+// type never raises: it runs only when run by name. The records a type runs
+// by names of the game's choosing (a Timer's keys, a Data's entries, and
+// every record of an Input) are never said.
+void ReportEventName(const Object& object, const ObjectScript& script);
 
 }  // namespace tge

@@ -12,7 +12,8 @@
 //
 // Split by responsibility: ScriptRunner.cpp (runs and their limits),
 // CompiledScript.cpp (reading a text into steps and running them),
-// ScriptStatement.cpp (one statement and its argument block),
+// ScriptStatement.cpp (one statement), ScriptArguments.cpp (its argument
+// block and what in it does not read),
 // ScriptCondition.cpp (conditions), ScriptPath.cpp (object paths),
 // ObjectScripts.cpp (an object's script records and the script commands),
 // ScriptFaults.cpp (what is said about failing statements).

@@ -1,10 +1,13 @@
 // One statement: "Command(arguments)" sent to a resolved target. The
-// command's argument types are flattened into components (a Vector3 is three
-// Floats, a Plane a Vector3's three and one more), the arguments are cut at
-// ',' and ')' and each is converted by the next component into a 1024-byte
-// block whose bytes the command reads start at zero (the rest are never
-// read, and a sanitizer build makes reading them a fault). A String command
-// receives a text-string object instead of the block.
+// arguments are packed by the command's argument types (ScriptArguments.h)
+// into a 1024-byte block whose bytes the command reads start at zero (the
+// rest are never read, and a sanitizer build makes reading them a fault). A
+// String command receives a text-string object instead of the block.
+//
+// What the text holds that the language lets through (another type's
+// command, an argument that does not read as its type) is looked for when
+// the statement is first read for a class, and answered from then on with
+// the plan, so that a statement that is right costs nothing more.
 //
 // The first argument may instead be a getter call on another object
 // ("this.SetPosition(/Player.GetPosition())"): the getter fills the block and
@@ -16,13 +19,15 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/CommandRegistry.h"
 #include "core/Object.h"
+#include "core/TypeChain.h"
+#include "core/script/ScriptArguments.h"
+#include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/script/ScriptStatement.h"
 #include "core/script/ScriptText.h"
@@ -31,144 +36,73 @@ namespace tge {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
-// Eight arguments of sixteen floats (Matrix4) at most.
-constexpr std::size_t kMaxComponents = 128;
-constexpr std::size_t kString128Bytes = 128;
 
-struct Components {
-  std::array<std::int32_t, kMaxComponents> types{};
-  std::size_t count = 0;
-  bool hasPointer = false;
-  bool hasString = false;
-  bool hasObjectData = false;  // a String, TreePath or Pointer
-  bool hasTreePath = false;
+bool TakesPlainData(const CommandRecord& record) { return !FlattenArguments(record).hasObjectData; }
 
-  void Add(std::int32_t type, int depth) {
-    const ValueType* valueType = FindValueType(type);
-    if (valueType == nullptr) return;
-    if (valueType->components.size() == 1 && valueType->components[0] == type) {
-      hasPointer = hasPointer || type == kValuePointer;
-      hasString = hasString || type == kValueString;
-      hasTreePath = hasTreePath || type == kValueTreePath;
-      hasObjectData = hasObjectData || hasPointer || hasString || hasTreePath;
-      if (count < kMaxComponents) types[count++] = type;
-      return;
-    }
-    for (std::int32_t component : valueType->components) {
-      if (depth < 2) Add(component, depth + 1);
-    }
-  }
-};
-
-Components Flatten(const CommandRecord& record) {
-  Components components;
-  for (std::int32_t type : record.argumentTypes) components.Add(type, 0);
-  return components;
+// The getter's value, at its last argument, moved to the block's start and
+// the bytes after it cleared, as a getter without inputs leaves its block.
+void MoveValueToStart(const CommandRecord& getter, std::uint8_t* block) {
+  const std::size_t offset = GetterValueOffset(getter);
+  const std::size_t bytes = std::min(GetterValueBytes(getter), kScriptBlockBytes - offset);
+  std::memmove(block, block + offset, bytes);
+  std::memset(block + bytes, 0, std::min(offset, kScriptBlockBytes - bytes));
 }
 
-class BlockWriter {
- public:
-  explicit BlockWriter(std::uint8_t* block) : block_(block) {}
-
-  template <class T>
-  bool Put(const T& value) {
-    if (offset_ + sizeof(T) > kScriptBlockBytes) return false;
-    std::memcpy(block_ + offset_, &value, sizeof(T));
-    offset_ += sizeof(T);
-    return true;
-  }
-
-  // The characters and a terminating zero in width bytes, or directly
-  // followed by the next argument when width is 0; cut to fit the block.
-  bool PutText(std::string_view text, std::size_t width) {
-    const std::size_t room = kScriptBlockBytes - offset_;
-    const std::size_t slot = width != 0 ? width : text.size() + 1;
-    if (room == 0 || (width != 0 && slot > room)) return false;
-    const std::size_t count = std::min({text.size(), slot - 1, room - 1});
-    std::memcpy(block_ + offset_, text.data(), count);
-    block_[offset_ + count] = 0;
-    offset_ += std::min(slot, room);
-    return true;
-  }
-
-  std::size_t Written() const { return offset_; }
-
- private:
-  std::uint8_t* block_;
-  std::size_t offset_ = 0;
-};
-
-std::string_view DropQuotes(std::string_view token, bool trailing) {
-  if (token.starts_with('"')) token.remove_prefix(1);
-  if (trailing && token.ends_with('"')) token.remove_suffix(1);
-  return token;
+// Why the getter in the first argument could not be called.
+StatementFault GetterFailed(std::string& detail, std::string why) {
+  detail = std::move(why);
+  return StatementFault::kGetterFailed;
 }
 
-Object* ResolveTreePath(Object& context, std::string_view token, Object* sender) {
-  token = DropQuotes(token, false);
-  if (token.size() >= kTreePathChars) return nullptr;
-  if (sender != nullptr && token.starts_with("local")) {
-    return token.starts_with("local/") ? Object::ResolveObjectPath(&context, token.substr(5), sender, nullptr)
-                                       : sender;
-  }
-  return Object::ResolveObjectPath(&context, token, nullptr, nullptr);
-}
-
-// Converts each argument by the next component; the bytes written.
-std::size_t PackArguments(Object& context, const Components& components, std::string_view arguments,
-                          Object* sender, std::uint8_t* block) {
-  BlockWriter writer(block);
-  std::size_t pos = 0;
-  for (std::size_t i = 0; i < components.count && pos <= arguments.size(); ++i) {
-    const std::int32_t type = components.types[i];
-    const bool text = type == kValueString || type == kValueString128;
-    if (!text) pos = SkipBlanks(arguments, pos);
-    std::size_t end = arguments.find_first_of(",)", pos);
-    if (end == kNone) end = arguments.size();
-    const std::string_view token = arguments.substr(pos, end - pos);
-    pos = end + 1;
-    bool written = true;
-    switch (type) {
-      case kValueFloat:
-        written = writer.Put(ParseFloat(token));
-        break;
-      case kValueString:
-        written = writer.PutText(DropQuotes(token, true), 0);
-        break;
-      case kValueString128:
-        written = writer.PutText(DropQuotes(token, true), kString128Bytes);
-        break;
-      case kValueTreePath:
-        written = writer.Put(ResolveTreePath(context, token, sender));
-        break;
-      default:  // Int, Dword and Bool
-        written = writer.Put(ParseLong32(token));
-    }
-    if (!written) break;
-  }
-  return writer.Written();
-}
-
-bool TakesPlainData(const CommandRecord& record) { return !Flatten(record).hasObjectData; }
-
-// "path.Getter(raw)" as the first argument: the raw text goes into the block
-// unconverted, the getter fills it, and the outer command gets it as it is.
-bool SendThroughGetter(Object& context, Object& target, const CommandRecord& outer, std::string_view arguments,
-                      std::uint8_t* block) {
+// "path.Getter(arguments)" as the first argument. A getter with inputs has
+// them packed as a statement's arguments and gives the value of its last
+// one; any other getter gets the raw text unconverted and fills the block.
+// The outer command then gets the block as it is.
+StatementFault SendThroughGetter(Object& context, Object& target, const CommandRecord& outer,
+                                 std::string_view arguments, std::uint8_t* block, std::string& detail) {
   const std::size_t dot = arguments.find('.');
-  if (dot == kNone || dot >= kNestedGetterPathChars || !TakesPlainData(outer)) return false;
+  if (!TakesPlainData(outer)) return GetterFailed(detail, outer.name + " takes a text or an object");
+  if (dot == kNone) {
+    return GetterFailed(detail, "no '.' after the getter's path (a word where a number goes is read as a getter)");
+  }
+  if (dot >= kNestedGetterPathChars) {
+    return GetterFailed(detail, "its path is longer than " + std::to_string(kNestedGetterPathChars - 1) +
+                                    " characters");
+  }
   Object* source = Object::ResolveObjectPath(&context, arguments.substr(0, dot), nullptr, nullptr);
   const std::string_view call = arguments.substr(dot + 1);
   const std::size_t open = call.find('(');
-  if (source == nullptr || open == kNone) return false;
+  if (source == nullptr) return GetterFailed(detail, "its path names no object");
+  if (open == kNone) return GetterFailed(detail, "no '(' after the getter's name");
   const CommandRecord* getter = FindCommand(FindCommandId(source, call.substr(0, open)));
-  if (getter == nullptr || !TakesPlainData(*getter)) return false;
+  if (getter == nullptr) return GetterFailed(detail, "its object has no getter of that name");
+  if (!TakesPlainData(*getter)) return GetterFailed(detail, getter->name + " takes a text or an object");
+  const auto getterId = static_cast<std::uint32_t>(getter->id);
   std::string_view raw = call.substr(open + 1);
-  raw = raw.substr(0, std::min(raw.find_first_of(") "), kScriptBlockBytes - 1));
-  std::memcpy(block, raw.data(), raw.size());
-  ExecuteDataCommand(*source, static_cast<std::uint32_t>(getter->id), block);
+  if (GetterHasInputs(*getter)) {
+    PackGetterInputs(context, *getter, raw, nullptr, block);
+    ExecuteDataCommand(*source, getterId, block);
+    MoveValueToStart(*getter, block);
+  } else {
+    raw = raw.substr(0, std::min(raw.find_first_of(") "), kScriptBlockBytes - 1));
+    std::memcpy(block, raw.data(), raw.size());
+    ExecuteDataCommand(*source, getterId, block);
+  }
   ExecuteDataCommand(target, static_cast<std::uint32_t>(outer.id), block);
-  return true;
+  if (ClassTakesCommand(source->GetClassId(), getter->id)) return StatementFault::kNone;
+  detail = OtherTypesDetail(source->GetClassId(), *getter);
+  return StatementFault::kOtherTypesGetter;
+}
+
+// What the text of a getter in the first argument holds that the language
+// does not read: a getter inside the getter's own argument is not called.
+ScriptMistake CheckNestedGetter(std::string_view arguments) {
+  const std::size_t open = arguments.find('(');
+  if (open == kNone) return {StatementFault::kNone, {}};
+  const std::string_view inner = arguments.substr(open + 1, arguments.find(')', open) - open - 1);
+  if (inner.find('(') == kNone) return {StatementFault::kNone, {}};
+  return {StatementFault::kCutAtLimit,
+          "a getter in a getter's argument is not called: the language reads one getter deep"};
 }
 
 // A String handler reads its argument as a text-string object, also when
@@ -215,9 +149,12 @@ struct StatementPlan {
   int classId = -1;
   std::uint64_t generation = 0;
   const CommandRecord* record = nullptr;
-  Components components;
+  ArgumentComponents components;
   bool nested = false;  // the first argument is a getter call
   bool constant = false;
+  // What a send answers when its command was sent: a mistake found in the
+  // text when the plan was made, else whether another call runs on.
+  StatementFault outcome = StatementFault::kNone;
   std::vector<std::uint8_t> packed;
   // The packed bytes and zeros after them up to what the command reads;
   // a getter in the first argument reads the raw text after its own
@@ -255,9 +192,10 @@ const StatementPlan* CompiledStatement::PlanFor(Object& target) {
   plan.generation = generation;
   plan.record = FindCommand(FindCommandId(&target, name_));
   plan.packed.clear();
+  detail_.clear();
   if (plan.record == nullptr) return nullptr;
-  plan.components = Flatten(*plan.record);
-  const Components& components = plan.components;
+  plan.components = FlattenArguments(*plan.record);
+  const ArgumentComponents& components = plan.components;
   const std::int32_t first = components.count > 0 ? components.types[0] : kValueNone;
   plan.nested = components.count > 0 && !arguments_.empty() && (arguments_[0] > '9' || arguments_[0] == '/') &&
                 first != kValueString && first != kValueString128 && first != kValueTreePath;
@@ -273,14 +211,32 @@ const StatementPlan* CompiledStatement::PlanFor(Object& target) {
   // A short block is copied whole, its zeros with it, at a length known
   // when compiling the copy.
   if (plan.filled <= kReservedPlanBytes) plan.packed.resize(kReservedPlanBytes);
+  ScriptMistake mistake = FindMistake(target, plan);
+  plan.outcome = mistake.fault != StatementFault::kNone ? mistake.fault
+                 : runsOn_                              ? StatementFault::kRunsOn
+                                                        : StatementFault::kNone;
+  detail_ = std::move(mistake.detail);
   return &plan;
+}
+
+ScriptMistake CompiledStatement::FindMistake(const Object& target, const StatementPlan& plan) const {
+  if (!ClassTakesCommand(target.GetClassId(), plan.record->id)) {
+    return {StatementFault::kOtherTypesCommand, OtherTypesDetail(target.GetClassId(), *plan.record)};
+  }
+  if (plan.nested) return CheckNestedGetter(arguments_);
+  // A getter's last argument is what it gives, never written.
+  const CommandRecord& record = *plan.record;
+  if ((record.flags & kCommandGetter) != 0) {
+    return CheckArguments(record, FlattenArguments(record, record.argumentCount - 1), arguments_);
+  }
+  return CheckArguments(record, plan.components, arguments_);
 }
 
 StatementFault CompiledStatement::Send(Object& context, Object& target, Object* sender) {
   if (!readable_) return StatementFault::kUnreadable;
   const StatementPlan* plan = PlanFor(target);
   if (plan == nullptr) return StatementFault::kUnknownCommand;
-  const Components& components = plan->components;
+  const ArgumentComponents& components = plan->components;
   if (components.hasPointer) return StatementFault::kPointerArgument;
 
   alignas(16) std::uint8_t block[kScriptBlockBytes];
@@ -292,7 +248,8 @@ StatementFault CompiledStatement::Send(Object& context, Object& target, Object* 
     std::memset(block + packed, 0, plan->filled - packed);
   }
   if (plan->nested) {
-    if (!SendThroughGetter(context, target, *plan->record, arguments_, block)) return StatementFault::kGetterFailed;
+    const StatementFault fault = SendThroughGetter(context, target, *plan->record, arguments_, block, detail_);
+    if (fault != StatementFault::kNone) return fault;
   } else {
     std::size_t filled = plan->filled;
     if (!plan->constant && components.count > 0 && !arguments_.empty()) {
@@ -301,7 +258,7 @@ StatementFault CompiledStatement::Send(Object& context, Object& target, Object* 
     const UnfilledTail tail(block, filled);
     SendBlock(target, *plan->record, components.hasString, block, filled);
   }
-  return runsOn_ ? StatementFault::kRunsOn : StatementFault::kNone;
+  return plan->outcome;
 }
 
 }  // namespace tge

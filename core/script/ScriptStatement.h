@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace tge {
 
 class Object;
+struct ScriptMistake;
 struct StatementPlan;
 
 // Why a statement did nothing, or did less than its text says.
@@ -23,10 +25,17 @@ enum class StatementFault {
   kPointerArgument,  // the command takes a pointer, which a script cannot write
   kGetterFailed,     // the getter in the first argument could not be called
   kRunsOn,           // sent, but another call follows before the ';'
+  // Sent all the same, as the language sends them:
+  kOtherTypesCommand,  // the name is another type's command, which the target ignores
+  kBadArgument,        // an argument does not read as its type
+  kMissingArgument,    // fewer numbers than the command takes
+  kUnknownClass,       // a class name no type has
+  kCutAtLimit,         // a text or the arguments pass a limit of the language
   // Conditions: read by the language's rules all the same.
   kMalformedCondition,  // not "( A op B )" closed by ')' before its block's '{'
   kNotAnOperator,       // '!' (as in "!="): the condition tests its left side alone
   kUnknownGetter,       // the object has no command of the getter's name
+  kOtherTypesGetter,    // the getter is another type's, which the object ignores
 };
 
 class CompiledStatement {
@@ -42,8 +51,12 @@ class CompiledStatement {
   CompiledStatement& operator=(CompiledStatement&&) noexcept;
   ~CompiledStatement();
 
-  // kNone or kRunsOn when the command was sent; otherwise why nothing was.
+  // kNone when the command was sent as written; otherwise what is wrong,
+  // and whether it was sent all the same (StatementFault).
   StatementFault Send(Object& context, Object& target, Object* sender);
+  // Words on the last fault Send answered, where its kind alone does not say
+  // all: which argument, which type.
+  const std::string& FaultDetail() const { return detail_; }
   // Makes the room the first send's plan takes, so a statement of a kept
   // script allocates nothing when it first runs (unless its constant
   // arguments pack into more than kReservedPlanBytes).
@@ -51,12 +64,14 @@ class CompiledStatement {
 
  private:
   const StatementPlan* PlanFor(Object& target);
+  ScriptMistake FindMistake(const Object& target, const StatementPlan& plan) const;
 
   std::string_view name_;
   std::string_view arguments_;
   bool readable_ = false;
   bool runsOn_ = false;
   std::unique_ptr<StatementPlan> plan_;
+  std::string detail_;
 };
 
 }  // namespace tge

@@ -22,6 +22,27 @@ locale_t CLocale() {
   return locale;
 }
 
+double ReadDouble(const char* number, char** end) {
+  return CLocale() ? strtod_l(number, end, CLocale()) : 0.0;
+}
+
+// The characters a number takes from the start of text; 0 when none reads.
+std::size_t NumberLength(std::string_view text, bool integer) {
+  std::size_t pos = 0;
+  if (integer) {
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) ++pos;
+    const std::size_t digits = pos;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+    return pos > digits ? pos : 0;
+  }
+  if (text.size() > kNumberChars) return 0;
+  char number[kNumberChars + 1] = {};
+  std::memcpy(number, text.data(), text.size());
+  char* end = number;
+  ReadDouble(number, &end);
+  return static_cast<std::size_t>(end - number);
+}
+
 }  // namespace
 
 std::size_t SkipStatementSpace(std::string_view text, std::size_t pos) {
@@ -54,10 +75,19 @@ float ParseFloat(std::string_view text) {
   while (pos < text.size() && IsCSpace(text[pos])) ++pos;
   const std::size_t count = std::min(kNumberChars, text.size() - pos);
   if (count > 0) std::memcpy(number, text.data() + pos, count);
-  const double value = CLocale() ? strtod_l(number, nullptr, CLocale()) : 0.0;
+  const double value = ReadDouble(number, nullptr);
   if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
   if (std::fabs(value) > FLT_MAX) return value < 0 ? -HUGE_VALF : HUGE_VALF;
   return static_cast<float>(value);
+}
+
+bool ReadsAsNumber(std::string_view text, bool integer) {
+  std::size_t pos = 0;
+  while (pos < text.size() && IsCSpace(text[pos])) ++pos;
+  text.remove_prefix(pos);
+  const std::size_t length = NumberLength(text, integer);
+  if (length == 0) return false;
+  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(length), text.end(), IsCSpace);
 }
 
 }  // namespace tge

@@ -26,5 +26,8 @@ inline bool StartsWithAt(std::string_view text, std::size_t pos, std::string_vie
 std::int32_t ParseLong32(std::string_view text);
 // atof, narrowed to a float; values beyond a float's range become infinite.
 float ParseFloat(std::string_view text);
+// Whether the conversions above read all of text, blanks around it aside:
+// an integer is a sign and decimal digits, a float whatever atof reads.
+bool ReadsAsNumber(std::string_view text, bool integer);
 
 }  // namespace tge

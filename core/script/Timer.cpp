@@ -254,7 +254,7 @@ constexpr CommandDoc kTimerDocs[] = {
     {10003, "Selects key number n (from 0) for TimerKeyTime and TimerKeyName."},
     {10004, "Lists the keys as NAME <TIME> (code only)."},
     {10005, "Removes the selected key and its script."},
-    {10006, "When the selected key's script runs, from the start.", "seconds; 0 to TimerLength; default 0"},
+    {10006, "When the selected key's script runs, from the start.", "seconds; 0 to TimerLength, kept within; default 0"},
     {10008, "The selected key's name: the name of the stored script it runs (SetScriptText under that name).", "text; default NewTimeKey"},
     {10010, "Starts the run: each key's script at its time, OnTimer every TimerEventTime, OnTimerEnd at TimerLength. Nothing when running or inactive. Starting the object (Start) does the same."},
     {10011, "Stops the run; stopping or killing the object does the same."},

@@ -22,9 +22,10 @@ constexpr const char* kKnockFile = "Knock.wav";
 constexpr float kLeafWidth = 1.2f, kLeafHeight = 2.4f, kLeafDepth = 0.1f;
 // The floor the stage's crates stand on.
 constexpr float kFloorY = -0.8f;
-// Collision bits: what the pointer's ray sees as group 1 (the crate), and
-// the click group 32 (the door).
-constexpr std::uint32_t kPickBits = 1;
+// Collision bits: what the pointer's ray sees as group 21 (the crate alone:
+// its glow script sets a Mesh's material), and the click group 32 (the
+// door).
+constexpr std::uint32_t kPickBits = 1u << 20;
 constexpr std::uint32_t kClickBits = 1u << 31;
 
 // Geometry of a box of the given lengths on object; with a body when mass.
@@ -84,18 +85,19 @@ void AddHingedCrate(Object& stage) {
                             "this.SetPosition(-6, 2.5, 8); this.SetJointHingeAxis(3); "
                             "this.SetJointHingeLoStop(-1.3); this.SetJointHingeHiStop(1.3);");
   Object& crate = AddPlaced(hinge, kClassMesh, "Swing", "this.SetPosition(1.7, 0, 0); this.AddMesh(Crate);");
-  AddBox(crate, {1.6f, 1.6f, 1.6f}, 1, kPickBits, true);
+  AddBox(crate, {1.6f, 1.6f, 1.6f}, 1, 1 | kPickBits, true);
   Object& weight = AddPlaced(stage, kClassObject, "Weight", "this.SetPosition(-3.9, 4.5, 8);");
   AddBox(weight, {0.4f, 0.4f, 0.4f}, 1, 1, true);
 }
 
 void AddPointer(Object& stage) {
   Object& pointer = AddPlaced(stage, kClassCursor, "Pointer",
-                              "this.SetCursorRayCategoryBits(3); this.SetCursorRayLength(40); "
+                              "this.SetCursorRayCategoryBits(" + std::to_string(kPickBits) +
+                                  "); this.SetCursorRayLength(40); "
                               "this.SetCursorEnableCameraNavigation(0);");
   // It rests in a corner, away from the title menu, until the mouse moves it.
-  AddScript(pointer, "OnCursorEnter1", std::string("local.SetMeshMaterial(") + kGlowMaterial + ");");
-  AddScript(pointer, "OnCursorExit1", std::string("local.SetMeshMaterial(") + kCrateMaterial + ");");
+  AddScript(pointer, "OnCursorEnter21", std::string("local.SetMeshMaterial(") + kGlowMaterial + ");");
+  AddScript(pointer, "OnCursorExit21", std::string("local.SetMeshMaterial(") + kCrateMaterial + ");");
   AddScript(pointer, "OnCursorEnter32", "local.DoorOpen();");
 }
 

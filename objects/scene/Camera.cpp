@@ -230,7 +230,7 @@ bool Camera::Serialize(SerializeStream& stream) {
 // The reference text of the Camera's commands (docs/COMMANDS.md).
 constexpr CommandDoc kCameraDocs[] = {
     {1250, "How the camera moves (values below).", "0 to 3; default 0 (fixed)"},
-    {1252, "The viewport slot the camera shows in; one active camera per slot, the last activated wins.", "0 to 3; default 0"},
+    {1252, "The viewport slot the camera shows in; one active camera per slot, the last activated wins.", "0 to 3, kept within; default 0"},
     {1254, "The vertical field of view.", "radians; default 1.0"},
     {1256, "Width over height of the picture.", "ratio; default 1.333"},
     {1258, "The nearest distance drawn.", "metres; above 0; default 0.1"},

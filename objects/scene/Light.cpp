@@ -133,7 +133,7 @@ constexpr CommandDoc kLightDocs[] = {
     {752, "The light's colour on what it lights.", "colour; default 1, 1, 1, 1"},
     {754, "The colour it adds everywhere, lit or not.", "colour; default 0, 0, 0, 0"},
     {756, "A multiplier of LightColor: above 1 brightens.", "factor; default 1"},
-    {758, "How far a point or spot light reaches; the falloff is measured against it.", "metres; 0 and up; default 10"},
+    {758, "How far a point or spot light reaches; the falloff is measured against it.", "metres; 0 and up, kept within; default 10"},
     {760, "How the spot's brightness falls from the inner to the outer cone.", "exponent; default 1"},
     {762, "The spot's inner cone, fully lit.", "radians; default 0.5"},
     {764, "The spot's outer cone, beyond which it lights nothing.", "radians; default 1"},

@@ -569,7 +569,9 @@ constexpr TypeDoc kAIPlayerType = {
     .about = "A computer-controlled character that runs scripted tasks: a body walked by its SkinMesh's animations, "
              "finding its way through its Space's VisionGraph. A script builds one task with an AIPlayerBeginTask "
              "command, adjusts it with the SetAIPlayerTask commands and puts it into a list with an insert command; "
-             "the first task of each list runs. It also attacks a first-person player it reaches and takes hits.",
+             "the first task of each list runs. It also attacks a first-person player it reaches and takes hits. It "
+             "needs a SkinMesh child with its animations (root motion walks it): without one it stands still "
+             "whatever its task.",
     .initialize = "Nothing: its body, SkinMesh and children are set up by the game.",
     .events = "OnAIPlayerChangeHealth.",
     .commands = kAIPlayerDocs,

@@ -546,7 +546,7 @@ constexpr CommandDoc kPlayerFPSDocs[] = {
     {10272, kFpsKept, kFpsOff},
     {10274, "On: the pad vibrates on hits and shots (by PlayerFPSVibrationMode).", kFpsOff},
     {10276, "When the pad vibrates: 1 hits and shots, 2 shots only, 3 hits only.", "0 to 3; default 0"},
-    {10278, kFpsKept, "0 to 255; default 0"},
+    {10278, kFpsKept, "0 to 255, kept within as a byte; default 0"},
     {10280, kFpsKept, kFpsOff},
     {10282, "The player's health; at 0 the player dies (OnPlayerFPSDead). Setting it above 0 revives.", "0 to PlayerFPSMaxHealth; default 100"},
     {10284, "The most health the player can have.", "default 100"},

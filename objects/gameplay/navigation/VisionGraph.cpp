@@ -389,8 +389,11 @@ constexpr TypeDoc kVisionGraphType = {
     .baseClassId = kClassObject,
     .about = "The navigation data of one Space: a mesh of walkable ground on which AI players search paths, and "
              "numbered vision points with hand-made links and worked-out lines of sight. An AIPlayer uses the first "
-             "VisionGraph of its Space. Its commands are the editor's; the graph itself comes from the object file "
-             "(the scene writer's navigation mesh builder makes one).",
+             "VisionGraph of its Space, so put it under that Space. Its commands are the editor's; the graph itself "
+             "comes from the object file. A game's writer makes the mesh in C++ with the navigation mesh builder "
+             "(BuildNavMesh or BuildGridNavMesh, tools/NavMeshBuilder.h), gives it to the graph with "
+             "graph.GetMesh().SetMesh(mesh.vertices, mesh.triangles) and saves the scene; without a mesh no path is "
+             "found.",
     .initialize = "Nothing.",
     .events = "None.",
     .commands = kVisionGraphDocs,

@@ -112,8 +112,12 @@ int AmmunitionPool::SetPoolCountCommand(CommandArgs args) {
   return 1;
 }
 
+// The count goes over the pool number and into the Int argument too, where
+// a script reads a getter's value when its arguments start with inputs.
 int AmmunitionPool::GetPoolCountCommand(CommandArgs args) {
-  args.Set(GetCount(PoolIndex(args)));
+  const std::int32_t count = GetCount(PoolIndex(args));
+  args.Set(count);
+  args.Set(count, 4);
   return 1;
 }
 

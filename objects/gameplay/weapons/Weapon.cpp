@@ -514,7 +514,7 @@ constexpr CommandDoc kWeaponDocs[] = {
     {5782, "With pre-fire: on, the shot goes when the trigger is released.", kWeaponOff},
     {5784, "The crosshair the first-person player draws while aiming with this weapon.", "resource name; default empty"},
     {5786, "The icon shown in the player's item window.", "resource name; default empty"},
-    {5788, "Where the weapon comes in the player's weapon order.", "0 to 255; default 0"},
+    {5788, "Where the weapon comes in the player's weapon order.", "0 to 255, kept within as a byte; default 0"},
     {5790, "On: the player can choose this weapon when changing weapons.", kWeaponOff},
     {5792, kWeaponKept, "factor; default 1"},
     {5794, "On: the player can aim with this weapon (the right mouse button).", kWeaponOff},

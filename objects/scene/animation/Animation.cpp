@@ -387,7 +387,7 @@ constexpr CommandDoc kAnimationDocs[] = {
     {5501, "Selects animation number n (from 0): PlayAnimation and the per-animation properties use it."},
     {5502, "Lists the animations' names (code only)."},
     {5503, "Removes the selected animation."},
-    {5506, "The speed of everything the object plays.", "factor; 0 and up; default 1"},
+    {5506, "The speed of everything the object plays.", "factor; 0 and up, kept within; default 1"},
     {5508, "Where the playing animation is.", "seconds; default 0"},
     {5510, "Plays the animation of that name (or one of its variants NAME_01 ... at random) from its start; nothing when none has the name."},
     {5511, "Plays the selected animation (the first when none is selected); starting the object does the same."},

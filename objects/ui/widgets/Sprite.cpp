@@ -71,7 +71,7 @@ bool Sprite::Serialize(SerializeStream& stream) {
 // The reference text of the Sprite's commands (docs/COMMANDS.md).
 constexpr CommandDoc kSpriteDocs[] = {
     {6750, "The material drawn (WindowSprite); nothing is drawn without one.", "resource name; default empty (none)"},
-    {6752, "A sprite type number kept and saved for a game's own use; the drawing does not read it.", "0 to 255; default 0"},
+    {6752, "A sprite type number kept and saved for a game's own use; the drawing does not read it.", "0 to 255, kept within as a byte; default 0"},
     {6754, "The tint of the material (WindowBackColor); its alpha fades it.", "colour; default 1, 1, 1, 1"},
     {6756, "A distance kept and saved for sprites placed in the scene; the drawing does not read it.", "metres; default 0"},
     {6758, "A distance kept and saved for sprites placed in the scene; the drawing does not read it.", "metres; default 0"},

@@ -254,7 +254,7 @@ constexpr CommandDoc kTextDocs[] = {
     {7000, "The font the text is drawn with (WindowFont); nothing is drawn without one.", "resource name; default empty (none)"},
     {7002, "The text shown; with text translation on it is a path into the text database. A newline starts a new line.", "text; default empty"},
     {7004, "Appends to the text."},
-    {7005, "A text type number kept and saved for a game's own use; the drawing does not read it.", "0 to 255; default 0"},
+    {7005, "A text type number kept and saved for a game's own use; the drawing does not read it.", "0 to 255, kept within as a byte; default 0"},
     {7007, "Text translation (WindowEnableTextTranslation): on, TextText is looked up in the text database.", "on or off; default on"},
     {7009, "The text's colour; its alpha fades it.", "colour; default 1, 1, 1, 1"},
     {7011, "Extra space between lines.", "screen units; default 0"},

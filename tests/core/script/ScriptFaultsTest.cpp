@@ -96,6 +96,32 @@ TEST_F(ScriptFaultsTest, EachMalformedConditionIsSaidOnceWithItsPlace) {
   }
 }
 
+// Arguments the language cannot hold are cut, and said.
+TEST_F(ScriptFaultsTest, ArgumentsPastTheLanguagesLimitsAreSaid) {
+  RegisterCommand(kProbeFirst + 211, "ProbeMatrices", kProbeClass, 0,
+                  {kValueMatrix4, kValueMatrix4, kValueMatrix4, kValueMatrix4, kValueMatrix4, kValueMatrix4,
+                   kValueMatrix4, kValueMatrix4, kValueFloat});
+  RegisterCommand(kProbeFirst + 212, "ProbeLongText", kProbeClass, 0, {kValueString, kValueFloat});
+  const std::string longText(1100, 'a');
+  struct Case {
+    std::string text;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"this.ProbeMatrices(1);",
+       "Script: /Level/Door, OnFaultProbe: \"this.ProbeMatrices(1)\": the statement passes a limit of the language "
+       "and is cut: ProbeMatrices takes more than 128 values; those past them are left out\n"},
+      {"this.ProbeLongText(" + longText + ", 1);",
+       "Script: /Level/Door, OnFaultProbe: \"this.ProbeLongText(" + longText.substr(0, 141) +
+           "...\": the statement passes a limit of the language and is cut: the arguments pass the 1024-byte block "
+           "at \"" + longText.substr(0, 40) + "...\"; from there they are cut\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FireThrice(c.text), c.line);
+  }
+}
+
 TEST_F(ScriptFaultsTest, GoodScriptsSayNothing) {
   EXPECT_EQ(FireThrice("this.ProbeInt(1); if ( this.GetProbeInt() == 0 ) { this.ProbeVector3(/Level/Player."
                        "GetProbeVector3()); }"),

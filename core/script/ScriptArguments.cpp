@@ -1,0 +1,270 @@
+#include "core/script/ScriptArguments.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ClassIds.h"
+#include "core/CommandRegistry.h"
+#include "core/Object.h"
+#include "core/script/ScriptInterpreter.h"
+#include "core/script/ScriptStatement.h"
+#include "core/script/ScriptText.h"
+
+namespace tge {
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+constexpr std::size_t kString128Bytes = 128;
+// The base command whose first argument names a class ("FX_CLSID_SA_MESH").
+constexpr int kCreateObject = 183;
+
+void AddComponents(ArgumentComponents& components, std::int32_t type, int depth) {
+  const ValueType* valueType = FindValueType(type);
+  if (valueType == nullptr) return;
+  if (valueType->components.size() == 1 && valueType->components[0] == type) {
+    components.hasPointer = components.hasPointer || type == kValuePointer;
+    components.hasString = components.hasString || type == kValueString;
+    components.hasTreePath = components.hasTreePath || type == kValueTreePath;
+    components.hasObjectData = components.hasObjectData || components.hasPointer || components.hasString ||
+                               components.hasTreePath;
+    if (components.count < ArgumentComponents::kMax) {
+      components.types[components.count++] = type;
+    } else {
+      components.cut = true;
+    }
+    return;
+  }
+  for (std::int32_t component : valueType->components) {
+    if (depth < 2) AddComponents(components, component, depth + 1);
+  }
+}
+
+bool IsText(std::int32_t type) { return type == kValueString || type == kValueString128; }
+
+// The pieces of an argument text, cut at ',' and ')'; blanks before a piece
+// are skipped unless it is text.
+class ArgumentPieces {
+ public:
+  explicit ArgumentPieces(std::string_view text) : text_(text) {}
+
+  bool More() const { return pos_ <= text_.size(); }
+
+  std::string_view Next(std::int32_t type) {
+    if (!IsText(type)) pos_ = SkipBlanks(text_, pos_);
+    std::size_t end = text_.find_first_of(",)", pos_);
+    if (end == kNone) end = text_.size();
+    const std::string_view piece = text_.substr(pos_, end - pos_);
+    closed_ = end == text_.size() || text_[end] == ')';
+    pos_ = end + 1;
+    return piece;
+  }
+
+  // The last piece ended the list, at its ')' or at the text's end.
+  bool Closed() const { return closed_; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  bool closed_ = false;
+};
+
+class BlockWriter {
+ public:
+  explicit BlockWriter(std::uint8_t* block) : block_(block) {}
+
+  template <class T>
+  bool Put(const T& value) {
+    if (offset_ + sizeof(T) > kScriptBlockBytes) return false;
+    std::memcpy(block_ + offset_, &value, sizeof(T));
+    offset_ += sizeof(T);
+    return true;
+  }
+
+  // The characters and a terminating zero in width bytes, or directly
+  // followed by the next argument when width is 0; cut to fit the block.
+  bool PutText(std::string_view text, std::size_t width) {
+    const std::size_t room = kScriptBlockBytes - offset_;
+    const std::size_t slot = width != 0 ? width : text.size() + 1;
+    if (room == 0 || (width != 0 && slot > room)) return false;
+    const std::size_t count = std::min({text.size(), slot - 1, room - 1});
+    std::memcpy(block_ + offset_, text.data(), count);
+    block_[offset_ + count] = 0;
+    offset_ += std::min(slot, room);
+    return true;
+  }
+
+  std::size_t Written() const { return offset_; }
+
+ private:
+  std::uint8_t* block_;
+  std::size_t offset_ = 0;
+};
+
+std::string_view DropQuotes(std::string_view piece, bool trailing) {
+  if (piece.starts_with('"')) piece.remove_prefix(1);
+  if (trailing && piece.ends_with('"')) piece.remove_suffix(1);
+  return piece;
+}
+
+Object* ResolveTreePath(Object& context, std::string_view piece, Object* sender) {
+  piece = DropQuotes(piece, false);
+  if (piece.size() >= kTreePathChars) return nullptr;
+  if (sender != nullptr && piece.starts_with("local")) {
+    return piece.starts_with("local/") ? Object::ResolveObjectPath(&context, piece.substr(5), sender, nullptr)
+                                       : sender;
+  }
+  return Object::ResolveObjectPath(&context, piece, nullptr, nullptr);
+}
+
+// A piece as its author wrote it, in quotes unless it has its own, and cut
+// after kShownPieceChars characters.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kShownPieceChars = 40;
+  std::string shown(text.substr(0, kShownPieceChars));
+  if (text.size() > kShownPieceChars) shown += "...";
+  return text.starts_with('"') ? shown : "\"" + shown + "\"";
+}
+
+std::string TypeName(std::int32_t type) { return FindValueType(type)->name; }
+
+// "SetPosition takes 3 values (Vector3), 2 given".
+ScriptMistake Missing(const CommandRecord& record, const ArgumentComponents& components, std::size_t given) {
+  std::string types;
+  for (std::int32_t type : record.argumentTypes) types += (types.empty() ? "" : ", ") + TypeName(type);
+  const std::string values = components.count == 1 ? " value (" : " values (";
+  return {StatementFault::kMissingArgument, record.name + " takes " + std::to_string(components.count) + values +
+                                                types + "), " + std::to_string(given) + " given; the rest are 0"};
+}
+
+std::string NumberTaken(std::string_view piece, std::int32_t type) {
+  if (type != kValueFloat) return std::to_string(ParseLong32(piece));
+  std::string number = std::to_string(ParseFloat(piece));
+  number.erase(number.find_last_not_of('0') + 1);
+  if (number.ends_with('.')) number.pop_back();
+  return number;
+}
+
+// The bytes a piece takes in the block; 0 for a number, whose 4 bytes are
+// counted by the caller.
+std::size_t TextBytes(std::int32_t type, std::string_view piece) {
+  if (type == kValueString128) return kString128Bytes;
+  if (type == kValueTreePath) return sizeof(Object*);
+  return DropQuotes(piece, true).size() + 1;
+}
+
+// The limits and class names a piece of text may pass; kNone when it fits.
+ScriptMistake CheckText(const CommandRecord& record, std::size_t index, std::int32_t type, std::string_view piece) {
+  const std::string_view text = DropQuotes(piece, type != kValueTreePath);
+  if (type == kValueTreePath && text.size() >= kTreePathChars) {
+    return {StatementFault::kCutAtLimit, "an object path of " + std::to_string(text.size()) +
+                                             " characters names no object (" + std::to_string(kTreePathChars - 1) +
+                                             " at most)"};
+  }
+  if (type == kValueString128 && text.size() >= kString128Bytes) {
+    return {StatementFault::kCutAtLimit, "a text of " + std::to_string(text.size()) + " characters is cut to " +
+                                             std::to_string(kString128Bytes - 1)};
+  }
+  if (index == 0 && record.id == kCreateObject && FindScriptClassId(text) < 0) {
+    const bool blank = !text.empty() && IsBlank(text[0]);
+    return {StatementFault::kUnknownClass, "no type is named " + Quoted(text) +
+                                               (blank ? " (a blank before a text is part of it)" : "") +
+                                               "; nothing is made"};
+  }
+  return {StatementFault::kNone, {}};
+}
+
+}  // namespace
+
+ArgumentComponents FlattenArguments(const CommandRecord& record, int argumentCount) {
+  ArgumentComponents components;
+  const std::size_t count = argumentCount < 0 ? record.argumentTypes.size()
+                                              : std::min(record.argumentTypes.size(), std::size_t(argumentCount));
+  for (std::size_t i = 0; i < count; ++i) AddComponents(components, record.argumentTypes[i], 0);
+  return components;
+}
+
+std::size_t PackArguments(Object& context, const ArgumentComponents& components, std::string_view arguments,
+                          Object* sender, std::uint8_t* block) {
+  BlockWriter writer(block);
+  ArgumentPieces pieces(arguments);
+  for (std::size_t i = 0; i < components.count && pieces.More(); ++i) {
+    const std::int32_t type = components.types[i];
+    const std::string_view piece = pieces.Next(type);
+    bool written = true;
+    switch (type) {
+      case kValueFloat:
+        written = writer.Put(ParseFloat(piece));
+        break;
+      case kValueString:
+        written = writer.PutText(DropQuotes(piece, true), 0);
+        break;
+      case kValueString128:
+        written = writer.PutText(DropQuotes(piece, true), kString128Bytes);
+        break;
+      case kValueTreePath:
+        written = writer.Put(ResolveTreePath(context, piece, sender));
+        break;
+      default:  // Int, Dword and Bool
+        written = writer.Put(ParseLong32(piece));
+    }
+    if (!written) break;
+  }
+  return writer.Written();
+}
+
+ScriptMistake CheckArguments(const CommandRecord& record, const ArgumentComponents& components,
+                             std::string_view arguments) {
+  if (components.cut) {
+    return {StatementFault::kCutAtLimit, record.name + " takes more than " +
+                                             std::to_string(ArgumentComponents::kMax) +
+                                             " values; those past them are left out"};
+  }
+  ArgumentPieces pieces(arguments);
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < components.count; ++i) {
+    const std::int32_t type = components.types[i];
+    const bool number = !IsText(type) && type != kValueTreePath;
+    // Past the list's end a text is empty, as the language leaves it.
+    if (!pieces.More() || (i > 0 && pieces.Closed())) {
+      if (number) return Missing(record, components, i);
+      continue;
+    }
+    const std::string_view piece = pieces.Next(type);
+    if (number && pieces.Closed() && piece.find_first_not_of(" \t") == kNone) {
+      return Missing(record, components, i);
+    }
+    if (number && !ReadsAsNumber(piece, type != kValueFloat)) {
+      return {StatementFault::kBadArgument,
+              Quoted(piece) + " is not " + (type == kValueInt ? "an " : "a ") + TypeName(type) + ": " +
+                  NumberTaken(piece, type) + " is taken"};
+    }
+    if (!number) {
+      ScriptMistake mistake = CheckText(record, i, type, piece);
+      if (mistake.fault != StatementFault::kNone) return mistake;
+    }
+    bytes += number ? sizeof(std::int32_t) : TextBytes(type, piece);
+    if (bytes > kScriptBlockBytes) {
+      return {StatementFault::kCutAtLimit, "the arguments pass the " + std::to_string(kScriptBlockBytes) +
+                                               "-byte block at " + Quoted(piece) + "; from there they are cut"};
+    }
+  }
+  return {StatementFault::kNone, {}};
+}
+
+bool GetterHasInputs(const CommandRecord& getter) {
+  return (getter.flags & kCommandGetter) != 0 && getter.argumentCount > 1 &&
+         !FlattenArguments(getter).hasObjectData;
+}
+
+void PackGetterInputs(Object& context, const CommandRecord& getter, std::string_view arguments, Object* sender,
+                      std::uint8_t* block) {
+  PackArguments(context, FlattenArguments(getter, getter.argumentCount - 1), arguments, sender, block);
+}
+
+std::size_t GetterValueOffset(const CommandRecord& getter) { return getter.ArgumentOffset(getter.argumentCount - 1); }
+
+std::size_t GetterValueBytes(const CommandRecord& getter) {
+  return static_cast<std::size_t>(FindValueType(getter.argumentTypes.back())->slotSize);
+}
+
+}  // namespace tge

@@ -1,0 +1,71 @@
+// A command's arguments as a script writes them. The argument types are
+// flattened into components (a Vector3 is three Floats, a Plane a Vector3's
+// three and one more; String, String128 and TreePath stay one each), the
+// text is cut at ',' and ')' and each piece is converted by the next
+// component into a zeroed 1024-byte block.
+//
+// What the language does with a piece that does not read as its type is
+// fixed (it takes what the conversion gives, 0 for a word); CheckArguments
+// says so for the game's author, once, when a statement is first read for a
+// class, so that sending it costs nothing more.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tge {
+
+class Object;
+struct CommandRecord;
+enum class StatementFault;
+
+struct ArgumentComponents {
+  // Eight arguments of sixteen floats (Matrix4) at most.
+  static constexpr std::size_t kMax = 128;
+
+  std::array<std::int32_t, kMax> types{};
+  std::size_t count = 0;
+  bool cut = false;  // the arguments have more than kMax components; the rest are never written
+  bool hasPointer = false;
+  bool hasString = false;
+  bool hasObjectData = false;  // a String, TreePath or Pointer
+  bool hasTreePath = false;
+};
+
+// The components of the record's first argumentCount arguments; all of
+// them when argumentCount is negative.
+ArgumentComponents FlattenArguments(const CommandRecord& record, int argumentCount = -1);
+
+// Converts each piece of arguments by the next component into block;
+// returns the bytes written. A TreePath resolves from context ("local" from
+// the sender); the others read neither.
+std::size_t PackArguments(Object& context, const ArgumentComponents& components, std::string_view arguments,
+                          Object* sender, std::uint8_t* block);
+
+// A mistake in a statement's text and the words that say where it lies.
+struct ScriptMistake {
+  StatementFault fault;
+  std::string detail;
+};
+
+// What in arguments does not fit the record (a piece that does not read as
+// its type, a value left out, a class name no type has, a text or block
+// past the language's limits); kNone when all is well.
+ScriptMistake CheckArguments(const CommandRecord& record, const ArgumentComponents& components,
+                             std::string_view arguments);
+
+// A getter whose arguments start with inputs ("GetDataUInt(Gems)": the
+// entry's name, then the value): every argument but the last is an input
+// that the script writes, and the last receives the value. A getter of one
+// argument, or one that takes a text object or an object, has no inputs.
+bool GetterHasInputs(const CommandRecord& getter);
+// Packs the inputs of such a getter from its argument text.
+void PackGetterInputs(Object& context, const CommandRecord& getter, std::string_view arguments, Object* sender,
+                      std::uint8_t* block);
+// Where its value lies in the block, and how many bytes it takes.
+std::size_t GetterValueOffset(const CommandRecord& getter);
+std::size_t GetterValueBytes(const CommandRecord& getter);
+
+}  // namespace tge

@@ -1,0 +1,212 @@
+// Every property's documented default and range against the engine: each
+// property whose reference text gives numbers is read on a fresh object of
+// its type, and set past its range's ends; the reference must say "not
+// enforced" exactly where the setter keeps a value outside (the reference
+// writer marks it from the same reading of the text).
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CommandDoc.h"
+#include "core/CommandRegistry.h"
+#include "core/ObjectFactory.h"
+#include "tests/engine/EngineTestFixture.h"
+#include "tools/CommandDocRange.h"
+
+namespace tge::test {
+namespace {
+
+constexpr double kTolerance = 1e-4;
+
+bool IsProperty(const CommandRecord& setter) {
+  const CommandRecord* getter = FindCommand(setter.id + 1);
+  return (setter.flags & kCommandSetter) != 0 && getter != nullptr && (getter->flags & kCommandGetter) != 0 &&
+         setter.name.size() > 3 && getter->name.substr(3) == setter.name.substr(3) && setter.argumentCount == 1;
+}
+
+// The numbers a value of the type holds, and whether they are floats.
+struct Shape {
+  std::size_t count = 0;
+  bool floats = false;
+};
+
+Shape ShapeOf(std::int32_t type) {
+  switch (type) {
+    case kValueInt:
+    case kValueDword:
+    case kValueBool:
+      return {1, false};
+    case kValueFloat:
+      return {1, true};
+    case kValueVector2:
+      return {2, true};
+    case kValueVector3:
+      return {3, true};
+    case kValueVector4:
+    case kValueQuaternion:
+    case kValueColor:
+      return {4, true};
+    default:
+      return {};
+  }
+}
+
+class PropertyProbe {
+ public:
+  PropertyProbe(Object& object, const CommandRecord& setter)
+      : object_(object), setter_(setter), shape_(ShapeOf(setter.argumentTypes[0])) {}
+
+  bool Numeric() const { return shape_.count > 0; }
+
+  std::vector<double> Read() {
+    alignas(16) std::uint8_t block[1024] = {};
+    object_.ExecuteCommand(static_cast<std::uint32_t>(setter_.id + 1), block);
+    std::vector<double> values;
+    for (std::size_t i = 0; i < shape_.count; ++i) values.push_back(Component(block, i));
+    return values;
+  }
+
+  std::string ReadText() {
+    std::string text;
+    object_.ExecuteCommand(static_cast<std::uint32_t>(setter_.id + 1), &text);
+    return text;
+  }
+
+  // Sets every component to value; whether it reads back so.
+  bool Keeps(double value) {
+    alignas(16) std::uint8_t block[1024] = {};
+    for (std::size_t i = 0; i < shape_.count; ++i) {
+      if (shape_.floats) {
+        const auto number = static_cast<float>(value);
+        std::memcpy(block + 4 * i, &number, 4);
+      } else {
+        const auto number = static_cast<std::int32_t>(value);
+        std::memcpy(block + 4 * i, &number, 4);
+      }
+    }
+    object_.ExecuteCommand(static_cast<std::uint32_t>(setter_.id), block);
+    for (double read : Read()) {
+      if (std::fabs(read - value) > kTolerance * std::max(1.0, std::fabs(value))) return false;
+    }
+    return true;
+  }
+
+ private:
+  double Component(const std::uint8_t* block, std::size_t i) const {
+    if (shape_.floats) {
+      float number = 0;
+      std::memcpy(&number, block + 4 * i, 4);
+      return number;
+    }
+    std::int32_t number = 0;
+    std::memcpy(&number, block + 4 * i, 4);
+    return number;
+  }
+
+  Object& object_;
+  const CommandRecord& setter_;
+  Shape shape_;
+};
+
+class CommandDocRangeTest : public EngineTest {
+ protected:
+  // A fresh object of the type that owns the id; the engine for its own.
+  Object* ObjectFor(int id) {
+    const int classId = id / kCommandsPerClass;
+    if (classId == kClassEngine) return engine;
+    if (GetObjectFactory().GetClassStatus(classId) != ClassStatus::kBuilt) return nullptr;
+    made.push_back(CreateObject(classId, nullptr, nullptr));
+    return made.back().get();
+  }
+
+  std::string Name(const CommandRecord& setter) const {
+    return setter.name.substr(3) + " (" + std::to_string(setter.id) + ")";
+  }
+
+  // What is wrong with the default the text gives; empty when it is true
+  // or the text gives none that numbers can check.
+  std::string CheckDefault(PropertyProbe& probe, const CommandRecord& setter, const char* text) {
+    if (!probe.Numeric()) {
+      const bool wrong = DocumentsEmptyDefault(text) && setter.argumentTypes[0] == kValueString &&
+                         !probe.ReadText().empty();
+      return wrong ? Name(setter) + ": default is not empty" : "";
+    }
+    const std::vector<double> documented = ReadDocumentedDefault(text);
+    if (documented.empty()) return {};
+    const std::vector<double> read = probe.Read();
+    if (documented.size() != 1 && documented.size() != read.size()) return {};
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      const double expected = documented[documented.size() == 1 ? 0 : i];
+      if (std::fabs(read[i] - expected) <= kTolerance * std::max(1.0, std::fabs(expected))) continue;
+      // A value of a list's selected entry, or of a part the object has
+      // not made yet, is no fresh object's: it cannot be set either.
+      if (!probe.Keeps(expected)) return {};
+      return Name(setter) + ": documented default " + text + ", the engine gives " + std::to_string(read[i]);
+    }
+    return {};
+  }
+
+  // What is wrong with what the text says of keeping the range.
+  std::string CheckRange(PropertyProbe& probe, const CommandRecord& setter, const char* text) {
+    const DocumentedRange range = ReadDocumentedRange(text);
+    if (!probe.Numeric() || !range.HasBounds()) return {};
+    const double inside = range.max ? *range.max : *range.min + (range.aboveMin ? 1 : 0);
+    if (!probe.Keeps(inside)) return {};  // needs more than a fresh object (a selected entry, a body)
+    const bool unsignedOnly = setter.argumentTypes[0] == kValueDword || setter.argumentTypes[0] == kValueBool;
+    std::vector<double> outside;
+    if (range.max) outside.push_back(*range.max + 1);
+    if (range.min && !(unsignedOnly && *range.min <= 0)) outside.push_back(*range.min - (range.aboveMin ? 0 : 1));
+    bool keepsOutside = false;
+    for (double value : outside) keepsOutside = probe.Keeps(value) || keepsOutside;
+    if (keepsOutside == !range.kept) return {};
+    return Name(setter) + ": \"" + text + "\" but the setter " +
+           (keepsOutside ? "keeps a value outside" : "brings a value into the range");
+  }
+
+  std::vector<std::unique_ptr<Object>> made;
+};
+
+TEST_F(CommandDocRangeTest, EveryDefaultAndRangeIsTheEngines) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (std::span<const CommandDoc> table : BuildCommandRegistry().CommandDocs()) {
+    for (const CommandDoc& doc : table) {
+      const CommandRecord* setter = FindCommand(doc.id);
+      if (doc.range == nullptr || setter == nullptr || !IsProperty(*setter)) continue;
+      Object* object = ObjectFor(doc.id);
+      if (object == nullptr) continue;
+      PropertyProbe probe(*object, *setter);
+      for (const std::string& problem :
+           {CheckDefault(probe, *setter, doc.range), CheckRange(probe, *setter, doc.range)}) {
+        if (!problem.empty()) wrong.push_back(problem);
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 500);
+  std::string list;
+  for (const std::string& problem : wrong) list += problem + "\n";
+  EXPECT_TRUE(wrong.empty()) << list;
+}
+
+TEST(CommandDocRange, ReadsTheReferencesWording) {
+  const DocumentedRange speed = ReadDocumentedRange("0 to 250; default 0");
+  EXPECT_EQ(speed.min, 0);
+  EXPECT_EQ(speed.max, 250);
+  EXPECT_EQ(ReadDocumentedRange("0 (silent) to 1; default 1").max, 1);
+  EXPECT_EQ(ReadDocumentedRange("seconds; 0 to TimerLength; default 0").max, std::nullopt);
+  EXPECT_TRUE(ReadDocumentedRange("kilograms; above 0; default 1").aboveMin);
+  EXPECT_FALSE(ReadDocumentedRange("metres; default 0, 0, 0").HasBounds());
+  EXPECT_EQ(ReadDocumentedDefault("metres; default 0.4 each"), std::vector<double>{0.4});
+  EXPECT_EQ(ReadDocumentedDefault("colour; default 1, 0.5, 0, 1"), (std::vector<double>{1, 0.5, 0, 1}));
+  EXPECT_EQ(ReadDocumentedDefault("on or off; default on"), std::vector<double>{1});
+  EXPECT_EQ(ReadDocumentedDefault("0 to 3; default -1 (none)"), std::vector<double>{-1});
+  EXPECT_TRUE(ReadDocumentedDefault("metres; default 0 after InitializeNewObject").empty());
+  EXPECT_EQ(ShownRange("0 to 250; default 0"), "0 to 250 (not enforced: a value outside is kept); default 0");
+  EXPECT_EQ(ShownRange("0 to 1, kept within; default 0"), "0 to 1, kept within; default 0");
+}
+
+}  // namespace
+}  // namespace tge::test

@@ -1,0 +1,122 @@
+// The mistakes a game's author makes in scripts, each said in one line on
+// standard error with the object, the event and the statement, once however
+// often the script runs, and counted as a failure (a tool that ran it ends
+// with a non-zero status). The statements around them run as before.
+#include <string>
+
+#include "core/ObjectRecords.h"
+#include "core/script/ScriptFaults.h"
+#include "tests/engine/EngineTestFixture.h"
+
+namespace tge::test {
+namespace {
+
+const std::string kPlace = "Script: /Game/Crate, Check: \"";
+
+class ScriptMistakesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    game = &Add(*engine, "Game");
+    crate = &Add(*game, "Crate", kClassMesh);
+    Add(*game, "Score", kClassData).ExecuteCommand(12002, nullptr);
+  }
+
+  // Runs text on the Mesh three times as its script "Check"; what standard
+  // error received.
+  std::string RunThrice(const std::string& text) {
+    crate->SetUseScript(true);
+    crate->GetScripts()->clear();
+    crate->GetScripts()->push_back({"Check", text});
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) crate->RunScript("Check", nullptr);
+    return ::testing::internal::GetCapturedStderr();
+  }
+
+  Object* game = nullptr;
+  Object* crate = nullptr;
+};
+
+TEST_F(ScriptMistakesTest, EachMistakeIsSaidOnceWithItsPlace) {
+  const std::string longName(200, 'a');
+  const std::string longPath = "this" + std::string(1100, '/');
+  struct Case {
+    std::string text;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"this.DoorOpen();",
+       "this.DoorOpen()\": the object's type does not answer the command, so it does nothing: Mesh does not answer "
+       "DoorOpen, a command of Door\n"},
+      {"if ( this.GetDoorLocked() ) { this.SetActive(1); }",
+       "if ( this.GetDoorLocked() ) \": the getter's object does not answer it, so its value is 0: Mesh does not "
+       "answer GetDoorLocked, a command of Door\n"},
+      {"this.SetScaleX(\"big\");",
+       "this.SetScaleX(\"big\")\": an argument does not read as its type: \"big\" is not a Float: 0 is taken\n"},
+      {"this.SetPosition(2, 1.5x, 3);",
+       "this.SetPosition(2, 1.5x, 3)\": an argument does not read as its type: \"1.5x\" is not a Float: 1.5 is "
+       "taken\n"},
+      {"this.SetActive(true);",
+       "this.SetActive(true)\": the getter in its first argument cannot be called: no '.' after the getter's path (a "
+       "word where a number goes is read as a getter)\n"},
+      {"this.SetPosition(2, 1);",
+       "this.SetPosition(2, 1)\": a value is missing: SetPosition takes 3 values (Vector3), 2 given; the rest are 0\n"},
+      {"this.CreateObject(FX_CLSID_SA_LIGTH, Lamp2);",
+       "this.CreateObject(FX_CLSID_SA_LIGTH, Lamp2)\": no such class: no type is named \"FX_CLSID_SA_LIGTH\"; nothing "
+       "is made\n"},
+      {"this.CreateObject(FX_CLSID_SA_MESH," + longName + ");",
+       "this.CreateObject(FX_CLSID_SA_MESH," + longName.substr(0, 125) +
+           "...\": the statement passes a limit of the language and is cut: a text of 200 characters is cut to "
+           "127\n"},
+      {"this.SetScaleX(/Game/Score.GetDataFloat(/Game/Score.GetDataFloat(Float)));",
+       "this.SetScaleX(/Game/Score.GetDataFloat(/Game/Score.GetDataFloat(Float)))\": the statement passes a limit of "
+       "the language and is cut: a getter in a getter's argument is not called: the language reads one getter "
+       "deep\n"},
+      {longPath + ".SetActive(0);",
+       longPath.substr(0, 160) + "...\": the statement passes a limit of the language and is cut: its object path "
+                                 "is longer than 1023 characters\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::size_t faults = ScriptFaultCount();
+    EXPECT_EQ(RunThrice(c.text), kPlace + c.line);
+    EXPECT_EQ(ScriptFaultCount(), faults + 1);
+  }
+}
+
+// Sent all the same: the mistake changes nothing of what the language does.
+TEST_F(ScriptMistakesTest, MistakenStatementsStillDoWhatTheyDid) {
+  RunThrice("this.SetScaleX(\"big\"); this.SetPosition(2, 1); this.CreateObject(FX_CLSID_SA_LIGTH, Lamp2);");
+  EXPECT_EQ(crate->GetScale().x, 0);
+  EXPECT_EQ(crate->GetPosition().x, 2);
+  EXPECT_EQ(crate->GetPosition().z, 0);
+  EXPECT_EQ(crate->FindChildByName("Lamp2"), nullptr);
+}
+
+// A stored script named like an event its type never raises is said when
+// the object is loaded; a Timer's keys and names of one's own are not.
+TEST_F(ScriptMistakesTest, ScriptNamedLikeAnEventTheTypeDoesNotRaiseIsSaidAtLoad) {
+  Object& clock = Add(*game, "Clock", kClassTimer);
+  clock.SetUseScript(true);
+  for (const char* name : {"OnTimerEnded", "OnTimerEnd", "OnTriggerEnter", "Fall", "OnGetHit_Head"}) {
+    clock.GetScripts()->push_back({name, "this.SetActive(0);"});
+  }
+  ASSERT_TRUE(engine->SaveObjectFile(*game, "game.sac", true, false));
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(engine->LoadObjectFile(*engine, "game.sac"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Script: \"Clock\", OnTimerEnded: the script is stored under a name like an event's, but Timer raises "
+            "no event of that name, so it runs only when run by name\n"
+            "Script: \"Clock\", OnTriggerEnter: the script is stored under a name like an event's, but Timer "
+            "raises no event of that name (Trigger does), so it runs only when run by name\n");
+}
+
+TEST_F(ScriptMistakesTest, GoodScriptsSayNothing) {
+  EXPECT_EQ(RunThrice("this.SetPosition(1, 2.5, -3e1 ); this.SetScaleX(2); this.SetActive(1);"
+                      "this.CreateObject(FX_CLSID_SA_LIGHT, Lamp); this.SetScaleX(/Game/Score.GetDataFloat(Float));"
+                      "if ( this.GetActive() ) { this.SetActive(1); } this.SetName(Crate);"),
+            "");
+}
+
+}  // namespace
+}  // namespace tge::test

@@ -1,0 +1,40 @@
+// What a property's reference text says of its numbers: the range in its
+// "unit, range, default" text ("seconds; 0 and up; default 1") and the
+// default. The command reference marks each range the setter does not keep
+// values within, and a test checks both against the engine, so neither is
+// kept true by hand.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tge {
+
+struct DocumentedRange {
+  std::optional<double> min;
+  std::optional<double> max;
+  bool aboveMin = false;  // "above 0": the minimum itself lies outside
+  // The text says the setter brings a value into the range ("kept within").
+  bool kept = false;
+
+  bool HasBounds() const { return min.has_value() || max.has_value(); }
+};
+
+// The numeric bounds of "A to B", "A and up" and "above A" (a bound named by
+// a word, as in "0 to TimerLength", is left open).
+DocumentedRange ReadDocumentedRange(std::string_view text);
+
+// The numbers of "default ...": one per component ("0.4 each" gives one,
+// "on" and "off" 1 and 0); empty when the default is no list of numbers or
+// holds only after something is done ("after InitializeNewObject").
+std::vector<double> ReadDocumentedDefault(std::string_view text);
+
+// Whether the default is an empty text ("default empty").
+bool DocumentsEmptyDefault(std::string_view text);
+
+// The text as the reference shows it: a range the setter does not keep
+// values within is marked so.
+std::string ShownRange(std::string_view text);
+
+}  // namespace tge
