@@ -5,7 +5,16 @@
 // arguments packed once. A text run reads the text every time. The counter
 // allocs_per_statement counts calls of the global operator new during the
 // timed loop; a warm stored run must show 0.
+//
+// Compiling grows with the text alone: an "if" with a chain of "else if"
+// parts, a list of statements and a text of ';' alone, each at two lengths.
+//
+// A runaway script, "Go", runs itself twice and then some plain statements:
+// one firing is what the bound on work under one outermost script leaves
+// of it, its processor time the time a frame loses to it.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +24,7 @@
 #include "bench/BenchTree.h"
 #include "core/CommandRegistry.h"
 #include "core/Object.h"
+#include "core/script/CompiledScript.h"
 #include "core/script/ScriptInterpreter.h"
 
 
@@ -57,6 +67,77 @@ BENCHMARK(BM_TextStatementOnThis);
 
 void BM_TextStatementThreeLevelPath(benchmark::State& state) { RunStatements(state, kThreeLevels, false); }
 BENCHMARK(BM_TextStatementThreeLevelPath);
+
+void Compile(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    const CompiledScript compiled(text);
+    benchmark::DoNotOptimize(&compiled);
+  }
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+// The argument is the number of "else if" parts.
+void BM_CompileElseIfChain(benchmark::State& state) {
+  const std::string part = "if ( this.GetActive() ) { this.SetPosition(1, 2, 3); }";
+  std::string text = part;
+  for (std::int64_t i = 0; i < state.range(0); ++i) text += " else " + part;
+  Compile(state, text);
+}
+BENCHMARK(BM_CompileElseIfChain)->Arg(8'000)->Arg(16'000)->Unit(benchmark::kMillisecond);
+
+// The argument is the number of statements.
+void BM_CompileStatementList(benchmark::State& state) {
+  std::string text;
+  for (std::int64_t i = 0; i < state.range(0); ++i) text += "this.SetPosition(1, 2, 3); ";
+  Compile(state, text);
+}
+BENCHMARK(BM_CompileStatementList)->Arg(20'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
+
+// The argument is the text's length.
+void BM_CompileSemicolons(benchmark::State& state) { Compile(state, std::string(state.range(0), ';')); }
+BENCHMARK(BM_CompileSemicolons)->Arg(1 << 19)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// Standard error goes nowhere while it lives: each firing says its bound.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, STDERR_FILENO);
+      ::close(null);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+// The argument is the number of plain statements after the two self-calls.
+void BM_RunawayScript(benchmark::State& state) {
+  FreeCommandRegistry();
+  RegisterBaseCommands();
+  Object* deepest = nullptr;
+  auto root = BuildBenchTree(deepest);
+  std::string text = "this.RunScript(Go); this.RunScript(Go);";
+  for (std::int64_t i = 0; i < state.range(0); ++i) text += " this.SetPosition(1, 2, 3);";
+  deepest->SetUseScript(true);
+  deepest->GetScripts()->push_back({"Go", text, -1});
+  {
+    const QuietStandardError quiet;
+    for (auto _ : state) deepest->RunScript("Go", nullptr);
+  }
+  state.counters["script_bytes"] = static_cast<double>(text.size());
+  FreeCommandRegistry();
+}
+BENCHMARK(BM_RunawayScript)->Arg(0)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tge

@@ -167,8 +167,12 @@ int FindCommandId(const Object* target, std::string_view name) {
 
 int ExecuteDataCommand(CommandTarget& target, std::uint32_t id, void* block) {
   const CommandRecord* record = FindCommand(static_cast<int>(id));
-  if (record != nullptr && (record->flags & kCommandObjectBlock) != 0) return 1;
-  return target.ExecuteCommand(id, block);
+  return record != nullptr ? ExecuteDataCommand(target, *record, block) : target.ExecuteCommand(id, block);
+}
+
+int ExecuteDataCommand(CommandTarget& target, const CommandRecord& record, void* block) {
+  if ((record.flags & kCommandObjectBlock) != 0) return 1;
+  return target.ExecuteCommand(static_cast<std::uint32_t>(record.id), block);
 }
 
 }  // namespace tge

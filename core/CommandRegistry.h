@@ -125,5 +125,7 @@ int FindCommandId(const Object* target, std::string_view name);
 // call's copy): such a block holds plain values, never an object, so a
 // command registered with kCommandObjectBlock is left undone (answer 1).
 int ExecuteDataCommand(CommandTarget& target, std::uint32_t id, void* block);
+// The same for a record already found, as a script statement keeps it.
+int ExecuteDataCommand(CommandTarget& target, const CommandRecord& record, void* block);
 
 }  // namespace tge

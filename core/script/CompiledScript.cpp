@@ -8,8 +8,11 @@
 #include "core/script/CompiledScript.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/Object.h"
 #include "core/ObjectAtWork.h"
@@ -35,25 +38,85 @@ std::size_t LongestName(std::string_view path) {
   return longest;
 }
 
-// After the '}' that closes the first brace pair from pos; npos without one.
-std::size_t SkipBraces(std::string_view text, std::size_t pos) {
-  pos = text.find('{', pos);
-  if (pos == kNone) return kNone;
-  int depth = 0;
-  for (; pos < text.size(); ++pos) {
-    if (text[pos] == '{') ++depth;
-    if (text[pos] == '}' && --depth == 0) return pos + 1;
+// Where the characters the reading looks for stand, found in one pass:
+// steps overlap (the statements of many blocks end at one far ';', every part
+// of an else chain looks past all the parts after it), so a look-up must not
+// cost the distance to its answer. For every position, the next ';' and '.';
+// the braces, fewer, by their positions, and for each '{' the position after
+// the '}' that closes it.
+class TextMarks {
+ public:
+  explicit TextMarks(std::string_view text) : next_(text.size() + 1) {
+    next_.back() = {kAbsent, kAbsent};
+    for (std::size_t pos = text.size(); pos-- > 0;) {
+      Next& next = next_[pos];
+      next = next_[pos + 1];
+      if (text[pos] == '.') next.dot = static_cast<std::uint32_t>(pos);
+      if (text[pos] != ';') continue;
+      next.semicolon = static_cast<std::uint32_t>(pos);
+      ++semicolons_;
+    }
+    // A '}' closes the latest '{' still open.
+    std::vector<std::size_t> open;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+      if (text[pos] == '{') {
+        open.push_back(opens_.size());
+        opens_.push_back(pos);
+        afterMatch_.push_back(kNone);
+      } else if (text[pos] == '}') {
+        closes_.push_back(pos);
+        if (open.empty()) continue;
+        afterMatch_[open.back()] = pos + 1;
+        open.pop_back();
+      }
+    }
+    for (std::vector<std::size_t>* positions : {&opens_, &closes_, &afterMatch_}) positions->push_back(kNone);
   }
-  return kNone;
-}
+
+  // The first ';', '.', '{' or '}' at or after pos; npos without one.
+  std::size_t NextSemicolon(std::size_t pos) const { return Found(next_[std::min(pos, next_.size() - 1)].semicolon); }
+  std::size_t NextDot(std::size_t pos) const { return Found(next_[std::min(pos, next_.size() - 1)].dot); }
+  std::size_t NextOpen(std::size_t pos) const { return opens_[FirstFrom(opens_, pos)]; }
+  std::size_t NextClose(std::size_t pos) const { return closes_[FirstFrom(closes_, pos)]; }
+
+  // After the '}' that closes the first brace pair from pos; npos without
+  // one.
+  std::size_t SkipBraces(std::size_t pos) const { return afterMatch_[FirstFrom(opens_, pos)]; }
+
+  // Steps start at the text's start or after a ';' or a brace; inside
+  // blocks and out of them, they seldom start twice at one place.
+  std::size_t StepStarts() const { return semicolons_ + opens_.size() + closes_.size() - 1; }
+
+ private:
+  static constexpr std::uint32_t kAbsent = UINT32_MAX;
+  struct Next {
+    std::uint32_t semicolon;
+    std::uint32_t dot;
+  };
+
+  static std::size_t Found(std::uint32_t pos) { return pos == kAbsent ? kNone : pos; }
+  // The index of the first position at or after pos, into positions with a
+  // last entry npos.
+  static std::size_t FirstFrom(const std::vector<std::size_t>& positions, std::size_t pos) {
+    return static_cast<std::size_t>(std::lower_bound(positions.begin(), positions.end() - 1, pos) - positions.begin());
+  }
+
+  std::vector<Next> next_;
+  std::size_t semicolons_ = 0;
+  std::vector<std::size_t> opens_;
+  std::vector<std::size_t> closes_;
+  std::vector<std::size_t> afterMatch_;  // for each of opens_
+};
 
 }  // namespace
 
 class CompiledScript::Compiler {
  public:
-  explicit Compiler(CompiledScript& script) : script_(script), text_(script.text_) {}
+  explicit Compiler(CompiledScript& script)
+      : script_(script), text_(script.text_), marks_(text_), stepAt_(2 * (text_.size() + 1), kUnknown) {}
 
   void Compile() {
+    script_.steps_.reserve(marks_.StepStarts());
     script_.first_ = StepAt(false, 0);
     while (!work_.empty()) {
       const Work work = work_.back();
@@ -69,6 +132,9 @@ class CompiledScript::Compiler {
   }
 
  private:
+  // Not yet looked for; a step index or kStop once it has been.
+  static constexpr int kUnknown = -2;
+
   struct Work {
     int step;
     bool inBlock;
@@ -76,40 +142,56 @@ class CompiledScript::Compiler {
   };
 
   // The step that begins at pos after blanks; kStop where the text ends, or
-  // where a '}' ends a block.
+  // where a '}' ends a block. Kept for pos as given too, so the blanks after
+  // a ';' that many statements end at are skipped once.
   int StepAt(bool inBlock, std::size_t pos) {
-    pos = SkipStatementSpace(text_, pos);
-    if (pos >= text_.size() || (inBlock && text_[pos] == '}')) return kStop;
-    const auto [it, added] = steps_.try_emplace(pos * 2 + (inBlock ? 1 : 0), int(script_.steps_.size()));
-    if (added) {
+    int& known = stepAt_[pos * 2 + (inBlock ? 1 : 0)];
+    if (known != kUnknown) return known;
+    const std::size_t start = SkipStatementSpace(text_, pos);
+    if (start >= text_.size() || (inBlock && text_[start] == '}')) {
+      known = kStop;
+    } else if (start != pos) {
+      known = StepAt(inBlock, start);
+    } else {
+      known = int(script_.steps_.size());
       script_.steps_.emplace_back();
-      work_.push_back({it->second, inBlock, pos});
+      work_.push_back({known, inBlock, pos});
     }
-    return it->second;
+    return known;
   }
 
   // The next ';' is looked for from the '.' when the path named an object,
   // else from the statement's start.
   void FillStatement(const Work& work) {
-    const std::size_t dot = text_.find('.', work.pos);
+    const std::size_t dot = marks_.NextDot(work.pos);
     const bool hasPath = dot != kNone && dot - work.pos < kStatementPathChars;
-    const std::size_t fromStart = text_.find(';', work.pos);
+    const std::size_t fromStart = marks_.NextSemicolon(work.pos);
     const int unresolved = fromStart == kNone ? kStop : StepAt(work.inBlock, fromStart + 1);
     int resolved = kStop;
+    int statement = 0;
     if (hasPath) {
-      const std::size_t fromDot = text_.find(';', dot);
+      const std::size_t fromDot = marks_.NextSemicolon(dot);
       resolved = fromDot == kNone ? kStop : StepAt(work.inBlock, fromDot + 1);
-      script_.statements_.emplace_back(text_.substr(dot + 1));
+      statement = StatementAfter(dot, fromDot);
     }
     Step& step = script_.steps_[static_cast<std::size_t>(work.step)];
     step.begin = static_cast<std::uint32_t>(work.pos);
     step.hasPath = hasPath;
     if (hasPath) {
-      step.path = text_.substr(work.pos, dot - work.pos);
-      step.index = int(script_.statements_.size()) - 1;
+      step.pathChars = static_cast<std::uint32_t>(dot - work.pos);
+      step.onThis = script_.PathOf(step) == "this";
+      step.index = statement;
     }
     step.nextResolved = resolved;
     step.nextUnresolved = unresolved;
+  }
+
+  // The command part after the '.' at dot, up to the ';' at end: one for
+  // every step whose path ends at that '.'.
+  int StatementAfter(std::size_t dot, std::size_t end) {
+    const auto [it, added] = statementAt_.try_emplace(dot, int(script_.statements_.size()));
+    if (added) script_.statements_.emplace_back(text_.substr(dot + 1, end == kNone ? kNone : end - dot - 1));
+    return it->second;
   }
 
   void FillCondition(const Work& work) {
@@ -128,12 +210,12 @@ class CompiledScript::Compiler {
   // any else branches when they are skipped).
   Branch BlockBranch(std::size_t pos, bool skipElses) {
     Branch branch;
-    const std::size_t open = text_.find('{', pos);
+    const std::size_t open = marks_.NextOpen(pos);
     if (open == kNone) return branch;
     branch.stops = false;
     branch.hasBlock = true;
     branch.block = StepAt(true, open + 1);
-    const std::size_t close = text_.find('}', open + 1);
+    const std::size_t close = marks_.NextClose(open + 1);
     if (close == kNone) {
       branch.next = kStop;
     } else {
@@ -142,19 +224,33 @@ class CompiledScript::Compiler {
     return branch;
   }
 
+  // The step after the else parts that follow pos. Every part of a chain
+  // looks past all the parts after it, so each position's answer is kept.
   int AfterElses(std::size_t pos) {
+    walked_.clear();
+    int step = kStop;
     for (;;) {
+      if (const auto known = afterElses_.find(pos); known != afterElses_.end()) {
+        step = known->second;
+        break;
+      }
+      walked_.push_back(pos);
       const std::size_t next = SkipStatementSpace(text_, pos);
-      if (!StartsWithAt(text_, next, "else")) return StepAt(false, pos);
-      pos = SkipBraces(text_, next);
-      if (pos == kNone) return kStop;
+      if (!StartsWithAt(text_, next, "else")) {
+        step = StepAt(false, pos);
+        break;
+      }
+      pos = marks_.SkipBraces(next);
+      if (pos == kNone) break;
     }
+    for (std::size_t walked : walked_) afterElses_[walked] = step;
+    return step;
   }
 
   // The skipped block, then an "else" block or the next step; an "else if"
   // is that next step and is evaluated.
   Branch FalseBranch(std::size_t pos) {
-    const std::size_t after = SkipBraces(text_, pos);
+    const std::size_t after = marks_.SkipBraces(pos);
     if (after == kNone) return Branch{};
     const std::size_t next = SkipStatementSpace(text_, after);
     if (StartsWithAt(text_, next, "else") && !StartsWithAt(text_, next, "else if")) {
@@ -165,7 +261,12 @@ class CompiledScript::Compiler {
 
   CompiledScript& script_;
   std::string_view text_;
-  std::unordered_map<std::size_t, int> steps_;
+  const TextMarks marks_;
+  // Two entries a position: outside a block, inside one.
+  std::vector<int> stepAt_;
+  std::unordered_map<std::size_t, int> statementAt_;
+  std::unordered_map<std::size_t, int> afterElses_;
+  std::vector<std::size_t> walked_;
   std::vector<Work> work_;
 };
 
@@ -174,11 +275,14 @@ class CompiledScript::Compiler {
 // names nothing.
 class CompiledScript::Runner {
  public:
-  Runner(CompiledScript& script, Object& context, Object* sender)
-      : script_(script), context_(&context), sender_(sender) {}
+  Runner(CompiledScript& script, Object& context, Object* sender, long long& workLeft)
+      : script_(script), context_(&context), sender_(sender), workLeft_(workLeft) {}
 
-  void RunChain(int index) {
+  // False when the work left was spent before the chain's end.
+  bool RunChain(int index) {
     while (index != kStop && context_) {
+      if (workLeft_ == 0) return false;
+      --workLeft_;
       Step& step = script_.steps_[static_cast<std::size_t>(index)];
       if (!step.isCondition) {
         index = RunStatement(step);
@@ -189,18 +293,21 @@ class CompiledScript::Runner {
       const bool holds = EvaluateCondition(*context_.Get(), condition.text, sender_.Get(), mistake);
       if (mistake.fault != StatementFault::kNone) Report(step, mistake.fault, false, mistake.detail);
       const Branch& branch = holds ? condition.onTrue : condition.onFalse;
-      if (branch.stops || !context_) return;
+      if (branch.stops || !context_) return true;
       if (branch.hasBlock) {
-        RunChain(branch.block);
-        if (!context_) return;
+        if (!RunChain(branch.block)) return false;
+        if (!context_) return true;
       }
       index = branch.next;
     }
+    return true;
   }
 
  private:
   int RunStatement(Step& step) {
-    Object* target = step.hasPath ? ResolveScriptPath(*context_.Get(), step.path, sender_.Get()) : nullptr;
+    Object* target = step.onThis    ? context_.Get()
+                     : step.hasPath ? ResolveScriptPath(*context_.Get(), script_.PathOf(step), sender_.Get())
+                                    : nullptr;
     if (target == nullptr) {
       ReportUnresolved(step);
       return step.nextUnresolved;
@@ -218,7 +325,7 @@ class CompiledScript::Runner {
     if (!step.hasPath && script_.StatementText(step, false).find('.') != kNone) {
       Report(step, StatementFault::kCutAtLimit, false,
              "its object path is longer than " + std::to_string(kStatementPathChars - 1) + " characters");
-    } else if (step.hasPath && LongestName(step.path) >= kPathSegmentChars) {
+    } else if (step.hasPath && LongestName(script_.PathOf(step)) >= kPathSegmentChars) {
       Report(step, StatementFault::kNoObject, false,
              "a name in it is longer than " + std::to_string(kPathSegmentChars - 1) + " characters");
     } else {
@@ -236,19 +343,22 @@ class CompiledScript::Runner {
   CompiledScript& script_;
   ObjectRef<> context_;
   ObjectRef<> sender_;
+  long long& workLeft_;
 };
 
 CompiledScript::CompiledScript(std::string_view text, std::string origin) : text_(text), origin_(std::move(origin)) {
   Compiler(*this).Compile();
 }
 
-void CompiledScript::Run(Object& context, Object* sender) { Runner(*this, context, sender).RunChain(first_); }
+bool CompiledScript::Run(Object& context, Object* sender, long long& workLeft) {
+  return Runner(*this, context, sender, workLeft).RunChain(first_);
+}
 
 // A condition's text runs up to its block's '{'.
 std::string_view CompiledScript::StatementText(const Step& step, bool resolved) const {
   const std::string_view text(text_);
   const std::size_t end = step.isCondition ? text.find('{', step.begin)
-                                           : text.find(';', resolved ? step.begin + step.path.size() : step.begin);
+                                           : text.find(';', resolved ? step.begin + step.pathChars : step.begin);
   return text.substr(step.begin, end == kNone ? kNone : end - step.begin);
 }
 

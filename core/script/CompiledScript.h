@@ -30,8 +30,10 @@ class CompiledScript {
   const std::string& GetText() const { return text_; }
   // Runs the steps with context as "this" and sender as "local"; the caller
   // holds deletions back. A statement that fails is said on standard error
-  // the first time.
-  void Run(Object& context, Object* sender);
+  // the first time. Each step takes one from workLeft, which is shared by
+  // every run under one outermost run; false when the run stopped because
+  // workLeft was spent, true when it ended by itself.
+  bool Run(Object& context, Object* sender, long long& workLeft);
   // Reserves what the statements' first runs would allocate; for texts
   // that are kept and run again.
   void ReservePlans();
@@ -59,12 +61,14 @@ class CompiledScript {
   // a text may hold a step at almost every character.
   struct Step {
     bool isCondition = false;
-    // A statement: the path before its '.', when there is one short enough.
+    // A statement: the path before its '.', when there is one short enough,
+    // and whether it is "this", the context, which needs no look-up.
     bool hasPath = false;
+    bool onThis = false;
     // A failure of this statement has been said.
     bool reported = false;
-    std::uint32_t begin = 0;  // where the statement starts in the text
-    std::string_view path;
+    std::uint32_t begin = 0;      // where the statement starts in the text
+    std::uint32_t pathChars = 0;  // a path's characters, from begin
     int index = 0;  // into statements_ or conditions_
     int nextResolved = kStop;
     int nextUnresolved = kStop;
@@ -76,6 +80,7 @@ class CompiledScript {
   // The statement's text as far as the ';' that ends it, which is looked
   // for from the '.' when its path named an object.
   std::string_view StatementText(const Step& step, bool resolved) const;
+  std::string_view PathOf(const Step& step) const { return std::string_view(text_).substr(step.begin, step.pathChars); }
 
   std::string text_;
   std::string origin_;

@@ -36,24 +36,27 @@ inline constexpr std::size_t kConditionArgumentChars = 128;
 inline constexpr std::size_t kTreePathChars = 512;
 inline constexpr std::size_t kScriptBlockBytes = 1024;
 // Scripts that raise events that run scripts nest as deep as the stack of
-// the thread they run on allows (docs/SCRIPTS.md gives the figures). At
-// most this many run under one outermost script, far more than a level's
-// scripts take, so that scripts that raise themselves for ever end; further
-// runs are refused, with one line on standard error.
-inline constexpr long long kMaxNestedScriptRuns = 10'000'000;
+// the thread they run on allows (docs/SCRIPTS.md gives the figures). Under
+// one outermost script, each script started and each statement or condition
+// run takes one unit of work, and at most this many are taken: several
+// times what a level of 100,000 objects with a script each takes when one
+// button starts it, and a few hundredths of a second of a runaway's time.
+// Then every run under the outermost one stops at its next step, and it is
+// said in one line on standard error.
+inline constexpr long long kMaxScriptWork = 1'000'000;
 
 // Runs a script text once with context as "this" and sender as "local".
 // Always 1.
 int RunScriptText(Object& context, std::string_view text, Object* sender);
 // Runs a script record's compiled text, which stays alive while the script
 // changes or frees its own record; 0 when scripts are already nested as
-// deep as the stack allows or the runs under the outermost script reached
-// their bound.
+// deep as the stack allows or the work under the outermost script reached
+// its bound.
 int RunStoredScript(Object& context, const ObjectScript& script, Object* sender);
-// Sets the bound on runs under one outermost script on this thread (at
-// first kMaxNestedScriptRuns) and returns the one before; tests and the
-// fuzz target lower it to meet it quickly.
-long long SetNestedScriptRunBound(long long bound);
+// Sets the bound on work under one outermost script on this thread (at
+// first kMaxScriptWork) and returns the one before; tests lower it to meet
+// it quickly.
+long long SetScriptWorkBound(long long bound);
 // Compiles a record's text unless it is compiled as it stands. Whoever
 // stores a text calls it, so that running the record reads nothing and
 // allocates nothing; a text changed behind its back is compiled again at

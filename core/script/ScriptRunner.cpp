@@ -4,14 +4,16 @@
 // Scripts that raise events that run scripts nest as deep as the thread's
 // stack allows: a stored script starts only while the stack keeps room below
 // it for what its statements call. Scripts that raise themselves in two
-// places would take 2^depth runs before they filled any stack, so the runs
-// under one outermost run are counted too, against a bound far above what a
-// level's scripts take.
+// places would take 2^depth runs before they filled any stack, so the work
+// under one outermost run is counted too (each run started and each step
+// run), against a bound far above what a level's scripts take; once it is
+// spent, every run under the outermost one stops at its next step.
 #include <pthread.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -56,15 +58,18 @@ StackRoom ReadStackRoom() {
   return {reinterpret_cast<std::uintptr_t>(low) + reserve, size};
 }
 
-// The runs under the outermost run of this thread, and the thread's stack,
-// read by its first outermost run: every run checks its frame against the
-// floor, which then costs a compare.
+enum class Bound { kStack, kWork };
+
+// The work left to the outermost run of this thread, and the thread's
+// stack, read by its first outermost run: every run checks its frame
+// against the floor, which then costs a compare. Each bound is said once
+// for each outermost run.
 struct RunState {
   StackRoom stack;
   int depth = 0;
-  long long runs = 0;
-  long long runBound = kMaxNestedScriptRuns;
-  bool refusalSaid = false;
+  long long workLeft = 0;
+  long long workBound = kMaxScriptWork;
+  bool said[2] = {};
 };
 
 thread_local RunState state;
@@ -81,31 +86,32 @@ std::string ScriptOrigin(const ObjectScript& script) {
   return script.name.empty() ? "event " + std::to_string(script.eventId) : script.name;
 }
 
-enum class Bound { kStack, kRuns };
-
-// Says why a run is refused, once for each outermost run.
-bool Refuse(const Object& context, const ObjectScript& script, Bound bound) {
-  if (state.refusalSaid) return false;
-  state.refusalSaid = true;
-  const std::string why =
+// Says why a run is refused (at depth, the run's own) or stopped (at the
+// depth it runs at); always false.
+bool SayBound(const Object& context, const ObjectScript& script, Bound bound, int depth) {
+  bool& said = state.said[static_cast<int>(bound)];
+  if (said) return false;
+  said = true;
+  const std::string what =
       bound == Bound::kStack
-          ? "scripts nest only as deep as the thread's " + std::to_string(state.stack.size / 1024) +
-                " KB stack allows"
-          : "the bound of " + std::to_string(state.runBound) + " runs under one outermost script is reached";
-  std::fprintf(stderr, "Script: \"%s\" on %s not run at depth %d: %s; further runs refused\n",
-               ScriptOrigin(script).c_str(), context.GetTreePath().c_str(), state.depth + 1, why.c_str());
+          ? "not run at depth " + std::to_string(depth) + ": scripts nest only as deep as the thread's " +
+                std::to_string(state.stack.size / 1024) + " KB stack allows; further runs refused"
+          : "stopped at depth " + std::to_string(depth) + ": the bound of " + std::to_string(state.workBound) +
+                " scripts and steps under one outermost script is reached; the rest is not run";
+  std::fprintf(stderr, "Script: \"%s\" on %s %s\n", ScriptOrigin(script).c_str(), context.GetTreePath().c_str(),
+               what.c_str());
   return false;
 }
 
 bool MayRun(const Object& context, const ObjectScript& script) {
   if (state.depth == 0) {
-    state.runs = 0;
-    state.refusalSaid = false;
+    state.workLeft = state.workBound;
+    state.said[0] = state.said[1] = false;
     if (state.stack.size == 0) state.stack = ReadStackRoom();
   }
-  if (FrameAddress() <= state.stack.floor) return Refuse(context, script, Bound::kStack);
-  if (state.runs >= state.runBound) return Refuse(context, script, Bound::kRuns);
-  ++state.runs;
+  if (FrameAddress() <= state.stack.floor) return SayBound(context, script, Bound::kStack, state.depth + 1);
+  if (state.workLeft == 0) return SayBound(context, script, Bound::kWork, state.depth + 1);
+  --state.workLeft;
   return true;
 }
 
@@ -120,7 +126,9 @@ void CompileStoredScript(const ObjectScript& script) {
 
 int RunScriptText(Object& context, std::string_view text, Object* sender) {
   const DeletionHold hold;
-  CompiledScript(text).Run(context, sender);
+  // A text is run from code, never from a script, and ends with its text.
+  long long unbounded = std::numeric_limits<long long>::max();
+  CompiledScript(text).Run(context, sender, unbounded);
   return 1;
 }
 
@@ -133,13 +141,13 @@ int RunStoredScript(Object& context, const ObjectScript& script, Object* sender)
   const std::shared_ptr<CompiledScript> compiled = script.compiled;
   const DepthLevel level;
   const DeletionHold hold;
-  compiled->Run(context, sender);
+  if (!compiled->Run(context, sender, state.workLeft)) SayBound(context, script, Bound::kWork, state.depth);
   return 1;
 }
 
-long long SetNestedScriptRunBound(long long bound) {
-  const long long previous = state.runBound;
-  state.runBound = bound;
+long long SetScriptWorkBound(long long bound) {
+  const long long previous = state.workBound;
+  state.workBound = bound;
   return previous;
 }
 

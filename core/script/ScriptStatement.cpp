@@ -1,7 +1,8 @@
 // One statement: "Command(arguments)" sent to a resolved target. The
-// arguments are packed into a zeroed 1024-byte block by the command's
-// argument types (ScriptArguments.h). A String command receives a
-// text-string object instead of the block.
+// arguments are packed by the command's argument types (ScriptArguments.h)
+// into a 1024-byte block whose bytes the command reads start at zero (the
+// rest are never read, and a sanitizer build makes reading them a fault). A
+// String command receives a text-string object instead of the block.
 //
 // What the text holds that the language lets through (another type's
 // command, an argument that does not read as its type) is looked for when
@@ -15,6 +16,8 @@
 // through raw bytes. A command that takes a Pointer cannot be sent from a
 // script at all: the language has no way to write one. Nor can one whose
 // block holds an object (ExecuteDataCommand).
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -103,16 +106,32 @@ ScriptMistake CheckNestedGetter(std::string_view arguments) {
 }
 
 // A String handler reads its argument as a text-string object, also when
-// the statement wrote no text.
-void SendBlock(Object& target, std::uint32_t id, bool asText, std::uint8_t* block) {
+// the statement wrote no text; the text ends within the filled bytes.
+void SendBlock(Object& target, const CommandRecord& record, bool asText, std::uint8_t* block, std::size_t filled) {
   if (!asText) {
-    ExecuteDataCommand(target, id, block);
+    ExecuteDataCommand(target, record, block);
     return;
   }
   const char* characters = reinterpret_cast<const char*>(block);
-  std::string textArgument(characters, strnlen(characters, kScriptBlockBytes));
-  ExecuteDataCommand(target, id, &textArgument);
+  std::string textArgument(characters, strnlen(characters, filled));
+  ExecuteDataCommand(target, record, &textArgument);
 }
+
+// The block's bytes past those filled are no command's to read: under
+// AddressSanitizer reading them is a fault while the scope lasts.
+class UnfilledTail {
+ public:
+  UnfilledTail(std::uint8_t* block, std::size_t filled) : tail_(block + filled), bytes_(kScriptBlockBytes - filled) {
+    ASAN_POISON_MEMORY_REGION(tail_, bytes_);
+  }
+  ~UnfilledTail() { ASAN_UNPOISON_MEMORY_REGION(tail_, bytes_); }
+  UnfilledTail(const UnfilledTail&) = delete;
+  UnfilledTail& operator=(const UnfilledTail&) = delete;
+
+ private:
+  std::uint8_t* tail_;
+  std::size_t bytes_;
+};
 
 // A '(' after the arguments' first ')' is another call run into this one,
 // mostly where a ';' was left out; the language skips it.
@@ -137,10 +156,13 @@ struct StatementPlan {
   // text when the plan was made, else whether another call runs on.
   StatementFault outcome = StatementFault::kNone;
   std::vector<std::uint8_t> packed;
+  // The packed bytes and zeros after them up to what the command reads;
+  // a getter in the first argument reads the raw text after its own
+  // arguments, so there the whole block.
+  std::size_t filled = 0;
 };
 
 CompiledStatement::CompiledStatement(std::string_view text) {
-  text = text.substr(0, text.find(';'));
   const std::size_t open = text.find('(');
   if (open == kNone) return;
   readable_ = true;
@@ -184,6 +206,11 @@ const StatementPlan* CompiledStatement::PlanFor(Object& target) {
     const std::size_t written = PackArguments(target, components, arguments_, nullptr, block);
     plan.packed.assign(block, block + written);
   }
+  const auto reads = static_cast<std::size_t>(std::max(plan.record->argumentBytes, plan.record->blockBytes));
+  plan.filled = plan.nested ? kScriptBlockBytes : std::max(reads, plan.packed.size());
+  // A short block is copied whole, its zeros with it, at a length known
+  // when compiling the copy.
+  if (plan.filled <= kReservedPlanBytes) plan.packed.resize(kReservedPlanBytes);
   ScriptMistake mistake = FindMistake(target, plan);
   plan.outcome = mistake.fault != StatementFault::kNone ? mistake.fault
                  : runsOn_                              ? StatementFault::kRunsOn
@@ -211,22 +238,25 @@ StatementFault CompiledStatement::Send(Object& context, Object& target, Object* 
   if (plan == nullptr) return StatementFault::kUnknownCommand;
   const ArgumentComponents& components = plan->components;
   if (components.hasPointer) return StatementFault::kPointerArgument;
-  const std::uint32_t id = static_cast<std::uint32_t>(plan->record->id);
 
-  // The packed bytes, then zeros: two copies of a length known only at run
-  // time, which beat clearing the whole block first.
   alignas(16) std::uint8_t block[kScriptBlockBytes];
-  const std::size_t packed = plan->packed.size();
-  if (packed != 0) std::memcpy(block, plan->packed.data(), packed);
-  std::memset(block + packed, 0, kScriptBlockBytes - packed);
+  if (plan->filled <= kReservedPlanBytes) {
+    std::memcpy(block, plan->packed.data(), kReservedPlanBytes);
+  } else {
+    const std::size_t packed = plan->packed.size();
+    if (packed != 0) std::memcpy(block, plan->packed.data(), packed);
+    std::memset(block + packed, 0, plan->filled - packed);
+  }
   if (plan->nested) {
     const StatementFault fault = SendThroughGetter(context, target, *plan->record, arguments_, block, detail_);
     if (fault != StatementFault::kNone) return fault;
   } else {
+    std::size_t filled = plan->filled;
     if (!plan->constant && components.count > 0 && !arguments_.empty()) {
-      PackArguments(context, components, arguments_, sender, block);
+      filled = std::max(filled, PackArguments(context, components, arguments_, sender, block));
     }
-    SendBlock(target, id, components.hasString, block);
+    const UnfilledTail tail(block, filled);
+    SendBlock(target, *plan->record, components.hasString, block, filled);
   }
   return plan->outcome;
 }

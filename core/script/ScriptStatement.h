@@ -44,8 +44,8 @@ class CompiledStatement {
   // room for sixteen numbers.
   static constexpr std::size_t kReservedPlanBytes = 64;
 
-  // text runs from after the '.' to the end of the script; it must outlive
-  // the statement.
+  // text runs from after the '.' to the ';' that ends the statement, or to
+  // the end of the script; it must outlive the statement.
   explicit CompiledStatement(std::string_view text);
   CompiledStatement(CompiledStatement&&) noexcept;
   CompiledStatement& operator=(CompiledStatement&&) noexcept;

@@ -30,11 +30,9 @@ using namespace tge;
 constexpr int kTargetClass = 60;
 constexpr int kFirst = kTargetClass * kCommandsPerClass;
 constexpr int kFuzzEvent = 7;
-// A text that runs itself twice is found quickly; at the engine's bound of
-// runs it would take minutes to end under the sanitizers. On a small stack
-// a text that runs itself ends a few hundred runs deep, where deep
-// recursion under the sanitizers' fake stacks would be slow.
-constexpr long long kFuzzRunBound = 4096;
+// On a small stack a text that runs itself ends a few hundred runs deep,
+// where deep recursion under the sanitizers' fake stacks would be slow; a
+// text that runs itself twice ends at the engine's own bound of work.
 constexpr std::size_t kFuzzStackBytes = 512 * 1024;
 
 class Target : public Object {
@@ -152,7 +150,6 @@ class SmallStackThread {
     return nullptr;
   }
   [[noreturn]] void Serve() {
-    SetNestedScriptRunBound(kFuzzRunBound);
     std::unique_lock lock(mutex_);
     for (;;) {
       changed_.wait(lock, [this] { return text_ != nullptr; });

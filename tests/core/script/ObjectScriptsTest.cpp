@@ -116,22 +116,26 @@ TEST_F(ObjectScriptsTest, RunSurvivesItsObjectsBeingDestroyed) {
 }
 
 // A script that runs itself ends where the stack has no more room, not
-// before a thousand runs; one that runs itself twice ends at the bound of
-// runs, lowered here to be met quickly. Each says so in one line, and the
-// next outermost run starts afresh.
+// before a thousand runs; one that runs itself twice ends when the work
+// under the outermost run is spent, here a bound of 300 lowered to be met
+// quickly: 100 runs of three units each (the run, ProbeNone, the first
+// RunScript), whether the last unit starts a run or runs a step. Each says
+// so in one line, and the next outermost run starts afresh.
 TEST_F(ObjectScriptsTest, RunawayScriptsEndAndSaySoOnce) {
   AddScript(*door, "Loop", "this.ProbeNone(); this.RunScript(Loop);");
   AddScript(*door, "Fan", "this.ProbeNone(); this.RunScript(Fan); this.RunScript(Fan);");
   struct Case {
     const char* script;
-    long long runBound;
-    const char* why;
+    long long workBound;
+    const char* said;
   };
-  const Case cases[] = {{"Loop", kMaxNestedScriptRuns, "KB stack allows"},
-                        {"Fan", 1000, "the bound of 1000 runs under one outermost script"}};
+  const Case cases[] = {
+      {"Loop", kMaxScriptWork, "not run at depth "},
+      {"Fan", 300, "stopped at depth 101: the bound of 300 scripts and steps under one outermost script"},
+      {"Fan", 301, "stopped at depth 101: the bound of 301 scripts and steps under one outermost script"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    SetNestedScriptRunBound(c.runBound);
+    SCOPED_TRACE(c.workBound);
+    SetScriptWorkBound(c.workBound);
     for (int outermost = 0; outermost < 2; ++outermost) {
       log.clear();
       ::testing::internal::CaptureStderr();
@@ -139,18 +143,18 @@ TEST_F(ObjectScriptsTest, RunawayScriptsEndAndSaySoOnce) {
       const std::string said = ::testing::internal::GetCapturedStderr();
       const std::size_t runs = CountSent(kProbeNone);
       EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-      EXPECT_NE(said.find(std::string("\"") + c.script + "\" on /Level/Door not run at depth "), std::string::npos)
-          << said;
-      EXPECT_NE(said.find(c.why), std::string::npos) << said;
-      if (c.runBound == kMaxNestedScriptRuns) {
+      EXPECT_NE(said.find(std::string("\"") + c.script + "\" on /Level/Door " + c.said), std::string::npos) << said;
+      if (c.workBound == kMaxScriptWork) {
         EXPECT_GT(runs, 1000u);
-        EXPECT_NE(said.find("at depth " + std::to_string(runs + 1) + ":"), std::string::npos) << said;
+        EXPECT_NE(said.find("at depth " + std::to_string(runs + 1) + ": scripts nest only as deep as the thread's"),
+                  std::string::npos)
+            << said;
       } else {
-        EXPECT_EQ(runs, 1000u);
+        EXPECT_EQ(runs, 100u);
       }
     }
   }
-  SetNestedScriptRunBound(kMaxNestedScriptRuns);
+  SetScriptWorkBound(kMaxScriptWork);
 }
 
 }  // namespace

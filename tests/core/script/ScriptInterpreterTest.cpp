@@ -212,6 +212,45 @@ TEST_F(ScriptTest, IfElseChainsRunOneBranch) {
   }
 }
 
+// Texts whose steps share their far ends, read in one pass: a long else-if
+// chain, blocks whose statements all end at the last ';', braces never
+// closed, and paths that run across ';' to one '.'.
+TEST_F(ScriptTest, TextsWhoseStepsOverlapRunByTheLanguagesRules) {
+  std::string chain = "if ( this.GetProbeInt() = 0 ) { this.ProbeInt(0); }";
+  for (int i = 1; i < 1000; ++i) {
+    const std::string n = std::to_string(i);
+    chain += " else if ( this.GetProbeInt() = " + n + " ) { this.ProbeInt(" + n + "); }";
+  }
+  chain += " this.ProbeInt(-1);";
+  struct Case {
+    std::string script;
+    std::int32_t value;
+    std::vector<std::int32_t> sent;
+  };
+  const std::string openBraces = "if ( this.GetProbeInt() = 1 ) { { this.ProbeInt(1); } this.ProbeInt(2);";
+  const std::string blocks =
+      "if ( this.GetActive() ) { this.ProbeInt(1) } if ( this.GetActive() ) { this.ProbeInt(2) } this.ProbeInt(3);";
+  const Case cases[] = {
+      {chain, 0, {0, -1}},
+      {chain, 700, {700, -1}},
+      {chain, 999, {999, -1}},
+      {chain, 5000, {-1}},
+      {openBraces, 0, {}},
+      {openBraces, 1, {2}},
+      {blocks, 0, {1, 2, 3}},
+      {"a;b;this.ProbeInt(1);", 0, {1}},
+      {"this;this.ProbeInt(1);", 0, {1}},
+  };
+  for (const Case& c : cases) {
+    door->intValue = c.value;
+    std::vector<std::int32_t> sent;
+    for (const Call& call : Run(c.script)) {
+      if (call.id == kProbeInt) sent.push_back(IntOf(call));
+    }
+    EXPECT_EQ(sent, c.sent) << c.script.substr(0, 80) << " with " << c.value;
+  }
+}
+
 TEST_F(ScriptTest, ConditionsCompareByValueType) {
   door->intValue = -1;
   level->intValue = 5;
