@@ -9,6 +9,10 @@ tge_install_missing "${TGE_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
 export CCACHE_DISABLE=1
+# The build runs sanitized writers of the demo's and the tests' data, so the
+# settings hold from here on.
+source tools/test_env.sh
+tge_test_env "$PWD"
 
 # The libraries carry the fuzz targets' coverage, so one build serves the
 # tests and the fuzzing. -O1 runs the short fuzz bursts nearly as fast as
@@ -17,8 +21,6 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTGE_SANITIZE=ON -DTGE_FUZZ=ON >/dev/null
 cmake --build build -j "$jobs"
 
-source tools/test_env.sh
-tge_test_env "$PWD"
 # The shaders the software rasteriser compiles are cached for the rest of the run.
 export MESA_SHADER_CACHE_DIR="$PWD/build/mesa-shader-cache"
 cd build
