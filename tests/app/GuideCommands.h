@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/app/ProgramRun.h"
@@ -34,14 +35,17 @@ inline std::vector<std::string> GuideCommands(const std::string& mark) {
 
 // The commands as a script run from the top of the sources, with the guide's
 // own ENGINE and GAME lines left out (the script's prologue sets them) and
-// the guide's build folder read as this build's.
+// the guide's build folder read as this build's (quoted: a checkout's path
+// may hold a blank).
 inline std::string GuideScript(const std::string& prologue, const std::vector<std::string>& commands) {
+  constexpr std::string_view kGuideBuild = "build-release";
+  const std::string build = "'" TGE_BUILD_DIR "'";
   std::ostringstream script;
   script << "set -eu\n" << prologue << "cd '" TGE_SOURCE_DIR "'\n";
   for (std::string command : commands) {
     if (command.starts_with("ENGINE=") || command.starts_with("GAME=")) continue;
-    for (std::size_t at; (at = command.find("build-release")) != std::string::npos;) {
-      command.replace(at, 13, TGE_BUILD_DIR);
+    for (std::size_t at = 0; (at = command.find(kGuideBuild, at)) != std::string::npos; at += build.size()) {
+      command.replace(at, kGuideBuild.size(), build);
     }
     script << command << '\n';
   }
