@@ -19,14 +19,13 @@
 #include "core/ObjectRecords.h"
 #include "engine/Engine.h"
 #include "objects/ui/widgets/Button.h"
+#include "core/script/Data.h"
 
 namespace tge {
 namespace {
 
 constexpr int kObjects = 100'000;
 constexpr std::uint32_t kAddData = 12002;
-constexpr std::uint32_t kSetDataFloat = 12011;
-constexpr std::uint32_t kGetDataFloat = 12012;
 constexpr std::uint32_t kFileUnload = 2251;
 constexpr const char* kCountMe = "/Tally.AddDataFloat(Float, 1);";
 
@@ -67,8 +66,8 @@ class LevelBench {
   }
   void SetButtonScript(const std::string& text) { AddScript(*button_, "OnInputUp", text); }
   void Press() { button_->FireEvent(kEventOnInputUp, nullptr); }
-  void SetTally(float value) { SendTally(kSetDataFloat, value); }
-  float GetTally() { return SendTally(kGetDataFloat, 0); }
+  void SetTally(float value) { SendTally(Data::kSetDataFloat, value); }
+  float GetTally() { return SendTally(Data::kGetDataFloat, 0); }
 
  private:
   float SendTally(std::uint32_t command, float value) {

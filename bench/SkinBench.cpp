@@ -182,7 +182,7 @@ void BM_SkinMeshFrame(benchmark::State& state) {
   auto& figure = static_cast<SkinMesh&>(*CreateObject(kClassSkinMesh, nullptr, engine, "Figure"));
   for (std::uint32_t b = 1; b < kBones; ++b) CreateObject(kClassBone, nullptr, figure, BoneName(b).c_str());
   std::string name = "FrameSkin";
-  figure.ExecuteCommand(2500, &name);
+  figure.ExecuteCommand(SkinMesh::kSetSkinMesh, &name);
   figure.AddAnimation("Walk");
   figure.SetAnimate(true);
   figure.SetSkinMeshAnimation("Walk", 0);

@@ -81,8 +81,6 @@ constexpr float kTileSize = 2 * kHalfLevel / kTiles;
 // gives the wheels a radius of 0.3.
 constexpr float kBoxSize = 0.6f;
 constexpr float kRideHeight = 0.8f;
-
-constexpr std::uint32_t kSetMeshCollectable = 504;
 constexpr std::uint32_t kSetCollectorTriangle = 7510, kSetCollectorRadius = 7512, kSetCollectorHot = 7500;
 constexpr std::uint32_t kSetCollectorCapacity = 7516, kSetCollectorGlobal = 7502;
 constexpr std::uint32_t kEnableWorldPhysics = 14250, kStartWorld = 14272;
@@ -279,7 +277,7 @@ class VehicleLevel {
                         (static_cast<float>(i / kTiles) + 0.5f) * kTileSize - kHalfLevel},
                        false);
       mesh.AddMesh("Tile");
-      Send<std::int32_t>(mesh, kSetMeshCollectable, 1);
+      Send<std::int32_t>(mesh, Mesh::kSetMeshCollectable, 1);
     }
     auto& made = static_cast<Collector&>(*CreateObject(kClassCollector, nullptr, room, "Collector"));
     made.ExecuteCommand(kCommandInitializeNewObject, nullptr);

@@ -92,9 +92,9 @@ void BM_RainAndGroundDetail(benchmark::State& state) {
   auto& collector = static_cast<Collector&>(Add(weather, kClassCollector, "Collector"));
   collector.ExecuteCommand(kCommandInitializeNewObject, nullptr);
   Send<std::int32_t>(collector, 7510, 1);
-  Send(collector, 7512, 24.0f);
-  Send(collector, 7500, 6.0f);
-  Send(collector, 7516, 60000u);
+  Send(collector, Collector::kSetCollectorTriangleRadius, 24.0f);
+  Send(collector, Collector::kSetCollectorHotRadius, 6.0f);
+  Send(collector, Collector::kSetUnnamed7516, 60000u);
   yard.Precalculate();
   auto& detail = static_cast<WeatherDetail&>(weather);
 

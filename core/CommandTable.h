@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 #include "core/CommandAccessors.h"
@@ -19,6 +20,11 @@
 namespace tge {
 
 enum class CommandKind { kCommand, kProperty, kEvent };
+
+// The kind column of a type's table: property, command, event.
+inline constexpr CommandKind P = CommandKind::kProperty;
+inline constexpr CommandKind C = CommandKind::kCommand;
+inline constexpr CommandKind E = CommandKind::kEvent;
 
 // Argument value-type ids, ended by the first kValueNone.
 using ArgumentTypes = std::array<std::int32_t, 8>;
@@ -110,12 +116,12 @@ class CommandHandlers {
     return args != nullptr || !ReadsBlock(offset) ? handlers_[offset] : nullptr;
   }
 
-  // Runs id's handler on object; false when Find gives none.
-  bool Run(T& object, std::uint32_t id, void* args) const {
+  // Runs id's handler on object and gives its answer; nothing when Find
+  // gives no handler.
+  std::optional<int> Run(T& object, std::uint32_t id, void* args) const {
     const Handler handler = Find(id, args);
-    if (handler == nullptr) return false;
-    handler(object, CommandArgs(args));
-    return true;
+    if (handler == nullptr) return std::nullopt;
+    return handler(object, CommandArgs(args));
   }
 
  private:

@@ -16,27 +16,27 @@ constexpr int kFirstVersionWithFilePath = 60;
 }  // namespace
 
 constexpr CommandEntry<File> File::kCommands[] = {
-    {2250, "FileLoad", CommandKind::kCommand, kCommandSetter, {}, Member<&File::FileLoadCommand>},
-    {2251, "FileUnLoad", CommandKind::kCommand, kCommandSetter, {}, Member<&File::FileUnloadCommand>},
-    {2252, "FileOpen", CommandKind::kCommand, kCommandSetter, {kValueString}, Member<&File::FileOpenCommand>},
-    {2253, "FileSave", CommandKind::kCommand, kCommandSetter, {}, Member<&File::FileSaveCommand>},
-    {2254, "FileSaveAs", CommandKind::kCommand, kCommandSetter, {kValueString}, Member<&File::FileSaveAsCommand>},
-    {2255, "SetFileName", CommandKind::kCommand, kCommandSetter, {kValueString},
+    {kFileLoad, "FileLoad", CommandKind::kCommand, kCommandSetter, {}, Member<&File::FileLoadCommand>},
+    {kFileUnLoad, "FileUnLoad", CommandKind::kCommand, kCommandSetter, {}, Member<&File::FileUnloadCommand>},
+    {kFileOpen, "FileOpen", CommandKind::kCommand, kCommandSetter, {kValueString}, Member<&File::FileOpenCommand>},
+    {kFileSave, "FileSave", CommandKind::kCommand, kCommandSetter, {}, Member<&File::FileSaveCommand>},
+    {kFileSaveAs, "FileSaveAs", CommandKind::kCommand, kCommandSetter, {kValueString}, Member<&File::FileSaveAsCommand>},
+    {kSetFileName, "SetFileName", CommandKind::kCommand, kCommandSetter, {kValueString},
      Member<&File::SetText<&File::fileName_>>},
-    {2256, "GetFileName", CommandKind::kCommand, kCommandGetter, {kValueString},
+    {kGetFileName, "GetFileName", CommandKind::kCommand, kCommandGetter, {kValueString},
      Member<&File::GetText<&File::fileName_>>},
-    {2257, "SetFileAutoLoad", CommandKind::kCommand, kCommandSetter, {kValueBool},
+    {kSetFileAutoLoad, "SetFileAutoLoad", CommandKind::kCommand, kCommandSetter, {kValueBool},
      Member<&File::SetFileFlagCommand<kFileAutoLoad>>},
-    {2258, "GetFileAutoLoad", CommandKind::kCommand, kCommandGetter, {kValueBool},
+    {kGetFileAutoLoad, "GetFileAutoLoad", CommandKind::kCommand, kCommandGetter, {kValueBool},
      FlagGetter<&File::fileFlags_, kFileAutoLoad>},
-    {2259, "DeleteObjectsNextFrame", CommandKind::kProperty, 0, {kValueBool},
+    {kSetDeleteObjectsNextFrame, "DeleteObjectsNextFrame", CommandKind::kProperty, 0, {kValueBool},
      Member<&File::SetFileFlagCommand<kFileDeleteObjectsNextFrame>>, FlagGetter<&File::fileFlags_, kFileDeleteObjectsNextFrame>},
-    {2261, "FileEnablePath", CommandKind::kProperty, 0, {kValueBool}, Member<&File::SetFileFlagCommand<kFileEnablePath>>,
+    {kSetFileEnablePath, "FileEnablePath", CommandKind::kProperty, 0, {kValueBool}, Member<&File::SetFileFlagCommand<kFileEnablePath>>,
      FlagGetter<&File::fileFlags_, kFileEnablePath>},
-    {2263, "FilePath", CommandKind::kProperty, 0, {kValueString}, Member<&File::SetText<&File::filePath_>>,
+    {kSetFilePath, "FilePath", CommandKind::kProperty, 0, {kValueString}, Member<&File::SetText<&File::filePath_>>,
      Member<&File::GetText<&File::filePath_>>},
-    {2265, "OnFileLoaded", CommandKind::kEvent, 0, {}},
-    {2266, "OnFileUnloaded", CommandKind::kEvent, 0, {}},
+    {kOnFileLoaded, "OnFileLoaded", CommandKind::kEvent, 0, {}},
+    {kOnFileUnloaded, "OnFileUnloaded", CommandKind::kEvent, 0, {}},
 };
 
 File::File() : Object(kClassFile) {}
@@ -157,35 +157,9 @@ bool File::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the File's commands (docs/COMMANDS.md).
-constexpr CommandDoc kFileDocs[] = {
-    {2250, "Loads the object file FileName under this File (unloading what it held); raises OnFileLoaded."},
-    {2251, "Deletes the File's children (at the next frame with DeleteObjectsNextFrame); raises OnFileUnloaded."},
-    {2252, "Loads the object file of that name under this File."},
-    {2253, "Saves the File's subtree to FileName; only while loaded."},
-    {2254, "Saves the File's subtree to a file of that name; only while loaded."},
-    {2255, "The object file the File loads and saves.", "file name relative to the data folder; default empty"},
-    {2257, "On: the File loads its object file as soon as the file holding it has been read.", "on or off; default on"},
-    {2259, "On: unloading deletes the children at the next frame, not at once (unload from the children's own scripts).", "on or off; default off"},
-    {2261, "On: FileName is looked for in FilePath first, then in the data folder.", "on or off; default off"},
-    {2263, "The folder FileEnablePath looks in, under the game's root folder.", "folder name; default empty"},
-    {2265, "Raised when the File has loaded its objects."},
-    {2266, "Raised when the File has unloaded its objects."},
-};
-
-constexpr TypeDoc kFileType = {
-    .classId = kClassFile,
-    .baseClassId = kClassObject,
-    .about = "An object whose children are the contents of one object file: a level or a part of one loaded and "
-             "unloaded as a whole. Files nest, and a World is a File.",
-    .initialize = "Nothing: set FileName (and FileAutoLoad) instead.",
-    .events = "OnFileLoaded and OnFileUnloaded when it loads and unloads.",
-    .commands = kFileDocs,
-};
-
 void RegisterFileCommands() {
   RegisterCommandTable<File>(BuildCommandRegistry(), kClassFile, File::kCommands);
-  BuildCommandRegistry().Describe(kFileType);
+  DescribeFile();
   GetObjectFactory().RegisterType<File>(kClassFile);
 }
 

@@ -22,6 +22,28 @@ inline constexpr int kEventOnFileUnloaded = 2266;
 
 class File : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kFileLoad = 2250,
+    kFileUnLoad = 2251,
+    kFileOpen = 2252,
+    kFileSave = 2253,
+    kFileSaveAs = 2254,
+    kSetFileName = 2255,
+    kGetFileName = 2256,
+    kSetFileAutoLoad = 2257,
+    kGetFileAutoLoad = 2258,
+    kSetDeleteObjectsNextFrame = 2259,
+    kGetDeleteObjectsNextFrame = 2260,
+    kSetFileEnablePath = 2261,
+    kGetFileEnablePath = 2262,
+    kSetFilePath = 2263,
+    kGetFilePath = 2264,
+    kOnFileLoaded = 2265,
+    kOnFileUnloaded = 2266,
+  };
+
   static const CommandEntry<File> kCommands[];
 
   File();
@@ -71,5 +93,7 @@ class File : public Object {
 };
 
 void RegisterFileCommands();
+// Hands the type's reference text (FileDocs.cpp) to the registry.
+void DescribeFile();
 
 }  // namespace tge

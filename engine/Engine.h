@@ -76,26 +76,132 @@ struct SettingsRecord {
 };
 
 // Helper-display bits toggled by the Show... commands.
-inline constexpr std::uint32_t kShowCollision = 0x2;
-inline constexpr std::uint32_t kShowLight = 0x4;
-inline constexpr std::uint32_t kShowSound = 0x8;
-inline constexpr std::uint32_t kShowTrigger = 0x10;
-inline constexpr std::uint32_t kShowSpace = 0x20;
-inline constexpr std::uint32_t kShowPlayer = 0x40;
-inline constexpr std::uint32_t kShowAIPlayer = 0x80;
-inline constexpr std::uint32_t kShowSpawnPoint = 0x100;
-inline constexpr std::uint32_t kShowJoint = 0x200;
-inline constexpr std::uint32_t kShowVehicle = 0x400;
-inline constexpr std::uint32_t kShowSpline = 0x800;
-inline constexpr std::uint32_t kShowMisc = 0x1000;
-inline constexpr std::uint32_t kShowScript = 0x2000;
-inline constexpr std::uint32_t kShowStats = 0x4000;
+inline constexpr std::uint32_t kShowFlagCollision = 0x2;
+inline constexpr std::uint32_t kShowFlagLight = 0x4;
+inline constexpr std::uint32_t kShowFlagSound = 0x8;
+inline constexpr std::uint32_t kShowFlagTrigger = 0x10;
+inline constexpr std::uint32_t kShowFlagSpace = 0x20;
+inline constexpr std::uint32_t kShowFlagPlayer = 0x40;
+inline constexpr std::uint32_t kShowFlagAIPlayer = 0x80;
+inline constexpr std::uint32_t kShowFlagSpawnPoint = 0x100;
+inline constexpr std::uint32_t kShowFlagJoint = 0x200;
+inline constexpr std::uint32_t kShowFlagVehicle = 0x400;
+inline constexpr std::uint32_t kShowFlagSpline = 0x800;
+inline constexpr std::uint32_t kShowFlagMisc = 0x1000;
+inline constexpr std::uint32_t kShowFlagScript = 0x2000;
+inline constexpr std::uint32_t kShowFlagStats = 0x4000;
 
 inline constexpr const char* kSystemSettingsFile = "ATessary.sas";
 inline constexpr std::int32_t kSystemSettingsVersion = 2;
 
 class Engine : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kATessaryOpen = 250,
+    kATessarySaveAs = 251,
+    kATessaryUnload = 252,
+    kLoadResourcesWithProgressBar = 253,
+    kLoadResources = 254,
+    kUnloadResources = 255,
+    kSetATessaryFileName = 256,
+    kGetATessaryFileName = 257,
+    kLoadFileObjects = 258,
+    kUnloadFileObjects = 259,
+    kSetEnableSimulator = 260,
+    kGetEnableSimulator = 261,
+    kSaveSystemSettings = 262,
+    kSetSoundGroupNormalVolume = 263,
+    kSetSoundGroupAmbientVolume = 264,
+    kSetSoundGroupMusicVolume = 265,
+    kSetSoundGroupEffectVolume = 266,
+    kSetSoundGroupVoiceVolume = 267,
+    kSetGraphicsDetailLevel = 268,
+    kSetMaterialTexture = 269,
+    kSetUIWindowFont = 309,
+    kGetUIWindowFont = 310,
+    kSetUIWindowBigFont = 311,
+    kGetUIWindowBigFont = 312,
+    kSetUIWindowFullscreenBgSprite = 313,
+    kGetUIWindowFullscreenBgSprite = 314,
+    kSetUIWindowBgSprite = 315,
+    kGetUIWindowBgSprite = 316,
+    kSetUIWindowFrameColor = 317,
+    kGetUIWindowFrameColor = 318,
+    kSetUIWindowBgColor = 319,
+    kGetUIWindowBgColor = 320,
+    kSetUIWindowSprite = 321,
+    kGetUIWindowSprite = 322,
+    kSetUIButtonBgSprite = 323,
+    kGetUIButtonBgSprite = 324,
+    kSetUIButtonHiliteSprite = 325,
+    kGetUIButtonHiliteSprite = 326,
+    kSetUIButtonHiliteColor = 327,
+    kGetUIButtonHiliteColor = 328,
+    kSetUIButtonTextHiliteColor = 329,
+    kGetUIButtonTextHiliteColor = 330,
+    kSetUIButtonHiliteSound = 331,
+    kGetUIButtonHiliteSound = 332,
+    kSetUIButtonActionSound = 333,
+    kGetUIButtonActionSound = 334,
+    kSetUIButtonFailSound = 335,
+    kGetUIButtonFailSound = 336,
+    kSetUIListBoxBgSprite = 337,
+    kGetUIListBoxBgSprite = 338,
+    kSetUIListBoxHiliteSprite = 339,
+    kGetUIListBoxHiliteSprite = 340,
+    kSetUIListBoxNextSprite = 341,
+    kGetUIListBoxNextSprite = 342,
+    kSetUIListBoxPrevSprite = 343,
+    kGetUIListBoxPrevSprite = 344,
+    kSetUISliderBgSprite = 345,
+    kGetUISliderBgSprite = 346,
+    kSetUISliderHiliteSprite = 347,
+    kGetUISliderHiliteSprite = 348,
+    kSetUISliderPositionSprite = 349,
+    kGetUISliderPositionSprite = 350,
+    kSetUICheckBoxBgSprite = 351,
+    kGetUICheckBoxBgSprite = 352,
+    kSetUICheckBoxHiliteSprite = 353,
+    kGetUICheckBoxHiliteSprite = 354,
+    kSetUICheckBoxCheckedSprite = 355,
+    kGetUICheckBoxCheckedSprite = 356,
+    kSetUITextInputBgSprite = 357,
+    kGetUITextInputBgSprite = 358,
+    kSetUITextInputHiliteSprite = 359,
+    kGetUITextInputHiliteSprite = 360,
+    kSetCursorActive = 361,
+    kGetCursorActive = 362,
+    kSetCursorMaterial = 363,
+    kGetCursorMaterial = 364,
+    kSetCustomCursor = 365,
+    kSetCursorPosition = 366,
+    kGetCursorPosition = 367,
+    kInitializeGlobalHitEffects = 368,
+    kExit = 369,
+    kSetDrawSpaces = 370,
+    kGetDrawSpaces = 371,
+    kGoToSpace = 372,
+    kCreateGlobalHitEffect = 373,
+    kShowAllHelpers = 374,
+    kHideAllHelpers = 375,
+    kShowCollision = 376,
+    kShowLight = 377,
+    kShowSound = 378,
+    kShowTrigger = 379,
+    kShowSpace = 380,
+    kShowPlayer = 381,
+    kShowAIPlayer = 382,
+    kShowSpawnPoint = 383,
+    kShowJoint = 384,
+    kShowSpline = 385,
+    kShowVehicle = 386,
+    kShowScript = 387,
+    kShowStats = 388,
+    kShowMisc = 389,
+  };
+
   static const CommandEntry<Engine> kCommands[];
   using QuitCallback = void (*)();
 
@@ -299,6 +405,8 @@ class Engine : public Object {
 // The engine's commands, ids 250 to 389; the constructor registers them
 // after the base commands.
 void RegisterEngineCommands();
+// Hands the type's reference text (EngineCommandsDocs.cpp) to the registry.
+void DescribeEngine();
 
 // Creates the one engine; true when it exists afterwards.
 bool CreateEngine();

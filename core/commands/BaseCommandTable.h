@@ -8,7 +8,7 @@ namespace tge::table_terms {
 using Kind = CommandKind;
 inline constexpr int S = kCommandSetter;
 inline constexpr int G = kCommandGetter;
-inline constexpr int P = kCommandPlain;
+inline constexpr int Plain = kCommandPlain;
 inline constexpr int Own = kCommandTypeOwn;
 inline constexpr int ObjectBlock = kCommandObjectBlock;
 inline constexpr std::int32_t kBool = kValueBool;

@@ -53,10 +53,10 @@ std::span<const CommandEntry<Object>> Object::LerpCommands() {
     {48, "LerpToRotationByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<48>>},
     {49, "LerpToScaleByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<49>>},
     {50, "LerpToOrientationByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<50>>},
-    {51, "LerpPosition", Kind::kCommand, P, {kFloat, kVec3, kVec3}, Member<&Object::LerpPositionCommand>},
-    {52, "LerpRotation", Kind::kCommand, P, {kFloat, kQuat, kQuat}, Member<&Object::LerpRotationCommand>},
-    {53, "LerpScale", Kind::kCommand, P, {kFloat, kVec3, kVec3}, Member<&Object::LerpScaleCommand>},
-    {54, "LerpOrientationByObject", Kind::kCommand, P, {kFloat, kPtr, kVec3, kQuat, kVec3, kDword}, Member<&Object::LerpOrientationByObjectCommand>},
+    {51, "LerpPosition", Kind::kCommand, Plain, {kFloat, kVec3, kVec3}, Member<&Object::LerpPositionCommand>},
+    {52, "LerpRotation", Kind::kCommand, Plain, {kFloat, kQuat, kQuat}, Member<&Object::LerpRotationCommand>},
+    {53, "LerpScale", Kind::kCommand, Plain, {kFloat, kVec3, kVec3}, Member<&Object::LerpScaleCommand>},
+    {54, "LerpOrientationByObject", Kind::kCommand, Plain, {kFloat, kPtr, kVec3, kQuat, kVec3, kDword}, Member<&Object::LerpOrientationByObjectCommand>},
   };
   return table;
 }

@@ -11,8 +11,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
 constexpr int kFirstVersionWithErpAndCfm = 36;
 
 constexpr std::uint32_t kUpdateBlur = 14276;

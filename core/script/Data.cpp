@@ -22,8 +22,6 @@ constexpr std::int64_t kMinEntryBytes = 3 * 4;
 
 constexpr int S = kCommandSetter;
 constexpr int G = kCommandGetter;
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
 
 // The positions "GetDataType" reports, in its list order.
 constexpr std::int32_t kTypeListOrder[] = {kValueFloat,   kValueBool,       kValueDword, kValueInt,
@@ -61,36 +59,36 @@ void WriteFloat(DataEntry& entry, std::size_t component, float value) {
 }  // namespace
 
 constexpr CommandEntry<Data> Data::kCommands[] = {
-    {12000, "EnableOnDataChangeEvent", P, 0, {kValueBool}, Member<&Data::SetEnableOnDataChangeEvent>,
+    {kSetEnableOnDataChangeEvent, "EnableOnDataChangeEvent", P, 0, {kValueBool}, Member<&Data::SetEnableOnDataChangeEvent>,
      Member<&Data::GetEnableOnDataChangeEvent>},
-    {12002, "AddData", C, 0, {}, Member<&Data::AddData>},
-    {12003, "SetDataList", C, 0, {kValueDword}, Member<&Data::SetDataList>},
-    {12004, "GetDataList", C, kCommandObjectBlock, {kValuePointer}, Member<&Data::GetDataList>},
-    {12005, "DeleteData", C, 0, {}, Member<&Data::DeleteData>},
-    {12007, "DataName", P, 0, {kValueString}, Member<&Data::SetDataName>, Member<&Data::GetDataName>},
-    {12009, "DataType", P, 0, {kValueDword}, Member<&Data::SetDataType>, Member<&Data::GetDataType>},
-    {12011, "SetDataFloat", C, S, {kValueString128, kValueFloat}, Member<&Data::SetDataFloat>},
-    {12012, "GetDataFloat", C, G, {kValueString128, kValueFloat}, Member<&Data::GetDataFloat>},
-    {12013, "AddDataFloat", C, S, {kValueString128, kValueFloat}, Member<&Data::AddDataFloat>},
-    {12016, "SetDataUInt", C, S, {kValueString128, kValueInt}, Member<&Data::SetDataUInt>},
-    {12017, "GetDataUInt", C, G, {kValueString128, kValueDword}, Member<&Data::GetDataUInt>},
-    {12018, "AddDataUInt", C, S, {kValueString128, kValueInt}, Member<&Data::AddDataUInt>},
-    {12030, "SetDataColor", C, S, {kValueString128, kValueColor}, Member<&Data::SetDataColor>},
-    {12031, "GetDataColor", C, G, {kValueString128, kValueColor}, Member<&Data::GetDataColor>},
-    {12032, "SetDataColorR", C, S, {kValueString128, kValueFloat}, Member<&Data::SetDataColorR>},
-    {12033, "GetDataColorR", C, G, {kValueString128, kValueFloat}, Member<&Data::GetDataColorR>},
-    {12034, "SetDataColorG", C, S, {kValueString128, kValueFloat}, Member<&Data::SetDataColorG>},
-    {12035, "GetDataColorG", C, G, {kValueString128, kValueFloat}, Member<&Data::GetDataColorG>},
-    {12036, "SetDataColorB", C, S, {kValueString128, kValueFloat}, Member<&Data::SetDataColorB>},
-    {12037, "GetDataColorB", C, G, {kValueString128, kValueFloat}, Member<&Data::GetDataColorB>},
+    {kAddData, "AddData", C, 0, {}, Member<&Data::AddData>},
+    {kSetDataList, "SetDataList", C, 0, {kValueDword}, Member<&Data::SetDataList>},
+    {kGetDataList, "GetDataList", C, kCommandObjectBlock, {kValuePointer}, Member<&Data::GetDataList>},
+    {kDeleteData, "DeleteData", C, 0, {}, Member<&Data::DeleteData>},
+    {kSetDataName, "DataName", P, 0, {kValueString}, Member<&Data::SetDataName>, Member<&Data::GetDataName>},
+    {kSetDataType, "DataType", P, 0, {kValueDword}, Member<&Data::SetDataType>, Member<&Data::GetDataType>},
+    {kSetDataFloat, "SetDataFloat", C, S, {kValueString128, kValueFloat}, Member<&Data::SetDataFloat>},
+    {kGetDataFloat, "GetDataFloat", C, G, {kValueString128, kValueFloat}, Member<&Data::GetDataFloat>},
+    {kAddDataFloat, "AddDataFloat", C, S, {kValueString128, kValueFloat}, Member<&Data::AddDataFloat>},
+    {kSetDataUInt, "SetDataUInt", C, S, {kValueString128, kValueInt}, Member<&Data::SetDataUInt>},
+    {kGetDataUInt, "GetDataUInt", C, G, {kValueString128, kValueDword}, Member<&Data::GetDataUInt>},
+    {kAddDataUInt, "AddDataUInt", C, S, {kValueString128, kValueInt}, Member<&Data::AddDataUInt>},
+    {kSetDataColor, "SetDataColor", C, S, {kValueString128, kValueColor}, Member<&Data::SetDataColor>},
+    {kGetDataColor, "GetDataColor", C, G, {kValueString128, kValueColor}, Member<&Data::GetDataColor>},
+    {kSetDataColorR, "SetDataColorR", C, S, {kValueString128, kValueFloat}, Member<&Data::SetDataColorR>},
+    {kGetDataColorR, "GetDataColorR", C, G, {kValueString128, kValueFloat}, Member<&Data::GetDataColorR>},
+    {kSetDataColorG, "SetDataColorG", C, S, {kValueString128, kValueFloat}, Member<&Data::SetDataColorG>},
+    {kGetDataColorG, "GetDataColorG", C, G, {kValueString128, kValueFloat}, Member<&Data::GetDataColorG>},
+    {kSetDataColorB, "SetDataColorB", C, S, {kValueString128, kValueFloat}, Member<&Data::SetDataColorB>},
+    {kGetDataColorB, "GetDataColorB", C, G, {kValueString128, kValueFloat}, Member<&Data::GetDataColorB>},
 };
 
 // Handled, never registered: the editor sends them by id. The text of 12038
 // and 12039 travels as a text-string object.
 constexpr CommandEntry<Data> Data::kEditorCommands[] = {
-    {12006, "", C, 0, {}, Member<&Data::CreateChangeScript>},
-    {12038, "", C, 0, {kValueString}, Member<&Data::SetValueText>},
-    {12039, "", C, 0, {kValueString}, Member<&Data::GetValueText>},
+    {kUnnamed12006, "", C, 0, {}, Member<&Data::CreateChangeScript>},
+    {kUnnamed12038, "", C, 0, {kValueString}, Member<&Data::SetValueText>},
+    {kUnnamed12039, "", C, 0, {kValueString}, Member<&Data::GetValueText>},
 };
 
 Data::Data() : Object(kClassData) {}
@@ -335,51 +333,9 @@ bool Data::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Data object's commands (docs/COMMANDS.md).
-constexpr CommandDoc kDataDocs[] = {
-    {12000, "On: every change of a value by name runs the Data's stored script that has the value's name.", "on or off; default off"},
-    {12002, "Adds a value (a Float named \"Float\") and selects it; DataName and DataType then set it."},
-    {12003, "Selects value number n (from 0) for DataName and DataType."},
-    {12004, "Lists the values' names (code only)."},
-    {12005, "Removes the selected value and selects the first one left."},
-    {12007, "The selected value's name, by which the commands below find it.", "text; default the type's name"},
-    {12009, "The selected value's type (a value-type id when set; read back as the position in the list below); setting it renames the value after the type.", "value-type id; default 3 (Float)"},
-    {12011, "A Float value, found by its name; nothing when no value has the name.", "number; default 0"},
-    {12013, "Adds to a Float value."},
-    {12016, "A whole-number value, found by its name; a negative number stores 0.", "0 and up, kept within; default 0"},
-    {12018, "Adds to (or, negative, takes from) a whole-number value; it never goes below 0."},
-    {12030, "A Color value, found by its name.", "colour; default 0, 0, 0, 0"},
-    {12032, "The red part of a Color value.", "0 to 1; default 0"},
-    {12034, "The green part of a Color value.", "0 to 1; default 0"},
-    {12036, "The blue part of a Color value.", "0 to 1; default 0"},
-};
-
-constexpr ValueDoc kDataValues[] = {
-    {12009, "0", "Float (read back; set 3)"},
-    {12009, "1", "Bool (read back; set 4)"},
-    {12009, "2", "Dword (read back; set 2)"},
-    {12009, "3", "Int (read back; set 1)"},
-    {12009, "4", "Vector3 (read back; set 7)"},
-    {12009, "5", "Vector4 (read back; set 8)"},
-    {12009, "6", "Quaternion (read back; set 9)"},
-    {12009, "7", "Color (read back; set 11)"},
-};
-
-constexpr TypeDoc kDataType = {
-    .classId = kClassData,
-    .baseClassId = kClassObject,
-    .about = "A list of named values (counters, switches, colours) that scripts set, add to and read by name: a "
-             "game's score, keys found, a door's state. Values are made by index (AddData, then DataType, then "
-             "DataName: setting DataType renames the value after its type, so name it last) and then used by name.",
-    .initialize = "Nothing.",
-    .events = "None; with EnableOnDataChangeEvent a change runs the script named after the value.",
-    .commands = kDataDocs,
-    .values = kDataValues,
-};
-
 void RegisterDataCommands() {
   RegisterCommandTable<Data>(BuildCommandRegistry(), kClassData, Data::kCommands);
-  BuildCommandRegistry().Describe(kDataType);
+  DescribeData();
   GetObjectFactory().RegisterType<Data>(kClassData);
 }
 

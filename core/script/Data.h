@@ -28,6 +28,38 @@ struct DataEntry {
 
 class Data : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetEnableOnDataChangeEvent = 12000,
+    kGetEnableOnDataChangeEvent = 12001,
+    kAddData = 12002,
+    kSetDataList = 12003,
+    kGetDataList = 12004,
+    kDeleteData = 12005,
+    kUnnamed12006 = 12006,
+    kSetDataName = 12007,
+    kGetDataName = 12008,
+    kSetDataType = 12009,
+    kGetDataType = 12010,
+    kSetDataFloat = 12011,
+    kGetDataFloat = 12012,
+    kAddDataFloat = 12013,
+    kSetDataUInt = 12016,
+    kGetDataUInt = 12017,
+    kAddDataUInt = 12018,
+    kSetDataColor = 12030,
+    kGetDataColor = 12031,
+    kSetDataColorR = 12032,
+    kGetDataColorR = 12033,
+    kSetDataColorG = 12034,
+    kGetDataColorG = 12035,
+    kSetDataColorB = 12036,
+    kGetDataColorB = 12037,
+    kUnnamed12038 = 12038,
+    kUnnamed12039 = 12039,
+  };
+
   static const CommandEntry<Data> kCommands[];
   static const CommandEntry<Data> kEditorCommands[];
 
@@ -85,5 +117,7 @@ class Data : public Object {
 
 // Adds Data's commands to the registry and Data to the object factory.
 void RegisterDataCommands();
+// Hands the type's reference text (DataDocs.cpp) to the registry.
+void DescribeData();
 
 }  // namespace tge

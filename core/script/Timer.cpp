@@ -17,10 +17,6 @@ namespace {
 constexpr int kFirstVersionWithEventTime = 7;
 constexpr std::int64_t kKeyBytes = 3 * 4;
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
-
 std::string FormatKey(const std::string& name, float time) {
   char digits[64] = {};
   const auto written = std::to_chars(digits, digits + sizeof(digits), double{time}, std::chars_format::fixed, 2);
@@ -30,26 +26,26 @@ std::string FormatKey(const std::string& name, float time) {
 }  // namespace
 
 constexpr CommandEntry<Timer> Timer::kCommands[] = {
-    {10000, "TimerLength", P, 0, {kValueFloat}, Member<&Timer::SetTimerLength>, Member<&Timer::GetTimerLength>},
-    {10002, "AddTimerKey", C, 0, {}, Member<&Timer::AddTimerKey>},
-    {10003, "SetTimerKeyList", C, 0, {kValueDword}, Member<&Timer::SetTimerKeyList>},
-    {10004, "GetTimerKeyList", C, kCommandObjectBlock, {kValuePointer}, Member<&Timer::GetTimerKeyList>},
-    {10005, "DeleteTimerKey", C, 0, {}, Member<&Timer::DeleteTimerKey>},
-    {10006, "TimerKeyTime", P, 0, {kValueFloat}, Member<&Timer::SetTimerKeyTime>, Member<&Timer::GetTimerKeyTime>},
-    {10008, "TimerKeyName", P, 0, {kValueString}, Member<&Timer::SetTimerKeyName>, Member<&Timer::GetTimerKeyName>},
-    {10010, "TimerStart", C, 0, {}, Member<&Timer::TimerStart>},
-    {10011, "TimerStop", C, 0, {}, Member<&Timer::TimerStop>},
-    {10012, "TimerKeyCallback", C, 0, {kValueDword}, Member<&Timer::TimerKeyCallback>},
-    {10013, "TimerCallback", C, 0, {}, Member<&Timer::TimerCallback>},
-    {10014, "TimerEndCallback", C, 0, {}, Member<&Timer::TimerEndCallback>},
-    {10015, "TimerEvent", P, 0, {kValueBool}, Member<&Timer::SetTimerEvent>, Member<&Timer::GetTimerEvent>},
-    {10017, "TimerEndEvent", P, 0, {kValueBool}, Member<&Timer::SetTimerEndEvent>, Member<&Timer::GetTimerEndEvent>},
-    {10019, "TimerEventTime", P, 0, {kValueFloat}, Member<&Timer::SetTimerEventTime>, Member<&Timer::GetTimerEventTime>},
-    {10021, "AddTimerTime", C, kCommandSetter, {kValueFloat}, Member<&Timer::AddTimerTime>},
-    {10022, "TimerTime", P, 0, {kValueFloat}, Member<&Timer::SetTimerTime>, Member<&Timer::GetTimerTimeCommand>},
-    {10024, "GetTimerInverseTime", C, kCommandGetter, {kValueFloat}, Member<&Timer::GetTimerInverseTime>},
-    {10025, "OnTimer", E, 0, {}},
-    {10026, "OnTimerEnd", E, 0, {}},
+    {kSetTimerLength, "TimerLength", P, 0, {kValueFloat}, Member<&Timer::SetTimerLength>, Member<&Timer::GetTimerLength>},
+    {kAddTimerKey, "AddTimerKey", C, 0, {}, Member<&Timer::AddTimerKey>},
+    {kSetTimerKeyList, "SetTimerKeyList", C, 0, {kValueDword}, Member<&Timer::SetTimerKeyList>},
+    {kGetTimerKeyList, "GetTimerKeyList", C, kCommandObjectBlock, {kValuePointer}, Member<&Timer::GetTimerKeyList>},
+    {kDeleteTimerKey, "DeleteTimerKey", C, 0, {}, Member<&Timer::DeleteTimerKey>},
+    {kSetTimerKeyTime, "TimerKeyTime", P, 0, {kValueFloat}, Member<&Timer::SetTimerKeyTime>, Member<&Timer::GetTimerKeyTime>},
+    {kSetTimerKeyName, "TimerKeyName", P, 0, {kValueString}, Member<&Timer::SetTimerKeyName>, Member<&Timer::GetTimerKeyName>},
+    {kTimerStart, "TimerStart", C, 0, {}, Member<&Timer::TimerStart>},
+    {kTimerStop, "TimerStop", C, 0, {}, Member<&Timer::TimerStop>},
+    {kTimerKeyCallback, "TimerKeyCallback", C, 0, {kValueDword}, Member<&Timer::TimerKeyCallback>},
+    {kTimerCallback, "TimerCallback", C, 0, {}, Member<&Timer::TimerCallback>},
+    {kTimerEndCallback, "TimerEndCallback", C, 0, {}, Member<&Timer::TimerEndCallback>},
+    {kSetTimerEvent, "TimerEvent", P, 0, {kValueBool}, Member<&Timer::SetTimerEvent>, Member<&Timer::GetTimerEvent>},
+    {kSetTimerEndEvent, "TimerEndEvent", P, 0, {kValueBool}, Member<&Timer::SetTimerEndEvent>, Member<&Timer::GetTimerEndEvent>},
+    {kSetTimerEventTime, "TimerEventTime", P, 0, {kValueFloat}, Member<&Timer::SetTimerEventTime>, Member<&Timer::GetTimerEventTime>},
+    {kAddTimerTime, "AddTimerTime", C, kCommandSetter, {kValueFloat}, Member<&Timer::AddTimerTime>},
+    {kSetTimerTime, "TimerTime", P, 0, {kValueFloat}, Member<&Timer::SetTimerTime>, Member<&Timer::GetTimerTimeCommand>},
+    {kGetTimerInverseTime, "GetTimerInverseTime", C, kCommandGetter, {kValueFloat}, Member<&Timer::GetTimerInverseTime>},
+    {kOnTimer, "OnTimer", E, 0, {}},
+    {kOnTimerEnd, "OnTimerEnd", E, 0, {}},
 };
 
 Timer::Timer() : Object(kClassTimer) {}
@@ -247,45 +243,9 @@ bool Timer::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Timer's commands (docs/COMMANDS.md).
-constexpr CommandDoc kTimerDocs[] = {
-    {10000, "How long one run lasts; OnTimerEnd comes at its end.", "seconds; 0 and up; default 0"},
-    {10002, "Adds a key at time 0 with a stored script named NewTimeKey; select it to set its time and name."},
-    {10003, "Selects key number n (from 0) for TimerKeyTime and TimerKeyName."},
-    {10004, "Lists the keys as NAME <TIME> (code only)."},
-    {10005, "Removes the selected key and its script."},
-    {10006, "When the selected key's script runs, from the start.", "seconds; 0 to TimerLength, kept within; default 0"},
-    {10008, "The selected key's name: the name of the stored script it runs (SetScriptText under that name).", "text; default NewTimeKey"},
-    {10010, "Starts the run: each key's script at its time, OnTimer every TimerEventTime, OnTimerEnd at TimerLength. Nothing when running or inactive. Starting the object (Start) does the same."},
-    {10011, "Stops the run; stopping or killing the object does the same."},
-    {10012, "Runs key n's script (the run's own, sent at the key's time)."},
-    {10013, "Runs the OnTimer script (the run's own tick)."},
-    {10014, "Ends the run and raises OnTimerEnd (the run's own)."},
-    {10015, "On: the Timer raises OnTimer every TimerEventTime while running, and keeps an OnTimer script record.", "on or off; default off"},
-    {10017, "On: the Timer keeps an OnTimerEnd script record for the end of a run.", "on or off; default off"},
-    {10019, "How often OnTimer comes while running; 0 is every frame.", "seconds; 0 and up; default 0"},
-    {10021, "Jumps the run forward (or back) by a number of seconds, skipping the keys before the new time."},
-    {10022, "The time since the run started (it keeps growing after the end). Setting it jumps there and runs on; at or past TimerLength the run stops.", "seconds; default 0"},
-    {10024, "The time left: TimerLength minus TimerTime."},
-    {10025, "Raised every TimerEventTime while running, with TimerEvent on."},
-    {10026, "Raised when a run reaches TimerLength."},
-};
-
-constexpr TypeDoc kTimerType = {
-    .classId = kClassTimer,
-    .baseClassId = kClassObject,
-    .about = "A time line of named keys, each running a stored script of the Timer at its time, with an optional "
-             "tick and an end event: doors that open after a delay, a sequence of a cut scene. Times follow its "
-             "World's clock, so a stopped World holds its Timers.",
-    .initialize = "Turns UseScript on, so the keys' and events' scripts can be stored; call it for a Timer a game "
-                  "makes, or SetUseScript(1).",
-    .events = "OnTimer (with TimerEvent) and OnTimerEnd; TimerEvent and TimerEndEvent store the records for them.",
-    .commands = kTimerDocs,
-};
-
 void RegisterTimerCommands() {
   RegisterCommandTable<Timer>(BuildCommandRegistry(), kClassTimer, Timer::kCommands);
-  BuildCommandRegistry().Describe(kTimerType);
+  DescribeTimer();
   GetObjectFactory().RegisterType<Timer>(kClassTimer);
 }
 

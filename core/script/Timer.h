@@ -23,6 +23,38 @@ struct TimerKey {
 
 class Timer : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetTimerLength = 10000,
+    kGetTimerLength = 10001,
+    kAddTimerKey = 10002,
+    kSetTimerKeyList = 10003,
+    kGetTimerKeyList = 10004,
+    kDeleteTimerKey = 10005,
+    kSetTimerKeyTime = 10006,
+    kGetTimerKeyTime = 10007,
+    kSetTimerKeyName = 10008,
+    kGetTimerKeyName = 10009,
+    kTimerStart = 10010,
+    kTimerStop = 10011,
+    kTimerKeyCallback = 10012,
+    kTimerCallback = 10013,
+    kTimerEndCallback = 10014,
+    kSetTimerEvent = 10015,
+    kGetTimerEvent = 10016,
+    kSetTimerEndEvent = 10017,
+    kGetTimerEndEvent = 10018,
+    kSetTimerEventTime = 10019,
+    kGetTimerEventTime = 10020,
+    kAddTimerTime = 10021,
+    kSetTimerTime = 10022,
+    kGetTimerTime = 10023,
+    kGetTimerInverseTime = 10024,
+    kOnTimer = 10025,
+    kOnTimerEnd = 10026,
+  };
+
   static const CommandEntry<Timer> kCommands[];
 
   Timer();
@@ -92,5 +124,7 @@ class Timer : public Object {
 
 // Adds Timer's commands to the registry and Timer to the object factory.
 void RegisterTimerCommands();
+// Hands the type's reference text (TimerDocs.cpp) to the registry.
+void DescribeTimer();
 
 }  // namespace tge

@@ -11,11 +11,6 @@ namespace tge {
 namespace {
 
 constexpr int kTimerCallGroup = 2;
-constexpr int kTimerKeyCallback = 10012;
-constexpr int kTimerCallback = 10013;
-constexpr int kTimerEndCallback = 10014;
-constexpr int kOnTimer = 10025;
-constexpr int kOnTimerEnd = 10026;
 
 }  // namespace
 
@@ -26,15 +21,15 @@ constexpr int kOnTimerEnd = 10026;
 void Timer::Begin(float elapsed) {
   World* world = GetWorld();
   if (world == nullptr) return;
-  world->DelayCommand(*this, kTimerEndCallback, nullptr, timerLength_, kTimerCallGroup, elapsed);
+  world->DelayCommand(*this, Timer::kTimerEndCallback, nullptr, timerLength_, kTimerCallGroup, elapsed);
   const auto none = static_cast<std::uint32_t>(keys_.size());
   for (std::uint32_t i = KeyBefore(std::numeric_limits<float>::infinity(), none); i != none;
        i = KeyBefore(keys_[i].time, i)) {
     if (elapsed > 0 && keys_[i].time < elapsed) break;
     std::uint32_t index = i;
-    world->DelayCommand(*this, kTimerKeyCallback, &index, keys_[i].time, kTimerCallGroup, elapsed);
+    world->DelayCommand(*this, Timer::kTimerKeyCallback, &index, keys_[i].time, kTimerCallGroup, elapsed);
   }
-  if ((timerFlags_ & kTimerEvent) != 0) world->RepeatCommand(*this, kTimerCallback, nullptr, eventTime_, 0, elapsed);
+  if ((timerFlags_ & kTimerEvent) != 0) world->RepeatCommand(*this, Timer::kTimerCallback, nullptr, eventTime_, 0, elapsed);
   startTime_ = world->GetCurrentTime() - static_cast<double>(elapsed);
   started_ = true;
   timerFlags_ |= kTimerRunning;
@@ -56,7 +51,7 @@ std::uint32_t Timer::KeyBefore(float time, std::uint32_t index) const {
 
 void Timer::Stop() {
   if (!IsRunning()) return;
-  for (int id : {kTimerKeyCallback, kTimerCallback, kTimerEndCallback}) World::CancelCommands(*this, id, kTimerCallGroup);
+  for (int id : {Timer::kTimerKeyCallback, Timer::kTimerCallback, Timer::kTimerEndCallback}) World::CancelCommands(*this, id, kTimerCallGroup);
   timerFlags_ &= ~kTimerRunning;
 }
 
@@ -109,13 +104,13 @@ int Timer::TimerKeyCallback(CommandArgs args) {
 }
 
 int Timer::TimerCallback(CommandArgs) {
-  FireEvent(kOnTimer, nullptr);
+  FireEvent(Timer::kOnTimer, nullptr);
   return 1;
 }
 
 int Timer::TimerEndCallback(CommandArgs) {
   Stop();
-  FireEvent(kOnTimerEnd, nullptr);
+  FireEvent(Timer::kOnTimerEnd, nullptr);
   return 1;
 }
 

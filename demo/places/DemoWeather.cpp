@@ -11,6 +11,8 @@
 #include "services/resources/ResourceType.h"
 #include "services/resources/TextureResource.h"
 #include "tools/GameResources.h"
+#include "objects/scene/effects/WeatherDetail.h"
+#include "objects/scene/effects/Collector.h"
 
 namespace tge {
 namespace {
@@ -19,8 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t kSide = 64;
 constexpr float kFloorSize = 16.0f;
-constexpr std::uint32_t kSetRain = 7752;
-constexpr std::uint32_t kSetCollectorCapacity = 7516;
 
 // A grey image, level(shape(x, y)) with x and y in -1 to 1 across each cell
 // of a cells x cells atlas. The bitmaps keep no alpha: the materials add or
@@ -86,10 +86,10 @@ void AddWeatherObjects(Object& stage) {
             "this.SetCollectorTriangle(1); this.SetCollectorGlobalCollector(1); this.SetCollectorTriangleRadius(20); "
             "this.SetCollectorHotRadius(4);");
   std::uint32_t capacity = 2000;
-  collector.ExecuteCommand(kSetCollectorCapacity, &capacity);
+  collector.ExecuteCommand(Collector::kSetUnnamed7516, &capacity);
   Object& weather = AddPlaced(stage, kClassWeatherDetail, "Rain", "");
   std::int32_t on = 1;
-  weather.ExecuteCommand(kSetRain, &on);
+  weather.ExecuteCommand(WeatherDetail::kSetUnnamed7752, &on);
   // Upright from the floor: the effect's Z axis is the surface normal.
   Object& impact = AddPlaced(stage, kClassHitEffect, "Impact",
       "this.SetPosition(2.4, 0.02, -1.2); this.SetRotationX(-1.5708); this.SetHitEffectDecalMaterial(ScorchMat); "

@@ -14,8 +14,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
 constexpr int kLastVersionWithDroppedWords = 78;
 constexpr int kFirstVersionWithFreeFly = 38;
 constexpr int kFirstVersionWithTarget = 40;
@@ -41,21 +39,21 @@ std::optional<ViewFrame> UprightFrame(const Vector3& eye, const Vector3& target)
 
 // clang-format off
 constexpr CommandEntry<Camera> Camera::kCommands[] = {
-    {1250, "CameraType", P, 0, {kValueDword}, FieldSetter<&Camera::type_>, FieldGetter<&Camera::type_>},
-    {1252, "CameraViewport", P, 0, {kValueDword}, Member<&Camera::SetViewportCommand>, FieldGetter<&Camera::viewport_>},
-    {1254, "CameraFov", P, 0, {kValueFloat}, Member<&Camera::SetProjectionCommand<&Camera::fov_>>, FieldGetter<&Camera::fov_>},
-    {1256, "CameraAspect", P, 0, {kValueFloat}, Member<&Camera::SetProjectionCommand<&Camera::aspect_>>, FieldGetter<&Camera::aspect_>},
-    {1258, "CameraNear", P, 0, {kValueFloat}, Member<&Camera::SetProjectionCommand<&Camera::near_>>, FieldGetter<&Camera::near_>},
-    {1260, "CameraFar", P, 0, {kValueFloat}, Member<&Camera::SetProjectionCommand<&Camera::far_>>, FieldGetter<&Camera::far_>},
-    {1262, "SetCameraActive", C, 0, {}, Member<&Camera::SetCameraActiveCommand>},
-    {1263, "CameraTargetSmooth", P, 0, {kValueFloat}, FieldSetter<&Camera::targetSmooth_>, FieldGetter<&Camera::targetSmooth_>},
-    {1265, "CameraPositionYOffset", P, 0, {kValueFloat}, FieldSetter<&Camera::positionYOffset_>, FieldGetter<&Camera::positionYOffset_>},
-    {1267, "CameraPositionDistance", P, 0, {kValueFloat}, FieldSetter<&Camera::positionDistance_>, FieldGetter<&Camera::positionDistance_>},
-    {1269, "CameraPositionSmooth", P, 0, {kValueFloat}, FieldSetter<&Camera::positionSmooth_>, FieldGetter<&Camera::positionSmooth_>},
-    {1271, "MinCameraYAngle", P, 0, {kValueFloat}, FieldSetter<&Camera::minYAngle_>, FieldGetter<&Camera::minYAngle_>},
-    {1273, "MaxCameraYAngle", P, 0, {kValueFloat}, FieldSetter<&Camera::maxYAngle_>, FieldGetter<&Camera::maxYAngle_>},
-    {1275, "CameraTarget", P, 0, {kValueString}, Member<&Camera::SetTargetCommand>, Member<&Camera::GetTargetCommand>},
-    {1277, "CameraResetPosition", C, 0, {}, Member<&Camera::ResetPositionCommand>},
+    {kSetCameraType, "CameraType", P, 0, {kValueDword}, FieldSetter<&Camera::type_>, FieldGetter<&Camera::type_>},
+    {kSetCameraViewport, "CameraViewport", P, 0, {kValueDword}, Member<&Camera::SetViewportCommand>, FieldGetter<&Camera::viewport_>},
+    {kSetCameraFov, "CameraFov", P, 0, {kValueFloat}, Member<&Camera::SetProjectionCommand<&Camera::fov_>>, FieldGetter<&Camera::fov_>},
+    {kSetCameraAspect, "CameraAspect", P, 0, {kValueFloat}, Member<&Camera::SetProjectionCommand<&Camera::aspect_>>, FieldGetter<&Camera::aspect_>},
+    {kSetCameraNear, "CameraNear", P, 0, {kValueFloat}, Member<&Camera::SetProjectionCommand<&Camera::near_>>, FieldGetter<&Camera::near_>},
+    {kSetCameraFar, "CameraFar", P, 0, {kValueFloat}, Member<&Camera::SetProjectionCommand<&Camera::far_>>, FieldGetter<&Camera::far_>},
+    {kSetCameraActive, "SetCameraActive", C, 0, {}, Member<&Camera::SetCameraActiveCommand>},
+    {kSetCameraTargetSmooth, "CameraTargetSmooth", P, 0, {kValueFloat}, FieldSetter<&Camera::targetSmooth_>, FieldGetter<&Camera::targetSmooth_>},
+    {kSetCameraPositionYOffset, "CameraPositionYOffset", P, 0, {kValueFloat}, FieldSetter<&Camera::positionYOffset_>, FieldGetter<&Camera::positionYOffset_>},
+    {kSetCameraPositionDistance, "CameraPositionDistance", P, 0, {kValueFloat}, FieldSetter<&Camera::positionDistance_>, FieldGetter<&Camera::positionDistance_>},
+    {kSetCameraPositionSmooth, "CameraPositionSmooth", P, 0, {kValueFloat}, FieldSetter<&Camera::positionSmooth_>, FieldGetter<&Camera::positionSmooth_>},
+    {kSetMinCameraYAngle, "MinCameraYAngle", P, 0, {kValueFloat}, FieldSetter<&Camera::minYAngle_>, FieldGetter<&Camera::minYAngle_>},
+    {kSetMaxCameraYAngle, "MaxCameraYAngle", P, 0, {kValueFloat}, FieldSetter<&Camera::maxYAngle_>, FieldGetter<&Camera::maxYAngle_>},
+    {kSetCameraTarget, "CameraTarget", P, 0, {kValueString}, Member<&Camera::SetTargetCommand>, Member<&Camera::GetTargetCommand>},
+    {kCameraResetPosition, "CameraResetPosition", C, 0, {}, Member<&Camera::ResetPositionCommand>},
 };
 
 std::span<const CommandEntry<Camera>> Camera::Commands() { return kCommands; }
@@ -227,47 +225,9 @@ bool Camera::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Camera's commands (docs/COMMANDS.md).
-constexpr CommandDoc kCameraDocs[] = {
-    {1250, "How the camera moves (values below).", "0 to 3; default 0 (fixed)"},
-    {1252, "The viewport slot the camera shows in; one active camera per slot, the last activated wins.", "0 to 3, kept within; default 0"},
-    {1254, "The vertical field of view.", "radians; default 1.0"},
-    {1256, "Width over height of the picture.", "ratio; default 1.333"},
-    {1258, "The nearest distance drawn.", "metres; above 0; default 0.1"},
-    {1260, "The farthest distance drawn.", "metres; default 200"},
-    {1262, "Makes this camera the one its viewport shows (starting the camera does the same). A camera also takes an empty slot by itself in its first frame."},
-    {1263, "Follow and look-at cameras: how much the look-at point lags its target each frame (0 none).", "0 to 1; default 0"},
-    {1265, "Follow camera: how high above its target it stays.", "metres; default 0"},
-    {1267, "Follow camera: how far from its target it stays.", "metres; default 4"},
-    {1269, "Follow camera: how much its position lags each frame (0 none).", "0 to 1; default 0"},
-    {1271, "Follow camera: the lowest angle it looks down from above its target's point.", "radians; default -0.9"},
-    {1273, "Follow camera: the highest angle.", "radians; default 1.2"},
-    {1275, "The object the look-at and follow cameras aim at, by path from the camera; without one they aim at the parent.", "object path; default empty"},
-    {1277, "Puts a follow camera back behind its target."},
-};
-
-constexpr ValueDoc kCameraValues[] = {
-    {1250, "0", "fixed: shows from its own position and rotation (move it as any object)"},
-    {1250, "1", "look-at: stays where it is and turns to its target (or parent)"},
-    {1250, "2", "free-fly: W, A, S, D and the mouse (shift and space go faster), or the pad's sticks, fly it"},
-    {1250, "3", "follow: stays CameraPositionDistance behind and CameraPositionYOffset above its target, pulled in front of walls"},
-};
-
-constexpr TypeDoc kCameraType = {
-    .classId = kClassCamera,
-    .baseClassId = kClassObject,
-    .about = "What the frame shows: a projection and one of four behaviours. Up to four cameras are active at once, "
-             "one per viewport slot; the World draws through each. Players keep cameras of their own and activate "
-             "them: see GAME_RULES.md for which camera shows.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kCameraDocs,
-    .values = kCameraValues,
-};
-
 void RegisterCameraCommands() {
   RegisterCommandTable<Camera>(BuildCommandRegistry(), kClassCamera, Camera::Commands());
-  BuildCommandRegistry().Describe(kCameraType);
+  DescribeCamera();
   GetObjectFactory().RegisterType<Camera>(kClassCamera);
 }
 

@@ -31,6 +31,39 @@ inline constexpr std::uint32_t kCameraFollowTargetHeight = 0x2;
 
 class Camera : public ViewCamera {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetCameraType = 1250,
+    kGetCameraType = 1251,
+    kSetCameraViewport = 1252,
+    kGetCameraViewport = 1253,
+    kSetCameraFov = 1254,
+    kGetCameraFov = 1255,
+    kSetCameraAspect = 1256,
+    kGetCameraAspect = 1257,
+    kSetCameraNear = 1258,
+    kGetCameraNear = 1259,
+    kSetCameraFar = 1260,
+    kGetCameraFar = 1261,
+    kSetCameraActive = 1262,
+    kSetCameraTargetSmooth = 1263,
+    kGetCameraTargetSmooth = 1264,
+    kSetCameraPositionYOffset = 1265,
+    kGetCameraPositionYOffset = 1266,
+    kSetCameraPositionDistance = 1267,
+    kGetCameraPositionDistance = 1268,
+    kSetCameraPositionSmooth = 1269,
+    kGetCameraPositionSmooth = 1270,
+    kSetMinCameraYAngle = 1271,
+    kGetMinCameraYAngle = 1272,
+    kSetMaxCameraYAngle = 1273,
+    kGetMaxCameraYAngle = 1274,
+    kSetCameraTarget = 1275,
+    kGetCameraTarget = 1276,
+    kCameraResetPosition = 1277,
+  };
+
   static std::span<const CommandEntry<Camera>> Commands();
   static const CommandEntry<Camera> kCommands[];
 
@@ -128,5 +161,7 @@ class Camera : public ViewCamera {
 };
 
 void RegisterCameraCommands();
+// Hands the type's reference text (CameraDocs.cpp) to the registry.
+void DescribeCamera();
 
 }  // namespace tge

@@ -13,8 +13,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-
 // The Action messages after which the fog follows the Action: its start,
 // stop and kill values, and its start and stop steps.
 bool ChangesAction(std::uint32_t id) {
@@ -29,12 +27,12 @@ void EnableFog(bool on) {
 
 // clang-format off
 constexpr CommandEntry<Environment> Environment::kCommands[] = {
-    {20000, "EnvironmentAmbientColor", P, 0, {kValueColor}, FieldSetter<&Environment::ambientColour_>, FieldGetter<&Environment::ambientColour_>},
-    {20002, "EnvironmentFogEnable", P, 0, {kValueBool}, Member<&Environment::SetFogEnableCommand>, Member<&Environment::GetFogEnableCommand>},
-    {20004, "EnvironmentFogType", P, 0, {kValueDword}, Member<&Environment::SetFogFieldCommand<&Environment::fogType_>>, FieldGetter<&Environment::fogType_>},
-    {20006, "EnvironmentFogNear", P, 0, {kValueFloat}, Member<&Environment::SetFogFieldCommand<&Environment::fogNear_>>, FieldGetter<&Environment::fogNear_>},
-    {20008, "EnvironmentFogFar", P, 0, {kValueFloat}, Member<&Environment::SetFogFieldCommand<&Environment::fogFar_>>, FieldGetter<&Environment::fogFar_>},
-    {20010, "EnvironmentFogColor", P, 0, {kValueColor}, FieldSetter<&Environment::fogColour_>, FieldGetter<&Environment::fogColour_>},
+    {kSetEnvironmentAmbientColor, "EnvironmentAmbientColor", P, 0, {kValueColor}, FieldSetter<&Environment::ambientColour_>, FieldGetter<&Environment::ambientColour_>},
+    {kSetEnvironmentFogEnable, "EnvironmentFogEnable", P, 0, {kValueBool}, Member<&Environment::SetFogEnableCommand>, Member<&Environment::GetFogEnableCommand>},
+    {kSetEnvironmentFogType, "EnvironmentFogType", P, 0, {kValueDword}, Member<&Environment::SetFogFieldCommand<&Environment::fogType_>>, FieldGetter<&Environment::fogType_>},
+    {kSetEnvironmentFogNear, "EnvironmentFogNear", P, 0, {kValueFloat}, Member<&Environment::SetFogFieldCommand<&Environment::fogNear_>>, FieldGetter<&Environment::fogNear_>},
+    {kSetEnvironmentFogFar, "EnvironmentFogFar", P, 0, {kValueFloat}, Member<&Environment::SetFogFieldCommand<&Environment::fogFar_>>, FieldGetter<&Environment::fogFar_>},
+    {kSetEnvironmentFogColor, "EnvironmentFogColor", P, 0, {kValueColor}, FieldSetter<&Environment::fogColour_>, FieldGetter<&Environment::fogColour_>},
 };
 
 std::span<const CommandEntry<Environment>> Environment::Commands() { return kCommands; }
@@ -110,30 +108,9 @@ bool Environment::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Environment's commands (docs/COMMANDS.md).
-constexpr CommandDoc kEnvironmentDocs[] = {
-    {20000, "Kept and saved; nothing lights with it (the lights' LightAmbient does).", "colour; default 0, 0, 0, 0"},
-    {20002, "On: the frame has distance fog while the Environment is drawn and started.", "on or off; default off"},
-    {20004, "Kept and saved; the fog is always linear.", "number; default 0"},
-    {20006, "Where the fog begins.", "metres from the camera; default 1"},
-    {20008, "Where the fog is full.", "metres from the camera; default 20"},
-    {20010, "The colour of the fog, and of the cleared screen while it is on.", "colour; default 1, 1, 1, 1"},
-};
-
-constexpr TypeDoc kEnvironmentType = {
-    .classId = kClassEnvironment,
-    .baseClassId = kClassObject,
-    .about = "Sets the frame's distance fog while it is drawn: place it in a Space that is drawn. Its action value "
-             "pushes the fog out, so Start and Stop (with ActionStartTime and ActionStopTime) fade the fog in and "
-             "out; the Environment drawn last in a frame decides.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kEnvironmentDocs,
-};
-
 void RegisterEnvironmentCommands() {
   RegisterCommandTable<Environment>(BuildCommandRegistry(), kClassEnvironment, Environment::Commands());
-  BuildCommandRegistry().Describe(kEnvironmentType);
+  DescribeEnvironment();
   GetObjectFactory().RegisterType<Environment>(kClassEnvironment);
 }
 

@@ -16,6 +16,23 @@ inline constexpr std::uint32_t kEnvironmentFogEnable = 0x1;
 
 class Environment : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetEnvironmentAmbientColor = 20000,
+    kGetEnvironmentAmbientColor = 20001,
+    kSetEnvironmentFogEnable = 20002,
+    kGetEnvironmentFogEnable = 20003,
+    kSetEnvironmentFogType = 20004,
+    kGetEnvironmentFogType = 20005,
+    kSetEnvironmentFogNear = 20006,
+    kGetEnvironmentFogNear = 20007,
+    kSetEnvironmentFogFar = 20008,
+    kGetEnvironmentFogFar = 20009,
+    kSetEnvironmentFogColor = 20010,
+    kGetEnvironmentFogColor = 20011,
+  };
+
   static std::span<const CommandEntry<Environment>> Commands();
   static const CommandEntry<Environment> kCommands[];
 
@@ -47,5 +64,7 @@ class Environment : public Object {
 };
 
 void RegisterEnvironmentCommands();
+// Hands the type's reference text (EnvironmentDocs.cpp) to the registry.
+void DescribeEnvironment();
 
 }  // namespace tge

@@ -21,8 +21,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
 constexpr float kQuadDepth = 0.99f;
 constexpr float kGrainQueueDepth = 2000.0f;
 constexpr float kGrainShade = 0.8f;
@@ -48,17 +46,17 @@ float RandomFraction() { return float(Rand() % 1000) * 0.001f; }
 // clang-format off
 using F = FilmGrain;
 constexpr CommandEntry<FilmGrain> FilmGrain::kCommands[] = {
-    {2750, "FilmGrainMaterial", P, 0, {kValueString}, Member<&F::SetMaterialCommand>, Member<&F::GetMaterialCommand>},
-    {2752, "AddFilmGrainLineMaterial", C, 0, {kValueString}, Member<&F::AddEntryCommand<&F::lines_, &F::currentLine_>>},
-    {2753, "SetFilmGrainLineMaterialList", C, 0, {kValueDword}, Member<&F::SetCurrentCommand<&F::currentLine_>>},
-    {2754, "GetFilmGrainLineMaterialList", C, kCommandObjectBlock, {kValuePointer}, Member<&F::GetNamesCommand<&F::lines_>>},
-    {2755, "DeleteFilmGrainLineMaterial", C, 0, {}, Member<&F::DeleteEntryCommand<&F::lines_, &F::currentLine_>>},
-    {2756, "AddFilmGrainDetailMaterial", C, 0, {kValueString}, Member<&F::AddEntryCommand<&F::details_, &F::currentDetail_>>},
-    {2757, "SetFilmGrainDetailMaterialList", C, 0, {kValueDword}, Member<&F::SetCurrentCommand<&F::currentDetail_>>},
-    {2758, "GetFilmGrainDetailMaterialList", C, kCommandObjectBlock, {kValuePointer}, Member<&F::GetNamesCommand<&F::details_>>},
-    {2759, "DeleteFilmGrainDetailMaterial", C, 0, {}, Member<&F::DeleteEntryCommand<&F::details_, &F::currentDetail_>>},
-    {2760, "FilmGrainDetailWidth", P, 0, {kValueFloat}, Member<&F::SetDetailField<&FilmGrainEntry::width>>, Member<&F::GetDetailField<&FilmGrainEntry::width>>},
-    {2762, "FilmGrainDetailHeight", P, 0, {kValueFloat}, Member<&F::SetDetailField<&FilmGrainEntry::height>>, Member<&F::GetDetailField<&FilmGrainEntry::height>>},
+    {kSetFilmGrainMaterial, "FilmGrainMaterial", P, 0, {kValueString}, Member<&F::SetMaterialCommand>, Member<&F::GetMaterialCommand>},
+    {kAddFilmGrainLineMaterial, "AddFilmGrainLineMaterial", C, 0, {kValueString}, Member<&F::AddEntryCommand<&F::lines_, &F::currentLine_>>},
+    {kSetFilmGrainLineMaterialList, "SetFilmGrainLineMaterialList", C, 0, {kValueDword}, Member<&F::SetCurrentCommand<&F::currentLine_>>},
+    {kGetFilmGrainLineMaterialList, "GetFilmGrainLineMaterialList", C, kCommandObjectBlock, {kValuePointer}, Member<&F::GetNamesCommand<&F::lines_>>},
+    {kDeleteFilmGrainLineMaterial, "DeleteFilmGrainLineMaterial", C, 0, {}, Member<&F::DeleteEntryCommand<&F::lines_, &F::currentLine_>>},
+    {kAddFilmGrainDetailMaterial, "AddFilmGrainDetailMaterial", C, 0, {kValueString}, Member<&F::AddEntryCommand<&F::details_, &F::currentDetail_>>},
+    {kSetFilmGrainDetailMaterialList, "SetFilmGrainDetailMaterialList", C, 0, {kValueDword}, Member<&F::SetCurrentCommand<&F::currentDetail_>>},
+    {kGetFilmGrainDetailMaterialList, "GetFilmGrainDetailMaterialList", C, kCommandObjectBlock, {kValuePointer}, Member<&F::GetNamesCommand<&F::details_>>},
+    {kDeleteFilmGrainDetailMaterial, "DeleteFilmGrainDetailMaterial", C, 0, {}, Member<&F::DeleteEntryCommand<&F::details_, &F::currentDetail_>>},
+    {kSetFilmGrainDetailWidth, "FilmGrainDetailWidth", P, 0, {kValueFloat}, Member<&F::SetDetailField<&FilmGrainEntry::width>>, Member<&F::GetDetailField<&FilmGrainEntry::width>>},
+    {kSetFilmGrainDetailHeight, "FilmGrainDetailHeight", P, 0, {kValueFloat}, Member<&F::SetDetailField<&FilmGrainEntry::height>>, Member<&F::GetDetailField<&FilmGrainEntry::height>>},
 };
 
 std::span<const CommandEntry<FilmGrain>> FilmGrain::Commands() { return kCommands; }
@@ -276,35 +274,9 @@ bool FilmGrain::Serialize(SerializeStream& stream) {
   return SerializeEntries(stream, lines_) && SerializeEntries(stream, details_);
 }
 
-// The reference text of the FilmGrain's commands (docs/COMMANDS.md).
-constexpr CommandDoc kFilmGrainDocs[] = {
-    {2750, "The grain material laid over the whole screen.", "resource name; default empty"},
-    {2752, "Adds a scratch material (a vertical line that now and then wobbles down the picture)."},
-    {2753, "Selects scratch material number n (from 0)."},
-    {2754, "Lists the scratch materials (code only)."},
-    {2755, "Removes the selected scratch material."},
-    {2756, "Adds a speck material (six specks at random places each jump)."},
-    {2757, "Selects speck material number n (from 0), for the detail sizes too."},
-    {2758, "Lists the speck materials (code only)."},
-    {2759, "Removes the selected speck material."},
-    {2760, "The selected speck's width.", "screen units; default 32"},
-    {2762, "The selected speck's height.", "screen units; default 32"},
-};
-
-constexpr TypeDoc kFilmGrainType = {
-    .classId = kClassFilmGrain,
-    .baseClassId = kClassObject,
-    .about = "Lays an old-film look over the whole screen: a grain texture whose window jumps fifteen times a "
-             "second, random specks and now and then a scratch. Its strength follows its action value, so Start and "
-             "Stop fade it.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kFilmGrainDocs,
-};
-
 void RegisterFilmGrainCommands() {
   RegisterCommandTable<FilmGrain>(BuildCommandRegistry(), kClassFilmGrain, FilmGrain::Commands());
-  BuildCommandRegistry().Describe(kFilmGrainType);
+  DescribeFilmGrain();
   GetObjectFactory().RegisterType<FilmGrain>(kClassFilmGrain);
 }
 

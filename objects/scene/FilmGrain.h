@@ -37,6 +37,25 @@ struct FilmGrainSpeck {
 
 class FilmGrain : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetFilmGrainMaterial = 2750,
+    kGetFilmGrainMaterial = 2751,
+    kAddFilmGrainLineMaterial = 2752,
+    kSetFilmGrainLineMaterialList = 2753,
+    kGetFilmGrainLineMaterialList = 2754,
+    kDeleteFilmGrainLineMaterial = 2755,
+    kAddFilmGrainDetailMaterial = 2756,
+    kSetFilmGrainDetailMaterialList = 2757,
+    kGetFilmGrainDetailMaterialList = 2758,
+    kDeleteFilmGrainDetailMaterial = 2759,
+    kSetFilmGrainDetailWidth = 2760,
+    kGetFilmGrainDetailWidth = 2761,
+    kSetFilmGrainDetailHeight = 2762,
+    kGetFilmGrainDetailHeight = 2763,
+  };
+
   static constexpr int kSpecks = 6;
   // Seconds between grain jumps.
   static constexpr float kGrainInterval = 0.06666667f;
@@ -109,5 +128,7 @@ class FilmGrain : public Object {
 };
 
 void RegisterFilmGrainCommands();
+// Hands the type's reference text (FilmGrainDocs.cpp) to the registry.
+void DescribeFilmGrain();
 
 }  // namespace tge

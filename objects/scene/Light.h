@@ -21,6 +21,33 @@ enum LightType : std::uint32_t { kLightDirectional = 0, kLightPoint = 1, kLightS
 
 class Light : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetLightType = 750,
+    kGetLightType = 751,
+    kSetLightColor = 752,
+    kGetLightColor = 753,
+    kSetLightAmbient = 754,
+    kGetLightAmbient = 755,
+    kSetLightColorMul = 756,
+    kGetLightColorMul = 757,
+    kSetLightRadius = 758,
+    kGetLightRadius = 759,
+    kSetLightSpotFalloff = 760,
+    kGetLightSpotFalloff = 761,
+    kSetLightSpotTheta = 762,
+    kGetLightSpotTheta = 763,
+    kSetLightSpotPhi = 764,
+    kGetLightSpotPhi = 765,
+    kSetLightFalloff0 = 766,
+    kGetLightFalloff0 = 767,
+    kSetLightFalloff1 = 768,
+    kGetLightFalloff1 = 769,
+    kSetLightFalloff2 = 770,
+    kGetLightFalloff2 = 771,
+  };
+
   static std::span<const CommandEntry<Light>> Commands();
   static const CommandEntry<Light> kCommands[];
 
@@ -58,5 +85,7 @@ class Light : public Object {
 };
 
 void RegisterLightCommands();
+// Hands the type's reference text (LightDocs.cpp) to the registry.
+void DescribeLight();
 
 }  // namespace tge

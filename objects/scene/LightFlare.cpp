@@ -20,7 +20,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
 // The sight test looks through the level's own geometry only.
 constexpr unsigned kLevelOnlyMask = 1;
 constexpr float kFlickerRate = 10.0f;
@@ -38,16 +37,16 @@ constexpr int kFirstVersionWithConeMaterial = 63;
 // clang-format off
 using L = LightFlare;
 constexpr CommandEntry<LightFlare> LightFlare::kCommands[] = {
-    {8250, "LightFlareTypeTriangle", P, 0, {kValueBool}, LowBitFlagSetter<&L::flareFlags_, kLightFlareTypeTriangle>, FlagGetter<&L::flareFlags_, kLightFlareTypeTriangle>},
-    {8252, "LightFlareMaterial", P, 0, {kValueString}, Member<&L::SetMaterialCommand<&L::materialName_, &L::material_>>, FieldGetter<&L::materialName_>},
-    {8254, "LightFlareConeMaterial", P, 0, {kValueString}, Member<&L::SetMaterialCommand<&L::coneMaterialName_, &L::coneMaterial_>>, FieldGetter<&L::coneMaterialName_>},
-    {8256, "LightFlareFadeStartDistance", P, 0, {kValueFloat}, FieldSetter<&L::fadeStartDistance_>, FieldGetter<&L::fadeStartDistance_>},
-    {8258, "LightFlareFadeDistance", P, 0, {kValueFloat}, FieldSetter<&L::fadeDistance_>, FieldGetter<&L::fadeDistance_>},
-    {8260, "LightFlareHideFadeTime", P, 0, {kValueFloat}, FieldSetter<&L::hideFadeTime_>, FieldGetter<&L::hideFadeTime_>},
-    {8262, "LightFlareSize", P, 0, {kValueFloat}, FieldSetter<&L::size_>, FieldGetter<&L::size_>},
-    {8264, "LightFlareEnableDirection", P, 0, {kValueBool}, LowBitFlagSetter<&L::flareFlags_, kLightFlareEnableDirection>, FlagGetter<&L::flareFlags_, kLightFlareEnableDirection>},
+    {kSetLightFlareTypeTriangle, "LightFlareTypeTriangle", P, 0, {kValueBool}, LowBitFlagSetter<&L::flareFlags_, kLightFlareTypeTriangle>, FlagGetter<&L::flareFlags_, kLightFlareTypeTriangle>},
+    {kSetLightFlareMaterial, "LightFlareMaterial", P, 0, {kValueString}, Member<&L::SetMaterialCommand<&L::materialName_, &L::material_>>, FieldGetter<&L::materialName_>},
+    {kSetLightFlareConeMaterial, "LightFlareConeMaterial", P, 0, {kValueString}, Member<&L::SetMaterialCommand<&L::coneMaterialName_, &L::coneMaterial_>>, FieldGetter<&L::coneMaterialName_>},
+    {kSetLightFlareFadeStartDistance, "LightFlareFadeStartDistance", P, 0, {kValueFloat}, FieldSetter<&L::fadeStartDistance_>, FieldGetter<&L::fadeStartDistance_>},
+    {kSetLightFlareFadeDistance, "LightFlareFadeDistance", P, 0, {kValueFloat}, FieldSetter<&L::fadeDistance_>, FieldGetter<&L::fadeDistance_>},
+    {kSetLightFlareHideFadeTime, "LightFlareHideFadeTime", P, 0, {kValueFloat}, FieldSetter<&L::hideFadeTime_>, FieldGetter<&L::hideFadeTime_>},
+    {kSetLightFlareSize, "LightFlareSize", P, 0, {kValueFloat}, FieldSetter<&L::size_>, FieldGetter<&L::size_>},
+    {kSetLightFlareEnableDirection, "LightFlareEnableDirection", P, 0, {kValueBool}, LowBitFlagSetter<&L::flareFlags_, kLightFlareEnableDirection>, FlagGetter<&L::flareFlags_, kLightFlareEnableDirection>},
     // Kept by no field: both ends do nothing.
-    {8266, "LightFlareConeAngle", P, 0, {kValueFloat}, Member<&L::IgnoreCommand>, Member<&L::IgnoreCommand>},
+    {kSetLightFlareConeAngle, "LightFlareConeAngle", P, 0, {kValueFloat}, Member<&L::IgnoreCommand>, Member<&L::IgnoreCommand>},
 };
 
 std::span<const CommandEntry<LightFlare>> LightFlare::Commands() { return kCommands; }
@@ -178,33 +177,9 @@ bool LightFlare::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the LightFlare's commands (docs/COMMANDS.md).
-constexpr CommandDoc kLightFlareDocs[] = {
-    {8250, "Kept and saved; the glare is always a square sprite.", "on or off; default off"},
-    {8252, "The glare's material; nothing is drawn without one.", "resource name; default empty"},
-    {8254, "A cone material loaded with the flare; not drawn.", "resource name; default empty"},
-    {8256, "The camera distance where the glare starts to fade.", "metres; default 0"},
-    {8258, "The camera distance from which the glare is not drawn.", "metres; default 3"},
-    {8260, "How long the glare takes to fade in or out as it comes into or out of sight.", "seconds; default 2"},
-    {8262, "The glare's size.", "factor; default 1"},
-    {8264, "On: the glare shows only from the side its +z axis faces.", "on or off; default off"},
-    {8266, "Ignored.", "radians; not kept"},
-};
-
-constexpr TypeDoc kLightFlareType = {
-    .classId = kClassLightFlare,
-    .baseClassId = kClassObject,
-    .about = "A glare sprite on the screen at the flare's place in the scene (a lamp's halo): it fades with the "
-             "camera's distance, and in and out as a ray from the camera (four times a second) finds it in sight or "
-             "hidden behind the scene's collision; it flickers slightly. Place it in a Space that is drawn.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kLightFlareDocs,
-};
-
 void RegisterLightFlareCommands() {
   RegisterCommandTable<LightFlare>(BuildCommandRegistry(), kClassLightFlare, LightFlare::Commands());
-  BuildCommandRegistry().Describe(kLightFlareType);
+  DescribeLightFlare();
   GetObjectFactory().RegisterType<LightFlare>(kClassLightFlare);
 }
 

@@ -22,6 +22,29 @@ inline constexpr std::uint32_t kLightFlareEnableDirection = 0x2;
 
 class LightFlare : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetLightFlareTypeTriangle = 8250,
+    kGetLightFlareTypeTriangle = 8251,
+    kSetLightFlareMaterial = 8252,
+    kGetLightFlareMaterial = 8253,
+    kSetLightFlareConeMaterial = 8254,
+    kGetLightFlareConeMaterial = 8255,
+    kSetLightFlareFadeStartDistance = 8256,
+    kGetLightFlareFadeStartDistance = 8257,
+    kSetLightFlareFadeDistance = 8258,
+    kGetLightFlareFadeDistance = 8259,
+    kSetLightFlareHideFadeTime = 8260,
+    kGetLightFlareHideFadeTime = 8261,
+    kSetLightFlareSize = 8262,
+    kGetLightFlareSize = 8263,
+    kSetLightFlareEnableDirection = 8264,
+    kGetLightFlareEnableDirection = 8265,
+    kSetLightFlareConeAngle = 8266,
+    kGetLightFlareConeAngle = 8267,
+  };
+
   // Seconds between sight tests.
   static constexpr float kTestInterval = 0.25f;
   // Sprite edge in reference pixels at size 1.
@@ -74,5 +97,7 @@ class LightFlare : public Object {
 };
 
 void RegisterLightFlareCommands();
+// Hands the type's reference text (LightFlareDocs.cpp) to the registry.
+void DescribeLightFlare();
 
 }  // namespace tge

@@ -17,8 +17,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
 constexpr int kFirstVersionWithMaterialName = 58;
 // A frame material's name ends in two digits and "Mat".
 constexpr std::size_t kFrameSuffixLength = 5;
@@ -30,14 +28,14 @@ const char* const kUvwModifierName = "Modifier_UVW";
 
 // clang-format off
 constexpr CommandEntry<Mesh> Mesh::kCommands[] = {
-    {500, "AddMesh", C, 0, {kValueString}, Member<&Mesh::AddMeshCommand>},
-    {501, "DeleteMesh", C, 0, {}, Member<&Mesh::DeleteMeshCommand>},
-    {502, "GetMeshList", C, kCommandObjectBlock, {kValuePointer}, Member<&Mesh::GetMeshListCommand>},
-    {503, "SetMeshList", C, 0, {kValueDword}, Member<&Mesh::SetMeshListCommand>},
-    {504, "MeshCollectable", P, 0, {kValueBool}, Member<&Mesh::SetCollectableCommand>, Member<&Mesh::GetCollectableCommand>},
-    {506, "MeshMaterial", P, 0, {kValueString}, Member<&Mesh::SetMaterialCommand>, Member<&Mesh::GetMaterialCommand>},
-    {508, "MeshAnimatedMaterial", P, 0, {kValueBool}, Member<&Mesh::SetAnimatedMaterialCommand>, Member<&Mesh::GetAnimatedMaterialCommand>},
-    {510, "MeshAnimatedMaterialSpeed", P, 0, {kValueFloat}, Member<&Mesh::SetFrameDurationCommand>, Member<&Mesh::GetFrameDurationCommand>},
+    {kAddMesh, "AddMesh", C, 0, {kValueString}, Member<&Mesh::AddMeshCommand>},
+    {kDeleteMesh, "DeleteMesh", C, 0, {}, Member<&Mesh::DeleteMeshCommand>},
+    {kGetMeshList, "GetMeshList", C, kCommandObjectBlock, {kValuePointer}, Member<&Mesh::GetMeshListCommand>},
+    {kSetMeshList, "SetMeshList", C, 0, {kValueDword}, Member<&Mesh::SetMeshListCommand>},
+    {kSetMeshCollectable, "MeshCollectable", P, 0, {kValueBool}, Member<&Mesh::SetCollectableCommand>, Member<&Mesh::GetCollectableCommand>},
+    {kSetMeshMaterial, "MeshMaterial", P, 0, {kValueString}, Member<&Mesh::SetMaterialCommand>, Member<&Mesh::GetMaterialCommand>},
+    {kSetMeshAnimatedMaterial, "MeshAnimatedMaterial", P, 0, {kValueBool}, Member<&Mesh::SetAnimatedMaterialCommand>, Member<&Mesh::GetAnimatedMaterialCommand>},
+    {kSetMeshAnimatedMaterialSpeed, "MeshAnimatedMaterialSpeed", P, 0, {kValueFloat}, Member<&Mesh::SetFrameDurationCommand>, Member<&Mesh::GetFrameDurationCommand>},
 };
 
 std::span<const CommandEntry<Mesh>> Mesh::Commands() { return kCommands; }
@@ -256,32 +254,9 @@ int Mesh::GetFrameDurationCommand(CommandArgs args) {
   return 1;
 }
 
-// The reference text of the Mesh's commands (docs/COMMANDS.md).
-constexpr CommandDoc kMeshDocs[] = {
-    {500, "Adds a mesh resource of that name to the meshes drawn (a name given twice is kept once); it is loaded when first drawn."},
-    {501, "Removes the selected mesh."},
-    {502, "Lists the meshes' names (code only)."},
-    {503, "Selects mesh number n (from 0) for DeleteMesh."},
-    {504, "On: the Space hands this mesh's triangles to the effects that lie on the scene's surfaces (a Collector).", "on or off; default off"},
-    {506, "A material that replaces every part's own material; empty keeps the parts' own.", "resource name; default empty"},
-    {508, "On: the material cycles through numbered frames: MeshMaterial names the first (NAME00Mat), and NAME01Mat, NAME02Mat ... follow.", "on or off; default off"},
-    {510, "How long each frame of the animated material shows.", "seconds; default 0.033"},
-};
-
-constexpr TypeDoc kMeshType = {
-    .classId = kClassMesh,
-    .baseClassId = kClassObject,
-    .about = "Static geometry: draws one or more mesh resources with its own transform, faded by its action value. "
-             "It has no collision of its own: add geometry (AddGeometry) or use a SimObject for a prop that is hit "
-             "or pushed. A child named Modifier_UVW scrolls its texture by that child's transform.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kMeshDocs,
-};
-
 void RegisterMeshCommands() {
   RegisterCommandTable<Mesh>(BuildCommandRegistry(), kClassMesh, Mesh::Commands());
-  BuildCommandRegistry().Describe(kMeshType);
+  DescribeMesh();
   GetObjectFactory().RegisterType<Mesh>(kClassMesh);
 }
 

@@ -37,6 +37,23 @@ struct MeshListEntry {
 
 class Mesh : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kAddMesh = 500,
+    kDeleteMesh = 501,
+    kGetMeshList = 502,
+    kSetMeshList = 503,
+    kSetMeshCollectable = 504,
+    kGetMeshCollectable = 505,
+    kSetMeshMaterial = 506,
+    kGetMeshMaterial = 507,
+    kSetMeshAnimatedMaterial = 508,
+    kGetMeshAnimatedMaterial = 509,
+    kSetMeshAnimatedMaterialSpeed = 510,
+    kGetMeshAnimatedMaterialSpeed = 511,
+  };
+
   static constexpr float kDefaultFrameDuration = 0.033f;
   static constexpr int kMaxMaterialFrames = 64;
 
@@ -105,5 +122,7 @@ class Mesh : public Object {
 };
 
 void RegisterMeshCommands();
+// Hands the type's reference text (MeshDocs.cpp) to the registry.
+void DescribeMesh();
 
 }  // namespace tge

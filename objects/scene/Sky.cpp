@@ -17,8 +17,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
 constexpr float kMinCloudScale = 0.001f;
 // A side-0 name of base + four digits + "Mat" names the other sides.
 constexpr std::size_t kSideSuffixLength = 7;
@@ -53,23 +51,23 @@ float CloudScale(float value) { return value <= 0 ? kMinCloudScale : value; }
 
 // clang-format off
 constexpr CommandEntry<Sky> Sky::kCommands[] = {
-    {13750, "SkyLockedToCamera", P, 0, {kValueBool}, Member<&Sky::SetLockedCommand>, Member<&Sky::GetLockedCommand>},
-    {13752, "SkyHeight", P, 0, {kValueFloat}, Member<&Sky::SetBoxField<&Sky::height_>>, FieldGetter<&Sky::height_>},
-    {13754, "SkyDimension", P, 0, {kValueFloat}, Member<&Sky::SetBoxField<&Sky::dimension_>>, FieldGetter<&Sky::dimension_>},
-    {13756, "SkyCurrentData", P, 0, {kValueDword}, FieldSetter<&Sky::currentSide_>, FieldGetter<&Sky::currentSide_>},
-    {13758, "SkyMaterial", P, 0, {kValueString}, Member<&Sky::SetMaterialCommand>, Member<&Sky::GetMaterialCommand>},
-    {13760, "SkyTopColor", P, 0, {kValueColor}, Member<&Sky::SetColourField<&Sky::topColour_>>, FieldGetter<&Sky::topColour_>},
-    {13762, "SkyBottomColor", P, 0, {kValueColor}, Member<&Sky::SetColourField<&Sky::bottomColour_>>, FieldGetter<&Sky::bottomColour_>},
-    {13764, "ClearSkySide", C, 0, {}, Member<&Sky::ClearSideCommand>},
-    {13765, "SkyCloudLayer", P, 0, {kValueDword}, FieldSetter<&Sky::currentLayer_>, FieldGetter<&Sky::currentLayer_>},
-    {13767, "SkyCloudMaterial", P, 0, {kValueString}, Member<&Sky::SetCloudMaterialCommand>, Member<&Sky::GetCloudMaterialCommand>},
-    {13769, "SkyCloudHeight", P, 0, {kValueFloat}, Member<&Sky::SetCloudHeightCommand>, Member<&Sky::GetLayerField<&SkyCloudLayerRecord::height>>},
-    {13771, "SkyCloudDeltaU", P, 0, {kValueFloat}, Member<&Sky::SetLayerField<&SkyCloudLayerRecord::deltaU>>, Member<&Sky::GetLayerField<&SkyCloudLayerRecord::deltaU>>},
-    {13773, "SkyCloudDeltaV", P, 0, {kValueFloat}, Member<&Sky::SetLayerField<&SkyCloudLayerRecord::deltaV>>, Member<&Sky::GetLayerField<&SkyCloudLayerRecord::deltaV>>},
-    {13775, "SkyCloudScaleU", P, 0, {kValueFloat}, Member<&Sky::SetCloudScaleCommand<&SkyCloudLayerRecord::scaleU>>, Member<&Sky::GetLayerField<&SkyCloudLayerRecord::scaleU>>},
-    {13777, "SkyCloudScaleV", P, 0, {kValueFloat}, Member<&Sky::SetCloudScaleCommand<&SkyCloudLayerRecord::scaleV>>, Member<&Sky::GetLayerField<&SkyCloudLayerRecord::scaleV>>},
-    {13779, "SkyCloudColor", P, 0, {kValueColor}, Member<&Sky::SetCloudColourCommand>, Member<&Sky::GetLayerField<&SkyCloudLayerRecord::colour>>},
-    {13781, "ClearSkyCloudLayer", C, 0, {}, Member<&Sky::ClearCloudLayerCommand>},
+    {kSetSkyLockedToCamera, "SkyLockedToCamera", P, 0, {kValueBool}, Member<&Sky::SetLockedCommand>, Member<&Sky::GetLockedCommand>},
+    {kSetSkyHeight, "SkyHeight", P, 0, {kValueFloat}, Member<&Sky::SetBoxField<&Sky::height_>>, FieldGetter<&Sky::height_>},
+    {kSetSkyDimension, "SkyDimension", P, 0, {kValueFloat}, Member<&Sky::SetBoxField<&Sky::dimension_>>, FieldGetter<&Sky::dimension_>},
+    {kSetSkyCurrentData, "SkyCurrentData", P, 0, {kValueDword}, FieldSetter<&Sky::currentSide_>, FieldGetter<&Sky::currentSide_>},
+    {kSetSkyMaterial, "SkyMaterial", P, 0, {kValueString}, Member<&Sky::SetMaterialCommand>, Member<&Sky::GetMaterialCommand>},
+    {kSetSkyTopColor, "SkyTopColor", P, 0, {kValueColor}, Member<&Sky::SetColourField<&Sky::topColour_>>, FieldGetter<&Sky::topColour_>},
+    {kSetSkyBottomColor, "SkyBottomColor", P, 0, {kValueColor}, Member<&Sky::SetColourField<&Sky::bottomColour_>>, FieldGetter<&Sky::bottomColour_>},
+    {kClearSkySide, "ClearSkySide", C, 0, {}, Member<&Sky::ClearSideCommand>},
+    {kSetSkyCloudLayer, "SkyCloudLayer", P, 0, {kValueDword}, FieldSetter<&Sky::currentLayer_>, FieldGetter<&Sky::currentLayer_>},
+    {kSetSkyCloudMaterial, "SkyCloudMaterial", P, 0, {kValueString}, Member<&Sky::SetCloudMaterialCommand>, Member<&Sky::GetCloudMaterialCommand>},
+    {kSetSkyCloudHeight, "SkyCloudHeight", P, 0, {kValueFloat}, Member<&Sky::SetCloudHeightCommand>, Member<&Sky::GetLayerField<&SkyCloudLayerRecord::height>>},
+    {kSetSkyCloudDeltaU, "SkyCloudDeltaU", P, 0, {kValueFloat}, Member<&Sky::SetLayerField<&SkyCloudLayerRecord::deltaU>>, Member<&Sky::GetLayerField<&SkyCloudLayerRecord::deltaU>>},
+    {kSetSkyCloudDeltaV, "SkyCloudDeltaV", P, 0, {kValueFloat}, Member<&Sky::SetLayerField<&SkyCloudLayerRecord::deltaV>>, Member<&Sky::GetLayerField<&SkyCloudLayerRecord::deltaV>>},
+    {kSetSkyCloudScaleU, "SkyCloudScaleU", P, 0, {kValueFloat}, Member<&Sky::SetCloudScaleCommand<&SkyCloudLayerRecord::scaleU>>, Member<&Sky::GetLayerField<&SkyCloudLayerRecord::scaleU>>},
+    {kSetSkyCloudScaleV, "SkyCloudScaleV", P, 0, {kValueFloat}, Member<&Sky::SetCloudScaleCommand<&SkyCloudLayerRecord::scaleV>>, Member<&Sky::GetLayerField<&SkyCloudLayerRecord::scaleV>>},
+    {kSetSkyCloudColor, "SkyCloudColor", P, 0, {kValueColor}, Member<&Sky::SetCloudColourCommand>, Member<&Sky::GetLayerField<&SkyCloudLayerRecord::colour>>},
+    {kClearSkyCloudLayer, "ClearSkyCloudLayer", C, 0, {}, Member<&Sky::ClearCloudLayerCommand>},
 };
 
 std::span<const CommandEntry<Sky>> Sky::Commands() { return kCommands; }
@@ -338,47 +336,9 @@ bool Sky::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Sky's commands (docs/COMMANDS.md).
-constexpr CommandDoc kSkyDocs[] = {
-    {13750, "On: the sky box follows the camera across (x and z), so it always surrounds the viewer.", "on or off; default off"},
-    {13752, "How high the box's top stands above the Sky's origin.", "metres; default 500"},
-    {13754, "The box's edge, and the cloud layers' size.", "metres; default 1000"},
-    {13756, "Which side SkyMaterial and ClearSkySide set (values below).", "0 to 5; default -1 (none)"},
-    {13758, "The selected side's material. Set on side 0 with a name ending in 0000Mat, the empty sides 1 to 5 take NAME0001Mat to NAME0005Mat when they exist.", "resource name; default empty"},
-    {13760, "The colour of the box's upper edge, blended down the sides.", "colour; default 1, 1, 1, 1"},
-    {13762, "The colour of the box's lower edge.", "colour; default 1, 1, 1, 1"},
-    {13764, "Removes the selected side's material."},
-    {13765, "Which cloud layer the SkyCloud properties set.", "0 to 3; default -1 (none)"},
-    {13767, "The selected cloud layer's material; a layer without one is not drawn.", "resource name; default empty"},
-    {13769, "The selected layer's height above the Sky's origin.", "metres; default 0"},
-    {13771, "How fast the layer's texture drifts across.", "metres per second; default 0"},
-    {13773, "How fast it drifts along.", "metres per second; default 0"},
-    {13775, "How many times the texture fits across the layer (the inverse repeat).", "above 0; default 1"},
-    {13777, "How many times it fits along the layer.", "above 0; default 1"},
-    {13779, "The layer's tint.", "colour; default 1, 1, 1, 1"},
-    {13781, "Removes the selected layer's material."},
-};
-
-constexpr ValueDoc kSkyValues[] = {
-    {13756, "0 to 3", "the four walls: +z, +x, -z, -x"},
-    {13756, "4", "the top"},
-    {13756, "5", "the bottom"},
-};
-
-constexpr TypeDoc kSkyType = {
-    .classId = kClassSky,
-    .baseClassId = kClassObject,
-    .about = "A sky box of six textured sides with a colour gradient, and up to four flat cloud layers whose "
-             "textures drift. Place it in a Space that is drawn (or the World's global Space).",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kSkyDocs,
-    .values = kSkyValues,
-};
-
 void RegisterSkyCommands() {
   RegisterCommandTable<Sky>(BuildCommandRegistry(), kClassSky, Sky::Commands());
-  BuildCommandRegistry().Describe(kSkyType);
+  DescribeSky();
   GetObjectFactory().RegisterType<Sky>(kClassSky);
 }
 

@@ -44,6 +44,43 @@ struct SkyCloudLayerRecord {
 
 class Sky : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetSkyLockedToCamera = 13750,
+    kGetSkyLockedToCamera = 13751,
+    kSetSkyHeight = 13752,
+    kGetSkyHeight = 13753,
+    kSetSkyDimension = 13754,
+    kGetSkyDimension = 13755,
+    kSetSkyCurrentData = 13756,
+    kGetSkyCurrentData = 13757,
+    kSetSkyMaterial = 13758,
+    kGetSkyMaterial = 13759,
+    kSetSkyTopColor = 13760,
+    kGetSkyTopColor = 13761,
+    kSetSkyBottomColor = 13762,
+    kGetSkyBottomColor = 13763,
+    kClearSkySide = 13764,
+    kSetSkyCloudLayer = 13765,
+    kGetSkyCloudLayer = 13766,
+    kSetSkyCloudMaterial = 13767,
+    kGetSkyCloudMaterial = 13768,
+    kSetSkyCloudHeight = 13769,
+    kGetSkyCloudHeight = 13770,
+    kSetSkyCloudDeltaU = 13771,
+    kGetSkyCloudDeltaU = 13772,
+    kSetSkyCloudDeltaV = 13773,
+    kGetSkyCloudDeltaV = 13774,
+    kSetSkyCloudScaleU = 13775,
+    kGetSkyCloudScaleU = 13776,
+    kSetSkyCloudScaleV = 13777,
+    kGetSkyCloudScaleV = 13778,
+    kSetSkyCloudColor = 13779,
+    kGetSkyCloudColor = 13780,
+    kClearSkyCloudLayer = 13781,
+  };
+
   static constexpr int kSides = 6;
   static constexpr int kCloudLayers = 4;
   static constexpr std::uint32_t kVertexFormat = 0x142;  // position, colour, one texture-coordinate set
@@ -108,5 +145,7 @@ class Sky : public Object {
 };
 
 void RegisterSkyCommands();
+// Hands the type's reference text (SkyDocs.cpp) to the registry.
+void DescribeSky();
 
 }  // namespace tge

@@ -12,8 +12,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
 // What a contact handler returns to make no joints.
 constexpr int kNoContactJoints = 1;
 constexpr std::int32_t kNoSector = -1;
@@ -22,11 +20,11 @@ constexpr std::int32_t kNoSector = -1;
 
 // clang-format off
 constexpr CommandEntry<Terrain> Terrain::kCommands[] = {
-    {15250, "SetTerrainTerrain", C, 0, {kValueString}, Member<&Terrain::SetTerrainCommand>},
-    {15251, "GetTerrainTerrain", C, 0, {kValueString}, Member<&Terrain::GetTerrainCommand>},
-    {15252, "TerrainFogColor", P, 0, {kValueColor}, FieldSetter<&Terrain::fogColour_>, FieldGetter<&Terrain::fogColour_>},
-    {15254, "TerrainFogNear", P, 0, {kValueFloat}, FieldSetter<&Terrain::fogNear_>, FieldGetter<&Terrain::fogNear_>},
-    {15256, "TerrainFogFar", P, 0, {kValueFloat}, FieldSetter<&Terrain::fogFar_>, FieldGetter<&Terrain::fogFar_>},
+    {kSetTerrainTerrain, "SetTerrainTerrain", C, 0, {kValueString}, Member<&Terrain::SetTerrainCommand>},
+    {kGetTerrainTerrain, "GetTerrainTerrain", C, 0, {kValueString}, Member<&Terrain::GetTerrainCommand>},
+    {kSetTerrainFogColor, "TerrainFogColor", P, 0, {kValueColor}, FieldSetter<&Terrain::fogColour_>, FieldGetter<&Terrain::fogColour_>},
+    {kSetTerrainFogNear, "TerrainFogNear", P, 0, {kValueFloat}, FieldSetter<&Terrain::fogNear_>, FieldGetter<&Terrain::fogNear_>},
+    {kSetTerrainFogFar, "TerrainFogFar", P, 0, {kValueFloat}, FieldSetter<&Terrain::fogFar_>, FieldGetter<&Terrain::fogFar_>},
 };
 
 std::span<const CommandEntry<Terrain>> Terrain::Commands() { return kCommands; }
@@ -75,28 +73,9 @@ bool Terrain::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Terrain's commands (docs/COMMANDS.md).
-constexpr CommandDoc kTerrainDocs[] = {
-    {15250, "Names the terrain resource (a height map) drawn; it is loaded at the first draw."},
-    {15251, "The terrain resource's name."},
-    {15252, "The colour of the terrain's fog.", "colour; default 0.4, 0.4, 0.4, 0.4"},
-    {15254, "Where the terrain's fog begins.", "metres from the camera; default 10"},
-    {15256, "Where it is full.", "metres from the camera; default 600"},
-};
-
-constexpr TypeDoc kTerrainType = {
-    .classId = kClassTerrain,
-    .baseClassId = kClassObject,
-    .about = "Draws a terrain resource (a height map in tiles, with levels of detail by distance) with its own fog. "
-             "Place it in a Space that is drawn. It takes no contacts: walking on terrain needs collision of its own.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kTerrainDocs,
-};
-
 void RegisterTerrainCommands() {
   RegisterCommandTable<Terrain>(BuildCommandRegistry(), kClassTerrain, Terrain::Commands());
-  BuildCommandRegistry().Describe(kTerrainType);
+  DescribeTerrain();
   GetObjectFactory().RegisterType<Terrain>(kClassTerrain);
 }
 

@@ -17,6 +17,19 @@ namespace tge {
 
 class Terrain : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetTerrainTerrain = 15250,
+    kGetTerrainTerrain = 15251,
+    kSetTerrainFogColor = 15252,
+    kGetTerrainFogColor = 15253,
+    kSetTerrainFogNear = 15254,
+    kGetTerrainFogNear = 15255,
+    kSetTerrainFogFar = 15256,
+    kGetTerrainFogFar = 15257,
+  };
+
   static std::span<const CommandEntry<Terrain>> Commands();
   static const CommandEntry<Terrain> kCommands[];
 
@@ -44,5 +57,7 @@ class Terrain : public Object {
 };
 
 void RegisterTerrainCommands();
+// Hands the type's reference text (TerrainDocs.cpp) to the registry.
+void DescribeTerrain();
 
 }  // namespace tge

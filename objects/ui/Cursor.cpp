@@ -24,12 +24,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
-
-constexpr int kFirstEnterEvent = 20277;
-constexpr int kFirstExitEvent = 20309;
 constexpr int kConfirmAction = 46;
 constexpr int kClickAction = 128;
 constexpr std::uint32_t kClickBit = 1u << 31;
@@ -52,21 +46,21 @@ int GroupOf(int eventId, int first) {
 
 // clang-format off
 constexpr CommandEntry<Cursor> Cursor::kCommands[] = {
-    {20252, "CursorEnable", P, 0, {kValueBool}, LowBitFlagSetter<&Cursor::cursorFlags_, kCursorEnable>, FlagGetter<&Cursor::cursorFlags_, kCursorEnable>},
-    {20254, "CursorRayCategoryBits", P, 0, {kValueDword}, FieldSetter<&Cursor::rayCategoryBits_>, FieldGetter<&Cursor::rayCategoryBits_>},
-    {20256, "CursorRayGroupBits", P, 0, {kValueDword}, FieldSetter<&Cursor::rayGroupBits_>, FieldGetter<&Cursor::rayGroupBits_>},
-    {20258, "CursorRayLength", P, 0, {kValueFloat}, FieldSetter<&Cursor::rayLength_>, FieldGetter<&Cursor::rayLength_>},
-    {20260, "GetCursorRayHitPosition", C, 0, {kValueVector3}, Member<&Cursor::GetHitPositionCommand>},
-    {20261, "GetCursorRayHitNormal", C, 0, {kValueVector3}, Member<&Cursor::GetHitNormalCommand>},
-    {20262, "CursorEnableCameraNavigation", P, 0, {kValueBool}, LowBitFlagSetter<&Cursor::cursorFlags_, kCursorCameraNavigation>, FlagGetter<&Cursor::cursorFlags_, kCursorCameraNavigation>},
-    {20264, "CursorCameraControlPosition", P, 0, {kValueBool}, LowBitFlagSetter<&Cursor::cursorFlags_, kCursorCameraControlPosition>, FlagGetter<&Cursor::cursorFlags_, kCursorCameraControlPosition>},
-    {20266, "CursorCameraNavigationBorder", P, 0, {kValueFloat}, FieldSetter<&Cursor::navigationBorder_>, FieldGetter<&Cursor::navigationBorder_>},
-    {20268, "CursorCameraMaxSpeed", P, 0, {kValueVector3}, FieldSetter<&Cursor::cameraMaxSpeed_>, FieldGetter<&Cursor::cameraMaxSpeed_>},
-    {20270, "CursorCameraAccSpeed", P, 0, {kValueVector3}, FieldSetter<&Cursor::cameraAccSpeed_>, FieldGetter<&Cursor::cameraAccSpeed_>},
-    {20272, "CursorCameraDecSpeed", P, 0, {kValueVector3}, FieldSetter<&Cursor::cameraDecSpeed_>, FieldGetter<&Cursor::cameraDecSpeed_>},
-    {20274, "OnCursorEnter", E, 0, {}},
-    {20275, "OnCursorExit", E, 0, {}},
-    {20276, "OnCursorCollision", E, 0, {}},
+    {kSetCursorEnable, "CursorEnable", P, 0, {kValueBool}, LowBitFlagSetter<&Cursor::cursorFlags_, kCursorEnable>, FlagGetter<&Cursor::cursorFlags_, kCursorEnable>},
+    {kSetCursorRayCategoryBits, "CursorRayCategoryBits", P, 0, {kValueDword}, FieldSetter<&Cursor::rayCategoryBits_>, FieldGetter<&Cursor::rayCategoryBits_>},
+    {kSetCursorRayGroupBits, "CursorRayGroupBits", P, 0, {kValueDword}, FieldSetter<&Cursor::rayGroupBits_>, FieldGetter<&Cursor::rayGroupBits_>},
+    {kSetCursorRayLength, "CursorRayLength", P, 0, {kValueFloat}, FieldSetter<&Cursor::rayLength_>, FieldGetter<&Cursor::rayLength_>},
+    {kGetCursorRayHitPosition, "GetCursorRayHitPosition", C, 0, {kValueVector3}, Member<&Cursor::GetHitPositionCommand>},
+    {kGetCursorRayHitNormal, "GetCursorRayHitNormal", C, 0, {kValueVector3}, Member<&Cursor::GetHitNormalCommand>},
+    {kSetCursorEnableCameraNavigation, "CursorEnableCameraNavigation", P, 0, {kValueBool}, LowBitFlagSetter<&Cursor::cursorFlags_, kCursorCameraNavigation>, FlagGetter<&Cursor::cursorFlags_, kCursorCameraNavigation>},
+    {kSetCursorCameraControlPosition, "CursorCameraControlPosition", P, 0, {kValueBool}, LowBitFlagSetter<&Cursor::cursorFlags_, kCursorCameraControlPosition>, FlagGetter<&Cursor::cursorFlags_, kCursorCameraControlPosition>},
+    {kSetCursorCameraNavigationBorder, "CursorCameraNavigationBorder", P, 0, {kValueFloat}, FieldSetter<&Cursor::navigationBorder_>, FieldGetter<&Cursor::navigationBorder_>},
+    {kSetCursorCameraMaxSpeed, "CursorCameraMaxSpeed", P, 0, {kValueVector3}, FieldSetter<&Cursor::cameraMaxSpeed_>, FieldGetter<&Cursor::cameraMaxSpeed_>},
+    {kSetCursorCameraAccSpeed, "CursorCameraAccSpeed", P, 0, {kValueVector3}, FieldSetter<&Cursor::cameraAccSpeed_>, FieldGetter<&Cursor::cameraAccSpeed_>},
+    {kSetCursorCameraDecSpeed, "CursorCameraDecSpeed", P, 0, {kValueVector3}, FieldSetter<&Cursor::cameraDecSpeed_>, FieldGetter<&Cursor::cameraDecSpeed_>},
+    {kOnCursorEnter, "OnCursorEnter", E, 0, {}},
+    {kOnCursorExit, "OnCursorExit", E, 0, {}},
+    {kOnCursorCollision, "OnCursorCollision", E, 0, {}},
 };
 
 std::span<const CommandEntry<Cursor>> Cursor::Commands() { return kCommands; }
@@ -109,7 +103,7 @@ void Cursor::Precalculate() {
   hitSlave_.Set(FindChildByName("RayHitPositionSlave"));
   if (const auto* scripts = GetScripts()) {
     for (const ObjectScript& script : *scripts) {
-      for (int first : {kFirstEnterEvent, kFirstExitEvent}) {
+      for (int first : {Cursor::kOnCursorEnter1, Cursor::kOnCursorExit1}) {
         const int group = GroupOf(script.eventId, first);
         if (group >= 0) groups_[static_cast<std::size_t>(group)].hasScript = 1;
       }
@@ -178,10 +172,10 @@ void Cursor::UpdateGroups(const Pick& pick) {
     if (current != nullptr && !group.previousSeen) {
       group.enteredObject.Set(current);
       if (Object* over = group.overObject.Get()) over->Start();
-      if (group.hasScript != 0) FireEvent(kFirstEnterEvent + i, current);
+      if (group.hasScript != 0) FireEvent(Cursor::kOnCursorEnter1 + i, current);
     } else if (current == nullptr && group.previousSeen) {
       if (Object* over = group.overObject.Get()) over->Stop();
-      if (group.hasScript != 0) FireEvent(kFirstExitEvent + i, group.enteredObject.Get());
+      if (group.hasScript != 0) FireEvent(Cursor::kOnCursorExit1 + i, group.enteredObject.Get());
       group.enteredObject.Reset();
     }
     group.previousObject.Set(current);
@@ -243,63 +237,13 @@ bool Cursor::Serialize(SerializeStream& stream) {
 
 // The 64 group events are named at registration, enter and exit of one
 // group together.
-// The reference text of the Cursor's commands (docs/COMMANDS.md).
-constexpr const char* kCursorEnterDoc =
-    "Raised when the pick ray first hits something of group n (1 to 32: bit n - 1 of CursorRayCategoryBits met by "
-    "the hit geometry's collision bits); the sender is what was hit. Group 32 reports a click (Return or the left "
-    "button released over a geometry with collision bit 31). Needs a script under this name at start.";
-constexpr const char* kCursorExitDoc = "Raised when group n is no longer hit; the sender is what was hit first.";
-
-constexpr CommandDoc kCursorDocs[] = {
-    {20252, "On: the cursor follows the pointer and casts its ray each frame; starting and stopping the object set it.", "on or off; default on"},
-    {20254, "Which collision bits the pick ray looks for (each bit also a group of the OnCursorEnterN events).", "32 bits; default 0"},
-    {20256, "Kept and saved; nothing reads it.", "32 bits; default 0"},
-    {20258, "How far the pick ray reaches from the camera.", "metres; default 20"},
-    {20260, "Where the last ray that hit something hit it."},
-    {20261, "The surface normal there, times 400."},
-    {20262, "On: resting the pointer near a screen edge turns (or moves) the active camera.", "on or off; default on"},
-    {20264, "On: edge navigation moves the camera; off: it turns it round its target and tilts it.", "on or off; default off"},
-    {20266, "How wide the screen-edge zones are.", "screen units; default 20"},
-    {20268, "The fastest the edge navigation moves (x sideways, z up and forward).", "default 10, 10, 10"},
-    {20270, "How fast the navigation speeds up in an edge zone.", "per second; default 20, 20, 20"},
-    {20272, "How fast it slows down outside the zones.", "per second; default 40, 40, 40"},
-    {20274, "Never raised."},
-    {20275, "Never raised."},
-    {20276, "Never raised."},
-};
-
-constexpr auto MakeCursorGroupDocs() {
-  std::array<CommandDoc, 2 * kCursorGroupCount> docs{};
-  for (int i = 0; i < kCursorGroupCount; ++i) {
-    docs[static_cast<std::size_t>(i)] = {kFirstEnterEvent + i, kCursorEnterDoc};
-    docs[static_cast<std::size_t>(kCursorGroupCount + i)] = {kFirstExitEvent + i, kCursorExitDoc};
-  }
-  return docs;
-}
-
-constexpr auto kCursorGroupDocs = MakeCursorGroupDocs();
-
-constexpr TypeDoc kCursorType = {
-    .classId = kClassCursor,
-    .baseClassId = kClassObject,
-    .about = "Ties the mouse pointer to the scene: each frame it moves to the pointer's place (children such as a "
-             "pointer sprite follow), casts a ray from the active camera through it and reports what the ray hits "
-             "by groups; a child named RayHitPositionSlave is moved to the hit point, and children named "
-             "OnCursorOverN are started and stopped as group N is hit. It can also steer the camera from the screen "
-             "edges. The engine's CursorActive must be on for the pointer to move.",
-    .initialize = "Gives it its own transform in world space.",
-    .events = "OnCursorEnterN and OnCursorExitN for the groups that have scripts.",
-    .commands = kCursorDocs,
-};
-
 void RegisterCursorCommands() {
   CommandRegistry& registry = BuildCommandRegistry();
   RegisterCommandTable<Cursor>(registry, kClassCursor, Cursor::Commands());
-  registry.Describe(kCursorType);
-  registry.Describe(kCursorGroupDocs);
+  DescribeCursor();
   for (int n = 1; n <= kCursorGroupCount; ++n) {
-    registry.RegisterEvent(kFirstEnterEvent + n - 1, "OnCursorEnter" + std::to_string(n), kClassCursor, 0, {});
-    registry.RegisterEvent(kFirstExitEvent + n - 1, "OnCursorExit" + std::to_string(n), kClassCursor, 0, {});
+    registry.RegisterEvent(Cursor::kOnCursorEnter1 + n - 1, "OnCursorEnter" + std::to_string(n), kClassCursor, 0, {});
+    registry.RegisterEvent(Cursor::kOnCursorExit1 + n - 1, "OnCursorExit" + std::to_string(n), kClassCursor, 0, {});
   }
   GetObjectFactory().RegisterType<Cursor>(kClassCursor);
 }

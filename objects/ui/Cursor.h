@@ -39,6 +39,39 @@ struct CursorGroup {
 
 class Cursor : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    // The first of the groups' enter and exit events, one a group.
+    kOnCursorEnter1 = 20277,
+    kOnCursorExit1 = 20309,
+    kSetCursorEnable = 20252,
+    kGetCursorEnable = 20253,
+    kSetCursorRayCategoryBits = 20254,
+    kGetCursorRayCategoryBits = 20255,
+    kSetCursorRayGroupBits = 20256,
+    kGetCursorRayGroupBits = 20257,
+    kSetCursorRayLength = 20258,
+    kGetCursorRayLength = 20259,
+    kGetCursorRayHitPosition = 20260,
+    kGetCursorRayHitNormal = 20261,
+    kSetCursorEnableCameraNavigation = 20262,
+    kGetCursorEnableCameraNavigation = 20263,
+    kSetCursorCameraControlPosition = 20264,
+    kGetCursorCameraControlPosition = 20265,
+    kSetCursorCameraNavigationBorder = 20266,
+    kGetCursorCameraNavigationBorder = 20267,
+    kSetCursorCameraMaxSpeed = 20268,
+    kGetCursorCameraMaxSpeed = 20269,
+    kSetCursorCameraAccSpeed = 20270,
+    kGetCursorCameraAccSpeed = 20271,
+    kSetCursorCameraDecSpeed = 20272,
+    kGetCursorCameraDecSpeed = 20273,
+    kOnCursorEnter = 20274,
+    kOnCursorExit = 20275,
+    kOnCursorCollision = 20276,
+  };
+
   static std::span<const CommandEntry<Cursor>> Commands();
   static const CommandEntry<Cursor> kCommands[];
 
@@ -85,5 +118,7 @@ class Cursor : public Object {
 };
 
 void RegisterCursorCommands();
+// Hands the type's reference text (CursorDocs.cpp) to the registry.
+void DescribeCursor();
 
 }  // namespace tge

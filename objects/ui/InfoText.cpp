@@ -9,7 +9,7 @@
 namespace tge {
 
 constexpr CommandEntry<InfoText> InfoText::kCommands[] = {
-    {16000, "InfoText", CommandKind::kProperty, 0, {kValueString}, Member<&InfoText::SetInfoText>, Member<&InfoText::GetInfoText>},
+    {kSetInfoText, "InfoText", CommandKind::kProperty, 0, {kValueString}, Member<&InfoText::SetInfoText>, Member<&InfoText::GetInfoText>},
 };
 
 InfoText::InfoText() : Object(kClassInfoText) {}
@@ -44,24 +44,9 @@ bool SerializeTextRecord(Object& object, SerializeStream& stream, std::uint32_t&
   return !stream.Failed();
 }
 
-// The reference text of the InfoText's commands (docs/COMMANDS.md).
-constexpr CommandDoc kInfoTextDocs[] = {
-    {16000, "The text the object carries, for scripts to set and read.", "text; default empty"},
-};
-
-constexpr TypeDoc kInfoTextType = {
-    .classId = kClassInfoText,
-    .baseClassId = kClassObject,
-    .about = "One piece of text kept in the scene tree (a hint, a label, a description of an object) that scripts "
-             "set and read. It draws nothing: show text with a Text or a Window.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kInfoTextDocs,
-};
-
 void RegisterInfoTextCommands() {
   RegisterCommandTable<InfoText>(BuildCommandRegistry(), kClassInfoText, InfoText::kCommands);
-  BuildCommandRegistry().Describe(kInfoTextType);
+  DescribeInfoText();
   GetObjectFactory().RegisterType<InfoText>(kClassInfoText);
 }
 

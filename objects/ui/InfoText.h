@@ -12,6 +12,13 @@ namespace tge {
 
 class InfoText : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetInfoText = 16000,
+    kGetInfoText = 16001,
+  };
+
   static const CommandEntry<InfoText> kCommands[];
 
   InfoText();
@@ -36,5 +43,7 @@ bool SerializeTextRecord(Object& object, SerializeStream& stream, std::uint32_t&
 
 // Adds InfoText's commands to the registry and InfoText to the object factory.
 void RegisterInfoTextCommands();
+// Hands the type's reference text (InfoTextDocs.cpp) to the registry.
+void DescribeInfoText();
 
 }  // namespace tge

@@ -18,11 +18,6 @@
 
 namespace tge {
 namespace {
-
-constexpr auto C = CommandKind::kCommand;
-constexpr auto P = CommandKind::kProperty;
-
-constexpr std::uint32_t kCommandSetInputEventId = 13254;
 constexpr int kFirstVersionWithLists = 26;
 // id, name length, flags.
 constexpr std::uint64_t kMinEventBytes = 3 * 4;
@@ -97,23 +92,23 @@ void WriteArgument(CommandArgs args, const T& value) {
 
 // clang-format off
 constexpr CommandEntry<Input> Input::kCommands[] = {
-    {13250, "AddInputEvent", C, 0, {kValueString}, Member<&Input::AddInputEvent>},
-    {13251, "DeleteInputEvent", C, 0, {}, Member<&Input::DeleteInputEvent>},
-    {13252, "SetInputEventList", C, 0, {kValueDword}, Member<&Input::SetSelection<&Input::selectedEvent_>>},
-    {13253, "GetInputEventList", C, kCommandObjectBlock, {kValuePointer}, Member<&Input::GetInputEventList>},
-    {13254, "InputEventID", P, 0, {kValueDword}, Member<&Input::SetInputEventId>, Member<&Input::GetEventField<&InputEvent::id>>},
-    {13256, "InputEventName", P, 0, {kValueString}, Member<&Input::SetEventField<&InputEvent::name>>, Member<&Input::GetEventField<&InputEvent::name>>},
-    {13258, "InputEventOnRelease", P, 0, {kValueBool}, Member<&Input::SetInputEventOnRelease>, Member<&Input::GetInputEventOnRelease>},
-    {13260, "CreateInputEventScript", C, 0, {}, Member<&Input::CreateInputEventScript>},
-    {13261, "AddInputAxis", C, 0, {kValueString}, Member<&Input::AddInputAxis>},
-    {13262, "DeleteInputAxis", C, 0, {}, Member<&Input::DeleteInputAxis>},
-    {13263, "SetInputAxisList", C, 0, {kValueDword}, Member<&Input::SetSelection<&Input::selectedAxis_>>},
-    {13264, "GetInputAxisList", C, kCommandObjectBlock, {kValuePointer}, Member<&Input::GetInputAxisList>},
-    {13265, "InputAxisID", P, 0, {kValueDword}, Member<&Input::SetAxisField<&InputAxis::id>>, Member<&Input::GetAxisField<&InputAxis::id>>},
-    {13267, "InputAxisTreePath", P, 0, {kValueString}, Member<&Input::SetAxisField<&InputAxis::treePath>>, Member<&Input::GetAxisField<&InputAxis::treePath>>},
-    {13269, "InputAxisCommand", P, 0, {kValueString}, Member<&Input::SetAxisField<&InputAxis::command>>, Member<&Input::GetAxisField<&InputAxis::command>>},
-    {13271, "InputAxisMul", P, 0, {kValueFloat}, Member<&Input::SetAxisField<&InputAxis::mul>>, Member<&Input::GetAxisField<&InputAxis::mul>>},
-    {13273, "InputEnableDebugInput", P, 0, {kValueBool}, Member<&Input::SetEnableDebugInput>, Member<&Input::GetEnableDebugInput>},
+    {kAddInputEvent, "AddInputEvent", C, 0, {kValueString}, Member<&Input::AddInputEvent>},
+    {kDeleteInputEvent, "DeleteInputEvent", C, 0, {}, Member<&Input::DeleteInputEvent>},
+    {kSetInputEventList, "SetInputEventList", C, 0, {kValueDword}, Member<&Input::SetSelection<&Input::selectedEvent_>>},
+    {kGetInputEventList, "GetInputEventList", C, kCommandObjectBlock, {kValuePointer}, Member<&Input::GetInputEventList>},
+    {kSetInputEventID, "InputEventID", P, 0, {kValueDword}, Member<&Input::SetInputEventId>, Member<&Input::GetEventField<&InputEvent::id>>},
+    {kSetInputEventName, "InputEventName", P, 0, {kValueString}, Member<&Input::SetEventField<&InputEvent::name>>, Member<&Input::GetEventField<&InputEvent::name>>},
+    {kSetInputEventOnRelease, "InputEventOnRelease", P, 0, {kValueBool}, Member<&Input::SetInputEventOnRelease>, Member<&Input::GetInputEventOnRelease>},
+    {kCreateInputEventScript, "CreateInputEventScript", C, 0, {}, Member<&Input::CreateInputEventScript>},
+    {kAddInputAxis, "AddInputAxis", C, 0, {kValueString}, Member<&Input::AddInputAxis>},
+    {kDeleteInputAxis, "DeleteInputAxis", C, 0, {}, Member<&Input::DeleteInputAxis>},
+    {kSetInputAxisList, "SetInputAxisList", C, 0, {kValueDword}, Member<&Input::SetSelection<&Input::selectedAxis_>>},
+    {kGetInputAxisList, "GetInputAxisList", C, kCommandObjectBlock, {kValuePointer}, Member<&Input::GetInputAxisList>},
+    {kSetInputAxisID, "InputAxisID", P, 0, {kValueDword}, Member<&Input::SetAxisField<&InputAxis::id>>, Member<&Input::GetAxisField<&InputAxis::id>>},
+    {kSetInputAxisTreePath, "InputAxisTreePath", P, 0, {kValueString}, Member<&Input::SetAxisField<&InputAxis::treePath>>, Member<&Input::GetAxisField<&InputAxis::treePath>>},
+    {kSetInputAxisCommand, "InputAxisCommand", P, 0, {kValueString}, Member<&Input::SetAxisField<&InputAxis::command>>, Member<&Input::GetAxisField<&InputAxis::command>>},
+    {kSetInputAxisMul, "InputAxisMul", P, 0, {kValueFloat}, Member<&Input::SetAxisField<&InputAxis::mul>>, Member<&Input::GetAxisField<&InputAxis::mul>>},
+    {kSetInputEnableDebugInput, "InputEnableDebugInput", P, 0, {kValueBool}, Member<&Input::SetEnableDebugInput>, Member<&Input::GetEnableDebugInput>},
 };
 
 std::span<const CommandEntry<Input>> Input::Commands() { return kCommands; }
@@ -187,7 +182,7 @@ int Input::SetInputEventOnRelease(CommandArgs args) {
   const bool on = (args.Get<std::uint32_t>() & 1) != 0;
   event->eventFlags = on ? (event->eventFlags | kInputEventOnRelease) : (event->eventFlags & ~kInputEventOnRelease);
   std::int32_t id = event->id;
-  ExecuteCommand(kCommandSetInputEventId, &id);
+  ExecuteCommand(Input::kSetInputEventID, &id);
   return 1;
 }
 
@@ -335,63 +330,9 @@ bool Input::Serialize(SerializeStream& stream) {
          });
 }
 
-// The reference text of the Input's commands (docs/COMMANDS.md).
-constexpr CommandDoc kInputDocs[] = {
-    {13250, "Adds an input event (action -1, named Unknown) and selects it; the argument is not used."},
-    {13251, "Removes the selected input event."},
-    {13252, "Selects input event number n (from 0)."},
-    {13253, "Lists the events' names (code only)."},
-    {13254, "The action the selected event watches (values below); setting it names the event OnInput + the input's name (+ Release), the name of the script it runs.", "action 0 to 511; default -1 (none)"},
-    {13256, "The name of the stored script the selected event runs; set it after InputEventID, which renames.", "text; default Unknown"},
-    {13258, "On: the selected event fires when the action is released, not pressed (and its name gets Release).", "on or off; default off"},
-    {13260, "Stores an empty script under the selected event's name (needs UseScript)."},
-    {13261, "Adds an input axis (a value sent every frame) and selects it; the argument is not used."},
-    {13262, "Removes the selected axis."},
-    {13263, "Selects axis number n (from 0)."},
-    {13264, "Lists the axes as PATH.COMMAND(Axis) (code only)."},
-    {13265, "The action whose value the selected axis sends.", "action 0 to 511; default -1"},
-    {13267, "The object the selected axis sends to, by path from the Input object.", "object path; default Unknown"},
-    {13269, "The command (taking one Float) the selected axis sends every frame.", "command name; default Unknown"},
-    {13271, "Multiplies the action's value before it is sent.", "factor; default 1"},
-    {13273, "Kept and saved; nothing reads it.", "on or off; default off"},
-};
-
-constexpr ValueDoc kInputValues[] = {
-    {13254, "0, 1", "left stick x, y (W is also 1)"},
-    {13254, "2, 3", "right stick x, y; also the mouse's x and y movement"},
-    {13254, "4 to 7", "pad up, down, left, right; also the Up arrow, S, A and D (S, A and D replace the Down, Left and Right arrows)"},
-    {13254, "8", "pad Start; also Escape"},
-    {13254, "9", "pad Select"},
-    {13254, "10, 11", "pad L1 (also the right mouse button), L2 (also C)"},
-    {13254, "12, 13", "pad R1, R2 (both also the left mouse button)"},
-    {13254, "14 to 17", "pad Triangle, Circle, Cross, Square"},
-    {13254, "46", "Ok: Return"},
-    {13254, "48 to 51", "Up, Down, Left and Right arrows (menus)"},
-    {13254, "52", "Tab"},
-    {13254, "60", "exit to menu: Escape"},
-    {13254, "128 to 130", "left, right and middle mouse buttons"},
-    {13254, "160, 161", "mouse wheel up, down"},
-    {13254, "255 + k", "the key of scan code k: 272 W (0x11), 273 E, 286 S, 312 Space, 456 Page Up, 464 Page Down ..."},
-};
-
-constexpr TypeDoc kInputType = {
-    .classId = kClassInput,
-    .baseClassId = kClassObject,
-    .about = "Turns player 0's controls into scripts and commands: each input event runs a stored script of the "
-             "Input object when its action is pressed (or released); each input axis sends an action's value to an "
-             "object's command every frame. An action is the sum of two bound inputs: the pad input of the same "
-             "number and a key or mouse binding (the values below); the bindings are fixed.",
-    .initialize = "Turns UseScript on, so event scripts can be stored; call it for an Input a game makes, or "
-                  "SetUseScript(1).",
-    .events = "None of its own: an event runs the stored script of its name (OnInputButtonCross, "
-              "OnInputMouseLButtonRelease and so on).",
-    .commands = kInputDocs,
-    .values = kInputValues,
-};
-
 void RegisterInputCommands() {
   RegisterCommandTable<Input>(BuildCommandRegistry(), kClassInput, Input::Commands());
-  BuildCommandRegistry().Describe(kInputType);
+  DescribeInput();
   GetObjectFactory().RegisterType<Input>(kClassInput);
 }
 

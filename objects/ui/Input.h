@@ -43,6 +43,36 @@ struct InputAxis {
 
 class Input : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kAddInputEvent = 13250,
+    kDeleteInputEvent = 13251,
+    kSetInputEventList = 13252,
+    kGetInputEventList = 13253,
+    kSetInputEventID = 13254,
+    kGetInputEventID = 13255,
+    kSetInputEventName = 13256,
+    kGetInputEventName = 13257,
+    kSetInputEventOnRelease = 13258,
+    kGetInputEventOnRelease = 13259,
+    kCreateInputEventScript = 13260,
+    kAddInputAxis = 13261,
+    kDeleteInputAxis = 13262,
+    kSetInputAxisList = 13263,
+    kGetInputAxisList = 13264,
+    kSetInputAxisID = 13265,
+    kGetInputAxisID = 13266,
+    kSetInputAxisTreePath = 13267,
+    kGetInputAxisTreePath = 13268,
+    kSetInputAxisCommand = 13269,
+    kGetInputAxisCommand = 13270,
+    kSetInputAxisMul = 13271,
+    kGetInputAxisMul = 13272,
+    kSetInputEnableDebugInput = 13273,
+    kGetInputEnableDebugInput = 13274,
+  };
+
   static std::span<const CommandEntry<Input>> Commands();
   static const CommandEntry<Input> kCommands[];
 
@@ -99,5 +129,8 @@ class Input : public Object {
   std::int32_t selectedAxis_ = -1;
   std::uint32_t inputFlags_ = 0;
 };
+
+// Hands the type's reference text (InputDocs.cpp) to the registry.
+void DescribeInput();
 
 }  // namespace tge

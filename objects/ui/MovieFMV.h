@@ -16,6 +16,14 @@ inline constexpr int kEventOnMovieFMVEnd = 14503;
 
 class MovieFMV : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetMovieFMVName = 14500,
+    kGetMovieFMVName = 14501,
+    kOnMovieFMVCancel = 14504,
+  };
+
   static const CommandEntry<MovieFMV> kCommands[];
 
   MovieFMV();
@@ -37,5 +45,7 @@ class MovieFMV : public Object {
 
 // Adds MovieFMV's commands to the registry and MovieFMV to the object factory.
 void RegisterMovieFMVCommands();
+// Hands the type's reference text (MovieFMVDocs.cpp) to the registry.
+void DescribeMovieFMV();
 
 }  // namespace tge

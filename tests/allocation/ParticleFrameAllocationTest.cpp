@@ -26,17 +26,17 @@ TEST_F(ParticleFrameAllocationTest, HundredSteadyFramesAllocateNothing) {
   std::string material = "Smoke";
   auto& system = Add<ParticleSystem>(kClassParticleSystem, "Smoke");
   system.SetPosition({0, 0, 10}, false);
-  Send(system, 3332, 1000u);  // SetMaxParticles
-  Send(system, 3256, 6000.0f);  // SetParticlesPerSec
-  Send(system, 3372, 0.15f);  // SetLife
-  system.ExecuteCommand(3392, &material);
+  Send(system, ParticleSystem::kSetMaxParticles, 1000u);  // SetMaxParticles
+  Send(system, ParticleSystem::kSetParticlesPerSec, 6000.0f);  // SetParticlesPerSec
+  Send(system, ParticleSystem::kSetLife, 0.15f);  // SetLife
+  system.ExecuteCommand(ParticleSystem::kSetMaterial, &material);
   auto& trail = Add<Trail>(kClassTrail, "Ribbon");
-  trail.ExecuteCommand(18766, &material);
-  Send(trail, 18754, 0.0f);  // TrailMinSampleDistance
+  trail.ExecuteCommand(Trail::kSetTrailMaterial, &material);
+  Send(trail, Trail::kSetTrailMinSampleDistance, 0.0f);  // TrailMinSampleDistance
   auto& swarm = Add<Dev2>(kClassDev2, "Swarm");
-  Send(swarm, 9000, 1u);  // Dev2Type
+  Send(swarm, Dev2::kSetDev2Type, 1u);  // Dev2Type
   swarm.SetPosition({0, 0, 10}, false);
-  swarm.ExecuteCommand(9002, &material);
+  swarm.ExecuteCommand(Dev2::kSetDev2Material, &material);
   swarm.Precalculate();
   system.Start();
   trail.Start();

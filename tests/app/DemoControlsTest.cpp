@@ -19,13 +19,13 @@
 #include "objects/ui/widgets/VirtualKeyboard.h"
 #include "services/render/ViewState.h"
 #include "tests/app/DemoFixture.h"
+#include "engine/Engine.h"
 
 namespace tge::test {
 namespace {
 
 bool gControlsQuit = false;
 // The engine's command that opens a scene file, as a script's Open does.
-constexpr std::uint32_t kEngineOpen = 250;
 
 class DemoControlsTest : public DemoTest {
  protected:
@@ -309,7 +309,7 @@ TEST_F(DemoLoadingTest, AReturnPressedWhileTheTitleLoadsDoesNotActOnIt) {
   LoadDemoLibrary();
   for (const bool down : {true, false}) platform::PushKey(SDL_SCANCODE_RETURN, down);
   std::string scene = "Global.sac";
-  engine->ExecuteCommand(kEngineOpen, &scene);
+  engine->ExecuteCommand(Engine::kATessaryOpen, &scene);
   RaiseEngineStarted();
   Frame();
   Frame();

@@ -13,6 +13,7 @@
 #include "services/resources/MaterialResource.h"
 #include "services/resources/TextureResource.h"
 #include "tests/app/ProbeStage.h"
+#include "objects/scene/effects/Collector.h"
 
 namespace tge::test {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(EffectProbeTest, ProjectorPutsTheTextureCentreOnItsAxisAndLeavesTheRestOf
               "this.SetCollectorTriangleRadius(20);");
     Object* collector = room.FindChildByName("Collector");
     std::uint32_t capacity = 100;
-    collector->ExecuteCommand(7516, &capacity);
+    collector->ExecuteCommand(Collector::kSetUnnamed7516, &capacity);
     AddPlaced(room, kClassProjectTexture, "Projector",
               "this.SetPosition(0, 4, 0); this.SetRotationX(1.5707964); this.SetProjectTextureAspect(1); "
               "this.SetProjectTextureMaterial(SlideMat);");

@@ -6,6 +6,7 @@
 #include "services/render/MaterialType.h"
 #include "services/resources/MaterialResource.h"
 #include "tests/app/ProbeStage.h"
+#include "objects/scene/effects/Trail.h"
 
 namespace tge::test {
 namespace {
@@ -58,7 +59,7 @@ void BuildParticleProbe(Object& root) {
                             "this.SetTrailStartColor(0, 1, 0.5, 1); this.SetTrailEndColor(0, 1, 0.5, 0);");
   // The samples hardly age while the probe runs.
   float lifetime = 1000;
-  trail.ExecuteCommand(18756, &lifetime);
+  trail.ExecuteCommand(Trail::kSetUnnamed18756, &lifetime);
   AddScript(trail, "OnEngineStarted", "this.Start();");
 }
 

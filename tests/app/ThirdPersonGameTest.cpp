@@ -14,6 +14,8 @@
 #include "objects/gameplay/props/Door.h"
 #include "objects/ui/sound/Sound.h"
 #include "tests/app/GuideGameFixture.h"
+#include "core/script/Data.h"
+#include "objects/ui/widgets/Text.h"
 
 namespace tge::test {
 namespace {
@@ -37,14 +39,14 @@ class ThirdPersonGameTest : public GuideGameTest<ThirdPersonGameTest> {
   std::uint32_t Gems() {
     std::array<char, 132> block{};
     std::strcpy(block.data(), "Gems");
-    Find("/Game/Score").ExecuteCommand(12017, block.data());
+    Find("/Game/Score").ExecuteCommand(Data::kGetDataUInt, block.data());
     std::uint32_t gems = 0;
     std::memcpy(&gems, block.data() + 128, sizeof gems);
     return gems;
   }
   std::string CountShown() {
     std::string text;
-    Find("/Game/Hud/GemCount").ExecuteCommand(7003, &text);
+    Find("/Game/Hud/GemCount").ExecuteCommand(Text::kGetTextText, &text);
     return text;
   }
 };

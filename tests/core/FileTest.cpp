@@ -3,6 +3,7 @@
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "tests/core/WorldTestUtil.h"
+#include "core/File.h"
 
 namespace tge::test {
 namespace {
@@ -30,10 +31,10 @@ TEST_F(FileTest, FieldsSaveByVersionAndAFileNeverLoadsAsLoaded) {
   File file;
   std::string name = "level.sac";
   std::string path = "levels\\";
-  file.ExecuteCommand(2255, &name);
-  file.ExecuteCommand(2263, &path);
+  file.ExecuteCommand(File::kSetFileName, &name);
+  file.ExecuteCommand(File::kSetFilePath, &path);
   std::int32_t on = 1;
-  file.ExecuteCommand(2259, &on);
+  file.ExecuteCommand(File::kSetDeleteObjectsNextFrame, &on);
   file.SetFileFlag(kFileLoaded, true);
 
   File loaded;
@@ -47,7 +48,7 @@ TEST_F(FileTest, FieldsSaveByVersionAndAFileNeverLoadsAsLoaded) {
   EXPECT_EQ(old.GetFileName(), "level.sac");
   EXPECT_EQ(old.GetFilePath(), "");
   std::string read;
-  old.ExecuteCommand(2256, &read);
+  old.ExecuteCommand(File::kGetFileName, &read);
   EXPECT_EQ(read, "level.sac");
   std::vector<std::uint8_t> truncated = Save(file, 81);
   truncated.resize(truncated.size() - 2);
@@ -86,7 +87,7 @@ TEST_F(FileTest, AFileUnloadedByItsOwnLoadOrUnloadEventFinishesTheCommand) {
     auto& outer = static_cast<File&>(*world->AddChild(std::make_unique<File>()));
     auto& inner = static_cast<File&>(*outer.AddChild(std::make_unique<File>()));
     std::string name = "missing.sac";
-    inner.ExecuteCommand(2255, &name);
+    inner.ExecuteCommand(File::kSetFileName, &name);
     inner.SetUseScript(true);
     inner.GetScripts()->push_back({"OnFileLoaded", "parent.FileUnLoad();", kEventOnFileLoaded, 0});
     inner.GetScripts()->push_back({"OnFileUnloaded", "parent.FileUnLoad();", 2266, 0});

@@ -6,6 +6,7 @@
 
 #include "core/files/SerializeStream.h"
 #include "tests/core/WorldTestUtil.h"
+#include "core/File.h"
 
 namespace tge::test {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(WorldPhysicsSettingsTest, SavingWhatWasLoadedGivesTheSameBytes) {
   const int version = SerializeStream::kLatestVersion;
   SetSavedSettings(*world);
   std::string name = "level.sac";
-  world->ExecuteCommand(2255, &name);
+  world->ExecuteCommand(File::kSetFileName, &name);
   const Bytes first = Save(*world, version);
   World once;
   ASSERT_TRUE(Load(once, first, version));

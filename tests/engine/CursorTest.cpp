@@ -60,9 +60,9 @@ class CursorTest : public EngineFrameTest {
     cursor->SetSpace(cell);
     // A mask of 1 alone would leave out the World's own collision space.
     std::uint32_t category = 3;
-    cursor->ExecuteCommand(20254, &category);
+    cursor->ExecuteCommand(Cursor::kSetCursorRayCategoryBits, &category);
     std::uint32_t off = 0;
-    cursor->ExecuteCommand(20262, &off);
+    cursor->ExecuteCommand(Cursor::kSetCursorEnableCameraNavigation, &off);
     cursor->SetUseScript(true);
     for (int id : {20277, 20309, 20308, 20340}) cursor->GetScripts()->push_back({"Event", "", id, 0});
     over = static_cast<OverObject*>(cursor->AddChild(std::make_unique<OverObject>()));
@@ -125,7 +125,7 @@ TEST_F(CursorTest, MovingOverABoxEntersAndLeavesGroupOne) {
   EXPECT_EQ(over->starts, 1);
   EXPECT_NEAR(cursor->GetRayHitPosition().z, 4.0f, 1e-3f);
   Vector3 normal;
-  cursor->ExecuteCommand(20261, &normal);
+  cursor->ExecuteCommand(Cursor::kGetCursorRayHitNormal, &normal);
   EXPECT_NEAR(normal.z, -400.0f, 1e-2f);
   FrameAt(410, 300);  // still over it: nothing
   EXPECT_EQ(cursor->raised.size(), 1u);
@@ -153,8 +153,8 @@ TEST_F(CursorTest, AGroupWithoutAScriptStillStartsItsOverObject) {
   Cursor& plain = *static_cast<Cursor*>(CreateObject(kClassCursor, nullptr, *cell, "Plain"));
   plain.SetSpace(cell);
   std::uint32_t category = 3, off = 0;
-  plain.ExecuteCommand(20254, &category);
-  plain.ExecuteCommand(20262, &off);
+  plain.ExecuteCommand(Cursor::kSetCursorRayCategoryBits, &category);
+  plain.ExecuteCommand(Cursor::kSetCursorEnableCameraNavigation, &off);
   auto& plainOver = *static_cast<OverObject*>(plain.AddChild(std::make_unique<OverObject>()));
   plainOver.SetName("OnCursorOver1");
   plain.Precalculate();
@@ -196,10 +196,10 @@ TEST_F(CursorTest, EdgeNavigationSpeedsUpClampsAndSlowsDown) {
   camera.SetInheritOrientation(false);
   GetActiveCameraTable().Set(0, &camera);
   std::uint32_t on = 1;
-  cursor->ExecuteCommand(20262, &on);
-  cursor->ExecuteCommand(20264, &on);
+  cursor->ExecuteCommand(Cursor::kSetCursorEnableCameraNavigation, &on);
+  cursor->ExecuteCommand(Cursor::kSetCursorCameraControlPosition, &on);
   float border = 4;
-  cursor->ExecuteCommand(20266, &border);
+  cursor->ExecuteCommand(Cursor::kSetCursorCameraNavigationBorder, &border);
   // Acceleration 20 and deceleration 40 per second, at most 10; frames of 0.1 s.
   struct Step {
     float x, y;
@@ -227,16 +227,16 @@ TEST_F(CursorTest, EdgeNavigationSpeedsUpClampsAndSlowsDown) {
 
 TEST_F(CursorTest, SaveLoadSaveGivesIdenticalBytes) {
   float length = 42;
-  cursor->ExecuteCommand(20258, &length);
+  cursor->ExecuteCommand(Cursor::kSetCursorRayLength, &length);
   Vector3 speed{1, 2, 3};
-  cursor->ExecuteCommand(20270, &speed);
+  cursor->ExecuteCommand(Cursor::kSetCursorCameraAccSpeed, &speed);
   for (int version : {67, 70}) {
     SCOPED_TRACE(version);
     const std::vector<std::uint8_t> first = SaveRecord(*cursor, version);
     const std::unique_ptr<Cursor> copy = LoadRecord<Cursor>(kClassCursor, first, version);
     ASSERT_NE(copy, nullptr);
     Vector3 read;
-    copy->ExecuteCommand(20271, &read);
+    copy->ExecuteCommand(Cursor::kGetCursorCameraAccSpeed, &read);
     EXPECT_FLOAT_EQ(read.y, version >= 68 ? 2.0f : 20.0f);
     EXPECT_EQ(SaveRecord(*copy, version), first);
   }

@@ -52,10 +52,10 @@ class DoorTest : public WorldTestScene {
     door->SetWorld(world);
     door->SetType(type);
     float open = 1.0f, close = 0.5f, length = 2.0f, angle = kQuarter;
-    door->ExecuteCommand(9252, &open);
-    door->ExecuteCommand(9254, &close);
-    door->ExecuteCommand(9270, &length);
-    door->ExecuteCommand(9272, &angle);
+    door->ExecuteCommand(Door::kSetDoorOpenTime, &open);
+    door->ExecuteCommand(Door::kSetDoorCloseTime, &close);
+    door->ExecuteCommand(Door::kSetDoorOpenLength, &length);
+    door->ExecuteCommand(Door::kSetDoorOpenAngle, &angle);
     return *door;
   }
 
@@ -117,8 +117,8 @@ TEST_F(DoorTest, EachTypeOpensAndClosesBackToItsClosedPlacement) {
 TEST_F(DoorTest, ZeroTimesFinishOnTheNextUpdate) {
   LoggedDoor& door = MakeDoor(*cell, 1);
   float zero = 0;
-  door.ExecuteCommand(9252, &zero);
-  door.ExecuteCommand(9254, &zero);
+  door.ExecuteCommand(Door::kSetDoorOpenTime, &zero);
+  door.ExecuteCommand(Door::kSetDoorCloseTime, &zero);
   door.Precalculate();
   door.Open(nullptr);
   Tick(0.05);
@@ -132,7 +132,7 @@ TEST_F(DoorTest, ZeroTimesFinishOnTheNextUpdate) {
 TEST_F(DoorTest, ALockedDoorOnlyReportsTheOpener) {
   LoggedDoor& door = MakeDoor(*cell, 1);
   std::int32_t on = 1;
-  door.ExecuteCommand(9266, &on);
+  door.ExecuteCommand(Door::kSetDoorLocked, &on);
   door.Precalculate();
   Object opener;
   door.Open(&opener);
@@ -144,10 +144,10 @@ TEST_F(DoorTest, ALockedDoorOnlyReportsTheOpener) {
 TEST_F(DoorTest, AutoCloseWaitsForTheFirstFrameWithoutAContact) {
   LoggedDoor& door = MakeDoor(*cell, 2);
   std::int32_t on = 1;
-  door.ExecuteCommand(9260, &on);
-  door.ExecuteCommand(9262, &on);
+  door.ExecuteCommand(Door::kSetDoorAutoClose, &on);
+  door.ExecuteCommand(Door::kSetDoorNoAutoCloseOnCollision, &on);
   float wait = 0.3f;
-  door.ExecuteCommand(9256, &wait);
+  door.ExecuteCommand(Door::kSetDoorAutoCloseTime, &wait);
   door.Precalculate();
   door.Open(nullptr);
   Run(1.1);
@@ -166,7 +166,7 @@ TEST_F(DoorTest, OpeningAwayFromTheOpenerPicksTheSide) {
     SCOPED_TRACE(side);
     LoggedDoor& door = MakeDoor(*cell, 1);
     std::int32_t on = 1;
-    door.ExecuteCommand(9264, &on);
+    door.ExecuteCommand(Door::kSetDoorOpenAwayFromOpener, &on);
     door.Precalculate();
     Object& opener = Placed(*cell, kClassObject, "Opener", {0, 0, side});
     door.Open(&opener);
@@ -297,11 +297,11 @@ TEST_F(DoorTest, SetTypeTwiceLinksTheNewestChildren) {
 TEST_F(DoorTest, SaveLoadSaveGivesIdenticalBytes) {
   LoggedDoor& door = MakeDoor(*cell, 4);
   std::int32_t on = 1;
-  door.ExecuteCommand(9258, &on);
+  door.ExecuteCommand(Door::kSetDoorOpenOnCollision, &on);
   std::int32_t group = 7;
-  door.ExecuteCommand(9268, &group);
+  door.ExecuteCommand(Door::kSetDoorLockGroup, &group);
   Vector3 axis{1, 0, 0};
-  door.ExecuteCommand(9274, &axis);
+  door.ExecuteCommand(Door::kSetDoorOpenAxis, &axis);
   const std::vector<std::uint8_t> first = SaveRecord(door);
   const std::unique_ptr<Door> copy = LoadRecord<Door>(kClassDoor, first);
   ASSERT_NE(copy, nullptr);

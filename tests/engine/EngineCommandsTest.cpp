@@ -12,6 +12,7 @@
 #include "services/render/RenderQueue.h"
 #include "services/resources/MaterialResource.h"
 #include "tests/engine/EngineTestFixture.h"
+#include "engine/Engine.h"
 
 namespace tge::test {
 namespace {
@@ -53,13 +54,13 @@ TEST_F(EngineCommandsTest, LoadFileObjectsSkipsFilesDestroyedByAnEarlierLoad) {
   File& b = AddFile(*engine, "B", "missing-b.sac");
   b.SetFileFlag(kFileLoaded, true);
   AddFile(b, "C", "missing-c.sac");
-  engine->ExecuteCommand(258, nullptr);
+  engine->ExecuteCommand(Engine::kLoadFileObjects, nullptr);
   EXPECT_EQ(b.GetChildCount(), 0);
 }
 
 TEST_F(EngineCommandsTest, SwitchesTogglesAndSkinNamesThroughScripts) {
   Script(*engine, "this.ShowLight(); this.ShowStats(); this.ShowLight();");
-  EXPECT_EQ(engine->GetHelperDisplayMask(), kShowStats);
+  EXPECT_EQ(engine->GetHelperDisplayMask(), kShowFlagStats);
   Script(*engine, "this.ShowAllHelpers();");
   EXPECT_EQ(engine->GetHelperDisplayMask(), ~0u);
   Script(*engine, "this.HideAllHelpers(); this.SetDrawSpaces(0); this.SetCursorActive(1); this.SetCursorPosition(3, 4, 5);");

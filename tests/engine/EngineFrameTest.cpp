@@ -2,6 +2,7 @@
 #include "services/render/TerrainResource.h"
 #include "services/resources/ResourceType.h"
 #include "tests/engine/EngineFrameFixture.h"
+#include "core/File.h"
 
 namespace tge::test {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(EngineFrameTest, EscapeRaisesExitToMenuOnActiveWorldsAndFreezesTheCursor)
 TEST_F(EngineFrameTest, AFocusedWidgetUnloadedByItsOwnInputOutlivesTheFocusStep) {
   class Widget : public Object {
    public:
-    void PointerMoved(const Vector3&, const Vector3&) override { GetParent()->ExecuteCommand(2251, nullptr); }
+    void PointerMoved(const Vector3&, const Vector3&) override { GetParent()->ExecuteCommand(File::kFileUnLoad, nullptr); }
     void InputDown(const Vector3&, int) override { SetName("pressed"); }
   };
   auto& scene = static_cast<File&>(Add(*engine, "Scene", kClassFile));

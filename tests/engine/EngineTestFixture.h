@@ -32,7 +32,7 @@ class EngineTest : public ::testing::Test {
   File& AddFile(Object& parent, const std::string& name, const std::string& fileName) {
     auto& file = static_cast<File&>(Add(parent, name, kClassFile));
     std::string text = fileName;
-    file.ExecuteCommand(2255, &text);
+    file.ExecuteCommand(File::kSetFileName, &text);
     return file;
   }
 

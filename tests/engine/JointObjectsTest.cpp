@@ -140,7 +140,7 @@ TEST_F(JointObjectsTest, StartPhysicsJoinsTheRightBodiesWithAnchorAndAxes) {
 TEST_F(JointObjectsTest, AHingeWithTheDefaultAxisTurnsAboutTheWorldUpAxis) {
   JointObject& joint = Build(kKinds[3], Second::kOwn);
   std::uint32_t source = 0;
-  joint.ExecuteCommand(5000, &source);
+  joint.ExecuteCommand(JointHinge::kSetJointHingeAxis, &source);
   StartPhysics(*joint.GetParent());
   ExpectNear(Read(dJointGetHingeAxis, joint.GetJoint()), {0, 1, 0});
 }
@@ -209,9 +209,9 @@ TEST_F(JointObjectsTest, EachParameterReachesTheLibrarysNamedParameter) {
 TEST_F(JointObjectsTest, StopERPChangesOnlyStopERP) {
   JointObject& joint = Build(kKinds[3], Second::kOwn);
   float erp = 0.7f;
-  joint.ExecuteCommand(5010, &erp);
+  joint.ExecuteCommand(JointHinge::kSetJointHingeStopERP, &erp);
   float cfm = 0;
-  joint.ExecuteCommand(5009, &cfm);
+  joint.ExecuteCommand(JointHinge::kGetJointHingeStopCFM, &cfm);
   EXPECT_FLOAT_EQ(cfm, 0.00001f);
 }
 
@@ -256,7 +256,7 @@ TEST_F(JointObjectsTest, TheUniversalBreakReleasesItsJoint) {
   JointObject& joint = Build(kKinds[2], Second::kOwn);
   StartPhysics(*joint.GetParent());
   ASSERT_TRUE(joint.HasJoint());
-  joint.ExecuteCommand(4790, nullptr);
+  joint.ExecuteCommand(JointUniversal::kJointUniversalBreak, nullptr);
   EXPECT_FALSE(joint.HasJoint());
 }
 
@@ -265,10 +265,10 @@ TEST_F(JointObjectsTest, AHingeUnderGravityKeepsWithinItsStops) {
   Object& frame = Placed(*cell, kClassObject, "Frame", {0, 5, 0});
   auto& hinge = static_cast<JointObject&>(Placed(frame, kClassJointHinge, "Hinge", {0, 5, 0}));
   std::uint32_t z = 3;
-  hinge.ExecuteCommand(5000, &z);
+  hinge.ExecuteCommand(JointHinge::kSetJointHingeAxis, &z);
   float lo = -0.5f, hi = 0.5f;
-  hinge.ExecuteCommand(5004, &lo);
-  hinge.ExecuteCommand(5006, &hi);
+  hinge.ExecuteCommand(JointHinge::kSetJointHingeLoStop, &lo);
+  hinge.ExecuteCommand(JointHinge::kSetJointHingeHiStop, &hi);
   Body(hinge, "Crate", {1.5f, 5, 0});
   StartPhysics(frame);
   ASSERT_TRUE(hinge.HasJoint());

@@ -11,13 +11,11 @@
 #include "core/CommandRegistry.h"
 #include "core/ObjectRecords.h"
 #include "tests/engine/EngineFrameFixture.h"
+#include "core/script/Data.h"
+#include "objects/ui/widgets/Window.h"
 
 namespace tge::test {
 namespace {
-
-constexpr std::uint32_t kAddData = 12002;
-constexpr std::uint32_t kGetDataFloat = 12012;
-constexpr std::uint32_t kSetWindowFocus = 6558;
 // Each script's share of the tally.
 const char* const kCountMe = "/Tally.AddDataFloat(Float, 1);";
 
@@ -26,12 +24,12 @@ class LevelScriptsTest : public EngineFrameTest {
   void SetUp() override {
     EngineFrameTest::SetUp();
     engine->GetEngineWorld().SetActive(true);
-    CreateObject(kClassData, nullptr, *engine, "Tally")->ExecuteCommand(kAddData, nullptr);
+    CreateObject(kClassData, nullptr, *engine, "Tally")->ExecuteCommand(Data::kAddData, nullptr);
     Object& menu = Add(*engine, "Menu", kClassWindow);
     button_ = &Add(menu, "Go", kClassButton);
     for (Object* widget : {&menu, button_}) widget->SetWorld(&engine->GetEngineWorld());
     menu.Precalculate();
-    menu.ExecuteCommand(kSetWindowFocus, nullptr);
+    menu.ExecuteCommand(Window::kSetWindowFocus, nullptr);
   }
 
   static void AddScript(Object& object, const std::string& name, const std::string& text) {
@@ -56,7 +54,7 @@ class LevelScriptsTest : public EngineFrameTest {
   int Tally() {
     ArgumentBlock block;
     block.PushText128("Float").Push(0.0f);
-    engine->FindChildByName("Tally")->ExecuteCommand(kGetDataFloat, block.Data());
+    engine->FindChildByName("Tally")->ExecuteCommand(Data::kGetDataFloat, block.Data());
     return static_cast<int>(CommandArgs(block.Data()).Get<float>(128));
   }
 

@@ -33,6 +33,7 @@
 #include "services/resources/SkinMeshResource.h"
 #include "tests/engine/EngineFrameFixture.h"
 #include "tests/services/TestBytes.h"
+#include "core/File.h"
 
 namespace tge::test {
 namespace {
@@ -41,11 +42,9 @@ constexpr double kFrameTime = 0.05;
 // Start at 0.1 s, stop at 0.7 s, kill at 1.3 s; two seconds see them all.
 constexpr int kFramesPerRun = 40;
 constexpr int kFramesAfterUnload = 3;
-constexpr std::uint32_t kFileUnload = 2251;
 constexpr std::uint32_t kSetParticlesPerSec = 3256, kEmitOnActionStart = 3260, kSetLife = 3372,
                         kSetParticleMaterial = 3392;
 constexpr std::uint32_t kAddSplinePoint = 8504, kSetSplinePointList = 8506, kSetSplinePoint = 8508;
-constexpr std::uint32_t kSetSpaceGlobal = 2020;
 
 double gNow = 0;
 double ReadNow() { return gNow; }
@@ -177,7 +176,7 @@ class LevelUnloadTest : public EngineFrameTest {
     auto& space = static_cast<Space&>(Add(parent, name, kClassSpace));
     space.SetPosition({0, 0, 0}, false);
     space.SetLocalBox({{-100, -100, -100}, {100, 100, 100}});
-    LevelSend(space, kSetSpaceGlobal, static_cast<std::int32_t>(global ? 1 : 0));
+    LevelSend(space, Space::kSetSpaceGlobal, static_cast<std::int32_t>(global ? 1 : 0));
     return space;
   }
 
@@ -362,7 +361,7 @@ TEST_F(LevelUnloadTest, AChildLeavingDuringAWalkCostsItsSiblingsNothing) {
     SCOPED_TRACE(c.what);
     World& game = AddGame();
     auto& pool = static_cast<ObjectPool&>(Add(game, "Pool", kClassObjectPool));
-    LevelSend(pool, 8000, 1u);
+    LevelSend(pool, ObjectPool::kSetObjectPoolMaxSize, 1u);
     Add(pool, "Spark");
     Object& a = Add(Room(game), "A");
     Object* clone = pool.GetObject(&Room(game), nullptr, nullptr, 1.0f);

@@ -7,6 +7,7 @@
 #include "core/trees/ObjectServices.h"
 #include "services/ErrorMessage.h"
 #include "tests/engine/EngineTestFixture.h"
+#include "core/File.h"
 
 namespace tge::test {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(ObjectFileTest, EnablePathFallsBackToTheDataPath) {
   File& file = AddFile(*engine, "Box", "");
   file.SetFileFlag(kFileEnablePath, true);
   std::string folderName = "missing/";
-  file.ExecuteCommand(2263, &folderName);
+  file.ExecuteCommand(File::kSetFilePath, &folderName);
   const std::string dataPath = engine->GetDataPath();
   EXPECT_TRUE(file.FileLoadObjects("crate.sac"));
   EXPECT_EQ(file.GetFileName(), "crate.sac");
@@ -152,17 +153,17 @@ TEST_F(ObjectFileTest, FileCommandsSaveOnlyWhileLoadedAndUnloadDetachesAtOnce) {
   Add(*engine, "Crate");
   ASSERT_TRUE(engine->SaveObjectFile(*engine, "crate.sac", false, false));
   File& file = AddFile(*engine, "Box", "crate.sac");
-  file.ExecuteCommand(2253, nullptr);  // FileSave while not loaded
-  file.ExecuteCommand(2250, nullptr);  // FileLoad
+  file.ExecuteCommand(File::kFileSave, nullptr);  // FileSave while not loaded
+  file.ExecuteCommand(File::kFileLoad, nullptr);  // FileLoad
   ASSERT_TRUE(file.IsLoaded());
   std::string copy = "copy.sac";
-  file.ExecuteCommand(2254, &copy);
+  file.ExecuteCommand(File::kFileSaveAs, &copy);
   EXPECT_EQ(folder.ReadFile("copy.sac"), folder.ReadFile("crate.sac"));
 
   file.SetFileFlag(kFileDeleteObjectsNextFrame, true);
   const Object* crate = file.GetChild(0);
   const int live = Object::GetLiveObjectCount();
-  file.ExecuteCommand(2251, nullptr);  // FileUnLoad
+  file.ExecuteCommand(File::kFileUnLoad, nullptr);  // FileUnLoad
   EXPECT_EQ(file.GetChildCount(), 0);
   EXPECT_FALSE(file.IsLoaded());
   EXPECT_EQ(Object::GetLiveObjectCount(), live);

@@ -30,7 +30,7 @@ class ObjectPoolTest : public EngineTest {
 
   ObjectPool& MakePool(std::uint32_t maxSize, std::vector<std::string> templates) {
     auto& pool = static_cast<ObjectPool&>(*CreateObject(kClassObjectPool, nullptr, *engine, "Sparks"));
-    pool.ExecuteCommand(8000, &maxSize);
+    pool.ExecuteCommand(ObjectPool::kSetObjectPoolMaxSize, &maxSize);
     for (const std::string& name : templates) Add(pool, name);
     return pool;
   }
@@ -54,7 +54,7 @@ TEST_F(ObjectPoolTest, EachTemplateGetsItsShareOfMaxSize) {
     for (int i = 0; i < c.templates; ++i) names.push_back("T" + std::to_string(i));
     ObjectPool& pool = MakePool(c.maxSize, names);
     std::uint32_t grow = c.growSize;
-    pool.ExecuteCommand(8002, &grow);
+    pool.ExecuteCommand(ObjectPool::kSetObjectPoolGrowSize, &grow);
     Object* first = Request(pool);
     EXPECT_EQ(first != nullptr, c.clones > 0) << c.maxSize;
     EXPECT_EQ(StoreCount(pool) + (first ? 1 : 0), c.clones) << c.maxSize;

@@ -30,7 +30,6 @@ namespace tge::test {
 namespace {
 
 constexpr double kQueuedFrameTime = 0.05;
-constexpr std::uint32_t kQueuedSetSpaceGlobal = 2020;
 constexpr int kOnFirstTimeDrawnEvent = 217;
 constexpr std::uint32_t kQueuedEnablePhysics = 14250;
 
@@ -157,7 +156,7 @@ class QueuedDrawTest : public EngineFrameTest {
     space.SetPosition({0, 0, 0}, false);
     space.SetLocalBox({{-100, -100, -100}, {100, 100, 100}});
     std::int32_t flag = global ? 1 : 0;
-    space.ExecuteCommand(kQueuedSetSpaceGlobal, &flag);
+    space.ExecuteCommand(Space::kSetSpaceGlobal, &flag);
     return space;
   }
 

@@ -94,7 +94,7 @@ TEST_F(SaveGameTest, EnabledObjectsAreStoredOneRecordEachAndLoadBackEqual) {
   Object& box = *CreateObject(kClassObject, nullptr, *level, "Box");
   Object& key = Enabled(box, "Key");
   Enabled(key, "Inside");  // saved with its enabled parent, not on its own
-  saver->ExecuteCommand(19506, nullptr);
+  saver->ExecuteCommand(SaveGame::kSaveGameSave, nullptr);
   EXPECT_EQ(saver->events, (std::vector<int>{kEventOnSaveGameSave}));
   ASSERT_NE(saver->GetBuffer(), nullptr);
   EXPECT_EQ(saver->GetBuffer()->GetRecordCount(), 2);
@@ -213,21 +213,21 @@ TEST_F(SaveGameTest, AFailingStorageReachesThePollAsAnError) {
 
   saver->events.clear();
   Set(19509, "slot1");
-  saver->ExecuteCommand(19513, nullptr);
+  saver->ExecuteCommand(SaveGame::kSaveGameSavePlayer, nullptr);
   Poll(2.5f);
   EXPECT_EQ(saver->events, (std::vector<int>{kEventOnSaveGameSavePlayer, kEventOnSaveGameSavePlayerError}));
 }
 
 TEST_F(SaveGameTest, ThePlayerRecordHoldsNinetyNine) {
   Set(19509, "player");
-  saver->ExecuteCommand(19513, nullptr);
+  saver->ExecuteCommand(SaveGame::kSaveGameSavePlayer, nullptr);
   EXPECT_EQ(saver->events, (std::vector<int>{kEventOnSaveGameSavePlayer}));
   const std::string file = folder.ReadFile("SaveGame/player");
   ASSERT_EQ(file.size(), 12u);
   std::int32_t value = 0;
   std::memcpy(&value, file.data() + 8, 4);
   EXPECT_EQ(value, 99);
-  saver->ExecuteCommand(19507, nullptr);
+  saver->ExecuteCommand(SaveGame::kSaveGameLoad, nullptr);
   EXPECT_EQ(saver->events.size(), 1u);
 }
 

@@ -12,11 +12,10 @@
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
 #include "tests/engine/EngineTestFixture.h"
+#include "objects/ui/widgets/Window.h"
 
 namespace tge::test {
 namespace {
-
-constexpr std::uint32_t kGetWindowText = 6501;
 
 class ScriptGettersTest : public EngineTest {
  protected:
@@ -35,7 +34,7 @@ class ScriptGettersTest : public EngineTest {
 
   std::string Shown() {
     std::string text;
-    shown->ExecuteCommand(kGetWindowText, &text);
+    shown->ExecuteCommand(Window::kGetWindowText, &text);
     return text;
   }
 

@@ -7,6 +7,7 @@
 #include "core/ObjectRecords.h"
 #include "core/script/ScriptFaults.h"
 #include "tests/engine/EngineTestFixture.h"
+#include "core/script/Data.h"
 
 namespace tge::test {
 namespace {
@@ -19,7 +20,7 @@ class ScriptMistakesTest : public EngineTest {
     EngineTest::SetUp();
     game = &Add(*engine, "Game");
     crate = &Add(*game, "Crate", kClassMesh);
-    Add(*game, "Score", kClassData).ExecuteCommand(12002, nullptr);
+    Add(*game, "Score", kClassData).ExecuteCommand(Data::kAddData, nullptr);
   }
 
   // Runs text on the Mesh three times as its script "Check"; what standard

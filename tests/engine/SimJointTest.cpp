@@ -41,13 +41,13 @@ class SimJointTest : public WorldTestSceneOn<UiObjectTest> {
     joint.SetWSOrientation(true);
     joint.SetPosition(frame.GetPositionWS(), true);
     std::uint32_t axisZ = 2;
-    joint.ExecuteCommand(11252, &axisZ);
+    joint.ExecuteCommand(SimJoint::kSetSimJointAxis, &axisZ);
     // The stops start closed at 0: open them.
     Vector3 lo{-1, -1, 0}, hi{1, 1, 0};
-    joint.ExecuteCommand(11256, &lo);
-    joint.ExecuteCommand(11258, &hi);
+    joint.ExecuteCommand(SimJoint::kSetSimJointLoStop, &lo);
+    joint.ExecuteCommand(SimJoint::kSetSimJointHiStop, &hi);
     std::string creak = "Creak";
-    joint.ExecuteCommand(11272, &creak);
+    joint.ExecuteCommand(SimJoint::kSetSimJointSound, &creak);
     Body(joint, "Crate", {1.5f, 5, 0});
     return joint;
   }
@@ -84,9 +84,9 @@ TEST_F(SimJointTest, DamageCountsOnlyForTheGroupsItTakes) {
     SCOPED_TRACE(c.what);
     LoggedSimJoint joint;
     std::uint32_t mask = c.mask;
-    joint.ExecuteCommand(11282, &mask);
+    joint.ExecuteCommand(SimJoint::kSetSimJointResiveDamage, &mask);
     float health = c.health;
-    joint.ExecuteCommand(11280, &health);
+    joint.ExecuteCommand(SimJoint::kSetSimJointHealth, &health);
     Hit(joint, c.damage, c.group, &attacker);
     EXPECT_FLOAT_EQ(joint.GetHealth(), c.after);
     EXPECT_EQ(joint.deaths, c.dies ? std::vector<Object*>{&attacker} : std::vector<Object*>{});
@@ -104,7 +104,7 @@ TEST_F(SimJointTest, DeathBreaksTheJointOnlyWithBreakOnDie) {
     Object& frame = Placed(*cell, kClassObject, "Frame", {0, 5, 0});
     LoggedSimJoint& joint = Hinge(frame);
     std::int32_t on = breakOnDie ? 1 : 0;
-    joint.ExecuteCommand(11284, &on);
+    joint.ExecuteCommand(SimJoint::kSetSimJointBreakOnDie, &on);
     StartPhysics(frame);
     ASSERT_NE(joint.GetJoint(), nullptr);
     EXPECT_EQ(dJointGetType(joint.GetJoint()), dJointTypeHinge);
@@ -126,8 +126,8 @@ TEST_F(SimJointTest, TheTypeAndAxisChooseTheJoint) {
     Object& frame = Body(*cell, "Frame", {0, 5, 0});
     LoggedSimJoint& joint = Hinge(frame);
     std::uint32_t type = c.type, axis = c.axis;
-    joint.ExecuteCommand(11250, &type);
-    joint.ExecuteCommand(11252, &axis);
+    joint.ExecuteCommand(SimJoint::kSetSimJointType, &type);
+    joint.ExecuteCommand(SimJoint::kSetSimJointAxis, &axis);
     StartPhysics(frame);
     if (c.kind == dJointTypeNone) {
       EXPECT_EQ(joint.GetJoint(), nullptr);
@@ -171,7 +171,7 @@ TEST_F(SimJointTest, TheCreakFollowsTheTurnAndStopsAtTheBreak) {
   const auto slowest = std::min_element(samples.begin(), samples.end());
   EXPECT_GT(fastest->first, slowest->first + 0.5f);
   EXPECT_GT(fastest->second, slowest->second);
-  joint.ExecuteCommand(11286, nullptr);
+  joint.ExecuteCommand(SimJoint::kSimJointBreak, nullptr);
   EXPECT_EQ(joint.GetJoint(), nullptr);
   EXPECT_FALSE(IsPlaying(creak));
 }
@@ -179,11 +179,11 @@ TEST_F(SimJointTest, TheCreakFollowsTheTurnAndStopsAtTheBreak) {
 TEST_F(SimJointTest, AFileBeforeVersion34KeepsTheDefaultHealthAndDamageKinds) {
   SimJoint source;
   float health = 40;
-  source.ExecuteCommand(11280, &health);
+  source.ExecuteCommand(SimJoint::kSetSimJointHealth, &health);
   std::uint32_t mask = 3;
-  source.ExecuteCommand(11282, &mask);
+  source.ExecuteCommand(SimJoint::kSetSimJointResiveDamage, &mask);
   Vector3 stop{0.5f, 0.25f, 0};
-  source.ExecuteCommand(11262, &stop);
+  source.ExecuteCommand(SimJoint::kSetSimJointStopERP, &stop);
   for (int version : {33, 70}) {
     SCOPED_TRACE(version);
     const std::vector<std::uint8_t> first = SaveRecord(source, version);
@@ -191,13 +191,13 @@ TEST_F(SimJointTest, AFileBeforeVersion34KeepsTheDefaultHealthAndDamageKinds) {
     ASSERT_NE(loaded, nullptr);
     SimJoint& copy = *loaded;
     float read = 0;
-    copy.ExecuteCommand(11281, &read);
+    copy.ExecuteCommand(SimJoint::kGetSimJointHealth, &read);
     EXPECT_FLOAT_EQ(read, version >= 34 ? 40.0f : 100.0f);
     std::uint32_t kinds = 0;
-    copy.ExecuteCommand(11283, &kinds);
+    copy.ExecuteCommand(SimJoint::kGetSimJointResiveDamage, &kinds);
     EXPECT_EQ(kinds, version >= 34 ? 3u : 0xFFFFFFFFu);
     Vector3 erp;
-    copy.ExecuteCommand(11263, &erp);
+    copy.ExecuteCommand(SimJoint::kGetSimJointStopERP, &erp);
     EXPECT_FLOAT_EQ(erp.y, 0.25f);
     if (version >= 34) {
       EXPECT_EQ(SaveRecord(copy, version), first);

@@ -12,6 +12,7 @@
 #include "services/resources/MaterialResource.h"
 #include "tests/engine/EngineFrameFixture.h"
 #include "tests/objects/ui/widgets/LoggedWidget.h"
+#include "objects/ui/widgets/Window.h"
 
 namespace tge::test {
 namespace {
@@ -34,7 +35,7 @@ class WidgetControlsTest : public EngineFrameTest {
     menu = &static_cast<Window&>(*engine->AddChild(std::make_unique<Logged<Window>>(log)));
     Prepare(*menu, "Menu", {0, 0, 1});
     std::int32_t on = 1;
-    menu->ExecuteCommand(6536, &on);  // drawn every frame as a main window
+    menu->ExecuteCommand(Window::kSetWindowMainWindow, &on);  // drawn every frame as a main window
   }
 
   // A 40 x 10 widget of the menu at height y, with a logged name.
@@ -44,13 +45,13 @@ class WidgetControlsTest : public EngineFrameTest {
     Prepare(widget, name, {0, y, 2});
     widget.SetWidth(40);
     float height = 10;
-    widget.ExecuteCommand(6508, &height);
+    widget.ExecuteCommand(Window::kSetWindowHeight, &height);
     return widget;
   }
   // Starts the menu with the first widget focused.
   void Focus() {
     menu->Precalculate();
-    menu->ExecuteCommand(6558, nullptr);
+    menu->ExecuteCommand(Window::kSetWindowFocus, nullptr);
     Frame();
     log.clear();
   }
@@ -101,12 +102,12 @@ TEST_F(WidgetControlsTest, TwoReturnsCheckThenUncheckABox) {
 TEST_F(WidgetControlsTest, LeftAndRightStepAListAndASlider) {
   ListBox& list = AddWidget<ListBox>("L", 10);
   Slider& slider = AddWidget<Slider>("S", 25);
-  for (int i = 0; i < 3; ++i) list.ExecuteCommand(11766, nullptr);
+  for (int i = 0; i < 3; ++i) list.ExecuteCommand(ListBox::kAddListBoxItem, nullptr);
   std::int32_t off = 0;
   std::uint32_t middle = 1, last = 2;
-  list.ExecuteCommand(11782, &middle);
-  list.ExecuteCommand(11776, &off);
-  list.ExecuteCommand(11782, &last);
+  list.ExecuteCommand(ListBox::kSetSelectedListBoxItem, &middle);
+  list.ExecuteCommand(ListBox::kSetListBoxItemEnable, &off);
+  list.ExecuteCommand(ListBox::kSetSelectedListBoxItem, &last);
   Focus();
   Key(SDL_SCANCODE_RIGHT);
   EXPECT_EQ(list.GetSelectedIndex(), 0);
@@ -123,12 +124,12 @@ TEST_F(WidgetControlsTest, LeftAndRightStepAListAndASlider) {
 TEST_F(WidgetControlsTest, TheMouseClicksAListArrowAndDragsTheKnobToTheEnd) {
   ListBox& list = AddWidget<ListBox>("L", 10);
   Slider& slider = AddWidget<Slider>("S", 25);
-  for (int i = 0; i < 3; ++i) list.ExecuteCommand(11766, nullptr);
+  for (int i = 0; i < 3; ++i) list.ExecuteCommand(ListBox::kAddListBoxItem, nullptr);
   Vector3 square{8, 8, 1};
-  list.ExecuteCommand(11754, &square);
+  list.ExecuteCommand(ListBox::kSetListBoxNavigationDimension, &square);
   std::string knob = "Knob";
-  slider.ExecuteCommand(18020, &knob);
-  slider.ExecuteCommand(18022, &square);
+  slider.ExecuteCommand(Slider::kSetSliderPositionSprite, &knob);
+  slider.ExecuteCommand(Slider::kSetSliderPositionDimension, &square);
   Focus();
   Click(36, 15, true);
   Click(36, 15, false);
@@ -160,7 +161,7 @@ TEST_F(WidgetControlsTest, TypedTextLandsInTheFocusedInputAsUtf8) {
   Key(SDL_SCANCODE_RETURN);
   EXPECT_EQ(input.GetInputText(), "\xC3\xA9");
   std::uint32_t three = 3;
-  input.ExecuteCommand(16510, &three);
+  input.ExecuteCommand(TextInput::kSetTextInputMaxLetters, &three);
   PushText("a\xC3\xA9" "b\xE2\x82\xAC");
   for (int i = 0; i < 4; ++i) Frame();
   EXPECT_EQ(input.GetInputText(), "\xC3\xA9" "a\xC3\xA9");

@@ -7,6 +7,7 @@
 #include "tests/engine/EngineFrameFixture.h"
 #include "tests/objects/ui/widgets/LoggedWidget.h"
 #include "tests/platform/window/VirtualPad.h"
+#include "objects/ui/widgets/Window.h"
 
 namespace tge::test {
 namespace {
@@ -27,11 +28,11 @@ class WidgetInputTest : public EngineFrameTest {
       Prepare(button, "B" + std::to_string(i), {0, heights[i], 2});
       float width = 40;
       float height = 10;
-      button.ExecuteCommand(6506, &width);
-      button.ExecuteCommand(6508, &height);
+      button.ExecuteCommand(Window::kSetWindowWidth, &width);
+      button.ExecuteCommand(Window::kSetWindowHeight, &height);
     }
     menu.Precalculate();
-    menu.ExecuteCommand(6558, nullptr);
+    menu.ExecuteCommand(Window::kSetWindowFocus, nullptr);
     log.clear();
     return menu;
   }

@@ -36,9 +36,6 @@ namespace {
 
 using A = AIPlayer;
 using S = AIPlayerSettings;
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
 constexpr int Set = kCommandSetter;
 constexpr std::int32_t kPath = kValueTreePath;
 
@@ -65,79 +62,79 @@ constexpr float kNoSteerFriction = 2.0f;
 
 // clang-format off
 constexpr CommandEntry<AIPlayer> AIPlayer::kCommands[] = {
-    {15000, "AIPlayerIdleAnimation", P, 0, {kValueString}, Member<&A::SetAnimationName<kAIIdle>>, Member<&A::GetAnimationName<kAIIdle>>},
-    {15002, "AIPlayerWalkAnimation", P, 0, {kValueString}, Member<&A::SetAnimationName<kAIWalk>>, Member<&A::GetAnimationName<kAIWalk>>},
-    {15004, "AIPlayerRunAnimation", P, 0, {kValueString}, Member<&A::SetAnimationName<kAIRun>>, Member<&A::GetAnimationName<kAIRun>>},
-    {15006, "AIPlayerJumpAnimation", P, 0, {kValueString}, Member<&A::SetAnimationName<kAIJump>>, Member<&A::GetAnimationName<kAIJump>>},
-    {15008, "AIPlayerJumpWalkAnimation", P, 0, {kValueString}, Member<&A::SetAnimationName<kAIJumpWalk>>, Member<&A::GetAnimationName<kAIJumpWalk>>},
-    {15010, "AIPlayerJumpRunAnimation", P, 0, {kValueString}, Member<&A::SetAnimationName<kAIJumpRun>>, Member<&A::GetAnimationName<kAIJumpRun>>},
-    {15012, "AIPlayerHealth", P, 0, {kValueFloat}, Member<&A::SetHealthCommand>, Member<&A::GetField<&S::health>>},
-    {15014, "AIPlayerMaxHealth", P, 0, {kValueFloat}, Member<&A::SetField<&S::maxHealth>>, Member<&A::GetField<&S::maxHealth>>},
-    {15016, "AIPlayerEndurance", P, 0, {kValueFloat}, Member<&A::SetField<&S::endurance>>, Member<&A::GetField<&S::endurance>>},
-    {15018, "AIPlayerMaxEndurance", P, 0, {kValueFloat}, Member<&A::SetField<&S::maxEndurance>>, Member<&A::GetField<&S::maxEndurance>>},
-    {15020, "AIPlayerVision", P, 0, {kValueFloat}, Member<&A::SetField<&S::vision>>, Member<&A::GetField<&S::vision>>},
-    {15022, "AIPlayerMaxVision", P, 0, {kValueFloat}, Member<&A::SetField<&S::maxVision>>, Member<&A::GetField<&S::maxVision>>},
-    {15024, "AIPlayerHearing", P, 0, {kValueFloat}, Member<&A::SetField<&S::hearing>>, Member<&A::GetField<&S::hearing>>},
-    {15026, "AIPlayerMaxHearing", P, 0, {kValueFloat}, Member<&A::SetField<&S::maxHearing>>, Member<&A::GetField<&S::maxHearing>>},
-    {15028, "AIPlayerExhaustion", P, 0, {kValueFloat}, Member<&A::SetField<&S::exhaustion>>, Member<&A::GetField<&S::exhaustion>>},
-    {15030, "AIPlayerMaxExhaustion", P, 0, {kValueFloat}, Member<&A::SetField<&S::maxExhaustion>>, Member<&A::GetField<&S::maxExhaustion>>},
-    {15032, "GetAIPlayerNormalizedHealth", C, kCommandGetter, {kValueFloat}, Member<&A::GetNormalizedCommand<&S::health, &S::maxHealth>>},
-    {15033, "GetAIPlayerNormalizedExhaustion", C, kCommandGetter, {kValueFloat}, Member<&A::GetNormalizedCommand<&S::exhaustion, &S::maxExhaustion>>},
-    {15034, "AIPlayerEnableIdleLod", P, 0, {kValueBool}, Member<&A::SetIdleLodCommand>, Member<&A::GetIdleLodCommand>},
-    {15036, "AIPlayerCharacterGroup", P, 0, {kValueDword}, Member<&A::SetField<&S::characterGroup>>, Member<&A::GetField<&S::characterGroup>>},
-    {15038, "AIPlayerFightGroup", P, 0, {kValueDword}, Member<&A::SetField<&S::fightGroup>>, Member<&A::GetField<&S::fightGroup>>},
-    {15040, "AIPlayerBeginTaskGroup", C, Set, {kValueString}, Member<&A::NothingCommand>},
-    {15041, "AIPlayerEndTaskGroup", C, Set, {}, Member<&A::NothingCommand>},
-    {15042, "AIPlayerDeleteTaskGroup", C, Set, {kValueString}, Member<&A::NothingCommand>},
-    {15043, "AIPlayerClearTaskGroupTaskList", C, Set, {kValueString, kValueDword}, Member<&A::NothingCommand>},
-    {15044, "AIPlayerClearTaskGroupSubTaskList", C, Set, {kValueString, kValueDword}, Member<&A::NothingCommand>},
-    {15045, "AIPlayerSuspendPrimaryTaskGroup", C, Set, {}, Member<&A::SuspendCommand>},
-    {15046, "AIPlayerResumePrimaryTaskGroup", C, Set, {}, Member<&A::ResumeCommand>},
-    {15047, "AIPlayerBeginTaskWalkTo", C, Set, {kPath}, Member<&A::BeginWalkToCommand>},
-    {15048, "AIPlayerBeginTaskRunTo", C, Set, {kPath}, Member<&A::BeginRunToCommand>},
-    {15049, "AIPlayerBeginTaskGoTo", C, Set, {kPath}, Member<&A::BeginRunToCommand>},
-    {15051, "AIPlayerBeginTaskAnimation", C, Set, {kValueString}, Member<&A::BeginNamedTaskCommand<AITaskType::kAnimation>>},
-    {15052, "AIPlayerBeginTaskIdle", C, Set, {}, Member<&A::BeginIdleCommand>},
-    {15053, "AIPlayerBeginTaskPerform", C, Set, {kValueString}, Member<&A::BeginNamedTaskCommand<AITaskType::kPerform>>},
-    {15054, "AIPlayerBeginTaskAlign", C, Set, {kPath}, Member<&A::BeginTargetTaskCommand<AITaskType::kAlign>>},
-    {15055, "AIPlayerBeginTaskTurnAt", C, Set, {kPath}, Member<&A::BeginTurnAtCommand>},
-    {15056, "AIPlayerBeginTaskEnterTransport", C, Set, {kPath}, Member<&A::BeginTargetTaskCommand<AITaskType::kEnterTransport>>},
-    {15057, "AIPlayerBeginTaskExitTransport", C, Set, {}, Member<&A::BeginExitTransportCommand>},
-    {15058, "SetAIPlayerTaskTime", C, Set, {kValueFloat}, Member<&A::SetTaskTimeCommand>},
-    {15059, "SetAIPlayerTaskTimeInfinite", C, Set, {}, Member<&A::SetTaskTimeInfiniteCommand>},
-    {15060, "SetAIPlayerTaskLoop", C, Set, {kValueInt}, Member<&A::SetTaskLoopCommand>},
-    {15061, "SetAIPlayerTaskLoopInfinite", C, Set, {}, Member<&A::SetTaskLoopInfiniteCommand>},
-    {15062, "AIPlayerInsertTaskFirst", C, Set, {}, Member<&A::InsertTaskFirstCommand>},
-    {15063, "AIPlayerInsertTaskLast", C, Set, {}, Member<&A::InsertTaskLastCommand>},
-    {15064, "AIPlayerClearTaskList", C, Set, {}, Member<&A::ClearTaskListCommand>},
-    {15065, "AIPlayerClearSubTaskList", C, Set, {kValueDword}, Member<&A::ClearSubTaskListCommand>},
-    {15066, "AIPlayerBeginSubTaskLookAt", C, Set, {kPath}, Member<&A::BeginLookAtCommand>},
-    {15067, "AIPlayerInsertSubTaskFirst", C, Set, {kValueDword}, Member<&A::InsertSubTaskFirstCommand>},
-    {15068, "AIPlayerInsertSubTaskLast", C, Set, {kValueDword}, Member<&A::InsertSubTaskLastCommand>},
-    {15069, "AIPlayerSensorCollisionCategory", P, 0, {kValueDword}, Member<&A::SetField<&S::sensorCategory>>, Member<&A::GetField<&S::sensorCategory>>},
-    {15071, "AIPlayerSensorFar", P, 0, {kValueFloat}, Member<&A::SetField<&S::sensorFar>>, Member<&A::GetField<&S::sensorFar>>},
-    {15073, "AIPlayerSensorMid", P, 0, {kValueFloat}, Member<&A::SetField<&S::sensorMid>>, Member<&A::GetField<&S::sensorMid>>},
-    {15075, "AIPlayerSensorClose", P, 0, {kValueFloat}, Member<&A::SetField<&S::sensorClose>>, Member<&A::GetField<&S::sensorClose>>},
-    {15077, "AIPlayerSensorNear", P, 0, {kValueFloat}, Member<&A::SetField<&S::sensorNear>>, Member<&A::GetField<&S::sensorNear>>},
-    {15079, "AIPlayerCurrentGroupDamage", P, 0, {kValueDword}, Member<&A::SetField<&S::currentGroupDamage>>, Member<&A::GetField<&S::currentGroupDamage>>},
-    {15081, "AIPlayerGroupDamageMul", P, 0, {kValueFloat}, Member<&A::SetGroupDamageMulCommand>, Member<&A::GetGroupDamageMulCommand>},
-    {15083, "AIPlayerDamage", P, 0, {kValueFloat}, Member<&A::SetField<&S::damage>>, Member<&A::GetField<&S::damage>>},
-    {15085, "AIPlayerDamageGroup", P, 0, {kValueDword}, Member<&A::SetField<&S::damageGroup>>, Member<&A::GetField<&S::damageGroup>>},
-    {15087, "OnAIPlayerEnterSensorFar", E, 0, {}},
-    {15088, "OnAIPlayerExitSensorFar", E, 0, {}},
-    {15089, "OnAIPlayerEnterSensorMid", E, 0, {}},
-    {15090, "OnAIPlayerExitSensorMid", E, 0, {}},
-    {15091, "OnAIPlayerEnterSensorClose", E, 0, {}},
-    {15092, "OnAIPlayerExitSensorClose", E, 0, {}},
-    {15093, "OnAIPlayerEnterSensorNear", E, 0, {}},
-    {15094, "OnAIPlayerExitSensorNear", E, 0, {}},
+    {kSetAIPlayerIdleAnimation, "AIPlayerIdleAnimation", P, 0, {kValueString}, Member<&A::SetAnimationName<kAIIdle>>, Member<&A::GetAnimationName<kAIIdle>>},
+    {kSetAIPlayerWalkAnimation, "AIPlayerWalkAnimation", P, 0, {kValueString}, Member<&A::SetAnimationName<kAIWalk>>, Member<&A::GetAnimationName<kAIWalk>>},
+    {kSetAIPlayerRunAnimation, "AIPlayerRunAnimation", P, 0, {kValueString}, Member<&A::SetAnimationName<kAIRun>>, Member<&A::GetAnimationName<kAIRun>>},
+    {kSetAIPlayerJumpAnimation, "AIPlayerJumpAnimation", P, 0, {kValueString}, Member<&A::SetAnimationName<kAIJump>>, Member<&A::GetAnimationName<kAIJump>>},
+    {kSetAIPlayerJumpWalkAnimation, "AIPlayerJumpWalkAnimation", P, 0, {kValueString}, Member<&A::SetAnimationName<kAIJumpWalk>>, Member<&A::GetAnimationName<kAIJumpWalk>>},
+    {kSetAIPlayerJumpRunAnimation, "AIPlayerJumpRunAnimation", P, 0, {kValueString}, Member<&A::SetAnimationName<kAIJumpRun>>, Member<&A::GetAnimationName<kAIJumpRun>>},
+    {kSetAIPlayerHealth, "AIPlayerHealth", P, 0, {kValueFloat}, Member<&A::SetHealthCommand>, Member<&A::GetField<&S::health>>},
+    {kSetAIPlayerMaxHealth, "AIPlayerMaxHealth", P, 0, {kValueFloat}, Member<&A::SetField<&S::maxHealth>>, Member<&A::GetField<&S::maxHealth>>},
+    {kSetAIPlayerEndurance, "AIPlayerEndurance", P, 0, {kValueFloat}, Member<&A::SetField<&S::endurance>>, Member<&A::GetField<&S::endurance>>},
+    {kSetAIPlayerMaxEndurance, "AIPlayerMaxEndurance", P, 0, {kValueFloat}, Member<&A::SetField<&S::maxEndurance>>, Member<&A::GetField<&S::maxEndurance>>},
+    {kSetAIPlayerVision, "AIPlayerVision", P, 0, {kValueFloat}, Member<&A::SetField<&S::vision>>, Member<&A::GetField<&S::vision>>},
+    {kSetAIPlayerMaxVision, "AIPlayerMaxVision", P, 0, {kValueFloat}, Member<&A::SetField<&S::maxVision>>, Member<&A::GetField<&S::maxVision>>},
+    {kSetAIPlayerHearing, "AIPlayerHearing", P, 0, {kValueFloat}, Member<&A::SetField<&S::hearing>>, Member<&A::GetField<&S::hearing>>},
+    {kSetAIPlayerMaxHearing, "AIPlayerMaxHearing", P, 0, {kValueFloat}, Member<&A::SetField<&S::maxHearing>>, Member<&A::GetField<&S::maxHearing>>},
+    {kSetAIPlayerExhaustion, "AIPlayerExhaustion", P, 0, {kValueFloat}, Member<&A::SetField<&S::exhaustion>>, Member<&A::GetField<&S::exhaustion>>},
+    {kSetAIPlayerMaxExhaustion, "AIPlayerMaxExhaustion", P, 0, {kValueFloat}, Member<&A::SetField<&S::maxExhaustion>>, Member<&A::GetField<&S::maxExhaustion>>},
+    {kGetAIPlayerNormalizedHealth, "GetAIPlayerNormalizedHealth", C, kCommandGetter, {kValueFloat}, Member<&A::GetNormalizedCommand<&S::health, &S::maxHealth>>},
+    {kGetAIPlayerNormalizedExhaustion, "GetAIPlayerNormalizedExhaustion", C, kCommandGetter, {kValueFloat}, Member<&A::GetNormalizedCommand<&S::exhaustion, &S::maxExhaustion>>},
+    {kSetAIPlayerEnableIdleLod, "AIPlayerEnableIdleLod", P, 0, {kValueBool}, Member<&A::SetIdleLodCommand>, Member<&A::GetIdleLodCommand>},
+    {kSetAIPlayerCharacterGroup, "AIPlayerCharacterGroup", P, 0, {kValueDword}, Member<&A::SetField<&S::characterGroup>>, Member<&A::GetField<&S::characterGroup>>},
+    {kSetAIPlayerFightGroup, "AIPlayerFightGroup", P, 0, {kValueDword}, Member<&A::SetField<&S::fightGroup>>, Member<&A::GetField<&S::fightGroup>>},
+    {kAIPlayerBeginTaskGroup, "AIPlayerBeginTaskGroup", C, Set, {kValueString}, Member<&A::NothingCommand>},
+    {kAIPlayerEndTaskGroup, "AIPlayerEndTaskGroup", C, Set, {}, Member<&A::NothingCommand>},
+    {kAIPlayerDeleteTaskGroup, "AIPlayerDeleteTaskGroup", C, Set, {kValueString}, Member<&A::NothingCommand>},
+    {kAIPlayerClearTaskGroupTaskList, "AIPlayerClearTaskGroupTaskList", C, Set, {kValueString, kValueDword}, Member<&A::NothingCommand>},
+    {kAIPlayerClearTaskGroupSubTaskList, "AIPlayerClearTaskGroupSubTaskList", C, Set, {kValueString, kValueDword}, Member<&A::NothingCommand>},
+    {kAIPlayerSuspendPrimaryTaskGroup, "AIPlayerSuspendPrimaryTaskGroup", C, Set, {}, Member<&A::SuspendCommand>},
+    {kAIPlayerResumePrimaryTaskGroup, "AIPlayerResumePrimaryTaskGroup", C, Set, {}, Member<&A::ResumeCommand>},
+    {kAIPlayerBeginTaskWalkTo, "AIPlayerBeginTaskWalkTo", C, Set, {kPath}, Member<&A::BeginWalkToCommand>},
+    {kAIPlayerBeginTaskRunTo, "AIPlayerBeginTaskRunTo", C, Set, {kPath}, Member<&A::BeginRunToCommand>},
+    {kAIPlayerBeginTaskGoTo, "AIPlayerBeginTaskGoTo", C, Set, {kPath}, Member<&A::BeginRunToCommand>},
+    {kAIPlayerBeginTaskAnimation, "AIPlayerBeginTaskAnimation", C, Set, {kValueString}, Member<&A::BeginNamedTaskCommand<AITaskType::kAnimation>>},
+    {kAIPlayerBeginTaskIdle, "AIPlayerBeginTaskIdle", C, Set, {}, Member<&A::BeginIdleCommand>},
+    {kAIPlayerBeginTaskPerform, "AIPlayerBeginTaskPerform", C, Set, {kValueString}, Member<&A::BeginNamedTaskCommand<AITaskType::kPerform>>},
+    {kAIPlayerBeginTaskAlign, "AIPlayerBeginTaskAlign", C, Set, {kPath}, Member<&A::BeginTargetTaskCommand<AITaskType::kAlign>>},
+    {kAIPlayerBeginTaskTurnAt, "AIPlayerBeginTaskTurnAt", C, Set, {kPath}, Member<&A::BeginTurnAtCommand>},
+    {kAIPlayerBeginTaskEnterTransport, "AIPlayerBeginTaskEnterTransport", C, Set, {kPath}, Member<&A::BeginTargetTaskCommand<AITaskType::kEnterTransport>>},
+    {kAIPlayerBeginTaskExitTransport, "AIPlayerBeginTaskExitTransport", C, Set, {}, Member<&A::BeginExitTransportCommand>},
+    {kSetAIPlayerTaskTime, "SetAIPlayerTaskTime", C, Set, {kValueFloat}, Member<&A::SetTaskTimeCommand>},
+    {kSetAIPlayerTaskTimeInfinite, "SetAIPlayerTaskTimeInfinite", C, Set, {}, Member<&A::SetTaskTimeInfiniteCommand>},
+    {kSetAIPlayerTaskLoop, "SetAIPlayerTaskLoop", C, Set, {kValueInt}, Member<&A::SetTaskLoopCommand>},
+    {kSetAIPlayerTaskLoopInfinite, "SetAIPlayerTaskLoopInfinite", C, Set, {}, Member<&A::SetTaskLoopInfiniteCommand>},
+    {kAIPlayerInsertTaskFirst, "AIPlayerInsertTaskFirst", C, Set, {}, Member<&A::InsertTaskFirstCommand>},
+    {kAIPlayerInsertTaskLast, "AIPlayerInsertTaskLast", C, Set, {}, Member<&A::InsertTaskLastCommand>},
+    {kAIPlayerClearTaskList, "AIPlayerClearTaskList", C, Set, {}, Member<&A::ClearTaskListCommand>},
+    {kAIPlayerClearSubTaskList, "AIPlayerClearSubTaskList", C, Set, {kValueDword}, Member<&A::ClearSubTaskListCommand>},
+    {kAIPlayerBeginSubTaskLookAt, "AIPlayerBeginSubTaskLookAt", C, Set, {kPath}, Member<&A::BeginLookAtCommand>},
+    {kAIPlayerInsertSubTaskFirst, "AIPlayerInsertSubTaskFirst", C, Set, {kValueDword}, Member<&A::InsertSubTaskFirstCommand>},
+    {kAIPlayerInsertSubTaskLast, "AIPlayerInsertSubTaskLast", C, Set, {kValueDword}, Member<&A::InsertSubTaskLastCommand>},
+    {kSetAIPlayerSensorCollisionCategory, "AIPlayerSensorCollisionCategory", P, 0, {kValueDword}, Member<&A::SetField<&S::sensorCategory>>, Member<&A::GetField<&S::sensorCategory>>},
+    {kSetAIPlayerSensorFar, "AIPlayerSensorFar", P, 0, {kValueFloat}, Member<&A::SetField<&S::sensorFar>>, Member<&A::GetField<&S::sensorFar>>},
+    {kSetAIPlayerSensorMid, "AIPlayerSensorMid", P, 0, {kValueFloat}, Member<&A::SetField<&S::sensorMid>>, Member<&A::GetField<&S::sensorMid>>},
+    {kSetAIPlayerSensorClose, "AIPlayerSensorClose", P, 0, {kValueFloat}, Member<&A::SetField<&S::sensorClose>>, Member<&A::GetField<&S::sensorClose>>},
+    {kSetAIPlayerSensorNear, "AIPlayerSensorNear", P, 0, {kValueFloat}, Member<&A::SetField<&S::sensorNear>>, Member<&A::GetField<&S::sensorNear>>},
+    {kSetAIPlayerCurrentGroupDamage, "AIPlayerCurrentGroupDamage", P, 0, {kValueDword}, Member<&A::SetField<&S::currentGroupDamage>>, Member<&A::GetField<&S::currentGroupDamage>>},
+    {kSetAIPlayerGroupDamageMul, "AIPlayerGroupDamageMul", P, 0, {kValueFloat}, Member<&A::SetGroupDamageMulCommand>, Member<&A::GetGroupDamageMulCommand>},
+    {kSetAIPlayerDamage, "AIPlayerDamage", P, 0, {kValueFloat}, Member<&A::SetField<&S::damage>>, Member<&A::GetField<&S::damage>>},
+    {kSetAIPlayerDamageGroup, "AIPlayerDamageGroup", P, 0, {kValueDword}, Member<&A::SetField<&S::damageGroup>>, Member<&A::GetField<&S::damageGroup>>},
+    {kOnAIPlayerEnterSensorFar, "OnAIPlayerEnterSensorFar", E, 0, {}},
+    {kOnAIPlayerExitSensorFar, "OnAIPlayerExitSensorFar", E, 0, {}},
+    {kOnAIPlayerEnterSensorMid, "OnAIPlayerEnterSensorMid", E, 0, {}},
+    {kOnAIPlayerExitSensorMid, "OnAIPlayerExitSensorMid", E, 0, {}},
+    {kOnAIPlayerEnterSensorClose, "OnAIPlayerEnterSensorClose", E, 0, {}},
+    {kOnAIPlayerExitSensorClose, "OnAIPlayerExitSensorClose", E, 0, {}},
+    {kOnAIPlayerEnterSensorNear, "OnAIPlayerEnterSensorNear", E, 0, {}},
+    {kOnAIPlayerExitSensorNear, "OnAIPlayerExitSensorNear", E, 0, {}},
     {kEventChangeHealth, "OnAIPlayerChangeHealth", E, 0, {}},
 };
 
 std::span<const CommandEntry<AIPlayer>> AIPlayer::Commands() { return kCommands; }
 
 constexpr CommandEntry<AIPlayer> AIPlayer::kHiddenCommands[] = {
-    {15050, "AIPlayerBeginTaskObject", C, 0, {kValuePointer}, Member<&A::BeginTargetTaskCommand<AITaskType::kObject>>},
+    {kAIPlayerBeginTaskObject, "AIPlayerBeginTaskObject", C, 0, {kValuePointer}, Member<&A::BeginTargetTaskCommand<AITaskType::kObject>>},
 };
 
 std::span<const CommandEntry<AIPlayer>> AIPlayer::HiddenCommands() { return kHiddenCommands; }
@@ -503,83 +500,9 @@ bool AIPlayer::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the AIPlayer's commands (docs/COMMANDS.md).
-constexpr const char* kAIKept = "Kept, saved and scriptable; the behaviour does not read it.";
-constexpr const char* kAINothing = "Does nothing (kept for the editor).";
-constexpr const char* kAIRangeEvent = "Never raised by this type (kept for scripts).";
-
-constexpr CommandDoc kAIPlayerDocs[] = {
-    {15000, "The SkinMesh animation played standing.", "animation name; default Idle"},
-    {15002, "The animation played walking (its root motion moves the character).", "animation name; default Walk"},
-    {15004, "The animation played running.", "animation name; default Run"},
-    {15006, "Kept and saved.", "animation name; default Jump"},
-    {15008, "Kept and saved.", "animation name; default JumpWalk"},
-    {15010, "Kept and saved.", "animation name; default JumpRun"},
-    {15012, "The character's health; hits take from it and at 0 it dies.", "default 100"},
-    {15014, "The most health.", "default 100"},
-    {15016, kAIKept, "default 100"}, {15018, kAIKept, "default 100"}, {15020, kAIKept, "default 100"},
-    {15022, kAIKept, "default 100"}, {15024, kAIKept, "default 100"}, {15026, kAIKept, "default 100"},
-    {15028, kAIKept, "default 0"}, {15030, kAIKept, "default 100"},
-    {15032, "Health over the most health (0 to 1)."},
-    {15033, "Exhaustion over the most exhaustion."},
-    {15034, "On: far from the camera a character standing still reuses its last pose.", "on or off; default on"},
-    {15036, "The groups the character belongs to.", "32 bits; default 0"},
-    {15038, "The groups it fights.", "32 bits; default 0"},
-    {15040, kAINothing}, {15041, kAINothing}, {15042, kAINothing}, {15043, kAINothing}, {15044, kAINothing},
-    {15045, "Puts every task list aside (the character stops what it does) until resumed."},
-    {15046, "Takes the lists put aside back; the first task goes on where it was."},
-    {15047, "Starts building a task: walk to an object (by path), finding the way through the Space's VisionGraph."},
-    {15048, "Starts building a task: run to an object."},
-    {15049, "Starts building a task: go (run) to an object."},
-    {15051, "Starts building a task: play a SkinMesh animation of that name."},
-    {15052, "Starts building a task: stand idle (the idle animation's length unless timed)."},
-    {15053, "Starts building a task: perform an animation of that name."},
-    {15054, "Starts building a task: take an object's place and turn (by path)."},
-    {15055, "Starts building a task: turn towards an object (for 1 second unless timed)."},
-    {15056, "Starts building a task: mount a Horse or Vehicle (by path) at its PlayerPosition."},
-    {15057, "Starts building a task: dismount."},
-    {15058, "Sets the task being built to last a number of seconds."},
-    {15059, "Makes the task being built last for ever (a turn) or end at once (an idle)."},
-    {15060, "Makes the task being built run a number of times."},
-    {15061, "Makes the task being built repeat for ever."},
-    {15062, "Puts the task being built first in the main list and starts it."},
-    {15063, "Puts the task being built last in the main list (it starts when it comes first)."},
-    {15064, "Deletes every task of the main list."},
-    {15065, "Deletes every task of side list n + 1 (n from 0 to 3)."},
-    {15066, "Starts building a side task: look at an object (by path) for 20 seconds."},
-    {15067, "Puts the task being built first in list n (0 the main list, 1 to 4 side lists)."},
-    {15068, "Puts the task being built last in list n."},
-    {15069, "The category bits the character's sensor notices.", "32 bits; default 6"},
-    {15071, "The farthest range the sensor notices (its radius).", "metres; default 20"},
-    {15073, "The mid range.", "metres; default 10"},
-    {15075, "The close range.", "metres; default 4"},
-    {15077, "The near range (it attacks a first-person player it reaches).", "metres; default 2"},
-    {15079, "Which damage group AIPlayerGroupDamageMul sets and reads.", "0 to 31; default 0"},
-    {15081, "The damage factor of the current damage group.", "factor; default 1"},
-    {15083, "The damage of its attacks.", "number; default 20"},
-    {15085, "The damage group its attacks carry.", "0 to 31; default 1"},
-    {15087, kAIRangeEvent}, {15088, kAIRangeEvent}, {15089, kAIRangeEvent}, {15090, kAIRangeEvent},
-    {15091, kAIRangeEvent}, {15092, kAIRangeEvent}, {15093, kAIRangeEvent}, {15094, kAIRangeEvent},
-    {AIPlayer::kEventChangeHealth, "Raised when AIPlayerHealth is set."},
-};
-
-constexpr TypeDoc kAIPlayerType = {
-    .classId = kClassAIPlayer,
-    .baseClassId = kClassObject,
-    .about = "A computer-controlled character that runs scripted tasks: a body walked by its SkinMesh's animations, "
-             "finding its way through its Space's VisionGraph. A script builds one task with an AIPlayerBeginTask "
-             "command, adjusts it with the SetAIPlayerTask commands and puts it into a list with an insert command; "
-             "the first task of each list runs. It also attacks a first-person player it reaches and takes hits. It "
-             "needs a SkinMesh child with its animations (root motion walks it): without one it stands still "
-             "whatever its task.",
-    .initialize = "Nothing: its body, SkinMesh and children are set up by the game.",
-    .events = "OnAIPlayerChangeHealth.",
-    .commands = kAIPlayerDocs,
-};
-
 void RegisterAIPlayerCommands() {
   RegisterCommandTable<AIPlayer>(BuildCommandRegistry(), kClassAIPlayer, AIPlayer::Commands());
-  BuildCommandRegistry().Describe(kAIPlayerType);
+  DescribeAIPlayer();
   GetObjectFactory().RegisterType<AIPlayer>(kClassAIPlayer);
 }
 

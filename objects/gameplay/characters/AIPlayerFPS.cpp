@@ -31,9 +31,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
 constexpr int kLeftLookBone = 47;
 constexpr int kRightLookBone = 42;
 constexpr float kBodyInertia = 0.1f;
@@ -49,58 +46,58 @@ constexpr const char* kGetHitAnimations[] = {"N_Gethit_LeftFoot", "N_Gethit_Righ
 // clang-format off
 using A = AIPlayerFPS;
 constexpr CommandEntry<AIPlayerFPS> AIPlayerFPS::kCommands[] = {
-    {10750, "AIPlayerFPSType", P, 0, {kValueDword}, FieldSetter<&A::type_>, FieldGetter<&A::type_>},
-    {10752, "AIPlayerFPSHealth", P, 0, {kValueFloat}, Member<&A::SetHealthCommand>, FieldGetter<&A::health_>},
-    {10754, "AIPlayerFPSMaxHealth", P, 0, {kValueFloat}, FieldSetter<&A::maxHealth_>, FieldGetter<&A::maxHealth_>},
-    {10756, "AIPlayerFPSEndurance", P, 0, {kValueFloat}, FieldSetter<&A::endurance_>, FieldGetter<&A::endurance_>},
-    {10758, "AIPlayerFPSMaxEndurance", P, 0, {kValueFloat}, FieldSetter<&A::maxEndurance_>, FieldGetter<&A::maxEndurance_>},
-    {10760, "AIPlayerFPSVision", P, 0, {kValueFloat}, FieldSetter<&A::vision_>, FieldGetter<&A::vision_>},
-    {10762, "AIPlayerFPSMaxVision", P, 0, {kValueFloat}, FieldSetter<&A::maxVision_>, FieldGetter<&A::maxVision_>},
-    {10764, "AIPlayerFPSHearing", P, 0, {kValueFloat}, FieldSetter<&A::hearing_>, FieldGetter<&A::hearing_>},
-    {10766, "AIPlayerFPSMaxHearing", P, 0, {kValueFloat}, FieldSetter<&A::maxHearing_>, FieldGetter<&A::maxHearing_>},
-    {10768, "AIPlayerFPSExhaustion", P, 0, {kValueFloat}, FieldSetter<&A::exhaustion_>, FieldGetter<&A::exhaustion_>},
-    {10770, "AIPlayerFPSMaxExhaustion", P, 0, {kValueFloat}, FieldSetter<&A::maxExhaustion_>, FieldGetter<&A::maxExhaustion_>},
-    {10772, "AddAIPlayerHealth", C, kCommandSetter, {kValueFloat}, Member<&A::AddHealthCommand>},
-    {10773, "GetAIPlayerFPSNormalizedHealth", C, kCommandGetter, {kValueFloat}, Member<&A::NormalizedHealthCommand>},
-    {10774, "GetAIPlayerFPSNormalizedExhaustion", C, kCommandGetter, {kValueFloat}, Member<&A::NormalizedExhaustionCommand>},
-    {10777, "AIPlayerFPSCharacterGroup", P, 0, {kValueDword}, FieldSetter<&A::characterGroup_>, FieldGetter<&A::characterGroup_>},
-    {10779, "AIPlayerFPSFightGroup", P, 0, {kValueDword}, FieldSetter<&A::fightGroup_>, FieldGetter<&A::fightGroup_>},
-    {10775, "AIPlayerFPSUseDieAnimation", P, 0, {kValueBool}, Member<&A::SetUseDieAnimationCommand>, Member<&A::GetUseDieAnimationCommand>},
-    {10781, "AIPlayerFPSCurrentGroupDamage", P, 0, {kValueDword}, FieldSetter<&A::currentGroupDamage_>, FieldGetter<&A::currentGroupDamage_>},
-    {10783, "AIPlayerFPSGroupDamageMul", P, 0, {kValueFloat}, Member<&A::SetGroupDamageMulCommand>, Member<&A::GetGroupDamageMulCommand>},
-    {10785, "AIPlayerFPSDamage", P, 0, {kValueFloat}, FieldSetter<&A::damage_>, FieldGetter<&A::damage_>},
-    {10787, "AIPlayerFPSDamageGroup", P, 0, {kValueDword}, FieldSetter<&A::damageGroup_>, FieldGetter<&A::damageGroup_>},
-    {10789, "AIPlayerFPSSensorFar", P, 0, {kValueFloat}, FieldSetter<&A::sensorFar_>, FieldGetter<&A::sensorFar_>},
-    {10791, "AIPlayerFPSSensorMid", P, 0, {kValueFloat}, FieldSetter<&A::sensorMid_>, FieldGetter<&A::sensorMid_>},
-    {10793, "AIPlayerFPSSensorClose", P, 0, {kValueFloat}, FieldSetter<&A::sensorClose_>, FieldGetter<&A::sensorClose_>},
-    {10795, "AIPlayerFPSSensorNear", P, 0, {kValueFloat}, FieldSetter<&A::sensorNear_>, FieldGetter<&A::sensorNear_>},
-    {10797, "SetAIPlayerFPSStateIdle", C, 0, {}, Member<&A::SetStateIdleCommand>},
-    {10798, "SetAIPlayerFPSStateMotion", C, 0, {kValueString128}, Member<&A::SetStateMotionCommand>},
-    {10799, "AIPlayerPause", C, 0, {}, Member<&A::SetPausedCommand<1>>},
-    {10800, "AIPlayerResume", C, 0, {}, Member<&A::SetPausedCommand<0>>},
-    {10802, "AIPlayerFPSAttackEvaluationTime", P, 0, {kValueFloat}, FieldSetter<&A::attackEvaluationTime_>, FieldGetter<&A::attackEvaluationTime_>},
-    {10804, "OnAIPlayerFPSStartIdle", E, 0, {}},
-    {10805, "OnAIPlayerFPSStopIdle", E, 0, {}},
-    {10806, "OnAIPlayerFPSStartFollow", E, 0, {}},
-    {10807, "OnAIPlayerFPSStopFollow", E, 0, {}},
-    {10808, "OnAIPlayerFPSStartFight", E, 0, {}},
-    {10809, "OnAIPlayerFPSStopFight", E, 0, {}},
-    {10810, "OnAIPlayerFPSStartAttack", E, 0, {}},
-    {10811, "OnAIPlayerFPSStopAttack", E, 0, {}},
-    {10812, "OnAIPlayerFPSStartGetHit", E, 0, {}},
-    {10813, "OnAIPlayerFPSStopGetHit", E, 0, {}},
-    {10814, "OnAIPlayerFPSStartScared", E, 0, {}},
-    {10815, "OnAIPlayerFPSStopScared", E, 0, {}},
-    {10816, "OnAIPlayerFPSStartDead", E, 0, {}},
-    {10817, "OnAIPlayerFPSStopDead", E, 0, {}},
-    {10818, "OnAIPlayerFPSEnterSensorFar", E, 0, {}},
-    {10819, "OnAIPlayerFPSExitSensorFar", E, 0, {}},
-    {10820, "OnAIPlayerFPSEnterSensorMid", E, 0, {}},
-    {10821, "OnAIPlayerFPSExitSensorMid", E, 0, {}},
-    {10822, "OnAIPlayerFPSEnterSensorClose", E, 0, {}},
-    {10823, "OnAIPlayerFPSExitSensorClose", E, 0, {}},
-    {10824, "OnAIPlayerFPSEnterSensorNear", E, 0, {}},
-    {10825, "OnAIPlayerFPSExitSensorNear", E, 0, {}},
+    {kSetAIPlayerFPSType, "AIPlayerFPSType", P, 0, {kValueDword}, FieldSetter<&A::type_>, FieldGetter<&A::type_>},
+    {kSetAIPlayerFPSHealth, "AIPlayerFPSHealth", P, 0, {kValueFloat}, Member<&A::SetHealthCommand>, FieldGetter<&A::health_>},
+    {kSetAIPlayerFPSMaxHealth, "AIPlayerFPSMaxHealth", P, 0, {kValueFloat}, FieldSetter<&A::maxHealth_>, FieldGetter<&A::maxHealth_>},
+    {kSetAIPlayerFPSEndurance, "AIPlayerFPSEndurance", P, 0, {kValueFloat}, FieldSetter<&A::endurance_>, FieldGetter<&A::endurance_>},
+    {kSetAIPlayerFPSMaxEndurance, "AIPlayerFPSMaxEndurance", P, 0, {kValueFloat}, FieldSetter<&A::maxEndurance_>, FieldGetter<&A::maxEndurance_>},
+    {kSetAIPlayerFPSVision, "AIPlayerFPSVision", P, 0, {kValueFloat}, FieldSetter<&A::vision_>, FieldGetter<&A::vision_>},
+    {kSetAIPlayerFPSMaxVision, "AIPlayerFPSMaxVision", P, 0, {kValueFloat}, FieldSetter<&A::maxVision_>, FieldGetter<&A::maxVision_>},
+    {kSetAIPlayerFPSHearing, "AIPlayerFPSHearing", P, 0, {kValueFloat}, FieldSetter<&A::hearing_>, FieldGetter<&A::hearing_>},
+    {kSetAIPlayerFPSMaxHearing, "AIPlayerFPSMaxHearing", P, 0, {kValueFloat}, FieldSetter<&A::maxHearing_>, FieldGetter<&A::maxHearing_>},
+    {kSetAIPlayerFPSExhaustion, "AIPlayerFPSExhaustion", P, 0, {kValueFloat}, FieldSetter<&A::exhaustion_>, FieldGetter<&A::exhaustion_>},
+    {kSetAIPlayerFPSMaxExhaustion, "AIPlayerFPSMaxExhaustion", P, 0, {kValueFloat}, FieldSetter<&A::maxExhaustion_>, FieldGetter<&A::maxExhaustion_>},
+    {kAddAIPlayerHealth, "AddAIPlayerHealth", C, kCommandSetter, {kValueFloat}, Member<&A::AddHealthCommand>},
+    {kGetAIPlayerFPSNormalizedHealth, "GetAIPlayerFPSNormalizedHealth", C, kCommandGetter, {kValueFloat}, Member<&A::NormalizedHealthCommand>},
+    {kGetAIPlayerFPSNormalizedExhaustion, "GetAIPlayerFPSNormalizedExhaustion", C, kCommandGetter, {kValueFloat}, Member<&A::NormalizedExhaustionCommand>},
+    {kSetAIPlayerFPSCharacterGroup, "AIPlayerFPSCharacterGroup", P, 0, {kValueDword}, FieldSetter<&A::characterGroup_>, FieldGetter<&A::characterGroup_>},
+    {kSetAIPlayerFPSFightGroup, "AIPlayerFPSFightGroup", P, 0, {kValueDword}, FieldSetter<&A::fightGroup_>, FieldGetter<&A::fightGroup_>},
+    {kSetAIPlayerFPSUseDieAnimation, "AIPlayerFPSUseDieAnimation", P, 0, {kValueBool}, Member<&A::SetUseDieAnimationCommand>, Member<&A::GetUseDieAnimationCommand>},
+    {kSetAIPlayerFPSCurrentGroupDamage, "AIPlayerFPSCurrentGroupDamage", P, 0, {kValueDword}, FieldSetter<&A::currentGroupDamage_>, FieldGetter<&A::currentGroupDamage_>},
+    {kSetAIPlayerFPSGroupDamageMul, "AIPlayerFPSGroupDamageMul", P, 0, {kValueFloat}, Member<&A::SetGroupDamageMulCommand>, Member<&A::GetGroupDamageMulCommand>},
+    {kSetAIPlayerFPSDamage, "AIPlayerFPSDamage", P, 0, {kValueFloat}, FieldSetter<&A::damage_>, FieldGetter<&A::damage_>},
+    {kSetAIPlayerFPSDamageGroup, "AIPlayerFPSDamageGroup", P, 0, {kValueDword}, FieldSetter<&A::damageGroup_>, FieldGetter<&A::damageGroup_>},
+    {kSetAIPlayerFPSSensorFar, "AIPlayerFPSSensorFar", P, 0, {kValueFloat}, FieldSetter<&A::sensorFar_>, FieldGetter<&A::sensorFar_>},
+    {kSetAIPlayerFPSSensorMid, "AIPlayerFPSSensorMid", P, 0, {kValueFloat}, FieldSetter<&A::sensorMid_>, FieldGetter<&A::sensorMid_>},
+    {kSetAIPlayerFPSSensorClose, "AIPlayerFPSSensorClose", P, 0, {kValueFloat}, FieldSetter<&A::sensorClose_>, FieldGetter<&A::sensorClose_>},
+    {kSetAIPlayerFPSSensorNear, "AIPlayerFPSSensorNear", P, 0, {kValueFloat}, FieldSetter<&A::sensorNear_>, FieldGetter<&A::sensorNear_>},
+    {kSetAIPlayerFPSStateIdle, "SetAIPlayerFPSStateIdle", C, 0, {}, Member<&A::SetStateIdleCommand>},
+    {kSetAIPlayerFPSStateMotion, "SetAIPlayerFPSStateMotion", C, 0, {kValueString128}, Member<&A::SetStateMotionCommand>},
+    {kAIPlayerPause, "AIPlayerPause", C, 0, {}, Member<&A::SetPausedCommand<1>>},
+    {kAIPlayerResume, "AIPlayerResume", C, 0, {}, Member<&A::SetPausedCommand<0>>},
+    {kSetAIPlayerFPSAttackEvaluationTime, "AIPlayerFPSAttackEvaluationTime", P, 0, {kValueFloat}, FieldSetter<&A::attackEvaluationTime_>, FieldGetter<&A::attackEvaluationTime_>},
+    {kOnAIPlayerFPSStartIdle, "OnAIPlayerFPSStartIdle", E, 0, {}},
+    {kOnAIPlayerFPSStopIdle, "OnAIPlayerFPSStopIdle", E, 0, {}},
+    {kOnAIPlayerFPSStartFollow, "OnAIPlayerFPSStartFollow", E, 0, {}},
+    {kOnAIPlayerFPSStopFollow, "OnAIPlayerFPSStopFollow", E, 0, {}},
+    {kOnAIPlayerFPSStartFight, "OnAIPlayerFPSStartFight", E, 0, {}},
+    {kOnAIPlayerFPSStopFight, "OnAIPlayerFPSStopFight", E, 0, {}},
+    {kOnAIPlayerFPSStartAttack, "OnAIPlayerFPSStartAttack", E, 0, {}},
+    {kOnAIPlayerFPSStopAttack, "OnAIPlayerFPSStopAttack", E, 0, {}},
+    {kOnAIPlayerFPSStartGetHit, "OnAIPlayerFPSStartGetHit", E, 0, {}},
+    {kOnAIPlayerFPSStopGetHit, "OnAIPlayerFPSStopGetHit", E, 0, {}},
+    {kOnAIPlayerFPSStartScared, "OnAIPlayerFPSStartScared", E, 0, {}},
+    {kOnAIPlayerFPSStopScared, "OnAIPlayerFPSStopScared", E, 0, {}},
+    {kOnAIPlayerFPSStartDead, "OnAIPlayerFPSStartDead", E, 0, {}},
+    {kOnAIPlayerFPSStopDead, "OnAIPlayerFPSStopDead", E, 0, {}},
+    {kOnAIPlayerFPSEnterSensorFar, "OnAIPlayerFPSEnterSensorFar", E, 0, {}},
+    {kOnAIPlayerFPSExitSensorFar, "OnAIPlayerFPSExitSensorFar", E, 0, {}},
+    {kOnAIPlayerFPSEnterSensorMid, "OnAIPlayerFPSEnterSensorMid", E, 0, {}},
+    {kOnAIPlayerFPSExitSensorMid, "OnAIPlayerFPSExitSensorMid", E, 0, {}},
+    {kOnAIPlayerFPSEnterSensorClose, "OnAIPlayerFPSEnterSensorClose", E, 0, {}},
+    {kOnAIPlayerFPSExitSensorClose, "OnAIPlayerFPSExitSensorClose", E, 0, {}},
+    {kOnAIPlayerFPSEnterSensorNear, "OnAIPlayerFPSEnterSensorNear", E, 0, {}},
+    {kOnAIPlayerFPSExitSensorNear, "OnAIPlayerFPSExitSensorNear", E, 0, {}},
     {kEventChangeHealth, "OnAIPlayerFPSChangeHealth", E, 0, {}},
 };
 
@@ -415,66 +412,9 @@ bool AIPlayerFPS::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the AIPlayerFPS's commands (docs/COMMANDS.md).
-constexpr const char* kAiKept = "Kept, saved and scriptable; the behaviour does not read it.";
-constexpr const char* kAiStateStart = "Raised when the character enters this state.";
-constexpr const char* kAiStateStop = "Raised when it leaves this state.";
-constexpr const char* kAiRangeEnter = "Raised when its target comes within this range; the sender is the target.";
-constexpr const char* kAiRangeExit = "Raised when its target leaves this range; the sender is the target.";
-
-constexpr CommandDoc kAIPlayerFPSDocs[] = {
-    {10750, kAiKept, "number; default 0"},
-    {10752, "The character's health; at 0 it dies. Setting it raises OnAIPlayerFPSChangeHealth.", "default 1"},
-    {10754, "The most health.", "default 1"},
-    {10756, kAiKept, "default 1"}, {10758, kAiKept, "default 1"}, {10760, kAiKept, "default 1"},
-    {10762, kAiKept, "default 1"}, {10764, kAiKept, "default 1"}, {10766, kAiKept, "default 1"},
-    {10768, kAiKept, "default 1"}, {10770, kAiKept, "default 1"},
-    {10772, "Adds health; a negative value is a hit of that much damage."},
-    {10773, "Health over the most health (0 to 1)."},
-    {10774, "Exhaustion over the most exhaustion."},
-    {10775, "On: it plays a die animation when it dies.", "on or off; default off"},
-    {10777, "The groups the character belongs to; a character whose group is 1 counts as an enemy to fighters.", "32 bits; default 0"},
-    {10779, "Nonzero: the character fights; 0: it flees from characters whose fight groups share a bit with its group.", "32 bits; default 0"},
-    {10781, "Which damage group AIPlayerFPSGroupDamageMul sets and reads.", "0 to 31; default 0"},
-    {10783, "The damage factor of the current damage group.", "factor; default 1"},
-    {10785, "The damage of its own attacks.", "number; default 20"},
-    {10787, "The damage group its attacks carry.", "0 to 31; default 1"},
-    {10789, "The farthest range it notices (also its sensor's radius).", "metres; default 20"},
-    {10791, "The mid range.", "metres; default 10"},
-    {10793, "The close range (a follower fights from here).", "metres; default 4"},
-    {10795, "The near range.", "metres; default 2"},
-    {10797, "Puts the character into Idle (while alive)."},
-    {10798, "Plays a SkinMesh animation of that name over and over in the Motion state (while alive)."},
-    {10799, "Pauses its behaviour."},
-    {10800, "Resumes its behaviour."},
-    {10802, "How long after an attack starts its hit lands.", "seconds; default 0"},
-    {10804, kAiStateStart}, {10805, kAiStateStop}, {10806, kAiStateStart}, {10807, kAiStateStop},
-    {10808, kAiStateStart}, {10809, kAiStateStop}, {10810, kAiStateStart}, {10811, kAiStateStop},
-    {10812, kAiStateStart}, {10813, kAiStateStop}, {10814, kAiStateStart}, {10815, kAiStateStop},
-    {10816, kAiStateStart}, {10817, kAiStateStop},
-    {10818, kAiRangeEnter}, {10819, kAiRangeExit}, {10820, kAiRangeEnter}, {10821, kAiRangeExit},
-    {10822, kAiRangeEnter}, {10823, kAiRangeExit}, {10824, kAiRangeEnter}, {10825, kAiRangeExit},
-    {AIPlayerFPS::kEventChangeHealth, "Raised when its health is set."},
-};
-
-constexpr TypeDoc kAIPlayerFPSType = {
-    .classId = kClassAIPlayerFPS,
-    .baseClassId = kClassObject,
-    .about = "An enemy or companion of the first-person game: a capsule body walked by its SkinMesh's animations, "
-             "with health, a sensor sphere that notices players and other characters by range, and a behaviour of "
-             "ten states (idle, path, fight, attack, get hit, follow, scared, inactive, motion, dead). It attacks "
-             "with hits of AIPlayerFPSDamage; the player's use key (pad Cross) near it makes it follow or stop. It "
-             "needs a SkinMesh child with its animations (root motion walks it): without one it does nothing, in "
-             "Idle too.",
-    .initialize = "Nothing: its body, SkinMesh and children are set up by the game.",
-    .events = "The OnAIPlayerFPSStart and Stop events of its states, the range events of its target and "
-              "OnAIPlayerFPSChangeHealth.",
-    .commands = kAIPlayerFPSDocs,
-};
-
 void RegisterAIPlayerFPSCommands() {
   RegisterCommandTable<AIPlayerFPS>(BuildCommandRegistry(), kClassAIPlayerFPS, AIPlayerFPS::Commands());
-  BuildCommandRegistry().Describe(kAIPlayerFPSType);
+  DescribeAIPlayerFPS();
   GetObjectFactory().RegisterType<AIPlayerFPS>(kClassAIPlayerFPS);
 }
 

@@ -19,16 +19,13 @@
 #include "objects/scene/animation/Bone.h"
 #include "objects/scene/animation/SkinMesh.h"
 #include "objects/ui/sound/Sound.h"
+#include "objects/gameplay/characters/PlayerFPS.h"
 
 namespace tge {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr unsigned kSensorCategory = 6;
-constexpr std::uint32_t kGetPlayerHealth = 10283;
-constexpr std::uint32_t kGetHealth = 10753;
-constexpr std::uint32_t kGetCharacterGroup = 10778;
-constexpr std::uint32_t kGetFightGroup = 10780;
 constexpr float kPushInterval = 0.2f;
 constexpr float kPushLift = 0.4f;
 constexpr float kPushForce = 5.0f;
@@ -133,8 +130,8 @@ void AIPlayerFPS::Sense(Object* owner) {
     sensed_.push_back({ObjectRef<>(owner), 1, 0});
   } else if (owner->GetClassId() == kClassAIPlayerFPS && owner != this) {
     std::uint32_t characterGroup = 0, fightGroup = 0;
-    owner->ExecuteCommand(kGetCharacterGroup, &characterGroup);
-    owner->ExecuteCommand(kGetFightGroup, &fightGroup);
+    owner->ExecuteCommand(AIPlayerFPS::kGetAIPlayerFPSCharacterGroup, &characterGroup);
+    owner->ExecuteCommand(AIPlayerFPS::kGetAIPlayerFPSFightGroup, &fightGroup);
     sensed_.push_back({ObjectRef<>(owner), static_cast<std::int32_t>(characterGroup), fightGroup});
   }
 }
@@ -150,8 +147,8 @@ void AIPlayerFPS::SetRange(Range range) {
 
 float AIPlayerFPS::AskHealth(Object& object) const {
   float health = -1.0f;
-  object.ExecuteCommand(kGetPlayerHealth, &health);
-  if (health == -1.0f) object.ExecuteCommand(kGetHealth, &health);
+  object.ExecuteCommand(PlayerFPS::kGetPlayerFPSHealth, &health);
+  if (health == -1.0f) object.ExecuteCommand(AIPlayerFPS::kGetAIPlayerFPSHealth, &health);
   return health;
 }
 

@@ -23,7 +23,6 @@ constexpr float kCapsuleRadius = 0.6f, kCapsuleLength = 1.0f, kCapsuleHeight = 1
 constexpr std::uint32_t kCapsuleCollisionBits = 2, kCapsuleCategoryBits = 7;
 constexpr float kUprightInertia = 0.1f;
 constexpr float kSpeakerMinRange = 4.0f, kSpeakerMaxRange = 14.0f;
-constexpr std::uint32_t kCommandSetSpeakerMinRange = 1006;
 
 Object* AddOneUp(Object& parent, int classId, const char* name) {
   Object* child = CreateObject(classId, nullptr, parent, name);
@@ -58,7 +57,7 @@ Sound* AddCharacterSpeaker(Object& object, const char* name) {
   auto* speaker = static_cast<Sound*>(AddOneUp(object, kClassSound, name));
   if (speaker == nullptr) return nullptr;
   float minRange = kSpeakerMinRange;
-  speaker->ExecuteCommand(kCommandSetSpeakerMinRange, &minRange);
+  speaker->ExecuteCommand(Sound::kSetSpeakerMinRange, &minRange);
   speaker->SetSpeakerMaxRange(kSpeakerMaxRange);
   return speaker;
 }

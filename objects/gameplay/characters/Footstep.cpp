@@ -15,7 +15,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
 // A step: the foot has all but stopped after moving fast, a while after
 // the last one.
 constexpr float kLandedSpeed = 1.0f;
@@ -50,22 +49,22 @@ Matrix4 GroundPlacement(const Vector3& normal, const Vector3& axisX, const Vecto
 
 // clang-format off
 constexpr CommandEntry<Footstep> Footstep::kCommands[] = {
-    {9750, "FootstepRepeatTime", P, 0, {kValueFloat}, FieldSetter<&Footstep::repeatTime_>, FieldGetter<&Footstep::repeatTime_>},
+    {kSetFootstepRepeatTime, "FootstepRepeatTime", P, 0, {kValueFloat}, FieldSetter<&Footstep::repeatTime_>, FieldGetter<&Footstep::repeatTime_>},
 };
 
 std::span<const CommandEntry<Footstep>> Footstep::Commands() { return kCommands; }
 
 // Set and get pairs the tools use: answered, never registered.
 constexpr CommandEntry<Footstep> Footstep::kHiddenCommands[] = {
-    {9752, "", P, 0, {kValueFloat}, FieldSetter<&Footstep::setting1_>, FieldGetter<&Footstep::setting1_>},
-    {9754, "", P, 0, {kValueFloat}, FieldSetter<&Footstep::setting2_>, FieldGetter<&Footstep::setting2_>},
-    {9756, "", P, 0, {kValueDword}, FieldSetter<&Footstep::footstepFlags_>, FieldGetter<&Footstep::footstepFlags_>},
-    {9758, "", P, 0, {kValueFloat}, FieldSetter<&Footstep::setting3_>, FieldGetter<&Footstep::setting3_>},
-    {9760, "", P, 0, {kValueFloat}, FieldSetter<&Footstep::setting4_>, FieldGetter<&Footstep::setting4_>},
-    {9762, "", P, 0, {kValueDword}, FieldSetter<&Footstep::effectMask_>, FieldGetter<&Footstep::effectMask_>},
-    {9764, "", P, 0, {kValueFloat}, FieldSetter<&Footstep::minSpeed_>, FieldGetter<&Footstep::minSpeed_>},
-    {9766, "", P, 0, {kValueFloat}, FieldSetter<&Footstep::maxSpeed_>, FieldGetter<&Footstep::maxSpeed_>},
-    {9768, "", P, 0, {kValueDword}, FieldSetter<&Footstep::rayMask_>, FieldGetter<&Footstep::rayMask_>},
+    {kSetUnnamed9752, "", P, 0, {kValueFloat}, FieldSetter<&Footstep::setting1_>, FieldGetter<&Footstep::setting1_>},
+    {kSetUnnamed9754, "", P, 0, {kValueFloat}, FieldSetter<&Footstep::setting2_>, FieldGetter<&Footstep::setting2_>},
+    {kSetUnnamed9756, "", P, 0, {kValueDword}, FieldSetter<&Footstep::footstepFlags_>, FieldGetter<&Footstep::footstepFlags_>},
+    {kSetUnnamed9758, "", P, 0, {kValueFloat}, FieldSetter<&Footstep::setting3_>, FieldGetter<&Footstep::setting3_>},
+    {kSetUnnamed9760, "", P, 0, {kValueFloat}, FieldSetter<&Footstep::setting4_>, FieldGetter<&Footstep::setting4_>},
+    {kSetUnnamed9762, "", P, 0, {kValueDword}, FieldSetter<&Footstep::effectMask_>, FieldGetter<&Footstep::effectMask_>},
+    {kSetUnnamed9764, "", P, 0, {kValueFloat}, FieldSetter<&Footstep::minSpeed_>, FieldGetter<&Footstep::minSpeed_>},
+    {kSetUnnamed9766, "", P, 0, {kValueFloat}, FieldSetter<&Footstep::maxSpeed_>, FieldGetter<&Footstep::maxSpeed_>},
+    {kSetUnnamed9768, "", P, 0, {kValueDword}, FieldSetter<&Footstep::rayMask_>, FieldGetter<&Footstep::rayMask_>},
 };
 
 std::span<const CommandEntry<Footstep>> Footstep::HiddenCommands() { return kHiddenCommands; }
@@ -143,25 +142,9 @@ bool Footstep::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Footstep's commands (docs/COMMANDS.md).
-constexpr CommandDoc kFootstepDocs[] = {
-    {9750, "Kept and saved; the steps come from the movement.", "seconds; default 0"},
-};
-
-constexpr TypeDoc kFootstepType = {
-    .classId = kClassFootstep,
-    .baseClassId = kClassObject,
-    .about = "An invisible marker under a moving part (a foot bone, a hoof, a wheel): when a fast movement stops (the "
-             "foot lands) it casts a short ray down and spawns the engine's global hit effects (dust, splash) at the "
-             "hit, by the hit surface's GeometryHitEffect. Its other settings have ids only (9752 to 9769).",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kFootstepDocs,
-};
-
 void RegisterFootstepCommands() {
   RegisterCommandTable<Footstep>(BuildCommandRegistry(), kClassFootstep, Footstep::Commands());
-  BuildCommandRegistry().Describe(kFootstepType);
+  DescribeFootstep();
   GetObjectFactory().RegisterType<Footstep>(kClassFootstep);
 }
 

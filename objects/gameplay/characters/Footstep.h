@@ -15,6 +15,31 @@ namespace tge {
 
 class Footstep : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetFootstepRepeatTime = 9750,
+    kGetFootstepRepeatTime = 9751,
+    kSetUnnamed9752 = 9752,
+    kGetUnnamed9752 = 9753,
+    kSetUnnamed9754 = 9754,
+    kGetUnnamed9754 = 9755,
+    kSetUnnamed9756 = 9756,
+    kGetUnnamed9756 = 9757,
+    kSetUnnamed9758 = 9758,
+    kGetUnnamed9758 = 9759,
+    kSetUnnamed9760 = 9760,
+    kGetUnnamed9760 = 9761,
+    kSetUnnamed9762 = 9762,
+    kGetUnnamed9762 = 9763,
+    kSetUnnamed9764 = 9764,
+    kGetUnnamed9764 = 9765,
+    kSetUnnamed9766 = 9766,
+    kGetUnnamed9766 = 9767,
+    kSetUnnamed9768 = 9768,
+    kGetUnnamed9768 = 9769,
+  };
+
   static std::span<const CommandEntry<Footstep>> Commands();
   static const CommandEntry<Footstep> kCommands[];
   static std::span<const CommandEntry<Footstep>> HiddenCommands();
@@ -58,5 +83,7 @@ class Footstep : public Object {
 };
 
 void RegisterFootstepCommands();
+// Hands the type's reference text (FootstepDocs.cpp) to the registry.
+void DescribeFootstep();
 
 }  // namespace tge

@@ -18,15 +18,11 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
 constexpr int S = kCommandSetter;
 
 constexpr std::uint32_t kCommandSetOrientationByObject = 27;
 constexpr std::uint32_t kStopRecording = 199, kPauseRecording = 200, kResumeRecording = 201, kPlayRecording = 202,
                         kAddRecordingKey = 204, kPlayRecordingKey = 205;
-constexpr std::uint32_t kCommandSetBoneRotationType = 1750;
 // BoneRotation replaces the animated rotation of the bent bones.
 constexpr std::int32_t kBoneRotationReplaces = 2;
 constexpr std::uint32_t kEntryRootMotion = 0x2;
@@ -36,33 +32,33 @@ constexpr std::uint32_t kEntryRootMotion = 0x2;
 // clang-format off
 using H = Horse;
 constexpr CommandEntry<Horse> Horse::kCommands[] = {
-    {19750, "HorseHealth", P, 0, {kValueFloat}, FieldSetter<&H::health_>, FieldGetter<&H::health_>},
-    {19752, "HorseMaxHealth", P, 0, {kValueFloat}, FieldSetter<&H::maxHealth_>, FieldGetter<&H::maxHealth_>},
-    {19754, "HorseEndurance", P, 0, {kValueFloat}, FieldSetter<&H::endurance_>, FieldGetter<&H::endurance_>},
-    {19756, "HorseMaxEndurance", P, 0, {kValueFloat}, FieldSetter<&H::maxEndurance_>, FieldGetter<&H::maxEndurance_>},
-    {19758, "HorseVision", P, 0, {kValueFloat}, FieldSetter<&H::vision_>, FieldGetter<&H::vision_>},
-    {19760, "HorseMaxVision", P, 0, {kValueFloat}, FieldSetter<&H::maxVision_>, FieldGetter<&H::maxVision_>},
-    {19762, "HorseHearing", P, 0, {kValueFloat}, FieldSetter<&H::hearing_>, FieldGetter<&H::hearing_>},
-    {19764, "HorseMaxHearing", P, 0, {kValueFloat}, FieldSetter<&H::maxHearing_>, FieldGetter<&H::maxHearing_>},
-    {19766, "HorseExhaustion", P, 0, {kValueFloat}, FieldSetter<&H::exhaustion_>, FieldGetter<&H::exhaustion_>},
-    {19768, "HorseMaxExhaustion", P, 0, {kValueFloat}, FieldSetter<&H::maxExhaustion_>, FieldGetter<&H::maxExhaustion_>},
-    {19770, "AddHorseHealth", C, 0, {kValueFloat}, Member<&H::AddHealthCommand>},
-    {19771, "HorseMinSpeed", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::minSpeed>>, Member<&H::GetGait<&HorseGaits::minSpeed>>},
-    {19773, "HorseMaxSpeed", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::maxSpeed>>, Member<&H::GetGait<&HorseGaits::maxSpeed>>},
-    {19775, "HorseSpeedChangeStep", P, 0, {kValueFloat}, FieldSetter<&H::speedChangeStep_>, FieldGetter<&H::speedChangeStep_>},
-    {19777, "HorseMinSpeedChangeTime", P, 0, {kValueFloat}, FieldSetter<&H::minSpeedChangeTime_>, FieldGetter<&H::minSpeedChangeTime_>},
-    {19779, "HorseWalkTreshold", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::walk>>, Member<&H::GetGait<&HorseGaits::walk>>},
-    {19781, "HorseTrotTreshold", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::trot>>, Member<&H::GetGait<&HorseGaits::trot>>},
-    {19783, "HorseCanterTreshold", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::canter>>, Member<&H::GetGait<&HorseGaits::canter>>},
-    {19785, "HorseGallopTreshold", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::gallop>>, Member<&H::GetGait<&HorseGaits::gallop>>},
-    {19787, "HorseReverseTreshold", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::reverse>>, Member<&H::GetGait<&HorseGaits::reverse>>},
-    {19789, "HorseCurrentMaxSpeed", P, 0, {kValueFloat}, FieldSetter<&H::currentMaxSpeed_>, FieldGetter<&H::currentMaxSpeed_>},
-    {19791, "HorseSpeed", P, 0, {kValueFloat}, FieldSetter<&H::speed_>, FieldGetter<&H::speed_>},
-    {19793, "HorseJumpEnable", P, 0, {kValueBool}, Member<&H::SetJumpEnableCommand>, Member<&H::GetJumpEnableCommand>},
-    {19795, "HorseState", P, 0, {kValueDword}, Member<&H::SetStateCommand>, Member<&H::GetStateCommand>},
-    {19797, "HorsePlayAnimation", C, S, {kValueString}, Member<&H::PlayAnimationCommand>},
-    {19798, "HorseNextAnimation", C, S, {kValueString}, Member<&H::NextAnimationCommand>},
-    {19800, "HorseBreak", C, 0, {}, Member<&H::BreakCommand>},
+    {kSetHorseHealth, "HorseHealth", P, 0, {kValueFloat}, FieldSetter<&H::health_>, FieldGetter<&H::health_>},
+    {kSetHorseMaxHealth, "HorseMaxHealth", P, 0, {kValueFloat}, FieldSetter<&H::maxHealth_>, FieldGetter<&H::maxHealth_>},
+    {kSetHorseEndurance, "HorseEndurance", P, 0, {kValueFloat}, FieldSetter<&H::endurance_>, FieldGetter<&H::endurance_>},
+    {kSetHorseMaxEndurance, "HorseMaxEndurance", P, 0, {kValueFloat}, FieldSetter<&H::maxEndurance_>, FieldGetter<&H::maxEndurance_>},
+    {kSetHorseVision, "HorseVision", P, 0, {kValueFloat}, FieldSetter<&H::vision_>, FieldGetter<&H::vision_>},
+    {kSetHorseMaxVision, "HorseMaxVision", P, 0, {kValueFloat}, FieldSetter<&H::maxVision_>, FieldGetter<&H::maxVision_>},
+    {kSetHorseHearing, "HorseHearing", P, 0, {kValueFloat}, FieldSetter<&H::hearing_>, FieldGetter<&H::hearing_>},
+    {kSetHorseMaxHearing, "HorseMaxHearing", P, 0, {kValueFloat}, FieldSetter<&H::maxHearing_>, FieldGetter<&H::maxHearing_>},
+    {kSetHorseExhaustion, "HorseExhaustion", P, 0, {kValueFloat}, FieldSetter<&H::exhaustion_>, FieldGetter<&H::exhaustion_>},
+    {kSetHorseMaxExhaustion, "HorseMaxExhaustion", P, 0, {kValueFloat}, FieldSetter<&H::maxExhaustion_>, FieldGetter<&H::maxExhaustion_>},
+    {kAddHorseHealth, "AddHorseHealth", C, 0, {kValueFloat}, Member<&H::AddHealthCommand>},
+    {kSetHorseMinSpeed, "HorseMinSpeed", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::minSpeed>>, Member<&H::GetGait<&HorseGaits::minSpeed>>},
+    {kSetHorseMaxSpeed, "HorseMaxSpeed", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::maxSpeed>>, Member<&H::GetGait<&HorseGaits::maxSpeed>>},
+    {kSetHorseSpeedChangeStep, "HorseSpeedChangeStep", P, 0, {kValueFloat}, FieldSetter<&H::speedChangeStep_>, FieldGetter<&H::speedChangeStep_>},
+    {kSetHorseMinSpeedChangeTime, "HorseMinSpeedChangeTime", P, 0, {kValueFloat}, FieldSetter<&H::minSpeedChangeTime_>, FieldGetter<&H::minSpeedChangeTime_>},
+    {kSetHorseWalkTreshold, "HorseWalkTreshold", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::walk>>, Member<&H::GetGait<&HorseGaits::walk>>},
+    {kSetHorseTrotTreshold, "HorseTrotTreshold", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::trot>>, Member<&H::GetGait<&HorseGaits::trot>>},
+    {kSetHorseCanterTreshold, "HorseCanterTreshold", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::canter>>, Member<&H::GetGait<&HorseGaits::canter>>},
+    {kSetHorseGallopTreshold, "HorseGallopTreshold", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::gallop>>, Member<&H::GetGait<&HorseGaits::gallop>>},
+    {kSetHorseReverseTreshold, "HorseReverseTreshold", P, 0, {kValueFloat}, Member<&H::SetGait<&HorseGaits::reverse>>, Member<&H::GetGait<&HorseGaits::reverse>>},
+    {kSetHorseCurrentMaxSpeed, "HorseCurrentMaxSpeed", P, 0, {kValueFloat}, FieldSetter<&H::currentMaxSpeed_>, FieldGetter<&H::currentMaxSpeed_>},
+    {kSetHorseSpeed, "HorseSpeed", P, 0, {kValueFloat}, FieldSetter<&H::speed_>, FieldGetter<&H::speed_>},
+    {kSetHorseJumpEnable, "HorseJumpEnable", P, 0, {kValueBool}, Member<&H::SetJumpEnableCommand>, Member<&H::GetJumpEnableCommand>},
+    {kSetHorseState, "HorseState", P, 0, {kValueDword}, Member<&H::SetStateCommand>, Member<&H::GetStateCommand>},
+    {kHorsePlayAnimation, "HorsePlayAnimation", C, S, {kValueString}, Member<&H::PlayAnimationCommand>},
+    {kHorseNextAnimation, "HorseNextAnimation", C, S, {kValueString}, Member<&H::NextAnimationCommand>},
+    {kHorseBreak, "HorseBreak", C, 0, {}, Member<&H::BreakCommand>},
     {kEventStartIdle, "OnHorseStartIdle", E, 0, {}},
     {kEventStopIdle, "OnHorseStopIdle", E, 0, {}},
     {kEventChangeState, "OnHorseChangeState", E, 0, {}},
@@ -211,7 +207,7 @@ void Horse::Precalculate() {
   FindChildren();
   for (Bone* bone : {spine2_.Get(), spine3_.Get(), neck1_.Get()}) {
     std::int32_t type = kBoneRotationReplaces;
-    if (bone != nullptr) bone->ExecuteCommand(kCommandSetBoneRotationType, &type);
+    if (bone != nullptr) bone->ExecuteCommand(Bone::kSetBoneRotationType, &type);
   }
   EnableUpdate();
   Object::Precalculate();
@@ -281,66 +277,9 @@ bool Horse::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Horse's commands (docs/COMMANDS.md).
-constexpr const char* kHorseKept = "Kept, saved and scriptable; the horse does not read it.";
-
-constexpr CommandDoc kHorseDocs[] = {
-    {19750, "The horse's health (AddHorseHealth keeps it within 0 and the maximum).", "default 100"},
-    {19752, "The most health.", "default 100"},
-    {19754, kHorseKept, "default 100"}, {19756, kHorseKept, "default 100"},
-    {19758, kHorseKept, "default 100"}, {19760, kHorseKept, "default 100"},
-    {19762, kHorseKept, "default 100"}, {19764, kHorseKept, "default 100"},
-    {19766, kHorseKept, "default 0"}, {19768, kHorseKept, "default 0"},
-    {19770, "Adds health (negative takes it), kept from 0 to the maximum."},
-    {19771, "The slowest the rider can ask for (backwards).", "speed units; default -20"},
-    {19773, "The fastest the rider can ask for.", "speed units; default 100"},
-    {19775, "How much each press of W or S changes the asked speed (a rider sets 20).", "speed units; default 1"},
-    {19777, kHorseKept, "seconds; default 0.2"},
-    {19779, "The speed from which the horse walks.", "speed units; default 10"},
-    {19781, "The speed from which it trots.", "speed units; default 30"},
-    {19783, "The speed from which it canters.", "speed units; default 60"},
-    {19785, "The speed from which it gallops.", "speed units; default 80"},
-    {19787, "The speed below which it steps back.", "speed units; default -10"},
-    {19789, "A cap on the asked speed (0 holds the horse still); reset to HorseMaxSpeed when loaded.", "speed units"},
-    {19791, "The horse's speed now (negative backwards).", "speed units; default 0"},
-    {19793, "On: Space jumps (from a canter or gallop; slower, the horse rears).", "on or off; default on"},
-    {19795, "The horse's state (values below); setting it starts that state's animation.", "0 to 14; default 0"},
-    {19797, "Plays a SkinMesh animation once, then goes back to Idle."},
-    {19798, "Queues a SkinMesh animation after the current one."},
-    {19800, "Reins in: from a gallop the horse stops; otherwise it rears."},
-    {Horse::kEventStartIdle, "Raised when the horse starts standing still."},
-    {Horse::kEventStopIdle, "Raised when it stops standing still."},
-    {Horse::kEventChangeState, "Raised whenever its state changes."},
-};
-
-constexpr ValueDoc kHorseValues[] = {
-    {19795, "0 to 5", "Idle, Walk, Trot, Canter, Gallop, Reverse"},
-    {19795, "6", "Jump"},
-    {19795, "7, 12", "Mount from the left, from the right"},
-    {19795, "8, 13", "Dismount to the left, to the right"},
-    {19795, "9, 10", "Rearing, Break (reining in from a gallop)"},
-    {19795, "11", "a script-played animation"},
-    {19795, "14", "Kick"},
-};
-
-constexpr TypeDoc kHorseType = {
-    .classId = kClassHorse,
-    .baseClassId = kClassObject,
-    .about = "A horse a PlayerTP rides: a capsule body walked by its SkinMesh's gait animations, its speed stepped "
-             "up and down by the rider (W, S), steered with A and D, reined in with X and jumping with Space. "
-             "Children: HorseSkinMesh, HorseSpeaker, HorseItems, PlayerPosition (the rider's seat) and the camera "
-             "target.",
-    .initialize = "Needed for a Horse a game makes: its capsule body (collision bits 2, category bits 7) with a "
-                  "space of its own, and the children HorseSkinMesh, HorseSpeaker, HorseItems and PlayerPosition.",
-    .events = "OnHorseStartIdle, OnHorseStopIdle and OnHorseChangeState; it tells its rider when dismounting is "
-              "allowed.",
-    .commands = kHorseDocs,
-    .values = kHorseValues,
-};
-
 void RegisterHorseCommands() {
   RegisterCommandTable<Horse>(BuildCommandRegistry(), kClassHorse, Horse::Commands());
-  BuildCommandRegistry().Describe(kHorseType);
+  DescribeHorse();
   GetObjectFactory().RegisterType<Horse>(kClassHorse);
 }
 

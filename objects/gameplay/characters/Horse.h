@@ -48,7 +48,7 @@ enum HorseState : std::int32_t {
   kHorseMount = 7,
   kHorseDismount = 8,
   kHorseRearing = 9,
-  kHorseBreak = 10,
+  kHorseBreaking = 10,
   kHorseAnimation = 11,
   kHorseMountRight = 12,
   kHorseDismountRight = 13,
@@ -73,6 +73,61 @@ struct HorseGaits {
 
 class Horse : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetHorseHealth = 19750,
+    kGetHorseHealth = 19751,
+    kSetHorseMaxHealth = 19752,
+    kGetHorseMaxHealth = 19753,
+    kSetHorseEndurance = 19754,
+    kGetHorseEndurance = 19755,
+    kSetHorseMaxEndurance = 19756,
+    kGetHorseMaxEndurance = 19757,
+    kSetHorseVision = 19758,
+    kGetHorseVision = 19759,
+    kSetHorseMaxVision = 19760,
+    kGetHorseMaxVision = 19761,
+    kSetHorseHearing = 19762,
+    kGetHorseHearing = 19763,
+    kSetHorseMaxHearing = 19764,
+    kGetHorseMaxHearing = 19765,
+    kSetHorseExhaustion = 19766,
+    kGetHorseExhaustion = 19767,
+    kSetHorseMaxExhaustion = 19768,
+    kGetHorseMaxExhaustion = 19769,
+    kAddHorseHealth = 19770,
+    kSetHorseMinSpeed = 19771,
+    kGetHorseMinSpeed = 19772,
+    kSetHorseMaxSpeed = 19773,
+    kGetHorseMaxSpeed = 19774,
+    kSetHorseSpeedChangeStep = 19775,
+    kGetHorseSpeedChangeStep = 19776,
+    kSetHorseMinSpeedChangeTime = 19777,
+    kGetHorseMinSpeedChangeTime = 19778,
+    kSetHorseWalkTreshold = 19779,
+    kGetHorseWalkTreshold = 19780,
+    kSetHorseTrotTreshold = 19781,
+    kGetHorseTrotTreshold = 19782,
+    kSetHorseCanterTreshold = 19783,
+    kGetHorseCanterTreshold = 19784,
+    kSetHorseGallopTreshold = 19785,
+    kGetHorseGallopTreshold = 19786,
+    kSetHorseReverseTreshold = 19787,
+    kGetHorseReverseTreshold = 19788,
+    kSetHorseCurrentMaxSpeed = 19789,
+    kGetHorseCurrentMaxSpeed = 19790,
+    kSetHorseSpeed = 19791,
+    kGetHorseSpeed = 19792,
+    kSetHorseJumpEnable = 19793,
+    kGetHorseJumpEnable = 19794,
+    kSetHorseState = 19795,
+    kGetHorseState = 19796,
+    kHorsePlayAnimation = 19797,
+    kHorseNextAnimation = 19798,
+    kHorseBreak = 19800,
+  };
+
   static constexpr int kEventStartIdle = 19801;
   static constexpr int kEventStopIdle = 19802;
   static constexpr int kEventChangeState = 19803;
@@ -227,5 +282,7 @@ class Horse : public Object {
 void StartMount(Object& transport, SkinMesh* rider, bool right);
 
 void RegisterHorseCommands();
+// Hands the type's reference text (HorseDocs.cpp) to the registry.
+void DescribeHorse();
 
 }  // namespace tge

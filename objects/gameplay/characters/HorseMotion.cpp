@@ -68,7 +68,7 @@ struct TimedState {
 
 constexpr TimedState kTimedStates[] = {
     {kHorseMount, "Mount", "Idle", 0.5f},         {kHorseDismount, "Dismount", "NoRider_Idle", 0.5f},
-    {kHorseRearing, "Rearing", "Idle", 0},        {kHorseBreak, "Break", "Idle", 0.5f},
+    {kHorseRearing, "Rearing", "Idle", 0},        {kHorseBreaking, "Break", "Idle", 0.5f},
     {kHorseMountRight, "MountRight", "Idle", 0.5f}, {kHorseDismountRight, "DismountRight", "Idle", 0.5f},
     {kHorseKick, "Kick", "Idle", 0.5f},
 };
@@ -109,11 +109,11 @@ void Horse::LeaveState() {
 
 void Horse::EnterState(HorseState state, bool playAtOnce) {
   if (const TimedState* timed = FindTimedState(state)) {
-    if (state == kHorseBreak || state == kHorseKick) speed_ = targetSpeed_ = 0;
+    if (state == kHorseBreaking || state == kHorseKick) speed_ = targetSpeed_ = 0;
     skinMesh_.PlayNow(timed->now);
     skinMesh_.PlayNext(timed->next);
     stateDuration_ = skinMesh_.PlayingLength() + timed->extra;
-    if (state == kHorseBreak) RaiseOnRider(kEventRiderMayExit);
+    if (state == kHorseBreaking) RaiseOnRider(kEventRiderMayExit);
     return;
   }
   const bool afterJump = previousState_ == kHorseJump;
@@ -173,7 +173,7 @@ void Horse::EnterJump() {
 
 void Horse::Break() {
   if (state_ == kHorseGallop) {
-    SetState(kHorseBreak, false);
+    SetState(kHorseBreaking, false);
   } else if (state_ != kHorseIdle && state_ != kHorseRearing) {
     Rear();
   }

@@ -28,7 +28,6 @@
 namespace tge {
 namespace {
 
-constexpr auto C = CommandKind::kCommand;
 constexpr int S = kCommandSetter;
 constexpr float kBloodTime = 1.2f;
 constexpr float kBloodSize = 320.0f;
@@ -78,7 +77,7 @@ std::string FormatGameClock(double gameTime) {
 
 // clang-format off
 constexpr CommandEntry<Inventory> Inventory::kCommands[] = {
-    {11000, "InventoryFadeDownPlayMovie", C, S, {kValueString128, kValueFloat}, Member<&Inventory::PlayMovieCommand>},
+    {kInventoryFadeDownPlayMovie, "InventoryFadeDownPlayMovie", C, S, {kValueString128, kValueFloat}, Member<&Inventory::PlayMovieCommand>},
 };
 
 std::span<const CommandEntry<Inventory>> Inventory::Commands() { return kCommands; }
@@ -250,25 +249,9 @@ bool Inventory::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Inventory's commands (docs/COMMANDS.md).
-constexpr CommandDoc kInventoryDocs[] = {
-    {11000, "Plays the movie Data/NAME.mpg over the whole screen, waiting till it ends or Return skips it; the number is not used."},
-};
-
-constexpr TypeDoc kInventoryType = {
-    .classId = kClassInventory,
-    .baseClassId = kClassObject,
-    .about = "The first-person player's head-up display: it finds the PlayerFPS when the game starts and each frame "
-             "it is drawn scales the health and exhaustion bars, writes the health, the right weapon's ammunition "
-             "and the game clock into its Text children, and shows a blood splash when health drops.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kInventoryDocs,
-};
-
 void RegisterInventoryCommands() {
   RegisterCommandTable<Inventory>(BuildCommandRegistry(), kClassInventory, Inventory::Commands());
-  BuildCommandRegistry().Describe(kInventoryType);
+  DescribeInventory();
   GetObjectFactory().RegisterType<Inventory>(kClassInventory);
 }
 

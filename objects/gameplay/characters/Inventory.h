@@ -26,6 +26,12 @@ class Text;
 
 class Inventory : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kInventoryFadeDownPlayMovie = 11000,
+  };
+
   static constexpr int kBloodCount = 4;
   // The clock reads 22:30:00 at game time 0.
   static constexpr double kClockStart = 81000;
@@ -87,5 +93,7 @@ class Inventory : public Object {
 std::string FormatGameClock(double gameTime);
 
 void RegisterInventoryCommands();
+// Hands the type's reference text (InventoryDocs.cpp) to the registry.
+void DescribeInventory();
 
 }  // namespace tge

@@ -39,9 +39,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
 constexpr int S = kCommandSetter;
 
 // A ground contact's normal points up more steeply than this.
@@ -81,45 +78,45 @@ float RatioOfMaximum(float value, float maximum) { return maximum > 0 ? value / 
 // clang-format off
 using F = PlayerFPS;
 constexpr CommandEntry<PlayerFPS> PlayerFPS::kCommands[] = {
-    {10250, "PlayerFPSCrouchSpeed", P, 0, {kValueFloat}, FieldSetter<&F::crouchSpeed_>, FieldGetter<&F::crouchSpeed_>},
-    {10252, "PlayerFPSWalkSpeed", P, 0, {kValueFloat}, FieldSetter<&F::walkSpeed_>, FieldGetter<&F::walkSpeed_>},
-    {10254, "PlayerFPSRunSpeed", P, 0, {kValueFloat}, FieldSetter<&F::runSpeed_>, FieldGetter<&F::runSpeed_>},
-    {10256, "PlayerFPSSprintSpeedMul", P, 0, {kValueFloat}, FieldSetter<&F::sprintSpeedFactor_>, FieldGetter<&F::sprintSpeedFactor_>},
-    {10258, "PlayerFPSRotationSpeed", P, 0, {kValueFloat}, FieldSetter<&F::rotationSpeed_>, FieldGetter<&F::rotationSpeed_>},
-    {10260, "PlayerFPSLookSpeed", P, 0, {kValueFloat}, FieldSetter<&F::lookSpeed_>, FieldGetter<&F::lookSpeed_>},
-    {10262, "PlayerFPSJumpForce", P, 0, {kValueFloat}, FieldSetter<&F::jumpForce_>, FieldGetter<&F::jumpForce_>},
-    {10264, "PlayerFPSAutoAim", P, 0, {kValueBool}, FlagSetter<&F::options_, kAutoAim>, FlagGetter<&F::options_, kAutoAim>},
-    {10266, "PlayerFPSInverseLook", P, 0, {kValueBool}, FlagSetter<&F::options_, kInverseLook>, FlagGetter<&F::options_, kInverseLook>},
-    {10268, "PlayerFPSAutoLookahead", P, 0, {kValueBool}, FlagSetter<&F::options_, kAutoLookahead>, FlagGetter<&F::options_, kAutoLookahead>},
-    {10270, "PlayerFPSAimModeHold", P, 0, {kValueBool}, FlagSetter<&F::options_, kAimModeHold>, FlagGetter<&F::options_, kAimModeHold>},
-    {10272, "PlayerFPSCrouchModeHold", P, 0, {kValueBool}, FlagSetter<&F::options_, kCrouchModeHold>, FlagGetter<&F::options_, kCrouchModeHold>},
-    {10274, "PlayerFPSVibration", P, 0, {kValueBool}, FlagSetter<&F::options_, kVibration>, FlagGetter<&F::options_, kVibration>},
-    {10276, "PlayerFPSVibrationMode", P, 0, {kValueDword}, ByteSetter<&F::options_, kVibrationModeShift>, ByteGetter<&F::options_, kVibrationModeShift>},
-    {10278, "PlayerFPSWeaponChangeMode", P, 0, {kValueDword}, ByteSetter<&F::options_, kWeaponChangeModeShift>, ByteGetter<&F::options_, kWeaponChangeModeShift>},
-    {10280, "PlayerFPSAimInRunState", P, 0, {kValueBool}, FlagSetter<&F::options_, kAimInRunState>, FlagGetter<&F::options_, kAimInRunState>},
-    {10282, "PlayerFPSHealth", P, 0, {kValueFloat}, Member<&F::SetHealthCommand>, FieldGetter<&F::health_>},
-    {10284, "PlayerFPSMaxHealth", P, 0, {kValueFloat}, FieldSetter<&F::maxHealth_>, FieldGetter<&F::maxHealth_>},
-    {10286, "PlayerFPSEndurance", P, 0, {kValueFloat}, FieldSetter<&F::endurance_>, FieldGetter<&F::endurance_>},
-    {10288, "PlayerFPSMaxEndurance", P, 0, {kValueFloat}, FieldSetter<&F::maxEndurance_>, FieldGetter<&F::maxEndurance_>},
-    {10290, "PlayerFPSVision", P, 0, {kValueFloat}, FieldSetter<&F::vision_>, FieldGetter<&F::vision_>},
-    {10292, "PlayerFPSMaxVision", P, 0, {kValueFloat}, FieldSetter<&F::maxVision_>, FieldGetter<&F::maxVision_>},
-    {10294, "PlayerFPSHearing", P, 0, {kValueFloat}, FieldSetter<&F::hearing_>, FieldGetter<&F::hearing_>},
-    {10296, "PlayerFPSMaxHearing", P, 0, {kValueFloat}, FieldSetter<&F::maxHearing_>, FieldGetter<&F::maxHearing_>},
-    {10298, "PlayerFPSExhaustion", P, 0, {kValueFloat}, FieldSetter<&F::exhaustion_>, FieldGetter<&F::exhaustion_>},
-    {10300, "PlayerFPSMaxExhaustion", P, 0, {kValueFloat}, FieldSetter<&F::maxExhaustion_>, FieldGetter<&F::maxExhaustion_>},
-    {10302, "AddPlayerFPSHealth", C, S, {kValueFloat}, Member<&F::AddHealthCommand>},
-    {10303, "PlayerFPSWalkExhaust", P, 0, {kValueFloat}, FieldSetter<&F::walkExhaust_>, FieldGetter<&F::walkExhaust_>},
-    {10305, "PlayerFPSWalkFastExhaust", P, 0, {kValueFloat}, FieldSetter<&F::walkFastExhaust_>, FieldGetter<&F::walkFastExhaust_>},
-    {10307, "PlayerFPSRunExhaust", P, 0, {kValueFloat}, FieldSetter<&F::runExhaust_>, FieldGetter<&F::runExhaust_>},
-    {10309, "PlayerFPSHandExhaust", P, 0, {kValueFloat}, FieldSetter<&F::handExhaust_>, FieldGetter<&F::handExhaust_>},
-    {10311, "PlayerFPSHandAutoRestTime", P, 0, {kValueFloat}, FieldSetter<&F::handAutoRestTime_>, FieldGetter<&F::handAutoRestTime_>},
-    {10317, "PlayerFPSActionCategoryBits", P, 0, {kValueDword}, FieldSetter<&F::actionCategoryBits_>, FieldGetter<&F::actionCategoryBits_>},
-    {10313, "PlayerFPSCurrentGroupDamage", P, 0, {kValueDword}, FieldSetter<&F::currentDamageGroup_>, FieldGetter<&F::currentDamageGroup_>},
-    {10315, "PlayerFPSGroupDamageMul", P, 0, {kValueFloat}, Member<&F::SetGroupDamageCommand>, Member<&F::GetGroupDamageCommand>},
-    {10319, "EquipLeftHand", C, S, {kValueString}, Member<&F::EquipCommand<false>>},
-    {10320, "EquipRightHand", C, S, {kValueString}, Member<&F::EquipCommand<true>>},
-    {10321, "SetLeftHandItemIconSprite", C, S, {kValueString}, Member<&F::SetIconWindowCommand<false>>},
-    {10322, "SetRightHandItemIconSprite", C, S, {kValueString}, Member<&F::SetIconWindowCommand<true>>},
+    {kSetPlayerFPSCrouchSpeed, "PlayerFPSCrouchSpeed", P, 0, {kValueFloat}, FieldSetter<&F::crouchSpeed_>, FieldGetter<&F::crouchSpeed_>},
+    {kSetPlayerFPSWalkSpeed, "PlayerFPSWalkSpeed", P, 0, {kValueFloat}, FieldSetter<&F::walkSpeed_>, FieldGetter<&F::walkSpeed_>},
+    {kSetPlayerFPSRunSpeed, "PlayerFPSRunSpeed", P, 0, {kValueFloat}, FieldSetter<&F::runSpeed_>, FieldGetter<&F::runSpeed_>},
+    {kSetPlayerFPSSprintSpeedMul, "PlayerFPSSprintSpeedMul", P, 0, {kValueFloat}, FieldSetter<&F::sprintSpeedFactor_>, FieldGetter<&F::sprintSpeedFactor_>},
+    {kSetPlayerFPSRotationSpeed, "PlayerFPSRotationSpeed", P, 0, {kValueFloat}, FieldSetter<&F::rotationSpeed_>, FieldGetter<&F::rotationSpeed_>},
+    {kSetPlayerFPSLookSpeed, "PlayerFPSLookSpeed", P, 0, {kValueFloat}, FieldSetter<&F::lookSpeed_>, FieldGetter<&F::lookSpeed_>},
+    {kSetPlayerFPSJumpForce, "PlayerFPSJumpForce", P, 0, {kValueFloat}, FieldSetter<&F::jumpForce_>, FieldGetter<&F::jumpForce_>},
+    {kSetPlayerFPSAutoAim, "PlayerFPSAutoAim", P, 0, {kValueBool}, FlagSetter<&F::options_, kAutoAim>, FlagGetter<&F::options_, kAutoAim>},
+    {kSetPlayerFPSInverseLook, "PlayerFPSInverseLook", P, 0, {kValueBool}, FlagSetter<&F::options_, kInverseLook>, FlagGetter<&F::options_, kInverseLook>},
+    {kSetPlayerFPSAutoLookahead, "PlayerFPSAutoLookahead", P, 0, {kValueBool}, FlagSetter<&F::options_, kAutoLookahead>, FlagGetter<&F::options_, kAutoLookahead>},
+    {kSetPlayerFPSAimModeHold, "PlayerFPSAimModeHold", P, 0, {kValueBool}, FlagSetter<&F::options_, kAimModeHold>, FlagGetter<&F::options_, kAimModeHold>},
+    {kSetPlayerFPSCrouchModeHold, "PlayerFPSCrouchModeHold", P, 0, {kValueBool}, FlagSetter<&F::options_, kCrouchModeHold>, FlagGetter<&F::options_, kCrouchModeHold>},
+    {kSetPlayerFPSVibration, "PlayerFPSVibration", P, 0, {kValueBool}, FlagSetter<&F::options_, kVibration>, FlagGetter<&F::options_, kVibration>},
+    {kSetPlayerFPSVibrationMode, "PlayerFPSVibrationMode", P, 0, {kValueDword}, ByteSetter<&F::options_, kVibrationModeShift>, ByteGetter<&F::options_, kVibrationModeShift>},
+    {kSetPlayerFPSWeaponChangeMode, "PlayerFPSWeaponChangeMode", P, 0, {kValueDword}, ByteSetter<&F::options_, kWeaponChangeModeShift>, ByteGetter<&F::options_, kWeaponChangeModeShift>},
+    {kSetPlayerFPSAimInRunState, "PlayerFPSAimInRunState", P, 0, {kValueBool}, FlagSetter<&F::options_, kAimInRunState>, FlagGetter<&F::options_, kAimInRunState>},
+    {kSetPlayerFPSHealth, "PlayerFPSHealth", P, 0, {kValueFloat}, Member<&F::SetHealthCommand>, FieldGetter<&F::health_>},
+    {kSetPlayerFPSMaxHealth, "PlayerFPSMaxHealth", P, 0, {kValueFloat}, FieldSetter<&F::maxHealth_>, FieldGetter<&F::maxHealth_>},
+    {kSetPlayerFPSEndurance, "PlayerFPSEndurance", P, 0, {kValueFloat}, FieldSetter<&F::endurance_>, FieldGetter<&F::endurance_>},
+    {kSetPlayerFPSMaxEndurance, "PlayerFPSMaxEndurance", P, 0, {kValueFloat}, FieldSetter<&F::maxEndurance_>, FieldGetter<&F::maxEndurance_>},
+    {kSetPlayerFPSVision, "PlayerFPSVision", P, 0, {kValueFloat}, FieldSetter<&F::vision_>, FieldGetter<&F::vision_>},
+    {kSetPlayerFPSMaxVision, "PlayerFPSMaxVision", P, 0, {kValueFloat}, FieldSetter<&F::maxVision_>, FieldGetter<&F::maxVision_>},
+    {kSetPlayerFPSHearing, "PlayerFPSHearing", P, 0, {kValueFloat}, FieldSetter<&F::hearing_>, FieldGetter<&F::hearing_>},
+    {kSetPlayerFPSMaxHearing, "PlayerFPSMaxHearing", P, 0, {kValueFloat}, FieldSetter<&F::maxHearing_>, FieldGetter<&F::maxHearing_>},
+    {kSetPlayerFPSExhaustion, "PlayerFPSExhaustion", P, 0, {kValueFloat}, FieldSetter<&F::exhaustion_>, FieldGetter<&F::exhaustion_>},
+    {kSetPlayerFPSMaxExhaustion, "PlayerFPSMaxExhaustion", P, 0, {kValueFloat}, FieldSetter<&F::maxExhaustion_>, FieldGetter<&F::maxExhaustion_>},
+    {kAddPlayerFPSHealth, "AddPlayerFPSHealth", C, S, {kValueFloat}, Member<&F::AddHealthCommand>},
+    {kSetPlayerFPSWalkExhaust, "PlayerFPSWalkExhaust", P, 0, {kValueFloat}, FieldSetter<&F::walkExhaust_>, FieldGetter<&F::walkExhaust_>},
+    {kSetPlayerFPSWalkFastExhaust, "PlayerFPSWalkFastExhaust", P, 0, {kValueFloat}, FieldSetter<&F::walkFastExhaust_>, FieldGetter<&F::walkFastExhaust_>},
+    {kSetPlayerFPSRunExhaust, "PlayerFPSRunExhaust", P, 0, {kValueFloat}, FieldSetter<&F::runExhaust_>, FieldGetter<&F::runExhaust_>},
+    {kSetPlayerFPSHandExhaust, "PlayerFPSHandExhaust", P, 0, {kValueFloat}, FieldSetter<&F::handExhaust_>, FieldGetter<&F::handExhaust_>},
+    {kSetPlayerFPSHandAutoRestTime, "PlayerFPSHandAutoRestTime", P, 0, {kValueFloat}, FieldSetter<&F::handAutoRestTime_>, FieldGetter<&F::handAutoRestTime_>},
+    {kSetPlayerFPSActionCategoryBits, "PlayerFPSActionCategoryBits", P, 0, {kValueDword}, FieldSetter<&F::actionCategoryBits_>, FieldGetter<&F::actionCategoryBits_>},
+    {kSetPlayerFPSCurrentGroupDamage, "PlayerFPSCurrentGroupDamage", P, 0, {kValueDword}, FieldSetter<&F::currentDamageGroup_>, FieldGetter<&F::currentDamageGroup_>},
+    {kSetPlayerFPSGroupDamageMul, "PlayerFPSGroupDamageMul", P, 0, {kValueFloat}, Member<&F::SetGroupDamageCommand>, Member<&F::GetGroupDamageCommand>},
+    {kEquipLeftHand, "EquipLeftHand", C, S, {kValueString}, Member<&F::EquipCommand<false>>},
+    {kEquipRightHand, "EquipRightHand", C, S, {kValueString}, Member<&F::EquipCommand<true>>},
+    {kSetLeftHandItemIconSprite, "SetLeftHandItemIconSprite", C, S, {kValueString}, Member<&F::SetIconWindowCommand<false>>},
+    {kSetRightHandItemIconSprite, "SetRightHandItemIconSprite", C, S, {kValueString}, Member<&F::SetIconWindowCommand<true>>},
     {kEventDead, "OnPlayerFPSDead", E, 0, {}},
     {kEventGetHit, "OnPlayerFPSGetHit", E, 0, {}},
 };
@@ -527,76 +524,9 @@ bool PlayerFPS::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the PlayerFPS's commands (docs/COMMANDS.md).
-constexpr const char* kFpsOff = "on or off; default off";
-constexpr const char* kFpsKept = "Kept and saved for a game's own use; the player does not read it.";
-
-constexpr CommandDoc kPlayerFPSDocs[] = {
-    {10250, "Walking speed while crouching (nothing in the player crouches by itself).", "metres per second; default 1"},
-    {10252, kFpsKept, "metres per second; default 2"},
-    {10254, "Walking speed at full input.", "metres per second; default 3.5"},
-    {10256, "Multiplies the speed while sprinting (R2; the left mouse button by default).", "factor; default 1.6"},
-    {10258, "How fast the player turns at full input.", "radians per second; default 1.8"},
-    {10260, "How fast the view pitches up and down at full input.", "radians per second; default 1.2"},
-    {10262, "The upward push of a jump (pad Circle).", "newtons; default 35"},
-    {10264, kFpsKept, kFpsOff},
-    {10266, "On: the mouse or stick looks up when pushed up.", kFpsOff},
-    {10268, "On: the view levels out while walking fast without looking.", kFpsOff},
-    {10270, "On: aiming lasts while L1 (the right mouse button) is held; off: each press toggles. Always on after a load.", "on or off; default off, on after a load"},
-    {10272, kFpsKept, kFpsOff},
-    {10274, "On: the pad vibrates on hits and shots (by PlayerFPSVibrationMode).", kFpsOff},
-    {10276, "When the pad vibrates: 1 hits and shots, 2 shots only, 3 hits only.", "0 to 3; default 0"},
-    {10278, kFpsKept, "0 to 255, kept within as a byte; default 0"},
-    {10280, kFpsKept, kFpsOff},
-    {10282, "The player's health; at 0 the player dies (OnPlayerFPSDead). Setting it above 0 revives.", "0 to PlayerFPSMaxHealth; default 100"},
-    {10284, "The most health the player can have.", "default 100"},
-    {10286, "How fast exhaustion wears off.", "per second; default 100"},
-    {10288, kFpsKept, "default 100"},
-    {10290, kFpsKept, "default 100"},
-    {10292, kFpsKept, "default 100"},
-    {10294, kFpsKept, "default 100"},
-    {10296, kFpsKept, "default 100"},
-    {10298, "How tired the player is: sprinting and being hit raise it; at its maximum the player walks at half speed and breathes hard.", "0 to PlayerFPSMaxExhaustion; default 0"},
-    {10300, "The most exhaustion.", "default 100"},
-    {10302, "Adds health (negative takes it), kept from 0 to the maximum."},
-    {10303, kFpsKept, "per second; default 0"},
-    {10305, kFpsKept, "per second; default 0"},
-    {10307, "Exhaustion gained per second while sprinting.", "per second; default 0"},
-    {10309, "Hand exhaustion gained per second while aiming (makes the crosshair wobble).", "per second; default 0"},
-    {10311, "How long a ready weapon waits before the player lowers it by itself.", "seconds; default 3600"},
-    {10313, "Which damage group PlayerFPSGroupDamageMul sets and reads.", "0 to 31; default 0"},
-    {10315, "The damage factor of the current damage group.", "factor; default 1"},
-    {10317, "The category bits of the player's use sphere (0.8 m ahead, 0.4 m round), by which triggers and objects notice the use key.", "32 bits; default 0"},
-    {10319, "Takes the item of that name from the Items child into the left hand."},
-    {10320, "Takes the item (a Weapon) of that name from the Items child into the right hand."},
-    {10321, "Names a Window (by path) that shows the left item's icon."},
-    {10322, "Names a Window (by path) that shows the right item's icon."},
-    {10323, "Raised once when the player's health reaches 0."},
-    {10324, "Raised when the player is hit or lands hard."},
-};
-
-constexpr TypeDoc kPlayerFPSType = {
-    .classId = kClassPlayerFPS,
-    .baseClassId = kClassObject,
-    .about = "The first-person player: an upright capsule body steered by player 0's actions, with a camera and two "
-             "hands for items. Walking rides on its ground contacts, so it needs ground with collision (a Space's "
-             "collision or a body). It activates its own camera (the Camera under LookBase) at start, even while "
-             "stopped: see GAME_RULES.md for the camera and the keys. Keyboard and mouse by default: Up arrow "
-             "forward, S back, A and D step aside, the mouse turns and looks, the left button fires (and sprints), "
-             "the right button aims, C pushes with a magnet, Escape starts /Inventory/FadeDownGoToMenu. Jump and "
-             "use are the pad's Circle and Cross, with no key by default.",
-    .initialize = "Needed for a PlayerFPS a game makes: gives it its own transform, a body (a capsule of radius 0.6 "
-                  "and length 1 standing 1 above its feet, collision bits 2, category bits 7) and its children: "
-                  "AmmunitionPool, Items, Look (at eye height 1.6) with LookBase, PlayerSpeaker, Camera, L_Hand and "
-                  "R_Hand.",
-    .events = "OnPlayerFPSGetHit and OnPlayerFPSDead. Its speaker plays the entries JumpStart, JumpLand, GetHit0 to "
-              "GetHit3, N_Forward, R_Forward, Breath1 and Breath2 when it has them.",
-    .commands = kPlayerFPSDocs,
-};
-
 void RegisterPlayerFPSCommands() {
   RegisterCommandTable<PlayerFPS>(BuildCommandRegistry(), kClassPlayerFPS, PlayerFPS::Commands());
-  BuildCommandRegistry().Describe(kPlayerFPSType);
+  DescribePlayerFPS();
   GetObjectFactory().RegisterType<PlayerFPS>(kClassPlayerFPS);
 }
 

@@ -57,6 +57,84 @@ struct PlayerFPSInput {
 
 class PlayerFPS : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetPlayerFPSCrouchSpeed = 10250,
+    kGetPlayerFPSCrouchSpeed = 10251,
+    kSetPlayerFPSWalkSpeed = 10252,
+    kGetPlayerFPSWalkSpeed = 10253,
+    kSetPlayerFPSRunSpeed = 10254,
+    kGetPlayerFPSRunSpeed = 10255,
+    kSetPlayerFPSSprintSpeedMul = 10256,
+    kGetPlayerFPSSprintSpeedMul = 10257,
+    kSetPlayerFPSRotationSpeed = 10258,
+    kGetPlayerFPSRotationSpeed = 10259,
+    kSetPlayerFPSLookSpeed = 10260,
+    kGetPlayerFPSLookSpeed = 10261,
+    kSetPlayerFPSJumpForce = 10262,
+    kGetPlayerFPSJumpForce = 10263,
+    kSetPlayerFPSAutoAim = 10264,
+    kGetPlayerFPSAutoAim = 10265,
+    kSetPlayerFPSInverseLook = 10266,
+    kGetPlayerFPSInverseLook = 10267,
+    kSetPlayerFPSAutoLookahead = 10268,
+    kGetPlayerFPSAutoLookahead = 10269,
+    kSetPlayerFPSAimModeHold = 10270,
+    kGetPlayerFPSAimModeHold = 10271,
+    kSetPlayerFPSCrouchModeHold = 10272,
+    kGetPlayerFPSCrouchModeHold = 10273,
+    kSetPlayerFPSVibration = 10274,
+    kGetPlayerFPSVibration = 10275,
+    kSetPlayerFPSVibrationMode = 10276,
+    kGetPlayerFPSVibrationMode = 10277,
+    kSetPlayerFPSWeaponChangeMode = 10278,
+    kGetPlayerFPSWeaponChangeMode = 10279,
+    kSetPlayerFPSAimInRunState = 10280,
+    kGetPlayerFPSAimInRunState = 10281,
+    kSetPlayerFPSHealth = 10282,
+    kGetPlayerFPSHealth = 10283,
+    kSetPlayerFPSMaxHealth = 10284,
+    kGetPlayerFPSMaxHealth = 10285,
+    kSetPlayerFPSEndurance = 10286,
+    kGetPlayerFPSEndurance = 10287,
+    kSetPlayerFPSMaxEndurance = 10288,
+    kGetPlayerFPSMaxEndurance = 10289,
+    kSetPlayerFPSVision = 10290,
+    kGetPlayerFPSVision = 10291,
+    kSetPlayerFPSMaxVision = 10292,
+    kGetPlayerFPSMaxVision = 10293,
+    kSetPlayerFPSHearing = 10294,
+    kGetPlayerFPSHearing = 10295,
+    kSetPlayerFPSMaxHearing = 10296,
+    kGetPlayerFPSMaxHearing = 10297,
+    kSetPlayerFPSExhaustion = 10298,
+    kGetPlayerFPSExhaustion = 10299,
+    kSetPlayerFPSMaxExhaustion = 10300,
+    kGetPlayerFPSMaxExhaustion = 10301,
+    kAddPlayerFPSHealth = 10302,
+    kSetPlayerFPSWalkExhaust = 10303,
+    kGetPlayerFPSWalkExhaust = 10304,
+    kSetPlayerFPSWalkFastExhaust = 10305,
+    kGetPlayerFPSWalkFastExhaust = 10306,
+    kSetPlayerFPSRunExhaust = 10307,
+    kGetPlayerFPSRunExhaust = 10308,
+    kSetPlayerFPSHandExhaust = 10309,
+    kGetPlayerFPSHandExhaust = 10310,
+    kSetPlayerFPSHandAutoRestTime = 10311,
+    kGetPlayerFPSHandAutoRestTime = 10312,
+    kSetPlayerFPSCurrentGroupDamage = 10313,
+    kGetPlayerFPSCurrentGroupDamage = 10314,
+    kSetPlayerFPSGroupDamageMul = 10315,
+    kGetPlayerFPSGroupDamageMul = 10316,
+    kSetPlayerFPSActionCategoryBits = 10317,
+    kGetPlayerFPSActionCategoryBits = 10318,
+    kEquipLeftHand = 10319,
+    kEquipRightHand = 10320,
+    kSetLeftHandItemIconSprite = 10321,
+    kSetRightHandItemIconSprite = 10322,
+  };
+
   // Option bits; the vibration mode and weapon change mode bytes follow in
   // bits 8-15 and 16-23 of the same word.
   static constexpr std::uint32_t kAutoAim = 0x1;
@@ -288,5 +366,7 @@ PlayerFPS* GetCurrentPlayerFPS();
 float RatioOfMaximum(float value, float maximum);
 
 void RegisterPlayerFPSCommands();
+// Hands the type's reference text (PlayerFPSDocs.cpp) to the registry.
+void DescribePlayerFPS();
 
 }  // namespace tge

@@ -20,8 +20,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
 constexpr int S = kCommandSetter;
 constexpr float kMarkSize = 8.0f;
 constexpr float kMarkDepth = -2.0f;
@@ -40,12 +38,12 @@ Object* FromRoot(Object& self, const std::string& path) {
 // clang-format off
 using R = PlayerRadar;
 constexpr CommandEntry<PlayerRadar> PlayerRadar::kCommands[] = {
-    {20500, "PlayerRadarSprite", P, 0, {kValueString}, Member<&R::ForwardCommand<6542>>, Member<&R::ForwardCommand<6543>>},
-    {20502, "PlayerRadarObjectSprite", P, 0, {kValueString}, Member<&R::SetObjectSpriteCommand>, FieldGetter<&R::objectSpriteName_>},
-    {20506, "PlayerRadarPlayer", P, 0, {kValueString}, Member<&R::SetPlayerCommand>},
-    {20508, "AddPlayerRadarObject", C, S, {kValueString}, Member<&R::AddObjectCommand>},
-    {20509, "RemovePlayerRadarObject", C, S, {kValueString}, Member<&R::RemoveObjectCommand>},
-    {20504, "PlayerRadarRange", P, 0, {kValueFloat}, FieldSetter<&R::range_>, FieldGetter<&R::range_>},
+    {kSetPlayerRadarSprite, "PlayerRadarSprite", P, 0, {kValueString}, Member<&R::ForwardCommand<6542>>, Member<&R::ForwardCommand<6543>>},
+    {kSetPlayerRadarObjectSprite, "PlayerRadarObjectSprite", P, 0, {kValueString}, Member<&R::SetObjectSpriteCommand>, FieldGetter<&R::objectSpriteName_>},
+    {kSetPlayerRadarPlayer, "PlayerRadarPlayer", P, 0, {kValueString}, Member<&R::SetPlayerCommand>},
+    {kAddPlayerRadarObject, "AddPlayerRadarObject", C, S, {kValueString}, Member<&R::AddObjectCommand>},
+    {kRemovePlayerRadarObject, "RemovePlayerRadarObject", C, S, {kValueString}, Member<&R::RemoveObjectCommand>},
+    {kSetPlayerRadarRange, "PlayerRadarRange", P, 0, {kValueFloat}, FieldSetter<&R::range_>, FieldGetter<&R::range_>},
 };
 
 std::span<const CommandEntry<PlayerRadar>> PlayerRadar::Commands() { return kCommands; }
@@ -140,29 +138,9 @@ bool PlayerRadar::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the PlayerRadar's commands (docs/COMMANDS.md).
-constexpr CommandDoc kPlayerRadarDocs[] = {
-    {20500, "The radar's backdrop (WindowSprite).", "resource name; default empty"},
-    {20502, "The sprite drawn for each tracked object.", "resource name; default empty"},
-    {20504, "How far from the player tracked objects show.", "metres; default 20"},
-    {20506, "The player the radar centres on, by path (set only; reads back nothing).", "object path; default none"},
-    {20508, "Tracks an object (by path) on the radar."},
-    {20509, "Stops tracking an object (by path)."},
-};
-
-constexpr TypeDoc kPlayerRadarType = {
-    .classId = kClassPlayerRadar,
-    .baseClassId = kClassWindow,
-    .about = "A HUD widget that shows inside its window a small sprite for each tracked object within range of a "
-             "player, turned so that the player's camera heading points up.",
-    .initialize = "As Window's: its own transform at (0, 0, 1).",
-    .events = "None.",
-    .commands = kPlayerRadarDocs,
-};
-
 void RegisterPlayerRadarCommands() {
   RegisterCommandTable<PlayerRadar>(BuildCommandRegistry(), kClassPlayerRadar, PlayerRadar::Commands());
-  BuildCommandRegistry().Describe(kPlayerRadarType);
+  DescribePlayerRadar();
   GetObjectFactory().RegisterType<PlayerRadar>(kClassPlayerRadar);
 }
 

@@ -22,6 +22,21 @@ class Camera;
 
 class PlayerRadar : public Window {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetPlayerRadarSprite = 20500,
+    kGetPlayerRadarSprite = 20501,
+    kSetPlayerRadarObjectSprite = 20502,
+    kGetPlayerRadarObjectSprite = 20503,
+    kSetPlayerRadarRange = 20504,
+    kGetPlayerRadarRange = 20505,
+    kSetPlayerRadarPlayer = 20506,
+    kGetPlayerRadarPlayer = 20507,
+    kAddPlayerRadarObject = 20508,
+    kRemovePlayerRadarObject = 20509,
+  };
+
   static std::span<const CommandEntry<PlayerRadar>> Commands();
   static const CommandEntry<PlayerRadar> kCommands[];
 
@@ -55,5 +70,7 @@ class PlayerRadar : public Window {
 };
 
 void RegisterPlayerRadarCommands();
+// Hands the type's reference text (PlayerRadarDocs.cpp) to the registry.
+void DescribePlayerRadar();
 
 }  // namespace tge

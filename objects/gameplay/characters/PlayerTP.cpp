@@ -18,9 +18,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
 constexpr int S = kCommandSetter;
 
 constexpr std::uint32_t kCommandLookAtObject = 26;
@@ -36,45 +33,45 @@ constexpr float kCameraYOffset = 1.0f, kCameraDistance = 3.0f;
 // clang-format off
 using T = PlayerTP;
 constexpr CommandEntry<PlayerTP> PlayerTP::kCommands[] = {
-    {12500, "PlayerTPCrouchSpeed", P, 0, {kValueFloat}, FieldSetter<&T::crouchSpeed_>, FieldGetter<&T::crouchSpeed_>},
-    {12502, "PlayerTPWalkSpeed", P, 0, {kValueFloat}, FieldSetter<&T::walkSpeed_>, FieldGetter<&T::walkSpeed_>},
-    {12504, "PlayerTPRunSpeed", P, 0, {kValueFloat}, FieldSetter<&T::runSpeed_>, FieldGetter<&T::runSpeed_>},
-    {12506, "PlayerTPJumpForce", P, 0, {kValueFloat}, FieldSetter<&T::jumpForce_>, FieldGetter<&T::jumpForce_>},
-    {12508, "PlayerTPAutoAim", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPAutoAim>, FlagGetter<&T::options_, kPlayerTPAutoAim>},
-    {12510, "PlayerTPInverseLook", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPInverseLook>, FlagGetter<&T::options_, kPlayerTPInverseLook>},
-    {12512, "PlayerTPAutoLookahead", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPAutoLookahead>, FlagGetter<&T::options_, kPlayerTPAutoLookahead>},
-    {12514, "PlayerTPAutoModeHold", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPAutoModeHold>, FlagGetter<&T::options_, kPlayerTPAutoModeHold>},
-    {12516, "PlayerTPCrouchModeHold", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPCrouchModeHold>, FlagGetter<&T::options_, kPlayerTPCrouchModeHold>},
-    {12518, "PlayerTPVibration", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPVibration>, FlagGetter<&T::options_, kPlayerTPVibration>},
-    {12520, "PlayerTPVibrationMode", P, 0, {kValueDword}, ByteSetter<&T::options_, 8>, ByteGetter<&T::options_, 8>},
-    {12522, "PlayerTPWeaponChangeMode", P, 0, {kValueDword}, ByteSetter<&T::options_, 16>, ByteGetter<&T::options_, 16>},
-    {12524, "PlayerTPIdleAnimation", P, 0, {kValueString}, Member<&T::SetAnimationNameCommand<kIdle>>, Member<&T::GetAnimationNameCommand<kIdle>>},
-    {12526, "PlayerTPWalkAnimation", P, 0, {kValueString}, Member<&T::SetAnimationNameCommand<kWalk>>, Member<&T::GetAnimationNameCommand<kWalk>>},
-    {12528, "PlayerTPRunAnimation", P, 0, {kValueString}, Member<&T::SetAnimationNameCommand<kRun>>, Member<&T::GetAnimationNameCommand<kRun>>},
-    {12530, "PlayerTPJumpAnimation", P, 0, {kValueString}, Member<&T::SetAnimationNameCommand<kJump>>, Member<&T::GetAnimationNameCommand<kJump>>},
-    {12532, "PlayerTPJumpWalkAnimation", P, 0, {kValueString}, Member<&T::SetAnimationNameCommand<kJumpWalk>>, Member<&T::GetAnimationNameCommand<kJumpWalk>>},
-    {12534, "PlayerTPJumpRunAnimation", P, 0, {kValueString}, Member<&T::SetAnimationNameCommand<kJumpRun>>, Member<&T::GetAnimationNameCommand<kJumpRun>>},
-    {12536, "PlayerTPHealth", P, 0, {kValueFloat}, FieldSetter<&T::health_>, FieldGetter<&T::health_>},
-    {12538, "PlayerTPMaxHealth", P, 0, {kValueFloat}, FieldSetter<&T::maxHealth_>, FieldGetter<&T::maxHealth_>},
-    {12540, "PlayerTPEndurance", P, 0, {kValueFloat}, FieldSetter<&T::endurance_>, FieldGetter<&T::endurance_>},
-    {12542, "PlayerTPMaxEndurance", P, 0, {kValueFloat}, FieldSetter<&T::maxEndurance_>, FieldGetter<&T::maxEndurance_>},
-    {12544, "PlayerTPVision", P, 0, {kValueFloat}, FieldSetter<&T::vision_>, FieldGetter<&T::vision_>},
-    {12546, "PlayerTPMaxVision", P, 0, {kValueFloat}, FieldSetter<&T::maxVision_>, FieldGetter<&T::maxVision_>},
-    {12548, "PlayerTPHearing", P, 0, {kValueFloat}, FieldSetter<&T::hearing_>, FieldGetter<&T::hearing_>},
-    {12550, "PlayerTPMaxHearing", P, 0, {kValueFloat}, FieldSetter<&T::maxHearing_>, FieldGetter<&T::maxHearing_>},
-    {12552, "PlayerTPExhaustion", P, 0, {kValueFloat}, FieldSetter<&T::exhaustion_>, FieldGetter<&T::exhaustion_>},
-    {12554, "PlayerTPMaxExhaustion", P, 0, {kValueFloat}, FieldSetter<&T::maxExhaustion_>, FieldGetter<&T::maxExhaustion_>},
-    {12556, "AddPlayerTPHealth", C, 0, {kValueFloat}, Member<&T::AddHealthCommand>},
-    {12557, "PlayerTPEnableAction", P, 0, {kValueBool}, Member<&T::SetEnableActionCommand>, FieldGetter<&T::enableAction_>},
-    {12559, "PlayerTPPauseMovement", P, 0, {kValueBool}, Member<&T::SetPauseMovementCommand>, FlagGetter<&T::options_, kPlayerTPPauseMovement>},
-    {12561, "PlayerTPPauseCamera", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPPauseCamera>, FlagGetter<&T::options_, kPlayerTPPauseCamera>},
-    {12563, "PlayerTPCameraCloseUp", P, 0, {kValueBool}, Member<&T::SetCameraCloseUpCommand>, FlagGetter<&T::options_, kPlayerTPCameraCloseUp>},
-    {12565, "PlayerTPCameraCloseUpDistance", P, 0, {kValueFloat}, FieldSetter<&T::closeUpDistance_>, FieldGetter<&T::closeUpDistance_>},
-    {12567, "PlayerTPPlayAnimation", C, S, {kValueString}, Member<&T::PlayAnimationCommand>},
-    {12568, "PlayerTPNextAnimation", C, S, {kValueString}, Member<&T::NextAnimationCommand>},
-    {12569, "PlayerTPEnterTransport", C, S, {kValueTreePath}, Member<&T::EnterTransportCommand>},
-    {12570, "PlayerTPExitTransport", C, S, {}, Member<&T::ExitTransportCommand>},
-    {12571, "PlayerTPEnableExitTransport", P, 0, {kValueBool}, FieldSetter<&T::exitEnabled_>, FieldGetter<&T::exitEnabled_>},
+    {kSetPlayerTPCrouchSpeed, "PlayerTPCrouchSpeed", P, 0, {kValueFloat}, FieldSetter<&T::crouchSpeed_>, FieldGetter<&T::crouchSpeed_>},
+    {kSetPlayerTPWalkSpeed, "PlayerTPWalkSpeed", P, 0, {kValueFloat}, FieldSetter<&T::walkSpeed_>, FieldGetter<&T::walkSpeed_>},
+    {kSetPlayerTPRunSpeed, "PlayerTPRunSpeed", P, 0, {kValueFloat}, FieldSetter<&T::runSpeed_>, FieldGetter<&T::runSpeed_>},
+    {kSetPlayerTPJumpForce, "PlayerTPJumpForce", P, 0, {kValueFloat}, FieldSetter<&T::jumpForce_>, FieldGetter<&T::jumpForce_>},
+    {kSetPlayerTPAutoAim, "PlayerTPAutoAim", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPAutoAim>, FlagGetter<&T::options_, kPlayerTPAutoAim>},
+    {kSetPlayerTPInverseLook, "PlayerTPInverseLook", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPInverseLook>, FlagGetter<&T::options_, kPlayerTPInverseLook>},
+    {kSetPlayerTPAutoLookahead, "PlayerTPAutoLookahead", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPAutoLookahead>, FlagGetter<&T::options_, kPlayerTPAutoLookahead>},
+    {kSetPlayerTPAutoModeHold, "PlayerTPAutoModeHold", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPAutoModeHold>, FlagGetter<&T::options_, kPlayerTPAutoModeHold>},
+    {kSetPlayerTPCrouchModeHold, "PlayerTPCrouchModeHold", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPCrouchModeHold>, FlagGetter<&T::options_, kPlayerTPCrouchModeHold>},
+    {kSetPlayerTPVibration, "PlayerTPVibration", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPVibration>, FlagGetter<&T::options_, kPlayerTPVibration>},
+    {kSetPlayerTPVibrationMode, "PlayerTPVibrationMode", P, 0, {kValueDword}, ByteSetter<&T::options_, 8>, ByteGetter<&T::options_, 8>},
+    {kSetPlayerTPWeaponChangeMode, "PlayerTPWeaponChangeMode", P, 0, {kValueDword}, ByteSetter<&T::options_, 16>, ByteGetter<&T::options_, 16>},
+    {kSetPlayerTPIdleAnimation, "PlayerTPIdleAnimation", P, 0, {kValueString}, Member<&T::SetAnimationNameCommand<kIdle>>, Member<&T::GetAnimationNameCommand<kIdle>>},
+    {kSetPlayerTPWalkAnimation, "PlayerTPWalkAnimation", P, 0, {kValueString}, Member<&T::SetAnimationNameCommand<kWalk>>, Member<&T::GetAnimationNameCommand<kWalk>>},
+    {kSetPlayerTPRunAnimation, "PlayerTPRunAnimation", P, 0, {kValueString}, Member<&T::SetAnimationNameCommand<kRun>>, Member<&T::GetAnimationNameCommand<kRun>>},
+    {kSetPlayerTPJumpAnimation, "PlayerTPJumpAnimation", P, 0, {kValueString}, Member<&T::SetAnimationNameCommand<kJump>>, Member<&T::GetAnimationNameCommand<kJump>>},
+    {kSetPlayerTPJumpWalkAnimation, "PlayerTPJumpWalkAnimation", P, 0, {kValueString}, Member<&T::SetAnimationNameCommand<kJumpWalk>>, Member<&T::GetAnimationNameCommand<kJumpWalk>>},
+    {kSetPlayerTPJumpRunAnimation, "PlayerTPJumpRunAnimation", P, 0, {kValueString}, Member<&T::SetAnimationNameCommand<kJumpRun>>, Member<&T::GetAnimationNameCommand<kJumpRun>>},
+    {kSetPlayerTPHealth, "PlayerTPHealth", P, 0, {kValueFloat}, FieldSetter<&T::health_>, FieldGetter<&T::health_>},
+    {kSetPlayerTPMaxHealth, "PlayerTPMaxHealth", P, 0, {kValueFloat}, FieldSetter<&T::maxHealth_>, FieldGetter<&T::maxHealth_>},
+    {kSetPlayerTPEndurance, "PlayerTPEndurance", P, 0, {kValueFloat}, FieldSetter<&T::endurance_>, FieldGetter<&T::endurance_>},
+    {kSetPlayerTPMaxEndurance, "PlayerTPMaxEndurance", P, 0, {kValueFloat}, FieldSetter<&T::maxEndurance_>, FieldGetter<&T::maxEndurance_>},
+    {kSetPlayerTPVision, "PlayerTPVision", P, 0, {kValueFloat}, FieldSetter<&T::vision_>, FieldGetter<&T::vision_>},
+    {kSetPlayerTPMaxVision, "PlayerTPMaxVision", P, 0, {kValueFloat}, FieldSetter<&T::maxVision_>, FieldGetter<&T::maxVision_>},
+    {kSetPlayerTPHearing, "PlayerTPHearing", P, 0, {kValueFloat}, FieldSetter<&T::hearing_>, FieldGetter<&T::hearing_>},
+    {kSetPlayerTPMaxHearing, "PlayerTPMaxHearing", P, 0, {kValueFloat}, FieldSetter<&T::maxHearing_>, FieldGetter<&T::maxHearing_>},
+    {kSetPlayerTPExhaustion, "PlayerTPExhaustion", P, 0, {kValueFloat}, FieldSetter<&T::exhaustion_>, FieldGetter<&T::exhaustion_>},
+    {kSetPlayerTPMaxExhaustion, "PlayerTPMaxExhaustion", P, 0, {kValueFloat}, FieldSetter<&T::maxExhaustion_>, FieldGetter<&T::maxExhaustion_>},
+    {kAddPlayerTPHealth, "AddPlayerTPHealth", C, 0, {kValueFloat}, Member<&T::AddHealthCommand>},
+    {kSetPlayerTPEnableAction, "PlayerTPEnableAction", P, 0, {kValueBool}, Member<&T::SetEnableActionCommand>, FieldGetter<&T::enableAction_>},
+    {kSetPlayerTPPauseMovement, "PlayerTPPauseMovement", P, 0, {kValueBool}, Member<&T::SetPauseMovementCommand>, FlagGetter<&T::options_, kPlayerTPPauseMovement>},
+    {kSetPlayerTPPauseCamera, "PlayerTPPauseCamera", P, 0, {kValueBool}, FlagSetter<&T::options_, kPlayerTPPauseCamera>, FlagGetter<&T::options_, kPlayerTPPauseCamera>},
+    {kSetPlayerTPCameraCloseUp, "PlayerTPCameraCloseUp", P, 0, {kValueBool}, Member<&T::SetCameraCloseUpCommand>, FlagGetter<&T::options_, kPlayerTPCameraCloseUp>},
+    {kSetPlayerTPCameraCloseUpDistance, "PlayerTPCameraCloseUpDistance", P, 0, {kValueFloat}, FieldSetter<&T::closeUpDistance_>, FieldGetter<&T::closeUpDistance_>},
+    {kPlayerTPPlayAnimation, "PlayerTPPlayAnimation", C, S, {kValueString}, Member<&T::PlayAnimationCommand>},
+    {kPlayerTPNextAnimation, "PlayerTPNextAnimation", C, S, {kValueString}, Member<&T::NextAnimationCommand>},
+    {kPlayerTPEnterTransport, "PlayerTPEnterTransport", C, S, {kValueTreePath}, Member<&T::EnterTransportCommand>},
+    {kPlayerTPExitTransport, "PlayerTPExitTransport", C, S, {}, Member<&T::ExitTransportCommand>},
+    {kSetPlayerTPEnableExitTransport, "PlayerTPEnableExitTransport", P, 0, {kValueBool}, FieldSetter<&T::exitEnabled_>, FieldGetter<&T::exitEnabled_>},
     {kEventEnableExitTransport, "OnPlayerTPEnableExitTransport", E, 0, {}},
     {kEventDisableExitTransport, "OnPlayerTPDisableExitTransport", E, 0, {}},
     {kEventRefuseExitTransport, "OnPlayerTPRefuseExitTransport", E, 0, {}},
@@ -316,75 +313,9 @@ bool PlayerTP::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the PlayerTP's commands (docs/COMMANDS.md).
-constexpr const char* kTpOff = "on or off; default off";
-constexpr const char* kTpKept = "Kept and saved for a game's own use; the player does not read it.";
-
-constexpr CommandDoc kPlayerTPDocs[] = {
-    {12500, kTpKept, "default 8"},
-    {12502, "Kept and saved; the walk's speed comes from the Walk animation's root motion.", "default 12"},
-    {12504, "Kept and saved; the run's speed comes from the Run animation's root motion.", "default 18"},
-    {12506, "Kept and saved; the jump has its own push.", "default 25"},
-    {12508, kTpKept, kTpOff},
-    {12510, kTpKept, kTpOff},
-    {12512, kTpKept, kTpOff},
-    {12514, kTpKept, kTpOff},
-    {12516, kTpKept, kTpOff},
-    {12518, kTpKept, kTpOff},
-    {12520, kTpKept, "0 to 255, kept within as a byte; default 0"},
-    {12522, kTpKept, "0 to 255, kept within as a byte; default 0"},
-    {12524, "The SkinMesh animation played standing still.", "animation name; default Idle"},
-    {12526, "The animation played walking (its root motion moves the player).", "animation name; default Walk"},
-    {12528, "The animation played running (input above 0.8, Shift held).", "animation name; default Run"},
-    {12530, "The animation of a standing jump (Space).", "animation name; default Jump"},
-    {12532, "The animation of a jump while walking.", "animation name; default JumpWalk"},
-    {12534, "The animation of a jump while running.", "animation name; default JumpRun"},
-    {12536, "The player's health.", "default 1"},
-    {12538, "The most health.", "default 1"},
-    {12540, kTpKept, "default 1"},
-    {12542, kTpKept, "default 1"},
-    {12544, kTpKept, "default 1"},
-    {12546, kTpKept, "default 1"},
-    {12548, kTpKept, "default 1"},
-    {12550, kTpKept, "default 1"},
-    {12552, kTpKept, "default 0"},
-    {12554, kTpKept, "default 1"},
-    {12556, "Adds health (negative takes it), kept from 0 to the maximum."},
-    {12557, "On: releasing the use key (E, the left mouse button, pad Cross) lets triggers and objects notice the player's use geometry. Ignored while riding.", "on or off; default on"},
-    {12559, "On: the player ignores its movement keys (a cut scene).", kTpOff},
-    {12561, "On: the mouse no longer turns the camera round the player.", kTpOff},
-    {12563, "On: the camera comes close (to PlayerTPCameraCloseUpDistance); off: back to its own distance.", kTpOff},
-    {12565, "How near the close-up camera stands.", "metres; default 1.8"},
-    {12567, "Plays a SkinMesh animation once at once, then goes back to Idle; movement waits for it."},
-    {12568, "Queues a SkinMesh animation after the one playing."},
-    {12569, "Mounts a Vehicle or Horse (by path) that has a child PlayerPosition."},
-    {12570, "Dismounts the transport being ridden."},
-    {12571, "Off: the right mouse button cannot dismount (OnPlayerTPRefuseExitTransport instead).", "on or off; default on"},
-    {12573, "Raise it (from the transport's scripts) to allow dismounting."},
-    {12574, "Raise it to forbid dismounting."},
-    {12575, "Raised when the right mouse button asks to dismount but dismounting is not allowed."},
-    {12576, "Raised when the player starts mounting."},
-    {12577, "Raised when the player has dismounted."},
-};
-
-constexpr TypeDoc kPlayerTPType = {
-    .classId = kClassPlayerTP,
-    .baseClassId = kClassObject,
-    .about = "The third-person player: an upright capsule body walked by its SkinMesh's animations (their root "
-             "motion), with a follow camera that orbits it, jumps, door opening and riding a Vehicle or Horse. "
-             "Keyboard and mouse: W, A, S, D walk relative to the camera (Shift runs), Space jumps, the mouse turns "
-             "and tilts the camera, E, the left mouse button or pad Cross use (open a door in reach), the right "
-             "button dismounts. It reads those keys directly, not through remappable actions; the pad's right stick "
-             "turns the camera. See GAME_RULES.md.",
-    .initialize = "Needed for a PlayerTP a game makes: the same capsule body as a PlayerFPS, and the children "
-                  "SkinMesh, PlayerSpeaker, Camera (a follow camera 3 behind and 1 above), Items and CameraTarget.",
-    .events = "OnPlayerTPEnterTransport, OnPlayerTPExitTransport and OnPlayerTPRefuseExitTransport.",
-    .commands = kPlayerTPDocs,
-};
-
 void RegisterPlayerTPCommands() {
   RegisterCommandTable<PlayerTP>(BuildCommandRegistry(), kClassPlayerTP, PlayerTP::Commands());
-  BuildCommandRegistry().Describe(kPlayerTPType);
+  DescribePlayerTP();
   GetObjectFactory().RegisterType<PlayerTP>(kClassPlayerTP);
 }
 

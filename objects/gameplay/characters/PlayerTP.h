@@ -62,6 +62,84 @@ inline constexpr std::uint32_t kPlayerTPCameraCloseUp = 0x4000000;
 
 class PlayerTP : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetPlayerTPCrouchSpeed = 12500,
+    kGetPlayerTPCrouchSpeed = 12501,
+    kSetPlayerTPWalkSpeed = 12502,
+    kGetPlayerTPWalkSpeed = 12503,
+    kSetPlayerTPRunSpeed = 12504,
+    kGetPlayerTPRunSpeed = 12505,
+    kSetPlayerTPJumpForce = 12506,
+    kGetPlayerTPJumpForce = 12507,
+    kSetPlayerTPAutoAim = 12508,
+    kGetPlayerTPAutoAim = 12509,
+    kSetPlayerTPInverseLook = 12510,
+    kGetPlayerTPInverseLook = 12511,
+    kSetPlayerTPAutoLookahead = 12512,
+    kGetPlayerTPAutoLookahead = 12513,
+    kSetPlayerTPAutoModeHold = 12514,
+    kGetPlayerTPAutoModeHold = 12515,
+    kSetPlayerTPCrouchModeHold = 12516,
+    kGetPlayerTPCrouchModeHold = 12517,
+    kSetPlayerTPVibration = 12518,
+    kGetPlayerTPVibration = 12519,
+    kSetPlayerTPVibrationMode = 12520,
+    kGetPlayerTPVibrationMode = 12521,
+    kSetPlayerTPWeaponChangeMode = 12522,
+    kGetPlayerTPWeaponChangeMode = 12523,
+    kSetPlayerTPIdleAnimation = 12524,
+    kGetPlayerTPIdleAnimation = 12525,
+    kSetPlayerTPWalkAnimation = 12526,
+    kGetPlayerTPWalkAnimation = 12527,
+    kSetPlayerTPRunAnimation = 12528,
+    kGetPlayerTPRunAnimation = 12529,
+    kSetPlayerTPJumpAnimation = 12530,
+    kGetPlayerTPJumpAnimation = 12531,
+    kSetPlayerTPJumpWalkAnimation = 12532,
+    kGetPlayerTPJumpWalkAnimation = 12533,
+    kSetPlayerTPJumpRunAnimation = 12534,
+    kGetPlayerTPJumpRunAnimation = 12535,
+    kSetPlayerTPHealth = 12536,
+    kGetPlayerTPHealth = 12537,
+    kSetPlayerTPMaxHealth = 12538,
+    kGetPlayerTPMaxHealth = 12539,
+    kSetPlayerTPEndurance = 12540,
+    kGetPlayerTPEndurance = 12541,
+    kSetPlayerTPMaxEndurance = 12542,
+    kGetPlayerTPMaxEndurance = 12543,
+    kSetPlayerTPVision = 12544,
+    kGetPlayerTPVision = 12545,
+    kSetPlayerTPMaxVision = 12546,
+    kGetPlayerTPMaxVision = 12547,
+    kSetPlayerTPHearing = 12548,
+    kGetPlayerTPHearing = 12549,
+    kSetPlayerTPMaxHearing = 12550,
+    kGetPlayerTPMaxHearing = 12551,
+    kSetPlayerTPExhaustion = 12552,
+    kGetPlayerTPExhaustion = 12553,
+    kSetPlayerTPMaxExhaustion = 12554,
+    kGetPlayerTPMaxExhaustion = 12555,
+    kAddPlayerTPHealth = 12556,
+    kSetPlayerTPEnableAction = 12557,
+    kGetPlayerTPEnableAction = 12558,
+    kSetPlayerTPPauseMovement = 12559,
+    kGetPlayerTPPauseMovement = 12560,
+    kSetPlayerTPPauseCamera = 12561,
+    kGetPlayerTPPauseCamera = 12562,
+    kSetPlayerTPCameraCloseUp = 12563,
+    kGetPlayerTPCameraCloseUp = 12564,
+    kSetPlayerTPCameraCloseUpDistance = 12565,
+    kGetPlayerTPCameraCloseUpDistance = 12566,
+    kPlayerTPPlayAnimation = 12567,
+    kPlayerTPNextAnimation = 12568,
+    kPlayerTPEnterTransport = 12569,
+    kPlayerTPExitTransport = 12570,
+    kSetPlayerTPEnableExitTransport = 12571,
+    kGetPlayerTPEnableExitTransport = 12572,
+  };
+
   static constexpr int kEventEnableExitTransport = 12573;
   static constexpr int kEventDisableExitTransport = 12574;
   static constexpr int kEventRefuseExitTransport = 12575;
@@ -187,5 +265,7 @@ class PlayerTP : public Object {
 };
 
 void RegisterPlayerTPCommands();
+// Hands the type's reference text (PlayerTPDocs.cpp) to the registry.
+void DescribePlayerTP();
 
 }  // namespace tge

@@ -26,8 +26,6 @@ namespace {
 
 using SP = SpawnPoint;
 using Entry = SpawnObjectEntry;
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
 constexpr int kOwn = kCommandTypeOwn;
 
 constexpr int kEventActionStart = 75;
@@ -56,26 +54,26 @@ struct SpawnPick {
 
 // clang-format off
 constexpr CommandEntry<SpawnPoint> SpawnPoint::kCommands[] = {
-    {3750, "SpawnPointMaxSpawnCount", P, 0, {kValueDword}, FieldSetter<&SP::maxSpawnCount_>, FieldGetter<&SP::maxSpawnCount_>},
-    {3752, "SpawnPointCurrentSpawnCount", P, 0, {kValueDword}, FieldSetter<&SP::currentSpawnCount_>, FieldGetter<&SP::currentSpawnCount_>},
-    {3754, "SpawnPointMinSpawnTime", P, 0, {kValueFloat}, FieldSetter<&SP::minSpawnTime_>, FieldGetter<&SP::minSpawnTime_>},
-    {3756, "SpawnPointUseSpawnBox", P, 0, {kValueBool}, LowBitFlagSetter<&SP::spawnFlags_, kUseSpawnBox>, FlagGetter<&SP::spawnFlags_, kUseSpawnBox>},
-    {3758, "SpawnPointSpawnBox", P, 0, {kValueVector3}, FieldSetter<&SP::spawnBox_>, FieldGetter<&SP::spawnBox_>},
-    {3760, "SpawnPointUseExternSpawnPoint", P, 0, {kValueBool}, LowBitFlagSetter<&SP::spawnFlags_, kUseExternSpawnPoint>, FlagGetter<&SP::spawnFlags_, kUseExternSpawnPoint>},
-    {3762, "SpawnPointExternSpawnPoint", P, 0, {kValueString}, FieldSetter<&SP::externSpawnPoint_>, FieldGetter<&SP::externSpawnPoint_>},
-    {3764, "SpawnPointUseChildrenAsSpawnPoints", P, 0, {kValueBool}, LowBitFlagSetter<&SP::spawnFlags_, kUseChildrenAsSpawnPoints>, FlagGetter<&SP::spawnFlags_, kUseChildrenAsSpawnPoints>},
-    {3766, "SpawnPointSpawnOnFirstTimeDrawn", P, 0, {kValueBool}, LowBitFlagSetter<&SP::spawnFlags_, kSpawnOnFirstTimeDrawn>, FlagGetter<&SP::spawnFlags_, kSpawnOnFirstTimeDrawn>},
-    {3768, "SpawnPointSpawnInSpace", P, 0, {kValueBool}, LowBitFlagSetter<&SP::spawnFlags_, kSpawnInSpace>, FlagGetter<&SP::spawnFlags_, kSpawnInSpace>},
-    {3770, "SpawnPointSpawnInPlayerSpace", P, 0, {kValueBool}, LowBitFlagSetter<&SP::spawnFlags_, kSpawnInPlayerSpace>, FlagGetter<&SP::spawnFlags_, kSpawnInPlayerSpace>},
-    {3772, "SpawnPointSpawnProbability", P, 0, {kValueBool}, FieldSetter<&SP::spawnProbability_>, FieldGetter<&SP::spawnProbability_>},
-    {3774, "AddSpawnPointObject", C, kOwn, {}, Member<&SP::AddObjectCommand>},
-    {3775, "DeleteSpawnPointObject", C, kOwn, {}, Member<&SP::DeleteObjectCommand>},
-    {3776, "SetSpawnPointObjectList", C, kOwn, {kValueDword}, Member<&SP::SetObjectListCommand>},
-    {3777, "GetSpawnPointObjectList", C, kOwn | kCommandObjectBlock, {kValueDword}, Member<&SP::GetObjectListCommand>},
-    {3778, "SpawnPointObjectPath", P, 0, {kValueString}, Member<&SP::SetEntryField<&Entry::path>>, Member<&SP::GetEntryField<&Entry::path>>},
-    {3780, "SpawnPointObjectRandWeight", P, 0, {kValueDword}, Member<&SP::SetEntryField<&Entry::randWeight>>, Member<&SP::GetEntryField<&Entry::randWeight>>},
-    {3782, "SpawnPointObjectMaxSpawnCount", P, 0, {kValueDword}, Member<&SP::SetEntryField<&Entry::maxSpawnCount>>, Member<&SP::GetEntryField<&Entry::maxSpawnCount>>},
-    {3784, "SpawnObject", C, kCommandSetter, {}, Member<&SP::SpawnObjectCommand>},
+    {kSetSpawnPointMaxSpawnCount, "SpawnPointMaxSpawnCount", P, 0, {kValueDword}, FieldSetter<&SP::maxSpawnCount_>, FieldGetter<&SP::maxSpawnCount_>},
+    {kSetSpawnPointCurrentSpawnCount, "SpawnPointCurrentSpawnCount", P, 0, {kValueDword}, FieldSetter<&SP::currentSpawnCount_>, FieldGetter<&SP::currentSpawnCount_>},
+    {kSetSpawnPointMinSpawnTime, "SpawnPointMinSpawnTime", P, 0, {kValueFloat}, FieldSetter<&SP::minSpawnTime_>, FieldGetter<&SP::minSpawnTime_>},
+    {kSetSpawnPointUseSpawnBox, "SpawnPointUseSpawnBox", P, 0, {kValueBool}, LowBitFlagSetter<&SP::spawnFlags_, kUseSpawnBox>, FlagGetter<&SP::spawnFlags_, kUseSpawnBox>},
+    {kSetSpawnPointSpawnBox, "SpawnPointSpawnBox", P, 0, {kValueVector3}, FieldSetter<&SP::spawnBox_>, FieldGetter<&SP::spawnBox_>},
+    {kSetSpawnPointUseExternSpawnPoint, "SpawnPointUseExternSpawnPoint", P, 0, {kValueBool}, LowBitFlagSetter<&SP::spawnFlags_, kUseExternSpawnPoint>, FlagGetter<&SP::spawnFlags_, kUseExternSpawnPoint>},
+    {kSetSpawnPointExternSpawnPoint, "SpawnPointExternSpawnPoint", P, 0, {kValueString}, FieldSetter<&SP::externSpawnPoint_>, FieldGetter<&SP::externSpawnPoint_>},
+    {kSetSpawnPointUseChildrenAsSpawnPoints, "SpawnPointUseChildrenAsSpawnPoints", P, 0, {kValueBool}, LowBitFlagSetter<&SP::spawnFlags_, kUseChildrenAsSpawnPoints>, FlagGetter<&SP::spawnFlags_, kUseChildrenAsSpawnPoints>},
+    {kSetSpawnPointSpawnOnFirstTimeDrawn, "SpawnPointSpawnOnFirstTimeDrawn", P, 0, {kValueBool}, LowBitFlagSetter<&SP::spawnFlags_, kSpawnOnFirstTimeDrawn>, FlagGetter<&SP::spawnFlags_, kSpawnOnFirstTimeDrawn>},
+    {kSetSpawnPointSpawnInSpace, "SpawnPointSpawnInSpace", P, 0, {kValueBool}, LowBitFlagSetter<&SP::spawnFlags_, kSpawnInSpace>, FlagGetter<&SP::spawnFlags_, kSpawnInSpace>},
+    {kSetSpawnPointSpawnInPlayerSpace, "SpawnPointSpawnInPlayerSpace", P, 0, {kValueBool}, LowBitFlagSetter<&SP::spawnFlags_, kSpawnInPlayerSpace>, FlagGetter<&SP::spawnFlags_, kSpawnInPlayerSpace>},
+    {kSetSpawnPointSpawnProbability, "SpawnPointSpawnProbability", P, 0, {kValueBool}, FieldSetter<&SP::spawnProbability_>, FieldGetter<&SP::spawnProbability_>},
+    {kAddSpawnPointObject, "AddSpawnPointObject", C, kOwn, {}, Member<&SP::AddObjectCommand>},
+    {kDeleteSpawnPointObject, "DeleteSpawnPointObject", C, kOwn, {}, Member<&SP::DeleteObjectCommand>},
+    {kSetSpawnPointObjectList, "SetSpawnPointObjectList", C, kOwn, {kValueDword}, Member<&SP::SetObjectListCommand>},
+    {kGetSpawnPointObjectList, "GetSpawnPointObjectList", C, kOwn | kCommandObjectBlock, {kValueDword}, Member<&SP::GetObjectListCommand>},
+    {kSetSpawnPointObjectPath, "SpawnPointObjectPath", P, 0, {kValueString}, Member<&SP::SetEntryField<&Entry::path>>, Member<&SP::GetEntryField<&Entry::path>>},
+    {kSetSpawnPointObjectRandWeight, "SpawnPointObjectRandWeight", P, 0, {kValueDword}, Member<&SP::SetEntryField<&Entry::randWeight>>, Member<&SP::GetEntryField<&Entry::randWeight>>},
+    {kSetSpawnPointObjectMaxSpawnCount, "SpawnPointObjectMaxSpawnCount", P, 0, {kValueDword}, Member<&SP::SetEntryField<&Entry::maxSpawnCount>>, Member<&SP::GetEntryField<&Entry::maxSpawnCount>>},
+    {kSpawnObject, "SpawnObject", C, kCommandSetter, {}, Member<&SP::SpawnObjectCommand>},
 };
 
 std::span<const CommandEntry<SpawnPoint>> SpawnPoint::Commands() { return kCommands; }
@@ -308,47 +306,9 @@ bool SpawnPoint::Serialize(SerializeStream& stream) {
   });
 }
 
-// The reference text of the SpawnPoint's commands (docs/COMMANDS.md).
-constexpr const char* kSpawnOff = "on or off; default off";
-
-constexpr CommandDoc kSpawnPointDocs[] = {
-    {3750, "How many objects the spawn point makes in all.", "count; default 1"},
-    {3752, "How many it has made; set it to 0 to let it spawn again.", "count; default 0"},
-    {3754, "Kept and saved; nothing reads it.", "seconds; default 0"},
-    {3756, "On: each copy lands at a random point of SpawnPointSpawnBox round the spawn point.", kSpawnOff},
-    {3758, "The size of the random box, in the spawn point's own axes.", "metres; default 0, 0, 0"},
-    {3760, "On: the templates, limits and chance come from another spawn point (SpawnPointExternSpawnPoint).", kSpawnOff},
-    {3762, "The other spawn point, by path.", "object path; default empty"},
-    {3764, "On: a copy lands at one of the spawn point's children, picked at random.", kSpawnOff},
-    {3766, "On: the spawn point spawns when its Space is first drawn (as well as when started).", kSpawnOff},
-    {3768, "On: every copy goes into the Space (players, AI players and SimObjects always do); off: other copies become the spawn point's children.", kSpawnOff},
-    {3770, "On: copies go into the player's Space.", kSpawnOff},
-    {3772, "The chance that a spawn happens.", "percent 0 to 100; default 100"},
-    {3774, "Adds a template (path Tree Path, weight 1, at most 1 copy); select it with SetSpawnPointObjectList to set it."},
-    {3775, "Removes the selected template."},
-    {3776, "Selects template number n (from 0)."},
-    {3777, "Lists the templates' paths (code only)."},
-    {3778, "The selected template: an object of the scene (kept inactive) to copy, by path from the spawn point.", "object path; default Tree Path"},
-    {3780, "The selected template's share of the random choice; 0 never.", "weight; default 1"},
-    {3782, "How many copies of the selected template may be made.", "count; default 1"},
-    {3784, "Spawns now: copies a template picked at random into place; raises OnSpawnObject here and OnSpawn on the copy. Starting the spawn point does the same."},
-};
-
-constexpr TypeDoc kSpawnPointType = {
-    .classId = kClassSpawnPoint,
-    .baseClassId = kClassObject,
-    .about = "Makes objects in the running game by copying templates the scene already holds (kept inactive "
-             "elsewhere): a weighted list of templates with limits per template and in all, a chance, and a box or "
-             "children to place the copies. It spawns when started, when sent SpawnObject and, with "
-             "SpawnPointSpawnOnFirstTimeDrawn, when first seen. An inactive spawn point does nothing.",
-    .initialize = "Nothing.",
-    .events = "OnSpawnObject on itself and OnSpawn on the copy.",
-    .commands = kSpawnPointDocs,
-};
-
 void RegisterSpawnPointCommands() {
   RegisterCommandTable<SpawnPoint>(BuildCommandRegistry(), kClassSpawnPoint, SpawnPoint::Commands());
-  BuildCommandRegistry().Describe(kSpawnPointType);
+  DescribeSpawnPoint();
   GetObjectFactory().RegisterType<SpawnPoint>(kClassSpawnPoint);
 }
 

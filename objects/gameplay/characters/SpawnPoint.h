@@ -39,6 +39,46 @@ struct SpawnPlacement {
 
 class SpawnPoint : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetSpawnPointMaxSpawnCount = 3750,
+    kGetSpawnPointMaxSpawnCount = 3751,
+    kSetSpawnPointCurrentSpawnCount = 3752,
+    kGetSpawnPointCurrentSpawnCount = 3753,
+    kSetSpawnPointMinSpawnTime = 3754,
+    kGetSpawnPointMinSpawnTime = 3755,
+    kSetSpawnPointUseSpawnBox = 3756,
+    kGetSpawnPointUseSpawnBox = 3757,
+    kSetSpawnPointSpawnBox = 3758,
+    kGetSpawnPointSpawnBox = 3759,
+    kSetSpawnPointUseExternSpawnPoint = 3760,
+    kGetSpawnPointUseExternSpawnPoint = 3761,
+    kSetSpawnPointExternSpawnPoint = 3762,
+    kGetSpawnPointExternSpawnPoint = 3763,
+    kSetSpawnPointUseChildrenAsSpawnPoints = 3764,
+    kGetSpawnPointUseChildrenAsSpawnPoints = 3765,
+    kSetSpawnPointSpawnOnFirstTimeDrawn = 3766,
+    kGetSpawnPointSpawnOnFirstTimeDrawn = 3767,
+    kSetSpawnPointSpawnInSpace = 3768,
+    kGetSpawnPointSpawnInSpace = 3769,
+    kSetSpawnPointSpawnInPlayerSpace = 3770,
+    kGetSpawnPointSpawnInPlayerSpace = 3771,
+    kSetSpawnPointSpawnProbability = 3772,
+    kGetSpawnPointSpawnProbability = 3773,
+    kAddSpawnPointObject = 3774,
+    kDeleteSpawnPointObject = 3775,
+    kSetSpawnPointObjectList = 3776,
+    kGetSpawnPointObjectList = 3777,
+    kSetSpawnPointObjectPath = 3778,
+    kGetSpawnPointObjectPath = 3779,
+    kSetSpawnPointObjectRandWeight = 3780,
+    kGetSpawnPointObjectRandWeight = 3781,
+    kSetSpawnPointObjectMaxSpawnCount = 3782,
+    kGetSpawnPointObjectMaxSpawnCount = 3783,
+    kSpawnObject = 3784,
+  };
+
   static constexpr std::uint32_t kUseSpawnBox = 1;
   static constexpr std::uint32_t kUseExternSpawnPoint = 2;
   static constexpr std::uint32_t kUseChildrenAsSpawnPoints = 4;
@@ -102,5 +142,7 @@ class SpawnPoint : public Object {
 };
 
 void RegisterSpawnPointCommands();
+// Hands the type's reference text (SpawnPointDocs.cpp) to the registry.
+void DescribeSpawnPoint();
 
 }  // namespace tge

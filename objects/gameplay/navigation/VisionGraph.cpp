@@ -18,8 +18,6 @@
 namespace tge {
 namespace {
 
-constexpr auto C = CommandKind::kCommand;
-constexpr auto P = CommandKind::kProperty;
 constexpr int kFirstMeshVersion = 9;
 constexpr int kSpareWords = 6;
 // The least a saved point takes: an empty name, a position and a link count.
@@ -88,11 +86,11 @@ class LevelCollision {
 
 // clang-format off
 constexpr CommandEntry<VisionGraph> VisionGraph::kCommands[] = {
-    {12250, "DrawHelpers", P, 0, {kValueBool}, FieldSetter<&VisionGraph::drawHelpers_>, FieldGetter<&VisionGraph::drawHelpers_>},
+    {kSetDrawHelpers, "DrawHelpers", P, 0, {kValueBool}, FieldSetter<&VisionGraph::drawHelpers_>, FieldGetter<&VisionGraph::drawHelpers_>},
     {12254, "Vision Create", C, 0, {}, Member<&VisionGraph::CreatePointCommand>},
     {12255, "Vision Delete", C, 0, {}, Member<&VisionGraph::DeletePointCommand>},
-    {12260, "SetPosition", C, kCommandSetter, {kValueVector3}, Member<&VisionGraph::SetPointPositionCommand>},
-    {12261, "GetPosition", C, kCommandGetter, {kValueVector3}, Member<&VisionGraph::GetPointPositionCommand>},
+    {kSetPosition, "SetPosition", C, kCommandSetter, {kValueVector3}, Member<&VisionGraph::SetPointPositionCommand>},
+    {kGetPosition, "GetPosition", C, kCommandGetter, {kValueVector3}, Member<&VisionGraph::GetPointPositionCommand>},
     {12262, "Vision Connect", C, 0, {}, Member<&VisionGraph::ConnectCommand>},
     {12263, "Vision Disconnect", C, 0, {}, Member<&VisionGraph::DisconnectCommand>},
     {12264, "Calculate Vision", C, 0, {}, Member<&VisionGraph::CalculateVisionCommand>},
@@ -103,15 +101,15 @@ std::span<const CommandEntry<VisionGraph>> VisionGraph::Commands() { return kCom
 // The authoring tools' selection and listing hooks: answered, never
 // registered. A list argument is a list of strings lines are appended to.
 constexpr CommandEntry<VisionGraph> VisionGraph::kHiddenCommands[] = {
-    {12252, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::currentPoint_>},
-    {12253, "", C, 0, {kValuePointer}, Member<&VisionGraph::PointNamesCommand>},
-    {12256, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::secondPoint_>},
-    {12257, "", C, 0, {kValuePointer}, Member<&VisionGraph::PointNamesCommand>},
-    {12258, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::linkIndex_>},
-    {12259, "", C, 0, {kValuePointer}, Member<&VisionGraph::LinkNamesCommand>},
-    {12265, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::editorValue_>},
-    {12266, "", C, 0, {kValuePointer}, Member<&VisionGraph::TriangleLinesCommand>},
-    {12269, "", C, 0, {}, Member<&VisionGraph::PathTestCommand>},
+    {kUnnamed12252, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::currentPoint_>},
+    {kUnnamed12253, "", C, 0, {kValuePointer}, Member<&VisionGraph::PointNamesCommand>},
+    {kUnnamed12256, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::secondPoint_>},
+    {kUnnamed12257, "", C, 0, {kValuePointer}, Member<&VisionGraph::PointNamesCommand>},
+    {kUnnamed12258, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::linkIndex_>},
+    {kUnnamed12259, "", C, 0, {kValuePointer}, Member<&VisionGraph::LinkNamesCommand>},
+    {kUnnamed12265, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::editorValue_>},
+    {kUnnamed12266, "", C, 0, {kValuePointer}, Member<&VisionGraph::TriangleLinesCommand>},
+    {kUnnamed12269, "", C, 0, {}, Member<&VisionGraph::PathTestCommand>},
 };
 
 std::span<const CommandEntry<VisionGraph>> VisionGraph::HiddenCommands() { return kHiddenCommands; }
@@ -373,35 +371,9 @@ bool VisionGraph::SerializePoints(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the VisionGraph's commands (docs/COMMANDS.md).
-constexpr CommandDoc kVisionGraphDocs[] = {
-    {12250, "Kept and saved for the editor.", "on or off; default off"},
-    {12254, "Adds a vision point at 0, 0, 0 before the selected one (selected by id 12252 from the editor's tools)."},
-    {12255, "Removes the selected vision point."},
-    {12260, "The selected vision point's position. On a VisionGraph this name means the point, not the object: move the object with SetPositionX and the rest.", "metres; default 0, 0, 0"},
-    {12262, "Links the selected point with the second selected one, both ways."},
-    {12263, "Removes one link of the selected point."},
-    {12264, "Works out which vision points see one another through the Space's collision (builds the physics first)."},
-};
-
-constexpr TypeDoc kVisionGraphType = {
-    .classId = kClassVisionGraph,
-    .baseClassId = kClassObject,
-    .about = "The navigation data of one Space: a mesh of walkable ground on which AI players search paths, and "
-             "numbered vision points with hand-made links and worked-out lines of sight. An AIPlayer uses the first "
-             "VisionGraph of its Space, so put it under that Space. Its commands are the editor's; the graph itself "
-             "comes from the object file. A game's writer makes the mesh in C++ with the navigation mesh builder "
-             "(BuildNavMesh or BuildGridNavMesh, tools/NavMeshBuilder.h), gives it to the graph with "
-             "graph.GetMesh().SetMesh(mesh.vertices, mesh.triangles) and saves the scene; without a mesh no path is "
-             "found.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kVisionGraphDocs,
-};
-
 void RegisterVisionGraphCommands() {
   RegisterCommandTable<VisionGraph>(BuildCommandRegistry(), kClassVisionGraph, VisionGraph::Commands());
-  BuildCommandRegistry().Describe(kVisionGraphType);
+  DescribeVisionGraph();
   GetObjectFactory().RegisterType<VisionGraph>(kClassVisionGraph);
 }
 

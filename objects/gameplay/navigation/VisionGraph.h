@@ -34,6 +34,24 @@ struct VisionPoint {
 
 class VisionGraph : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetDrawHelpers = 12250,
+    kGetDrawHelpers = 12251,
+    kUnnamed12252 = 12252,
+    kUnnamed12253 = 12253,
+    kUnnamed12256 = 12256,
+    kUnnamed12257 = 12257,
+    kUnnamed12258 = 12258,
+    kUnnamed12259 = 12259,
+    kSetPosition = 12260,
+    kGetPosition = 12261,
+    kUnnamed12265 = 12265,
+    kUnnamed12266 = 12266,
+    kUnnamed12269 = 12269,
+  };
+
   static std::span<const CommandEntry<VisionGraph>> Commands();
   static const CommandEntry<VisionGraph> kCommands[];
   static std::span<const CommandEntry<VisionGraph>> HiddenCommands();
@@ -106,5 +124,7 @@ class VisionGraph : public Object {
 };
 
 void RegisterVisionGraphCommands();
+// Hands the type's reference text (VisionGraphDocs.cpp) to the registry.
+void DescribeVisionGraph();
 
 }  // namespace tge

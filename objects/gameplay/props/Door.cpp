@@ -18,17 +18,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
-
-constexpr int kEventOnDoorOpen = 9279;
-constexpr int kEventOnDoorOpened = 9280;
-constexpr int kEventOnDoorClose = 9281;
-constexpr int kEventOnDoorClosed = 9282;
-constexpr int kEventOnDoorLocked = 9285;
-constexpr std::uint32_t kCommandSetSpaceConnectionOpen = 2016;
-
 enum DoorType : std::int32_t { kTurningLeaf = 1, kSlidingLeaf = 2, kTurningPair = 3, kSlidingPair = 4 };
 
 bool Turns(std::int32_t type) { return type == kTurningLeaf || type == kTurningPair; }
@@ -45,29 +34,29 @@ Quaternion TurnedBack(const Quaternion& rotation, const Vector3& axis, float ang
 
 // clang-format off
 constexpr CommandEntry<Door> Door::kCommands[] = {
-    {9250, "DoorType", P, 0, {kValueDword}, Member<&Door::SetTypeCommand>, FieldGetter<&Door::type_>},
-    {9252, "DoorOpenTime", P, 0, {kValueFloat}, FieldSetter<&Door::openTime_>, FieldGetter<&Door::openTime_>},
-    {9254, "DoorCloseTime", P, 0, {kValueFloat}, FieldSetter<&Door::closeTime_>, FieldGetter<&Door::closeTime_>},
-    {9256, "DoorAutoCloseTime", P, 0, {kValueFloat}, FieldSetter<&Door::autoCloseTime_>, FieldGetter<&Door::autoCloseTime_>},
-    {9258, "DoorOpenOnCollision", P, 0, {kValueBool}, FlagSetter<&Door::doorFlags_, kDoorOpenOnCollision>, FlagGetter<&Door::doorFlags_, kDoorOpenOnCollision>},
-    {9260, "DoorAutoClose", P, 0, {kValueBool}, FlagSetter<&Door::doorFlags_, kDoorAutoClose>, FlagGetter<&Door::doorFlags_, kDoorAutoClose>},
-    {9262, "DoorNoAutoCloseOnCollision", P, 0, {kValueBool}, FlagSetter<&Door::doorFlags_, kDoorNoAutoCloseOnCollision>, FlagGetter<&Door::doorFlags_, kDoorNoAutoCloseOnCollision>},
-    {9264, "DoorOpenAwayFromOpener", P, 0, {kValueBool}, FlagSetter<&Door::doorFlags_, kDoorOpenAwayFromOpener>, FlagGetter<&Door::doorFlags_, kDoorOpenAwayFromOpener>},
-    {9266, "DoorLocked", P, 0, {kValueBool}, FlagSetter<&Door::doorFlags_, kDoorLocked>, FlagGetter<&Door::doorFlags_, kDoorLocked>},
-    {9268, "DoorLockGroup", P, 0, {kValueDword}, FieldSetter<&Door::lockGroup_>, FieldGetter<&Door::lockGroup_>},
-    {9270, "DoorOpenLength", P, 0, {kValueFloat}, FieldSetter<&Door::openLength_>, FieldGetter<&Door::openLength_>},
-    {9272, "DoorOpenAngle", P, 0, {kValueFloat}, FieldSetter<&Door::openAngle_>, FieldGetter<&Door::openAngle_>},
-    {9274, "DoorOpenAxis", P, 0, {kValueVector3}, FieldSetter<&Door::openAxis_>, FieldGetter<&Door::openAxis_>},
-    {9276, "DoorOpen", C, 0, {}, Member<&Door::OpenCommand>},
-    {9277, "DoorClose", C, 0, {}, Member<&Door::CloseCommand>},
-    {9278, "DoorCalculatePlacement", C, 0, {}, Member<&Door::NothingCommand>},
-    {9279, "OnDoorOpen", E, 0, {}},
-    {9280, "OnDoorOpened", E, 0, {}},
-    {9281, "OnDoorClose", E, 0, {}},
-    {9282, "OnDoorClosed", E, 0, {}},
-    {9283, "OnDoorLock", E, 0, {}},
-    {9284, "OnDoorUnlock", E, 0, {}},
-    {9285, "OnDoorLocked", E, 0, {}},
+    {kSetDoorType, "DoorType", P, 0, {kValueDword}, Member<&Door::SetTypeCommand>, FieldGetter<&Door::type_>},
+    {kSetDoorOpenTime, "DoorOpenTime", P, 0, {kValueFloat}, FieldSetter<&Door::openTime_>, FieldGetter<&Door::openTime_>},
+    {kSetDoorCloseTime, "DoorCloseTime", P, 0, {kValueFloat}, FieldSetter<&Door::closeTime_>, FieldGetter<&Door::closeTime_>},
+    {kSetDoorAutoCloseTime, "DoorAutoCloseTime", P, 0, {kValueFloat}, FieldSetter<&Door::autoCloseTime_>, FieldGetter<&Door::autoCloseTime_>},
+    {kSetDoorOpenOnCollision, "DoorOpenOnCollision", P, 0, {kValueBool}, FlagSetter<&Door::doorFlags_, kDoorOpenOnCollision>, FlagGetter<&Door::doorFlags_, kDoorOpenOnCollision>},
+    {kSetDoorAutoClose, "DoorAutoClose", P, 0, {kValueBool}, FlagSetter<&Door::doorFlags_, kDoorAutoClose>, FlagGetter<&Door::doorFlags_, kDoorAutoClose>},
+    {kSetDoorNoAutoCloseOnCollision, "DoorNoAutoCloseOnCollision", P, 0, {kValueBool}, FlagSetter<&Door::doorFlags_, kDoorNoAutoCloseOnCollision>, FlagGetter<&Door::doorFlags_, kDoorNoAutoCloseOnCollision>},
+    {kSetDoorOpenAwayFromOpener, "DoorOpenAwayFromOpener", P, 0, {kValueBool}, FlagSetter<&Door::doorFlags_, kDoorOpenAwayFromOpener>, FlagGetter<&Door::doorFlags_, kDoorOpenAwayFromOpener>},
+    {kSetDoorLocked, "DoorLocked", P, 0, {kValueBool}, FlagSetter<&Door::doorFlags_, kDoorLocked>, FlagGetter<&Door::doorFlags_, kDoorLocked>},
+    {kSetDoorLockGroup, "DoorLockGroup", P, 0, {kValueDword}, FieldSetter<&Door::lockGroup_>, FieldGetter<&Door::lockGroup_>},
+    {kSetDoorOpenLength, "DoorOpenLength", P, 0, {kValueFloat}, FieldSetter<&Door::openLength_>, FieldGetter<&Door::openLength_>},
+    {kSetDoorOpenAngle, "DoorOpenAngle", P, 0, {kValueFloat}, FieldSetter<&Door::openAngle_>, FieldGetter<&Door::openAngle_>},
+    {kSetDoorOpenAxis, "DoorOpenAxis", P, 0, {kValueVector3}, FieldSetter<&Door::openAxis_>, FieldGetter<&Door::openAxis_>},
+    {kDoorOpen, "DoorOpen", C, 0, {}, Member<&Door::OpenCommand>},
+    {kDoorClose, "DoorClose", C, 0, {}, Member<&Door::CloseCommand>},
+    {kDoorCalculatePlacement, "DoorCalculatePlacement", C, 0, {}, Member<&Door::NothingCommand>},
+    {kOnDoorOpen, "OnDoorOpen", E, 0, {}},
+    {kOnDoorOpened, "OnDoorOpened", E, 0, {}},
+    {kOnDoorClose, "OnDoorClose", E, 0, {}},
+    {kOnDoorClosed, "OnDoorClosed", E, 0, {}},
+    {kOnDoorLock, "OnDoorLock", E, 0, {}},
+    {kOnDoorUnlock, "OnDoorUnlock", E, 0, {}},
+    {kOnDoorLocked, "OnDoorLocked", E, 0, {}},
 };
 
 std::span<const CommandEntry<Door>> Door::Commands() { return kCommands; }
@@ -218,7 +207,7 @@ void Door::Open(Object* opener) {
   if (state_ != DoorState::kClosed) return;
   if ((doorFlags_ & kDoorLocked) != 0) {
     Play("Locked");
-    FireEvent(kEventOnDoorLocked, opener);
+    FireEvent(Door::kOnDoorLocked, opener);
     return;
   }
   Play("Open");
@@ -229,7 +218,7 @@ void Door::Open(Object* opener) {
   RecordClosedPlacement();
   doorTimer_ = 0;
   state_ = DoorState::kOpening;
-  if (FireEventStillHere(kEventOnDoorOpen, opener)) SetDoorwayOpen(true);
+  if (FireEventStillHere(Door::kOnDoorOpen, opener)) SetDoorwayOpen(true);
 }
 
 void Door::Close() {
@@ -242,7 +231,7 @@ void Door::Close() {
   }
   doorTimer_ = 0;
   state_ = DoorState::kClosing;
-  FireEvent(kEventOnDoorClose, nullptr);
+  FireEvent(Door::kOnDoorClose, nullptr);
 }
 
 void Door::Update() {
@@ -294,7 +283,7 @@ void Door::FinishOpening() {
   Play("Opened");
   doorTimer_ = 0;
   state_ = DoorState::kOpen;
-  FireEvent(kEventOnDoorOpened, nullptr);
+  FireEvent(Door::kOnDoorOpened, nullptr);
 }
 
 void Door::FinishClosing() {
@@ -309,7 +298,7 @@ void Door::FinishClosing() {
   }
   doorTimer_ = 0;
   state_ = DoorState::kClosed;
-  if (FireEventStillHere(kEventOnDoorClosed, nullptr)) SetDoorwayOpen(false);
+  if (FireEventStillHere(Door::kOnDoorClosed, nullptr)) SetDoorwayOpen(false);
 }
 
 void Door::Play(const char* entry) {
@@ -320,7 +309,7 @@ void Door::SetDoorwayOpen(bool open) {
   Object* parent = GetParent();
   if ((doorFlags_ & kDoorInConnectionSpace) == 0 || parent == nullptr) return;
   std::int32_t value = open ? 1 : 0;
-  parent->ExecuteCommand(kCommandSetSpaceConnectionOpen, &value);
+  parent->ExecuteCommand(Space::kSetSpaceConnectionOpen, &value);
 }
 
 int Door::HandleContact(GeometryRecord*, GeometryRecord*, ContactParameters*, int) {
@@ -345,59 +334,9 @@ bool Door::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Door's commands (docs/COMMANDS.md).
-constexpr const char* kDoorOff = "on or off; default off";
-
-constexpr CommandDoc kDoorDocs[] = {
-    {9250, "How the door moves (values below). Setting it builds the door's children: the meshes DoorFrame and Door1 (and Door2 for two leaves) and the Sound DoorSpeaker; each set adds another set, so set it once.", "1 to 4; default 0 (none)"},
-    {9252, "How long opening takes; 0 opens at once without moving the leaves.", "seconds; default 0"},
-    {9254, "How long closing takes.", "seconds; default 0"},
-    {9256, "With DoorAutoClose, how long the door stays open.", "seconds; default 0"},
-    {9258, "Kept and saved for a game's own use; the door does not open on contact by itself (use a Trigger or the player's use key).", kDoorOff},
-    {9260, "On: an open door closes by itself after DoorAutoCloseTime.", kDoorOff},
-    {9262, "On: something touching the door keeps it from closing by itself.", kDoorOff},
-    {9264, "On: a turning door opens away from whoever opens it (the camera when a script opens it).", kDoorOff},
-    {9266, "On: DoorOpen plays the speaker's Locked sound and raises OnDoorLocked instead of opening.", kDoorOff},
-    {9268, "A lock group number kept and saved for a game's own use.", "number; default 0"},
-    {9270, "How far a sliding leaf moves.", "metres; default 0"},
-    {9272, "How far a turning leaf turns.", "radians; default 0"},
-    {9274, "The axis a leaf turns about, or the direction it slides along, in the leaf's parent's space.", "default 0, 1, 0"},
-    {9276, "Opens a closed door: plays the speaker's Open sound and raises OnDoorOpen. Nothing unless closed."},
-    {9277, "Closes an open door: plays Close and raises OnDoorClose. Nothing unless open."},
-    {9278, "Does nothing (kept for the editor)."},
-    {9279, "Raised when the door starts opening; the sender is the opener (none from a script)."},
-    {9280, "Raised when the door is fully open."},
-    {9281, "Raised when the door starts closing."},
-    {9282, "Raised when the door is fully closed."},
-    {9283, "Never raised (kept for the editor)."},
-    {9284, "Never raised (kept for the editor)."},
-    {9285, "Raised when a locked door is asked to open; the sender is the opener."},
-};
-
-constexpr ValueDoc kDoorValues[] = {
-    {9250, "1", "one leaf, Door1, turning about DoorOpenAxis by DoorOpenAngle (a hinged door)"},
-    {9250, "2", "one leaf, Door1, sliding along DoorOpenAxis by DoorOpenLength"},
-    {9250, "3", "two leaves, Door1 and Door2, turning opposite ways (double doors)"},
-    {9250, "4", "two leaves sliding opposite ways"},
-};
-
-constexpr TypeDoc kDoorType = {
-    .classId = kClassDoor,
-    .baseClassId = kClassObject,
-    .about = "A scripted door: one or two leaves (the child meshes Door1 and Door2) that turn or slide over a set "
-             "time, moved by their transforms, not by physics. Give Door1 a mesh (AddMesh) and place it; give "
-             "Door1 geometry for a solid door. The child Sound DoorSpeaker plays its entries named Open, Opened, "
-             "Close, Closed and Locked when the door does so. Players open doors with their use key; a script sends "
-             "DoorOpen. A door directly inside a connection Space opens and closes that doorway with itself.",
-    .initialize = "Nothing: SetDoorType builds the children instead.",
-    .events = "OnDoorOpen, OnDoorOpened, OnDoorClose, OnDoorClosed and OnDoorLocked as it moves.",
-    .commands = kDoorDocs,
-    .values = kDoorValues,
-};
-
 void RegisterDoorCommands() {
   RegisterCommandTable<Door>(BuildCommandRegistry(), kClassDoor, Door::Commands());
-  BuildCommandRegistry().Describe(kDoorType);
+  DescribeDoor();
   GetObjectFactory().RegisterType<Door>(kClassDoor);
 }
 

@@ -35,6 +35,47 @@ inline constexpr std::uint32_t kDoorInConnectionSpace = 0x100;
 
 class Door : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetDoorType = 9250,
+    kGetDoorType = 9251,
+    kSetDoorOpenTime = 9252,
+    kGetDoorOpenTime = 9253,
+    kSetDoorCloseTime = 9254,
+    kGetDoorCloseTime = 9255,
+    kSetDoorAutoCloseTime = 9256,
+    kGetDoorAutoCloseTime = 9257,
+    kSetDoorOpenOnCollision = 9258,
+    kGetDoorOpenOnCollision = 9259,
+    kSetDoorAutoClose = 9260,
+    kGetDoorAutoClose = 9261,
+    kSetDoorNoAutoCloseOnCollision = 9262,
+    kGetDoorNoAutoCloseOnCollision = 9263,
+    kSetDoorOpenAwayFromOpener = 9264,
+    kGetDoorOpenAwayFromOpener = 9265,
+    kSetDoorLocked = 9266,
+    kGetDoorLocked = 9267,
+    kSetDoorLockGroup = 9268,
+    kGetDoorLockGroup = 9269,
+    kSetDoorOpenLength = 9270,
+    kGetDoorOpenLength = 9271,
+    kSetDoorOpenAngle = 9272,
+    kGetDoorOpenAngle = 9273,
+    kSetDoorOpenAxis = 9274,
+    kGetDoorOpenAxis = 9275,
+    kDoorOpen = 9276,
+    kDoorClose = 9277,
+    kDoorCalculatePlacement = 9278,
+    kOnDoorOpen = 9279,
+    kOnDoorOpened = 9280,
+    kOnDoorClose = 9281,
+    kOnDoorClosed = 9282,
+    kOnDoorLock = 9283,
+    kOnDoorUnlock = 9284,
+    kOnDoorLocked = 9285,
+  };
+
   static std::span<const CommandEntry<Door>> Commands();
   static const CommandEntry<Door> kCommands[];
 
@@ -104,5 +145,7 @@ class Door : public Object {
 };
 
 void RegisterDoorCommands();
+// Hands the type's reference text (DoorDocs.cpp) to the registry.
+void DescribeDoor();
 
 }  // namespace tge

@@ -12,8 +12,6 @@
 namespace tge {
 namespace {
 
-constexpr auto C = CommandKind::kCommand;
-constexpr auto P = CommandKind::kProperty;
 // The file holds the motor values before the stop values.
 constexpr std::size_t kFileOrder[] = {0, 1, 2, 6, 7, 8, 5, 4, 3};
 
@@ -22,24 +20,24 @@ constexpr std::size_t kFileOrder[] = {0, 1, 2, 6, 7, 8, 5, 4, 3};
 // clang-format off
 using J = JointBall;
 constexpr CommandEntry<JointBall> JointBall::kCommands[] = {
-    {4252, "SetJointBallCFM", C, 0, {kValueVector3}, Member<&J::SetValueCommand<0>>},
-    {4253, "GetJointBallCFM", C, 0, {kValueVector3}, Member<&J::GetValueCommand<0>>},
-    {4254, "SetJointBallLoStop", C, 0, {kValueVector3}, Member<&J::SetValueCommand<1>>},
-    {4255, "GetJointBallLoStop", C, 0, {kValueVector3}, Member<&J::GetValueCommand<1>>},
-    {4256, "SetJointBallHiStop", C, 0, {kValueVector3}, Member<&J::SetValueCommand<2>>},
-    {4257, "GetJointBallHiStop", C, 0, {kValueVector3}, Member<&J::GetValueCommand<2>>},
-    {4258, "SetJointBallStopCFM", C, 0, {kValueVector3}, Member<&J::SetValueCommand<3>>},
-    {4259, "GetJointBallStopCFM", C, 0, {kValueVector3}, Member<&J::GetValueCommand<3>>},
-    {4260, "SetJointBallStopERP", C, 0, {kValueVector3}, Member<&J::SetValueCommand<4>>},
-    {4261, "GetJointBallStopERP", C, 0, {kValueVector3}, Member<&J::GetValueCommand<4>>},
-    {4262, "SetJointBallStopBounce", C, 0, {kValueVector3}, Member<&J::SetValueCommand<5>>},
-    {4263, "GetJointBallStopBounce", C, 0, {kValueVector3}, Member<&J::GetValueCommand<5>>},
-    {4264, "SetJointBallVelocity", C, 0, {kValueVector3}, Member<&J::SetValueCommand<6>>},
-    {4265, "GetJointBallVelocity", C, 0, {kValueVector3}, Member<&J::GetValueCommand<6>>},
-    {4266, "SetJointBallMaxValocityForce", C, 0, {kValueVector3}, Member<&J::SetValueCommand<7>>},
-    {4267, "GetJointBallMaxValocityForce", C, 0, {kValueVector3}, Member<&J::GetValueCommand<7>>},
-    {4268, "SetJointBallFudgeFactor", C, 0, {kValueVector3}, Member<&J::SetValueCommand<8>>},
-    {4269, "GetJointBallFudgeFactor", C, 0, {kValueVector3}, Member<&J::GetValueCommand<8>>},
+    {kSetJointBallCFM, "SetJointBallCFM", C, 0, {kValueVector3}, Member<&J::SetValueCommand<0>>},
+    {kGetJointBallCFM, "GetJointBallCFM", C, 0, {kValueVector3}, Member<&J::GetValueCommand<0>>},
+    {kSetJointBallLoStop, "SetJointBallLoStop", C, 0, {kValueVector3}, Member<&J::SetValueCommand<1>>},
+    {kGetJointBallLoStop, "GetJointBallLoStop", C, 0, {kValueVector3}, Member<&J::GetValueCommand<1>>},
+    {kSetJointBallHiStop, "SetJointBallHiStop", C, 0, {kValueVector3}, Member<&J::SetValueCommand<2>>},
+    {kGetJointBallHiStop, "GetJointBallHiStop", C, 0, {kValueVector3}, Member<&J::GetValueCommand<2>>},
+    {kSetJointBallStopCFM, "SetJointBallStopCFM", C, 0, {kValueVector3}, Member<&J::SetValueCommand<3>>},
+    {kGetJointBallStopCFM, "GetJointBallStopCFM", C, 0, {kValueVector3}, Member<&J::GetValueCommand<3>>},
+    {kSetJointBallStopERP, "SetJointBallStopERP", C, 0, {kValueVector3}, Member<&J::SetValueCommand<4>>},
+    {kGetJointBallStopERP, "GetJointBallStopERP", C, 0, {kValueVector3}, Member<&J::GetValueCommand<4>>},
+    {kSetJointBallStopBounce, "SetJointBallStopBounce", C, 0, {kValueVector3}, Member<&J::SetValueCommand<5>>},
+    {kGetJointBallStopBounce, "GetJointBallStopBounce", C, 0, {kValueVector3}, Member<&J::GetValueCommand<5>>},
+    {kSetJointBallVelocity, "SetJointBallVelocity", C, 0, {kValueVector3}, Member<&J::SetValueCommand<6>>},
+    {kGetJointBallVelocity, "GetJointBallVelocity", C, 0, {kValueVector3}, Member<&J::GetValueCommand<6>>},
+    {kSetJointBallMaxValocityForce, "SetJointBallMaxValocityForce", C, 0, {kValueVector3}, Member<&J::SetValueCommand<7>>},
+    {kGetJointBallMaxValocityForce, "GetJointBallMaxValocityForce", C, 0, {kValueVector3}, Member<&J::GetValueCommand<7>>},
+    {kSetJointBallFudgeFactor, "SetJointBallFudgeFactor", C, 0, {kValueVector3}, Member<&J::SetValueCommand<8>>},
+    {kGetJointBallFudgeFactor, "GetJointBallFudgeFactor", C, 0, {kValueVector3}, Member<&J::GetValueCommand<8>>},
 };
 
 std::span<const CommandEntry<JointBall>> JointBall::Commands() { return kCommands; }
@@ -47,8 +45,8 @@ std::span<const CommandEntry<JointBall>> JointBall::Commands() { return kCommand
 // The axis source and insert-on-action: answered but never registered.
 using J = JointBall;
 constexpr CommandEntry<JointBall> JointBall::kHiddenCommands[] = {
-    {4250, "", P, 0, {kValueDword}, Member<&J::SetAxisCommand>, Member<&J::GetAxisCommand>},
-    {4270, "", P, 0, {kValueBool}, Member<&J::SetInsertOnActionCommand>, Member<&J::GetInsertOnActionCommand>},
+    {kSetUnnamed4250, "", P, 0, {kValueDword}, Member<&J::SetAxisCommand>, Member<&J::GetAxisCommand>},
+    {kSetUnnamed4270, "", P, 0, {kValueBool}, Member<&J::SetInsertOnActionCommand>, Member<&J::GetInsertOnActionCommand>},
 };
 
 std::span<const CommandEntry<JointBall>> JointBall::HiddenCommands() { return kHiddenCommands; }
@@ -80,32 +78,9 @@ bool JointBall::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the JointBall's commands (docs/COMMANDS.md).
-constexpr CommandDoc kJointBallDocs[] = {
-    {4252, joint_doc::kBallUnused}, {4253, joint_doc::kBallGet},
-    {4254, joint_doc::kBallUnused}, {4255, joint_doc::kBallGet},
-    {4256, joint_doc::kBallUnused}, {4257, joint_doc::kBallGet},
-    {4258, joint_doc::kBallUnused}, {4259, joint_doc::kBallGet},
-    {4260, joint_doc::kBallUnused}, {4261, joint_doc::kBallGet},
-    {4262, joint_doc::kBallUnused}, {4263, joint_doc::kBallGet},
-    {4264, joint_doc::kBallUnused}, {4265, joint_doc::kBallGet},
-    {4266, joint_doc::kBallUnused}, {4267, joint_doc::kBallGet},
-    {4268, joint_doc::kBallUnused}, {4269, joint_doc::kBallGet},
-};
-
-constexpr TypeDoc kJointBallType = {
-    .classId = kClassJointBall,
-    .baseClassId = kClassObject,
-    .about = "A ball joint between two rigid bodies (its parent's and its own or its first child's): they stay "
-             "together at the joint's position and turn freely (a chain, a rag doll's shoulder).",
-    .initialize = "Gives it its own transform in world space.",
-    .events = "None.",
-    .commands = kJointBallDocs,
-};
-
 void RegisterJointBallCommands() {
   RegisterCommandTable<JointBall>(BuildCommandRegistry(), kClassJointBall, JointBall::Commands());
-  BuildCommandRegistry().Describe(kJointBallType);
+  DescribeJointBall();
   GetObjectFactory().RegisterType<JointBall>(kClassJointBall);
 }
 

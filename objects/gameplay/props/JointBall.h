@@ -12,6 +12,33 @@ namespace tge {
 
 class JointBall : public JointObject {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetUnnamed4250 = 4250,
+    kGetUnnamed4250 = 4251,
+    kSetJointBallCFM = 4252,
+    kGetJointBallCFM = 4253,
+    kSetJointBallLoStop = 4254,
+    kGetJointBallLoStop = 4255,
+    kSetJointBallHiStop = 4256,
+    kGetJointBallHiStop = 4257,
+    kSetJointBallStopCFM = 4258,
+    kGetJointBallStopCFM = 4259,
+    kSetJointBallStopERP = 4260,
+    kGetJointBallStopERP = 4261,
+    kSetJointBallStopBounce = 4262,
+    kGetJointBallStopBounce = 4263,
+    kSetJointBallVelocity = 4264,
+    kGetJointBallVelocity = 4265,
+    kSetJointBallMaxValocityForce = 4266,
+    kGetJointBallMaxValocityForce = 4267,
+    kSetJointBallFudgeFactor = 4268,
+    kGetJointBallFudgeFactor = 4269,
+    kSetUnnamed4270 = 4270,
+    kGetUnnamed4270 = 4271,
+  };
+
   static std::span<const CommandEntry<JointBall>> Commands();
   static const CommandEntry<JointBall> kCommands[];
   static std::span<const CommandEntry<JointBall>> HiddenCommands();
@@ -43,5 +70,7 @@ class JointBall : public JointObject {
 };
 
 void RegisterJointBallCommands();
+// Hands the type's reference text (JointBallDocs.cpp) to the registry.
+void DescribeJointBall();
 
 }  // namespace tge

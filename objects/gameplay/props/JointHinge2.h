@@ -30,6 +30,39 @@ enum Hinge2Parameter : std::uint8_t {
 
 class JointHinge2 : public JointObject {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetJointHinge2CFM = 4500,
+    kGetJointHinge2CFM = 4501,
+    kSetJointHinge2LoStop = 4502,
+    kGetJointHinge2LoStop = 4503,
+    kSetJointHinge2HiStop = 4504,
+    kGetJointHinge2HiStop = 4505,
+    kSetJointHinge2StopCFM = 4506,
+    kGetJointHinge2StopCFM = 4507,
+    kSetJointHinge2StopERP = 4508,
+    kGetJointHinge2StopERP = 4509,
+    kSetJointHinge2StopBounce = 4510,
+    kGetJointHinge2StopBounce = 4511,
+    kSetJointHinge2Velocity = 4512,
+    kGetJointHinge2Velocity = 4513,
+    kSetJointHinge2MaxVelocityForce = 4514,
+    kGetJointHinge2MaxVelocityForce = 4515,
+    kSetJointHinge2FudgeFactor = 4516,
+    kGetJointHinge2FudgeFactor = 4517,
+    kSetJointHinge2CFM2 = 4518,
+    kGetJointHinge2CFM2 = 4519,
+    kSetJointHinge2Velocity2 = 4520,
+    kGetJointHinge2Velocity2 = 4521,
+    kSetJointHinge2MaxVelocityForce2 = 4522,
+    kGetJointHinge2MaxVelocityForce2 = 4523,
+    kSetJointHinge2SuspensionCFM = 4524,
+    kGetJointHinge2SuspensionCFM = 4525,
+    kSetJointHinge2SuspensionERP = 4526,
+    kGetJointHinge2SuspensionERP = 4527,
+  };
+
   static std::span<const CommandEntry<JointHinge2>> Commands();
   static const CommandEntry<JointHinge2> kCommands[];
 
@@ -47,5 +80,7 @@ class JointHinge2 : public JointObject {
 };
 
 void RegisterJointHinge2Commands();
+// Hands the type's reference text (JointHinge2Docs.cpp) to the registry.
+void DescribeJointHinge2();
 
 }  // namespace tge

@@ -11,9 +11,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-
 constexpr JointParameterSetter kSetters[] = {
     &SetUniversalCFM,     &SetUniversalLoStop,   &SetUniversalHiStop,   &SetUniversalStopCFM,
     &SetUniversalStopERP, &SetUniversalBounce,   &SetUniversalVel,      &SetUniversalFMax,
@@ -41,27 +38,27 @@ std::span<const JointParameterSetter> UniversalParameterSetters() { return kSett
 // clang-format off
 using J = JointUniversal;
 constexpr CommandEntry<JointUniversal> JointUniversal::kCommands[] = {
-    {4750, "JointUniversalAxis", P, 0, {kValueDword}, Member<&J::SetAxisCommand>, Member<&J::GetAxisCommand>},
-    {4752, "JointUniversalCFM1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<0>>, Member<&J::GetParameterCommand<0>>},
-    {4754, "JointUniversalLoStop1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<1>>, Member<&J::GetParameterCommand<1>>},
-    {4756, "JointUniversalHiStop1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<2>>, Member<&J::GetParameterCommand<2>>},
-    {4758, "JointUniversalStopCFM1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<3>>, Member<&J::GetParameterCommand<3>>},
-    {4760, "JointUniversalStopERP1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<4>>, Member<&J::GetParameterCommand<4>>},
-    {4762, "JointUniversalStopBounce1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<5>>, Member<&J::GetParameterCommand<5>>},
-    {4764, "JointUniversalVelocity1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<6>>, Member<&J::GetParameterCommand<6>>},
-    {4766, "JointUniversalMaxForce1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<7>>, Member<&J::GetParameterCommand<7>>},
-    {4768, "JointUniversalFudgeFactor1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<8>>, Member<&J::GetParameterCommand<8>>},
-    {4770, "JointUniversalCFM2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<9>>, Member<&J::GetParameterCommand<9>>},
-    {4772, "JointUniversalLoStop", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<10>>, Member<&J::GetParameterCommand<10>>},
-    {4774, "JointUniversalHiStop", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<11>>, Member<&J::GetParameterCommand<11>>},
-    {4776, "JointUniversalStopCFM2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<12>>, Member<&J::GetParameterCommand<12>>},
-    {4778, "JointUniversalStopERP2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<13>>, Member<&J::GetParameterCommand<13>>},
-    {4780, "JointUniversalStopBounce2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<14>>, Member<&J::GetParameterCommand<14>>},
-    {4782, "JointUniversalVelocity2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<15>>, Member<&J::GetParameterCommand<15>>},
-    {4784, "JointUniversalMaxForce2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<16>>, Member<&J::GetParameterCommand<16>>},
-    {4786, "JointUniversalFudgeFactor2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<17>>, Member<&J::GetParameterCommand<17>>},
-    {4788, "JointUniversalInsertOnAction", P, 0, {kValueBool}, Member<&J::SetInsertOnActionCommand>, Member<&J::GetInsertOnActionCommand>},
-    {4790, "JointUniversalBreak", C, 0, {}, Member<&J::ReleaseJointCommand>},
+    {kSetJointUniversalAxis, "JointUniversalAxis", P, 0, {kValueDword}, Member<&J::SetAxisCommand>, Member<&J::GetAxisCommand>},
+    {kSetJointUniversalCFM1, "JointUniversalCFM1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<0>>, Member<&J::GetParameterCommand<0>>},
+    {kSetJointUniversalLoStop1, "JointUniversalLoStop1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<1>>, Member<&J::GetParameterCommand<1>>},
+    {kSetJointUniversalHiStop1, "JointUniversalHiStop1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<2>>, Member<&J::GetParameterCommand<2>>},
+    {kSetJointUniversalStopCFM1, "JointUniversalStopCFM1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<3>>, Member<&J::GetParameterCommand<3>>},
+    {kSetJointUniversalStopERP1, "JointUniversalStopERP1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<4>>, Member<&J::GetParameterCommand<4>>},
+    {kSetJointUniversalStopBounce1, "JointUniversalStopBounce1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<5>>, Member<&J::GetParameterCommand<5>>},
+    {kSetJointUniversalVelocity1, "JointUniversalVelocity1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<6>>, Member<&J::GetParameterCommand<6>>},
+    {kSetJointUniversalMaxForce1, "JointUniversalMaxForce1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<7>>, Member<&J::GetParameterCommand<7>>},
+    {kSetJointUniversalFudgeFactor1, "JointUniversalFudgeFactor1", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<8>>, Member<&J::GetParameterCommand<8>>},
+    {kSetJointUniversalCFM2, "JointUniversalCFM2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<9>>, Member<&J::GetParameterCommand<9>>},
+    {kSetJointUniversalLoStop, "JointUniversalLoStop", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<10>>, Member<&J::GetParameterCommand<10>>},
+    {kSetJointUniversalHiStop, "JointUniversalHiStop", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<11>>, Member<&J::GetParameterCommand<11>>},
+    {kSetJointUniversalStopCFM2, "JointUniversalStopCFM2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<12>>, Member<&J::GetParameterCommand<12>>},
+    {kSetJointUniversalStopERP2, "JointUniversalStopERP2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<13>>, Member<&J::GetParameterCommand<13>>},
+    {kSetJointUniversalStopBounce2, "JointUniversalStopBounce2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<14>>, Member<&J::GetParameterCommand<14>>},
+    {kSetJointUniversalVelocity2, "JointUniversalVelocity2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<15>>, Member<&J::GetParameterCommand<15>>},
+    {kSetJointUniversalMaxForce2, "JointUniversalMaxForce2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<16>>, Member<&J::GetParameterCommand<16>>},
+    {kSetJointUniversalFudgeFactor2, "JointUniversalFudgeFactor2", P, 0, {kValueFloat}, Member<&J::SetParameterCommand<17>>, Member<&J::GetParameterCommand<17>>},
+    {kSetJointUniversalInsertOnAction, "JointUniversalInsertOnAction", P, 0, {kValueBool}, Member<&J::SetInsertOnActionCommand>, Member<&J::GetInsertOnActionCommand>},
+    {kJointUniversalBreak, "JointUniversalBreak", C, 0, {}, Member<&J::ReleaseJointCommand>},
 };
 
 std::span<const CommandEntry<JointUniversal>> JointUniversal::Commands() { return kCommands; }
@@ -96,51 +93,9 @@ dJointID JointUniversal::BuildJoint(PhysicsWorld* physics, const JointBodies& bo
   return joint;
 }
 
-// The reference text of the JointUniversal's commands (docs/COMMANDS.md).
-constexpr CommandDoc kJointUniversalDocs[] = {
-    {4750, "The pair of the joint's own axes it turns about (values below).", "0 to 2; default 0"},
-    {4752, "First axis: how soft the joint is.", joint_doc::kCfmRange},
-    {4754, "First axis: the lowest angle.", "radians; default 0"},
-    {4756, "First axis: the highest angle.", "radians; default 0"},
-    {4758, "First axis: how soft the stops are.", "number; default 0.00001"},
-    {4760, "First axis: how hard the stops push back.", "0 to 1; default 0.2"},
-    {4762, "First axis: how much it bounces off its stops.", "0 to 1; default 0"},
-    {4764, "First axis: the motor's speed.", "radians per second; default 0"},
-    {4766, "First axis: the motor's most force; 0 switches it off.", "newton metres; default 0"},
-    {4768, joint_doc::kFudge, "factor; default 1"},
-    {4770, "Second axis: how soft the joint is.", joint_doc::kCfmRange},
-    {4772, "Second axis: the lowest angle (named without the 2).", "radians; default 0"},
-    {4774, "Second axis: the highest angle (named without the 2).", "radians; default 0"},
-    {4776, "Second axis: how soft the stops are.", "number; default 0.00001"},
-    {4778, "Second axis: how hard the stops push back.", "0 to 1; default 0.2"},
-    {4780, "Second axis: how much it bounces off its stops.", "0 to 1; default 0"},
-    {4782, "Second axis: the motor's speed.", "radians per second; default 0"},
-    {4784, "Second axis: the motor's most force; 0 switches it off.", "newton metres; default 0"},
-    {4786, joint_doc::kFudge, "factor; default 1"},
-    {4788, joint_doc::kInsertOnAction, joint_doc::kInsertRange},
-    {4790, "Removes the joint now, letting the bodies go."},
-};
-
-constexpr ValueDoc kJointUniversalValues[] = {
-    {4750, "0", "x and z"},
-    {4750, "1", "x and y"},
-    {4750, "2", "z and y"},
-};
-
-constexpr TypeDoc kJointUniversalType = {
-    .classId = kClassJointUniversal,
-    .baseClassId = kClassObject,
-    .about = "A universal joint between two rigid bodies (its parent's and its own or its first child's): the "
-             "second turns about two axes at right angles, each with its stops and motor.",
-    .initialize = "Gives it its own transform.",
-    .events = "None.",
-    .commands = kJointUniversalDocs,
-    .values = kJointUniversalValues,
-};
-
 void RegisterJointUniversalCommands() {
   RegisterCommandTable<JointUniversal>(BuildCommandRegistry(), kClassJointUniversal, JointUniversal::Commands());
-  BuildCommandRegistry().Describe(kJointUniversalType);
+  DescribeJointUniversal();
   GetObjectFactory().RegisterType<JointUniversal>(kClassJointUniversal);
 }
 

@@ -19,9 +19,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
 constexpr float kDefaultSensorRadius = 4.0f;
 constexpr unsigned kSensorCollisionBits = 2;
 
@@ -38,25 +35,25 @@ bool ClampToLimit(float& angle, float limit) {
 
 // clang-format off
 constexpr CommandEntry<LookAt> LookAt::kCommands[] = {
-    {14750, "LookAtEnable", P, 0, {kValueBool}, Member<&LookAt::SetEnableCommand>, FlagGetter<&LookAt::lookFlags_, kEnable>},
-    {14752, "LookAtRadius", P, 0, {kValueFloat}, Member<&LookAt::SetRadiusCommand>, Member<&LookAt::GetRadiusCommand>},
-    {14754, "LookAtLimitX", P, 0, {kValueFloat}, FieldSetter<&LookAt::limitX_>, FieldGetter<&LookAt::limitX_>},
-    {14756, "LookAtLimitY", P, 0, {kValueFloat}, FieldSetter<&LookAt::limitY_>, FieldGetter<&LookAt::limitY_>},
-    {14758, "LookAtMinRange", P, 0, {kValueFloat}, FieldSetter<&LookAt::minRange_>, FieldGetter<&LookAt::minRange_>},
-    {14760, "LookAtMaxRange", P, 0, {kValueFloat}, FieldSetter<&LookAt::maxRange_>, FieldGetter<&LookAt::maxRange_>},
-    {14762, "LookAtSpeedX", P, 0, {kValueFloat}, FieldSetter<&LookAt::speedX_>, FieldGetter<&LookAt::speedX_>},
-    {14764, "LookAtSpeedY", P, 0, {kValueFloat}, FieldSetter<&LookAt::speedY_>, FieldGetter<&LookAt::speedY_>},
-    {14766, "LookAtEventLimitX", P, 0, {kValueFloat}, Member<&LookAt::SetEventLimitCommand<&LookAt::limitX_, &LookAt::eventLimitX_>>, FieldGetter<&LookAt::eventLimitX_>},
-    {14768, "LookAtEventLimitY", P, 0, {kValueFloat}, Member<&LookAt::SetEventLimitCommand<&LookAt::limitY_, &LookAt::eventLimitY_>>, FieldGetter<&LookAt::eventLimitY_>},
-    {14770, "LookAtEventLimitTime", P, 0, {kValueFloat}, FieldSetter<&LookAt::eventLimitTime_>, FieldGetter<&LookAt::eventLimitTime_>},
-    {14772, "LookAtControl1", P, 0, {kValueString}, Member<&LookAt::SetPathCommand<&LookAt::control1Path_, &LookAt::control1_>>, FieldGetter<&LookAt::control1Path_>},
-    {14774, "LookAtControl2", P, 0, {kValueString}, Member<&LookAt::SetPathCommand<&LookAt::control2Path_, &LookAt::control2_>>, FieldGetter<&LookAt::control2Path_>},
-    {14776, "LookAtControl1RotateX", P, 0, {kValueBool}, FlagSetter<&LookAt::lookFlags_, kControl1RotateX>, FlagGetter<&LookAt::lookFlags_, kControl1RotateX>},
-    {14778, "LookAtControl1RotateY", P, 0, {kValueBool}, FlagSetter<&LookAt::lookFlags_, kControl1RotateY>, FlagGetter<&LookAt::lookFlags_, kControl1RotateY>},
-    {14780, "LookAtControl2RotateX", P, 0, {kValueBool}, FlagSetter<&LookAt::lookFlags_, kControl2RotateX>, FlagGetter<&LookAt::lookFlags_, kControl2RotateX>},
-    {14782, "LookAtControl2RotateY", P, 0, {kValueBool}, FlagSetter<&LookAt::lookFlags_, kControl2RotateY>, FlagGetter<&LookAt::lookFlags_, kControl2RotateY>},
-    {14784, "LookAtTarget", P, 0, {kValueString}, Member<&LookAt::SetPathCommand<&LookAt::targetPath_, &LookAt::lookTarget_>>, FieldGetter<&LookAt::targetPath_>},
-    {14786, "ForceLookAt", C, 0, {}, Member<&LookAt::ForceLookAtCommand>},
+    {kSetLookAtEnable, "LookAtEnable", P, 0, {kValueBool}, Member<&LookAt::SetEnableCommand>, FlagGetter<&LookAt::lookFlags_, kEnable>},
+    {kSetLookAtRadius, "LookAtRadius", P, 0, {kValueFloat}, Member<&LookAt::SetRadiusCommand>, Member<&LookAt::GetRadiusCommand>},
+    {kSetLookAtLimitX, "LookAtLimitX", P, 0, {kValueFloat}, FieldSetter<&LookAt::limitX_>, FieldGetter<&LookAt::limitX_>},
+    {kSetLookAtLimitY, "LookAtLimitY", P, 0, {kValueFloat}, FieldSetter<&LookAt::limitY_>, FieldGetter<&LookAt::limitY_>},
+    {kSetLookAtMinRange, "LookAtMinRange", P, 0, {kValueFloat}, FieldSetter<&LookAt::minRange_>, FieldGetter<&LookAt::minRange_>},
+    {kSetLookAtMaxRange, "LookAtMaxRange", P, 0, {kValueFloat}, FieldSetter<&LookAt::maxRange_>, FieldGetter<&LookAt::maxRange_>},
+    {kSetLookAtSpeedX, "LookAtSpeedX", P, 0, {kValueFloat}, FieldSetter<&LookAt::speedX_>, FieldGetter<&LookAt::speedX_>},
+    {kSetLookAtSpeedY, "LookAtSpeedY", P, 0, {kValueFloat}, FieldSetter<&LookAt::speedY_>, FieldGetter<&LookAt::speedY_>},
+    {kSetLookAtEventLimitX, "LookAtEventLimitX", P, 0, {kValueFloat}, Member<&LookAt::SetEventLimitCommand<&LookAt::limitX_, &LookAt::eventLimitX_>>, FieldGetter<&LookAt::eventLimitX_>},
+    {kSetLookAtEventLimitY, "LookAtEventLimitY", P, 0, {kValueFloat}, Member<&LookAt::SetEventLimitCommand<&LookAt::limitY_, &LookAt::eventLimitY_>>, FieldGetter<&LookAt::eventLimitY_>},
+    {kSetLookAtEventLimitTime, "LookAtEventLimitTime", P, 0, {kValueFloat}, FieldSetter<&LookAt::eventLimitTime_>, FieldGetter<&LookAt::eventLimitTime_>},
+    {kSetLookAtControl1, "LookAtControl1", P, 0, {kValueString}, Member<&LookAt::SetPathCommand<&LookAt::control1Path_, &LookAt::control1_>>, FieldGetter<&LookAt::control1Path_>},
+    {kSetLookAtControl2, "LookAtControl2", P, 0, {kValueString}, Member<&LookAt::SetPathCommand<&LookAt::control2Path_, &LookAt::control2_>>, FieldGetter<&LookAt::control2Path_>},
+    {kSetLookAtControl1RotateX, "LookAtControl1RotateX", P, 0, {kValueBool}, FlagSetter<&LookAt::lookFlags_, kControl1RotateX>, FlagGetter<&LookAt::lookFlags_, kControl1RotateX>},
+    {kSetLookAtControl1RotateY, "LookAtControl1RotateY", P, 0, {kValueBool}, FlagSetter<&LookAt::lookFlags_, kControl1RotateY>, FlagGetter<&LookAt::lookFlags_, kControl1RotateY>},
+    {kSetLookAtControl2RotateX, "LookAtControl2RotateX", P, 0, {kValueBool}, FlagSetter<&LookAt::lookFlags_, kControl2RotateX>, FlagGetter<&LookAt::lookFlags_, kControl2RotateX>},
+    {kSetLookAtControl2RotateY, "LookAtControl2RotateY", P, 0, {kValueBool}, FlagSetter<&LookAt::lookFlags_, kControl2RotateY>, FlagGetter<&LookAt::lookFlags_, kControl2RotateY>},
+    {kSetLookAtTarget, "LookAtTarget", P, 0, {kValueString}, Member<&LookAt::SetPathCommand<&LookAt::targetPath_, &LookAt::lookTarget_>>, FieldGetter<&LookAt::targetPath_>},
+    {kForceLookAt, "ForceLookAt", C, 0, {}, Member<&LookAt::ForceLookAtCommand>},
     {kEventEnter, "OnLookAtEnter", E, 0, {}},
     {kEventExit, "OnLookAtExit", E, 0, {}},
 };
@@ -265,47 +262,9 @@ bool LookAt::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the LookAt's commands (docs/COMMANDS.md).
-constexpr const char* kLookOff = "on or off; default off";
-
-constexpr CommandDoc kLookAtDocs[] = {
-    {14750, "Off: the sensor is switched off and the nodes stay as they are.", "on or off; default on"},
-    {14752, "The radius of the sensor sphere (geometry 0) that notices whom to look at.", "metres; default 4 after InitializeNewObject"},
-    {14754, "How far the nodes may pitch (the full range, centred on ahead); 0 no limit.", "radians; default pi / 2"},
-    {14756, "How far they may turn (the full range); 0 no limit.", "radians; default pi / 2"},
-    {14758, "Kept and saved.", "metres; default 1"},
-    {14760, "Kept and saved.", "metres; default 8"},
-    {14762, "The fastest pitch change.", "radians per second; default pi / 2"},
-    {14764, "The fastest turn.", "radians per second; default pi / 2"},
-    {14766, "How near to straight at the target the pitch must be for the events (kept within LookAtLimitX).", "radians; default 0.1745 (10 degrees)"},
-    {14768, "How near the turn must be for the events (kept within LookAtLimitY).", "radians; default 0.1745"},
-    {14770, "How long the nodes must look at the target before OnLookAtEnter.", "seconds; default 0.5"},
-    {14772, "The first node turned (a head), by path.", "object path; default empty"},
-    {14774, "The second node turned (the eyes), by path.", "object path; default empty"},
-    {14776, "On: the first node pitches.", kLookOff},
-    {14778, "On: the first node turns.", kLookOff},
-    {14780, "On: the second node pitches.", kLookOff},
-    {14782, "On: the second node turns.", kLookOff},
-    {14784, "Whom to look at when nothing is in the sensor, by path.", "object path; default empty"},
-    {14786, "Turns the nodes straight to LookAtTarget at once."},
-    {LookAt::kEventEnter, "Raised when the nodes have looked at someone for LookAtEventLimitTime; the sender is who."},
-    {LookAt::kEventExit, "Raised when they look away."},
-};
-
-constexpr TypeDoc kLookAtType = {
-    .classId = kClassLookAt,
-    .baseClassId = kClassObject,
-    .about = "Turns up to two nodes of the scene (a head and its eyes) towards whoever is in its sensor sphere, or "
-             "else towards LookAtTarget, within limits and at limited speeds.",
-    .initialize = "Turns UseScript on, stores an empty OnLookAtEnter script, adds the sensor (a sphere of radius 4 "
-                  "that reports contacts only, collision bits 2) and gives it its own transform.",
-    .events = "OnLookAtEnter and OnLookAtExit.",
-    .commands = kLookAtDocs,
-};
-
 void RegisterLookAtCommands() {
   RegisterCommandTable<LookAt>(BuildCommandRegistry(), kClassLookAt, LookAt::Commands());
-  BuildCommandRegistry().Describe(kLookAtType);
+  DescribeLookAt();
   GetObjectFactory().RegisterType<LookAt>(kClassLookAt);
 }
 

@@ -22,6 +22,48 @@ namespace tge {
 
 class LookAt : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetLookAtEnable = 14750,
+    kGetLookAtEnable = 14751,
+    kSetLookAtRadius = 14752,
+    kGetLookAtRadius = 14753,
+    kSetLookAtLimitX = 14754,
+    kGetLookAtLimitX = 14755,
+    kSetLookAtLimitY = 14756,
+    kGetLookAtLimitY = 14757,
+    kSetLookAtMinRange = 14758,
+    kGetLookAtMinRange = 14759,
+    kSetLookAtMaxRange = 14760,
+    kGetLookAtMaxRange = 14761,
+    kSetLookAtSpeedX = 14762,
+    kGetLookAtSpeedX = 14763,
+    kSetLookAtSpeedY = 14764,
+    kGetLookAtSpeedY = 14765,
+    kSetLookAtEventLimitX = 14766,
+    kGetLookAtEventLimitX = 14767,
+    kSetLookAtEventLimitY = 14768,
+    kGetLookAtEventLimitY = 14769,
+    kSetLookAtEventLimitTime = 14770,
+    kGetLookAtEventLimitTime = 14771,
+    kSetLookAtControl1 = 14772,
+    kGetLookAtControl1 = 14773,
+    kSetLookAtControl2 = 14774,
+    kGetLookAtControl2 = 14775,
+    kSetLookAtControl1RotateX = 14776,
+    kGetLookAtControl1RotateX = 14777,
+    kSetLookAtControl1RotateY = 14778,
+    kGetLookAtControl1RotateY = 14779,
+    kSetLookAtControl2RotateX = 14780,
+    kGetLookAtControl2RotateX = 14781,
+    kSetLookAtControl2RotateY = 14782,
+    kGetLookAtControl2RotateY = 14783,
+    kSetLookAtTarget = 14784,
+    kGetLookAtTarget = 14785,
+    kForceLookAt = 14786,
+  };
+
   static constexpr std::uint32_t kEnable = 1;
   static constexpr std::uint32_t kControl1RotateX = 2;
   static constexpr std::uint32_t kControl1RotateY = 4;
@@ -95,5 +137,7 @@ class LookAt : public Object {
 };
 
 void RegisterLookAtCommands();
+// Hands the type's reference text (LookAtDocs.cpp) to the registry.
+void DescribeLookAt();
 
 }  // namespace tge

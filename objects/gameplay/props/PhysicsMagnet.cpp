@@ -23,9 +23,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
 constexpr std::uint32_t kSensorCollisionBits = 0x80000;
 constexpr float kLinearDamping = 20.0f;
 constexpr float kLinearDampingFrom = 0.2f;
@@ -60,12 +57,12 @@ float& RadiusOf(std::uint32_t shape, Vector3& dimension) {
 
 // clang-format off
 constexpr CommandEntry<PhysicsMagnet> PhysicsMagnet::kCommands[] = {
-    {1500, "PhysicsMagnetRadius", P, 0, {kValueFloat}, Member<&PhysicsMagnet::SetRadiusCommand>, Member<&PhysicsMagnet::GetRadiusCommand>},
-    {1502, "PhysicsMagnetEnable", P, 0, {kValueBool}, Member<&PhysicsMagnet::SetEnableCommand>, Member<&PhysicsMagnet::GetEnableCommand>},
-    {1504, "PhysicsMagnetReleaseObjects", C, 0, {kValueFloat}, Member<&PhysicsMagnet::ReleaseObjectsCommand>},
-    {1505, "OnPhysicsMagnetEnter", E, 0, {}},
-    {1506, "OnPhysicsMagnetExit", E, 0, {}},
-    {1507, "OnPhysicsMagnetCollision", E, 0, {}},
+    {kSetPhysicsMagnetRadius, "PhysicsMagnetRadius", P, 0, {kValueFloat}, Member<&PhysicsMagnet::SetRadiusCommand>, Member<&PhysicsMagnet::GetRadiusCommand>},
+    {kSetPhysicsMagnetEnable, "PhysicsMagnetEnable", P, 0, {kValueBool}, Member<&PhysicsMagnet::SetEnableCommand>, Member<&PhysicsMagnet::GetEnableCommand>},
+    {kPhysicsMagnetReleaseObjects, "PhysicsMagnetReleaseObjects", C, 0, {kValueFloat}, Member<&PhysicsMagnet::ReleaseObjectsCommand>},
+    {kOnPhysicsMagnetEnter, "OnPhysicsMagnetEnter", E, 0, {}},
+    {kOnPhysicsMagnetExit, "OnPhysicsMagnetExit", E, 0, {}},
+    {kOnPhysicsMagnetCollision, "OnPhysicsMagnetCollision", E, 0, {}},
 };
 
 std::span<const CommandEntry<PhysicsMagnet>> PhysicsMagnet::Commands() { return kCommands; }
@@ -272,32 +269,9 @@ bool PhysicsMagnet::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the PhysicsMagnet's commands (docs/COMMANDS.md).
-constexpr CommandDoc kPhysicsMagnetDocs[] = {
-    {1500, "The radius of the magnet's sensor sphere (its geometry 0); the pull follows at the next start.", "metres; default 1 after InitializeNewObject"},
-    {1502, "Off: the magnet's sensor is switched off and it holds nothing.", "on or off; default on"},
-    {1504, "Throws what the magnet holds along its +z axis with a strength."},
-    {1505, "Never raised."},
-    {1506, "Never raised."},
-    {1507, "Never raised."},
-};
-
-constexpr TypeDoc kPhysicsMagnetType = {
-    .classId = kClassPhysicsMagnet,
-    .baseClassId = kClassObject,
-    .about = "Picks up one physics body (a SimObject) that touches its sensor sphere and holds it: each frame it "
-             "cancels its weight, damps it and pulls it towards the magnet, harder the nearer; "
-             "PhysicsMagnetReleaseObjects throws it. A glow (the material LightFlare_01Mat) shows at the held "
-             "object. A weapon with a PhysicsMagnet child pushes with it (the first-person player's C).",
-    .initialize = "Needed for a magnet a game makes: adds its sensor (a sphere of radius 1 that reports contacts only, "
-                  "collision bits 0x80000, meeting SimObjects) and gives it its own transform.",
-    .events = "None.",
-    .commands = kPhysicsMagnetDocs,
-};
-
 void RegisterPhysicsMagnetCommands() {
   RegisterCommandTable<PhysicsMagnet>(BuildCommandRegistry(), kClassPhysicsMagnet, PhysicsMagnet::Commands());
-  BuildCommandRegistry().Describe(kPhysicsMagnetType);
+  DescribePhysicsMagnet();
   GetObjectFactory().RegisterType<PhysicsMagnet>(kClassPhysicsMagnet);
 }
 

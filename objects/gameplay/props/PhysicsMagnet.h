@@ -23,6 +23,19 @@ namespace tge {
 
 class PhysicsMagnet : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetPhysicsMagnetRadius = 1500,
+    kGetPhysicsMagnetRadius = 1501,
+    kSetPhysicsMagnetEnable = 1502,
+    kGetPhysicsMagnetEnable = 1503,
+    kPhysicsMagnetReleaseObjects = 1504,
+    kOnPhysicsMagnetEnter = 1505,
+    kOnPhysicsMagnetExit = 1506,
+    kOnPhysicsMagnetCollision = 1507,
+  };
+
   static constexpr std::uint32_t kMagnetEnable = 1;
   static constexpr std::uint32_t kSingleTarget = 2;
   static constexpr int kCandidateCount = 5;
@@ -74,5 +87,7 @@ class PhysicsMagnet : public Object {
 };
 
 void RegisterPhysicsMagnetCommands();
+// Hands the type's reference text (PhysicsMagnetDocs.cpp) to the registry.
+void DescribePhysicsMagnet();
 
 }  // namespace tge

@@ -22,12 +22,6 @@
 
 namespace tge {
 namespace {
-
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
-
-constexpr int kEventOnSimJointDie = 11287;
 constexpr std::uint32_t kHinge = 0;
 constexpr std::uint32_t kUniversal = 1;
 constexpr int kFileVersionHealth = 34;
@@ -45,26 +39,26 @@ constexpr SimJointParameter kFileOrder[] = {kSimJointCFM,       kSimJointLoStop,
 // clang-format off
 using S = SimJoint;
 constexpr CommandEntry<SimJoint> SimJoint::kCommands[] = {
-    {11250, "SimJointType", P, 0, {kValueDword}, Member<&S::SetByteCommand<kSimJointTypeMask, kSimJointTypeShift>>, Member<&S::GetByteCommand<kSimJointTypeMask, kSimJointTypeShift>>},
-    {11252, "SimJointAxis", P, 0, {kValueDword}, Member<&S::SetByteCommand<kSimJointAxisMask, 0>>, Member<&S::GetByteCommand<kSimJointAxisMask, 0>>},
-    {11254, "SimJointCFM", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointCFM>>, Member<&S::GetParameterCommand<kSimJointCFM>>},
-    {11256, "SimJointLoStop", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointLoStop>>, Member<&S::GetParameterCommand<kSimJointLoStop>>},
-    {11258, "SimJointHiStop", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointHiStop>>, Member<&S::GetParameterCommand<kSimJointHiStop>>},
-    {11260, "SimJointStopCFM", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointStopCFM>>, Member<&S::GetParameterCommand<kSimJointStopCFM>>},
-    {11262, "SimJointStopERP", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointStopERP>>, Member<&S::GetParameterCommand<kSimJointStopERP>>},
-    {11264, "SimJointStopBounce", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointStopBounce>>, Member<&S::GetParameterCommand<kSimJointStopBounce>>},
-    {11266, "SimJointVelocity", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointVelocity>>, Member<&S::GetParameterCommand<kSimJointVelocity>>},
-    {11268, "SimJointMaxForce", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointMaxForce>>, Member<&S::GetParameterCommand<kSimJointMaxForce>>},
-    {11270, "SimJointFudgeFactor", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointFudgeFactor>>, Member<&S::GetParameterCommand<kSimJointFudgeFactor>>},
-    {11272, "SimJointSound", P, 0, {kValueString}, Member<&S::SetSoundCommand>, FieldGetter<&S::soundName_>},
-    {11274, "SimJointStopSound", P, 0, {kValueString}, Member<&S::SetStopSoundCommand>, FieldGetter<&S::stopSoundName_>},
-    {11276, "SimJointSoundMinRange", P, 0, {kValueFloat}, FieldSetter<&S::soundMinRange_>, FieldGetter<&S::soundMinRange_>},
-    {11278, "SimJointSoundMaxRange", P, 0, {kValueFloat}, FieldSetter<&S::soundMaxRange_>, FieldGetter<&S::soundMaxRange_>},
-    {11280, "SimJointHealth", P, 0, {kValueFloat}, FieldSetter<&S::health_>, FieldGetter<&S::health_>},
-    {11282, "SimJointResiveDamage", P, 0, {kValueDword}, FieldSetter<&S::damageMask_>, FieldGetter<&S::damageMask_>},
-    {11284, "SimJointBreakOnDie", P, 0, {kValueBool}, Member<&S::SetBreakOnDieCommand>, Member<&S::GetBreakOnDieCommand>},
-    {11286, "SimJointBreak", C, 0, {}, Member<&S::BreakCommand>},
-    {11287, "OnSimJointDie", E, 0, {}},
+    {kSetSimJointType, "SimJointType", P, 0, {kValueDword}, Member<&S::SetByteCommand<kSimJointTypeMask, kSimJointTypeShift>>, Member<&S::GetByteCommand<kSimJointTypeMask, kSimJointTypeShift>>},
+    {kSetSimJointAxis, "SimJointAxis", P, 0, {kValueDword}, Member<&S::SetByteCommand<kSimJointAxisMask, 0>>, Member<&S::GetByteCommand<kSimJointAxisMask, 0>>},
+    {kSetSimJointCFM, "SimJointCFM", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointCFM>>, Member<&S::GetParameterCommand<kSimJointCFM>>},
+    {kSetSimJointLoStop, "SimJointLoStop", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointLoStop>>, Member<&S::GetParameterCommand<kSimJointLoStop>>},
+    {kSetSimJointHiStop, "SimJointHiStop", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointHiStop>>, Member<&S::GetParameterCommand<kSimJointHiStop>>},
+    {kSetSimJointStopCFM, "SimJointStopCFM", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointStopCFM>>, Member<&S::GetParameterCommand<kSimJointStopCFM>>},
+    {kSetSimJointStopERP, "SimJointStopERP", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointStopERP>>, Member<&S::GetParameterCommand<kSimJointStopERP>>},
+    {kSetSimJointStopBounce, "SimJointStopBounce", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointStopBounce>>, Member<&S::GetParameterCommand<kSimJointStopBounce>>},
+    {kSetSimJointVelocity, "SimJointVelocity", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointVelocity>>, Member<&S::GetParameterCommand<kSimJointVelocity>>},
+    {kSetSimJointMaxForce, "SimJointMaxForce", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointMaxForce>>, Member<&S::GetParameterCommand<kSimJointMaxForce>>},
+    {kSetSimJointFudgeFactor, "SimJointFudgeFactor", P, 0, {kValueVector3}, Member<&S::SetParameterCommand<kSimJointFudgeFactor>>, Member<&S::GetParameterCommand<kSimJointFudgeFactor>>},
+    {kSetSimJointSound, "SimJointSound", P, 0, {kValueString}, Member<&S::SetSoundCommand>, FieldGetter<&S::soundName_>},
+    {kSetSimJointStopSound, "SimJointStopSound", P, 0, {kValueString}, Member<&S::SetStopSoundCommand>, FieldGetter<&S::stopSoundName_>},
+    {kSetSimJointSoundMinRange, "SimJointSoundMinRange", P, 0, {kValueFloat}, FieldSetter<&S::soundMinRange_>, FieldGetter<&S::soundMinRange_>},
+    {kSetSimJointSoundMaxRange, "SimJointSoundMaxRange", P, 0, {kValueFloat}, FieldSetter<&S::soundMaxRange_>, FieldGetter<&S::soundMaxRange_>},
+    {kSetSimJointHealth, "SimJointHealth", P, 0, {kValueFloat}, FieldSetter<&S::health_>, FieldGetter<&S::health_>},
+    {kSetSimJointResiveDamage, "SimJointResiveDamage", P, 0, {kValueDword}, FieldSetter<&S::damageMask_>, FieldGetter<&S::damageMask_>},
+    {kSetSimJointBreakOnDie, "SimJointBreakOnDie", P, 0, {kValueBool}, Member<&S::SetBreakOnDieCommand>, Member<&S::GetBreakOnDieCommand>},
+    {kSimJointBreak, "SimJointBreak", C, 0, {}, Member<&S::BreakCommand>},
+    {kOnSimJointDie, "OnSimJointDie", E, 0, {}},
 };
 
 std::span<const CommandEntry<SimJoint>> SimJoint::Commands() { return kCommands; }
@@ -170,7 +164,7 @@ void SimJoint::ApplyHit(const HitMessage& hit) {
   if (((damageMask_ >> (hit.damageGroup & 31u)) & 1u) == 0) return;
   health_ -= hit.damage;
   if (health_ > 0) return;
-  if (!FireEventStillHere(kEventOnSimJointDie, hit.attacker)) return;
+  if (!FireEventStillHere(SimJoint::kOnSimJointDie, hit.attacker)) return;
   if ((flags_ & kSimJointBreakOnDie) != 0) ReleaseJoint();
 }
 
@@ -292,51 +286,9 @@ bool SimJoint::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the SimJoint's commands (docs/COMMANDS.md).
-
-constexpr CommandDoc kSimJointDocs[] = {
-    {11250, "The kind of joint (values below).", "0 or 1; default 0"},
-    {11252, "Which of its own axes the joint turns about (0 to 5); set before the joint is made.", "0 to 5; default 0"},
-    {11254, "How soft the joint is, per axis (x the first, y the second).", "default 0.00001 each"},
-    {11256, "The lowest angle per axis; both stops at 0 hold the joint where it was made.", "radians; default 0, 0, 0"},
-    {11258, "The highest angle per axis.", "radians; default 0, 0, 0"},
-    {11260, "How soft the stops are, per axis.", "default 0.00001 each"},
-    {11262, "How hard the stops push back, per axis.", "0 to 1; default 0.4 each"},
-    {11264, "How much it bounces off its stops, per axis.", "0 to 1; default 0"},
-    {11266, "The motor's speed per axis.", "radians per second; default 0"},
-    {11268, "The motor's most force per axis; 0 switches it off.", "default 0"},
-    {11270, "Scales the push off the stops while the motor runs, per axis.", "default 1 each"},
-    {11272, "A sound that loops while the joint turns, louder and higher the faster (a creak).", "resource name; default empty"},
-    {11274, "A second sound, loaded but not played.", "resource name; default empty"},
-    {11276, "Within this distance the creak plays at full volume.", "metres; default 3"},
-    {11278, "Beyond this distance it is not heard.", "metres; default 10"},
-    {11280, "The joint's health: weapons' hits take from it; OnSimJointDie comes at 0.", "number; default 100"},
-    {11282, "Which damage groups hurt it (bit = group).", "32 bits; default all"},
-    {11284, "On: the joint breaks (is removed) when its health runs out.", "on or off; default off"},
-    {11286, "Breaks the joint now, letting the bodies go."},
-    {11287, "Raised when its health reaches 0; the sender is the attacker."},
-};
-
-constexpr ValueDoc kSimJointValues[] = {
-    {11250, "0", "a hinge: turns about one axis"},
-    {11250, "1", "a universal joint: turns about two axes"},
-};
-
-constexpr TypeDoc kSimJointType = {
-    .classId = kClassSimJoint,
-    .baseClassId = kClassObject,
-    .about = "A breakable joint with a voice between two rigid bodies (its parent's and its own or its first child's, "
-             "as the Joint types): a hinge or a universal joint with health that weapons wear down, an optional "
-             "break at 0, and a creaking sound that follows how fast it turns (a door on hinges, a hanging sign).",
-    .initialize = "Nothing.",
-    .events = "OnSimJointDie.",
-    .commands = kSimJointDocs,
-    .values = kSimJointValues,
-};
-
 void RegisterSimJointCommands() {
   RegisterCommandTable<SimJoint>(BuildCommandRegistry(), kClassSimJoint, SimJoint::Commands());
-  BuildCommandRegistry().Describe(kSimJointType);
+  DescribeSimJoint();
   GetObjectFactory().RegisterType<SimJoint>(kClassSimJoint);
 }
 

@@ -45,6 +45,49 @@ enum SimJointParameter : std::uint8_t {
 
 class SimJoint : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetSimJointType = 11250,
+    kGetSimJointType = 11251,
+    kSetSimJointAxis = 11252,
+    kGetSimJointAxis = 11253,
+    kSetSimJointCFM = 11254,
+    kGetSimJointCFM = 11255,
+    kSetSimJointLoStop = 11256,
+    kGetSimJointLoStop = 11257,
+    kSetSimJointHiStop = 11258,
+    kGetSimJointHiStop = 11259,
+    kSetSimJointStopCFM = 11260,
+    kGetSimJointStopCFM = 11261,
+    kSetSimJointStopERP = 11262,
+    kGetSimJointStopERP = 11263,
+    kSetSimJointStopBounce = 11264,
+    kGetSimJointStopBounce = 11265,
+    kSetSimJointVelocity = 11266,
+    kGetSimJointVelocity = 11267,
+    kSetSimJointMaxForce = 11268,
+    kGetSimJointMaxForce = 11269,
+    kSetSimJointFudgeFactor = 11270,
+    kGetSimJointFudgeFactor = 11271,
+    kSetSimJointSound = 11272,
+    kGetSimJointSound = 11273,
+    kSetSimJointStopSound = 11274,
+    kGetSimJointStopSound = 11275,
+    kSetSimJointSoundMinRange = 11276,
+    kGetSimJointSoundMinRange = 11277,
+    kSetSimJointSoundMaxRange = 11278,
+    kGetSimJointSoundMaxRange = 11279,
+    kSetSimJointHealth = 11280,
+    kGetSimJointHealth = 11281,
+    kSetSimJointResiveDamage = 11282,
+    kGetSimJointResiveDamage = 11283,
+    kSetSimJointBreakOnDie = 11284,
+    kGetSimJointBreakOnDie = 11285,
+    kSimJointBreak = 11286,
+    kOnSimJointDie = 11287,
+  };
+
   static std::span<const CommandEntry<SimJoint>> Commands();
   static const CommandEntry<SimJoint> kCommands[];
 
@@ -103,5 +146,7 @@ class SimJoint : public Object {
 };
 
 void RegisterSimJointCommands();
+// Hands the type's reference text (SimJointDocs.cpp) to the registry.
+void DescribeSimJoint();
 
 }  // namespace tge

@@ -20,9 +20,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
 constexpr std::uint32_t kDefaultCollisionBits = 0x80000;
 constexpr std::uint32_t kDefaultCategoryBits = 0x80001;
 
@@ -38,31 +35,31 @@ Resource* Acquire(ResourceRef& ref, const std::string& name, int type) {
 // name: by name scripts reach the minimum time, the mask only by id.
 // clang-format off
 constexpr CommandEntry<SimObject> SimObject::kCommands[] = {
-    {13000, "SimObjectAnimated", P, 0, {kValueBool}, FlagSetter<&SimObject::flags_, kAnimated>, FlagGetter<&SimObject::flags_, kAnimated>},
-    {13002, "SimObjectEnableBounceEvent", P, 0, {kValueBool}, FlagSetter<&SimObject::flags_, kEnableBounceEvent>, FlagGetter<&SimObject::flags_, kEnableBounceEvent>},
-    {13004, "SimObjectEnableSlideEvent", P, 0, {kValueBool}, FlagSetter<&SimObject::flags_, kEnableSlideEvent>, FlagGetter<&SimObject::flags_, kEnableSlideEvent>},
-    {13006, "SimObjectEnableRestEvent", P, 0, {kValueBool}, FlagSetter<&SimObject::flags_, kEnableRestEvent>, FlagGetter<&SimObject::flags_, kEnableRestEvent>},
-    {13008, "SimObjectEnableHitEvent", P, 0, {kValueBool}, FlagSetter<&SimObject::flags_, kEnableHitEvent>, FlagGetter<&SimObject::flags_, kEnableHitEvent>},
-    {13010, "SimObjectHitEventCategory", P, 0, {kValueBool}, FieldSetter<&SimObject::hitEventCategory_>, FieldGetter<&SimObject::hitEventCategory_>},
-    {13012, "SimObjectHitEventRepeatTime", P, 0, {kValueFloat}, FieldSetter<&SimObject::hitEventRepeatTime_>, FieldGetter<&SimObject::hitEventRepeatTime_>},
-    {13014, "SimObjectUseHitEffect", P, 0, {kValueBool}, FlagSetter<&SimObject::flags_, kUseHitEffect>, FlagGetter<&SimObject::flags_, kUseHitEffect>},
-    {13016, "SimObjectUseHitEffectTreshold", P, 0, {kValueFloat}, FieldSetter<&SimObject::hitEffectThreshold_>, FieldGetter<&SimObject::hitEffectThreshold_>},
-    {13018, "SimObjectUseHitEffectMinTime", P, 0, {kValueFloat}, FieldSetter<&SimObject::hitEffectMinTime_>, FieldGetter<&SimObject::hitEffectMinTime_>},
-    {13020, "SimObjectUseHitEffectMinTime", P, 0, {kValueDword}, FieldSetter<&SimObject::hitEffectMask_>, FieldGetter<&SimObject::hitEffectMask_>},
-    {13022, "SimObjectFriction", P, 0, {kValueFloat}, FieldSetter<&SimObject::friction_>, FieldGetter<&SimObject::friction_>},
-    {13024, "SimObjectBounce", P, 0, {kValueFloat}, FieldSetter<&SimObject::bounce_>, FieldGetter<&SimObject::bounce_>},
-    {13026, "SimObjectMesh", P, 0, {kValueString}, Member<&SimObject::SetMeshCommand>, FieldGetter<&SimObject::meshName_>},
-    {13028, "SimObjectSound", P, 0, {kValueString}, Member<&SimObject::SetSoundCommand>, FieldGetter<&SimObject::soundName_>},
-    {13030, "SimObjectSoundMinRange", P, 0, {kValueFloat}, FieldSetter<&SimObject::soundMinRange_>, FieldGetter<&SimObject::soundMinRange_>},
-    {13032, "SimObjectSoundMaxRange", P, 0, {kValueFloat}, FieldSetter<&SimObject::soundMaxRange_>, FieldGetter<&SimObject::soundMaxRange_>},
-    {13034, "SetSimObjectMaterial", C, 0, {kValueString}, Member<&SimObject::SetMaterialCommand>},
-    {13035, "SetSimObjectMaterialColor", C, 0, {kValueColor}, Member<&SimObject::SetMaterialColourCommand>},
-    {13036, "SimObjectHealth", P, 0, {kValueFloat}, FieldSetter<&SimObject::health_>, FieldGetter<&SimObject::health_>},
-    {13038, "SimObjectResiveDamage", P, 0, {kValueDword}, FieldSetter<&SimObject::receiveDamageMask_>, FieldGetter<&SimObject::receiveDamageMask_>},
-    {13040, "SimObjectDamage", P, 0, {kValueFloat}, FieldSetter<&SimObject::damage_>, FieldGetter<&SimObject::damage_>},
-    {13042, "OnSimObjectBounce", E, 0, {}},
-    {13043, "OnSimObjectStartSlide", E, 0, {}},
-    {13044, "OnSimObjectStopSlide", E, 0, {}},
+    {kSetSimObjectAnimated, "SimObjectAnimated", P, 0, {kValueBool}, FlagSetter<&SimObject::flags_, kAnimated>, FlagGetter<&SimObject::flags_, kAnimated>},
+    {kSetSimObjectEnableBounceEvent, "SimObjectEnableBounceEvent", P, 0, {kValueBool}, FlagSetter<&SimObject::flags_, kEnableBounceEvent>, FlagGetter<&SimObject::flags_, kEnableBounceEvent>},
+    {kSetSimObjectEnableSlideEvent, "SimObjectEnableSlideEvent", P, 0, {kValueBool}, FlagSetter<&SimObject::flags_, kEnableSlideEvent>, FlagGetter<&SimObject::flags_, kEnableSlideEvent>},
+    {kSetSimObjectEnableRestEvent, "SimObjectEnableRestEvent", P, 0, {kValueBool}, FlagSetter<&SimObject::flags_, kEnableRestEvent>, FlagGetter<&SimObject::flags_, kEnableRestEvent>},
+    {kSetSimObjectEnableHitEvent, "SimObjectEnableHitEvent", P, 0, {kValueBool}, FlagSetter<&SimObject::flags_, kEnableHitEvent>, FlagGetter<&SimObject::flags_, kEnableHitEvent>},
+    {kSetSimObjectHitEventCategory, "SimObjectHitEventCategory", P, 0, {kValueBool}, FieldSetter<&SimObject::hitEventCategory_>, FieldGetter<&SimObject::hitEventCategory_>},
+    {kSetSimObjectHitEventRepeatTime, "SimObjectHitEventRepeatTime", P, 0, {kValueFloat}, FieldSetter<&SimObject::hitEventRepeatTime_>, FieldGetter<&SimObject::hitEventRepeatTime_>},
+    {kSetSimObjectUseHitEffect, "SimObjectUseHitEffect", P, 0, {kValueBool}, FlagSetter<&SimObject::flags_, kUseHitEffect>, FlagGetter<&SimObject::flags_, kUseHitEffect>},
+    {kSetSimObjectUseHitEffectTreshold, "SimObjectUseHitEffectTreshold", P, 0, {kValueFloat}, FieldSetter<&SimObject::hitEffectThreshold_>, FieldGetter<&SimObject::hitEffectThreshold_>},
+    {kSetSimObjectUseHitEffectMinTime, "SimObjectUseHitEffectMinTime", P, 0, {kValueFloat}, FieldSetter<&SimObject::hitEffectMinTime_>, FieldGetter<&SimObject::hitEffectMinTime_>},
+    {kSetSimObjectHitEffectMask, "SimObjectUseHitEffectMinTime", P, 0, {kValueDword}, FieldSetter<&SimObject::hitEffectMask_>, FieldGetter<&SimObject::hitEffectMask_>},
+    {kSetSimObjectFriction, "SimObjectFriction", P, 0, {kValueFloat}, FieldSetter<&SimObject::friction_>, FieldGetter<&SimObject::friction_>},
+    {kSetSimObjectBounce, "SimObjectBounce", P, 0, {kValueFloat}, FieldSetter<&SimObject::bounce_>, FieldGetter<&SimObject::bounce_>},
+    {kSetSimObjectMesh, "SimObjectMesh", P, 0, {kValueString}, Member<&SimObject::SetMeshCommand>, FieldGetter<&SimObject::meshName_>},
+    {kSetSimObjectSound, "SimObjectSound", P, 0, {kValueString}, Member<&SimObject::SetSoundCommand>, FieldGetter<&SimObject::soundName_>},
+    {kSetSimObjectSoundMinRange, "SimObjectSoundMinRange", P, 0, {kValueFloat}, FieldSetter<&SimObject::soundMinRange_>, FieldGetter<&SimObject::soundMinRange_>},
+    {kSetSimObjectSoundMaxRange, "SimObjectSoundMaxRange", P, 0, {kValueFloat}, FieldSetter<&SimObject::soundMaxRange_>, FieldGetter<&SimObject::soundMaxRange_>},
+    {kSetSimObjectMaterial, "SetSimObjectMaterial", C, 0, {kValueString}, Member<&SimObject::SetMaterialCommand>},
+    {kSetSimObjectMaterialColor, "SetSimObjectMaterialColor", C, 0, {kValueColor}, Member<&SimObject::SetMaterialColourCommand>},
+    {kSetSimObjectHealth, "SimObjectHealth", P, 0, {kValueFloat}, FieldSetter<&SimObject::health_>, FieldGetter<&SimObject::health_>},
+    {kSetSimObjectResiveDamage, "SimObjectResiveDamage", P, 0, {kValueDword}, FieldSetter<&SimObject::receiveDamageMask_>, FieldGetter<&SimObject::receiveDamageMask_>},
+    {kSetSimObjectDamage, "SimObjectDamage", P, 0, {kValueFloat}, FieldSetter<&SimObject::damage_>, FieldGetter<&SimObject::damage_>},
+    {kOnSimObjectBounce, "OnSimObjectBounce", E, 0, {}},
+    {kOnSimObjectStartSlide, "OnSimObjectStartSlide", E, 0, {}},
+    {kOnSimObjectStopSlide, "OnSimObjectStopSlide", E, 0, {}},
     {kEventStartRest, "OnSimObjectStartRest", E, 0, {}},
     {kEventStopRest, "OnSimObjectStopRest", E, 0, {}},
     {kEventHit, "OnSimObjectHit", E, 0, {}},
@@ -245,58 +242,9 @@ bool SimObject::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the SimObject's commands (docs/COMMANDS.md).
-constexpr const char* kSimOff = "on or off; default off";
-constexpr const char* kSimKept = "Kept and saved for scripts; the prop itself does not use it.";
-
-constexpr CommandDoc kSimObjectDocs[] = {
-    {13000, "On: scripts and animation move the prop, and its body follows without gravity.", kSimOff},
-    {13002, kSimKept, kSimOff},
-    {13004, kSimKept, kSimOff},
-    {13006, "On: the prop raises OnSimObjectStartRest and OnSimObjectStopRest.", kSimOff},
-    {13008, "On: the prop raises OnSimObjectHit when it touches something of SimObjectHitEventCategory.", kSimOff},
-    {13010, "The category bits whose touch counts as a hit (a bit mask, though read as on or off).", "32 bits; default 0"},
-    {13012, "The least time between two OnSimObjectHit events.", "seconds; default 1"},
-    {13014, kSimKept, kSimOff},
-    {13016, kSimKept, "number; default 0.1"},
-    {13018, kSimKept, "seconds; default 0.1"},
-    {13020, "Which global hit-effect pools (GHE_01 to GHE_32, bit n - 1) a hard hit spawns from; the name repeats the one above.", "32 bits; default 0"},
-    {13022, "Added to the friction of its contacts.", "factor; default 0.7"},
-    {13024, "Added to the bounce of its contacts.", "0 to 1; default 0.5"},
-    {13026, "The mesh resource drawn at the prop's place; a name the library lacks draws nothing.", "resource name; default empty"},
-    {13028, "A sound that loops while the prop rolls or slides, louder the faster it goes.", "resource name; default empty"},
-    {13030, "Within this distance the rolling sound plays at full volume.", "metres; default 3"},
-    {13032, "Beyond this distance the rolling sound is not heard.", "metres; default 10"},
-    {13034, "Draws the mesh with this material in place of its own."},
-    {13035, "Tints the mesh with a colour; 1, 1, 1, 1 removes the tint."},
-    {13036, "The prop's health: a hard hit takes SimObjectDamage, a weapon its damage; OnSimObjectDie comes when it reaches 0.", "number; default 100"},
-    {13038, "Which damage groups of weapons hurt it (bit = group).", "32 bits; default all"},
-    {13040, "Health a hard hit (faster than 4 m/s) takes.", "number; default 20"},
-    {13042, "Never raised by the prop (kept for scripts)."},
-    {13043, "Never raised by the prop (kept for scripts)."},
-    {13044, "Never raised by the prop (kept for scripts)."},
-    {13045, "Raised when the body comes to rest (with SimObjectEnableRestEvent)."},
-    {13046, "Raised when the body wakes and moves again (with SimObjectEnableRestEvent)."},
-    {13047, "Raised when it touches something of SimObjectHitEventCategory; the sender is that object."},
-    {13048, "Raised when its health reaches 0; the sender is the attacker (itself for a hard hit)."},
-};
-
-constexpr TypeDoc kSimObjectType = {
-    .classId = kClassSimObject,
-    .baseClassId = kClassObject,
-    .about = "A loose physical prop (a crate, a barrel): a rigid body that falls, slides and bounces, draws one mesh, "
-             "plays a rolling sound and takes damage. Its body is made when it starts (after the World's physics "
-             "is up), so place it before the World starts.",
-    .initialize = "Needed for a SimObject a game makes: adds its geometry (a 1 x 1 x 1 box that reports contacts; set "
-                  "GeometryDimension to its size), collision bits 0x80000, category bits 0x80001, turns its rigid "
-                  "body on and gives it its own transform.",
-    .events = "OnSimObjectStartRest, OnSimObjectStopRest, OnSimObjectHit and OnSimObjectDie.",
-    .commands = kSimObjectDocs,
-};
-
 void RegisterSimObjectCommands() {
   RegisterCommandTable<SimObject>(BuildCommandRegistry(), kClassSimObject, SimObject::Commands());
-  BuildCommandRegistry().Describe(kSimObjectType);
+  DescribeSimObject();
   GetObjectFactory().RegisterType<SimObject>(kClassSimObject);
 }
 

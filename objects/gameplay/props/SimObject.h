@@ -30,6 +30,56 @@ struct HitMessage;
 
 class SimObject : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetSimObjectAnimated = 13000,
+    kGetSimObjectAnimated = 13001,
+    kSetSimObjectEnableBounceEvent = 13002,
+    kGetSimObjectEnableBounceEvent = 13003,
+    kSetSimObjectEnableSlideEvent = 13004,
+    kGetSimObjectEnableSlideEvent = 13005,
+    kSetSimObjectEnableRestEvent = 13006,
+    kGetSimObjectEnableRestEvent = 13007,
+    kSetSimObjectEnableHitEvent = 13008,
+    kGetSimObjectEnableHitEvent = 13009,
+    kSetSimObjectHitEventCategory = 13010,
+    kGetSimObjectHitEventCategory = 13011,
+    kSetSimObjectHitEventRepeatTime = 13012,
+    kGetSimObjectHitEventRepeatTime = 13013,
+    kSetSimObjectUseHitEffect = 13014,
+    kGetSimObjectUseHitEffect = 13015,
+    kSetSimObjectUseHitEffectTreshold = 13016,
+    kGetSimObjectUseHitEffectTreshold = 13017,
+    kSetSimObjectUseHitEffectMinTime = 13018,
+    kGetSimObjectUseHitEffectMinTime = 13019,
+    kSetSimObjectHitEffectMask = 13020,
+    kGetSimObjectHitEffectMask = 13021,
+    kSetSimObjectFriction = 13022,
+    kGetSimObjectFriction = 13023,
+    kSetSimObjectBounce = 13024,
+    kGetSimObjectBounce = 13025,
+    kSetSimObjectMesh = 13026,
+    kGetSimObjectMesh = 13027,
+    kSetSimObjectSound = 13028,
+    kGetSimObjectSound = 13029,
+    kSetSimObjectSoundMinRange = 13030,
+    kGetSimObjectSoundMinRange = 13031,
+    kSetSimObjectSoundMaxRange = 13032,
+    kGetSimObjectSoundMaxRange = 13033,
+    kSetSimObjectMaterial = 13034,
+    kSetSimObjectMaterialColor = 13035,
+    kSetSimObjectHealth = 13036,
+    kGetSimObjectHealth = 13037,
+    kSetSimObjectResiveDamage = 13038,
+    kGetSimObjectResiveDamage = 13039,
+    kSetSimObjectDamage = 13040,
+    kGetSimObjectDamage = 13041,
+    kOnSimObjectBounce = 13042,
+    kOnSimObjectStartSlide = 13043,
+    kOnSimObjectStopSlide = 13044,
+  };
+
   static constexpr std::uint32_t kUseHitEffect = 1;
   static constexpr std::uint32_t kEnableBounceEvent = 2;
   static constexpr std::uint32_t kEnableSlideEvent = 4;
@@ -121,5 +171,7 @@ Matrix4 HitEffectPlacement(const Vector3& point, const Vector3& normal, Vector3 
 Vector3 DrawHitVector();
 
 void RegisterSimObjectCommands();
+// Hands the type's reference text (SimObjectDocs.cpp) to the registry.
+void DescribeSimObject();
 
 }  // namespace tge

@@ -17,8 +17,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto E = CommandKind::kEvent;
 // Enter and exit at least this far apart.
 constexpr float kStateMinTime = 0.1f;
 constexpr float kStateTimerStart = 10000.0f;
@@ -51,10 +49,10 @@ std::span<const CommandEntry<Trigger>> GroupEvents() {
 
 // clang-format off
 constexpr CommandEntry<Trigger> Trigger::kCommands[] = {
-    {4000, "CollisionRepeatTime", P, 0, {kValueFloat}, FieldSetter<&Trigger::collisionRepeatTime_>, FieldGetter<&Trigger::collisionRepeatTime_>},
-    {4002, "TriggerRadius", P, 0, {kValueFloat}, Member<&Trigger::SetRadiusCommand>, Member<&Trigger::GetRadiusCommand>},
-    {4004, "TriggerEnable", P, 0, {kValueBool}, Member<&Trigger::SetEnableCommand>, Member<&Trigger::GetEnableCommand>},
-    {4006, "TriggerEnableGroupEvent", P, 0, {kValueBool}, Member<&Trigger::SetGroupEventsCommand>, Member<&Trigger::GetGroupEventsCommand>},
+    {kSetCollisionRepeatTime, "CollisionRepeatTime", P, 0, {kValueFloat}, FieldSetter<&Trigger::collisionRepeatTime_>, FieldGetter<&Trigger::collisionRepeatTime_>},
+    {kSetTriggerRadius, "TriggerRadius", P, 0, {kValueFloat}, Member<&Trigger::SetRadiusCommand>, Member<&Trigger::GetRadiusCommand>},
+    {kSetTriggerEnable, "TriggerEnable", P, 0, {kValueBool}, Member<&Trigger::SetEnableCommand>, Member<&Trigger::GetEnableCommand>},
+    {kSetTriggerEnableGroupEvent, "TriggerEnableGroupEvent", P, 0, {kValueBool}, Member<&Trigger::SetGroupEventsCommand>, Member<&Trigger::GetGroupEventsCommand>},
     {kEventEnter, "OnTriggerEnter", E, 0, {}},
     {kEventExit, "OnTriggerExit", E, 0, {}},
     {kEventCollision, "OnTriggerCollision", E, 0, {}},
@@ -269,53 +267,10 @@ bool Trigger::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Trigger's commands (docs/COMMANDS.md).
-constexpr const char* kGroupEnterDoc =
-    "Raised when something of collision group n (1 to 32: bit n - 1 of its category bits, met by the trigger's "
-    "collision bits) comes in; needs TriggerEnableGroupEvent and a script under this name at start.";
-constexpr const char* kGroupExitDoc = "Raised when collision group n has left the trigger (see OnTriggerEnter1).";
-
-constexpr CommandDoc kTriggerDocs[] = {
-    {4000, "How often OnTriggerCollision is raised while something stays inside; 0 never.", "seconds; 0 and up; default 0"},
-    {4002, "The radius of the trigger's sphere (its geometry 0).", "metres; default 1 after InitializeNewObject"},
-    {4004, "Off: the trigger notices nothing and raises no event (not even an exit).", "on or off; default on"},
-    {4006, "On: the trigger raises the group events OnTriggerEnterN and OnTriggerExitN; takes effect at the next start.", "on or off; default off"},
-    {4008, "Raised when something first touches the trigger; the sender (`local`) is what came in."},
-    {4009, "Raised when nothing touches the trigger any more (at least 0.1 s after the enter); the sender is what came in."},
-    {4010, "Raised every CollisionRepeatTime while something stays inside; the sender is what is inside."},
-};
-
-constexpr auto MakeTriggerGroupDocs() {
-  std::array<CommandDoc, 2 * Trigger::kGroupCount> docs{};
-  for (int i = 0; i < Trigger::kGroupCount; ++i) {
-    docs[static_cast<std::size_t>(i)] = {Trigger::kEventGroupEnter + i, kGroupEnterDoc};
-    docs[static_cast<std::size_t>(Trigger::kGroupCount + i)] = {Trigger::kEventGroupExit + i, kGroupExitDoc};
-  }
-  return docs;
-}
-
-constexpr auto kTriggerGroupDocs = MakeTriggerGroupDocs();
-
-constexpr TypeDoc kTriggerType = {
-    .classId = kClassTrigger,
-    .baseClassId = kClassObject,
-    .about = "An invisible sphere that raises events when things touch it: a pad that opens a door, a line that "
-             "ends a level. What it notices is set by its geometry's collision bits (2 after InitializeNewObject: "
-             "players, AI players and props of category 2 or 7). Its geometry is built when physics starts "
-             "(StartPhysics, or the World's start), and only while it is enabled.",
-    .initialize = "Needed for a Trigger a game makes: turns UseScript on, stores an empty OnTriggerEnter script for "
-                  "the game to fill, and adds the sphere (radius 1, reports contacts only, collision bits 2), with "
-                  "its own transform.",
-    .events = "OnTriggerEnter, OnTriggerExit, OnTriggerCollision and the group events, each with the object "
-              "concerned as sender; starting it again and stopping or killing it raise the pending exits.",
-    .commands = kTriggerDocs,
-};
-
 void RegisterTriggerCommands() {
   RegisterCommandTable<Trigger>(BuildCommandRegistry(), kClassTrigger, Trigger::Commands());
   RegisterCommandTable<Trigger>(BuildCommandRegistry(), kClassTrigger, GroupEvents());
-  BuildCommandRegistry().Describe(kTriggerType);
-  BuildCommandRegistry().Describe(kTriggerGroupDocs);
+  DescribeTrigger();
   GetObjectFactory().RegisterType<Trigger>(kClassTrigger);
 }
 

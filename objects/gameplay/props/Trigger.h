@@ -31,6 +31,19 @@ struct TriggerGroup {
 
 class Trigger : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetCollisionRepeatTime = 4000,
+    kGetCollisionRepeatTime = 4001,
+    kSetTriggerRadius = 4002,
+    kGetTriggerRadius = 4003,
+    kSetTriggerEnable = 4004,
+    kGetTriggerEnable = 4005,
+    kSetTriggerEnableGroupEvent = 4006,
+    kGetTriggerEnableGroupEvent = 4007,
+  };
+
   static constexpr std::uint32_t kEnable = 1;
   static constexpr std::uint32_t kInside = 2;
   static constexpr std::uint32_t kGroupEvents = 4;
@@ -93,5 +106,7 @@ class Trigger : public Object {
 };
 
 void RegisterTriggerCommands();
+// Hands the type's reference text (TriggerDocs.cpp) to the registry.
+void DescribeTrigger();
 
 }  // namespace tge

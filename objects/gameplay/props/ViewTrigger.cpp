@@ -18,20 +18,18 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto E = CommandKind::kEvent;
 constexpr float kRadiansPerDegree = 0.0174533f;
 
 }  // namespace
 
 // clang-format off
 constexpr CommandEntry<ViewTrigger> ViewTrigger::kCommands[] = {
-    {6250, "ViewTriggerEnable", P, 0, {kValueBool}, FlagSetter<&ViewTrigger::viewFlags_, kEnable>, FlagGetter<&ViewTrigger::viewFlags_, kEnable>},
-    {6252, "ViewTriggerRadius", P, 0, {kValueFloat}, FieldSetter<&ViewTrigger::radius_>, FieldGetter<&ViewTrigger::radius_>},
-    {6254, "ViewTriggerEnableCone", P, 0, {kValueBool}, FlagSetter<&ViewTrigger::viewFlags_, kEnableCone>, FlagGetter<&ViewTrigger::viewFlags_, kEnableCone>},
-    {6256, "ViewTriggerConeAngle", P, 0, {kValueFloat}, FieldSetter<&ViewTrigger::coneAngle_>, FieldGetter<&ViewTrigger::coneAngle_>},
-    {6258, "ViewTriggerConeMinRange", P, 0, {kValueFloat}, FieldSetter<&ViewTrigger::coneMinRange_>, FieldGetter<&ViewTrigger::coneMinRange_>},
-    {6260, "ViewTriggerConeMaxRange", P, 0, {kValueFloat}, FieldSetter<&ViewTrigger::coneMaxRange_>, FieldGetter<&ViewTrigger::coneMaxRange_>},
+    {kSetViewTriggerEnable, "ViewTriggerEnable", P, 0, {kValueBool}, FlagSetter<&ViewTrigger::viewFlags_, kEnable>, FlagGetter<&ViewTrigger::viewFlags_, kEnable>},
+    {kSetViewTriggerRadius, "ViewTriggerRadius", P, 0, {kValueFloat}, FieldSetter<&ViewTrigger::radius_>, FieldGetter<&ViewTrigger::radius_>},
+    {kSetViewTriggerEnableCone, "ViewTriggerEnableCone", P, 0, {kValueBool}, FlagSetter<&ViewTrigger::viewFlags_, kEnableCone>, FlagGetter<&ViewTrigger::viewFlags_, kEnableCone>},
+    {kSetViewTriggerConeAngle, "ViewTriggerConeAngle", P, 0, {kValueFloat}, FieldSetter<&ViewTrigger::coneAngle_>, FieldGetter<&ViewTrigger::coneAngle_>},
+    {kSetViewTriggerConeMinRange, "ViewTriggerConeMinRange", P, 0, {kValueFloat}, FieldSetter<&ViewTrigger::coneMinRange_>, FieldGetter<&ViewTrigger::coneMinRange_>},
+    {kSetViewTriggerConeMaxRange, "ViewTriggerConeMaxRange", P, 0, {kValueFloat}, FieldSetter<&ViewTrigger::coneMaxRange_>, FieldGetter<&ViewTrigger::coneMaxRange_>},
     {kEventEnter, "OnViewTriggerEnter", E, 0, {}},
     {kEventExit, "OnViewTriggerExit", E, 0, {}},
 };
@@ -116,32 +114,9 @@ bool ViewTrigger::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the ViewTrigger's commands (docs/COMMANDS.md).
-constexpr CommandDoc kViewTriggerDocs[] = {
-    {6250, "Off: no test and no events; starting the object turns it on, stopping or killing it off (with a pending exit).", "on or off; default on"},
-    {6252, "Kept and saved; the test does not read it.", "metres; default 0"},
-    {6254, "On: the object must be within ViewTriggerConeAngle of the camera's view and between the two ranges.", "on or off; default on"},
-    {6256, "The widest angle between the camera's view and the object.", "degrees; default 0"},
-    {6258, "The nearest camera distance that counts.", "metres; default 0"},
-    {6260, "The farthest camera distance that counts.", "metres; default 0"},
-    {6262, "Raised when the object comes into the camera's view cone."},
-    {6263, "Raised when it leaves it."},
-};
-
-constexpr TypeDoc kViewTriggerType = {
-    .classId = kClassViewTrigger,
-    .baseClassId = kClassObject,
-    .about = "Raises events when its position comes into and goes out of the camera's view cone, tested five times "
-             "a second while it is drawn (its Space is drawn and it is active). It needs no physics.",
-    .initialize = "Turns UseScript on, stores an empty OnViewTriggerEnter script for the game to fill and gives it "
-                  "its own transform.",
-    .events = "OnViewTriggerEnter and OnViewTriggerExit.",
-    .commands = kViewTriggerDocs,
-};
-
 void RegisterViewTriggerCommands() {
   RegisterCommandTable<ViewTrigger>(BuildCommandRegistry(), kClassViewTrigger, ViewTrigger::Commands());
-  BuildCommandRegistry().Describe(kViewTriggerType);
+  DescribeViewTrigger();
   GetObjectFactory().RegisterType<ViewTrigger>(kClassViewTrigger);
 }
 

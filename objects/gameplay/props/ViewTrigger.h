@@ -13,6 +13,23 @@ namespace tge {
 
 class ViewTrigger : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetViewTriggerEnable = 6250,
+    kGetViewTriggerEnable = 6251,
+    kSetViewTriggerRadius = 6252,
+    kGetViewTriggerRadius = 6253,
+    kSetViewTriggerEnableCone = 6254,
+    kGetViewTriggerEnableCone = 6255,
+    kSetViewTriggerConeAngle = 6256,
+    kGetViewTriggerConeAngle = 6257,
+    kSetViewTriggerConeMinRange = 6258,
+    kGetViewTriggerConeMinRange = 6259,
+    kSetViewTriggerConeMaxRange = 6260,
+    kGetViewTriggerConeMaxRange = 6261,
+  };
+
   static constexpr std::uint32_t kEnable = 1;
   static constexpr std::uint32_t kEnableCone = 2;
   static constexpr int kEventEnter = 6262;
@@ -46,5 +63,7 @@ class ViewTrigger : public Object {
 };
 
 void RegisterViewTriggerCommands();
+// Hands the type's reference text (ViewTriggerDocs.cpp) to the registry.
+void DescribeViewTrigger();
 
 }  // namespace tge

@@ -27,17 +27,14 @@
 #include "services/resources/MeshResource.h"
 #include "services/resources/ResourceSet.h"
 #include "services/resources/ResourceType.h"
+#include "objects/scene/effects/ParticleSystem.h"
 
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-
 constexpr std::uint32_t kCommandAddObjectRecordingKey = 204;
 constexpr std::uint32_t kCommandPlayObjectRecordingKey = 205;
 constexpr std::uint32_t kCommandSetEnableLocalSpace = 115;
-constexpr std::uint32_t kCommandGetParticlesPerSec = 3257;
 constexpr std::uint32_t kMaterialShift = 16;
 
 constexpr float kDefaultWheelRadius = 0.3f;
@@ -106,32 +103,32 @@ T* FindLinked(const Object& parent, const char* name, int classId) {
 using V = Vehicle;
 using W = WheelRecord;
 constexpr CommandEntry<Vehicle> Vehicle::kCommands[] = {
-    {3000, "VehicleType", P, 0, {kValueDword}, Member<&V::SetTypeCommand>, FieldGetter<&V::vehicleType_>},
-    {3002, "VehicleInputDevice", P, 0, {kValueDword}, FieldSetter<&V::inputDevice_>, FieldGetter<&V::inputDevice_>},
-    {3004, "ModifyWheels", P, 0, {kValueDword}, Member<&V::SetModifyWheelsCommand>, FieldGetter<&V::vehicleType_>},
-    {3006, "SteeringVelocityMul", P, 0, {kValueFloat}, FieldSetter<&V::steeringVelocityMul_>, FieldGetter<&V::steeringVelocityMul_>},
-    {3008, "SteeringForceMul", P, 0, {kValueFloat}, FieldSetter<&V::steeringForceMul_>, FieldGetter<&V::steeringForceMul_>},
-    {3010, "EngineVelocityMul", P, 0, {kValueFloat}, FieldSetter<&V::engineVelocityMul_>, FieldGetter<&V::engineVelocityMul_>},
-    {3012, "EngineForceMul", P, 0, {kValueFloat}, FieldSetter<&V::engineForceMul_>, FieldGetter<&V::engineForceMul_>},
-    {3014, "BrakeForceMul", P, 0, {kValueFloat}, FieldSetter<&V::brakeForceMul_>, FieldGetter<&V::brakeForceMul_>},
-    {3016, "HandbrakeForceMul", P, 0, {kValueFloat}, FieldSetter<&V::handbrakeForceMul_>, FieldGetter<&V::handbrakeForceMul_>},
-    {3018, "SetWheelList", C, kCommandSetter, {kValueDword}, Member<&V::SetWheelListCommand>},
-    {3019, "GetWheelList", C, kCommandGetter | kCommandObjectBlock, {kValuePointer}, Member<&V::GetWheelListCommand>},
-    {3020, "WheelName", P, 0, {kValueString}, Member<&V::SetWheelField<&W::name>>, Member<&V::GetWheelField<&W::name>>},
-    {3022, "WheelPosition", P, 0, {kValueVector3}, Member<&V::SetWheelField<&W::position>>, Member<&V::GetWheelField<&W::position>>},
-    {3024, "WheelSteeringMul", P, 0, {kValueFloat}, Member<&V::SetWheelField<&W::steeringMul>>, Member<&V::GetWheelField<&W::steeringMul>>},
-    {3026, "WheelEngineMul", P, 0, {kValueFloat}, Member<&V::SetWheelField<&W::engineMul>>, Member<&V::GetWheelField<&W::engineMul>>},
-    {3028, "WheelBrakeMul", P, 0, {kValueFloat}, Member<&V::SetWheelField<&W::brakeMul>>, Member<&V::GetWheelField<&W::brakeMul>>},
-    {3030, "WheelHandbrakeMul", P, 0, {kValueFloat}, Member<&V::SetWheelField<&W::handbrakeMul>>, Member<&V::GetWheelField<&W::handbrakeMul>>},
-    {3032, "WheelLoStop", P, 0, {kValueFloat}, Member<&V::SetWheelStop<kHinge2LoStop>>, Member<&V::GetWheelStop<kHinge2LoStop>>},
-    {3034, "WheelHiStop", P, 0, {kValueFloat}, Member<&V::SetWheelStop<kHinge2HiStop>>, Member<&V::GetWheelStop<kHinge2HiStop>>},
-    {3036, "ChassiMesh", P, 0, {kValueString}, FieldSetter<&V::chassisMesh_>, FieldGetter<&V::chassisMesh_>},
-    {3038, "CreateWheelMesh", P, 0, {kValueString}, FieldSetter<&V::wheelMesh_>, FieldGetter<&V::wheelMesh_>},
-    {3040, "ChassiDimesion", P, 0, {kValueVector3}, FieldSetter<&V::chassisDimension_>, FieldGetter<&V::chassisDimension_>},
-    {3042, "SetVehicleMovement", C, kCommandSetter, {kValueFloat}, Member<&V::SetControl<&VehicleControls::throttle>>},
-    {3043, "SetVehicleSteering", C, kCommandSetter, {kValueFloat}, Member<&V::SetControl<&VehicleControls::steering>>},
-    {3044, "SetVehicleBreak", C, kCommandSetter, {kValueFloat}, Member<&V::SetControl<&VehicleControls::brake>>},
-    {3045, "SetVehicleHandbreak", C, kCommandSetter, {kValueFloat}, FieldSetter<&V::handbrake_>},
+    {kSetVehicleType, "VehicleType", P, 0, {kValueDword}, Member<&V::SetTypeCommand>, FieldGetter<&V::vehicleType_>},
+    {kSetVehicleInputDevice, "VehicleInputDevice", P, 0, {kValueDword}, FieldSetter<&V::inputDevice_>, FieldGetter<&V::inputDevice_>},
+    {kSetModifyWheels, "ModifyWheels", P, 0, {kValueDword}, Member<&V::SetModifyWheelsCommand>, FieldGetter<&V::vehicleType_>},
+    {kSetSteeringVelocityMul, "SteeringVelocityMul", P, 0, {kValueFloat}, FieldSetter<&V::steeringVelocityMul_>, FieldGetter<&V::steeringVelocityMul_>},
+    {kSetSteeringForceMul, "SteeringForceMul", P, 0, {kValueFloat}, FieldSetter<&V::steeringForceMul_>, FieldGetter<&V::steeringForceMul_>},
+    {kSetEngineVelocityMul, "EngineVelocityMul", P, 0, {kValueFloat}, FieldSetter<&V::engineVelocityMul_>, FieldGetter<&V::engineVelocityMul_>},
+    {kSetEngineForceMul, "EngineForceMul", P, 0, {kValueFloat}, FieldSetter<&V::engineForceMul_>, FieldGetter<&V::engineForceMul_>},
+    {kSetBrakeForceMul, "BrakeForceMul", P, 0, {kValueFloat}, FieldSetter<&V::brakeForceMul_>, FieldGetter<&V::brakeForceMul_>},
+    {kSetHandbrakeForceMul, "HandbrakeForceMul", P, 0, {kValueFloat}, FieldSetter<&V::handbrakeForceMul_>, FieldGetter<&V::handbrakeForceMul_>},
+    {kSetWheelList, "SetWheelList", C, kCommandSetter, {kValueDword}, Member<&V::SetWheelListCommand>},
+    {kGetWheelList, "GetWheelList", C, kCommandGetter | kCommandObjectBlock, {kValuePointer}, Member<&V::GetWheelListCommand>},
+    {kSetWheelName, "WheelName", P, 0, {kValueString}, Member<&V::SetWheelField<&W::name>>, Member<&V::GetWheelField<&W::name>>},
+    {kSetWheelPosition, "WheelPosition", P, 0, {kValueVector3}, Member<&V::SetWheelField<&W::position>>, Member<&V::GetWheelField<&W::position>>},
+    {kSetWheelSteeringMul, "WheelSteeringMul", P, 0, {kValueFloat}, Member<&V::SetWheelField<&W::steeringMul>>, Member<&V::GetWheelField<&W::steeringMul>>},
+    {kSetWheelEngineMul, "WheelEngineMul", P, 0, {kValueFloat}, Member<&V::SetWheelField<&W::engineMul>>, Member<&V::GetWheelField<&W::engineMul>>},
+    {kSetWheelBrakeMul, "WheelBrakeMul", P, 0, {kValueFloat}, Member<&V::SetWheelField<&W::brakeMul>>, Member<&V::GetWheelField<&W::brakeMul>>},
+    {kSetWheelHandbrakeMul, "WheelHandbrakeMul", P, 0, {kValueFloat}, Member<&V::SetWheelField<&W::handbrakeMul>>, Member<&V::GetWheelField<&W::handbrakeMul>>},
+    {kSetWheelLoStop, "WheelLoStop", P, 0, {kValueFloat}, Member<&V::SetWheelStop<kHinge2LoStop>>, Member<&V::GetWheelStop<kHinge2LoStop>>},
+    {kSetWheelHiStop, "WheelHiStop", P, 0, {kValueFloat}, Member<&V::SetWheelStop<kHinge2HiStop>>, Member<&V::GetWheelStop<kHinge2HiStop>>},
+    {kSetChassiMesh, "ChassiMesh", P, 0, {kValueString}, FieldSetter<&V::chassisMesh_>, FieldGetter<&V::chassisMesh_>},
+    {kSetCreateWheelMesh, "CreateWheelMesh", P, 0, {kValueString}, FieldSetter<&V::wheelMesh_>, FieldGetter<&V::wheelMesh_>},
+    {kSetChassiDimesion, "ChassiDimesion", P, 0, {kValueVector3}, FieldSetter<&V::chassisDimension_>, FieldGetter<&V::chassisDimension_>},
+    {kSetVehicleMovement, "SetVehicleMovement", C, kCommandSetter, {kValueFloat}, Member<&V::SetControl<&VehicleControls::throttle>>},
+    {kSetVehicleSteering, "SetVehicleSteering", C, kCommandSetter, {kValueFloat}, Member<&V::SetControl<&VehicleControls::steering>>},
+    {kSetVehicleBreak, "SetVehicleBreak", C, kCommandSetter, {kValueFloat}, Member<&V::SetControl<&VehicleControls::brake>>},
+    {kSetVehicleHandbreak, "SetVehicleHandbreak", C, kCommandSetter, {kValueFloat}, FieldSetter<&V::handbrake_>},
 };
 
 std::span<const CommandEntry<Vehicle>> Vehicle::Commands() { return kCommands; }
@@ -359,7 +356,7 @@ void Vehicle::LinkChildren() {
   playerPosition_.Set(FindChildByName("PlayerPosition"));
   camera_.Set(FindLinked<Camera>(*this, "VehicleCamera", kClassCamera));
   weapon_.Set(static_cast<Weapon*>(FindChildByClass(kClassWeapon)));
-  if (Object* exhaust = exhaust_.Get()) exhaust->ExecuteCommand(kCommandGetParticlesPerSec, &exhaustBaseRate_);
+  if (Object* exhaust = exhaust_.Get()) exhaust->ExecuteCommand(ParticleSystem::kGetParticlesPerSec, &exhaustBaseRate_);
 }
 
 // A later entry of a name replaces an earlier one.
@@ -459,61 +456,9 @@ bool Vehicle::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Vehicle's commands (docs/COMMANDS.md).
-constexpr CommandDoc kVehicleDocs[] = {
-    {3000, "Builds the vehicle's tree (values below): a chassis box of ChassiDimesion with the mesh ChassiMesh, and its wheels with the mesh CreateWheelMesh; set those first, and set it once.", "1 to 3; default 0 (none)"},
-    {3002, "Which keys drive it (values below).", "0, 256 or 257; default 0"},
-    {3004, "Edits the wheels: 0 adds one (at the selected one), 1 removes the selected one; reads back VehicleType.", "0 or 1"},
-    {3006, "How fast the steering follows the input.", "factor; default 1"},
-    {3008, "How hard the steering turns the wheels.", "factor; default 0.1"},
-    {3010, "The wheels' speed per unit of throttle.", "factor; default 1"},
-    {3012, "How hard the engine drives the wheels.", "factor; default 0.1"},
-    {3014, "How hard the brake holds.", "factor; default 1"},
-    {3016, "How hard the hand brake holds.", "factor; default 1"},
-    {3018, "The wheel the Wheel properties set and read; reading it lists the wheels (code only).", "index from 0; default -1 (none)"},
-    {3020, "The selected wheel's name (the name of its JointHinge2 child).", "text; default Wheel_N"},
-    {3022, "Where the selected wheel sits on the chassis (when the tree is built).", "metres; default 0, 0, 0"},
-    {3024, "How much the selected wheel steers; 0 it does not.", "factor; default 1"},
-    {3026, "How much the engine drives the selected wheel; the sign gives its turning sense.", "factor; default 1"},
-    {3028, "How much the brake holds the selected wheel.", "factor; default 1"},
-    {3030, "How much the hand brake holds the selected wheel.", "factor; default 0"},
-    {3032, "The selected wheel's lowest steering angle.", "radians; default from the layout"},
-    {3034, "The selected wheel's highest steering angle.", "radians; default from the layout"},
-    {3036, "The chassis mesh given when the tree is built.", "resource name; default empty"},
-    {3038, "The wheels' mesh given when the tree is built.", "resource name; default empty"},
-    {3040, "The chassis box's width, height and length when the tree is built.", "metres; default 1.5, 0.7, 2.5"},
-    {3042, "Sets the throttle (from -1 back to 1 forward) for scripts or an AI."},
-    {3043, "Sets the steering (from -1 left to 1 right)."},
-    {3044, "Sets the brake."},
-    {3045, "Sets the hand brake."},
-};
-
-constexpr ValueDoc kVehicleValues[] = {
-    {3000, "1", "four wheels"},
-    {3000, "2", "six wheels"},
-    {3000, "3", "no wheels (a chassis to fit by hand)"},
-    {3002, "0", "W and S drive, A and D steer smoothly, Space brakes, the left button fires its Weapon"},
-    {3002, "256", "W, A, S, D at full strength"},
-    {3002, "257", "the arrows at full strength"},
-};
-
-constexpr TypeDoc kVehicleType = {
-    .classId = kClassVehicle,
-    .baseClassId = kClassObject,
-    .about = "A wheeled physics vehicle: a rigid chassis with a hinge-2 joint and a Wheel body per wheel, driven by "
-             "the joints' motors, so the World's physics must run. A PlayerTP rides it through its child "
-             "PlayerPosition (PlayerTPEnterTransport); while ridden it reads the keys and steers the rider's camera. "
-             "Its child Sound VehicleSpeaker plays EngineLoop, EngineStart, Crash, Crash2 and Tires; its "
-             "ParticleSystems PS and PS2 are the exhaust.",
-    .initialize = "Nothing: VehicleType builds the tree.",
-    .events = "None.",
-    .commands = kVehicleDocs,
-    .values = kVehicleValues,
-};
-
 void RegisterVehicleCommands() {
   RegisterCommandTable<Vehicle>(BuildCommandRegistry(), kClassVehicle, Vehicle::Commands());
-  BuildCommandRegistry().Describe(kVehicleType);
+  DescribeVehicle();
   GetObjectFactory().RegisterType<Vehicle>(kClassVehicle);
 }
 

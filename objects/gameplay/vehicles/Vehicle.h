@@ -56,6 +56,57 @@ enum VehicleLayout : std::int32_t { kVehicleFourWheels = 1, kVehicleSixWheels = 
 
 class Vehicle : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetVehicleType = 3000,
+    kGetVehicleType = 3001,
+    kSetVehicleInputDevice = 3002,
+    kGetVehicleInputDevice = 3003,
+    kSetModifyWheels = 3004,
+    kGetModifyWheels = 3005,
+    kSetSteeringVelocityMul = 3006,
+    kGetSteeringVelocityMul = 3007,
+    kSetSteeringForceMul = 3008,
+    kGetSteeringForceMul = 3009,
+    kSetEngineVelocityMul = 3010,
+    kGetEngineVelocityMul = 3011,
+    kSetEngineForceMul = 3012,
+    kGetEngineForceMul = 3013,
+    kSetBrakeForceMul = 3014,
+    kGetBrakeForceMul = 3015,
+    kSetHandbrakeForceMul = 3016,
+    kGetHandbrakeForceMul = 3017,
+    kSetWheelList = 3018,
+    kGetWheelList = 3019,
+    kSetWheelName = 3020,
+    kGetWheelName = 3021,
+    kSetWheelPosition = 3022,
+    kGetWheelPosition = 3023,
+    kSetWheelSteeringMul = 3024,
+    kGetWheelSteeringMul = 3025,
+    kSetWheelEngineMul = 3026,
+    kGetWheelEngineMul = 3027,
+    kSetWheelBrakeMul = 3028,
+    kGetWheelBrakeMul = 3029,
+    kSetWheelHandbrakeMul = 3030,
+    kGetWheelHandbrakeMul = 3031,
+    kSetWheelLoStop = 3032,
+    kGetWheelLoStop = 3033,
+    kSetWheelHiStop = 3034,
+    kGetWheelHiStop = 3035,
+    kSetChassiMesh = 3036,
+    kGetChassiMesh = 3037,
+    kSetCreateWheelMesh = 3038,
+    kGetCreateWheelMesh = 3039,
+    kSetChassiDimesion = 3040,
+    kGetChassiDimesion = 3041,
+    kSetVehicleMovement = 3042,
+    kSetVehicleSteering = 3043,
+    kSetVehicleBreak = 3044,
+    kSetVehicleHandbreak = 3045,
+  };
+
   static std::span<const CommandEntry<Vehicle>> Commands();
   static const CommandEntry<Vehicle> kCommands[];
 
@@ -167,5 +218,7 @@ class Vehicle : public Object {
 };
 
 void RegisterVehicleCommands();
+// Hands the type's reference text (VehicleDocs.cpp) to the registry.
+void DescribeVehicle();
 
 }  // namespace tge

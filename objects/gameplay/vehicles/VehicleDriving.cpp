@@ -20,11 +20,10 @@
 #include "objects/scene/effects/Collector.h"
 #include "objects/ui/sound/Sound.h"
 #include "services/EngineServices.h"
+#include "objects/scene/effects/ParticleSystem.h"
 
 namespace tge {
 namespace {
-
-constexpr std::uint32_t kCommandSetParticlesPerSec = 3256;
 constexpr std::uint32_t kTriangleList = 4;
 
 constexpr float kSteeringForce = 200.0f;
@@ -151,7 +150,7 @@ void Vehicle::UpdateSounds() {
     const float volume = moving ? 1.0f : 0.95f;
     float rate = pitch * exhaustBaseRate_;
     for (Object* exhaust : {exhaust_.Get(), exhaust2_.Get()}) {
-      if (exhaust != nullptr) exhaust->ExecuteCommand(kCommandSetParticlesPerSec, &rate);
+      if (exhaust != nullptr) exhaust->ExecuteCommand(ParticleSystem::kSetParticlesPerSec, &rate);
     }
     if (engineLoopSound_ != -1) {
       if (!speaker->IsEntryPlaying(engineLoopSound_) && std::fabs(controls_.throttle) > 0) {

@@ -17,7 +17,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
 constexpr std::uint32_t kCommandStopObjectRecording = 199;
 constexpr std::uint32_t kCommandPauseObjectRecording = 200;
 constexpr std::uint32_t kCommandPlayObjectRecording = 202;
@@ -40,8 +39,8 @@ bool RollingDirection(const Vector3& axle, const Vector3& up, Vector3& out) {
 // WheelType is registered and saved, but nothing answers or reads it.
 // clang-format off
 constexpr CommandEntry<Wheel> Wheel::kCommands[] = {
-    {8750, "WheelType", P, 0, {kValueDword}},
-    {8752, "WheelMesh", P, 0, {kValueString}, Member<&Wheel::SetMeshCommand>, Member<&Wheel::GetMeshCommand>},
+    {kSetWheelType, "WheelType", P, 0, {kValueDword}},
+    {kSetWheelMesh, "WheelMesh", P, 0, {kValueString}, Member<&Wheel::SetMeshCommand>, Member<&Wheel::GetMeshCommand>},
 };
 
 std::span<const CommandEntry<Wheel>> Wheel::Commands() { return kCommands; }
@@ -167,25 +166,9 @@ bool Wheel::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Wheel's commands (docs/COMMANDS.md).
-constexpr CommandDoc kWheelDocs[] = {
-    {8750, "Registered for the editor; does nothing.", "number; not kept"},
-    {8752, "The mesh drawn at the wheel's body.", "resource name; default empty"},
-};
-
-constexpr TypeDoc kWheelType = {
-    .classId = kClassWheel,
-    .baseClassId = kClassObject,
-    .about = "The rolling body of a vehicle's wheel, under a JointHinge2 under the Vehicle, which makes it: a mesh "
-             "drawn at a sphere body whose contacts grip along its rolling direction.",
-    .initialize = "Nothing: the Vehicle builds its wheels.",
-    .events = "None.",
-    .commands = kWheelDocs,
-};
-
 void RegisterWheelCommands() {
   RegisterCommandTable<Wheel>(BuildCommandRegistry(), kClassWheel, Wheel::Commands());
-  BuildCommandRegistry().Describe(kWheelType);
+  DescribeWheel();
   GetObjectFactory().RegisterType<Wheel>(kClassWheel);
 }
 

@@ -22,6 +22,15 @@ class JointHinge2;
 
 class Wheel : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetWheelType = 8750,
+    kGetWheelType = 8751,
+    kSetWheelMesh = 8752,
+    kGetWheelMesh = 8753,
+  };
+
   static constexpr float kFriction = 0.9f;
   static constexpr float kTyreSlip = 0.00001f;
 
@@ -55,5 +64,7 @@ class Wheel : public Object {
 };
 
 void RegisterWheelCommands();
+// Hands the type's reference text (WheelDocs.cpp) to the registry.
+void DescribeWheel();
 
 }  // namespace tge

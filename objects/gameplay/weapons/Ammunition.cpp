@@ -20,12 +20,11 @@
 #include "objects/gameplay/world/Space.h"
 #include "objects/scene/animation/Bone.h"
 #include "objects/scene/animation/SkinMesh.h"
+#include "objects/gameplay/characters/AIPlayerFPS.h"
 
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto E = CommandKind::kEvent;
 constexpr std::uint32_t kClearedAtLink = 0x1 | Ammunition::kStuck;
 // The bone a sticking projectile must land near to wound a character.
 constexpr int kWoundBone = 39;
@@ -47,24 +46,24 @@ bool TakesBlastPush(int classId) {
 // clang-format off
 using A = Ammunition;
 constexpr CommandEntry<Ammunition> Ammunition::kCommands[] = {
-    {6000, "AmmunitionType", P, 0, {kValueDword}, FieldSetter<&A::type_>, FieldGetter<&A::type_>},
-    {6002, "AmmunitionRangeMul", P, 0, {kValueFloat}, FieldSetter<&A::rangeMul_>, FieldGetter<&A::rangeMul_>},
-    {6004, "AmmunitionPrecisionMul", P, 0, {kValueFloat}, FieldSetter<&A::precisionMul_>, FieldGetter<&A::precisionMul_>},
-    {6006, "AmmunitionRecoilMul", P, 0, {kValueFloat}, FieldSetter<&A::recoilMul_>, FieldGetter<&A::recoilMul_>},
-    {6008, "AmmunitionFireTimeMul", P, 0, {kValueFloat}, FieldSetter<&A::fireTimeMul_>, FieldGetter<&A::fireTimeMul_>},
-    {6010, "AmmunitionBulletLoadTimeMul", P, 0, {kValueFloat}, FieldSetter<&A::bulletLoadTimeMul_>, FieldGetter<&A::bulletLoadTimeMul_>},
-    {6012, "AmmunitionClipLoadTimeMul", P, 0, {kValueFloat}, FieldSetter<&A::clipLoadTimeMul_>, FieldGetter<&A::clipLoadTimeMul_>},
-    {6014, "AmmunitionMaxBulletsInClip", P, 0, {kValueDword}, FieldSetter<&A::maxBulletsInClip_>, FieldGetter<&A::maxBulletsInClip_>},
-    {6016, "AmmunitionBulletsInClip", P, 0, {kValueDword}, FieldSetter<&A::bulletsInClip_>, FieldGetter<&A::bulletsInClip_>},
-    {6018, "AmmunitionGroup", P, 0, {kValueDword}, FieldSetter<&A::group_>, FieldGetter<&A::group_>},
-    {6028, "AmmunitionDamage", P, 0, {kValueFloat}, FieldSetter<&A::damage_>, FieldGetter<&A::damage_>},
-    {6030, "AmmunitionDamageRadius", P, 0, {kValueFloat}, FieldSetter<&A::damageRadius_>, FieldGetter<&A::damageRadius_>},
-    {6032, "AmmunitionDetonationTime", P, 0, {kValueFloat}, FieldSetter<&A::detonationTime_>, FieldGetter<&A::detonationTime_>},
-    {6034, "AmmunitionDetonationForce", P, 0, {kValueFloat}, FieldSetter<&A::detonationForce_>, FieldGetter<&A::detonationForce_>},
-    {6020, "AmmunitionHitEffectGroup", P, 0, {kValueDword}, FieldSetter<&A::hitEffectGroup_>, FieldGetter<&A::hitEffectGroup_>},
-    {6022, "AmmunitionCollisionCategory", P, 0, {kValueDword}, FieldSetter<&A::collisionCategory_>, FieldGetter<&A::collisionCategory_>},
-    {6024, "AmmunitionUnlimited", P, 0, {kValueDword}, FlagSetter<&A::flags_, kUnlimited>, FlagGetter<&A::flags_, kUnlimited>},
-    {6026, "AmmunitionShowInfo", P, 0, {kValueDword}, FlagSetter<&A::flags_, kShowInfo>, FlagGetter<&A::flags_, kShowInfo>},
+    {kSetAmmunitionType, "AmmunitionType", P, 0, {kValueDword}, FieldSetter<&A::type_>, FieldGetter<&A::type_>},
+    {kSetAmmunitionRangeMul, "AmmunitionRangeMul", P, 0, {kValueFloat}, FieldSetter<&A::rangeMul_>, FieldGetter<&A::rangeMul_>},
+    {kSetAmmunitionPrecisionMul, "AmmunitionPrecisionMul", P, 0, {kValueFloat}, FieldSetter<&A::precisionMul_>, FieldGetter<&A::precisionMul_>},
+    {kSetAmmunitionRecoilMul, "AmmunitionRecoilMul", P, 0, {kValueFloat}, FieldSetter<&A::recoilMul_>, FieldGetter<&A::recoilMul_>},
+    {kSetAmmunitionFireTimeMul, "AmmunitionFireTimeMul", P, 0, {kValueFloat}, FieldSetter<&A::fireTimeMul_>, FieldGetter<&A::fireTimeMul_>},
+    {kSetAmmunitionBulletLoadTimeMul, "AmmunitionBulletLoadTimeMul", P, 0, {kValueFloat}, FieldSetter<&A::bulletLoadTimeMul_>, FieldGetter<&A::bulletLoadTimeMul_>},
+    {kSetAmmunitionClipLoadTimeMul, "AmmunitionClipLoadTimeMul", P, 0, {kValueFloat}, FieldSetter<&A::clipLoadTimeMul_>, FieldGetter<&A::clipLoadTimeMul_>},
+    {kSetAmmunitionMaxBulletsInClip, "AmmunitionMaxBulletsInClip", P, 0, {kValueDword}, FieldSetter<&A::maxBulletsInClip_>, FieldGetter<&A::maxBulletsInClip_>},
+    {kSetAmmunitionBulletsInClip, "AmmunitionBulletsInClip", P, 0, {kValueDword}, FieldSetter<&A::bulletsInClip_>, FieldGetter<&A::bulletsInClip_>},
+    {kSetAmmunitionGroup, "AmmunitionGroup", P, 0, {kValueDword}, FieldSetter<&A::group_>, FieldGetter<&A::group_>},
+    {kSetAmmunitionDamage, "AmmunitionDamage", P, 0, {kValueFloat}, FieldSetter<&A::damage_>, FieldGetter<&A::damage_>},
+    {kSetAmmunitionDamageRadius, "AmmunitionDamageRadius", P, 0, {kValueFloat}, FieldSetter<&A::damageRadius_>, FieldGetter<&A::damageRadius_>},
+    {kSetAmmunitionDetonationTime, "AmmunitionDetonationTime", P, 0, {kValueFloat}, FieldSetter<&A::detonationTime_>, FieldGetter<&A::detonationTime_>},
+    {kSetAmmunitionDetonationForce, "AmmunitionDetonationForce", P, 0, {kValueFloat}, FieldSetter<&A::detonationForce_>, FieldGetter<&A::detonationForce_>},
+    {kSetAmmunitionHitEffectGroup, "AmmunitionHitEffectGroup", P, 0, {kValueDword}, FieldSetter<&A::hitEffectGroup_>, FieldGetter<&A::hitEffectGroup_>},
+    {kSetAmmunitionCollisionCategory, "AmmunitionCollisionCategory", P, 0, {kValueDword}, FieldSetter<&A::collisionCategory_>, FieldGetter<&A::collisionCategory_>},
+    {kSetAmmunitionUnlimited, "AmmunitionUnlimited", P, 0, {kValueDword}, FlagSetter<&A::flags_, kUnlimited>, FlagGetter<&A::flags_, kUnlimited>},
+    {kSetAmmunitionShowInfo, "AmmunitionShowInfo", P, 0, {kValueDword}, FlagSetter<&A::flags_, kShowInfo>, FlagGetter<&A::flags_, kShowInfo>},
     {kEventFire, "OnAmmunitionFire", E, 0, {}},
     {kEventHit, "OnAmmunitionHit", E, 0, {}},
     {kEventDetonate, "OnAmmunitionDetonate", E, 0, {}},
@@ -221,7 +220,7 @@ void Ammunition::StickIntoCharacter(Object& character, float dt) {
   }
   if (keep.Get() == nullptr) return;
   float health = 0;
-  character.ExecuteCommand(10753, &health);
+  character.ExecuteCommand(AIPlayerFPS::kGetAIPlayerFPSHealth, &health);
   ObjectHooks* hooks = GetObjectHooks();
   if (health <= 0 && hooks != nullptr) {
     SetBit(kStuck, true);
@@ -328,54 +327,9 @@ bool Ammunition::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Ammunition's commands (docs/COMMANDS.md).
-constexpr const char* kAmmoKept = "Kept and published; the firing does not use it.";
-
-constexpr CommandDoc kAmmunitionDocs[] = {
-    {6000, "What a launched or thrown round does (values below).", "1 to 3; default 0"},
-    {6002, kAmmoKept, "factor; default 1"},
-    {6004, "Multiplies the weapon's spread.", "factor; default 1"},
-    {6006, kAmmoKept, "factor; default 1"},
-    {6008, kAmmoKept, "factor; default 1"},
-    {6010, kAmmoKept, "factor; default 1"},
-    {6012, kAmmoKept, "factor; default 1"},
-    {6014, "How many rounds a clip holds.", "count; default 0"},
-    {6016, "How many rounds are in the clip now; each shot takes one.", "count; default 0"},
-    {6018, "The ammunition's group: which counter of the AmmunitionPool refills its clip (1 to 32), and the damage group of its hits.", "0 to 32; default 0"},
-    {6020, "Which global hit effects its hits spawn, matched with the hit surface's GeometryHitEffect.", "32 bits; default 0"},
-    {6022, "Which category bits a detonation pushes and hurts (bodies within AmmunitionDamageRadius).", "32 bits; default 0"},
-    {6024, "Nonzero: the clip never runs out.", "0 or 1; default 0"},
-    {6026, "Kept and published for a display.", "0 or 1; default 0"},
-    {6028, "The damage a hit does.", "number; default 1"},
-    {6030, "How far a detonation reaches.", "metres; default 4"},
-    {6032, "How long a detonating round waits after it is fired.", "seconds; default 1"},
-    {6034, "How hard a detonation pushes the bodies it reaches.", "number; default 1"},
-    {Ammunition::kEventFire, "Raised when the round is fired or thrown."},
-    {Ammunition::kEventHit, "Raised when the round hits."},
-    {Ammunition::kEventDetonate, "Raised when a detonating round goes off."},
-};
-
-constexpr ValueDoc kAmmunitionValues[] = {
-    {6000, "1", "detonating: goes off after AmmunitionDetonationTime, pushing and hurting what is near"},
-    {6000, "2", "plain: flies and hits"},
-    {6000, "3", "sticking: sticks to what it hits"},
-};
-
-constexpr TypeDoc kAmmunitionType = {
-    .classId = kClassAmmunition,
-    .baseClassId = kClassObject,
-    .about = "The rounds of the Weapon it stands under: clip size and count, group, damage and spread; and, when the "
-             "weapon launches or throws a copy of it, the flying object itself (a grenade that goes off, a dart that "
-             "sticks).",
-    .initialize = "Nothing.",
-    .events = "OnAmmunitionFire, OnAmmunitionHit and OnAmmunitionDetonate.",
-    .commands = kAmmunitionDocs,
-    .values = kAmmunitionValues,
-};
-
 void RegisterAmmunitionCommands() {
   RegisterCommandTable<Ammunition>(BuildCommandRegistry(), kClassAmmunition, Ammunition::Commands());
-  BuildCommandRegistry().Describe(kAmmunitionType);
+  DescribeAmmunition();
   GetObjectFactory().RegisterType<Ammunition>(kClassAmmunition);
 }
 

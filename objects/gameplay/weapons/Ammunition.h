@@ -22,6 +22,47 @@ class Weapon;
 
 class Ammunition : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetAmmunitionType = 6000,
+    kGetAmmunitionType = 6001,
+    kSetAmmunitionRangeMul = 6002,
+    kGetAmmunitionRangeMul = 6003,
+    kSetAmmunitionPrecisionMul = 6004,
+    kGetAmmunitionPrecisionMul = 6005,
+    kSetAmmunitionRecoilMul = 6006,
+    kGetAmmunitionRecoilMul = 6007,
+    kSetAmmunitionFireTimeMul = 6008,
+    kGetAmmunitionFireTimeMul = 6009,
+    kSetAmmunitionBulletLoadTimeMul = 6010,
+    kGetAmmunitionBulletLoadTimeMul = 6011,
+    kSetAmmunitionClipLoadTimeMul = 6012,
+    kGetAmmunitionClipLoadTimeMul = 6013,
+    kSetAmmunitionMaxBulletsInClip = 6014,
+    kGetAmmunitionMaxBulletsInClip = 6015,
+    kSetAmmunitionBulletsInClip = 6016,
+    kGetAmmunitionBulletsInClip = 6017,
+    kSetAmmunitionGroup = 6018,
+    kGetAmmunitionGroup = 6019,
+    kSetAmmunitionHitEffectGroup = 6020,
+    kGetAmmunitionHitEffectGroup = 6021,
+    kSetAmmunitionCollisionCategory = 6022,
+    kGetAmmunitionCollisionCategory = 6023,
+    kSetAmmunitionUnlimited = 6024,
+    kGetAmmunitionUnlimited = 6025,
+    kSetAmmunitionShowInfo = 6026,
+    kGetAmmunitionShowInfo = 6027,
+    kSetAmmunitionDamage = 6028,
+    kGetAmmunitionDamage = 6029,
+    kSetAmmunitionDamageRadius = 6030,
+    kGetAmmunitionDamageRadius = 6031,
+    kSetAmmunitionDetonationTime = 6032,
+    kGetAmmunitionDetonationTime = 6033,
+    kSetAmmunitionDetonationForce = 6034,
+    kGetAmmunitionDetonationForce = 6035,
+  };
+
   enum Type : std::uint32_t { kDetonating = 1, kPlain = 2, kSticking = 3 };
 
   static constexpr std::uint32_t kUnlimited = 1u << 1;
@@ -110,5 +151,7 @@ class Ammunition : public Object {
 };
 
 void RegisterAmmunitionCommands();
+// Hands the type's reference text (AmmunitionDocs.cpp) to the registry.
+void DescribeAmmunition();
 
 }  // namespace tge

@@ -15,9 +15,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
 constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
 bool ValidIndex(std::int64_t index) { return index >= 0 && index < AmmunitionPool::kCounters; }

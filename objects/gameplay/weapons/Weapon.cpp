@@ -24,9 +24,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
 constexpr std::uint32_t kSortShift = 8;
 constexpr std::uint32_t kSortMask = 0xFFu << kSortShift;
 
@@ -61,54 +58,54 @@ Resource* Acquire(ResourceRef& ref, const std::string& name) {
 // clang-format off
 using W = Weapon;
 constexpr CommandEntry<Weapon> Weapon::kCommands[] = {
-    {5750, "WeaponType", P, 0, {kValueDword}, FieldSetter<&W::type_>, FieldGetter<&W::type_>},
-    {5752, "WeaponRange", P, 0, {kValueFloat}, FieldSetter<&W::range_>, FieldGetter<&W::range_>},
-    {5754, "WeaponPrecision", P, 0, {kValueFloat}, FieldSetter<&W::precision_>, FieldGetter<&W::precision_>},
-    {5756, "WeaponRecoil", P, 0, {kValueFloat}, FieldSetter<&W::recoil_>, FieldGetter<&W::recoil_>},
-    {5764, "WeaponFireTime", P, 0, {kValueFloat}, FieldSetter<&W::fireTime_>, FieldGetter<&W::fireTime_>},
-    {5758, "WeaponPreFireStartTime", P, 0, {kValueFloat}, FieldSetter<&W::preFireStartTime_>, FieldGetter<&W::preFireStartTime_>},
-    {5760, "WeaponPreFireTimeOut", P, 0, {kValueFloat}, FieldSetter<&W::preFireTimeOut_>, FieldGetter<&W::preFireTimeOut_>},
-    {5762, "WeaponPreFireEndTime", P, 0, {kValueFloat}, FieldSetter<&W::preFireEndTime_>, FieldGetter<&W::preFireEndTime_>},
-    {5766, "WeaponBulletLoadTime", P, 0, {kValueFloat}, FieldSetter<&W::bulletLoadTime_>, FieldGetter<&W::bulletLoadTime_>},
-    {5768, "WeaponClipUnloadTime", P, 0, {kValueFloat}, FieldSetter<&W::clipUnloadTime_>, FieldGetter<&W::clipUnloadTime_>},
-    {5770, "WeaponClipLoadTime", P, 0, {kValueFloat}, FieldSetter<&W::clipLoadTime_>, FieldGetter<&W::clipLoadTime_>},
-    {5774, "WeaponBulletLoadAfterFire", P, 0, {kValueBool}, FlagSetter<&W::flags_, kBulletLoadAfterFire>, FlagGetter<&W::flags_, kBulletLoadAfterFire>},
-    {5776, "WeaponBulletLoadAfterClipLoad", P, 0, {kValueBool}, FlagSetter<&W::flags_, kBulletLoadAfterClipLoad>, FlagGetter<&W::flags_, kBulletLoadAfterClipLoad>},
-    {5778, "WeaponAutoClipLoad", P, 0, {kValueBool}, FlagSetter<&W::flags_, kAutoClipLoad>, FlagGetter<&W::flags_, kAutoClipLoad>},
-    {5780, "WeaponEnablePreFire", P, 0, {kValueBool}, FlagSetter<&W::flags_, kEnablePreFire>, FlagGetter<&W::flags_, kEnablePreFire>},
-    {5782, "WeaponFireOnRelease", P, 0, {kValueBool}, FlagSetter<&W::flags_, kFireOnRelease>, FlagGetter<&W::flags_, kFireOnRelease>},
-    {5772, "WeaponAutomaticFire", P, 0, {kValueBool}, FlagSetter<&W::flags_, kAutomaticFire>, FlagGetter<&W::flags_, kAutomaticFire>},
-    {5784, "WeaponCrossHairMaterial", P, 0, {kValueString}, Member<&W::SetCrossHairCommand>, FieldGetter<&W::crossHairName_>},
-    {5786, "WeaponIconMaterial", P, 0, {kValueString}, Member<&W::SetIconCommand>, FieldGetter<&W::iconName_>},
-    {5788, "WeaponInventorySort", P, 0, {kValueDword}, Member<&W::SetInventorySortCommand>, Member<&W::GetInventorySortCommand>},
-    {5790, "WeaponInventoryActive", P, 0, {kValueBool}, FlagSetter<&W::flags_, kInventoryActive>, FlagGetter<&W::flags_, kInventoryActive>},
-    {5792, "WeaponDamageMul", P, 0, {kValueFloat}, FieldSetter<&W::damageMul_>, FieldGetter<&W::damageMul_>},
-    {5794, "WeaponAimEnable", P, 0, {kValueBool}, FlagSetter<&W::flags_, kAimEnable>, FlagGetter<&W::flags_, kAimEnable>},
-    {5796, "WeaponFireExhaustion", P, 0, {kValueFloat}, FieldSetter<&W::fireExhaustion_>, FieldGetter<&W::fireExhaustion_>},
-    {5798, "WeaponDoNotUseAmmunitionOnFire", P, 0, {kValueBool}, FlagSetter<&W::flags_, kDoNotUseAmmunitionOnFire>, FlagGetter<&W::flags_, kDoNotUseAmmunitionOnFire>},
-    {5800, "SetWeaponStateLoaded", C, 0, {}, Member<&W::SetStateCommand<kNeutral>>},
-    {5801, "SetWeaponStateEmpty", C, 0, {}, Member<&W::SetStateCommand<kEmpty>>},
-    {5802, "GetNormalizedStateTime", C, kCommandGetter, {kValueFloat}, Member<&W::GetNormalizedStateTimeCommand>},
-    {5803, "GetNormalizedInvStateTime", C, kCommandGetter, {kValueFloat}, Member<&W::GetNormalizedInvStateTimeCommand>},
-    {5804, "ExternWeaponTriggerHit", C, 0, {}, Member<&W::TriggerHitCommand>},
-    {5805, "WeaponLoadBullet", C, 0, {}, Member<&W::LoadBulletCommand>},
-    {5806, "WeaponLoadClip", C, 0, {}, Member<&W::LoadClipCommand>},
-    {5808, "OnWeaponStartFire", E, 0, {}},
-    {5809, "OnWeaponStopFire", E, 0, {}},
-    {5810, "OnWeaponStartPreFireStart", E, 0, {}},
-    {5811, "OnWeaponStopPreFireStart", E, 0, {}},
-    {5812, "OnWeaponStartPreFire", E, 0, {}},
-    {5813, "OnWeaponStopPreFire", E, 0, {}},
-    {5814, "OnWeaponStartPreFireEnd", E, 0, {}},
-    {5815, "OnWeaponStopPreFireEnd", E, 0, {}},
-    {5816, "OnWeaponStartBulletLoad", E, 0, {}},
-    {5817, "OnWeaponStopBulletLoad", E, 0, {}},
-    {5818, "OnWeaponStartClipUnload", E, 0, {}},
-    {5819, "OnWeaponStopClipUnload", E, 0, {}},
-    {5820, "OnWeaponStartClipLoad", E, 0, {}},
-    {5821, "OnWeaponStopClipLoad", E, 0, {}},
-    {5822, "OnWeaponStartDryFire", E, 0, {}},
-    {5823, "OnWeaponStopDryFire", E, 0, {}},
+    {kSetWeaponType, "WeaponType", P, 0, {kValueDword}, FieldSetter<&W::type_>, FieldGetter<&W::type_>},
+    {kSetWeaponRange, "WeaponRange", P, 0, {kValueFloat}, FieldSetter<&W::range_>, FieldGetter<&W::range_>},
+    {kSetWeaponPrecision, "WeaponPrecision", P, 0, {kValueFloat}, FieldSetter<&W::precision_>, FieldGetter<&W::precision_>},
+    {kSetWeaponRecoil, "WeaponRecoil", P, 0, {kValueFloat}, FieldSetter<&W::recoil_>, FieldGetter<&W::recoil_>},
+    {kSetWeaponFireTime, "WeaponFireTime", P, 0, {kValueFloat}, FieldSetter<&W::fireTime_>, FieldGetter<&W::fireTime_>},
+    {kSetWeaponPreFireStartTime, "WeaponPreFireStartTime", P, 0, {kValueFloat}, FieldSetter<&W::preFireStartTime_>, FieldGetter<&W::preFireStartTime_>},
+    {kSetWeaponPreFireTimeOut, "WeaponPreFireTimeOut", P, 0, {kValueFloat}, FieldSetter<&W::preFireTimeOut_>, FieldGetter<&W::preFireTimeOut_>},
+    {kSetWeaponPreFireEndTime, "WeaponPreFireEndTime", P, 0, {kValueFloat}, FieldSetter<&W::preFireEndTime_>, FieldGetter<&W::preFireEndTime_>},
+    {kSetWeaponBulletLoadTime, "WeaponBulletLoadTime", P, 0, {kValueFloat}, FieldSetter<&W::bulletLoadTime_>, FieldGetter<&W::bulletLoadTime_>},
+    {kSetWeaponClipUnloadTime, "WeaponClipUnloadTime", P, 0, {kValueFloat}, FieldSetter<&W::clipUnloadTime_>, FieldGetter<&W::clipUnloadTime_>},
+    {kSetWeaponClipLoadTime, "WeaponClipLoadTime", P, 0, {kValueFloat}, FieldSetter<&W::clipLoadTime_>, FieldGetter<&W::clipLoadTime_>},
+    {kSetWeaponBulletLoadAfterFire, "WeaponBulletLoadAfterFire", P, 0, {kValueBool}, FlagSetter<&W::flags_, kBulletLoadAfterFire>, FlagGetter<&W::flags_, kBulletLoadAfterFire>},
+    {kSetWeaponBulletLoadAfterClipLoad, "WeaponBulletLoadAfterClipLoad", P, 0, {kValueBool}, FlagSetter<&W::flags_, kBulletLoadAfterClipLoad>, FlagGetter<&W::flags_, kBulletLoadAfterClipLoad>},
+    {kSetWeaponAutoClipLoad, "WeaponAutoClipLoad", P, 0, {kValueBool}, FlagSetter<&W::flags_, kAutoClipLoad>, FlagGetter<&W::flags_, kAutoClipLoad>},
+    {kSetWeaponEnablePreFire, "WeaponEnablePreFire", P, 0, {kValueBool}, FlagSetter<&W::flags_, kEnablePreFire>, FlagGetter<&W::flags_, kEnablePreFire>},
+    {kSetWeaponFireOnRelease, "WeaponFireOnRelease", P, 0, {kValueBool}, FlagSetter<&W::flags_, kFireOnRelease>, FlagGetter<&W::flags_, kFireOnRelease>},
+    {kSetWeaponAutomaticFire, "WeaponAutomaticFire", P, 0, {kValueBool}, FlagSetter<&W::flags_, kAutomaticFire>, FlagGetter<&W::flags_, kAutomaticFire>},
+    {kSetWeaponCrossHairMaterial, "WeaponCrossHairMaterial", P, 0, {kValueString}, Member<&W::SetCrossHairCommand>, FieldGetter<&W::crossHairName_>},
+    {kSetWeaponIconMaterial, "WeaponIconMaterial", P, 0, {kValueString}, Member<&W::SetIconCommand>, FieldGetter<&W::iconName_>},
+    {kSetWeaponInventorySort, "WeaponInventorySort", P, 0, {kValueDword}, Member<&W::SetInventorySortCommand>, Member<&W::GetInventorySortCommand>},
+    {kSetWeaponInventoryActive, "WeaponInventoryActive", P, 0, {kValueBool}, FlagSetter<&W::flags_, kInventoryActive>, FlagGetter<&W::flags_, kInventoryActive>},
+    {kSetWeaponDamageMul, "WeaponDamageMul", P, 0, {kValueFloat}, FieldSetter<&W::damageMul_>, FieldGetter<&W::damageMul_>},
+    {kSetWeaponAimEnable, "WeaponAimEnable", P, 0, {kValueBool}, FlagSetter<&W::flags_, kAimEnable>, FlagGetter<&W::flags_, kAimEnable>},
+    {kSetWeaponFireExhaustion, "WeaponFireExhaustion", P, 0, {kValueFloat}, FieldSetter<&W::fireExhaustion_>, FieldGetter<&W::fireExhaustion_>},
+    {kSetWeaponDoNotUseAmmunitionOnFire, "WeaponDoNotUseAmmunitionOnFire", P, 0, {kValueBool}, FlagSetter<&W::flags_, kDoNotUseAmmunitionOnFire>, FlagGetter<&W::flags_, kDoNotUseAmmunitionOnFire>},
+    {kSetWeaponStateLoaded, "SetWeaponStateLoaded", C, 0, {}, Member<&W::SetStateCommand<kNeutral>>},
+    {kSetWeaponStateEmpty, "SetWeaponStateEmpty", C, 0, {}, Member<&W::SetStateCommand<kEmpty>>},
+    {kGetNormalizedStateTime, "GetNormalizedStateTime", C, kCommandGetter, {kValueFloat}, Member<&W::GetNormalizedStateTimeCommand>},
+    {kGetNormalizedInvStateTime, "GetNormalizedInvStateTime", C, kCommandGetter, {kValueFloat}, Member<&W::GetNormalizedInvStateTimeCommand>},
+    {kExternWeaponTriggerHit, "ExternWeaponTriggerHit", C, 0, {}, Member<&W::TriggerHitCommand>},
+    {kWeaponLoadBullet, "WeaponLoadBullet", C, 0, {}, Member<&W::LoadBulletCommand>},
+    {kWeaponLoadClip, "WeaponLoadClip", C, 0, {}, Member<&W::LoadClipCommand>},
+    {kOnWeaponStartFire, "OnWeaponStartFire", E, 0, {}},
+    {kOnWeaponStopFire, "OnWeaponStopFire", E, 0, {}},
+    {kOnWeaponStartPreFireStart, "OnWeaponStartPreFireStart", E, 0, {}},
+    {kOnWeaponStopPreFireStart, "OnWeaponStopPreFireStart", E, 0, {}},
+    {kOnWeaponStartPreFire, "OnWeaponStartPreFire", E, 0, {}},
+    {kOnWeaponStopPreFire, "OnWeaponStopPreFire", E, 0, {}},
+    {kOnWeaponStartPreFireEnd, "OnWeaponStartPreFireEnd", E, 0, {}},
+    {kOnWeaponStopPreFireEnd, "OnWeaponStopPreFireEnd", E, 0, {}},
+    {kOnWeaponStartBulletLoad, "OnWeaponStartBulletLoad", E, 0, {}},
+    {kOnWeaponStopBulletLoad, "OnWeaponStopBulletLoad", E, 0, {}},
+    {kOnWeaponStartClipUnload, "OnWeaponStartClipUnload", E, 0, {}},
+    {kOnWeaponStopClipUnload, "OnWeaponStopClipUnload", E, 0, {}},
+    {kOnWeaponStartClipLoad, "OnWeaponStartClipLoad", E, 0, {}},
+    {kOnWeaponStopClipLoad, "OnWeaponStopClipLoad", E, 0, {}},
+    {kOnWeaponStartDryFire, "OnWeaponStartDryFire", E, 0, {}},
+    {kOnWeaponStopDryFire, "OnWeaponStopDryFire", E, 0, {}},
 };
 
 std::span<const CommandEntry<Weapon>> Weapon::Commands() { return kCommands; }
@@ -488,75 +485,9 @@ bool Weapon::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Weapon's commands (docs/COMMANDS.md).
-constexpr const char* kWeaponOff = "on or off; default off";
-constexpr const char* kWeaponKept = "Kept and published for the holder; the firing does not use it.";
-constexpr const char* kWeaponStartEvent = "Raised when the weapon enters this state of its firing cycle.";
-constexpr const char* kWeaponStopEvent = "Raised when the weapon leaves this state.";
-
-constexpr CommandDoc kWeaponDocs[] = {
-    {5750, "How the weapon shoots (values below).", "1, 2 or 4; default 0, read back from a file as 1"},
-    {5752, "How far a hit-scan shot reaches.", "metres; default 20"},
-    {5754, "The spread of a hit-scan shot (times the ammunition's and the holder's factors).", "degrees; default 2"},
-    {5756, kWeaponKept, "number; default 0"},
-    {5758, "With pre-fire, how long the pre-fire start takes.", "seconds; default 0"},
-    {5760, "With pre-fire, how long the trigger may be held before the shot goes (or the charge ends); 0 no limit.", "seconds; default 0"},
-    {5762, "With pre-fire, how long the pre-fire end takes.", "seconds; default 0"},
-    {5764, "How long one shot takes before the next step.", "seconds; default 0.5"},
-    {5766, "How long loading a round into the chamber takes.", "seconds; default 1"},
-    {5768, "How long taking the clip out takes.", "seconds; default 2"},
-    {5770, "How long putting a clip in takes (rounds come from the AmmunitionPool).", "seconds; default 2"},
-    {5772, "On: holding the trigger fires again and again; off: one shot per press.", kWeaponOff},
-    {5774, "On: after a shot the next round is loaded; off: the weapon is empty after each shot.", kWeaponOff},
-    {5776, "Kept and saved.", kWeaponOff},
-    {5778, "On: when the last round is gone the clip is changed by itself.", kWeaponOff},
-    {5780, "On: pulling the trigger starts a pre-fire (a charge or a wind-up) before the shot.", kWeaponOff},
-    {5782, "With pre-fire: on, the shot goes when the trigger is released.", kWeaponOff},
-    {5784, "The crosshair the first-person player draws while aiming with this weapon.", "resource name; default empty"},
-    {5786, "The icon shown in the player's item window.", "resource name; default empty"},
-    {5788, "Where the weapon comes in the player's weapon order.", "0 to 255, kept within as a byte; default 0"},
-    {5790, "On: the player can choose this weapon when changing weapons.", kWeaponOff},
-    {5792, kWeaponKept, "factor; default 1"},
-    {5794, "On: the player can aim with this weapon (the right mouse button).", kWeaponOff},
-    {5796, "Exhaustion each shot adds to the first-person player.", "number; default 0"},
-    {5798, "On: shots use no rounds.", kWeaponOff},
-    {5800, "Makes the weapon ready to fire (a round chambered)."},
-    {5801, "Makes the weapon empty."},
-    {5802, "How far through its current state the weapon is (0 to 1)."},
-    {5803, "How much of its current state is left (1 to 0)."},
-    {5804, "Hits whatever stands in the weapon's WeaponTrigger child (a blade's reach) with the ammunition's damage."},
-    {5805, "Loads a round into an empty weapon."},
-    {5806, "Changes the clip (from empty or ready)."},
-    {5808, kWeaponStartEvent}, {5809, kWeaponStopEvent}, {5810, kWeaponStartEvent}, {5811, kWeaponStopEvent},
-    {5812, kWeaponStartEvent}, {5813, kWeaponStopEvent}, {5814, kWeaponStartEvent}, {5815, kWeaponStopEvent},
-    {5816, kWeaponStartEvent}, {5817, kWeaponStopEvent}, {5818, kWeaponStartEvent}, {5819, kWeaponStopEvent},
-    {5820, kWeaponStartEvent}, {5821, kWeaponStopEvent}, {5822, kWeaponStartEvent}, {5823, kWeaponStopEvent},
-};
-
-constexpr ValueDoc kWeaponValues[] = {
-    {5750, "1", "projectile: a copy of its Ammunition flies off as a body"},
-    {5750, "2", "hit-scan: a ray finds what it hits, which takes the damage"},
-    {5750, "4", "thrown: the Ammunition itself is thrown (a grenade)"},
-};
-
-constexpr TypeDoc kWeaponType = {
-    .classId = kClassWeapon,
-    .baseClassId = kClassObject,
-    .about = "A gun or throwable a player holds: a firing cycle (chamber, fire, pre-fire, clip change, dry fire) timed "
-             "by its properties, which plays the entries of its Sound child and the animations of its Animation "
-             "child by the states' names (Fire, BulletLoad, ClipUnload ...), starts its children named Fire, "
-             "FlashPos, DryFire, PreFire and PreFireStart, and shoots by its type. It needs an Ammunition child, "
-             "without which it never fires. A PlayerFPS holds weapons under R_Hand and keeps the rest under Items; "
-             "starting the weapon fires it along its +z axis.",
-    .initialize = "Nothing.",
-    .events = "The OnWeaponStart and OnWeaponStop events of each state.",
-    .commands = kWeaponDocs,
-    .values = kWeaponValues,
-};
-
 void RegisterWeaponCommands() {
   RegisterCommandTable<Weapon>(BuildCommandRegistry(), kClassWeapon, Weapon::Commands());
-  BuildCommandRegistry().Describe(kWeaponType);
+  DescribeWeapon();
   GetObjectFactory().RegisterType<Weapon>(kClassWeapon);
 }
 

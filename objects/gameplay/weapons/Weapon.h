@@ -33,6 +33,84 @@ class Resource;
 
 class Weapon : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetWeaponType = 5750,
+    kGetWeaponType = 5751,
+    kSetWeaponRange = 5752,
+    kGetWeaponRange = 5753,
+    kSetWeaponPrecision = 5754,
+    kGetWeaponPrecision = 5755,
+    kSetWeaponRecoil = 5756,
+    kGetWeaponRecoil = 5757,
+    kSetWeaponPreFireStartTime = 5758,
+    kGetWeaponPreFireStartTime = 5759,
+    kSetWeaponPreFireTimeOut = 5760,
+    kGetWeaponPreFireTimeOut = 5761,
+    kSetWeaponPreFireEndTime = 5762,
+    kGetWeaponPreFireEndTime = 5763,
+    kSetWeaponFireTime = 5764,
+    kGetWeaponFireTime = 5765,
+    kSetWeaponBulletLoadTime = 5766,
+    kGetWeaponBulletLoadTime = 5767,
+    kSetWeaponClipUnloadTime = 5768,
+    kGetWeaponClipUnloadTime = 5769,
+    kSetWeaponClipLoadTime = 5770,
+    kGetWeaponClipLoadTime = 5771,
+    kSetWeaponAutomaticFire = 5772,
+    kGetWeaponAutomaticFire = 5773,
+    kSetWeaponBulletLoadAfterFire = 5774,
+    kGetWeaponBulletLoadAfterFire = 5775,
+    kSetWeaponBulletLoadAfterClipLoad = 5776,
+    kGetWeaponBulletLoadAfterClipLoad = 5777,
+    kSetWeaponAutoClipLoad = 5778,
+    kGetWeaponAutoClipLoad = 5779,
+    kSetWeaponEnablePreFire = 5780,
+    kGetWeaponEnablePreFire = 5781,
+    kSetWeaponFireOnRelease = 5782,
+    kGetWeaponFireOnRelease = 5783,
+    kSetWeaponCrossHairMaterial = 5784,
+    kGetWeaponCrossHairMaterial = 5785,
+    kSetWeaponIconMaterial = 5786,
+    kGetWeaponIconMaterial = 5787,
+    kSetWeaponInventorySort = 5788,
+    kGetWeaponInventorySort = 5789,
+    kSetWeaponInventoryActive = 5790,
+    kGetWeaponInventoryActive = 5791,
+    kSetWeaponDamageMul = 5792,
+    kGetWeaponDamageMul = 5793,
+    kSetWeaponAimEnable = 5794,
+    kGetWeaponAimEnable = 5795,
+    kSetWeaponFireExhaustion = 5796,
+    kGetWeaponFireExhaustion = 5797,
+    kSetWeaponDoNotUseAmmunitionOnFire = 5798,
+    kGetWeaponDoNotUseAmmunitionOnFire = 5799,
+    kSetWeaponStateLoaded = 5800,
+    kSetWeaponStateEmpty = 5801,
+    kGetNormalizedStateTime = 5802,
+    kGetNormalizedInvStateTime = 5803,
+    kExternWeaponTriggerHit = 5804,
+    kWeaponLoadBullet = 5805,
+    kWeaponLoadClip = 5806,
+    kOnWeaponStartFire = 5808,
+    kOnWeaponStopFire = 5809,
+    kOnWeaponStartPreFireStart = 5810,
+    kOnWeaponStopPreFireStart = 5811,
+    kOnWeaponStartPreFire = 5812,
+    kOnWeaponStopPreFire = 5813,
+    kOnWeaponStartPreFireEnd = 5814,
+    kOnWeaponStopPreFireEnd = 5815,
+    kOnWeaponStartBulletLoad = 5816,
+    kOnWeaponStopBulletLoad = 5817,
+    kOnWeaponStartClipUnload = 5818,
+    kOnWeaponStopClipUnload = 5819,
+    kOnWeaponStartClipLoad = 5820,
+    kOnWeaponStopClipLoad = 5821,
+    kOnWeaponStartDryFire = 5822,
+    kOnWeaponStopDryFire = 5823,
+  };
+
   enum State : std::int32_t {
     kEmpty = 0,
     kNeutral = 1,
@@ -190,5 +268,7 @@ class Weapon : public Object {
 };
 
 void RegisterWeaponCommands();
+// Hands the type's reference text (WeaponDocs.cpp) to the registry.
+void DescribeWeapon();
 
 }  // namespace tge

@@ -26,7 +26,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
 constexpr int kSpareWords = 4;
 
 void SetActiveSubtree(Object& root, bool active) {
@@ -58,8 +57,8 @@ Object* HandOut(Object& pool, Object& parent, const Matrix4& placement, const Ve
 
 // clang-format off
 constexpr CommandEntry<ObjectPool> ObjectPool::kCommands[] = {
-    {8000, "ObjectPoolMaxSize", P, 0, {kValueDword}, FieldSetter<&ObjectPool::maxSize_>, FieldGetter<&ObjectPool::maxSize_>},
-    {8002, "ObjectPoolGrowSize", P, 0, {kValueDword}, FieldSetter<&ObjectPool::growSize_>, FieldGetter<&ObjectPool::growSize_>},
+    {kSetObjectPoolMaxSize, "ObjectPoolMaxSize", P, 0, {kValueDword}, FieldSetter<&ObjectPool::maxSize_>, FieldGetter<&ObjectPool::maxSize_>},
+    {kSetObjectPoolGrowSize, "ObjectPoolGrowSize", P, 0, {kValueDword}, FieldSetter<&ObjectPool::growSize_>, FieldGetter<&ObjectPool::growSize_>},
 };
 
 std::span<const CommandEntry<ObjectPool>> ObjectPool::Commands() { return kCommands; }
@@ -199,28 +198,9 @@ bool ObjectPool::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the ObjectPool's commands (docs/COMMANDS.md).
-constexpr CommandDoc kObjectPoolDocs[] = {
-    {8000, "How many copies the pool makes in all, shared evenly among its templates (its children).", "count; default 0"},
-    {8002, "Kept and saved; the pool never grows.", "count; default 0"},
-};
-
-constexpr TypeDoc kObjectPoolType = {
-    .classId = kClassObjectPool,
-    .baseClassId = kClassObject,
-    .about = "Keeps ready-made copies of its children (the templates: hit effects, debris, sparks) so short-lived "
-             "objects show without being made during play. On the first request it copies each template into an "
-             "inactive child Pool; each request takes a random free copy, places and starts it, and a copy that is "
-             "deleted comes back. The engine's global hit effects are pools named GHE_01 to GHE_32 "
-             "(InitializeGlobalHitEffects). A pool and its templates are never drawn or updated.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kObjectPoolDocs,
-};
-
 void RegisterObjectPoolCommands() {
   RegisterCommandTable<ObjectPool>(BuildCommandRegistry(), kClassObjectPool, ObjectPool::Commands());
-  BuildCommandRegistry().Describe(kObjectPoolType);
+  DescribeObjectPool();
   GetObjectFactory().RegisterType<ObjectPool>(kClassObjectPool);
   SetPoolHandOut(&HandOut);
 }

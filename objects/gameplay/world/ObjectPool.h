@@ -21,6 +21,15 @@ namespace tge {
 
 class ObjectPool : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetObjectPoolMaxSize = 8000,
+    kGetObjectPoolMaxSize = 8001,
+    kSetObjectPoolGrowSize = 8002,
+    kGetObjectPoolGrowSize = 8003,
+  };
+
   // Clones in all, whatever MaxSize asks for.
   static constexpr std::uint32_t kMaxClones = 1024;
 
@@ -65,5 +74,7 @@ class ObjectPool : public Object {
 };
 
 void RegisterObjectPoolCommands();
+// Hands the type's reference text (ObjectPoolDocs.cpp) to the registry.
+void DescribeObjectPool();
 
 }  // namespace tge

@@ -13,9 +13,6 @@
 namespace tge {
 namespace {
 
-constexpr auto C = CommandKind::kCommand;
-constexpr auto P = CommandKind::kProperty;
-constexpr auto E = CommandKind::kEvent;
 constexpr std::uint32_t kCollectSaveGameObjects = 12;
 // A storage status that ends the operation with an error at once.
 constexpr int kStatusFailed = 9;
@@ -29,35 +26,35 @@ SaveStorage* Storage() {
 
 // clang-format off
 constexpr CommandEntry<SaveGame> SaveGame::kCommands[] = {
-    {19500, "SaveGameName", P, 0, {kValueString}, Member<&SaveGame::SetText<&SaveGame::name_>>, Member<&SaveGame::GetText<&SaveGame::name_>>},
-    {19502, "SaveGameNode", P, 0, {kValueString}, Member<&SaveGame::SetText<&SaveGame::node_>>, Member<&SaveGame::GetText<&SaveGame::node_>>},
-    {19504, "SaveGameListBox", P, 0, {kValueString}, Member<&SaveGame::SetListBoxCommand>, Member<&SaveGame::GetText<&SaveGame::listBox_>>},
-    {19506, "SaveGameSave", C, 0, {}, Member<&SaveGame::SaveCommand>},
-    {19507, "SaveGameLoad", C, 0, {}},
-    {19508, "SaveGameDelete", C, 0, {}, Member<&SaveGame::DeleteCommand>},
-    {19509, "SaveGamePlayerName", P, 0, {kValueString}, Member<&SaveGame::SetText<&SaveGame::playerName_>>, Member<&SaveGame::GetText<&SaveGame::playerName_>>},
-    {19511, "SaveGamePlayerListBox", P, 0, {kValueString}},
-    {19513, "SaveGameSavePlayer", C, 0, {}, Member<&SaveGame::SavePlayerCommand>},
-    {19514, "SaveGameLoadPlayer", C, 0, {}, Member<&SaveGame::LoadPlayerCommand>},
-    {19515, "SaveGameDeletePlayer", C, 0, {}, Member<&SaveGame::DeletePlayerCommand>},
-    {19516, "OnSaveGameSave", E, 0, {}},
-    {19517, "OnSaveGameSaveError", E, 0, {}},
-    {19518, "OnSaveGameSaveSuccess", E, 0, {}},
-    {19519, "OnSaveGameLoad", E, 0, {}},
-    {19520, "OnSaveGameLoadError", E, 0, {}},
-    {19521, "OnSaveGameLoadSuccess", E, 0, {}},
-    {19522, "OnSaveGameDelete", E, 0, {}},
-    {19523, "OnSaveGameDeleteError", E, 0, {}},
-    {19524, "OnSaveGameDeleteSuccess", E, 0, {}},
-    {19525, "OnSaveGameSavePlayer", E, 0, {}},
-    {19526, "OnSaveGameSavePlayerError", E, 0, {}},
-    {19527, "OnSaveGameSavePlayerSuccess", E, 0, {}},
-    {19528, "OnSaveGameLoadPlayer", E, 0, {}},
-    {19529, "OnSaveGameLoadPlayerError", E, 0, {}},
-    {19530, "OnSaveGameLoadPlayerSuccess", E, 0, {}},
-    {19531, "OnSaveGameDeletePlayer", E, 0, {}},
-    {19532, "OnSaveGameDeletePlayerError", E, 0, {}},
-    {19533, "OnSaveGameDeletePlayerSuccess", E, 0, {}},
+    {kSetSaveGameName, "SaveGameName", P, 0, {kValueString}, Member<&SaveGame::SetText<&SaveGame::name_>>, Member<&SaveGame::GetText<&SaveGame::name_>>},
+    {kSetSaveGameNode, "SaveGameNode", P, 0, {kValueString}, Member<&SaveGame::SetText<&SaveGame::node_>>, Member<&SaveGame::GetText<&SaveGame::node_>>},
+    {kSetSaveGameListBox, "SaveGameListBox", P, 0, {kValueString}, Member<&SaveGame::SetListBoxCommand>, Member<&SaveGame::GetText<&SaveGame::listBox_>>},
+    {kSaveGameSave, "SaveGameSave", C, 0, {}, Member<&SaveGame::SaveCommand>},
+    {kSaveGameLoad, "SaveGameLoad", C, 0, {}},
+    {kSaveGameDelete, "SaveGameDelete", C, 0, {}, Member<&SaveGame::DeleteCommand>},
+    {kSetSaveGamePlayerName, "SaveGamePlayerName", P, 0, {kValueString}, Member<&SaveGame::SetText<&SaveGame::playerName_>>, Member<&SaveGame::GetText<&SaveGame::playerName_>>},
+    {kSetSaveGamePlayerListBox, "SaveGamePlayerListBox", P, 0, {kValueString}},
+    {kSaveGameSavePlayer, "SaveGameSavePlayer", C, 0, {}, Member<&SaveGame::SavePlayerCommand>},
+    {kSaveGameLoadPlayer, "SaveGameLoadPlayer", C, 0, {}, Member<&SaveGame::LoadPlayerCommand>},
+    {kSaveGameDeletePlayer, "SaveGameDeletePlayer", C, 0, {}, Member<&SaveGame::DeletePlayerCommand>},
+    {kOnSaveGameSave, "OnSaveGameSave", E, 0, {}},
+    {kOnSaveGameSaveError, "OnSaveGameSaveError", E, 0, {}},
+    {kOnSaveGameSaveSuccess, "OnSaveGameSaveSuccess", E, 0, {}},
+    {kOnSaveGameLoad, "OnSaveGameLoad", E, 0, {}},
+    {kOnSaveGameLoadError, "OnSaveGameLoadError", E, 0, {}},
+    {kOnSaveGameLoadSuccess, "OnSaveGameLoadSuccess", E, 0, {}},
+    {kOnSaveGameDelete, "OnSaveGameDelete", E, 0, {}},
+    {kOnSaveGameDeleteError, "OnSaveGameDeleteError", E, 0, {}},
+    {kOnSaveGameDeleteSuccess, "OnSaveGameDeleteSuccess", E, 0, {}},
+    {kOnSaveGameSavePlayer, "OnSaveGameSavePlayer", E, 0, {}},
+    {kOnSaveGameSavePlayerError, "OnSaveGameSavePlayerError", E, 0, {}},
+    {kOnSaveGameSavePlayerSuccess, "OnSaveGameSavePlayerSuccess", E, 0, {}},
+    {kOnSaveGameLoadPlayer, "OnSaveGameLoadPlayer", E, 0, {}},
+    {kOnSaveGameLoadPlayerError, "OnSaveGameLoadPlayerError", E, 0, {}},
+    {kOnSaveGameLoadPlayerSuccess, "OnSaveGameLoadPlayerSuccess", E, 0, {}},
+    {kOnSaveGameDeletePlayer, "OnSaveGameDeletePlayer", E, 0, {}},
+    {kOnSaveGameDeletePlayerError, "OnSaveGameDeletePlayerError", E, 0, {}},
+    {kOnSaveGameDeletePlayerSuccess, "OnSaveGameDeletePlayerSuccess", E, 0, {}},
 };
 
 std::span<const CommandEntry<SaveGame>> SaveGame::Commands() { return kCommands; }
@@ -204,45 +201,9 @@ bool SaveGame::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the SaveGame's commands (docs/COMMANDS.md).
-constexpr const char* kSaveNeverRaised = "Never raised.";
-
-constexpr CommandDoc kSaveGameDocs[] = {
-    {19500, "The name the game is saved under.", "text; default empty"},
-    {19502, "The subtree saved, by path from the SaveGame: its objects with SaveGameEnable on.", "object path; default empty"},
-    {19504, "A ListBox kept for a save menu, by path.", "object path; default empty"},
-    {19506, "Saves: writes the subtree's saveable objects under SaveGameName; raises OnSaveGameSave, then OnSaveGameSaveSuccess or OnSaveGameSaveError when the storage has finished."},
-    {19507, "Does nothing (loading a saved game is not built)."},
-    {19508, "Deletes the save of that name; raises OnSaveGameDelete."},
-    {19509, "The name of the player record.", "text; default empty"},
-    {19511, "Kept for a player menu; does nothing.", "object path; default empty"},
-    {19513, "Stores a player record under SaveGamePlayerName; raises OnSaveGameSavePlayer."},
-    {19514, "Asks for the player record; raises OnSaveGameLoadPlayer."},
-    {19515, "Deletes the player record; raises OnSaveGameDeletePlayer."},
-    {19516, "Raised when a save starts."},
-    {19517, "Raised when a save failed."},
-    {19518, "Raised when a save has been written."},
-    {19519, kSaveNeverRaised}, {19520, kSaveNeverRaised}, {19521, kSaveNeverRaised},
-    {19522, "Raised when a delete starts."}, {19523, kSaveNeverRaised}, {19524, kSaveNeverRaised},
-    {19525, "Raised when a player record is stored."}, {19526, kSaveNeverRaised}, {19527, kSaveNeverRaised},
-    {19528, "Raised when a player record is asked for."}, {19529, kSaveNeverRaised}, {19530, kSaveNeverRaised},
-    {19531, "Raised when a player record is deleted."}, {19532, kSaveNeverRaised}, {19533, kSaveNeverRaised},
-};
-
-constexpr TypeDoc kSaveGameType = {
-    .classId = kClassSaveGame,
-    .baseClassId = kClassObject,
-    .about = "Writes a saved game: the objects of a subtree that have SaveGameEnable on, in the object-file format, "
-             "handed to the game's save storage under a name; it then reports success or failure by events. It also "
-             "keeps small player records.",
-    .initialize = "Nothing.",
-    .events = "OnSaveGameSave with its success or error, and the start events of the other operations.",
-    .commands = kSaveGameDocs,
-};
-
 void RegisterSaveGameCommands() {
   RegisterCommandTable<SaveGame>(BuildCommandRegistry(), kClassSaveGame, SaveGame::Commands());
-  BuildCommandRegistry().Describe(kSaveGameType);
+  DescribeSaveGame();
   GetObjectFactory().RegisterType<SaveGame>(kClassSaveGame);
 }
 

@@ -33,6 +33,45 @@ enum SaveGameEvent : int {
 
 class SaveGame : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetSaveGameName = 19500,
+    kGetSaveGameName = 19501,
+    kSetSaveGameNode = 19502,
+    kGetSaveGameNode = 19503,
+    kSetSaveGameListBox = 19504,
+    kGetSaveGameListBox = 19505,
+    kSaveGameSave = 19506,
+    kSaveGameLoad = 19507,
+    kSaveGameDelete = 19508,
+    kSetSaveGamePlayerName = 19509,
+    kGetSaveGamePlayerName = 19510,
+    kSetSaveGamePlayerListBox = 19511,
+    kGetSaveGamePlayerListBox = 19512,
+    kSaveGameSavePlayer = 19513,
+    kSaveGameLoadPlayer = 19514,
+    kSaveGameDeletePlayer = 19515,
+    kOnSaveGameSave = 19516,
+    kOnSaveGameSaveError = 19517,
+    kOnSaveGameSaveSuccess = 19518,
+    kOnSaveGameLoad = 19519,
+    kOnSaveGameLoadError = 19520,
+    kOnSaveGameLoadSuccess = 19521,
+    kOnSaveGameDelete = 19522,
+    kOnSaveGameDeleteError = 19523,
+    kOnSaveGameDeleteSuccess = 19524,
+    kOnSaveGameSavePlayer = 19525,
+    kOnSaveGameSavePlayerError = 19526,
+    kOnSaveGameSavePlayerSuccess = 19527,
+    kOnSaveGameLoadPlayer = 19528,
+    kOnSaveGameLoadPlayerError = 19529,
+    kOnSaveGameLoadPlayerSuccess = 19530,
+    kOnSaveGameDeletePlayer = 19531,
+    kOnSaveGameDeletePlayerError = 19532,
+    kOnSaveGameDeletePlayerSuccess = 19533,
+  };
+
   enum Operation : std::int32_t { kNone = 0, kSave = 1, kDelete = 3, kSavePlayer = 4, kLoadPlayer = 5, kDeletePlayer = 6 };
   // The value a player record holds.
   static constexpr std::int32_t kPlayerRecord = 99;
@@ -88,5 +127,7 @@ class SaveGame : public Object {
 };
 
 void RegisterSaveGameCommands();
+// Hands the type's reference text (SaveGameDocs.cpp) to the registry.
+void DescribeSaveGame();
 
 }  // namespace tge

@@ -69,6 +69,50 @@ struct SpaceRayHit {
 
 class Space : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetSpaceBoxMin = 2000,
+    kGetSpaceBoxMin = 2001,
+    kSetSpaceBoxMax = 2002,
+    kGetSpaceBoxMax = 2003,
+    kAddSpaceSubBox = 2004,
+    kDeleteSpaceSubBox = 2005,
+    kSetSpaceSubBoxList = 2006,
+    kGetSpaceSubBoxList = 2007,
+    kSetUnnamed2008 = 2008,
+    kGetUnnamed2008 = 2009,
+    kSetUnnamed2010 = 2010,
+    kGetUnnamed2010 = 2011,
+    kSetSpaceCollision = 2012,
+    kGetSpaceCollision = 2013,
+    kSetSpaceConnection = 2014,
+    kGetSpaceConnection = 2015,
+    kSetSpaceConnectionOpen = 2016,
+    kGetSpaceConnectionOpen = 2017,
+    kSetSpacePortal = 2018,
+    kGetSpacePortal = 2019,
+    kSetSpaceGlobal = 2020,
+    kGetSpaceGlobal = 2021,
+    kSetSpaceInherit = 2022,
+    kGetSpaceInherit = 2023,
+    kSetUnnamed2024 = 2024,
+    kGetUnnamed2024 = 2025,
+    kSetUnnamed2026 = 2026,
+    kGetUnnamed2026 = 2027,
+    kSetSpaceExterior = 2028,
+    kGetSpaceExterior = 2029,
+    kAddSpaceCollision = 2030,
+    kDeleteSpaceCollision = 2031,
+    kSetSpaceCollisionList = 2032,
+    kGetSpaceCollisionList = 2033,
+    kAddSpaceMesh = 2034,
+    kDeleteSpaceMesh = 2035,
+    kSetSpaceMeshList = 2036,
+    kGetSpaceMeshList = 2037,
+    kCalculateSpaceBox = 2038,
+  };
+
   static std::span<const CommandEntry<Space>> Commands();
   static const CommandEntry<Space> kCommands[];
 

@@ -11,9 +11,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-
 template <class T>
 T* Selected(const std::vector<T>& list, std::int32_t index) {
   const auto at = static_cast<std::uint32_t>(index);
@@ -35,28 +32,28 @@ std::vector<std::string>& NameList(CommandArgs args) { return *static_cast<std::
 
 // clang-format off
 constexpr CommandEntry<Space> Space::kCommands[] = {
-    {2000, "SpaceBoxMin", P, 0, {kValueVector3}, Member<&Space::SetBoxMinCommand>, Member<&Space::GetBoxMinCommand>},
-    {2002, "SpaceBoxMax", P, 0, {kValueVector3}, Member<&Space::SetBoxMaxCommand>, Member<&Space::GetBoxMaxCommand>},
-    {2004, "AddSpaceSubBox", C, 0, {}, Member<&Space::AddSubBoxCommand>},
-    {2005, "DeleteSpaceSubBox", C, 0, {}, Member<&Space::DeleteSubBoxCommand>},
-    {2006, "SetSpaceSubBoxList", C, 0, {kValueDword}, Member<&Space::SetSubBoxListCommand>},
-    {2007, "GetSpaceSubBoxList", C, kCommandObjectBlock, {kValuePointer}, Member<&Space::GetSubBoxListCommand>},
-    {2012, "SpaceCollision", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceCollision>>, FlagGetter<&Space::spaceFlags_, kSpaceCollision>},
-    {2014, "SpaceConnection", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceConnection>>, FlagGetter<&Space::spaceFlags_, kSpaceConnection>},
-    {2016, "SpaceConnectionOpen", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceConnectionOpen>>, FlagGetter<&Space::spaceFlags_, kSpaceConnectionOpen>},
-    {2018, "SpacePortal", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpacePortal>>, FlagGetter<&Space::spaceFlags_, kSpacePortal>},
-    {2020, "SpaceGlobal", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceGlobal>>, FlagGetter<&Space::spaceFlags_, kSpaceGlobal>},
-    {2022, "SpaceInherit", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceInherit>>, FlagGetter<&Space::spaceFlags_, kSpaceInherit>},
-    {2028, "SpaceExterior", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceExterior>>, FlagGetter<&Space::spaceFlags_, kSpaceExterior>},
-    {2030, "AddSpaceCollision", C, 0, {kValueString}, Member<&Space::AddCollisionCommand>},
-    {2031, "DeleteSpaceCollision", C, 0, {}, Member<&Space::DeleteCollisionCommand>},
-    {2032, "SetSpaceCollisionList", C, 0, {kValueDword}, Member<&Space::SetCollisionListCommand>},
-    {2033, "GetSpaceCollisionList", C, kCommandObjectBlock, {kValuePointer}, Member<&Space::GetCollisionListCommand>},
-    {2034, "AddSpaceMesh", C, 0, {kValueString}, Member<&Space::AddMeshCommand>},
-    {2035, "DeleteSpaceMesh", C, 0, {}, Member<&Space::DeleteMeshCommand>},
-    {2036, "SetSpaceMeshList", C, 0, {kValueDword}, Member<&Space::SetMeshListCommand>},
-    {2037, "GetSpaceMeshList", C, kCommandObjectBlock, {kValuePointer}, Member<&Space::GetMeshListCommand>},
-    {2038, "CalculateSpaceBox", C, 0, {}, Member<&Space::CalculateSpaceBoxCommand>},
+    {kSetSpaceBoxMin, "SpaceBoxMin", P, 0, {kValueVector3}, Member<&Space::SetBoxMinCommand>, Member<&Space::GetBoxMinCommand>},
+    {kSetSpaceBoxMax, "SpaceBoxMax", P, 0, {kValueVector3}, Member<&Space::SetBoxMaxCommand>, Member<&Space::GetBoxMaxCommand>},
+    {kAddSpaceSubBox, "AddSpaceSubBox", C, 0, {}, Member<&Space::AddSubBoxCommand>},
+    {kDeleteSpaceSubBox, "DeleteSpaceSubBox", C, 0, {}, Member<&Space::DeleteSubBoxCommand>},
+    {kSetSpaceSubBoxList, "SetSpaceSubBoxList", C, 0, {kValueDword}, Member<&Space::SetSubBoxListCommand>},
+    {kGetSpaceSubBoxList, "GetSpaceSubBoxList", C, kCommandObjectBlock, {kValuePointer}, Member<&Space::GetSubBoxListCommand>},
+    {kSetSpaceCollision, "SpaceCollision", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceCollision>>, FlagGetter<&Space::spaceFlags_, kSpaceCollision>},
+    {kSetSpaceConnection, "SpaceConnection", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceConnection>>, FlagGetter<&Space::spaceFlags_, kSpaceConnection>},
+    {kSetSpaceConnectionOpen, "SpaceConnectionOpen", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceConnectionOpen>>, FlagGetter<&Space::spaceFlags_, kSpaceConnectionOpen>},
+    {kSetSpacePortal, "SpacePortal", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpacePortal>>, FlagGetter<&Space::spaceFlags_, kSpacePortal>},
+    {kSetSpaceGlobal, "SpaceGlobal", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceGlobal>>, FlagGetter<&Space::spaceFlags_, kSpaceGlobal>},
+    {kSetSpaceInherit, "SpaceInherit", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceInherit>>, FlagGetter<&Space::spaceFlags_, kSpaceInherit>},
+    {kSetSpaceExterior, "SpaceExterior", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceExterior>>, FlagGetter<&Space::spaceFlags_, kSpaceExterior>},
+    {kAddSpaceCollision, "AddSpaceCollision", C, 0, {kValueString}, Member<&Space::AddCollisionCommand>},
+    {kDeleteSpaceCollision, "DeleteSpaceCollision", C, 0, {}, Member<&Space::DeleteCollisionCommand>},
+    {kSetSpaceCollisionList, "SetSpaceCollisionList", C, 0, {kValueDword}, Member<&Space::SetCollisionListCommand>},
+    {kGetSpaceCollisionList, "GetSpaceCollisionList", C, kCommandObjectBlock, {kValuePointer}, Member<&Space::GetCollisionListCommand>},
+    {kAddSpaceMesh, "AddSpaceMesh", C, 0, {kValueString}, Member<&Space::AddMeshCommand>},
+    {kDeleteSpaceMesh, "DeleteSpaceMesh", C, 0, {}, Member<&Space::DeleteMeshCommand>},
+    {kSetSpaceMeshList, "SetSpaceMeshList", C, 0, {kValueDword}, Member<&Space::SetMeshListCommand>},
+    {kGetSpaceMeshList, "GetSpaceMeshList", C, kCommandObjectBlock, {kValuePointer}, Member<&Space::GetMeshListCommand>},
+    {kCalculateSpaceBox, "CalculateSpaceBox", C, 0, {}, Member<&Space::CalculateSpaceBoxCommand>},
 };
 
 std::span<const CommandEntry<Space>> Space::Commands() { return kCommands; }
@@ -64,10 +61,10 @@ std::span<const CommandEntry<Space>> Space::Commands() { return kCommands; }
 // Answered but never registered: the current sub box's corners and the
 // reserved and auto-connect flags.
 constexpr CommandEntry<Space> Space::kHiddenCommands[] = {
-    {2008, "", P, 0, {kValueVector3}, Member<&Space::SetSubBoxCornerCommand<&AABox::min>>, Member<&Space::GetSubBoxCornerCommand<&AABox::min>>},
-    {2010, "", P, 0, {kValueVector3}, Member<&Space::SetSubBoxCornerCommand<&AABox::max>>, Member<&Space::GetSubBoxCornerCommand<&AABox::max>>},
-    {2024, "", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceReserved>>, FlagGetter<&Space::spaceFlags_, kSpaceReserved>},
-    {2026, "", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceAutoConnect>>, FlagGetter<&Space::spaceFlags_, kSpaceAutoConnect>},
+    {kSetUnnamed2008, "", P, 0, {kValueVector3}, Member<&Space::SetSubBoxCornerCommand<&AABox::min>>, Member<&Space::GetSubBoxCornerCommand<&AABox::min>>},
+    {kSetUnnamed2010, "", P, 0, {kValueVector3}, Member<&Space::SetSubBoxCornerCommand<&AABox::max>>, Member<&Space::GetSubBoxCornerCommand<&AABox::max>>},
+    {kSetUnnamed2024, "", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceReserved>>, FlagGetter<&Space::spaceFlags_, kSpaceReserved>},
+    {kSetUnnamed2026, "", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceAutoConnect>>, FlagGetter<&Space::spaceFlags_, kSpaceAutoConnect>},
 };
 
 std::span<const CommandEntry<Space>> Space::HiddenCommands() { return kHiddenCommands; }

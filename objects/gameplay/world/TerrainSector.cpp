@@ -8,16 +8,10 @@
 #include "services/EngineServices.h"
 
 namespace tge {
-namespace {
-
-constexpr auto C = CommandKind::kCommand;
-
-}  // namespace
-
 // clang-format off
 constexpr CommandEntry<TerrainSector> TerrainSector::kCommands[] = {
-    {15500, "SetTerrainSectorTerrain", C, 0, {kValueString}, Member<&TerrainSector::SetTerrainCommand>},
-    {15501, "GetTerrainSectorTerrain", C, 0, {kValueString}, Member<&TerrainSector::GetTerrainCommand>},
+    {kSetTerrainSectorTerrain, "SetTerrainSectorTerrain", C, 0, {kValueString}, Member<&TerrainSector::SetTerrainCommand>},
+    {kGetTerrainSectorTerrain, "GetTerrainSectorTerrain", C, 0, {kValueString}, Member<&TerrainSector::GetTerrainCommand>},
 };
 
 std::span<const CommandEntry<TerrainSector>> TerrainSector::Commands() { return kCommands; }
@@ -63,25 +57,9 @@ bool TerrainSector::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the TerrainSector's commands (docs/COMMANDS.md).
-constexpr CommandDoc kTerrainSectorDocs[] = {
-    {15500, "Names the terrain resource of the sector."},
-    {15501, "The terrain resource's name."},
-};
-
-constexpr TypeDoc kTerrainSectorType = {
-    .classId = kClassTerrainSector,
-    .baseClassId = kClassSpace,
-    .about = "A Space cell of a terrain, drawn with its terrain; it is a Space wherever Spaces are walked, but the "
-             "Space commands do not reach it.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kTerrainSectorDocs,
-};
-
 void RegisterTerrainSectorCommands() {
   RegisterCommandTable<TerrainSector>(BuildCommandRegistry(), kClassTerrainSector, TerrainSector::Commands());
-  BuildCommandRegistry().Describe(kTerrainSectorType);
+  DescribeTerrainSector();
   GetObjectFactory().RegisterType<TerrainSector>(kClassTerrainSector);
 }
 

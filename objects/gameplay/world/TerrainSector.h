@@ -13,6 +13,13 @@ namespace tge {
 
 class TerrainSector : public Space {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetTerrainSectorTerrain = 15500,
+    kGetTerrainSectorTerrain = 15501,
+  };
+
   static std::span<const CommandEntry<TerrainSector>> Commands();
   static const CommandEntry<TerrainSector> kCommands[];
 
@@ -39,5 +46,7 @@ class TerrainSector : public Space {
 };
 
 void RegisterTerrainSectorCommands();
+// Hands the type's reference text (TerrainSectorDocs.cpp) to the registry.
+void DescribeTerrainSector();
 
 }  // namespace tge

@@ -19,9 +19,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
 // A stored entry: its name's length, the style word and the speed.
 constexpr std::uint64_t kMinEntryBytes = 12;
 constexpr std::uint32_t kReversedShift = 8;
@@ -41,28 +38,28 @@ void DropIndex(List& indices, int gone) {
 // clang-format off
 using A = Animation;
 constexpr CommandEntry<Animation> Animation::kCommands[] = {
-    {5500, "AddAnimation", C, 0, {kValueString}, Member<&A::AddAnimationCommand>},
-    {5501, "SetAnimationList", C, 0, {kValueDword}, Member<&A::SetListCommand>},
-    {5502, "GetAnimationList", C, 0, {kValuePointer}, Member<&A::GetListCommand>},
-    {5503, "DeleteAnimation", C, 0, {}, Member<&A::DeleteAnimationCommand>},
-    {5506, "AnimationSpeed", P, 0, {kValueFloat}, Member<&A::SetSpeedCommand>, Member<&A::GetSpeedCommand>},
-    {5508, "AnimationTime", P, 0, {kValueFloat}, Member<&A::SetTimeCommand>, Member<&A::GetTimeCommand>},
-    {5510, "AnimationPlay", C, 0, {kValueString}, Member<&A::AnimationPlayCommand>},
-    {5511, "PlayAnimation", C, kCommandSetter, {}, Member<&A::PlayCommand>},
-    {5512, "StopAnimation", C, kCommandSetter, {}, Member<&A::StopCommand>},
-    {5513, "PauseAnimation", C, kCommandSetter, {}, Member<&A::PauseCommand>},
-    {5514, "CreateAnimationObjects", C, 0, {}, Member<&A::CreateObjectsCommand>},
-    {5515, "ResetAnimation", C, kCommandSetter, {}, Member<&A::ResetCommand>},
-    {5516, "AnimationStyle", P, 0, {kValueDword}, Member<&A::SetStyleCommand>, Member<&A::GetStyleCommand>},
-    {5518, "AnimationSpeedMul", P, 0, {kValueFloat}, Member<&A::SetSpeedMulCommand>, Member<&A::GetSpeedMulCommand>},
-    {5520, "AnimationPauseOnStop", P, 0, {kValueBool}, Member<&A::SetPauseOnStopCommand>, Member<&A::GetPauseOnStopCommand>},
-    {5522, "AnimationSyncFirstChild", P, 0, {kValueBool}, FlagSetter<&A::animationFlags_, kAnimationSyncFirstChild>, FlagGetter<&A::animationFlags_, kAnimationSyncFirstChild>},
-    {5524, "AnimationQueuePushBack", C, 0, {kValueString}, Member<&A::QueuePushCommand<true>>},
-    {5525, "AnimationQueuePushFront", C, 0, {kValueString}, Member<&A::QueuePushCommand<false>>},
-    {5526, "AnimationQueuePushRandomBack", C, 0, {}, Member<&A::QueuePushRandomCommand<true>>},
-    {5527, "AnimationQueuePushRandomFront", C, 0, {}, Member<&A::QueuePushRandomCommand<false>>},
-    {5528, "AnimationQueueClear", C, 0, {}, Member<&A::QueueClearCommand>},
-    {5529, "AnimationQueueForceNext", C, 0, {}, Member<&A::QueueForceNextCommand>},
+    {kAddAnimation, "AddAnimation", C, 0, {kValueString}, Member<&A::AddAnimationCommand>},
+    {kSetAnimationList, "SetAnimationList", C, 0, {kValueDword}, Member<&A::SetListCommand>},
+    {kGetAnimationList, "GetAnimationList", C, 0, {kValuePointer}, Member<&A::GetListCommand>},
+    {kDeleteAnimation, "DeleteAnimation", C, 0, {}, Member<&A::DeleteAnimationCommand>},
+    {kSetAnimationSpeed, "AnimationSpeed", P, 0, {kValueFloat}, Member<&A::SetSpeedCommand>, Member<&A::GetSpeedCommand>},
+    {kSetAnimationTime, "AnimationTime", P, 0, {kValueFloat}, Member<&A::SetTimeCommand>, Member<&A::GetTimeCommand>},
+    {kAnimationPlay, "AnimationPlay", C, 0, {kValueString}, Member<&A::AnimationPlayCommand>},
+    {kPlayAnimation, "PlayAnimation", C, kCommandSetter, {}, Member<&A::PlayCommand>},
+    {kStopAnimation, "StopAnimation", C, kCommandSetter, {}, Member<&A::StopCommand>},
+    {kPauseAnimation, "PauseAnimation", C, kCommandSetter, {}, Member<&A::PauseCommand>},
+    {kCreateAnimationObjects, "CreateAnimationObjects", C, 0, {}, Member<&A::CreateObjectsCommand>},
+    {kResetAnimation, "ResetAnimation", C, kCommandSetter, {}, Member<&A::ResetCommand>},
+    {kSetAnimationStyle, "AnimationStyle", P, 0, {kValueDword}, Member<&A::SetStyleCommand>, Member<&A::GetStyleCommand>},
+    {kSetAnimationSpeedMul, "AnimationSpeedMul", P, 0, {kValueFloat}, Member<&A::SetSpeedMulCommand>, Member<&A::GetSpeedMulCommand>},
+    {kSetAnimationPauseOnStop, "AnimationPauseOnStop", P, 0, {kValueBool}, Member<&A::SetPauseOnStopCommand>, Member<&A::GetPauseOnStopCommand>},
+    {kSetAnimationSyncFirstChild, "AnimationSyncFirstChild", P, 0, {kValueBool}, FlagSetter<&A::animationFlags_, kAnimationSyncFirstChild>, FlagGetter<&A::animationFlags_, kAnimationSyncFirstChild>},
+    {kAnimationQueuePushBack, "AnimationQueuePushBack", C, 0, {kValueString}, Member<&A::QueuePushCommand<true>>},
+    {kAnimationQueuePushFront, "AnimationQueuePushFront", C, 0, {kValueString}, Member<&A::QueuePushCommand<false>>},
+    {kAnimationQueuePushRandomBack, "AnimationQueuePushRandomBack", C, 0, {}, Member<&A::QueuePushRandomCommand<true>>},
+    {kAnimationQueuePushRandomFront, "AnimationQueuePushRandomFront", C, 0, {}, Member<&A::QueuePushRandomCommand<false>>},
+    {kAnimationQueueClear, "AnimationQueueClear", C, 0, {}, Member<&A::QueueClearCommand>},
+    {kAnimationQueueForceNext, "AnimationQueueForceNext", C, 0, {}, Member<&A::QueueForceNextCommand>},
     {kEventQueueEmpty, "OnAnimationQueueEmpty", E, 0, {}},
     {kEventEnd, "OnAnimationEnd", E, 0, {}},
     {kEventLoop, "OnAnimationLoop", E, 0, {}},
@@ -72,7 +69,7 @@ constexpr CommandEntry<Animation> Animation::kCommands[] = {
 std::span<const CommandEntry<Animation>> Animation::Commands() { return kCommands; }
 
 constexpr CommandEntry<Animation> Animation::kHidden[] = {
-    {5504, "", P, 0, {kValueBool}, FlagSetter<&Animation::animationFlags_, kAnimationHasNamePrefix>, FlagGetter<&Animation::animationFlags_, kAnimationHasNamePrefix>},
+    {kSetUnnamed5504, "", P, 0, {kValueBool}, FlagSetter<&Animation::animationFlags_, kAnimationHasNamePrefix>, FlagGetter<&Animation::animationFlags_, kAnimationHasNamePrefix>},
 };
 
 std::span<const CommandEntry<Animation>> Animation::Hidden() { return kHidden; }
@@ -382,61 +379,9 @@ int Animation::QueueForceNextCommand(CommandArgs) {
   return 1;
 }
 
-// The reference text of the Animation's commands (docs/COMMANDS.md).
-constexpr CommandDoc kAnimationDocs[] = {
-    {5500, "Adds an animation resource of that name to the list (a name given twice is kept once)."},
-    {5501, "Selects animation number n (from 0): PlayAnimation and the per-animation properties use it."},
-    {5502, "Lists the animations' names (code only)."},
-    {5503, "Removes the selected animation."},
-    {5506, "The speed of everything the object plays.", "factor; 0 and up, kept within; default 1"},
-    {5508, "Where the playing animation is.", "seconds; default 0"},
-    {5510, "Plays the animation of that name (or one of its variants NAME_01 ... at random) from its start; nothing when none has the name."},
-    {5511, "Plays the selected animation (the first when none is selected); starting the object does the same."},
-    {5512, "Stops playing (it keeps its place with AnimationPauseOnStop); stopping the object does the same."},
-    {5513, "Pauses; PlayAnimation goes on from there."},
-    {5514, "Makes a child for each track of the first animation that has no object of its name (a Camera for a track named with Camera)."},
-    {5515, "Puts the targets in the selected animation's first pose and stops."},
-    {5516, "How the selected animation plays (values below).", "0 to 5; default 0"},
-    {5518, "The selected animation's own speed.", "factor; 0 and up; default 1"},
-    {5520, "On: stopping the selected animation keeps its place for the next play.", "on or off; default off"},
-    {5522, "On: the tracks drive the object's children in order, not the children named after the tracks.", "on or off; default off"},
-    {5524, "Queues the animation of that name after the others; it plays when the one playing ends."},
-    {5525, "Queues the animation of that name first."},
-    {5526, "Queues a random animation last."},
-    {5527, "Queues a random animation first."},
-    {5528, "Empties the queue."},
-    {5529, "Plays the queue's first animation at once."},
-    {5530, "Raised when the queue has been played out."},
-    {5531, "Raised when an animation that does not loop ends."},
-    {5532, "Raised each time a looping animation starts over."},
-    {5533, "Raised when a back-and-forth animation turns back."},
-};
-
-constexpr ValueDoc kAnimationValues[] = {
-    {5516, "0", "once forwards"},
-    {5516, "1", "once backwards"},
-    {5516, "2", "forwards then back, once"},
-    {5516, "3", "loop"},
-    {5516, "4", "loop backwards"},
-    {5516, "5", "forwards and back, looping"},
-};
-
-constexpr TypeDoc kAnimationType = {
-    .classId = kClassAnimation,
-    .baseClassId = kClassObject,
-    .about = "Plays keyframe animation resources on other objects: each track of an animation moves, scales and "
-             "turns one target, the child named after the track. It holds a list of named animations, each with "
-             "its style and speed, plays one at a time and keeps a queue of the ones to play next. Its speed is "
-             "scaled by its action value. The players' hands and eyes (L_Hand, R_Hand, Look) are Animations.",
-    .initialize = "Nothing.",
-    .events = "OnAnimationEnd, OnAnimationLoop, OnAnimationReverse and OnAnimationQueueEmpty.",
-    .commands = kAnimationDocs,
-    .values = kAnimationValues,
-};
-
 void RegisterAnimationCommands() {
   RegisterCommandTable<Animation>(BuildCommandRegistry(), kClassAnimation, Animation::Commands());
-  BuildCommandRegistry().Describe(kAnimationType);
+  DescribeAnimation();
   GetObjectFactory().RegisterType<Animation>(kClassAnimation);
 }
 

@@ -51,6 +51,41 @@ struct AnimationListEntry {
 
 class Animation : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kAddAnimation = 5500,
+    kSetAnimationList = 5501,
+    kGetAnimationList = 5502,
+    kDeleteAnimation = 5503,
+    kSetUnnamed5504 = 5504,
+    kGetUnnamed5504 = 5505,
+    kSetAnimationSpeed = 5506,
+    kGetAnimationSpeed = 5507,
+    kSetAnimationTime = 5508,
+    kGetAnimationTime = 5509,
+    kAnimationPlay = 5510,
+    kPlayAnimation = 5511,
+    kStopAnimation = 5512,
+    kPauseAnimation = 5513,
+    kCreateAnimationObjects = 5514,
+    kResetAnimation = 5515,
+    kSetAnimationStyle = 5516,
+    kGetAnimationStyle = 5517,
+    kSetAnimationSpeedMul = 5518,
+    kGetAnimationSpeedMul = 5519,
+    kSetAnimationPauseOnStop = 5520,
+    kGetAnimationPauseOnStop = 5521,
+    kSetAnimationSyncFirstChild = 5522,
+    kGetAnimationSyncFirstChild = 5523,
+    kAnimationQueuePushBack = 5524,
+    kAnimationQueuePushFront = 5525,
+    kAnimationQueuePushRandomBack = 5526,
+    kAnimationQueuePushRandomFront = 5527,
+    kAnimationQueueClear = 5528,
+    kAnimationQueueForceNext = 5529,
+  };
+
   static constexpr int kEventQueueEmpty = 5530;
   static constexpr int kEventEnd = 5531;
   static constexpr int kEventLoop = 5532;
@@ -165,5 +200,7 @@ class Animation : public Object {
 };
 
 void RegisterAnimationCommands();
+// Hands the type's reference text (AnimationDocs.cpp) to the registry.
+void DescribeAnimation();
 
 }  // namespace tge

@@ -31,6 +31,57 @@ inline constexpr std::uint32_t kBoneJointUniversal = 1;
 
 class Bone : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetBoneRotationType = 1750,
+    kGetBoneRotationType = 1751,
+    kSetBoneRotation = 1752,
+    kGetBoneRotation = 1753,
+    kSetBoneRotationBlend = 1754,
+    kGetBoneRotationBlend = 1755,
+    kSetBonePositionType = 1756,
+    kGetBonePositionType = 1757,
+    kSetBonePosition = 1758,
+    kGetBonePosition = 1759,
+    kSetBonePositionBlend = 1760,
+    kGetBonePositionBlend = 1761,
+    kSetBoneScaleType = 1762,
+    kGetBoneScaleType = 1763,
+    kSetBoneScale = 1764,
+    kGetBoneScale = 1765,
+    kSetBoneScaleBlend = 1766,
+    kGetBoneScaleBlend = 1767,
+    kSetBoneEnableJoint = 1768,
+    kGetBoneEnableJoint = 1769,
+    kSetBoneJointType = 1770,
+    kGetBoneJointType = 1771,
+    kSetBoneJointAxis = 1772,
+    kGetBoneJointAxis = 1773,
+    kSetBoneJointCFM = 1774,
+    kGetBoneJointCFM = 1775,
+    kSetBoneJointLoStop = 1776,
+    kGetBoneJointLoStop = 1777,
+    kSetBoneJointHiStop = 1778,
+    kGetBoneJointHiStop = 1779,
+    kSetBoneJointStopCFM = 1780,
+    kGetBoneJointStopCFM = 1781,
+    kSetBoneJointStopERP = 1782,
+    kGetBoneJointStopERP = 1783,
+    kSetBoneJointStopBounce = 1784,
+    kGetBoneJointStopBounce = 1785,
+    kSetBoneJointVelocity = 1786,
+    kGetBoneJointVelocity = 1787,
+    kSetBoneJointMaxForce = 1788,
+    kGetBoneJointMaxForce = 1789,
+    kSetBoneJointFudgeFactor = 1790,
+    kGetBoneJointFudgeFactor = 1791,
+    kSetBoneDamageMul = 1792,
+    kGetBoneDamageMul = 1793,
+    kSetBoneEnableDamage = 1794,
+    kGetBoneEnableDamage = 1795,
+  };
+
   static std::span<const CommandEntry<Bone>> Commands();
   static const CommandEntry<Bone> kCommands[];
 
@@ -113,5 +164,7 @@ class Bone : public Object {
 };
 
 void RegisterBoneCommands();
+// Hands the type's reference text (BoneDocs.cpp) to the registry.
+void DescribeBone();
 
 }  // namespace tge

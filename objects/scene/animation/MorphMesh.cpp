@@ -14,9 +14,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-
 // The next target, wrapping at or beyond the count (0 without targets).
 std::uint32_t NextTarget(std::uint32_t target, std::uint32_t count) { return target + 1 < count ? target + 1 : 0; }
 
@@ -24,10 +21,10 @@ std::uint32_t NextTarget(std::uint32_t target, std::uint32_t count) { return tar
 
 // clang-format off
 constexpr CommandEntry<MorphMesh> MorphMesh::kCommands[] = {
-    {19250, "MorphMesh", P, 0, {kValueString}, Member<&MorphMesh::SetMorphMeshCommand>, Member<&MorphMesh::GetMorphMeshCommand>},
-    {19252, "MorphMeshDestinationMesh", P, 0, {kValueString}, Member<&MorphMesh::SetDestinationCommand>, Member<&MorphMesh::GetDestinationCommand>},
-    {19254, "SetMorphMeshMaterial", C, kCommandSetter, {kValueString}, Member<&MorphMesh::SetMaterialCommand>},
-    {19255, "MorphMeshSpeed", P, 0, {kValueFloat}, Member<&MorphMesh::SetSpeedCommand>, Member<&MorphMesh::GetSpeedCommand>},
+    {kSetMorphMesh, "MorphMesh", P, 0, {kValueString}, Member<&MorphMesh::SetMorphMeshCommand>, Member<&MorphMesh::GetMorphMeshCommand>},
+    {kSetMorphMeshDestinationMesh, "MorphMeshDestinationMesh", P, 0, {kValueString}, Member<&MorphMesh::SetDestinationCommand>, Member<&MorphMesh::GetDestinationCommand>},
+    {kSetMorphMeshMaterial, "SetMorphMeshMaterial", C, kCommandSetter, {kValueString}, Member<&MorphMesh::SetMaterialCommand>},
+    {kSetMorphMeshSpeed, "MorphMeshSpeed", P, 0, {kValueFloat}, Member<&MorphMesh::SetSpeedCommand>, Member<&MorphMesh::GetSpeedCommand>},
 };
 
 std::span<const CommandEntry<MorphMesh>> MorphMesh::Commands() { return kCommands; }
@@ -163,27 +160,9 @@ int MorphMesh::GetSpeedCommand(CommandArgs args) {
   return 1;
 }
 
-// The reference text of the MorphMesh's commands (docs/COMMANDS.md).
-constexpr CommandDoc kMorphMeshDocs[] = {
-    {19250, "The morph mesh resource drawn: a base mesh and its morph targets.", "resource name; default empty"},
-    {19252, "A second mesh drawn at each child of the object (the children are placements).", "resource name; default empty"},
-    {19254, "Draws the morph mesh with this material in place of its own."},
-    {19255, "How fast the blend steps from one target to the next.", "blends per second; default 1"},
-};
-
-constexpr TypeDoc kMorphMeshType = {
-    .classId = kClassMorphMesh,
-    .baseClassId = kClassObject,
-    .about = "Draws a morph mesh cycling through its morph targets, blending two neighbours at a time; each child is "
-             "a placement where the destination mesh is drawn.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kMorphMeshDocs,
-};
-
 void RegisterMorphMeshCommands() {
   RegisterCommandTable<MorphMesh>(BuildCommandRegistry(), kClassMorphMesh, MorphMesh::Commands());
-  BuildCommandRegistry().Describe(kMorphMeshType);
+  DescribeMorphMesh();
   GetObjectFactory().RegisterType<MorphMesh>(kClassMorphMesh);
 }
 

@@ -21,6 +21,18 @@ namespace tge {
 
 class MorphMesh : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetMorphMesh = 19250,
+    kGetMorphMesh = 19251,
+    kSetMorphMeshDestinationMesh = 19252,
+    kGetMorphMeshDestinationMesh = 19253,
+    kSetMorphMeshMaterial = 19254,
+    kSetMorphMeshSpeed = 19255,
+    kGetMorphMeshSpeed = 19256,
+  };
+
   static std::span<const CommandEntry<MorphMesh>> Commands();
   static const CommandEntry<MorphMesh> kCommands[];
 
@@ -78,5 +90,7 @@ class MorphMesh : public Object {
 };
 
 void RegisterMorphMeshCommands();
+// Hands the type's reference text (MorphMeshDocs.cpp) to the registry.
+void DescribeMorphMesh();
 
 }  // namespace tge

@@ -16,7 +16,6 @@
 namespace tge {
 namespace {
 
-constexpr auto C = CommandKind::kCommand;
 constexpr std::uint64_t kStoredLayerBytes = sizeof(Vector3) * kMotionGroupCount;
 
 // Which amplitude group switches which term on.
@@ -53,36 +52,36 @@ void AddWave(Vector3& out, const MotionLayer& layer, float t, std::uint32_t sine
 // clang-format off
 using M = MotionLayers;
 constexpr CommandEntry<MotionLayers> MotionLayers::kCommands[] = {
-    {3500, "SetRotSinOffs", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kRotSinOffs>>},
-    {3501, "GetRotSinOffs", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kRotSinOffs>>},
-    {3502, "SetRotSinMul", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kRotSinMul>>},
-    {3503, "GetRotSinMul", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kRotSinMul>>},
-    {3504, "SetRotSinFreq", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kRotSinFreq>>},
-    {3505, "GetRotSinFreq", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kRotSinFreq>>},
-    {3506, "SetRotRndMul", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kRotRndMul>>},
-    {3507, "GetRotRndMul", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kRotRndMul>>},
-    {3508, "SetRotRndFreq", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kRotRndFreq>>},
-    {3509, "GetRotRndFreq", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kRotRndFreq>>},
-    {3510, "SetPosSinOffs", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kPosSinOffs>>},
-    {3511, "GetPosSinOffs", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kPosSinOffs>>},
-    {3512, "SetPosSinMul", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kPosSinMul>>},
-    {3513, "GetPosSinMul", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kPosSinMul>>},
-    {3514, "SetPosSinFreq", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kPosSinFreq>>},
-    {3515, "GetPosSinFreq", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kPosSinFreq>>},
-    {3516, "SetPosRndMul", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kPosRndMul>>},
-    {3517, "GetPosRndMul", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kPosRndMul>>},
-    {3518, "SetPosRndFreq", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kPosRndFreq>>},
-    {3519, "GetPosRndFreq", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kPosRndFreq>>},
-    {3520, "AddLayer", C, 0, {}, Member<&M::AddLayerCommand>},
-    {3521, "DeleteLayer", C, 0, {}, Member<&M::DeleteLayerCommand>},
-    {3522, "GetLayerList", C, 0, {kValuePointer}, Member<&M::GetLayerListCommand>},
-    {3523, "SetLayerList", C, 0, {kValueDword}, Member<&M::SetLayerListCommand>},
+    {kSetRotSinOffs, "SetRotSinOffs", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kRotSinOffs>>},
+    {kGetRotSinOffs, "GetRotSinOffs", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kRotSinOffs>>},
+    {kSetRotSinMul, "SetRotSinMul", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kRotSinMul>>},
+    {kGetRotSinMul, "GetRotSinMul", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kRotSinMul>>},
+    {kSetRotSinFreq, "SetRotSinFreq", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kRotSinFreq>>},
+    {kGetRotSinFreq, "GetRotSinFreq", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kRotSinFreq>>},
+    {kSetRotRndMul, "SetRotRndMul", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kRotRndMul>>},
+    {kGetRotRndMul, "GetRotRndMul", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kRotRndMul>>},
+    {kSetRotRndFreq, "SetRotRndFreq", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kRotRndFreq>>},
+    {kGetRotRndFreq, "GetRotRndFreq", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kRotRndFreq>>},
+    {kSetPosSinOffs, "SetPosSinOffs", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kPosSinOffs>>},
+    {kGetPosSinOffs, "GetPosSinOffs", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kPosSinOffs>>},
+    {kSetPosSinMul, "SetPosSinMul", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kPosSinMul>>},
+    {kGetPosSinMul, "GetPosSinMul", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kPosSinMul>>},
+    {kSetPosSinFreq, "SetPosSinFreq", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kPosSinFreq>>},
+    {kGetPosSinFreq, "GetPosSinFreq", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kPosSinFreq>>},
+    {kSetPosRndMul, "SetPosRndMul", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kPosRndMul>>},
+    {kGetPosRndMul, "GetPosRndMul", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kPosRndMul>>},
+    {kSetPosRndFreq, "SetPosRndFreq", C, 0, {kValueVector3}, Member<&M::SetGroupCommand<kPosRndFreq>>},
+    {kGetPosRndFreq, "GetPosRndFreq", C, 0, {kValueVector3}, Member<&M::GetGroupCommand<kPosRndFreq>>},
+    {kAddLayer, "AddLayer", C, 0, {}, Member<&M::AddLayerCommand>},
+    {kDeleteLayer, "DeleteLayer", C, 0, {}, Member<&M::DeleteLayerCommand>},
+    {kGetLayerList, "GetLayerList", C, 0, {kValuePointer}, Member<&M::GetLayerListCommand>},
+    {kSetLayerList, "SetLayerList", C, 0, {kValueDword}, Member<&M::SetLayerListCommand>},
     // The getters share their setters' names: a look-up by name finds the
     // setter, the getter is reached by id.
-    {3524, "SetPosVelocity", C, 0, {kValueVector3}, Member<&M::SetVelocityCommand<&M::positionVelocity_>>},
-    {3525, "SetPosVelocity", C, 0, {kValueVector3}, Member<&M::GetVelocityCommand<&M::positionVelocity_>>},
-    {3526, "SetRotVelocity", C, 0, {kValueVector3}, Member<&M::SetVelocityCommand<&M::rotationVelocity_>>},
-    {3527, "SetRotVelocity", C, 0, {kValueVector3}, Member<&M::GetVelocityCommand<&M::rotationVelocity_>>},
+    {kSetPosVelocity, "SetPosVelocity", C, 0, {kValueVector3}, Member<&M::SetVelocityCommand<&M::positionVelocity_>>},
+    {kGetPosVelocity, "SetPosVelocity", C, 0, {kValueVector3}, Member<&M::GetVelocityCommand<&M::positionVelocity_>>},
+    {kSetRotVelocity, "SetRotVelocity", C, 0, {kValueVector3}, Member<&M::SetVelocityCommand<&M::rotationVelocity_>>},
+    {kGetRotVelocity, "SetRotVelocity", C, 0, {kValueVector3}, Member<&M::GetVelocityCommand<&M::rotationVelocity_>>},
 };
 
 std::span<const CommandEntry<MotionLayers>> MotionLayers::Commands() { return kCommands; }
@@ -218,44 +217,9 @@ bool MotionLayers::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the MotionLayers' commands (docs/COMMANDS.md).
-constexpr const char* kLayerGet = "The value its Set command above sets, for the selected layer.";
-
-constexpr CommandDoc kMotionLayersDocs[] = {
-    {3500, "Selected layer: the phase of its turning waves, per axis."}, {3501, kLayerGet},
-    {3502, "Selected layer: how far its waves turn the object, per axis (radians)."}, {3503, kLayerGet},
-    {3504, "Selected layer: how fast its turning waves go, per axis."}, {3505, kLayerGet},
-    {3506, "Selected layer: how far its noise turns the object, per axis (radians)."}, {3507, kLayerGet},
-    {3508, "Selected layer: how fast its turning noise changes, per axis."}, {3509, kLayerGet},
-    {3510, "Selected layer: the phase of its moving waves, per axis."}, {3511, kLayerGet},
-    {3512, "Selected layer: how far its waves move the object, per axis (metres)."}, {3513, kLayerGet},
-    {3514, "Selected layer: how fast its moving waves go, per axis."}, {3515, kLayerGet},
-    {3516, "Selected layer: how far its noise moves the object, per axis (metres)."}, {3517, kLayerGet},
-    {3518, "Selected layer: how fast its moving noise changes, per axis."}, {3519, kLayerGet},
-    {3520, "Adds a layer of waves and noise."},
-    {3521, "Removes the selected layer."},
-    {3522, "Lists the layers (code only)."},
-    {3523, "Selects layer number n (from 0)."},
-    {3524, "A steady movement added each second (metres per second per axis)."},
-    {3525, "The steady movement (by id only: the name finds the setter)."},
-    {3526, "A steady spin (radians per second about each axis)."},
-    {3527, "The steady spin (by id only: the name finds the setter)."},
-};
-
-constexpr TypeDoc kMotionLayersType = {
-    .classId = kClassMotionLayers,
-    .baseClassId = kClassObject,
-    .about = "Moves its own transform by itself, and so its children: a steady movement and spin plus layers of "
-             "sine waves and smooth noise on the position and the turn (a bobbing buoy, a swaying lamp). Its time "
-             "runs with its action value; starting it begins again.",
-    .initialize = "Gives it its own transform.",
-    .events = "None.",
-    .commands = kMotionLayersDocs,
-};
-
 void RegisterMotionLayersCommands() {
   RegisterCommandTable<MotionLayers>(BuildCommandRegistry(), kClassMotionLayers, MotionLayers::Commands());
-  BuildCommandRegistry().Describe(kMotionLayersType);
+  DescribeMotionLayers();
   GetObjectFactory().RegisterType<MotionLayers>(kClassMotionLayers);
 }
 

@@ -39,6 +39,39 @@ struct MotionLayer {
 
 class MotionLayers : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetRotSinOffs = 3500,
+    kGetRotSinOffs = 3501,
+    kSetRotSinMul = 3502,
+    kGetRotSinMul = 3503,
+    kSetRotSinFreq = 3504,
+    kGetRotSinFreq = 3505,
+    kSetRotRndMul = 3506,
+    kGetRotRndMul = 3507,
+    kSetRotRndFreq = 3508,
+    kGetRotRndFreq = 3509,
+    kSetPosSinOffs = 3510,
+    kGetPosSinOffs = 3511,
+    kSetPosSinMul = 3512,
+    kGetPosSinMul = 3513,
+    kSetPosSinFreq = 3514,
+    kGetPosSinFreq = 3515,
+    kSetPosRndMul = 3516,
+    kGetPosRndMul = 3517,
+    kSetPosRndFreq = 3518,
+    kGetPosRndFreq = 3519,
+    kAddLayer = 3520,
+    kDeleteLayer = 3521,
+    kGetLayerList = 3522,
+    kSetLayerList = 3523,
+    kSetPosVelocity = 3524,
+    kGetPosVelocity = 3525,
+    kSetRotVelocity = 3526,
+    kGetRotVelocity = 3527,
+  };
+
   static std::span<const CommandEntry<MotionLayers>> Commands();
   static const CommandEntry<MotionLayers> kCommands[];
 
@@ -80,5 +113,7 @@ class MotionLayers : public Object {
 };
 
 void RegisterMotionLayersCommands();
+// Hands the type's reference text (MotionLayersDocs.cpp) to the registry.
+void DescribeMotionLayers();
 
 }  // namespace tge

@@ -14,21 +14,14 @@
 #include "services/EngineServices.h"
 
 namespace tge {
-namespace {
-
-constexpr auto P = CommandKind::kProperty;
-constexpr auto E = CommandKind::kEvent;
-
-}  // namespace
-
 // clang-format off
 constexpr CommandEntry<NodeAnimation> NodeAnimation::kCommands[] = {
-    {19000, "NodeAnimationStartDirectionUp", P, 0, {kValueBool}, FlagSetter<&NodeAnimation::nodeFlags_, kNodeStartDirectionUp>, FlagGetter<&NodeAnimation::nodeFlags_, kNodeStartDirectionUp>},
-    {19002, "NodeAnimationStartNode", P, 0, {kValueString}, FieldSetter<&NodeAnimation::startName_>, FieldGetter<&NodeAnimation::startName_>},
-    {19004, "NodeAnimationEndNode", P, 0, {kValueString}, FieldSetter<&NodeAnimation::endName_>, FieldGetter<&NodeAnimation::endName_>},
-    {19006, "NodeAnimationSpeed", P, 0, {kValueFloat}, FieldSetter<&NodeAnimation::speed_>, FieldGetter<&NodeAnimation::speed_>},
-    {19008, "NodeAnimationEnableNodeEvent", P, 0, {kValueBool}, FlagSetter<&NodeAnimation::nodeFlags_, kNodeEnableNodeEvent>, FlagGetter<&NodeAnimation::nodeFlags_, kNodeEnableNodeEvent>},
-    {19010, "NodeAnimationEnableStartEndEvent", P, 0, {kValueBool}, FlagSetter<&NodeAnimation::nodeFlags_, kNodeEnableStartEndEvent>, FlagGetter<&NodeAnimation::nodeFlags_, kNodeEnableStartEndEvent>},
+    {kSetNodeAnimationStartDirectionUp, "NodeAnimationStartDirectionUp", P, 0, {kValueBool}, FlagSetter<&NodeAnimation::nodeFlags_, kNodeStartDirectionUp>, FlagGetter<&NodeAnimation::nodeFlags_, kNodeStartDirectionUp>},
+    {kSetNodeAnimationStartNode, "NodeAnimationStartNode", P, 0, {kValueString}, FieldSetter<&NodeAnimation::startName_>, FieldGetter<&NodeAnimation::startName_>},
+    {kSetNodeAnimationEndNode, "NodeAnimationEndNode", P, 0, {kValueString}, FieldSetter<&NodeAnimation::endName_>, FieldGetter<&NodeAnimation::endName_>},
+    {kSetNodeAnimationSpeed, "NodeAnimationSpeed", P, 0, {kValueFloat}, FieldSetter<&NodeAnimation::speed_>, FieldGetter<&NodeAnimation::speed_>},
+    {kSetNodeAnimationEnableNodeEvent, "NodeAnimationEnableNodeEvent", P, 0, {kValueBool}, FlagSetter<&NodeAnimation::nodeFlags_, kNodeEnableNodeEvent>, FlagGetter<&NodeAnimation::nodeFlags_, kNodeEnableNodeEvent>},
+    {kSetNodeAnimationEnableStartEndEvent, "NodeAnimationEnableStartEndEvent", P, 0, {kValueBool}, FlagSetter<&NodeAnimation::nodeFlags_, kNodeEnableStartEndEvent>, FlagGetter<&NodeAnimation::nodeFlags_, kNodeEnableStartEndEvent>},
     {kEventNode, "OnNodeAnimationNode", E, 0, {}},
     {kEventEndNode, "OnNodeAnimationEndNode", E, 0, {}},
     {kEventStartNode, "OnNodeAnimationStartNode", E, 0, {}},
@@ -146,33 +139,9 @@ bool NodeAnimation::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the NodeAnimation's commands (docs/COMMANDS.md).
-constexpr CommandDoc kNodeAnimationDocs[] = {
-    {19000, "On: from the start node the travel goes towards the node's children (a random one at each node); off: towards its parent.", "on or off; default on"},
-    {19002, "The node the travel starts at, by path from this object.", "object path; default empty"},
-    {19004, "The node where the travel turns back.", "object path; default empty"},
-    {19006, "How many segments (node to node) it travels a second.", "segments per second; default 1"},
-    {19008, "On: OnNodeAnimationNode is raised at every node reached.", "on or off; default off"},
-    {19010, "On: OnNodeAnimationStartNode and OnNodeAnimationEndNode are raised at the ends.", "on or off; default off"},
-    {19012, "Raised at each node reached (with NodeAnimationEnableNodeEvent); the sender is the node."},
-    {19013, "Raised when the end node is reached (the travel turns back there); the sender is the node."},
-    {19014, "Raised when the start node is reached (the travel turns back there)."},
-};
-
-constexpr TypeDoc kNodeAnimationType = {
-    .classId = kClassNodeAnimation,
-    .baseClassId = kClassObject,
-    .about = "Moves itself (and its children) along a tree of node objects, whose parent and child links form the "
-             "path: straight from node to node at a set speed, choosing a random child or the parent at each node, "
-             "back and forth between a start node and an end node while it is started.",
-    .initialize = "Gives it its own transform.",
-    .events = "OnNodeAnimationNode, OnNodeAnimationStartNode and OnNodeAnimationEndNode.",
-    .commands = kNodeAnimationDocs,
-};
-
 void RegisterNodeAnimationCommands() {
   RegisterCommandTable<NodeAnimation>(BuildCommandRegistry(), kClassNodeAnimation, NodeAnimation::Commands());
-  BuildCommandRegistry().Describe(kNodeAnimationType);
+  DescribeNodeAnimation();
   GetObjectFactory().RegisterType<NodeAnimation>(kClassNodeAnimation);
 }
 

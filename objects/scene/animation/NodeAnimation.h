@@ -25,6 +25,23 @@ inline constexpr std::uint32_t kNodeEnableStartEndEvent = 0x8;
 
 class NodeAnimation : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetNodeAnimationStartDirectionUp = 19000,
+    kGetNodeAnimationStartDirectionUp = 19001,
+    kSetNodeAnimationStartNode = 19002,
+    kGetNodeAnimationStartNode = 19003,
+    kSetNodeAnimationEndNode = 19004,
+    kGetNodeAnimationEndNode = 19005,
+    kSetNodeAnimationSpeed = 19006,
+    kGetNodeAnimationSpeed = 19007,
+    kSetNodeAnimationEnableNodeEvent = 19008,
+    kGetNodeAnimationEnableNodeEvent = 19009,
+    kSetNodeAnimationEnableStartEndEvent = 19010,
+    kGetNodeAnimationEnableStartEndEvent = 19011,
+  };
+
   static constexpr int kEventNode = 19012;
   static constexpr int kEventEndNode = 19013;
   static constexpr int kEventStartNode = 19014;
@@ -73,5 +90,7 @@ class NodeAnimation : public Object {
 };
 
 void RegisterNodeAnimationCommands();
+// Hands the type's reference text (NodeAnimationDocs.cpp) to the registry.
+void DescribeNodeAnimation();
 
 }  // namespace tge

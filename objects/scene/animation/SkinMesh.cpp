@@ -21,8 +21,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
 // Internal: skin flag 8 (pose the parent), set and read; never registered.
 constexpr std::uint32_t kCommandSetPoseParent = 2541;
 constexpr std::uint32_t kCommandGetPoseParent = 2542;
@@ -75,39 +73,39 @@ int SkinMesh::GetEntryFlagCommand(CommandArgs args) {
 
 // clang-format off
 using S = SkinMesh;
-using E = SkinMeshAnimationEntry;
+using Entry = SkinMeshAnimationEntry;
 constexpr int Set = kCommandSetter;
 constexpr CommandEntry<SkinMesh> SkinMesh::kCommands[] = {
-    {2500, "SkinMesh", P, 0, {kValueString}, Member<&S::SetSkinMeshCommand>, Member<&S::GetSkinMeshCommand>},
-    {2502, "SetSkinMeshMaterial", C, Set, {kValueString}, Member<&S::SetMaterialCommand>},
-    {2503, "ExposeBones", P, 0, {kValueBool}, Member<&S::SetExposeBonesCommand>, Member<&S::GetExposeBonesCommand>},
-    {2505, "SkinMeshEnablePositionKeys", P, 0, {kValueBool}, Member<&S::SetSkinFlagCommand<kSkinMeshEnablePositionKeys>>, FlagGetter<&S::skinFlags_, kSkinMeshEnablePositionKeys>},
-    {2507, "SkinMeshAnimationSpeed", P, 0, {kValueFloat}, Member<&S::SetAnimationSpeedCommand>, Member<&S::GetAnimationSpeedCommand>},
-    {2509, "AddSkinMeshAnimation", C, Set, {kValueString}, Member<&S::AddAnimationCommand>},
-    {2510, "SetSkinMeshAnimationList", C, 0, {kValueDword}, Member<&S::SetAnimationListCommand>},
-    {2511, "GetSkinMeshAnimationList", C, 0, {kValuePointer}, Member<&S::GetAnimationListCommand>},
-    {2512, "DeleteSkinMeshAnimation", C, Set, {}, Member<&S::DeleteAnimationCommand>},
-    {2513, "SkinMeshAnimationFadeIn", P, 0, {kValueFloat}, Member<&S::SetEntryFieldCommand<&E::fadeIn>>, Member<&S::GetEntryFieldCommand<&E::fadeIn>>},
-    {2515, "SkinMeshAnimationFadeOut", P, 0, {kValueFloat}, Member<&S::SetEntryFieldCommand<&E::fadeOut>>, Member<&S::GetEntryFieldCommand<&E::fadeOut>>},
-    {2517, "SkinMeshAnimationChannel", P, 0, {kValueDword}, Member<&S::SetEntryFieldCommand<&E::channel>>, Member<&S::GetEntryFieldCommand<&E::channel>>},
-    {2519, "SkinMeshAnimationBreakCurrent", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryBreakCurrent>>, Member<&S::GetEntryFlagCommand<kSkinEntryBreakCurrent>>},
-    {2521, "SkinMeshAnimationUseAlternative", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryUseAlternative>>, Member<&S::GetEntryFlagCommand<kSkinEntryUseAlternative>>},
-    {2523, "SkinMeshAnimationNoAITurning", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryNoAITurning>>, Member<&S::GetEntryFlagCommand<kSkinEntryNoAITurning>>},
-    {2525, "SkinMeshAnimationAttackLeftHand", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryAttackLeftHand>>, Member<&S::GetEntryFlagCommand<kSkinEntryAttackLeftHand>>},
-    {2527, "SkinMeshAnimationAttackRightHand", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryAttackRightHand>>, Member<&S::GetEntryFlagCommand<kSkinEntryAttackRightHand>>},
-    {2529, "SkinMeshAnimationAttackLeftFoot", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryAttackLeftFoot>>, Member<&S::GetEntryFlagCommand<kSkinEntryAttackLeftFoot>>},
-    {2531, "SkinMeshAnimationAttackRightFoot", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryAttackRightFoot>>, Member<&S::GetEntryFlagCommand<kSkinEntryAttackRightFoot>>},
-    {2533, "SkinMeshAnimationAttackHead", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryAttackHead>>, Member<&S::GetEntryFlagCommand<kSkinEntryAttackHead>>},
-    {2535, "ApplyRootMotion", P, 0, {kValueBool}, Member<&S::SetApplyRootMotionCommand>, Member<&S::GetApplyRootMotionCommand>},
-    {2537, "HasNamePrefix", P, 0, {kValueBool}, Member<&S::SetHasNamePrefixCommand>, Member<&S::GetHasNamePrefixCommand>},
-    {2539, "SkinMeshShowKeyPosition", P, 0, {kValueBool}, Member<&S::SetSkinFlagCommand<kSkinMeshShowKeyPosition>>, FlagGetter<&S::skinFlags_, kSkinMeshShowKeyPosition>},
-    {2543, "SetSkinMeshAnimation", C, Set, {kValueString}, Member<&S::SetAnimationCommand>},
-    {2544, "SetSkinMeshNextAnimation", C, Set, {kValueString}, Member<&S::SetNextAnimationCommand>},
-    {2545, "SkinMeshAnimate", P, 0, {kValueBool}, Member<&S::SetSkinFlagCommand<kSkinMeshAnimate>>, FlagGetter<&S::skinFlags_, kSkinMeshAnimate>},
-    {2547, "SetSkinMeshSubsetActive", C, Set, {kValueString128, kValueBool}, Member<&S::SetSubsetActiveCommand>},
-    {2549, "StartSkinMeshRagDoll", C, Set, {}, Member<&S::StartRagDollCommand>},
-    {2550, "StopSkinMeshRagDoll", C, Set, {}, Member<&S::StopRagDollCommand>},
-    {2551, "SetDefaultRagDollValues", C, 0, {}, Member<&S::SetDefaultRagDollValuesCommand>},
+    {kSetSkinMesh, "SkinMesh", P, 0, {kValueString}, Member<&S::SetSkinMeshCommand>, Member<&S::GetSkinMeshCommand>},
+    {kSetSkinMeshMaterial, "SetSkinMeshMaterial", C, Set, {kValueString}, Member<&S::SetMaterialCommand>},
+    {kSetExposeBones, "ExposeBones", P, 0, {kValueBool}, Member<&S::SetExposeBonesCommand>, Member<&S::GetExposeBonesCommand>},
+    {kSetSkinMeshEnablePositionKeys, "SkinMeshEnablePositionKeys", P, 0, {kValueBool}, Member<&S::SetSkinFlagCommand<kSkinMeshEnablePositionKeys>>, FlagGetter<&S::skinFlags_, kSkinMeshEnablePositionKeys>},
+    {kSetSkinMeshAnimationSpeed, "SkinMeshAnimationSpeed", P, 0, {kValueFloat}, Member<&S::SetAnimationSpeedCommand>, Member<&S::GetAnimationSpeedCommand>},
+    {kAddSkinMeshAnimation, "AddSkinMeshAnimation", C, Set, {kValueString}, Member<&S::AddAnimationCommand>},
+    {kSetSkinMeshAnimationList, "SetSkinMeshAnimationList", C, 0, {kValueDword}, Member<&S::SetAnimationListCommand>},
+    {kGetSkinMeshAnimationList, "GetSkinMeshAnimationList", C, 0, {kValuePointer}, Member<&S::GetAnimationListCommand>},
+    {kDeleteSkinMeshAnimation, "DeleteSkinMeshAnimation", C, Set, {}, Member<&S::DeleteAnimationCommand>},
+    {kSetSkinMeshAnimationFadeIn, "SkinMeshAnimationFadeIn", P, 0, {kValueFloat}, Member<&S::SetEntryFieldCommand<&Entry::fadeIn>>, Member<&S::GetEntryFieldCommand<&Entry::fadeIn>>},
+    {kSetSkinMeshAnimationFadeOut, "SkinMeshAnimationFadeOut", P, 0, {kValueFloat}, Member<&S::SetEntryFieldCommand<&Entry::fadeOut>>, Member<&S::GetEntryFieldCommand<&Entry::fadeOut>>},
+    {kSetSkinMeshAnimationChannel, "SkinMeshAnimationChannel", P, 0, {kValueDword}, Member<&S::SetEntryFieldCommand<&Entry::channel>>, Member<&S::GetEntryFieldCommand<&Entry::channel>>},
+    {kSetSkinMeshAnimationBreakCurrent, "SkinMeshAnimationBreakCurrent", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryBreakCurrent>>, Member<&S::GetEntryFlagCommand<kSkinEntryBreakCurrent>>},
+    {kSetSkinMeshAnimationUseAlternative, "SkinMeshAnimationUseAlternative", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryUseAlternative>>, Member<&S::GetEntryFlagCommand<kSkinEntryUseAlternative>>},
+    {kSetSkinMeshAnimationNoAITurning, "SkinMeshAnimationNoAITurning", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryNoAITurning>>, Member<&S::GetEntryFlagCommand<kSkinEntryNoAITurning>>},
+    {kSetSkinMeshAnimationAttackLeftHand, "SkinMeshAnimationAttackLeftHand", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryAttackLeftHand>>, Member<&S::GetEntryFlagCommand<kSkinEntryAttackLeftHand>>},
+    {kSetSkinMeshAnimationAttackRightHand, "SkinMeshAnimationAttackRightHand", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryAttackRightHand>>, Member<&S::GetEntryFlagCommand<kSkinEntryAttackRightHand>>},
+    {kSetSkinMeshAnimationAttackLeftFoot, "SkinMeshAnimationAttackLeftFoot", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryAttackLeftFoot>>, Member<&S::GetEntryFlagCommand<kSkinEntryAttackLeftFoot>>},
+    {kSetSkinMeshAnimationAttackRightFoot, "SkinMeshAnimationAttackRightFoot", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryAttackRightFoot>>, Member<&S::GetEntryFlagCommand<kSkinEntryAttackRightFoot>>},
+    {kSetSkinMeshAnimationAttackHead, "SkinMeshAnimationAttackHead", P, 0, {kValueBool}, Member<&S::SetEntryFlagCommand<kSkinEntryAttackHead>>, Member<&S::GetEntryFlagCommand<kSkinEntryAttackHead>>},
+    {kSetApplyRootMotion, "ApplyRootMotion", P, 0, {kValueBool}, Member<&S::SetApplyRootMotionCommand>, Member<&S::GetApplyRootMotionCommand>},
+    {kSetHasNamePrefix, "HasNamePrefix", P, 0, {kValueBool}, Member<&S::SetHasNamePrefixCommand>, Member<&S::GetHasNamePrefixCommand>},
+    {kSetSkinMeshShowKeyPosition, "SkinMeshShowKeyPosition", P, 0, {kValueBool}, Member<&S::SetSkinFlagCommand<kSkinMeshShowKeyPosition>>, FlagGetter<&S::skinFlags_, kSkinMeshShowKeyPosition>},
+    {kSetSkinMeshAnimation, "SetSkinMeshAnimation", C, Set, {kValueString}, Member<&S::SetAnimationCommand>},
+    {kSetSkinMeshNextAnimation, "SetSkinMeshNextAnimation", C, Set, {kValueString}, Member<&S::SetNextAnimationCommand>},
+    {kSetSkinMeshAnimate, "SkinMeshAnimate", P, 0, {kValueBool}, Member<&S::SetSkinFlagCommand<kSkinMeshAnimate>>, FlagGetter<&S::skinFlags_, kSkinMeshAnimate>},
+    {kSetSkinMeshSubsetActive, "SetSkinMeshSubsetActive", C, Set, {kValueString128, kValueBool}, Member<&S::SetSubsetActiveCommand>},
+    {kStartSkinMeshRagDoll, "StartSkinMeshRagDoll", C, Set, {}, Member<&S::StartRagDollCommand>},
+    {kStopSkinMeshRagDoll, "StopSkinMeshRagDoll", C, Set, {}, Member<&S::StopRagDollCommand>},
+    {kSetDefaultRagDollValues, "SetDefaultRagDollValues", C, 0, {}, Member<&S::SetDefaultRagDollValuesCommand>},
 };
 
 std::span<const CommandEntry<SkinMesh>> SkinMesh::Commands() { return kCommands; }
@@ -422,58 +420,9 @@ int SkinMesh::SetDefaultRagDollValuesCommand(CommandArgs) {
   return 1;
 }
 
-// The reference text of the SkinMesh's commands (docs/COMMANDS.md).
-constexpr const char* kSkinAttackDoc =
-    "A mark on the selected animation that AI players read: the animation strikes with this limb.";
-constexpr const char* kSkinOffRange = "on or off; default off";
-
-constexpr CommandDoc kSkinMeshDocs[] = {
-    {2500, "The skinned mesh resource drawn (a mesh with its skeleton).", "resource name; default empty"},
-    {2502, "Draws the mesh with this material in place of its own."},
-    {2503, "On: the skeleton's bones become Bone children (for attaching objects to a hand, or a rag doll); off deletes them.", kSkinOffRange},
-    {2505, "On: the animations' position keys move the bones too (not only their turns).", kSkinOffRange},
-    {2507, "The speed of every animation played.", "factor; default 1"},
-    {2509, "Adds an animation resource of that name to the list (a name given twice is kept once)."},
-    {2510, "Selects animation number n (from 0) and plays it, looping."},
-    {2511, "Lists the animations' names (code only)."},
-    {2512, "Removes the selected animation."},
-    {2513, "How long the selected animation takes to blend in.", "seconds; default 0.2"},
-    {2515, "How long it takes to blend out at its end.", "seconds; default 0"},
-    {2517, "Kept and saved; the channel is chosen by whoever plays it.", "channel; default 0"},
-    {2519, "On: the selected animation cuts in at once, not after the current one.", kSkinOffRange},
-    {2521, "On: the selected animation may play one of its variants NAME_01 ... instead.", "on or off; default on"},
-    {2523, "A mark that AI players read: they do not turn while it plays.", kSkinOffRange},
-    {2525, kSkinAttackDoc, kSkinOffRange},
-    {2527, kSkinAttackDoc, kSkinOffRange},
-    {2529, kSkinAttackDoc, kSkinOffRange},
-    {2531, kSkinAttackDoc, kSkinOffRange},
-    {2533, kSkinAttackDoc, kSkinOffRange},
-    {2535, "Off: the root's forward motion is taken out of the animation for the owner to use (a PlayerTP walks by it); on: the animation moves the mesh itself.", kSkinOffRange},
-    {2537, "On: animation names are matched without the part up to the first _ (Man_Walk answers to Walk).", "on or off; default on"},
-    {2539, "On: the skeleton is shown in its rest pose.", kSkinOffRange},
-    {2543, "Plays the animation of that name now, blending from the current one."},
-    {2544, "Queues the animation of that name to follow the current one (it loops until another is queued)."},
-    {2545, "On: the animations advance; off (the default) holds the pose: turn it on for a SkinMesh a script plays.", kSkinOffRange},
-    {2547, "Shows or hides a named part (subset) of the mesh."},
-    {2549, "Hands the bones to physics for five seconds: the body falls as a rag doll (needs ExposeBones)."},
-    {2550, "Takes the bones back from physics."},
-    {2551, "Gives the bones the default rag-doll settings."},
-};
-
-constexpr TypeDoc kSkinMeshType = {
-    .classId = kClassSkinMesh,
-    .baseClassId = kClassObject,
-    .about = "A skinned mesh posed by keyframe animations: it holds a list of named animations, plays them with "
-             "blending, loops them and moves on to a queued next animation or a random variant. Characters (PlayerTP, "
-             "AI players, the horse) drive theirs by name; a script plays one with SetSkinMeshAnimation.",
-    .initialize = "Nothing.",
-    .events = "None; an owner that listens (a PlayerTP) is told as each animation starts.",
-    .commands = kSkinMeshDocs,
-};
-
 void RegisterSkinMeshCommands() {
   RegisterCommandTable<SkinMesh>(BuildCommandRegistry(), kClassSkinMesh, SkinMesh::Commands());
-  BuildCommandRegistry().Describe(kSkinMeshType);
+  DescribeSkinMesh();
   GetObjectFactory().RegisterType<SkinMesh>(kClassSkinMesh);
 }
 

@@ -91,6 +91,60 @@ struct SkinMeshChannelState {
 
 class SkinMesh : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetSkinMesh = 2500,
+    kGetSkinMesh = 2501,
+    kSetSkinMeshMaterial = 2502,
+    kSetExposeBones = 2503,
+    kGetExposeBones = 2504,
+    kSetSkinMeshEnablePositionKeys = 2505,
+    kGetSkinMeshEnablePositionKeys = 2506,
+    kSetSkinMeshAnimationSpeed = 2507,
+    kGetSkinMeshAnimationSpeed = 2508,
+    kAddSkinMeshAnimation = 2509,
+    kSetSkinMeshAnimationList = 2510,
+    kGetSkinMeshAnimationList = 2511,
+    kDeleteSkinMeshAnimation = 2512,
+    kSetSkinMeshAnimationFadeIn = 2513,
+    kGetSkinMeshAnimationFadeIn = 2514,
+    kSetSkinMeshAnimationFadeOut = 2515,
+    kGetSkinMeshAnimationFadeOut = 2516,
+    kSetSkinMeshAnimationChannel = 2517,
+    kGetSkinMeshAnimationChannel = 2518,
+    kSetSkinMeshAnimationBreakCurrent = 2519,
+    kGetSkinMeshAnimationBreakCurrent = 2520,
+    kSetSkinMeshAnimationUseAlternative = 2521,
+    kGetSkinMeshAnimationUseAlternative = 2522,
+    kSetSkinMeshAnimationNoAITurning = 2523,
+    kGetSkinMeshAnimationNoAITurning = 2524,
+    kSetSkinMeshAnimationAttackLeftHand = 2525,
+    kGetSkinMeshAnimationAttackLeftHand = 2526,
+    kSetSkinMeshAnimationAttackRightHand = 2527,
+    kGetSkinMeshAnimationAttackRightHand = 2528,
+    kSetSkinMeshAnimationAttackLeftFoot = 2529,
+    kGetSkinMeshAnimationAttackLeftFoot = 2530,
+    kSetSkinMeshAnimationAttackRightFoot = 2531,
+    kGetSkinMeshAnimationAttackRightFoot = 2532,
+    kSetSkinMeshAnimationAttackHead = 2533,
+    kGetSkinMeshAnimationAttackHead = 2534,
+    kSetApplyRootMotion = 2535,
+    kGetApplyRootMotion = 2536,
+    kSetHasNamePrefix = 2537,
+    kGetHasNamePrefix = 2538,
+    kSetSkinMeshShowKeyPosition = 2539,
+    kGetSkinMeshShowKeyPosition = 2540,
+    kSetSkinMeshAnimation = 2543,
+    kSetSkinMeshNextAnimation = 2544,
+    kSetSkinMeshAnimate = 2545,
+    kGetSkinMeshAnimate = 2546,
+    kSetSkinMeshSubsetActive = 2547,
+    kStartSkinMeshRagDoll = 2549,
+    kStopSkinMeshRagDoll = 2550,
+    kSetDefaultRagDollValues = 2551,
+  };
+
   static constexpr std::size_t kMaxBones = 256;
   static constexpr std::uint8_t kNoBone = 255;
   // Starting a channel beyond this many is refused.
@@ -259,5 +313,7 @@ class SkinMesh : public Object {
 };
 
 void RegisterSkinMeshCommands();
+// Hands the type's reference text (SkinMeshDocs.cpp) to the registry.
+void DescribeSkinMesh();
 
 }  // namespace tge

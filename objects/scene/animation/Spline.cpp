@@ -16,8 +16,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
 constexpr int kFirstVersionWithControlPoints = 70;
 constexpr int kFirstVersionWithConnectionFlags = 72;
 constexpr int kFirstVersionWithTotalLength = 75;
@@ -49,16 +47,16 @@ bool SetRotationAlong(Object& object, const Vector3& tangent) {
 
 // clang-format off
 constexpr CommandEntry<Spline> Spline::kCommands[] = {
-    {8500, "SplineClosed", P, 0, {kValueBool}, LowBitFlagSetter<&Spline::splineFlags_, kSplineClosed>, FlagGetter<&Spline::splineFlags_, kSplineClosed>},
-    {8502, "SplinePointsWS", P, 0, {kValueBool}, LowBitFlagSetter<&Spline::splineFlags_, kSplinePointsWS>, FlagGetter<&Spline::splineFlags_, kSplinePointsWS>},
-    {8504, "AddSplinePoint", C, 0, {}, Member<&Spline::AddPointCommand>},
-    {8505, "DeleteSplinePoint", C, 0, {}, Member<&Spline::DeletePointCommand>},
-    {8506, "SetSplinePointList", C, 0, {kValueDword}, Member<&Spline::SetPointListCommand>},
-    {8507, "GetSplinePointList", C, 0, {kValuePointer}, Member<&Spline::GetPointListCommand>},
-    {8508, "SplinePoint", P, 0, {kValueVector3}, Member<&Spline::SetPointCommand>, Member<&Spline::GetPointFieldCommand<&SplinePoint::position>>},
-    {8510, "SplineInVector", P, 0, {kValueVector3}, Member<&Spline::SetControlCommand<&SplinePoint::in>>, Member<&Spline::GetPointFieldCommand<&SplinePoint::in>>},
-    {8512, "SplineOutVector", P, 0, {kValueVector3}, Member<&Spline::SetControlCommand<&SplinePoint::out>>, Member<&Spline::GetPointFieldCommand<&SplinePoint::out>>},
-    {8514, "SplineAnimationSpeed", P, 0, {kValueFloat}, Member<&Spline::SetSpeedCommand>, Member<&Spline::GetSpeedCommand>},
+    {kSetSplineClosed, "SplineClosed", P, 0, {kValueBool}, LowBitFlagSetter<&Spline::splineFlags_, kSplineClosed>, FlagGetter<&Spline::splineFlags_, kSplineClosed>},
+    {kSetSplinePointsWS, "SplinePointsWS", P, 0, {kValueBool}, LowBitFlagSetter<&Spline::splineFlags_, kSplinePointsWS>, FlagGetter<&Spline::splineFlags_, kSplinePointsWS>},
+    {kAddSplinePoint, "AddSplinePoint", C, 0, {}, Member<&Spline::AddPointCommand>},
+    {kDeleteSplinePoint, "DeleteSplinePoint", C, 0, {}, Member<&Spline::DeletePointCommand>},
+    {kSetSplinePointList, "SetSplinePointList", C, 0, {kValueDword}, Member<&Spline::SetPointListCommand>},
+    {kGetSplinePointList, "GetSplinePointList", C, 0, {kValuePointer}, Member<&Spline::GetPointListCommand>},
+    {kSetSplinePoint, "SplinePoint", P, 0, {kValueVector3}, Member<&Spline::SetPointCommand>, Member<&Spline::GetPointFieldCommand<&SplinePoint::position>>},
+    {kSetSplineInVector, "SplineInVector", P, 0, {kValueVector3}, Member<&Spline::SetControlCommand<&SplinePoint::in>>, Member<&Spline::GetPointFieldCommand<&SplinePoint::in>>},
+    {kSetSplineOutVector, "SplineOutVector", P, 0, {kValueVector3}, Member<&Spline::SetControlCommand<&SplinePoint::out>>, Member<&Spline::GetPointFieldCommand<&SplinePoint::out>>},
+    {kSetSplineAnimationSpeed, "SplineAnimationSpeed", P, 0, {kValueFloat}, Member<&Spline::SetSpeedCommand>, Member<&Spline::GetSpeedCommand>},
 };
 
 std::span<const CommandEntry<Spline>> Spline::Commands() { return kCommands; }
@@ -340,33 +338,9 @@ bool Spline::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Spline's commands (docs/COMMANDS.md).
-constexpr CommandDoc kSplineDocs[] = {
-    {8500, "On: the curve closes from its last point back to its first.", "on or off; default off"},
-    {8502, "On: the points are in world space; off: in the Spline's own space.", "on or off; default off"},
-    {8504, "Adds a point at the end of the curve (at 0, 0, 0; select it with SetSplinePointList to place it)."},
-    {8505, "Removes the selected point."},
-    {8506, "Selects point number n (from 0) for SplinePoint and the vectors."},
-    {8507, "Lists the points (code only)."},
-    {8508, "Where the selected point is.", "metres; default 0, 0, 0"},
-    {8510, "The selected point's incoming control vector (how the curve arrives).", "metres; default 0, 0, 0"},
-    {8512, "The selected point's outgoing control vector (how the curve leaves).", "metres; default 0, 0, 0"},
-    {8514, "How fast the child named Animate travels along the curve.", "metres per second; default 4"},
-};
-
-constexpr TypeDoc kSplineType = {
-    .classId = kClassSpline,
-    .baseClassId = kClassObject,
-    .about = "A curve through points with in and out control vectors: it moves its child named Animate along "
-             "itself, and is the track of the SplineObjects below it; splines whose ends meet are followed on.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kSplineDocs,
-};
-
 void RegisterSplineCommands() {
   RegisterCommandTable<Spline>(BuildCommandRegistry(), kClassSpline, Spline::Commands());
-  BuildCommandRegistry().Describe(kSplineType);
+  DescribeSpline();
   GetObjectFactory().RegisterType<Spline>(kClassSpline);
 }
 

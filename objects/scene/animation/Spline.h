@@ -46,6 +46,27 @@ static_assert(sizeof(SplinePoint) == 40);
 
 class Spline : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetSplineClosed = 8500,
+    kGetSplineClosed = 8501,
+    kSetSplinePointsWS = 8502,
+    kGetSplinePointsWS = 8503,
+    kAddSplinePoint = 8504,
+    kDeleteSplinePoint = 8505,
+    kSetSplinePointList = 8506,
+    kGetSplinePointList = 8507,
+    kSetSplinePoint = 8508,
+    kGetSplinePoint = 8509,
+    kSetSplineInVector = 8510,
+    kGetSplineInVector = 8511,
+    kSetSplineOutVector = 8512,
+    kGetSplineOutVector = 8513,
+    kSetSplineAnimationSpeed = 8514,
+    kGetSplineAnimationSpeed = 8515,
+  };
+
   static constexpr int kEntriesPerSegment = 32;
 
   static std::span<const CommandEntry<Spline>> Commands();
@@ -126,5 +147,7 @@ std::vector<Spline*>& SplineRegistry();
 bool SetRotationAlong(Object& object, const Vector3& tangent);
 
 void RegisterSplineCommands();
+// Hands the type's reference text (SplineDocs.cpp) to the registry.
+void DescribeSpline();
 
 }  // namespace tge

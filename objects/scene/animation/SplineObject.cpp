@@ -16,8 +16,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto E = CommandKind::kEvent;
 constexpr int kFirstVersionWithSpareValue = 72;
 constexpr int kFirstVersionWithSpeed = 73;
 constexpr int kFirstVersionWithSpareFloat = 76;
@@ -30,7 +28,7 @@ constexpr float kMinFacing = 0.6f;
 
 // clang-format off
 constexpr CommandEntry<SplineObject> SplineObject::kCommands[] = {
-    {22000, "SplineObjectPosition", P, 0, {kValueFloat}, Member<&SplineObject::SetPositionCommand>, FieldGetter<&SplineObject::position_>},
+    {kSetSplineObjectPosition, "SplineObjectPosition", P, 0, {kValueFloat}, Member<&SplineObject::SetPositionCommand>, FieldGetter<&SplineObject::position_>},
     {kEventSplineEnd, "OnSplineObjectSplineEnd", E, 0, {}},
 };
 
@@ -170,26 +168,9 @@ bool SplineObject::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the SplineObject's commands (docs/COMMANDS.md).
-constexpr CommandDoc kSplineObjectDocs[] = {
-    {22000, "Where on the spline the object starts, kept within the spline's length; setting it places it there.", "metres along the spline (or percent); default 0"},
-    {SplineObject::kEventSplineEnd, "Raised each time a travelling object passes the spline's end (it starts over at 0)."},
-};
-
-constexpr TypeDoc kSplineObjectType = {
-    .classId = kClassSplineObject,
-    .baseClassId = kClassObject,
-    .about = "Places itself, and so its children, on the nearest Spline above it: at a set distance, or travelling "
-             "along it while started, optionally turned along the curve and faded by the camera's distance (its "
-             "other settings come from the object file).",
-    .initialize = "Gives it its own transform in world space.",
-    .events = "OnSplineObjectSplineEnd.",
-    .commands = kSplineObjectDocs,
-};
-
 void RegisterSplineObjectCommands() {
   RegisterCommandTable<SplineObject>(BuildCommandRegistry(), kClassSplineObject, SplineObject::Commands());
-  BuildCommandRegistry().Describe(kSplineObjectType);
+  DescribeSplineObject();
   GetObjectFactory().RegisterType<SplineObject>(kClassSplineObject);
 }
 

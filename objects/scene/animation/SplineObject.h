@@ -21,6 +21,13 @@ inline constexpr std::uint32_t kSplineObjectCameraFade = 0x4;
 
 class SplineObject : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetSplineObjectPosition = 22000,
+    kGetSplineObjectPosition = 22001,
+  };
+
   static constexpr int kEventSplineEnd = 22019;
   // Setters that are not registered: only code sends them (each getter is
   // at the id + 1).
@@ -78,5 +85,7 @@ class SplineObject : public Object {
 };
 
 void RegisterSplineObjectCommands();
+// Hands the type's reference text (SplineObjectDocs.cpp) to the registry.
+void DescribeSplineObject();
 
 }  // namespace tge

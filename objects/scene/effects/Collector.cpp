@@ -20,7 +20,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
 constexpr std::uint32_t kSetInheritOrientation = 13;
 constexpr std::uint32_t kSetWSOrientation = 15;
 constexpr float kFarAway = 1e38f;
@@ -49,21 +48,21 @@ std::shared_ptr<CollectorTriangleList> CreateCollectorTriangleList(std::uint32_t
 
 // clang-format off
 constexpr CommandEntry<Collector> Collector::kCommands[] = {
-    {7500, "CollectorHotRadius", P, 0, {kValueFloat}, FieldSetter<&Collector::hotRadius_>, FieldGetter<&Collector::hotRadius_>},
-    {7502, "CollectorGlobalCollector", P, 0, {kValueBool}, LowBitFlagSetter<&Collector::flags_, kCollectorGlobal>, FlagGetter<&Collector::flags_, kCollectorGlobal>},
-    {7504, "CollectorLight", P, 0, {kValueBool}, LowBitFlagSetter<&Collector::flags_, kCollectorLight>, FlagGetter<&Collector::flags_, kCollectorLight>},
-    {7506, "CollectorLightRadius", P, 0, {kValueFloat}, FieldSetter<&Collector::lightRadius_>, FieldGetter<&Collector::lightRadius_>},
-    {7508, "CollectorLightCategoryBits", P, 0, {kValueDword}, FieldSetter<&Collector::lightCategoryBits_>, FieldGetter<&Collector::lightCategoryBits_>},
-    {7510, "CollectorTriangle", P, 0, {kValueBool}, LowBitFlagSetter<&Collector::flags_, kCollectorTriangle>, FlagGetter<&Collector::flags_, kCollectorTriangle>},
-    {7512, "CollectorTriangleRadius", P, 0, {kValueFloat}, FieldSetter<&Collector::triangleRadius_>, FieldGetter<&Collector::triangleRadius_>},
-    {7514, "CollectorTriangleCategoryBits", P, 0, {kValueDword}, FieldSetter<&Collector::triangleCategoryBits_>, FieldGetter<&Collector::triangleCategoryBits_>},
+    {kSetCollectorHotRadius, "CollectorHotRadius", P, 0, {kValueFloat}, FieldSetter<&Collector::hotRadius_>, FieldGetter<&Collector::hotRadius_>},
+    {kSetCollectorGlobalCollector, "CollectorGlobalCollector", P, 0, {kValueBool}, LowBitFlagSetter<&Collector::flags_, kCollectorGlobal>, FlagGetter<&Collector::flags_, kCollectorGlobal>},
+    {kSetCollectorLight, "CollectorLight", P, 0, {kValueBool}, LowBitFlagSetter<&Collector::flags_, kCollectorLight>, FlagGetter<&Collector::flags_, kCollectorLight>},
+    {kSetCollectorLightRadius, "CollectorLightRadius", P, 0, {kValueFloat}, FieldSetter<&Collector::lightRadius_>, FieldGetter<&Collector::lightRadius_>},
+    {kSetCollectorLightCategoryBits, "CollectorLightCategoryBits", P, 0, {kValueDword}, FieldSetter<&Collector::lightCategoryBits_>, FieldGetter<&Collector::lightCategoryBits_>},
+    {kSetCollectorTriangle, "CollectorTriangle", P, 0, {kValueBool}, LowBitFlagSetter<&Collector::flags_, kCollectorTriangle>, FlagGetter<&Collector::flags_, kCollectorTriangle>},
+    {kSetCollectorTriangleRadius, "CollectorTriangleRadius", P, 0, {kValueFloat}, FieldSetter<&Collector::triangleRadius_>, FieldGetter<&Collector::triangleRadius_>},
+    {kSetCollectorTriangleCategoryBits, "CollectorTriangleCategoryBits", P, 0, {kValueDword}, FieldSetter<&Collector::triangleCategoryBits_>, FieldGetter<&Collector::triangleCategoryBits_>},
 };
 
 std::span<const CommandEntry<Collector>> Collector::Commands() { return kCommands; }
 
 // The capacity: answered but never registered.
 constexpr CommandEntry<Collector> Collector::kHiddenCommands[] = {
-    {7516, "", P, 0, {kValueDword}, Member<&Collector::SetCapacityCommand>, FieldGetter<&Collector::capacity_>},
+    {kSetUnnamed7516, "", P, 0, {kValueDword}, Member<&Collector::SetCapacityCommand>, FieldGetter<&Collector::capacity_>},
 };
 
 std::span<const CommandEntry<Collector>> Collector::HiddenCommands() { return kHiddenCommands; }
@@ -223,35 +222,9 @@ bool Collector::Serialize(SerializeStream& stream) {
   return true;
 }
 
-// The reference text of the Collector's commands (docs/COMMANDS.md).
-constexpr const char* kCollectorKept = "Kept and saved; nothing filters by it.";
-
-constexpr CommandDoc kCollectorDocs[] = {
-    {7500, "How far the followed point may move before the triangles are gathered again.", "metres; default 0"},
-    {7502, "On: this is the engine's collector, following the camera, which shadows, projected textures and weather use.", "on or off; default off"},
-    {7504, "Kept and saved.", "on or off; default off"},
-    {7506, kCollectorKept, "metres; default 0"},
-    {7508, kCollectorKept, "32 bits; default 0"},
-    {7510, "On: the collector gathers triangles.", "on or off; default off"},
-    {7512, "How far round the followed point triangles are gathered.", "metres; default 0"},
-    {7514, kCollectorKept, "32 bits; default 0"},
-};
-
-constexpr TypeDoc kCollectorType = {
-    .classId = kClassCollector,
-    .baseClassId = kClassObject,
-    .about = "Keeps the scene's triangles round a point (its parent, or the camera for the global one) so shadows, "
-             "projected textures and weather need not search the level each frame: when the point has moved far "
-             "enough it gathers again the triangles of its Space within a radius (collision resources, and Meshes "
-             "marked MeshCollectable).",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kCollectorDocs,
-};
-
 void RegisterCollectorCommands() {
   RegisterCommandTable<Collector>(BuildCommandRegistry(), kClassCollector, Collector::Commands());
-  BuildCommandRegistry().Describe(kCollectorType);
+  DescribeCollector();
   GetObjectFactory().RegisterType<Collector>(kClassCollector);
 }
 

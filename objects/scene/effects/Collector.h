@@ -47,6 +47,29 @@ inline constexpr std::uint32_t kCollectorGlobal = 0x8;
 
 class Collector : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetCollectorHotRadius = 7500,
+    kGetCollectorHotRadius = 7501,
+    kSetCollectorGlobalCollector = 7502,
+    kGetCollectorGlobalCollector = 7503,
+    kSetCollectorLight = 7504,
+    kGetCollectorLight = 7505,
+    kSetCollectorLightRadius = 7506,
+    kGetCollectorLightRadius = 7507,
+    kSetCollectorLightCategoryBits = 7508,
+    kGetCollectorLightCategoryBits = 7509,
+    kSetCollectorTriangle = 7510,
+    kGetCollectorTriangle = 7511,
+    kSetCollectorTriangleRadius = 7512,
+    kGetCollectorTriangleRadius = 7513,
+    kSetCollectorTriangleCategoryBits = 7514,
+    kGetCollectorTriangleCategoryBits = 7515,
+    kSetUnnamed7516 = 7516,
+    kGetUnnamed7516 = 7517,
+  };
+
   // Larger capacities are refused: a file's count sizes the arrays.
   static constexpr std::uint32_t kMaxCapacity = 1000000;
 
@@ -116,5 +139,7 @@ class Collector : public Object {
 };
 
 void RegisterCollectorCommands();
+// Hands the type's reference text (CollectorDocs.cpp) to the registry.
+void DescribeCollector();
 
 }  // namespace tge

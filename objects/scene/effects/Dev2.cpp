@@ -17,7 +17,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
 constexpr std::uint32_t kTriangleList = 4;
 constexpr float kSpawnInterval = 0.1f;
 constexpr float kArrivalDistance = 0.4f;
@@ -38,18 +37,18 @@ void TurnBack(float position, float& velocity, float low, float high) {
 
 // clang-format off
 constexpr CommandEntry<Dev2> Dev2::kCommands[] = {
-    {9000, "Dev2Type", P, 0, {kValueDword}, FieldSetter<&Dev2::type_>, FieldGetter<&Dev2::type_>},
-    {9002, "Dev2Material", P, 0, {kValueString}, Member<&Dev2::SetMaterialCommand>, Member<&Dev2::GetMaterialCommand>},
-    {9004, "Dev2MaxParticle", P, 0, {kValueDword}, Member<&Dev2::SetMaxParticlesCommand>, FieldGetter<&Dev2::maxParticles_>},
-    {9006, "Dev2SpawnVolume", P, 0, {kValueVector3}, FieldSetter<&Dev2::spawnVolume_>, FieldGetter<&Dev2::spawnVolume_>},
-    {9008, "Dev2SpawnVolumeBox", P, 0, {kValueBool}, LowBitFlagSetter<&Dev2::deviceFlags_, kDev2SpawnVolumeBox>, FlagGetter<&Dev2::deviceFlags_, kDev2SpawnVolumeBox>},
-    {9010, "Dev2AttractPosition", P, 0, {kValueVector3}, FieldSetter<&Dev2::attractPosition_>, FieldGetter<&Dev2::attractPosition_>},
-    {9012, "Dev2AttractVolume", P, 0, {kValueVector3}, FieldSetter<&Dev2::attractVolume_>, FieldGetter<&Dev2::attractVolume_>},
-    {9014, "Dev2AttractVolumeBox", P, 0, {kValueBool}, LowBitFlagSetter<&Dev2::deviceFlags_, kDev2AttractVolumeBox>, FlagGetter<&Dev2::deviceFlags_, kDev2AttractVolumeBox>},
-    {9016, "Dev2MinOpacity", P, 0, {kValueFloat}, FieldSetter<&Dev2::minOpacity_>, FieldGetter<&Dev2::minOpacity_>},
-    {9018, "Dev2MaxOpacity", P, 0, {kValueFloat}, FieldSetter<&Dev2::maxOpacity_>, FieldGetter<&Dev2::maxOpacity_>},
-    {9020, "Dev2MinSize", P, 0, {kValueFloat}, FieldSetter<&Dev2::minSize_>, FieldGetter<&Dev2::minSize_>},
-    {9022, "Dev2MaxSize", P, 0, {kValueFloat}, FieldSetter<&Dev2::maxSize_>, FieldGetter<&Dev2::maxSize_>},
+    {kSetDev2Type, "Dev2Type", P, 0, {kValueDword}, FieldSetter<&Dev2::type_>, FieldGetter<&Dev2::type_>},
+    {kSetDev2Material, "Dev2Material", P, 0, {kValueString}, Member<&Dev2::SetMaterialCommand>, Member<&Dev2::GetMaterialCommand>},
+    {kSetDev2MaxParticle, "Dev2MaxParticle", P, 0, {kValueDword}, Member<&Dev2::SetMaxParticlesCommand>, FieldGetter<&Dev2::maxParticles_>},
+    {kSetDev2SpawnVolume, "Dev2SpawnVolume", P, 0, {kValueVector3}, FieldSetter<&Dev2::spawnVolume_>, FieldGetter<&Dev2::spawnVolume_>},
+    {kSetDev2SpawnVolumeBox, "Dev2SpawnVolumeBox", P, 0, {kValueBool}, LowBitFlagSetter<&Dev2::deviceFlags_, kDev2SpawnVolumeBox>, FlagGetter<&Dev2::deviceFlags_, kDev2SpawnVolumeBox>},
+    {kSetDev2AttractPosition, "Dev2AttractPosition", P, 0, {kValueVector3}, FieldSetter<&Dev2::attractPosition_>, FieldGetter<&Dev2::attractPosition_>},
+    {kSetDev2AttractVolume, "Dev2AttractVolume", P, 0, {kValueVector3}, FieldSetter<&Dev2::attractVolume_>, FieldGetter<&Dev2::attractVolume_>},
+    {kSetDev2AttractVolumeBox, "Dev2AttractVolumeBox", P, 0, {kValueBool}, LowBitFlagSetter<&Dev2::deviceFlags_, kDev2AttractVolumeBox>, FlagGetter<&Dev2::deviceFlags_, kDev2AttractVolumeBox>},
+    {kSetDev2MinOpacity, "Dev2MinOpacity", P, 0, {kValueFloat}, FieldSetter<&Dev2::minOpacity_>, FieldGetter<&Dev2::minOpacity_>},
+    {kSetDev2MaxOpacity, "Dev2MaxOpacity", P, 0, {kValueFloat}, FieldSetter<&Dev2::maxOpacity_>, FieldGetter<&Dev2::maxOpacity_>},
+    {kSetDev2MinSize, "Dev2MinSize", P, 0, {kValueFloat}, FieldSetter<&Dev2::minSize_>, FieldGetter<&Dev2::minSize_>},
+    {kSetDev2MaxSize, "Dev2MaxSize", P, 0, {kValueFloat}, FieldSetter<&Dev2::maxSize_>, FieldGetter<&Dev2::maxSize_>},
 };
 
 std::span<const CommandEntry<Dev2>> Dev2::Commands() { return kCommands; }
@@ -251,43 +250,9 @@ bool Dev2::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Dev2's commands (docs/COMMANDS.md).
-constexpr const char* kDev2Kept = "Kept and saved; the effect does not read it.";
-
-constexpr CommandDoc kDev2Docs[] = {
-    {9000, "The kind of effect (values below).", "0 or 1; default 0"},
-    {9002, "The particles' material.", "resource name; default empty"},
-    {9004, "How many particles it keeps (fixed at start).", "count; default 200"},
-    {9006, "The full size of the swarm's box.", "metres; default 0, 0, 0"},
-    {9008, kDev2Kept, "on or off; default off"},
-    {9010, kDev2Kept, "metres; default 0, 0, 0"},
-    {9012, kDev2Kept, "metres; default 0, 0, 0"},
-    {9014, kDev2Kept, "on or off; default off"},
-    {9016, kDev2Kept, "0 to 1; default 0"},
-    {9018, kDev2Kept, "0 to 1; default 1"},
-    {9020, kDev2Kept, "default 0"},
-    {9022, "The size of the swarm's particles (times 0.8).", "default 6"},
-};
-
-constexpr ValueDoc kDev2Values[] = {
-    {9000, "0", "motes drawn in towards the object"},
-    {9000, "1", "a swarm bouncing inside the box"},
-};
-
-constexpr TypeDoc kDev2Type = {
-    .classId = kClassDev2,
-    .baseClassId = kClassObject,
-    .about = "A small self-contained particle effect drawn as textured triangles: motes drawn towards the object, or "
-             "a swarm bouncing in a box (flies, embers).",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kDev2Docs,
-    .values = kDev2Values,
-};
-
 void RegisterDev2Commands() {
   RegisterCommandTable<Dev2>(BuildCommandRegistry(), kClassDev2, Dev2::Commands());
-  BuildCommandRegistry().Describe(kDev2Type);
+  DescribeDev2();
   GetObjectFactory().RegisterType<Dev2>(kClassDev2);
 }
 

@@ -29,6 +29,35 @@ struct Dev2Particle {
 
 class Dev2 : public ParticleDevice {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetDev2Type = 9000,
+    kGetDev2Type = 9001,
+    kSetDev2Material = 9002,
+    kGetDev2Material = 9003,
+    kSetDev2MaxParticle = 9004,
+    kGetDev2MaxParticle = 9005,
+    kSetDev2SpawnVolume = 9006,
+    kGetDev2SpawnVolume = 9007,
+    kSetDev2SpawnVolumeBox = 9008,
+    kGetDev2SpawnVolumeBox = 9009,
+    kSetDev2AttractPosition = 9010,
+    kGetDev2AttractPosition = 9011,
+    kSetDev2AttractVolume = 9012,
+    kGetDev2AttractVolume = 9013,
+    kSetDev2AttractVolumeBox = 9014,
+    kGetDev2AttractVolumeBox = 9015,
+    kSetDev2MinOpacity = 9016,
+    kGetDev2MinOpacity = 9017,
+    kSetDev2MaxOpacity = 9018,
+    kGetDev2MaxOpacity = 9019,
+    kSetDev2MinSize = 9020,
+    kGetDev2MinSize = 9021,
+    kSetDev2MaxSize = 9022,
+    kGetDev2MaxSize = 9023,
+  };
+
   enum Type : std::uint32_t { kAttract = 0, kSwarm = 1 };
   // Triangles per queued batch: 12,000 vertices is the most one draw takes.
   static constexpr std::uint32_t kBatchParticles = 4000;
@@ -83,5 +112,7 @@ class Dev2 : public ParticleDevice {
 };
 
 void RegisterDev2Commands();
+// Hands the type's reference text (Dev2Docs.cpp) to the registry.
+void DescribeDev2();
 
 }  // namespace tge

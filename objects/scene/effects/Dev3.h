@@ -22,6 +22,23 @@ struct Dev3Particle {
 
 class Dev3 : public ParticleDevice {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetDev3Material = 13500,
+    kGetDev3Material = 13501,
+    kSetDev3MaxParticle = 13502,
+    kGetDev3MaxParticle = 13503,
+    kSetDev3SpawnVolume = 13504,
+    kGetDev3SpawnVolume = 13505,
+    kSetDev3SpawnVolumeBox = 13506,
+    kGetDev3SpawnVolumeBox = 13507,
+    kSetDev3ParticleSize = 13508,
+    kGetDev3ParticleSize = 13509,
+    kSetDev3AttractRadius = 13510,
+    kGetDev3AttractRadius = 13511,
+  };
+
   static std::span<const CommandEntry<Dev3>> Commands();
   static const CommandEntry<Dev3> kCommands[];
 
@@ -43,5 +60,7 @@ class Dev3 : public ParticleDevice {
 };
 
 void RegisterDev3Commands();
+// Hands the type's reference text (Dev3Docs.cpp) to the registry.
+void DescribeDev3();
 
 }  // namespace tge

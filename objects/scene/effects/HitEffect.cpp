@@ -19,7 +19,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
 constexpr std::uint32_t kTriangleList = 4;
 constexpr float kFadeStep = 0.05f;
 constexpr float kGravity = 9.8f;
@@ -45,28 +44,28 @@ constexpr float kCellCorners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {0, 1}, {1, 0}, {1
 // clang-format off
 using H = HitEffect;
 constexpr CommandEntry<HitEffect> HitEffect::kCommands[] = {
-    {18500, "HitEffectMesh", P, 0, {kValueString}, Member<&H::SetNameCommand<kPartMesh>>, Member<&H::GetNameCommand<kPartMesh>>},
-    {18502, "HitEffectSound", P, 0, {kValueString}, Member<&H::SetNameCommand<kPartSound>>, Member<&H::GetNameCommand<kPartSound>>},
-    {18504, "HitEffectSoundMinRange", P, 0, {kValueFloat}, FieldSetter<&H::soundMinRange_>, FieldGetter<&H::soundMinRange_>},
-    {18506, "HitEffectSoundMaxRange", P, 0, {kValueFloat}, FieldSetter<&H::soundMaxRange_>, FieldGetter<&H::soundMaxRange_>},
-    {18508, "HitEffectParticleMaterial", P, 0, {kValueString}, Member<&H::SetNameCommand<kPartParticle>>, Member<&H::GetNameCommand<kPartParticle>>},
-    {18510, "HitEffectParticleStartSize", P, 0, {kValueFloat}, FieldSetter<&H::particleStartSize_>, FieldGetter<&H::particleStartSize_>},
-    {18512, "HitEffectParticleEndSize", P, 0, {kValueFloat}, FieldSetter<&H::particleEndSize_>, FieldGetter<&H::particleEndSize_>},
-    {18514, "HitEffectParticleLifetime", P, 0, {kValueFloat}, FieldSetter<&H::particleLifetime_>, FieldGetter<&H::particleLifetime_>},
-    {18516, "HitEffectParticleSpeed", P, 0, {kValueFloat}, FieldSetter<&H::particleSpeed_>, FieldGetter<&H::particleSpeed_>},
-    {18518, "HitEffectParticleSpread", P, 0, {kValueFloat}, FieldSetter<&H::particleSpread_>, FieldGetter<&H::particleSpread_>},
-    {18520, "HitEffectSmokeMaterial", P, 0, {kValueString}, Member<&H::SetNameCommand<kPartSmoke>>, Member<&H::GetNameCommand<kPartSmoke>>},
-    {18522, "HitEffectSmokeStartSize", P, 0, {kValueFloat}, FieldSetter<&H::smokeStartSize_>, FieldGetter<&H::smokeStartSize_>},
-    {18524, "HitEffectSmokeEndSize", P, 0, {kValueFloat}, FieldSetter<&H::smokeEndSize_>, FieldGetter<&H::smokeEndSize_>},
-    {18526, "HitEffectSmokeLifetime", P, 0, {kValueFloat}, FieldSetter<&H::smokeLifetime_>, FieldGetter<&H::smokeLifetime_>},
-    {18528, "HitEffectSmokeSpeed", P, 0, {kValueFloat}, FieldSetter<&H::smokeSpeed_>, FieldGetter<&H::smokeSpeed_>},
-    {18530, "HitEffectSmokeSpread", P, 0, {kValueFloat}, FieldSetter<&H::smokeSpread_>, FieldGetter<&H::smokeSpread_>},
-    {18532, "HitEffectTrailMaterial", P, 0, {kValueString}, Member<&H::SetNameCommand<kPartTrail>>, Member<&H::GetNameCommand<kPartTrail>>},
-    {18534, "HitEffectTrailStartSize", P, 0, {kValueFloat}, FieldSetter<&H::trailStartSize_>, FieldGetter<&H::trailStartSize_>},
-    {18536, "HitEffectTrailEndSize", P, 0, {kValueFloat}, FieldSetter<&H::trailEndSize_>, FieldGetter<&H::trailEndSize_>},
-    {18538, "HitEffectTrailMaxLength", P, 0, {kValueFloat}, FieldSetter<&H::trailMaxLength_>, FieldGetter<&H::trailMaxLength_>},
-    {18540, "HitEffectDecalMaterial", P, 0, {kValueString}, Member<&H::SetNameCommand<kPartDecal>>, Member<&H::GetNameCommand<kPartDecal>>},
-    {18542, "HitEffectDecalSize", P, 0, {kValueFloat}, FieldSetter<&H::decalSize_>, FieldGetter<&H::decalSize_>},
+    {kSetHitEffectMesh, "HitEffectMesh", P, 0, {kValueString}, Member<&H::SetNameCommand<kPartMesh>>, Member<&H::GetNameCommand<kPartMesh>>},
+    {kSetHitEffectSound, "HitEffectSound", P, 0, {kValueString}, Member<&H::SetNameCommand<kPartSound>>, Member<&H::GetNameCommand<kPartSound>>},
+    {kSetHitEffectSoundMinRange, "HitEffectSoundMinRange", P, 0, {kValueFloat}, FieldSetter<&H::soundMinRange_>, FieldGetter<&H::soundMinRange_>},
+    {kSetHitEffectSoundMaxRange, "HitEffectSoundMaxRange", P, 0, {kValueFloat}, FieldSetter<&H::soundMaxRange_>, FieldGetter<&H::soundMaxRange_>},
+    {kSetHitEffectParticleMaterial, "HitEffectParticleMaterial", P, 0, {kValueString}, Member<&H::SetNameCommand<kPartParticle>>, Member<&H::GetNameCommand<kPartParticle>>},
+    {kSetHitEffectParticleStartSize, "HitEffectParticleStartSize", P, 0, {kValueFloat}, FieldSetter<&H::particleStartSize_>, FieldGetter<&H::particleStartSize_>},
+    {kSetHitEffectParticleEndSize, "HitEffectParticleEndSize", P, 0, {kValueFloat}, FieldSetter<&H::particleEndSize_>, FieldGetter<&H::particleEndSize_>},
+    {kSetHitEffectParticleLifetime, "HitEffectParticleLifetime", P, 0, {kValueFloat}, FieldSetter<&H::particleLifetime_>, FieldGetter<&H::particleLifetime_>},
+    {kSetHitEffectParticleSpeed, "HitEffectParticleSpeed", P, 0, {kValueFloat}, FieldSetter<&H::particleSpeed_>, FieldGetter<&H::particleSpeed_>},
+    {kSetHitEffectParticleSpread, "HitEffectParticleSpread", P, 0, {kValueFloat}, FieldSetter<&H::particleSpread_>, FieldGetter<&H::particleSpread_>},
+    {kSetHitEffectSmokeMaterial, "HitEffectSmokeMaterial", P, 0, {kValueString}, Member<&H::SetNameCommand<kPartSmoke>>, Member<&H::GetNameCommand<kPartSmoke>>},
+    {kSetHitEffectSmokeStartSize, "HitEffectSmokeStartSize", P, 0, {kValueFloat}, FieldSetter<&H::smokeStartSize_>, FieldGetter<&H::smokeStartSize_>},
+    {kSetHitEffectSmokeEndSize, "HitEffectSmokeEndSize", P, 0, {kValueFloat}, FieldSetter<&H::smokeEndSize_>, FieldGetter<&H::smokeEndSize_>},
+    {kSetHitEffectSmokeLifetime, "HitEffectSmokeLifetime", P, 0, {kValueFloat}, FieldSetter<&H::smokeLifetime_>, FieldGetter<&H::smokeLifetime_>},
+    {kSetHitEffectSmokeSpeed, "HitEffectSmokeSpeed", P, 0, {kValueFloat}, FieldSetter<&H::smokeSpeed_>, FieldGetter<&H::smokeSpeed_>},
+    {kSetHitEffectSmokeSpread, "HitEffectSmokeSpread", P, 0, {kValueFloat}, FieldSetter<&H::smokeSpread_>, FieldGetter<&H::smokeSpread_>},
+    {kSetHitEffectTrailMaterial, "HitEffectTrailMaterial", P, 0, {kValueString}, Member<&H::SetNameCommand<kPartTrail>>, Member<&H::GetNameCommand<kPartTrail>>},
+    {kSetHitEffectTrailStartSize, "HitEffectTrailStartSize", P, 0, {kValueFloat}, FieldSetter<&H::trailStartSize_>, FieldGetter<&H::trailStartSize_>},
+    {kSetHitEffectTrailEndSize, "HitEffectTrailEndSize", P, 0, {kValueFloat}, FieldSetter<&H::trailEndSize_>, FieldGetter<&H::trailEndSize_>},
+    {kSetHitEffectTrailMaxLength, "HitEffectTrailMaxLength", P, 0, {kValueFloat}, FieldSetter<&H::trailMaxLength_>, FieldGetter<&H::trailMaxLength_>},
+    {kSetHitEffectDecalMaterial, "HitEffectDecalMaterial", P, 0, {kValueString}, Member<&H::SetNameCommand<kPartDecal>>, Member<&H::GetNameCommand<kPartDecal>>},
+    {kSetHitEffectDecalSize, "HitEffectDecalSize", P, 0, {kValueFloat}, FieldSetter<&H::decalSize_>, FieldGetter<&H::decalSize_>},
 };
 
 std::span<const CommandEntry<HitEffect>> HitEffect::Commands() { return kCommands; }
@@ -319,46 +318,9 @@ bool HitEffect::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the HitEffect's commands (docs/COMMANDS.md).
-constexpr CommandDoc kHitEffectDocs[] = {
-    {18500, "A mesh drawn at the hit (debris).", "resource name; default empty"},
-    {18502, "The sound played at the hit.", "resource name; default empty"},
-    {18504, "Within this distance the sound plays at full volume.", "metres; default 2"},
-    {18506, "Beyond this distance it is not heard.", "metres; default 20"},
-    {18508, "The sparks' material; no sparks without one.", "resource name; default empty"},
-    {18510, "A spark's size when it starts.", "metres; default 0.05"},
-    {18512, "A spark's size when it ends.", "metres; default 0.2"},
-    {18514, "How long a spark lives.", "seconds; default 2.2"},
-    {18516, "How fast sparks fly out.", "metres per second; default 4"},
-    {18518, "How widely they spread from the surface's normal.", "factor; default 1"},
-    {18520, "The smoke puffs' material; no smoke without one.", "resource name; default empty"},
-    {18522, "A puff's size when it starts.", "metres; default 0.05"},
-    {18524, "A puff's size when it ends.", "metres; default 0.4"},
-    {18526, "How long a puff lives.", "seconds; default 2.2"},
-    {18528, "How fast puffs rise.", "metres per second; default 2"},
-    {18530, "How widely they spread.", "factor; default 0.2"},
-    {18532, "The trail's material (a streak from the shot's direction).", "resource name; default empty"},
-    {18534, "Kept and saved; the trail's drawing does not read it.", "metres; default 0.1"},
-    {18536, "Kept and saved.", "metres; default 0.4"},
-    {18538, "Kept and saved.", "metres; default 4"},
-    {18540, "The decal's material (a mark left on the surface).", "resource name; default empty"},
-    {18542, "The decal's size.", "metres; default 0.08"},
-};
-
-constexpr TypeDoc kHitEffectType = {
-    .classId = kClassHitEffect,
-    .baseClassId = kClassObject,
-    .about = "What a hit leaves on a surface: sparks, smoke puffs, a trail, a decal, a mesh and a sound, all fading "
-             "out. Hit effects live in ObjectPools (the global ones, GHE_01 to GHE_32) that place and start a copy "
-             "at each hit, scaled by the hit's strength.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kHitEffectDocs,
-};
-
 void RegisterHitEffectCommands() {
   RegisterCommandTable<HitEffect>(BuildCommandRegistry(), kClassHitEffect, HitEffect::Commands());
-  BuildCommandRegistry().Describe(kHitEffectType);
+  DescribeHitEffect();
   GetObjectFactory().RegisterType<HitEffect>(kClassHitEffect);
 }
 

@@ -43,6 +43,55 @@ struct HitEffectBuffers {
 
 class HitEffect : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetHitEffectMesh = 18500,
+    kGetHitEffectMesh = 18501,
+    kSetHitEffectSound = 18502,
+    kGetHitEffectSound = 18503,
+    kSetHitEffectSoundMinRange = 18504,
+    kGetHitEffectSoundMinRange = 18505,
+    kSetHitEffectSoundMaxRange = 18506,
+    kGetHitEffectSoundMaxRange = 18507,
+    kSetHitEffectParticleMaterial = 18508,
+    kGetHitEffectParticleMaterial = 18509,
+    kSetHitEffectParticleStartSize = 18510,
+    kGetHitEffectParticleStartSize = 18511,
+    kSetHitEffectParticleEndSize = 18512,
+    kGetHitEffectParticleEndSize = 18513,
+    kSetHitEffectParticleLifetime = 18514,
+    kGetHitEffectParticleLifetime = 18515,
+    kSetHitEffectParticleSpeed = 18516,
+    kGetHitEffectParticleSpeed = 18517,
+    kSetHitEffectParticleSpread = 18518,
+    kGetHitEffectParticleSpread = 18519,
+    kSetHitEffectSmokeMaterial = 18520,
+    kGetHitEffectSmokeMaterial = 18521,
+    kSetHitEffectSmokeStartSize = 18522,
+    kGetHitEffectSmokeStartSize = 18523,
+    kSetHitEffectSmokeEndSize = 18524,
+    kGetHitEffectSmokeEndSize = 18525,
+    kSetHitEffectSmokeLifetime = 18526,
+    kGetHitEffectSmokeLifetime = 18527,
+    kSetHitEffectSmokeSpeed = 18528,
+    kGetHitEffectSmokeSpeed = 18529,
+    kSetHitEffectSmokeSpread = 18530,
+    kGetHitEffectSmokeSpread = 18531,
+    kSetHitEffectTrailMaterial = 18532,
+    kGetHitEffectTrailMaterial = 18533,
+    kSetHitEffectTrailStartSize = 18534,
+    kGetHitEffectTrailStartSize = 18535,
+    kSetHitEffectTrailEndSize = 18536,
+    kGetHitEffectTrailEndSize = 18537,
+    kSetHitEffectTrailMaxLength = 18538,
+    kGetHitEffectTrailMaxLength = 18539,
+    kSetHitEffectDecalMaterial = 18540,
+    kGetHitEffectDecalMaterial = 18541,
+    kSetHitEffectDecalSize = 18542,
+    kGetHitEffectDecalSize = 18543,
+  };
+
   static constexpr std::uint32_t kSparkCount = 10;
   static constexpr std::uint32_t kPuffCount = 5;
 
@@ -119,5 +168,7 @@ class HitEffect : public Object {
 };
 
 void RegisterHitEffectCommands();
+// Hands the type's reference text (HitEffectDocs.cpp) to the registry.
+void DescribeHitEffect();
 
 }  // namespace tge

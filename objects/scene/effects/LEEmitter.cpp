@@ -21,7 +21,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
 constexpr std::uint32_t kPointFormat = 0x62;
 constexpr std::uint32_t kPointList = 32;
 constexpr float kGravity = 9.8f;
@@ -88,31 +87,31 @@ void SetColourRgb(Color& colour, const float (&rgb)[3]) {
 void ReleaseLEPresetMaterials() { Presets() = PresetMaterials{}; }
 
 // clang-format off
-using E = LEEmitter;
+using LE = LEEmitter;
 constexpr CommandEntry<LEEmitter> LEEmitter::kCommands[] = {
-    {15750, "LEPreset", P, 0, {kValueDword}, Member<&E::SetPresetCommand>, FieldGetter<&E::preset_>},
-    {15752, "LEMaxParticles", P, 0, {kValueDword}, Member<&E::SetMaxParticlesCommand>, FieldGetter<&E::maxParticles_>},
-    {15754, "LEParticlesPerSec", P, 0, {kValueDword}, FieldSetter<&E::particlesPerSec_>, FieldGetter<&E::particlesPerSec_>},
-    {15756, "LEGravityStart", P, 0, {kValueFloat}, FieldSetter<&E::gravityStart_>, FieldGetter<&E::gravityStart_>},
-    {15758, "LEGravityVariation", P, 0, {kValueFloat}, FieldSetter<&E::gravityVariation_>, FieldGetter<&E::gravityVariation_>},
-    {15760, "LEGravityEnd", P, 0, {kValueFloat}, FieldSetter<&E::gravityEnd_>, FieldGetter<&E::gravityEnd_>},
-    {15762, "LESizeStart", P, 0, {kValueFloat}, FieldSetter<&E::sizeStart_>, FieldGetter<&E::sizeStart_>},
-    {15764, "LESizeVariation", P, 0, {kValueFloat}, FieldSetter<&E::sizeVariation_>, FieldGetter<&E::sizeVariation_>},
-    {15766, "LESizeEnd", P, 0, {kValueFloat}, FieldSetter<&E::sizeEnd_>, FieldGetter<&E::sizeEnd_>},
-    {15768, "LEAlphaStart", P, 0, {kValueFloat}, FieldSetter<&E::alphaStart_>, FieldGetter<&E::alphaStart_>},
-    {15770, "LEAlphaVariation", P, 0, {kValueFloat}, FieldSetter<&E::alphaVariation_>, FieldGetter<&E::alphaVariation_>},
-    {15772, "LEAlphaEnd", P, 0, {kValueFloat}, FieldSetter<&E::alphaEnd_>, FieldGetter<&E::alphaEnd_>},
-    {15774, "LEColorStart", P, 0, {kValueColor}, FieldSetter<&E::colourStart_>, FieldGetter<&E::colourStart_>},
-    {15776, "LEColorVariation", P, 0, {kValueColor}, FieldSetter<&E::colourVariation_>, FieldGetter<&E::colourVariation_>},
-    {15778, "LEColorEnd", P, 0, {kValueColor}, FieldSetter<&E::colourEnd_>, FieldGetter<&E::colourEnd_>},
-    {15780, "LESpeed", P, 0, {kValueFloat}, FieldSetter<&E::speed_>, FieldGetter<&E::speed_>},
-    {15782, "LESpeedVariation", P, 0, {kValueFloat}, FieldSetter<&E::speedVariation_>, FieldGetter<&E::speedVariation_>},
-    {15784, "LELife", P, 0, {kValueFloat}, FieldSetter<&E::life_>, FieldGetter<&E::life_>},
-    {15786, "LELifeVariation", P, 0, {kValueFloat}, FieldSetter<&E::lifeVariation_>, FieldGetter<&E::lifeVariation_>},
-    {15788, "LETheta", P, 0, {kValueFloat}, FieldSetter<&E::theta_>, FieldGetter<&E::theta_>},
-    {15790, "LEMaterial", P, 0, {kValueDword}, FieldSetter<&E::material_>, FieldGetter<&E::material_>},
-    {15792, "LEUseCustomMaterial", P, 0, {kValueBool}, Member<&E::SetUseCustomMaterialCommand>, Member<&E::GetUseCustomMaterialCommand>},
-    {15794, "LECustomMaterial", P, 0, {kValueString}, Member<&E::SetCustomMaterialCommand>, Member<&E::GetCustomMaterialCommand>},
+    {kSetLEPreset, "LEPreset", P, 0, {kValueDword}, Member<&LE::SetPresetCommand>, FieldGetter<&LE::preset_>},
+    {kSetLEMaxParticles, "LEMaxParticles", P, 0, {kValueDword}, Member<&LE::SetMaxParticlesCommand>, FieldGetter<&LE::maxParticles_>},
+    {kSetLEParticlesPerSec, "LEParticlesPerSec", P, 0, {kValueDword}, FieldSetter<&LE::particlesPerSec_>, FieldGetter<&LE::particlesPerSec_>},
+    {kSetLEGravityStart, "LEGravityStart", P, 0, {kValueFloat}, FieldSetter<&LE::gravityStart_>, FieldGetter<&LE::gravityStart_>},
+    {kSetLEGravityVariation, "LEGravityVariation", P, 0, {kValueFloat}, FieldSetter<&LE::gravityVariation_>, FieldGetter<&LE::gravityVariation_>},
+    {kSetLEGravityEnd, "LEGravityEnd", P, 0, {kValueFloat}, FieldSetter<&LE::gravityEnd_>, FieldGetter<&LE::gravityEnd_>},
+    {kSetLESizeStart, "LESizeStart", P, 0, {kValueFloat}, FieldSetter<&LE::sizeStart_>, FieldGetter<&LE::sizeStart_>},
+    {kSetLESizeVariation, "LESizeVariation", P, 0, {kValueFloat}, FieldSetter<&LE::sizeVariation_>, FieldGetter<&LE::sizeVariation_>},
+    {kSetLESizeEnd, "LESizeEnd", P, 0, {kValueFloat}, FieldSetter<&LE::sizeEnd_>, FieldGetter<&LE::sizeEnd_>},
+    {kSetLEAlphaStart, "LEAlphaStart", P, 0, {kValueFloat}, FieldSetter<&LE::alphaStart_>, FieldGetter<&LE::alphaStart_>},
+    {kSetLEAlphaVariation, "LEAlphaVariation", P, 0, {kValueFloat}, FieldSetter<&LE::alphaVariation_>, FieldGetter<&LE::alphaVariation_>},
+    {kSetLEAlphaEnd, "LEAlphaEnd", P, 0, {kValueFloat}, FieldSetter<&LE::alphaEnd_>, FieldGetter<&LE::alphaEnd_>},
+    {kSetLEColorStart, "LEColorStart", P, 0, {kValueColor}, FieldSetter<&LE::colourStart_>, FieldGetter<&LE::colourStart_>},
+    {kSetLEColorVariation, "LEColorVariation", P, 0, {kValueColor}, FieldSetter<&LE::colourVariation_>, FieldGetter<&LE::colourVariation_>},
+    {kSetLEColorEnd, "LEColorEnd", P, 0, {kValueColor}, FieldSetter<&LE::colourEnd_>, FieldGetter<&LE::colourEnd_>},
+    {kSetLESpeed, "LESpeed", P, 0, {kValueFloat}, FieldSetter<&LE::speed_>, FieldGetter<&LE::speed_>},
+    {kSetLESpeedVariation, "LESpeedVariation", P, 0, {kValueFloat}, FieldSetter<&LE::speedVariation_>, FieldGetter<&LE::speedVariation_>},
+    {kSetLELife, "LELife", P, 0, {kValueFloat}, FieldSetter<&LE::life_>, FieldGetter<&LE::life_>},
+    {kSetLELifeVariation, "LELifeVariation", P, 0, {kValueFloat}, FieldSetter<&LE::lifeVariation_>, FieldGetter<&LE::lifeVariation_>},
+    {kSetLETheta, "LETheta", P, 0, {kValueFloat}, FieldSetter<&LE::theta_>, FieldGetter<&LE::theta_>},
+    {kSetLEMaterial, "LEMaterial", P, 0, {kValueDword}, FieldSetter<&LE::material_>, FieldGetter<&LE::material_>},
+    {kSetLEUseCustomMaterial, "LEUseCustomMaterial", P, 0, {kValueBool}, Member<&LE::SetUseCustomMaterialCommand>, Member<&LE::GetUseCustomMaterialCommand>},
+    {kSetLECustomMaterial, "LECustomMaterial", P, 0, {kValueString}, Member<&LE::SetCustomMaterialCommand>, Member<&LE::GetCustomMaterialCommand>},
 };
 
 std::span<const CommandEntry<LEEmitter>> LEEmitter::Commands() { return kCommands; }
@@ -337,42 +336,9 @@ bool LEEmitter::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the LEEmitter's commands (docs/COMMANDS.md).
-constexpr const char* kLEStartEnd = "A particle's value at its birth (Start), its random spread (Variation) or its value at its death (End).";
-
-constexpr CommandDoc kLEEmitterDocs[] = {
-    {15750, "Applies one of nine built-in looks (0 to 8): it sets every value below but the material and the pool size.", "0 to 8; default 0 after InitializeNewObject"},
-    {15752, "How many particles live at once (the pool is made anew).", "count; default 100"},
-    {15754, "How many particles are born a second.", "per second; default 20"},
-    {15756, kLEStartEnd, "default 0"}, {15758, kLEStartEnd, "default 0"}, {15760, kLEStartEnd, "default 0"},
-    {15762, kLEStartEnd, "point size; default 0"}, {15764, kLEStartEnd, "default 0"}, {15766, kLEStartEnd, "default 0"},
-    {15768, kLEStartEnd, "0 to 1; default 0"}, {15770, kLEStartEnd, "default 0"}, {15772, kLEStartEnd, "0 to 1; default 0"},
-    {15774, kLEStartEnd, "colour; default 1, 1, 1, 1"}, {15776, kLEStartEnd, "colour; default 1, 1, 1, 1"},
-    {15778, kLEStartEnd, "colour; default 1, 1, 1, 1"},
-    {15780, "How fast particles leave.", "0 to 250; default 0"},
-    {15782, "The random spread of that speed.", "default 0"},
-    {15784, "How long a particle lives.", "seconds; default 0"},
-    {15786, "The random spread of that life.", "seconds; default 0"},
-    {15788, "Kept and saved; the emission does not read it.", "degrees; default 0"},
-    {15790, "Which built-in material (ParticlePreset00Mat to ParticlePreset09Mat) the points use.", "0 to 9; default 0"},
-    {15792, "On: the points use LECustomMaterial instead.", "on or off; default off"},
-    {15794, "The custom material.", "resource name; default empty"},
-};
-
-constexpr TypeDoc kLEEmitterType = {
-    .classId = kClassLEEmitter,
-    .baseClassId = kClassObject,
-    .about = "A light particle emitter drawn as point sprites, set up from nine built-in presets and "
-             "then tuned: particles are born at its place, fly, fall or rise, and change size, "
-             "colour and alpha from start to end.",
-    .initialize = "Applies preset 0.",
-    .events = "None.",
-    .commands = kLEEmitterDocs,
-};
-
 void RegisterLEEmitterCommands() {
   RegisterCommandTable<LEEmitter>(BuildCommandRegistry(), kClassLEEmitter, LEEmitter::Commands());
-  BuildCommandRegistry().Describe(kLEEmitterType);
+  DescribeLEEmitter();
   GetObjectFactory().RegisterType<LEEmitter>(kClassLEEmitter);
 }
 

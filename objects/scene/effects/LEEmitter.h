@@ -44,6 +44,57 @@ struct LEPool {
 
 class LEEmitter : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetLEPreset = 15750,
+    kGetLEPreset = 15751,
+    kSetLEMaxParticles = 15752,
+    kGetLEMaxParticles = 15753,
+    kSetLEParticlesPerSec = 15754,
+    kGetLEParticlesPerSec = 15755,
+    kSetLEGravityStart = 15756,
+    kGetLEGravityStart = 15757,
+    kSetLEGravityVariation = 15758,
+    kGetLEGravityVariation = 15759,
+    kSetLEGravityEnd = 15760,
+    kGetLEGravityEnd = 15761,
+    kSetLESizeStart = 15762,
+    kGetLESizeStart = 15763,
+    kSetLESizeVariation = 15764,
+    kGetLESizeVariation = 15765,
+    kSetLESizeEnd = 15766,
+    kGetLESizeEnd = 15767,
+    kSetLEAlphaStart = 15768,
+    kGetLEAlphaStart = 15769,
+    kSetLEAlphaVariation = 15770,
+    kGetLEAlphaVariation = 15771,
+    kSetLEAlphaEnd = 15772,
+    kGetLEAlphaEnd = 15773,
+    kSetLEColorStart = 15774,
+    kGetLEColorStart = 15775,
+    kSetLEColorVariation = 15776,
+    kGetLEColorVariation = 15777,
+    kSetLEColorEnd = 15778,
+    kGetLEColorEnd = 15779,
+    kSetLESpeed = 15780,
+    kGetLESpeed = 15781,
+    kSetLESpeedVariation = 15782,
+    kGetLESpeedVariation = 15783,
+    kSetLELife = 15784,
+    kGetLELife = 15785,
+    kSetLELifeVariation = 15786,
+    kGetLELifeVariation = 15787,
+    kSetLETheta = 15788,
+    kGetLETheta = 15789,
+    kSetLEMaterial = 15790,
+    kGetLEMaterial = 15791,
+    kSetLEUseCustomMaterial = 15792,
+    kGetLEUseCustomMaterial = 15793,
+    kSetLECustomMaterial = 15794,
+    kGetLECustomMaterial = 15795,
+  };
+
   // Larger pools are refused: a file's count sizes the arrays.
   static constexpr std::uint32_t kMaxParticlesLimit = 100000;
   static constexpr std::uint32_t kPresetMaterialCount = 10;
@@ -106,6 +157,8 @@ class LEEmitter : public Object {
 };
 
 void RegisterLEEmitterCommands();
+// Hands the type's reference text (LEEmitterDocs.cpp) to the registry.
+void DescribeLEEmitter();
 // The run-wide preset materials go back; the engine calls it at shutdown,
 // before the services close.
 void ReleaseLEPresetMaterials();

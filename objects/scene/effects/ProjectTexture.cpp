@@ -16,7 +16,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
 constexpr std::uint32_t kTriangleList = 4;
 constexpr std::uint32_t kListCapacity = 4000;
 constexpr float kListParameter = 6.0f, kListRadius = 12.0f;
@@ -42,11 +41,11 @@ Matrix4 ClipToTexture() {
 // clang-format off
 using T = ProjectTexture;
 constexpr CommandEntry<ProjectTexture> ProjectTexture::kCommands[] = {
-    {21500, "ProjectTextureFov", P, 0, {kValueFloat}, FieldSetter<&T::fov_>, FieldGetter<&T::fov_>},
-    {21502, "ProjectTextureAspect", P, 0, {kValueFloat}, FieldSetter<&T::aspect_>, FieldGetter<&T::aspect_>},
-    {21504, "ProjectTextureNear", P, 0, {kValueFloat}, FieldSetter<&T::near_>, FieldGetter<&T::near_>},
-    {21506, "ProjectTextureFar", P, 0, {kValueFloat}, FieldSetter<&T::far_>, FieldGetter<&T::far_>},
-    {21508, "ProjectTextureMaterial", P, 0, {kValueString}, Member<&T::SetMaterialCommand>, Member<&T::GetMaterialCommand>},
+    {kSetProjectTextureFov, "ProjectTextureFov", P, 0, {kValueFloat}, FieldSetter<&T::fov_>, FieldGetter<&T::fov_>},
+    {kSetProjectTextureAspect, "ProjectTextureAspect", P, 0, {kValueFloat}, FieldSetter<&T::aspect_>, FieldGetter<&T::aspect_>},
+    {kSetProjectTextureNear, "ProjectTextureNear", P, 0, {kValueFloat}, FieldSetter<&T::near_>, FieldGetter<&T::near_>},
+    {kSetProjectTextureFar, "ProjectTextureFar", P, 0, {kValueFloat}, FieldSetter<&T::far_>, FieldGetter<&T::far_>},
+    {kSetProjectTextureMaterial, "ProjectTextureMaterial", P, 0, {kValueString}, Member<&T::SetMaterialCommand>, Member<&T::GetMaterialCommand>},
 };
 
 std::span<const CommandEntry<ProjectTexture>> ProjectTexture::Commands() { return kCommands; }
@@ -130,28 +129,9 @@ bool ProjectTexture::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the ProjectTexture's commands (docs/COMMANDS.md).
-constexpr CommandDoc kProjectTextureDocs[] = {
-    {21500, "The projector's vertical field of view.", "radians; default 1"},
-    {21502, "The projector's width over height.", "ratio; default 1.333"},
-    {21504, "The nearest distance it projects onto.", "metres; default 0.1"},
-    {21506, "The farthest distance it projects onto.", "metres; default 5"},
-    {21508, "The material projected (of the Projected material type).", "resource name; default empty"},
-};
-
-constexpr TypeDoc kProjectTextureType = {
-    .classId = kClassProjectTexture,
-    .baseClassId = kClassObject,
-    .about = "Projects a material onto the level like a slide projector, along its +z axis: each frame it draws the "
-             "scene's triangles near itself (gathered by the engine's Collector) again with its material.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kProjectTextureDocs,
-};
-
 void RegisterProjectTextureCommands() {
   RegisterCommandTable<ProjectTexture>(BuildCommandRegistry(), kClassProjectTexture, ProjectTexture::Commands());
-  BuildCommandRegistry().Describe(kProjectTextureType);
+  DescribeProjectTexture();
   GetObjectFactory().RegisterType<ProjectTexture>(kClassProjectTexture);
 }
 

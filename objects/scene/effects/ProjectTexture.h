@@ -20,6 +20,21 @@ struct CollectorTriangleList;
 
 class ProjectTexture : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetProjectTextureFov = 21500,
+    kGetProjectTextureFov = 21501,
+    kSetProjectTextureAspect = 21502,
+    kGetProjectTextureAspect = 21503,
+    kSetProjectTextureNear = 21504,
+    kGetProjectTextureNear = 21505,
+    kSetProjectTextureFar = 21506,
+    kGetProjectTextureFar = 21507,
+    kSetProjectTextureMaterial = 21508,
+    kGetProjectTextureMaterial = 21509,
+  };
+
   static std::span<const CommandEntry<ProjectTexture>> Commands();
   static const CommandEntry<ProjectTexture> kCommands[];
 
@@ -53,5 +68,7 @@ class ProjectTexture : public Object {
 };
 
 void RegisterProjectTextureCommands();
+// Hands the type's reference text (ProjectTextureDocs.cpp) to the registry.
+void DescribeProjectTexture();
 
 }  // namespace tge

@@ -17,7 +17,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
 constexpr std::uint32_t kTriangleStrip = 5;
 enum TrailAxis : std::uint32_t { kAcrossX = 0, kAlongPath = 1, kAcrossY = 2 };
 
@@ -32,21 +31,21 @@ float ChangePerSecond(float from, float to, float lifetime) { return lifetime > 
 
 // clang-format off
 constexpr CommandEntry<Trail> Trail::kCommands[] = {
-    {18750, "TrailAxis", P, 0, {kValueDword}, FieldSetter<&Trail::axis_>, FieldGetter<&Trail::axis_>},
-    {18752, "TrailMaxSamples", P, 0, {kValueDword}, Member<&Trail::SetMaxSamplesCommand>, FieldGetter<&Trail::maxSamples_>},
-    {18754, "TrailMinSampleDistance", P, 0, {kValueFloat}, FieldSetter<&Trail::minSampleDistance_>, FieldGetter<&Trail::minSampleDistance_>},
-    {18758, "TrailStartSize", P, 0, {kValueFloat}, FieldSetter<&Trail::startSize_>, FieldGetter<&Trail::startSize_>},
-    {18760, "TrailEndSize", P, 0, {kValueFloat}, FieldSetter<&Trail::endSize_>, FieldGetter<&Trail::endSize_>},
-    {18762, "TrailStartColor", P, 0, {kValueColor}, FieldSetter<&Trail::startColour_>, FieldGetter<&Trail::startColour_>},
-    {18764, "TrailEndColor", P, 0, {kValueColor}, FieldSetter<&Trail::endColour_>, FieldGetter<&Trail::endColour_>},
-    {18766, "TrailMaterial", P, 0, {kValueString}, Member<&Trail::SetMaterialCommand>, Member<&Trail::GetMaterialCommand>},
+    {kSetTrailAxis, "TrailAxis", P, 0, {kValueDword}, FieldSetter<&Trail::axis_>, FieldGetter<&Trail::axis_>},
+    {kSetTrailMaxSamples, "TrailMaxSamples", P, 0, {kValueDword}, Member<&Trail::SetMaxSamplesCommand>, FieldGetter<&Trail::maxSamples_>},
+    {kSetTrailMinSampleDistance, "TrailMinSampleDistance", P, 0, {kValueFloat}, FieldSetter<&Trail::minSampleDistance_>, FieldGetter<&Trail::minSampleDistance_>},
+    {kSetTrailStartSize, "TrailStartSize", P, 0, {kValueFloat}, FieldSetter<&Trail::startSize_>, FieldGetter<&Trail::startSize_>},
+    {kSetTrailEndSize, "TrailEndSize", P, 0, {kValueFloat}, FieldSetter<&Trail::endSize_>, FieldGetter<&Trail::endSize_>},
+    {kSetTrailStartColor, "TrailStartColor", P, 0, {kValueColor}, FieldSetter<&Trail::startColour_>, FieldGetter<&Trail::startColour_>},
+    {kSetTrailEndColor, "TrailEndColor", P, 0, {kValueColor}, FieldSetter<&Trail::endColour_>, FieldGetter<&Trail::endColour_>},
+    {kSetTrailMaterial, "TrailMaterial", P, 0, {kValueString}, Member<&Trail::SetMaterialCommand>, Member<&Trail::GetMaterialCommand>},
 };
 
 std::span<const CommandEntry<Trail>> Trail::Commands() { return kCommands; }
 
 // The lifetime: answered but never registered.
 constexpr CommandEntry<Trail> Trail::kHiddenCommands[] = {
-    {18756, "", P, 0, {kValueFloat}, FieldSetter<&Trail::lifetime_>, FieldGetter<&Trail::lifetime_>},
+    {kSetUnnamed18756, "", P, 0, {kValueFloat}, FieldSetter<&Trail::lifetime_>, FieldGetter<&Trail::lifetime_>},
 };
 
 std::span<const CommandEntry<Trail>> Trail::HiddenCommands() { return kHiddenCommands; }
@@ -260,38 +259,9 @@ bool Trail::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Trail's commands (docs/COMMANDS.md).
-constexpr CommandDoc kTrailDocs[] = {
-    {18750, "How the ribbon lies across its path (values below).", "0 to 2; default 0"},
-    {18752, "How many samples the ribbon keeps.", "count; default 40"},
-    {18754, "How far the object moves before a new sample is taken.", "metres; default 0.25"},
-    {18758, "The ribbon's width at its newest end.", "metres; default 0.1"},
-    {18760, "Its width at its oldest end.", "metres; default 0.1"},
-    {18762, "The colour at its newest end.", "colour; default 1, 1, 1, 1"},
-    {18764, "The colour at its oldest end (samples fade towards it over 2 seconds).", "colour; default 1, 1, 1, 0"},
-    {18766, "The ribbon's material.", "resource name; default empty"},
-};
-
-constexpr ValueDoc kTrailValues[] = {
-    {18750, "0", "across the path and the world's x axis"},
-    {18750, "1", "along the path"},
-    {18750, "2", "across the path and the world's y axis (flat on the ground for a level path)"},
-};
-
-constexpr TypeDoc kTrailType = {
-    .classId = kClassTrail,
-    .baseClassId = kClassObject,
-    .about = "Draws a ribbon behind a moving object (a sword's swing, a tracer): it samples its world position as it "
-             "moves, ages the samples and fades their colour and width from start to end.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kTrailDocs,
-    .values = kTrailValues,
-};
-
 void RegisterTrailCommands() {
   RegisterCommandTable<Trail>(BuildCommandRegistry(), kClassTrail, Trail::Commands());
-  BuildCommandRegistry().Describe(kTrailType);
+  DescribeTrail();
   GetObjectFactory().RegisterType<Trail>(kClassTrail);
 }
 

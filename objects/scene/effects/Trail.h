@@ -31,6 +31,29 @@ struct TrailSample {
 
 class Trail : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetTrailAxis = 18750,
+    kGetTrailAxis = 18751,
+    kSetTrailMaxSamples = 18752,
+    kGetTrailMaxSamples = 18753,
+    kSetTrailMinSampleDistance = 18754,
+    kGetTrailMinSampleDistance = 18755,
+    kSetUnnamed18756 = 18756,
+    kGetUnnamed18756 = 18757,
+    kSetTrailStartSize = 18758,
+    kGetTrailStartSize = 18759,
+    kSetTrailEndSize = 18760,
+    kGetTrailEndSize = 18761,
+    kSetTrailStartColor = 18762,
+    kGetTrailStartColor = 18763,
+    kSetTrailEndColor = 18764,
+    kGetTrailEndColor = 18765,
+    kSetTrailMaterial = 18766,
+    kGetTrailMaterial = 18767,
+  };
+
   static constexpr std::int32_t kMinSamples = 1;
   static constexpr std::int32_t kMaxSamples = 5999;
 
@@ -81,5 +104,7 @@ class Trail : public Object {
 };
 
 void RegisterTrailCommands();
+// Hands the type's reference text (TrailDocs.cpp) to the registry.
+void DescribeTrail();
 
 }  // namespace tge

@@ -25,7 +25,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
 constexpr std::uint32_t kQuadList = 8;
 constexpr float kMinDetailLevel = 0.1f;
 // Drops start far below any box, so the first frame gives them their place.
@@ -91,7 +90,7 @@ ColourVertex* Vertices(const VertexRoom& room) { return reinterpret_cast<ColourV
 
 // clang-format off
 constexpr CommandEntry<WeatherDetail> WeatherDetail::kCommands[] = {
-    {7750, "UseAllDetails", P, 0, {kValueBool}, LowBitFlagSetter<&WeatherDetail::flags_, kWeatherUseAllDetails>, FlagGetter<&WeatherDetail::flags_, kWeatherUseAllDetails>},
+    {kSetUseAllDetails, "UseAllDetails", P, 0, {kValueBool}, LowBitFlagSetter<&WeatherDetail::flags_, kWeatherUseAllDetails>, FlagGetter<&WeatherDetail::flags_, kWeatherUseAllDetails>},
 };
 
 std::span<const CommandEntry<WeatherDetail>> WeatherDetail::Commands() { return kCommands; }
@@ -99,17 +98,17 @@ std::span<const CommandEntry<WeatherDetail>> WeatherDetail::Commands() { return 
 // The other switches and the layer settings: answered, never registered.
 using W = WeatherDetail;
 constexpr CommandEntry<WeatherDetail> WeatherDetail::kHiddenCommands[] = {
-    {7752, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherRain>, FlagGetter<&W::flags_, kWeatherRain>},
-    {7754, "", P, 0, {kValueString}, Member<&W::SetTextCommand<&W::nameB_>>, Member<&W::GetTextCommand<&W::nameB_>>},
-    {7756, "", P, 0, {kValueString}, Member<&W::SetTextCommand<&W::nameC_>>, Member<&W::GetTextCommand<&W::nameC_>>},
-    {7758, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherGroundDetail>, FlagGetter<&W::flags_, kWeatherGroundDetail>},
-    {7760, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherDecals>, FlagGetter<&W::flags_, kWeatherDecals>},
-    {7762, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherLayers>, FlagGetter<&W::flags_, kWeatherLayers>},
-    {7764, "", P, 0, {kValueDword}, Member<&W::SetLayerIndexCommand>, Member<&W::GetLayerIndexCommand>},
-    {7766, "", P, 0, {kValueString}, Member<&W::SetLayerNameCommand>, Member<&W::GetLayerNameCommand>},
-    {7768, "", P, 0, {kValueColor}, Member<&W::SetLayerValueCommand>, Member<&W::GetLayerValueCommand>},
-    {7770, "", P, 0, {kValueDword}, Member<&W::SetLayerWordCommand<0>>, Member<&W::GetLayerWordCommand<0>>},
-    {7772, "", P, 0, {kValueDword}, Member<&W::SetLayerWordCommand<1>>, Member<&W::GetLayerWordCommand<1>>},
+    {kSetUnnamed7752, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherRain>, FlagGetter<&W::flags_, kWeatherRain>},
+    {kSetUnnamed7754, "", P, 0, {kValueString}, Member<&W::SetTextCommand<&W::nameB_>>, Member<&W::GetTextCommand<&W::nameB_>>},
+    {kSetUnnamed7756, "", P, 0, {kValueString}, Member<&W::SetTextCommand<&W::nameC_>>, Member<&W::GetTextCommand<&W::nameC_>>},
+    {kSetUnnamed7758, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherGroundDetail>, FlagGetter<&W::flags_, kWeatherGroundDetail>},
+    {kSetUnnamed7760, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherDecals>, FlagGetter<&W::flags_, kWeatherDecals>},
+    {kSetUnnamed7762, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherLayers>, FlagGetter<&W::flags_, kWeatherLayers>},
+    {kSetUnnamed7764, "", P, 0, {kValueDword}, Member<&W::SetLayerIndexCommand>, Member<&W::GetLayerIndexCommand>},
+    {kSetUnnamed7766, "", P, 0, {kValueString}, Member<&W::SetLayerNameCommand>, Member<&W::GetLayerNameCommand>},
+    {kSetUnnamed7768, "", P, 0, {kValueColor}, Member<&W::SetLayerValueCommand>, Member<&W::GetLayerValueCommand>},
+    {kSetUnnamed7770, "", P, 0, {kValueDword}, Member<&W::SetLayerWordCommand<0>>, Member<&W::GetLayerWordCommand<0>>},
+    {kSetUnnamed7772, "", P, 0, {kValueDword}, Member<&W::SetLayerWordCommand<1>>, Member<&W::GetLayerWordCommand<1>>},
 };
 
 std::span<const CommandEntry<WeatherDetail>> WeatherDetail::HiddenCommands() { return kHiddenCommands; }
@@ -575,26 +574,9 @@ bool WeatherDetail::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the WeatherDetail's commands (docs/COMMANDS.md).
-constexpr CommandDoc kWeatherDetailDocs[] = {
-    {7750, "On: the denser, larger detail (and the second decal set).", "on or off; default off"},
-};
-
-constexpr TypeDoc kWeatherDetailType = {
-    .classId = kClassWeatherDetail,
-    .baseClassId = kClassObject,
-    .about = "Weather and small ground detail round the camera: rain streaks, splashes on surfaces facing up, "
-             "detail layers and ground meshes with decals, on the surfaces a Collector gathers (its first Collector "
-             "descendant, or the engine's). Its switches other than UseAllDetails have ids only (7752 to 7773) or "
-             "come from the object file.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kWeatherDetailDocs,
-};
-
 void RegisterWeatherDetailCommands() {
   RegisterCommandTable<WeatherDetail>(BuildCommandRegistry(), kClassWeatherDetail, WeatherDetail::Commands());
-  BuildCommandRegistry().Describe(kWeatherDetailType);
+  DescribeWeatherDetail();
   GetObjectFactory().RegisterType<WeatherDetail>(kClassWeatherDetail);
 }
 

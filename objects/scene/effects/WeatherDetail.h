@@ -79,6 +79,35 @@ struct WeatherBuffers {
 
 class WeatherDetail : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetUseAllDetails = 7750,
+    kGetUseAllDetails = 7751,
+    kSetUnnamed7752 = 7752,
+    kGetUnnamed7752 = 7753,
+    kSetUnnamed7754 = 7754,
+    kGetUnnamed7754 = 7755,
+    kSetUnnamed7756 = 7756,
+    kGetUnnamed7756 = 7757,
+    kSetUnnamed7758 = 7758,
+    kGetUnnamed7758 = 7759,
+    kSetUnnamed7760 = 7760,
+    kGetUnnamed7760 = 7761,
+    kSetUnnamed7762 = 7762,
+    kGetUnnamed7762 = 7763,
+    kSetUnnamed7764 = 7764,
+    kGetUnnamed7764 = 7765,
+    kSetUnnamed7766 = 7766,
+    kGetUnnamed7766 = 7767,
+    kSetUnnamed7768 = 7768,
+    kGetUnnamed7768 = 7769,
+    kSetUnnamed7770 = 7770,
+    kGetUnnamed7770 = 7771,
+    kSetUnnamed7772 = 7772,
+    kGetUnnamed7772 = 7773,
+  };
+
   static constexpr std::uint32_t kDropCount = 1000;
   static constexpr std::uint32_t kSplashCount = 1000;
   static constexpr std::uint32_t kInstanceCount = 3600;
@@ -165,5 +194,7 @@ class WeatherDetail : public Object {
 };
 
 void RegisterWeatherDetailCommands();
+// Hands the type's reference text (WeatherDetailDocs.cpp) to the registry.
+void DescribeWeatherDetail();
 
 }  // namespace tge

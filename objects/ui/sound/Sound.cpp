@@ -20,8 +20,6 @@
 namespace tge {
 namespace {
 
-constexpr auto C = CommandKind::kCommand;
-constexpr auto P = CommandKind::kProperty;
 constexpr int S = kCommandSetter;
 constexpr int G = kCommandGetter;
 
@@ -50,32 +48,32 @@ std::string AlternativeName(const std::string& name, int number) {
 // clang-format off
 using Speaker = Sound;
 constexpr CommandEntry<Sound> Sound::kCommands[] = {
-    {1000, "SetSoundVolume", C, S, {kValueFloat}, Member<&Sound::SetEntryFieldCommand<&SoundEntry::volume, &EngineServices::UpdateSoundVolume>>},
-    {1001, "GetSoundVolume", C, G, {kValueFloat}, Member<&Sound::GetEntryFieldCommand<&SoundEntry::volume>>},
-    {1002, "SetSoundPan", C, S, {kValueFloat}, Member<&Sound::SetEntryFieldCommand<&SoundEntry::pan, &EngineServices::SetSoundPan>>},
-    {1003, "GetSoundPan", C, G, {kValueFloat}, Member<&Sound::GetEntryFieldCommand<&SoundEntry::pan>>},
-    {1004, "SetSoundFrequency", C, S, {kValueFloat}, Member<&Sound::SetEntryFieldCommand<&SoundEntry::frequency, &EngineServices::SetSoundFrequency>>},
-    {1005, "GetSoundFrequency", C, G, {kValueFloat}, Member<&Sound::GetEntryFieldCommand<&SoundEntry::frequency>>},
-    {1006, "SetSpeakerMinRange", C, S, {kValueFloat}, FieldSetter<&Speaker::minRange_>},
-    {1007, "GetSpeakerMinRange", C, G, {kValueFloat}, FieldGetter<&Speaker::minRange_>},
-    {1008, "SetSpeakerMaxRange", C, S, {kValueFloat}, FieldSetter<&Speaker::maxRange_>},
-    {1009, "GetSpeakerMaxRange", C, G, {kValueFloat}, FieldGetter<&Speaker::maxRange_>},
-    {1010, "SetSpeakerConeInsideAngle", C, S, {kValueFloat}, FieldSetter<&Speaker::coneInsideAngle_>},
-    {1011, "GetSpeakerConeInsideAngle", C, G, {kValueFloat}, FieldGetter<&Speaker::coneInsideAngle_>},
-    {1012, "SetSpeakerConeOutsideAngle", C, S, {kValueFloat}, FieldSetter<&Speaker::coneOutsideAngle_>},
-    {1013, "GetSpeakerConeOutsideAngle", C, G, {kValueFloat}, FieldGetter<&Speaker::coneOutsideAngle_>},
-    {1014, "SetSpeakerConeOutsideVolume", C, S, {kValueFloat}, FieldSetter<&Speaker::coneOutsideVolume_>},
-    {1015, "GetSpeakerConeOutsideVolume", C, G, {kValueFloat}, FieldGetter<&Speaker::coneOutsideVolume_>},
-    {1016, "SetSound", C, S, {kValueString}, Member<&Sound::SetSoundCommand>},
-    {1017, "GetSound", C, G, {kValueString}, Member<&Sound::GetSoundCommand>},
-    {1018, "SoundHasNamePrefix", P, 0, {kValueBool}, LowBitFlagSetter<&Sound::soundFlags_, kSoundHasNamePrefix>, FlagGetter<&Sound::soundFlags_, kSoundHasNamePrefix>},
-    {1020, "SoundAutoPlay", P, 0, {kValueBool}, LowBitFlagSetter<&Sound::soundFlags_, kSoundAutoPlay>, FlagGetter<&Sound::soundFlags_, kSoundAutoPlay>},
-    {1022, "SoundPlay", C, S, {kValueString}, Member<&Sound::SoundPlayCommand>},
-    {1023, "SoundStop", C, S, {kValueString}, Member<&Sound::SoundStopCommand>},
-    {1024, "AddSound", C, 0, {kValueString}, Member<&Sound::AddSoundCommand>},
-    {1025, "SetSoundList", C, 0, {kValueDword}, Member<&Sound::SetSoundListCommand>},
-    {1026, "GetSoundList", C, kCommandObjectBlock, {kValuePointer}, Member<&Sound::GetSoundListCommand>},
-    {1027, "DeleteSound", C, 0, {}, Member<&Sound::DeleteSoundCommand>},
+    {kSetSoundVolume, "SetSoundVolume", C, S, {kValueFloat}, Member<&Sound::SetEntryFieldCommand<&SoundEntry::volume, &EngineServices::UpdateSoundVolume>>},
+    {kGetSoundVolume, "GetSoundVolume", C, G, {kValueFloat}, Member<&Sound::GetEntryFieldCommand<&SoundEntry::volume>>},
+    {kSetSoundPan, "SetSoundPan", C, S, {kValueFloat}, Member<&Sound::SetEntryFieldCommand<&SoundEntry::pan, &EngineServices::SetSoundPan>>},
+    {kGetSoundPan, "GetSoundPan", C, G, {kValueFloat}, Member<&Sound::GetEntryFieldCommand<&SoundEntry::pan>>},
+    {kSetSoundFrequency, "SetSoundFrequency", C, S, {kValueFloat}, Member<&Sound::SetEntryFieldCommand<&SoundEntry::frequency, &EngineServices::SetSoundFrequency>>},
+    {kGetSoundFrequency, "GetSoundFrequency", C, G, {kValueFloat}, Member<&Sound::GetEntryFieldCommand<&SoundEntry::frequency>>},
+    {kSetSpeakerMinRange, "SetSpeakerMinRange", C, S, {kValueFloat}, FieldSetter<&Speaker::minRange_>},
+    {kGetSpeakerMinRange, "GetSpeakerMinRange", C, G, {kValueFloat}, FieldGetter<&Speaker::minRange_>},
+    {kSetSpeakerMaxRange, "SetSpeakerMaxRange", C, S, {kValueFloat}, FieldSetter<&Speaker::maxRange_>},
+    {kGetSpeakerMaxRange, "GetSpeakerMaxRange", C, G, {kValueFloat}, FieldGetter<&Speaker::maxRange_>},
+    {kSetSpeakerConeInsideAngle, "SetSpeakerConeInsideAngle", C, S, {kValueFloat}, FieldSetter<&Speaker::coneInsideAngle_>},
+    {kGetSpeakerConeInsideAngle, "GetSpeakerConeInsideAngle", C, G, {kValueFloat}, FieldGetter<&Speaker::coneInsideAngle_>},
+    {kSetSpeakerConeOutsideAngle, "SetSpeakerConeOutsideAngle", C, S, {kValueFloat}, FieldSetter<&Speaker::coneOutsideAngle_>},
+    {kGetSpeakerConeOutsideAngle, "GetSpeakerConeOutsideAngle", C, G, {kValueFloat}, FieldGetter<&Speaker::coneOutsideAngle_>},
+    {kSetSpeakerConeOutsideVolume, "SetSpeakerConeOutsideVolume", C, S, {kValueFloat}, FieldSetter<&Speaker::coneOutsideVolume_>},
+    {kGetSpeakerConeOutsideVolume, "GetSpeakerConeOutsideVolume", C, G, {kValueFloat}, FieldGetter<&Speaker::coneOutsideVolume_>},
+    {kSetSound, "SetSound", C, S, {kValueString}, Member<&Sound::SetSoundCommand>},
+    {kGetSound, "GetSound", C, G, {kValueString}, Member<&Sound::GetSoundCommand>},
+    {kSetSoundHasNamePrefix, "SoundHasNamePrefix", P, 0, {kValueBool}, LowBitFlagSetter<&Sound::soundFlags_, kSoundHasNamePrefix>, FlagGetter<&Sound::soundFlags_, kSoundHasNamePrefix>},
+    {kSetSoundAutoPlay, "SoundAutoPlay", P, 0, {kValueBool}, LowBitFlagSetter<&Sound::soundFlags_, kSoundAutoPlay>, FlagGetter<&Sound::soundFlags_, kSoundAutoPlay>},
+    {kSoundPlay, "SoundPlay", C, S, {kValueString}, Member<&Sound::SoundPlayCommand>},
+    {kSoundStop, "SoundStop", C, S, {kValueString}, Member<&Sound::SoundStopCommand>},
+    {kAddSound, "AddSound", C, 0, {kValueString}, Member<&Sound::AddSoundCommand>},
+    {kSetSoundList, "SetSoundList", C, 0, {kValueDword}, Member<&Sound::SetSoundListCommand>},
+    {kGetSoundList, "GetSoundList", C, kCommandObjectBlock, {kValuePointer}, Member<&Sound::GetSoundListCommand>},
+    {kDeleteSound, "DeleteSound", C, 0, {}, Member<&Sound::DeleteSoundCommand>},
 };
 
 std::span<const CommandEntry<Sound>> Sound::Commands() { return kCommands; }
@@ -434,42 +432,9 @@ bool Sound::Serialize(SerializeStream& stream) {
   return read;
 }
 
-// The reference text of the Sound's commands (docs/COMMANDS.md).
-constexpr CommandDoc kSoundDocs[] = {
-    {1000, "The selected entry's volume; applied at once when it plays.", "0 (silent) to 1; default 1"},
-    {1002, "The selected entry's balance.", "-1 (left) to 1 (right); default 0"},
-    {1004, "The selected entry's pitch: a ratio to the sound's own rate.", "ratio; default 1"},
-    {1006, "Within this distance the speaker plays at full volume.", "metres; default 5"},
-    {1008, "Beyond this distance the speaker is not heard; also the reach of SoundAutoPlay.", "metres; default 10"},
-    {1010, "Kept and saved; the sound does not read it.", "radians; default 0"},
-    {1012, "Above 0: the speaker's sound is aimed along its +z axis.", "radians; default 0"},
-    {1014, "Kept and saved; the sound does not read it.", "0 to 1; default 0"},
-    {1016, "The selected entry's sound resource, by name; the name is also what SoundPlay plays it by.", "resource name; default the AddSound name"},
-    {1018, "On: entries answer to their names without the part up to the first _ (Wood_Step answers to Step).", "on or off; default off"},
-    {1020, "On: a random entry starts when the camera comes within reach and stops when it goes away; starting the speaker then plays nothing.", "on or off; default off"},
-    {1022, "Plays the entry of that name (or at random one of its variants NAME_01, NAME_02 ...); nothing when no entry has the name."},
-    {1023, "Stops the entry of that name."},
-    {1024, "Adds an entry playing the sound resource of that name (a name given twice is kept once)."},
-    {1025, "Selects entry number n (from 0) for the entry commands."},
-    {1026, "Lists the entries' names (code only)."},
-    {1027, "Removes the selected entry."},
-};
-
-constexpr TypeDoc kSoundType = {
-    .classId = kClassSound,
-    .baseClassId = kClassObject,
-    .about = "A speaker in the scene holding named sound entries that scripts and other types play by name (a door's "
-             "Open, a footstep, a shot). Its sound comes from its place, heard by the active camera of viewport 0. "
-             "Starting it plays a random entry; stopping it stops all. Its entries' volumes follow the engine's "
-             "sound-group volumes.",
-    .initialize = "Nothing.",
-    .events = "None.",
-    .commands = kSoundDocs,
-};
-
 void RegisterSoundCommands() {
   RegisterCommandTable<Sound>(BuildCommandRegistry(), kClassSound, Sound::Commands());
-  BuildCommandRegistry().Describe(kSoundType);
+  DescribeSound();
   GetObjectFactory().RegisterType<Sound>(kClassSound);
 }
 

@@ -52,6 +52,39 @@ struct SoundEntry {
 
 class Sound : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetSoundVolume = 1000,
+    kGetSoundVolume = 1001,
+    kSetSoundPan = 1002,
+    kGetSoundPan = 1003,
+    kSetSoundFrequency = 1004,
+    kGetSoundFrequency = 1005,
+    kSetSpeakerMinRange = 1006,
+    kGetSpeakerMinRange = 1007,
+    kSetSpeakerMaxRange = 1008,
+    kGetSpeakerMaxRange = 1009,
+    kSetSpeakerConeInsideAngle = 1010,
+    kGetSpeakerConeInsideAngle = 1011,
+    kSetSpeakerConeOutsideAngle = 1012,
+    kGetSpeakerConeOutsideAngle = 1013,
+    kSetSpeakerConeOutsideVolume = 1014,
+    kGetSpeakerConeOutsideVolume = 1015,
+    kSetSound = 1016,
+    kGetSound = 1017,
+    kSetSoundHasNamePrefix = 1018,
+    kGetSoundHasNamePrefix = 1019,
+    kSetSoundAutoPlay = 1020,
+    kGetSoundAutoPlay = 1021,
+    kSoundPlay = 1022,
+    kSoundStop = 1023,
+    kAddSound = 1024,
+    kSetSoundList = 1025,
+    kGetSoundList = 1026,
+    kDeleteSound = 1027,
+  };
+
   static std::span<const CommandEntry<Sound>> Commands();
   static const CommandEntry<Sound> kCommands[];
 
@@ -131,5 +164,8 @@ class Sound : public Object {
   float updateTimer_ = 0;
   std::uint32_t soundFlags_ = 0;
 };
+
+// Hands the type's reference text (SoundDocs.cpp) to the registry.
+void DescribeSound();
 
 }  // namespace tge

@@ -21,8 +21,6 @@
 namespace tge {
 namespace {
 
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
 constexpr int S = kCommandSetter;
 constexpr std::int32_t kText = kValueString128;
 constexpr std::int32_t kDword = kValueDword;
@@ -56,43 +54,43 @@ void WithServices(Call call) {
 
 // clang-format off
 constexpr CommandEntry<SoundMixer> SoundMixer::kCommands[] = {
-    {9500, "SoundMixerPlay", C, S, {kText, kDword, kFloat}, Member<&SoundMixer::PlayCommand>},
-    {9501, "SoundMixerPlayLooping", C, S, {kText, kDword, kFloat}, Member<&SoundMixer::PlayLoopingCommand>},
-    {9502, "SoundMixerPlayRandom", C, S, {kText, kDword, kFloat, kDword}, Member<&SoundMixer::PlayRandomCommand>},
-    {9503, "SoundMixerPlayRandomLooping", C, S, {kText, kDword, kFloat, kDword}, Member<&SoundMixer::PlayRandomLoopingCommand>},
-    {9504, "SoundMixerStop", C, S, {kDword, kFloat}, Member<&SoundMixer::StopCommand>},
-    {9505, "SoundMixerPause", C, S, {kDword, kFloat}, Member<&SoundMixer::PauseCommand>},
-    {9506, "SoundMixerResume", C, S, {kDword, kFloat}, Member<&SoundMixer::ResumeCommand>},
-    {9507, "SetSoundMixerVolume", C, S, {kDword, kFloat, kFloat}, Member<&SoundMixer::SetVolumeCommand>},
-    {9508, "SetSoundMixerPan", C, S, {kDword, kFloat, kFloat}, Member<&SoundMixer::SetPanCommand>},
-    {9509, "SetSoundMixerFrequency", C, S, {kDword, kFloat, kFloat}, Member<&SoundMixer::SetFrequencyCommand>},
-    {9515, "SetSoundMixerChannelCount", C, 0, {kDword}, Member<&SoundMixer::SetChannelCountCommand>},
-    {9517, "SetSoundMixerChannelList", C, 0, {kDword}, Member<&SoundMixer::SetChannelListCommand>},
-    {9519, "SetSoundMixerChannelVolume", C, 0, {kFloat}, Member<&SoundMixer::SetSelectedFieldCommand<&MixerChannel::volume>>},
-    {9521, "SetSoundMixerChannelPan", C, 0, {kFloat}, Member<&SoundMixer::SetSelectedFieldCommand<&MixerChannel::pan>>},
-    {9523, "SetSoundMixerChannelFrequency", C, 0, {kFloat}, Member<&SoundMixer::SetSelectedFieldCommand<&MixerChannel::frequency>>},
-    {9525, "SetSoundMixerChannelUseRefcount", C, 0, {kValueBool}, Member<&SoundMixer::SetSelectedFieldCommand<&MixerChannel::useRefcount>>},
-    {9527, "SetSoundMixerChannelEnable", C, 0, {kValueBool}, Member<&SoundMixer::SetSelectedFieldCommand<&MixerChannel::enabled>>},
-    {9529, "OnSoundMixerChannelEnd1", E, 0, {}},
-    {9530, "OnSoundMixerChannelEnd2", E, 0, {}},
-    {9531, "OnSoundMixerChannelEnd3", E, 0, {}},
-    {9532, "OnSoundMixerChannelEnd4", E, 0, {}},
-    {9533, "OnSoundMixerChannelEnd5", E, 0, {}},
-    {9534, "OnSoundMixerChannelEnd6", E, 0, {}},
-    {9535, "OnSoundMixerChannelEnd7", E, 0, {}},
-    {9536, "OnSoundMixerChannelEnd8", E, 0, {}},
+    {kSoundMixerPlay, "SoundMixerPlay", C, S, {kText, kDword, kFloat}, Member<&SoundMixer::PlayCommand>},
+    {kSoundMixerPlayLooping, "SoundMixerPlayLooping", C, S, {kText, kDword, kFloat}, Member<&SoundMixer::PlayLoopingCommand>},
+    {kSoundMixerPlayRandom, "SoundMixerPlayRandom", C, S, {kText, kDword, kFloat, kDword}, Member<&SoundMixer::PlayRandomCommand>},
+    {kSoundMixerPlayRandomLooping, "SoundMixerPlayRandomLooping", C, S, {kText, kDword, kFloat, kDword}, Member<&SoundMixer::PlayRandomLoopingCommand>},
+    {kSoundMixerStop, "SoundMixerStop", C, S, {kDword, kFloat}, Member<&SoundMixer::StopCommand>},
+    {kSoundMixerPause, "SoundMixerPause", C, S, {kDword, kFloat}, Member<&SoundMixer::PauseCommand>},
+    {kSoundMixerResume, "SoundMixerResume", C, S, {kDword, kFloat}, Member<&SoundMixer::ResumeCommand>},
+    {kSetSoundMixerVolume, "SetSoundMixerVolume", C, S, {kDword, kFloat, kFloat}, Member<&SoundMixer::SetVolumeCommand>},
+    {kSetSoundMixerPan, "SetSoundMixerPan", C, S, {kDword, kFloat, kFloat}, Member<&SoundMixer::SetPanCommand>},
+    {kSetSoundMixerFrequency, "SetSoundMixerFrequency", C, S, {kDword, kFloat, kFloat}, Member<&SoundMixer::SetFrequencyCommand>},
+    {kSetSoundMixerChannelCount, "SetSoundMixerChannelCount", C, 0, {kDword}, Member<&SoundMixer::SetChannelCountCommand>},
+    {kSetSoundMixerChannelList, "SetSoundMixerChannelList", C, 0, {kDword}, Member<&SoundMixer::SetChannelListCommand>},
+    {kSetSoundMixerChannelVolume, "SetSoundMixerChannelVolume", C, 0, {kFloat}, Member<&SoundMixer::SetSelectedFieldCommand<&MixerChannel::volume>>},
+    {kSetSoundMixerChannelPan, "SetSoundMixerChannelPan", C, 0, {kFloat}, Member<&SoundMixer::SetSelectedFieldCommand<&MixerChannel::pan>>},
+    {kSetSoundMixerChannelFrequency, "SetSoundMixerChannelFrequency", C, 0, {kFloat}, Member<&SoundMixer::SetSelectedFieldCommand<&MixerChannel::frequency>>},
+    {kSetSoundMixerChannelUseRefcount, "SetSoundMixerChannelUseRefcount", C, 0, {kValueBool}, Member<&SoundMixer::SetSelectedFieldCommand<&MixerChannel::useRefcount>>},
+    {kSetSoundMixerChannelEnable, "SetSoundMixerChannelEnable", C, 0, {kValueBool}, Member<&SoundMixer::SetSelectedFieldCommand<&MixerChannel::enabled>>},
+    {kOnSoundMixerChannelEnd1, "OnSoundMixerChannelEnd1", E, 0, {}},
+    {kOnSoundMixerChannelEnd2, "OnSoundMixerChannelEnd2", E, 0, {}},
+    {kOnSoundMixerChannelEnd3, "OnSoundMixerChannelEnd3", E, 0, {}},
+    {kOnSoundMixerChannelEnd4, "OnSoundMixerChannelEnd4", E, 0, {}},
+    {kOnSoundMixerChannelEnd5, "OnSoundMixerChannelEnd5", E, 0, {}},
+    {kOnSoundMixerChannelEnd6, "OnSoundMixerChannelEnd6", E, 0, {}},
+    {kOnSoundMixerChannelEnd7, "OnSoundMixerChannelEnd7", E, 0, {}},
+    {kOnSoundMixerChannelEnd8, "OnSoundMixerChannelEnd8", E, 0, {}},
 };
 
 std::span<const CommandEntry<SoundMixer>> SoundMixer::Commands() { return kCommands; }
 
 constexpr CommandEntry<SoundMixer> SoundMixer::kInternalCommands[] = {
-    {9516, "GetSoundMixerChannelCount", C, 0, {kDword}, Member<&SoundMixer::GetChannelCountCommand>},
-    {9518, "GetSoundMixerChannelList", C, 0, {kValuePointer}, Member<&SoundMixer::GetChannelListCommand>},
-    {9520, "GetSoundMixerChannelVolume", C, 0, {kFloat}, Member<&SoundMixer::GetSelectedFieldCommand<&MixerChannel::volume>>},
-    {9522, "GetSoundMixerChannelPan", C, 0, {kFloat}, Member<&SoundMixer::GetSelectedFieldCommand<&MixerChannel::pan>>},
-    {9524, "GetSoundMixerChannelFrequency", C, 0, {kFloat}, Member<&SoundMixer::GetSelectedFieldCommand<&MixerChannel::frequency>>},
-    {9526, "GetSoundMixerChannelUseRefcount", C, 0, {kValueBool}, Member<&SoundMixer::GetSelectedFieldCommand<&MixerChannel::useRefcount>>},
-    {9528, "GetSoundMixerChannelEnable", C, 0, {kValueBool}, Member<&SoundMixer::GetSelectedFieldCommand<&MixerChannel::enabled>>},
+    {kGetSoundMixerChannelCount, "GetSoundMixerChannelCount", C, 0, {kDword}, Member<&SoundMixer::GetChannelCountCommand>},
+    {kGetSoundMixerChannelList, "GetSoundMixerChannelList", C, 0, {kValuePointer}, Member<&SoundMixer::GetChannelListCommand>},
+    {kGetSoundMixerChannelVolume, "GetSoundMixerChannelVolume", C, 0, {kFloat}, Member<&SoundMixer::GetSelectedFieldCommand<&MixerChannel::volume>>},
+    {kGetSoundMixerChannelPan, "GetSoundMixerChannelPan", C, 0, {kFloat}, Member<&SoundMixer::GetSelectedFieldCommand<&MixerChannel::pan>>},
+    {kGetSoundMixerChannelFrequency, "GetSoundMixerChannelFrequency", C, 0, {kFloat}, Member<&SoundMixer::GetSelectedFieldCommand<&MixerChannel::frequency>>},
+    {kGetSoundMixerChannelUseRefcount, "GetSoundMixerChannelUseRefcount", C, 0, {kValueBool}, Member<&SoundMixer::GetSelectedFieldCommand<&MixerChannel::useRefcount>>},
+    {kGetSoundMixerChannelEnable, "GetSoundMixerChannelEnable", C, 0, {kValueBool}, Member<&SoundMixer::GetSelectedFieldCommand<&MixerChannel::enabled>>},
 };
 
 std::span<const CommandEntry<SoundMixer>> SoundMixer::InternalCommands() { return kInternalCommands; }
@@ -494,45 +492,9 @@ bool SoundMixer::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the SoundMixer's commands (docs/COMMANDS.md).
-constexpr const char* kChannelEndDoc = "Raised when the sound of channel n (1 to 8) ends or is stopped.";
-
-constexpr CommandDoc kSoundMixerDocs[] = {
-    {9500, "Plays a sound resource (by name) once on channel n (from 1), fading in over a number of seconds; a sound already there fades out."},
-    {9501, "Plays a sound looping on channel n, fading in over a number of seconds."},
-    {9502, "Plays at random one of N sounds, NAME or NAME_02 to NAME_N, once on channel n."},
-    {9503, "Plays at random one of N sounds looping on channel n."},
-    {9504, "Stops channel n, fading out over a number of seconds."},
-    {9505, "Pauses channel n, fading out over a number of seconds."},
-    {9506, "Resumes a paused channel n, fading in over a number of seconds."},
-    {9507, "Sets channel n's volume (0 to 1) at once; only with a time of 0."},
-    {9508, "Sets channel n's balance (-1 left to 1 right) at once; only with a time of 0."},
-    {9509, "Sets channel n's pitch ratio at once; only with a time of 0."},
-    {9515, "How many channels the mixer has (8 by default)."},
-    {9517, "Selects channel number n (from 0) for the channel settings below."},
-    {9519, "The selected channel's volume (0 to 1), used when a sound next starts."},
-    {9521, "The selected channel's balance (-1 to 1), used when a sound next starts."},
-    {9523, "The selected channel's pitch ratio, used when a sound next starts."},
-    {9525, "On: the channel counts its users; a stop only stops it when the last one stops."},
-    {9527, "Off: the channel plays nothing."},
-    {9529, kChannelEndDoc}, {9530, kChannelEndDoc}, {9531, kChannelEndDoc}, {9532, kChannelEndDoc},
-    {9533, kChannelEndDoc}, {9534, kChannelEndDoc}, {9535, kChannelEndDoc}, {9536, kChannelEndDoc},
-};
-
-constexpr TypeDoc kSoundMixerType = {
-    .classId = kClassSoundMixer,
-    .baseClassId = kClassObject,
-    .about = "Plays sounds that come from nowhere in particular (music, ambience, speech) on numbered channels with "
-             "fades: a new sound on a busy channel cross-fades with the old one. Its volumes follow the engine's "
-             "sound-group volumes.",
-    .initialize = "Nothing.",
-    .events = "OnSoundMixerChannelEnd1 to 8 for the channels that have scripts.",
-    .commands = kSoundMixerDocs,
-};
-
 void RegisterSoundMixerCommands() {
   RegisterCommandTable<SoundMixer>(BuildCommandRegistry(), kClassSoundMixer, SoundMixer::Commands());
-  BuildCommandRegistry().Describe(kSoundMixerType);
+  DescribeSoundMixer();
   GetObjectFactory().RegisterType<SoundMixer>(kClassSoundMixer);
 }
 

@@ -50,6 +50,43 @@ struct MixerChannel {
 
 class SoundMixer : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSoundMixerPlay = 9500,
+    kSoundMixerPlayLooping = 9501,
+    kSoundMixerPlayRandom = 9502,
+    kSoundMixerPlayRandomLooping = 9503,
+    kSoundMixerStop = 9504,
+    kSoundMixerPause = 9505,
+    kSoundMixerResume = 9506,
+    kSetSoundMixerVolume = 9507,
+    kSetSoundMixerPan = 9508,
+    kSetSoundMixerFrequency = 9509,
+    kSetSoundMixerChannelCount = 9515,
+    kGetSoundMixerChannelCount = 9516,
+    kSetSoundMixerChannelList = 9517,
+    kGetSoundMixerChannelList = 9518,
+    kSetSoundMixerChannelVolume = 9519,
+    kGetSoundMixerChannelVolume = 9520,
+    kSetSoundMixerChannelPan = 9521,
+    kGetSoundMixerChannelPan = 9522,
+    kSetSoundMixerChannelFrequency = 9523,
+    kGetSoundMixerChannelFrequency = 9524,
+    kSetSoundMixerChannelUseRefcount = 9525,
+    kGetSoundMixerChannelUseRefcount = 9526,
+    kSetSoundMixerChannelEnable = 9527,
+    kGetSoundMixerChannelEnable = 9528,
+    kOnSoundMixerChannelEnd1 = 9529,
+    kOnSoundMixerChannelEnd2 = 9530,
+    kOnSoundMixerChannelEnd3 = 9531,
+    kOnSoundMixerChannelEnd4 = 9532,
+    kOnSoundMixerChannelEnd5 = 9533,
+    kOnSoundMixerChannelEnd6 = 9534,
+    kOnSoundMixerChannelEnd7 = 9535,
+    kOnSoundMixerChannelEnd8 = 9536,
+  };
+
   static constexpr std::uint32_t kDefaultChannelCount = 8;
   static constexpr std::uint32_t kMaxChannelCount = 1024;
 
@@ -126,5 +163,8 @@ class SoundMixer : public Object {
   float updateTimer_ = 0;
   std::uint32_t reserved_ = 0;
 };
+
+// Hands the type's reference text (SoundMixerDocs.cpp) to the registry.
+void DescribeSoundMixer();
 
 }  // namespace tge

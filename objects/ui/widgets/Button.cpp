@@ -9,19 +9,13 @@
 #include "services/EngineServices.h"
 
 namespace tge {
-namespace {
-
-constexpr auto P = CommandKind::kProperty;
-
-}  // namespace
-
 // clang-format off
 using B = Button;
 constexpr CommandEntry<Button> Button::kCommands[] = {
-    {7250, "UseStandardButtonFocusHilite", P, 0, {kValueBool}, FlagSetter<&B::windowFlags_, kWindowFocusHilite>, FlagGetter<&B::windowFlags_, kWindowFocusHilite>},
-    {7252, "UseStandardButtonOverHilite", P, 0, {kValueBool}, FlagSetter<&B::windowFlags_, kWindowOverHilite>, FlagGetter<&B::windowFlags_, kWindowOverHilite>},
-    {7254, "UseStandardButtonHiliteSound", P, 0, {kValueBool}, FlagSetter<&B::buttonFlags_, kHiliteSound>, FlagGetter<&B::buttonFlags_, kHiliteSound>},
-    {7256, "UseStandardButtonActionSound", P, 0, {kValueBool}, FlagSetter<&B::buttonFlags_, kActionSound>, FlagGetter<&B::buttonFlags_, kActionSound>},
+    {kSetUseStandardButtonFocusHilite, "UseStandardButtonFocusHilite", P, 0, {kValueBool}, FlagSetter<&B::windowFlags_, kWindowFocusHilite>, FlagGetter<&B::windowFlags_, kWindowFocusHilite>},
+    {kSetUseStandardButtonOverHilite, "UseStandardButtonOverHilite", P, 0, {kValueBool}, FlagSetter<&B::windowFlags_, kWindowOverHilite>, FlagGetter<&B::windowFlags_, kWindowOverHilite>},
+    {kSetUseStandardButtonHiliteSound, "UseStandardButtonHiliteSound", P, 0, {kValueBool}, FlagSetter<&B::buttonFlags_, kHiliteSound>, FlagGetter<&B::buttonFlags_, kHiliteSound>},
+    {kSetUseStandardButtonActionSound, "UseStandardButtonActionSound", P, 0, {kValueBool}, FlagSetter<&B::buttonFlags_, kActionSound>, FlagGetter<&B::buttonFlags_, kActionSound>},
 };
 
 std::span<const CommandEntry<Button>> Button::Commands() { return kCommands; }
@@ -86,31 +80,9 @@ bool Button::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Button's commands (docs/COMMANDS.md).
-constexpr CommandDoc kButtonDocs[] = {
-    {7250, "On: the skin's highlight sprite (the engine's UIButtonHiliteSprite) frames the button while it has the focus.", "on or off; default on"},
-    {7252, "On: the highlight frames the button at half strength while the pointer is over it.", "on or off; default on"},
-    {7254, "On: the skin's UIButtonHiliteSound plays when the pointer comes over the button.", "on or off; default on"},
-    {7256, "On: the skin's UIButtonActionSound plays when the button is pressed.", "on or off; default on"},
-};
-
-constexpr TypeDoc kButtonType = {
-    .classId = kClassButton,
-    .baseClassId = kClassWindow,
-    .about = "A window that can be clicked: with the pointer (the engine's CursorActive on), or by the focus moved "
-             "with the arrows, Tab, the wheel or the pad and Return or pad Cross. It must stand below a top-level "
-             "Window (or TextDialogWindow), with which it registers at start; that window must have the focus "
-             "(SetWindowFocus) for keys and pad to reach it. Its text is drawn inside it like a window's.",
-    .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
-    .events = "OnInputOver and OnInputOut when the pointer or the focus comes and goes, OnInputDown on a press and "
-              "OnInputUp on the release (a click: store the button's script under OnInputUp). None while it is "
-              "disabled (WindowEnable off).",
-    .commands = kButtonDocs,
-};
-
 void RegisterButtonCommands() {
   RegisterCommandTable<Button>(BuildCommandRegistry(), kClassButton, Button::Commands());
-  BuildCommandRegistry().Describe(kButtonType);
+  DescribeButton();
   GetObjectFactory().RegisterType<Button>(kClassButton);
 }
 

@@ -18,6 +18,19 @@ inline constexpr int kEventOnInputUp = 215;
 
 class Button : public Window {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetUseStandardButtonFocusHilite = 7250,
+    kGetUseStandardButtonFocusHilite = 7251,
+    kSetUseStandardButtonOverHilite = 7252,
+    kGetUseStandardButtonOverHilite = 7253,
+    kSetUseStandardButtonHiliteSound = 7254,
+    kGetUseStandardButtonHiliteSound = 7255,
+    kSetUseStandardButtonActionSound = 7256,
+    kGetUseStandardButtonActionSound = 7257,
+  };
+
   static std::span<const CommandEntry<Button>> Commands();
   static const CommandEntry<Button> kCommands[];
 
@@ -44,5 +57,7 @@ class Button : public Window {
 };
 
 void RegisterButtonCommands();
+// Hands the type's reference text (ButtonDocs.cpp) to the registry.
+void DescribeButton();
 
 }  // namespace tge

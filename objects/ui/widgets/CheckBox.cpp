@@ -14,25 +14,17 @@
 #include "services/resources/ResourceType.h"
 
 namespace tge {
-namespace {
-
-constexpr auto P = CommandKind::kProperty;
-constexpr auto E = CommandKind::kEvent;
-
-
-}  // namespace
-
 // clang-format off
-using C = CheckBox;
+using CB = CheckBox;
 constexpr CommandEntry<CheckBox> CheckBox::kCommands[] = {
-    {18250, "CheckBoxChecked", P, 0, {kValueDword}, FlagSetter<&C::checkBoxFlags_, kChecked>, FlagGetter<&C::checkBoxFlags_, kChecked>},
-    {18252, "UseStandardCheckBoxCheckedSprite", P, 0, {kValueDword}, Member<&C::SetStandardSpriteCommand>, FlagGetter<&C::checkBoxFlags_, kStandardSprite>},
-    {18254, "CheckBoxCheckedSprite", P, 0, {kValueString}, Member<&C::SetCheckedSpriteCommand>, FieldGetter<&C::checkedSpriteName_>},
-    {18256, "CheckBoxCheckedDimension", P, 0, {kValueVector3}, FieldSetter<&C::checkedDimension_>, FieldGetter<&C::checkedDimension_>},
-    {18258, "UseStandardCheckBoxFocusHilite", P, 0, {kValueBool}, FlagSetter<&C::windowFlags_, kWindowFocusHilite>, FlagGetter<&C::windowFlags_, kWindowFocusHilite>},
-    {18260, "UseStandardCheckBoxOverHilite", P, 0, {kValueBool}, FlagSetter<&C::windowFlags_, kWindowOverHilite>, FlagGetter<&C::windowFlags_, kWindowOverHilite>},
-    {18262, "UseStandardCheckBoxHiliteSound", P, 0, {kValueBool}, FlagSetter<&C::checkBoxFlags_, kHiliteSound>, FlagGetter<&C::checkBoxFlags_, kHiliteSound>},
-    {18264, "UseStandardCheckBoxActionSound", P, 0, {kValueBool}, FlagSetter<&C::checkBoxFlags_, kActionSound>, FlagGetter<&C::checkBoxFlags_, kActionSound>},
+    {kSetCheckBoxChecked, "CheckBoxChecked", P, 0, {kValueDword}, FlagSetter<&CB::checkBoxFlags_, kChecked>, FlagGetter<&CB::checkBoxFlags_, kChecked>},
+    {kSetUseStandardCheckBoxCheckedSprite, "UseStandardCheckBoxCheckedSprite", P, 0, {kValueDword}, Member<&CB::SetStandardSpriteCommand>, FlagGetter<&CB::checkBoxFlags_, kStandardSprite>},
+    {kSetCheckBoxCheckedSprite, "CheckBoxCheckedSprite", P, 0, {kValueString}, Member<&CB::SetCheckedSpriteCommand>, FieldGetter<&CB::checkedSpriteName_>},
+    {kSetCheckBoxCheckedDimension, "CheckBoxCheckedDimension", P, 0, {kValueVector3}, FieldSetter<&CB::checkedDimension_>, FieldGetter<&CB::checkedDimension_>},
+    {kSetUseStandardCheckBoxFocusHilite, "UseStandardCheckBoxFocusHilite", P, 0, {kValueBool}, FlagSetter<&CB::windowFlags_, kWindowFocusHilite>, FlagGetter<&CB::windowFlags_, kWindowFocusHilite>},
+    {kSetUseStandardCheckBoxOverHilite, "UseStandardCheckBoxOverHilite", P, 0, {kValueBool}, FlagSetter<&CB::windowFlags_, kWindowOverHilite>, FlagGetter<&CB::windowFlags_, kWindowOverHilite>},
+    {kSetUseStandardCheckBoxHiliteSound, "UseStandardCheckBoxHiliteSound", P, 0, {kValueBool}, FlagSetter<&CB::checkBoxFlags_, kHiliteSound>, FlagGetter<&CB::checkBoxFlags_, kHiliteSound>},
+    {kSetUseStandardCheckBoxActionSound, "UseStandardCheckBoxActionSound", P, 0, {kValueBool}, FlagSetter<&CB::checkBoxFlags_, kActionSound>, FlagGetter<&CB::checkBoxFlags_, kActionSound>},
     {kEventOnCheckBoxChecked, "OnCheckBoxChecked", E, 0, {}},
     {kEventOnCheckBoxUnchecked, "OnCheckBoxUnchecked", E, 0, {}},
 };
@@ -123,34 +115,9 @@ bool CheckBox::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the CheckBox's commands (docs/COMMANDS.md).
-constexpr CommandDoc kCheckBoxDocs[] = {
-    {18250, "Whether the box is ticked; setting it raises no event.", "0 or 1; default 0"},
-    {18252, "1: the tick is the skin's UICheckBoxCheckedSprite (setting it forgets CheckBoxCheckedSprite).", "0 or 1; default 1"},
-    {18254, "The material drawn as the tick in place of the skin's.", "resource name; default empty"},
-    {18256, "The tick's width and height, and how far above the box it lies.", "screen units; default 32, 32, 1"},
-    {18258, "On: the skin's highlight frames the box while it has the focus.", "on or off; default on"},
-    {18260, "On: the highlight frames it at half strength under the pointer.", "on or off; default on"},
-    {18262, "Kept and saved; the box plays no sound when the pointer comes over it.", "on or off; default on"},
-    {18264, "On: the skin's UIButtonActionSound plays when the box is clicked.", "on or off; default on"},
-    {18266, "Raised when a click ticks the box."},
-    {18267, "Raised when a click clears the box."},
-};
-
-constexpr TypeDoc kCheckBoxType = {
-    .classId = kClassCheckBox,
-    .baseClassId = kClassWindow,
-    .about = "A box that a click (or Ok while it has the focus) ticks and clears. Its window text is a label drawn "
-             "left of it. It registers at start with the top-level Window above it, like a Button.",
-    .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
-    .events = "OnCheckBoxChecked or OnCheckBoxUnchecked and then OnInputUp on each click; OnInputOver, OnInputOut and "
-              "OnInputDown as a Button.",
-    .commands = kCheckBoxDocs,
-};
-
 void RegisterCheckBoxCommands() {
   RegisterCommandTable<CheckBox>(BuildCommandRegistry(), kClassCheckBox, CheckBox::Commands());
-  BuildCommandRegistry().Describe(kCheckBoxType);
+  DescribeCheckBox();
   GetObjectFactory().RegisterType<CheckBox>(kClassCheckBox);
 }
 

@@ -17,6 +17,27 @@ inline constexpr int kEventOnCheckBoxUnchecked = 18267;
 
 class CheckBox : public Window {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetCheckBoxChecked = 18250,
+    kGetCheckBoxChecked = 18251,
+    kSetUseStandardCheckBoxCheckedSprite = 18252,
+    kGetUseStandardCheckBoxCheckedSprite = 18253,
+    kSetCheckBoxCheckedSprite = 18254,
+    kGetCheckBoxCheckedSprite = 18255,
+    kSetCheckBoxCheckedDimension = 18256,
+    kGetCheckBoxCheckedDimension = 18257,
+    kSetUseStandardCheckBoxFocusHilite = 18258,
+    kGetUseStandardCheckBoxFocusHilite = 18259,
+    kSetUseStandardCheckBoxOverHilite = 18260,
+    kGetUseStandardCheckBoxOverHilite = 18261,
+    kSetUseStandardCheckBoxHiliteSound = 18262,
+    kGetUseStandardCheckBoxHiliteSound = 18263,
+    kSetUseStandardCheckBoxActionSound = 18264,
+    kGetUseStandardCheckBoxActionSound = 18265,
+  };
+
   static std::span<const CommandEntry<CheckBox>> Commands();
   static const CommandEntry<CheckBox> kCommands[];
 
@@ -50,5 +71,7 @@ class CheckBox : public Window {
 };
 
 void RegisterCheckBoxCommands();
+// Hands the type's reference text (CheckBoxDocs.cpp) to the registry.
+void DescribeCheckBox();
 
 }  // namespace tge

@@ -19,10 +19,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
-
 constexpr std::uint32_t kFirstVersionWithItemValues = 8;
 constexpr std::uint32_t kFirstVersionWithArrows = 48;
 // The least an item takes in a file: two string lengths and the flags.
@@ -34,31 +30,31 @@ constexpr std::uint64_t kItemBytes = 3 * 4;
 using L = ListBox;
 using I = ListBoxItem;
 constexpr CommandEntry<ListBox> ListBox::kCommands[] = {
-    {11750, "ListBoxNextMaterial", P, 0, {kValueString}, Member<&L::SetArrowCommand<&L::nextMaterialName_, &L::nextMaterial_>>, FieldGetter<&L::nextMaterialName_>},
-    {11752, "ListBoxPrevMaterial", P, 0, {kValueString}, Member<&L::SetArrowCommand<&L::prevMaterialName_, &L::prevMaterial_>>, FieldGetter<&L::prevMaterialName_>},
-    {11754, "ListBoxNavigationDimension", P, 0, {kValueVector3}, FieldSetter<&L::navigationDimension_>, FieldGetter<&L::navigationDimension_>},
-    {11756, "ListBoxVertical", P, 0, {kValueBool}, FlagSetter<&L::listBoxFlags_, kVertical>, FlagGetter<&L::listBoxFlags_, kVertical>},
-    {11758, "UseStandardListBoxFocusHilite", P, 0, {kValueBool}, FlagSetter<&L::windowFlags_, kWindowFocusHilite>, FlagGetter<&L::windowFlags_, kWindowFocusHilite>},
-    {11760, "UseStandardListBoxOverHilite", P, 0, {kValueBool}, FlagSetter<&L::windowFlags_, kWindowOverHilite>, FlagGetter<&L::windowFlags_, kWindowOverHilite>},
-    {11762, "UseStandardListBoxHiliteSound", P, 0, {kValueBool}, FlagSetter<&L::listBoxFlags_, kHiliteSound>, FlagGetter<&L::listBoxFlags_, kHiliteSound>},
-    {11764, "UseStandardListBoxActionSound", P, 0, {kValueBool}, FlagSetter<&L::listBoxFlags_, kActionSound>, FlagGetter<&L::listBoxFlags_, kActionSound>},
-    {11766, "AddListBoxItem", C, 0, {}, Member<&L::AddItemCommand>},
-    {11767, "SetListBoxItemList", C, 0, {kValueDword}, Member<&L::SetItemListCommand>},
-    {11768, "GetListBoxItemList", C, 0, {kValuePointer}, Member<&L::GetItemListCommand>},
-    {11769, "DeleteListBoxItem", C, 0, {}, Member<&L::DeleteItemCommand>},
-    {11770, "ListBoxItemMaterial", P, 0, {kValueString}, Member<&L::SetItemField<&I::materialName>>, Member<&L::GetItemField<&I::materialName>>},
-    {11772, "ListBoxItemText", P, 0, {kValueString}, Member<&L::SetItemField<&I::text>>, Member<&L::GetItemField<&I::text>>},
-    {11774, "ListBoxItemDefaultItem", P, 0, {kValueBool}, Member<&L::SetItemFlagCommand<I::kDefault>>, Member<&L::GetItemFlagCommand<I::kDefault>>},
-    {11776, "ListBoxItemEnable", P, 0, {kValueBool}, Member<&L::SetItemFlagCommand<I::kEnabled>>, Member<&L::GetItemFlagCommand<I::kEnabled>>},
-    {11778, "ListBoxItemFloat", P, 0, {kValueFloat}, Member<&L::SetItemField<&I::value>>, Member<&L::GetItemField<&I::value>>},
-    {11780, "ListBoxItemUInt", P, 0, {kValueInt}, Member<&L::SetItemField<&I::number>>, Member<&L::GetItemField<&I::number>>},
-    {11782, "SelectedListBoxItem", P, 0, {kValueDword}, Member<&L::SetSelectedCommand>, FieldGetter<&L::selectedItem_>},
-    {11784, "SelectListBoxItemByName", C, 0, {kValueString}, Member<&L::SelectByNameCommand>},
+    {kSetListBoxNextMaterial, "ListBoxNextMaterial", P, 0, {kValueString}, Member<&L::SetArrowCommand<&L::nextMaterialName_, &L::nextMaterial_>>, FieldGetter<&L::nextMaterialName_>},
+    {kSetListBoxPrevMaterial, "ListBoxPrevMaterial", P, 0, {kValueString}, Member<&L::SetArrowCommand<&L::prevMaterialName_, &L::prevMaterial_>>, FieldGetter<&L::prevMaterialName_>},
+    {kSetListBoxNavigationDimension, "ListBoxNavigationDimension", P, 0, {kValueVector3}, FieldSetter<&L::navigationDimension_>, FieldGetter<&L::navigationDimension_>},
+    {kSetListBoxVertical, "ListBoxVertical", P, 0, {kValueBool}, FlagSetter<&L::listBoxFlags_, kVertical>, FlagGetter<&L::listBoxFlags_, kVertical>},
+    {kSetUseStandardListBoxFocusHilite, "UseStandardListBoxFocusHilite", P, 0, {kValueBool}, FlagSetter<&L::windowFlags_, kWindowFocusHilite>, FlagGetter<&L::windowFlags_, kWindowFocusHilite>},
+    {kSetUseStandardListBoxOverHilite, "UseStandardListBoxOverHilite", P, 0, {kValueBool}, FlagSetter<&L::windowFlags_, kWindowOverHilite>, FlagGetter<&L::windowFlags_, kWindowOverHilite>},
+    {kSetUseStandardListBoxHiliteSound, "UseStandardListBoxHiliteSound", P, 0, {kValueBool}, FlagSetter<&L::listBoxFlags_, kHiliteSound>, FlagGetter<&L::listBoxFlags_, kHiliteSound>},
+    {kSetUseStandardListBoxActionSound, "UseStandardListBoxActionSound", P, 0, {kValueBool}, FlagSetter<&L::listBoxFlags_, kActionSound>, FlagGetter<&L::listBoxFlags_, kActionSound>},
+    {kAddListBoxItem, "AddListBoxItem", C, 0, {}, Member<&L::AddItemCommand>},
+    {kSetListBoxItemList, "SetListBoxItemList", C, 0, {kValueDword}, Member<&L::SetItemListCommand>},
+    {kGetListBoxItemList, "GetListBoxItemList", C, 0, {kValuePointer}, Member<&L::GetItemListCommand>},
+    {kDeleteListBoxItem, "DeleteListBoxItem", C, 0, {}, Member<&L::DeleteItemCommand>},
+    {kSetListBoxItemMaterial, "ListBoxItemMaterial", P, 0, {kValueString}, Member<&L::SetItemField<&I::materialName>>, Member<&L::GetItemField<&I::materialName>>},
+    {kSetListBoxItemText, "ListBoxItemText", P, 0, {kValueString}, Member<&L::SetItemField<&I::text>>, Member<&L::GetItemField<&I::text>>},
+    {kSetListBoxItemDefaultItem, "ListBoxItemDefaultItem", P, 0, {kValueBool}, Member<&L::SetItemFlagCommand<I::kDefault>>, Member<&L::GetItemFlagCommand<I::kDefault>>},
+    {kSetListBoxItemEnable, "ListBoxItemEnable", P, 0, {kValueBool}, Member<&L::SetItemFlagCommand<I::kEnabled>>, Member<&L::GetItemFlagCommand<I::kEnabled>>},
+    {kSetListBoxItemFloat, "ListBoxItemFloat", P, 0, {kValueFloat}, Member<&L::SetItemField<&I::value>>, Member<&L::GetItemField<&I::value>>},
+    {kSetListBoxItemUInt, "ListBoxItemUInt", P, 0, {kValueInt}, Member<&L::SetItemField<&I::number>>, Member<&L::GetItemField<&I::number>>},
+    {kSetSelectedListBoxItem, "SelectedListBoxItem", P, 0, {kValueDword}, Member<&L::SetSelectedCommand>, FieldGetter<&L::selectedItem_>},
+    {kSelectListBoxItemByName, "SelectListBoxItemByName", C, 0, {kValueString}, Member<&L::SelectByNameCommand>},
     {kEventOnListBoxSelectionChange, "OnListBoxSelectionChange", E, 0, {}},
-    {11786, "OnListBoxItemInputOver", E, 0, {}},
-    {11787, "OnListBoxItemInputOut", E, 0, {}},
-    {11788, "OnListBoxItemInputDown", E, 0, {}},
-    {11789, "OnListBoxItemInputUp", E, 0, {}},
+    {kOnListBoxItemInputOver, "OnListBoxItemInputOver", E, 0, {}},
+    {kOnListBoxItemInputOut, "OnListBoxItemInputOut", E, 0, {}},
+    {kOnListBoxItemInputDown, "OnListBoxItemInputDown", E, 0, {}},
+    {kOnListBoxItemInputUp, "OnListBoxItemInputUp", E, 0, {}},
 };
 
 std::span<const CommandEntry<ListBox>> ListBox::Commands() { return kCommands; }
@@ -278,50 +274,9 @@ bool ListBox::SerializeItems(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the ListBox's commands (docs/COMMANDS.md).
-constexpr CommandDoc kListBoxDocs[] = {
-    {11750, "The material of the next-item arrow at the right end.", "resource name; default empty"},
-    {11752, "The material of the previous-item arrow at the left end.", "resource name; default empty"},
-    {11754, "The arrows' width and height, and how far above the box they lie.", "screen units; default 32, 32, 1"},
-    {11756, "Kept and saved; the box is always laid out across.", "on or off; default off"},
-    {11758, "On: the skin's highlight frames the box while it has the focus.", "on or off; default on"},
-    {11760, "On: the highlight frames it at half strength under the pointer.", "on or off; default on"},
-    {11762, "On: the skin's UIButtonHiliteSound plays when the pointer comes over it.", "on or off; default on"},
-    {11764, "On: the skin's UIButtonActionSound plays when the selection changes.", "on or off; default on"},
-    {11766, "Adds an item (text New Item, enabled) and selects it."},
-    {11767, "Selects item number n (from 0), for the ListBoxItem properties too."},
-    {11768, "Lists the items' texts (code only)."},
-    {11769, "Removes the selected item."},
-    {11770, "The selected item's material (kept for a game's use).", "resource name; default empty"},
-    {11772, "The selected item's text, shown in the middle of the box in its WindowFont.", "text; default New Item"},
-    {11774, "On: the item is selected at start.", "on or off; default off"},
-    {11776, "Off: stepping skips the item.", "on or off; default on"},
-    {11778, "A number kept with the selected item for scripts (a setting's value).", "number; default 0"},
-    {11780, "A whole number kept with the selected item for scripts.", "number; default 0"},
-    {11782, "The selected item; setting it raises no event.", "index from 0; default -1 (none)"},
-    {11784, "Selects the first item with that text (no event)."},
-    {11785, "Raised when a click on an arrow or Left and Right step the selection."},
-    {11786, "Never raised."},
-    {11787, "Never raised."},
-    {11788, "Never raised."},
-    {11789, "Never raised."},
-};
-
-constexpr TypeDoc kListBoxType = {
-    .classId = kClassListBox,
-    .baseClassId = kClassWindow,
-    .about = "A choice among items (a setting's values): it shows the selected item's text between a previous and a "
-             "next arrow; a click on an arrow, or Left and Right while it has the focus, steps to the next enabled "
-             "item, wrapping round. Its window text is a label left of it. It registers with the top-level Window "
-             "above it, like a Button.",
-    .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
-    .events = "OnListBoxSelectionChange; OnInputOver, OnInputOut, OnInputDown and OnInputUp as a Button.",
-    .commands = kListBoxDocs,
-};
-
 void RegisterListBoxCommands() {
   RegisterCommandTable<ListBox>(BuildCommandRegistry(), kClassListBox, ListBox::Commands());
-  BuildCommandRegistry().Describe(kListBoxType);
+  DescribeListBox();
   GetObjectFactory().RegisterType<ListBox>(kClassListBox);
 }
 

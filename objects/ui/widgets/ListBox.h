@@ -31,6 +31,50 @@ struct ListBoxItem {
 
 class ListBox : public Window {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetListBoxNextMaterial = 11750,
+    kGetListBoxNextMaterial = 11751,
+    kSetListBoxPrevMaterial = 11752,
+    kGetListBoxPrevMaterial = 11753,
+    kSetListBoxNavigationDimension = 11754,
+    kGetListBoxNavigationDimension = 11755,
+    kSetListBoxVertical = 11756,
+    kGetListBoxVertical = 11757,
+    kSetUseStandardListBoxFocusHilite = 11758,
+    kGetUseStandardListBoxFocusHilite = 11759,
+    kSetUseStandardListBoxOverHilite = 11760,
+    kGetUseStandardListBoxOverHilite = 11761,
+    kSetUseStandardListBoxHiliteSound = 11762,
+    kGetUseStandardListBoxHiliteSound = 11763,
+    kSetUseStandardListBoxActionSound = 11764,
+    kGetUseStandardListBoxActionSound = 11765,
+    kAddListBoxItem = 11766,
+    kSetListBoxItemList = 11767,
+    kGetListBoxItemList = 11768,
+    kDeleteListBoxItem = 11769,
+    kSetListBoxItemMaterial = 11770,
+    kGetListBoxItemMaterial = 11771,
+    kSetListBoxItemText = 11772,
+    kGetListBoxItemText = 11773,
+    kSetListBoxItemDefaultItem = 11774,
+    kGetListBoxItemDefaultItem = 11775,
+    kSetListBoxItemEnable = 11776,
+    kGetListBoxItemEnable = 11777,
+    kSetListBoxItemFloat = 11778,
+    kGetListBoxItemFloat = 11779,
+    kSetListBoxItemUInt = 11780,
+    kGetListBoxItemUInt = 11781,
+    kSetSelectedListBoxItem = 11782,
+    kGetSelectedListBoxItem = 11783,
+    kSelectListBoxItemByName = 11784,
+    kOnListBoxItemInputOver = 11786,
+    kOnListBoxItemInputOut = 11787,
+    kOnListBoxItemInputDown = 11788,
+    kOnListBoxItemInputUp = 11789,
+  };
+
   static std::span<const CommandEntry<ListBox>> Commands();
   static const CommandEntry<ListBox> kCommands[];
 
@@ -90,5 +134,7 @@ class ListBox : public Window {
 };
 
 void RegisterListBoxCommands();
+// Hands the type's reference text (ListBoxDocs.cpp) to the registry.
+void DescribeListBox();
 
 }  // namespace tge

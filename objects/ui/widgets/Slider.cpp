@@ -21,10 +21,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
-
 constexpr int kFullTurn = 1;  // GetPositionRatio's scale: the ratio as an angle
 constexpr int kPlainRatio = 0;
 constexpr float kTwoPi = 6.2831855f;
@@ -45,23 +41,23 @@ T Truncate(float value) {
 // clang-format off
 using S = Slider;
 constexpr CommandEntry<Slider> Slider::kCommands[] = {
-    {18000, "SliderMin", P, 0, {kValueFloat}, FieldSetter<&S::minimum_>, FieldGetter<&S::minimum_>},
-    {18002, "SliderMax", P, 0, {kValueFloat}, FieldSetter<&S::maximum_>, FieldGetter<&S::maximum_>},
-    {18004, "SliderPosition", P, 0, {kValueFloat}, Member<&S::SetPositionCommand>, FieldGetter<&S::position_>},
-    {18006, "SliderStepSize", P, 0, {kValueFloat}, FieldSetter<&S::stepSize_>, FieldGetter<&S::stepSize_>},
-    {18008, "SliderShowLabel", P, 0, {kValueBool}, FlagSetter<&S::sliderFlags_, kShowLabel>, FlagGetter<&S::sliderFlags_, kShowLabel>},
-    {18010, "SliderVertical", P, 0, {kValueBool}, FlagSetter<&S::sliderFlags_, kVertical>, FlagGetter<&S::sliderFlags_, kVertical>},
-    {18012, "SliderPositionUINT", P, 0, {kValueDword}, Member<&S::SetPositionUnlimited<std::uint32_t>>, Member<&S::GetPositionTruncated<std::uint32_t>>},
-    {18014, "SliderPositionINT", P, 0, {kValueInt}, Member<&S::SetPositionUnlimited<std::int32_t>>, Member<&S::GetPositionTruncated<std::int32_t>>},
-    {18016, "GetSliderPositionNormalized", C, kCommandGetter, {kValueFloat}, Member<&S::GetPositionRatio<kPlainRatio>>},
-    {18017, "GetSliderPositionAsRotation", C, kCommandGetter, {kValueFloat}, Member<&S::GetPositionRatio<kFullTurn>>},
-    {18018, "UseStandardSliderPositionSprite", P, 0, {kValueBool}, Member<&S::SetStandardSpriteCommand>, FlagGetter<&S::sliderFlags_, kStandardSprite>},
-    {18020, "SliderPositionSprite", P, 0, {kValueString}, Member<&S::SetPositionSpriteCommand>, FieldGetter<&S::positionSpriteName_>},
-    {18022, "SliderPositionDimension", P, 0, {kValueVector3}, FieldSetter<&S::positionDimension_>, FieldGetter<&S::positionDimension_>},
-    {18024, "UseStandardSliderFocusHilite", P, 0, {kValueBool}, FlagSetter<&S::windowFlags_, kWindowFocusHilite>, FlagGetter<&S::windowFlags_, kWindowFocusHilite>},
-    {18026, "UseStandardSliderOverHilite", P, 0, {kValueBool}, FlagSetter<&S::windowFlags_, kWindowOverHilite>, FlagGetter<&S::windowFlags_, kWindowOverHilite>},
-    {18028, "UseStandardSliderHilitSound", P, 0, {kValueBool}, FlagSetter<&S::sliderFlags_, kHiliteSound>, FlagGetter<&S::sliderFlags_, kHiliteSound>},
-    {18030, "UseStandardSliderActionSound", P, 0, {kValueBool}, FlagSetter<&S::sliderFlags_, kActionSound>, FlagGetter<&S::sliderFlags_, kActionSound>},
+    {kSetSliderMin, "SliderMin", P, 0, {kValueFloat}, FieldSetter<&S::minimum_>, FieldGetter<&S::minimum_>},
+    {kSetSliderMax, "SliderMax", P, 0, {kValueFloat}, FieldSetter<&S::maximum_>, FieldGetter<&S::maximum_>},
+    {kSetSliderPosition, "SliderPosition", P, 0, {kValueFloat}, Member<&S::SetPositionCommand>, FieldGetter<&S::position_>},
+    {kSetSliderStepSize, "SliderStepSize", P, 0, {kValueFloat}, FieldSetter<&S::stepSize_>, FieldGetter<&S::stepSize_>},
+    {kSetSliderShowLabel, "SliderShowLabel", P, 0, {kValueBool}, FlagSetter<&S::sliderFlags_, kShowLabel>, FlagGetter<&S::sliderFlags_, kShowLabel>},
+    {kSetSliderVertical, "SliderVertical", P, 0, {kValueBool}, FlagSetter<&S::sliderFlags_, kVertical>, FlagGetter<&S::sliderFlags_, kVertical>},
+    {kSetSliderPositionUINT, "SliderPositionUINT", P, 0, {kValueDword}, Member<&S::SetPositionUnlimited<std::uint32_t>>, Member<&S::GetPositionTruncated<std::uint32_t>>},
+    {kSetSliderPositionINT, "SliderPositionINT", P, 0, {kValueInt}, Member<&S::SetPositionUnlimited<std::int32_t>>, Member<&S::GetPositionTruncated<std::int32_t>>},
+    {kGetSliderPositionNormalized, "GetSliderPositionNormalized", C, kCommandGetter, {kValueFloat}, Member<&S::GetPositionRatio<kPlainRatio>>},
+    {kGetSliderPositionAsRotation, "GetSliderPositionAsRotation", C, kCommandGetter, {kValueFloat}, Member<&S::GetPositionRatio<kFullTurn>>},
+    {kSetUseStandardSliderPositionSprite, "UseStandardSliderPositionSprite", P, 0, {kValueBool}, Member<&S::SetStandardSpriteCommand>, FlagGetter<&S::sliderFlags_, kStandardSprite>},
+    {kSetSliderPositionSprite, "SliderPositionSprite", P, 0, {kValueString}, Member<&S::SetPositionSpriteCommand>, FieldGetter<&S::positionSpriteName_>},
+    {kSetSliderPositionDimension, "SliderPositionDimension", P, 0, {kValueVector3}, FieldSetter<&S::positionDimension_>, FieldGetter<&S::positionDimension_>},
+    {kSetUseStandardSliderFocusHilite, "UseStandardSliderFocusHilite", P, 0, {kValueBool}, FlagSetter<&S::windowFlags_, kWindowFocusHilite>, FlagGetter<&S::windowFlags_, kWindowFocusHilite>},
+    {kSetUseStandardSliderOverHilite, "UseStandardSliderOverHilite", P, 0, {kValueBool}, FlagSetter<&S::windowFlags_, kWindowOverHilite>, FlagGetter<&S::windowFlags_, kWindowOverHilite>},
+    {kSetUseStandardSliderHilitSound, "UseStandardSliderHilitSound", P, 0, {kValueBool}, FlagSetter<&S::sliderFlags_, kHiliteSound>, FlagGetter<&S::sliderFlags_, kHiliteSound>},
+    {kSetUseStandardSliderActionSound, "UseStandardSliderActionSound", P, 0, {kValueBool}, FlagSetter<&S::sliderFlags_, kActionSound>, FlagGetter<&S::sliderFlags_, kActionSound>},
     {kEventOnSliderSelectionChange, "OnSliderSelectionChange", E, 0, {}},
 };
 
@@ -222,42 +218,9 @@ bool Slider::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Slider's commands (docs/COMMANDS.md).
-constexpr CommandDoc kSliderDocs[] = {
-    {18000, "The lowest position.", "number; default 0"},
-    {18002, "The highest position.", "number; default 100"},
-    {18004, "The knob's position, kept from SliderMin to SliderMax; setting it raises no event.", "number; default 0"},
-    {18006, "How far a click beside the knob (or Left and Right) moves it.", "number; default 10"},
-    {18008, "Kept and saved; the label is the window text, always drawn left of the slider.", "on or off; default on"},
-    {18010, "Kept and saved; the slider is always laid out across.", "on or off; default off"},
-    {18012, "The position as a whole number from 0 (not kept in range when set).", "number; default 0"},
-    {18014, "The position as a whole number (not kept in range when set).", "number; default 0"},
-    {18016, "The position over the range (max - min)."},
-    {18017, "The position over the range as an angle (a full range is 2 pi)."},
-    {18018, "On: the knob is the skin's UISliderPositionSprite (setting it forgets SliderPositionSprite).", "on or off; default off"},
-    {18020, "The material of the knob; no knob is drawn without one (or the skin's).", "resource name; default empty"},
-    {18022, "The knob's width and height, and how far above the slider it lies.", "screen units; default 16, 16, 1"},
-    {18024, "On: the skin's highlight frames the slider while it has the focus.", "on or off; default on"},
-    {18026, "On: the highlight frames it at half strength under the pointer.", "on or off; default on"},
-    {18028, "On: the skin's UIButtonHiliteSound plays when the pointer comes over it.", "on or off; default on"},
-    {18030, "Kept and saved.", "on or off; default on"},
-    {18032, "Raised when a click, a drag or Left and Right move the knob."},
-};
-
-constexpr TypeDoc kSliderType = {
-    .classId = kClassSlider,
-    .baseClassId = kClassWindow,
-    .about = "A value between a minimum and a maximum shown as a knob along the widget (128 x 16 by default): drag "
-             "the knob, or click beside it (or press Left and Right while it has the focus) to step it. Its window "
-             "text is a label left of it. It registers with the top-level Window above it, like a Button.",
-    .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
-    .events = "OnSliderSelectionChange; OnInputOver, OnInputOut, OnInputDown and OnInputUp as a Button.",
-    .commands = kSliderDocs,
-};
-
 void RegisterSliderCommands() {
   RegisterCommandTable<Slider>(BuildCommandRegistry(), kClassSlider, Slider::Commands());
-  BuildCommandRegistry().Describe(kSliderType);
+  DescribeSlider();
   GetObjectFactory().RegisterType<Slider>(kClassSlider);
 }
 

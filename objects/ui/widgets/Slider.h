@@ -16,6 +16,43 @@ inline constexpr int kEventOnSliderSelectionChange = 18032;
 
 class Slider : public Window {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetSliderMin = 18000,
+    kGetSliderMin = 18001,
+    kSetSliderMax = 18002,
+    kGetSliderMax = 18003,
+    kSetSliderPosition = 18004,
+    kGetSliderPosition = 18005,
+    kSetSliderStepSize = 18006,
+    kGetSliderStepSize = 18007,
+    kSetSliderShowLabel = 18008,
+    kGetSliderShowLabel = 18009,
+    kSetSliderVertical = 18010,
+    kGetSliderVertical = 18011,
+    kSetSliderPositionUINT = 18012,
+    kGetSliderPositionUINT = 18013,
+    kSetSliderPositionINT = 18014,
+    kGetSliderPositionINT = 18015,
+    kGetSliderPositionNormalized = 18016,
+    kGetSliderPositionAsRotation = 18017,
+    kSetUseStandardSliderPositionSprite = 18018,
+    kGetUseStandardSliderPositionSprite = 18019,
+    kSetSliderPositionSprite = 18020,
+    kGetSliderPositionSprite = 18021,
+    kSetSliderPositionDimension = 18022,
+    kGetSliderPositionDimension = 18023,
+    kSetUseStandardSliderFocusHilite = 18024,
+    kGetUseStandardSliderFocusHilite = 18025,
+    kSetUseStandardSliderOverHilite = 18026,
+    kGetUseStandardSliderOverHilite = 18027,
+    kSetUseStandardSliderHilitSound = 18028,
+    kGetUseStandardSliderHilitSound = 18029,
+    kSetUseStandardSliderActionSound = 18030,
+    kGetUseStandardSliderActionSound = 18031,
+  };
+
   static std::span<const CommandEntry<Slider>> Commands();
   static const CommandEntry<Slider> kCommands[];
 
@@ -72,5 +109,7 @@ class Slider : public Window {
 };
 
 void RegisterSliderCommands();
+// Hands the type's reference text (SliderDocs.cpp) to the registry.
+void DescribeSlider();
 
 }  // namespace tge

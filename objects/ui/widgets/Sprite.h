@@ -12,6 +12,21 @@ namespace tge {
 
 class Sprite : public Window {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetSpriteMaterial = 6750,
+    kGetSpriteMaterial = 6751,
+    kSetSpriteType = 6752,
+    kGetSpriteType = 6753,
+    kSetSpriteColor = 6754,
+    kGetSpriteColor = 6755,
+    kSetSprite3DMaxDistance = 6756,
+    kGetSprite3DMaxDistance = 6757,
+    kSetSprite3DFadeDistance = 6758,
+    kGetSprite3DFadeDistance = 6759,
+  };
+
   static std::span<const CommandEntry<Sprite>> Commands();
   static const CommandEntry<Sprite> kCommands[];
 
@@ -30,5 +45,7 @@ class Sprite : public Window {
 };
 
 void RegisterSpriteCommands();
+// Hands the type's reference text (SpriteDocs.cpp) to the registry.
+void DescribeSprite();
 
 }  // namespace tge

@@ -15,9 +15,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
 constexpr int kLastCommandId = 7048;
 constexpr int kFirstVersionWithoutOwnNames = 31;
 constexpr int kFirstVersionWithoutOwnColor = 49;
@@ -34,42 +31,42 @@ constexpr float kWrapCountLimit = 4294967296.0f;
 // clang-format off
 using T = Text;
 constexpr CommandEntry<Text> Text::kCommands[] = {
-    {7000, "TextFont", P, 0, {kValueString}, Member<&T::ForwardCommand<6544>>, Member<&T::ForwardCommand<6545>>},
-    {7002, "TextText", P, 0, {kValueString}, Member<&T::SetTextCommand>, Member<&T::ForwardCommand<6501>>},
-    {7004, "AddTextText", C, 0, {kValueString}, Member<&T::AddTextCommand>},
-    {7005, "TextType", P, 0, {kValueDword}, ByteSetter<&T::textFlags_, 0>, ByteGetter<&T::textFlags_, 0>},
-    {7007, "TextType", P, 0, {kValueBool}, Member<&T::ForwardCommand<6502>>, Member<&T::ForwardCommand<6503>>},
-    {7009, "TextColor", P, 0, {kValueColor}, FieldSetter<&T::foreColor_>, FieldGetter<&T::foreColor_>},
-    {7011, "TextLineSpace", P, 0, {kValueFloat}, FieldSetter<&T::textLineSpace_>, FieldGetter<&T::textLineSpace_>},
-    {7013, "TextLetterSpace", P, 0, {kValueFloat}, FieldSetter<&T::textLetterSpace_>, FieldGetter<&T::textLetterSpace_>},
-    {7015, "Text3DMaxDistance", P, 0, {kValueFloat}, FieldSetter<&T::maxDistance3D_>, FieldGetter<&T::maxDistance3D_>},
-    {7017, "Text3DFadeDistance", P, 0, {kValueFloat}, FieldSetter<&T::fadeDistance3D_>, FieldGetter<&T::fadeDistance3D_>},
-    {7019, "SetTextByFloat", C, 0, {kValueFloat}, Member<&T::FloatTextCommand<false, &FormatFloat>>},
-    {7020, "SetTextByInt", C, 0, {kValueInt}, Member<&T::UnsignedTextCommand<false>>},
-    {7021, "SetTextByUInt", C, 0, {kValueDword}, Member<&T::UnsignedTextCommand<false>>},
-    {7022, "SetTextByTimeMinSec", C, 0, {kValueFloat}, Member<&T::FloatTextCommand<false, &FormatMinSec>>},
-    {7023, "SetTextByTimeMinSecHun", C, 0, {kValueFloat}, Member<&T::FloatTextCommand<false, &FormatMinSecHun>>},
-    {7024, "AddTextByFloat", C, 0, {kValueFloat}, Member<&T::FloatTextCommand<true, &FormatFloat>>},
-    {7025, "AddTextByInt", C, 0, {kValueInt}, Member<&T::UnsignedTextCommand<true>>},
-    {7026, "AddTextByUInt", C, 0, {kValueDword}, Member<&T::UnsignedTextCommand<true>>},
-    {7027, "AddTextByTimeMinSec", C, 0, {kValueFloat}, Member<&T::FloatTextCommand<true, &FormatMinSec>>},
-    {7028, "AddTextByTimeMinSecHun", C, 0, {kValueFloat}, Member<&T::FloatTextCommand<true, &FormatMinSecHun>>},
-    {7029, "TextEnableWordWrap", P, 0, {kValueBool}, FlagSetter<&T::windowFlags_, kWindowTextWordWrap>, FlagGetter<&T::windowFlags_, kWindowTextWordWrap>},
-    {7031, "TextWordWrapLetterCount", P, 0, {kValueDword}, FieldSetter<&T::wrapLetterCount_>, FieldGetter<&T::wrapLetterCount_>},
-    {7033, "TextEnablePages", P, 0, {kValueBool}, FlagSetter<&T::textFlags_, kEnablePages>, FlagGetter<&T::textFlags_, kEnablePages>},
-    {7035, "TextPageLineCount", P, 0, {kValueDword}, FieldSetter<&T::pageLineCount_>, FieldGetter<&T::pageLineCount_>},
-    {7037, "TextCurrentPage", P, 0, {kValueDword}, FieldSetter<&T::currentPage_>, FieldGetter<&T::currentPage_>},
-    {7039, "TextShowFirstPage", C, 0, {}, Member<&T::ShowFirstPageCommand>},
-    {7040, "TextShowNextPage", C, 0, {}, Member<&T::ShowNextPageCommand>},
-    {7041, "TextShowPreviousPage", C, 0, {}, Member<&T::ShowPreviousPageCommand>},
-    {7042, "GetTextLastPage", C, kCommandGetter, {kValueDword}, Member<&T::GetLastPageCommand>},
-    {7043, "TextEnableLetterDisplayDelay", P, 0, {kValueBool}, FlagSetter<&T::textFlags_, kLetterDisplayDelay>, FlagGetter<&T::textFlags_, kLetterDisplayDelay>},
-    {7045, "TextEnableLetterDisplayFade", P, 0, {kValueBool}, FlagSetter<&T::textFlags_, kLetterDisplayFade>, FlagGetter<&T::textFlags_, kLetterDisplayFade>},
-    {7047, "TextLetterDisplayFade", P, 0, {kValueFloat}, FieldSetter<&T::letterDelay_>, FieldGetter<&T::letterDelay_>},
-    {7049, "OnTextShowLastPage", E, 0, {}},
-    {7050, "OnTextShowMidPage", E, 0, {}},
-    {7051, "OnTextShowFirstPage", E, 0, {}},
-    {7052, "OnTextChangePage", E, 0, {}},
+    {kSetTextFont, "TextFont", P, 0, {kValueString}, Member<&T::ForwardCommand<6544>>, Member<&T::ForwardCommand<6545>>},
+    {kSetTextText, "TextText", P, 0, {kValueString}, Member<&T::SetTextCommand>, Member<&T::ForwardCommand<6501>>},
+    {kAddTextText, "AddTextText", C, 0, {kValueString}, Member<&T::AddTextCommand>},
+    {kSetTextType, "TextType", P, 0, {kValueDword}, ByteSetter<&T::textFlags_, 0>, ByteGetter<&T::textFlags_, 0>},
+    {kSetTextTranslation, "TextType", P, 0, {kValueBool}, Member<&T::ForwardCommand<6502>>, Member<&T::ForwardCommand<6503>>},
+    {kSetTextColor, "TextColor", P, 0, {kValueColor}, FieldSetter<&T::foreColor_>, FieldGetter<&T::foreColor_>},
+    {kSetTextLineSpace, "TextLineSpace", P, 0, {kValueFloat}, FieldSetter<&T::textLineSpace_>, FieldGetter<&T::textLineSpace_>},
+    {kSetTextLetterSpace, "TextLetterSpace", P, 0, {kValueFloat}, FieldSetter<&T::textLetterSpace_>, FieldGetter<&T::textLetterSpace_>},
+    {kSetText3DMaxDistance, "Text3DMaxDistance", P, 0, {kValueFloat}, FieldSetter<&T::maxDistance3D_>, FieldGetter<&T::maxDistance3D_>},
+    {kSetText3DFadeDistance, "Text3DFadeDistance", P, 0, {kValueFloat}, FieldSetter<&T::fadeDistance3D_>, FieldGetter<&T::fadeDistance3D_>},
+    {kSetTextByFloat, "SetTextByFloat", C, 0, {kValueFloat}, Member<&T::FloatTextCommand<false, &FormatFloat>>},
+    {kSetTextByInt, "SetTextByInt", C, 0, {kValueInt}, Member<&T::UnsignedTextCommand<false>>},
+    {kSetTextByUInt, "SetTextByUInt", C, 0, {kValueDword}, Member<&T::UnsignedTextCommand<false>>},
+    {kSetTextByTimeMinSec, "SetTextByTimeMinSec", C, 0, {kValueFloat}, Member<&T::FloatTextCommand<false, &FormatMinSec>>},
+    {kSetTextByTimeMinSecHun, "SetTextByTimeMinSecHun", C, 0, {kValueFloat}, Member<&T::FloatTextCommand<false, &FormatMinSecHun>>},
+    {kAddTextByFloat, "AddTextByFloat", C, 0, {kValueFloat}, Member<&T::FloatTextCommand<true, &FormatFloat>>},
+    {kAddTextByInt, "AddTextByInt", C, 0, {kValueInt}, Member<&T::UnsignedTextCommand<true>>},
+    {kAddTextByUInt, "AddTextByUInt", C, 0, {kValueDword}, Member<&T::UnsignedTextCommand<true>>},
+    {kAddTextByTimeMinSec, "AddTextByTimeMinSec", C, 0, {kValueFloat}, Member<&T::FloatTextCommand<true, &FormatMinSec>>},
+    {kAddTextByTimeMinSecHun, "AddTextByTimeMinSecHun", C, 0, {kValueFloat}, Member<&T::FloatTextCommand<true, &FormatMinSecHun>>},
+    {kSetTextEnableWordWrap, "TextEnableWordWrap", P, 0, {kValueBool}, FlagSetter<&T::windowFlags_, kWindowTextWordWrap>, FlagGetter<&T::windowFlags_, kWindowTextWordWrap>},
+    {kSetTextWordWrapLetterCount, "TextWordWrapLetterCount", P, 0, {kValueDword}, FieldSetter<&T::wrapLetterCount_>, FieldGetter<&T::wrapLetterCount_>},
+    {kSetTextEnablePages, "TextEnablePages", P, 0, {kValueBool}, FlagSetter<&T::textFlags_, kEnablePages>, FlagGetter<&T::textFlags_, kEnablePages>},
+    {kSetTextPageLineCount, "TextPageLineCount", P, 0, {kValueDword}, FieldSetter<&T::pageLineCount_>, FieldGetter<&T::pageLineCount_>},
+    {kSetTextCurrentPage, "TextCurrentPage", P, 0, {kValueDword}, FieldSetter<&T::currentPage_>, FieldGetter<&T::currentPage_>},
+    {kTextShowFirstPage, "TextShowFirstPage", C, 0, {}, Member<&T::ShowFirstPageCommand>},
+    {kTextShowNextPage, "TextShowNextPage", C, 0, {}, Member<&T::ShowNextPageCommand>},
+    {kTextShowPreviousPage, "TextShowPreviousPage", C, 0, {}, Member<&T::ShowPreviousPageCommand>},
+    {kGetTextLastPage, "GetTextLastPage", C, kCommandGetter, {kValueDword}, Member<&T::GetLastPageCommand>},
+    {kSetTextEnableLetterDisplayDelay, "TextEnableLetterDisplayDelay", P, 0, {kValueBool}, FlagSetter<&T::textFlags_, kLetterDisplayDelay>, FlagGetter<&T::textFlags_, kLetterDisplayDelay>},
+    {kSetTextEnableLetterDisplayFade, "TextEnableLetterDisplayFade", P, 0, {kValueBool}, FlagSetter<&T::textFlags_, kLetterDisplayFade>, FlagGetter<&T::textFlags_, kLetterDisplayFade>},
+    {kSetTextLetterDisplayFade, "TextLetterDisplayFade", P, 0, {kValueFloat}, FieldSetter<&T::letterDelay_>, FieldGetter<&T::letterDelay_>},
+    {kOnTextShowLastPage, "OnTextShowLastPage", E, 0, {}},
+    {kOnTextShowMidPage, "OnTextShowMidPage", E, 0, {}},
+    {kOnTextShowFirstPage, "OnTextShowFirstPage", E, 0, {}},
+    {kOnTextChangePage, "OnTextChangePage", E, 0, {}},
 };
 
 std::span<const CommandEntry<Text>> Text::Commands() { return kCommands; }
@@ -246,66 +243,9 @@ bool Text::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Text's commands (docs/COMMANDS.md).
-constexpr const char* kTextOff = "on or off; default off";
-
-constexpr CommandDoc kTextDocs[] = {
-    {7000, "The font the text is drawn with (WindowFont); nothing is drawn without one.", "resource name; default empty (none)"},
-    {7002, "The text shown; with text translation on it is a path into the text database. A newline starts a new line.", "text; default empty"},
-    {7004, "Appends to the text."},
-    {7005, "A text type number kept and saved for a game's own use; the drawing does not read it.", "0 to 255, kept within as a byte; default 0"},
-    {7007, "Text translation (WindowEnableTextTranslation): on, TextText is looked up in the text database.", "on or off; default on"},
-    {7009, "The text's colour; its alpha fades it.", "colour; default 1, 1, 1, 1"},
-    {7011, "Extra space between lines.", "screen units; default 0"},
-    {7013, "Extra space between letters.", "screen units; default 0"},
-    {7015, "A distance kept and saved for text placed in the scene; the drawing does not read it.", "metres; default 0"},
-    {7017, "A distance kept and saved for text placed in the scene; the drawing does not read it.", "metres; default 0"},
-    {7019, "Shows a number with two decimals (2.50)."},
-    {7020, "Shows a whole number (a negative one wraps round as unsigned)."},
-    {7021, "Shows a whole number from 0."},
-    {7022, "Shows seconds as minutes and seconds (75.5 shows 1:15)."},
-    {7023, "Shows seconds as minutes, seconds and hundredths (75.5 shows 1:15:50)."},
-    {7024, "Appends a number with two decimals."},
-    {7025, "Appends a whole number."},
-    {7026, "Appends a whole number from 0."},
-    {7027, "Appends seconds as minutes and seconds."},
-    {7028, "Appends seconds as minutes, seconds and hundredths."},
-    {7029, "On: a blank becomes a line break once a line reaches TextWordWrapLetterCount letters.", kTextOff},
-    {7031, "How many letters a line holds before word wrap breaks it (a loaded Text takes 25).", "letters; default 16"},
-    {7033, "On: the text is shown a page of TextPageLineCount lines at a time.", kTextOff},
-    {7035, "Lines per page.", "lines; default 1"},
-    {7037, "The page shown (set stores the number only: use the Show commands to turn pages).", "page from 0; default 0"},
-    {7039, "Shows the first page; raises OnTextChangePage and OnTextShowFirstPage."},
-    {7040, "Shows the next page; raises OnTextChangePage and then OnTextShowLastPage or OnTextShowMidPage. Nothing on the last page."},
-    {7041, "Shows the previous page; nothing on the first."},
-    {7042, "The last page's number (from 0)."},
-    {7043, "On: the text appears letter by letter (as a TextDialogWindow starts it), one letter every TextLetterDisplayFade seconds.", kTextOff},
-    {7045, "Kept and saved; the drawing does not read it.", kTextOff},
-    {7047, "How long each letter waits before it appears.", "seconds; default 0 (a letter a frame)"},
-    {7049, "Raised when the last page is shown."},
-    {7050, "Raised when a page between the first and the last is shown."},
-    {7051, "Raised when the first page is shown."},
-    {7052, "Raised whenever the page changes."},
-};
-
-constexpr TypeDoc kTextType = {
-    .classId = kClassText,
-    .baseClassId = kClassWindow,
-    .about = "A text drawn by its own transform: its position is the text's place on the screen (x, y in screen units "
-             "of an 800 x 600 screen), its scale the letters' size, and it can be turned. It formats numbers and "
-             "times, wraps words, shows pages and reveals letters one by one. It takes no input and needs no window "
-             "above it. Its letters lie at depth 1 + its world z, and the screen keeps depths 0 to 1, so a Text shows "
-             "only while its world z (its parents' included) is from -1 to 0: under a Window at depth 0.5 it is not "
-             "drawn (GAME_RULES.md has the rules).",
-    .initialize = "As Window's: its own transform at (0, 0, 1), a depth at which a Text is not drawn; do not call it "
-                  "for a Text (place it at z 0 instead).",
-    .events = "OnTextChangePage, OnTextShowFirstPage, OnTextShowMidPage and OnTextShowLastPage when its pages turn.",
-    .commands = kTextDocs,
-};
-
 void RegisterTextCommands() {
   RegisterCommandTable<Text>(BuildCommandRegistry(), kClassText, Text::Commands());
-  BuildCommandRegistry().Describe(kTextType);
+  DescribeText();
   GetObjectFactory().RegisterType<Text>(kClassText);
 }
 

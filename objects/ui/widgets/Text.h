@@ -18,6 +18,64 @@ inline constexpr int kEventOnTextChangePage = 7052;
 
 class Text : public Window {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetTextFont = 7000,
+    kGetTextFont = 7001,
+    kSetTextText = 7002,
+    kGetTextText = 7003,
+    kAddTextText = 7004,
+    kSetTextType = 7005,
+    kGetTextType = 7006,
+    kSetTextTranslation = 7007,
+    kGetTextTranslation = 7008,
+    kSetTextColor = 7009,
+    kGetTextColor = 7010,
+    kSetTextLineSpace = 7011,
+    kGetTextLineSpace = 7012,
+    kSetTextLetterSpace = 7013,
+    kGetTextLetterSpace = 7014,
+    kSetText3DMaxDistance = 7015,
+    kGetText3DMaxDistance = 7016,
+    kSetText3DFadeDistance = 7017,
+    kGetText3DFadeDistance = 7018,
+    kSetTextByFloat = 7019,
+    kSetTextByInt = 7020,
+    kSetTextByUInt = 7021,
+    kSetTextByTimeMinSec = 7022,
+    kSetTextByTimeMinSecHun = 7023,
+    kAddTextByFloat = 7024,
+    kAddTextByInt = 7025,
+    kAddTextByUInt = 7026,
+    kAddTextByTimeMinSec = 7027,
+    kAddTextByTimeMinSecHun = 7028,
+    kSetTextEnableWordWrap = 7029,
+    kGetTextEnableWordWrap = 7030,
+    kSetTextWordWrapLetterCount = 7031,
+    kGetTextWordWrapLetterCount = 7032,
+    kSetTextEnablePages = 7033,
+    kGetTextEnablePages = 7034,
+    kSetTextPageLineCount = 7035,
+    kGetTextPageLineCount = 7036,
+    kSetTextCurrentPage = 7037,
+    kGetTextCurrentPage = 7038,
+    kTextShowFirstPage = 7039,
+    kTextShowNextPage = 7040,
+    kTextShowPreviousPage = 7041,
+    kGetTextLastPage = 7042,
+    kSetTextEnableLetterDisplayDelay = 7043,
+    kGetTextEnableLetterDisplayDelay = 7044,
+    kSetTextEnableLetterDisplayFade = 7045,
+    kGetTextEnableLetterDisplayFade = 7046,
+    kSetTextLetterDisplayFade = 7047,
+    kGetTextLetterDisplayFade = 7048,
+    kOnTextShowLastPage = 7049,
+    kOnTextShowMidPage = 7050,
+    kOnTextShowFirstPage = 7051,
+    kOnTextChangePage = 7052,
+  };
+
   static std::span<const CommandEntry<Text>> Commands();
   static const CommandEntry<Text> kCommands[];
 
@@ -89,5 +147,7 @@ class Text : public Window {
 };
 
 void RegisterTextCommands();
+// Hands the type's reference text (TextDocs.cpp) to the registry.
+void DescribeText();
 
 }  // namespace tge

@@ -11,18 +11,11 @@
 #include "services/EngineServices.h"
 
 namespace tge {
-namespace {
-
-constexpr auto P = CommandKind::kProperty;
-constexpr auto E = CommandKind::kEvent;
-
-}  // namespace
-
 // clang-format off
 using D = TextDialog;
 constexpr CommandEntry<TextDialog> TextDialog::kCommands[] = {
-    {20750, "TextDialogDialog", P, 0, {kValueString}, Member<&D::SetDialogCommand>, Member<&D::GetDialogCommand>},
-    {20752, "TextDialogUseGlobalDialogWindow", P, 0, {kValueBool}, Member<&D::SetUseGlobalCommand>, Member<&D::GetUseGlobalCommand>},
+    {kSetTextDialogDialog, "TextDialogDialog", P, 0, {kValueString}, Member<&D::SetDialogCommand>, Member<&D::GetDialogCommand>},
+    {kSetTextDialogUseGlobalDialogWindow, "TextDialogUseGlobalDialogWindow", P, 0, {kValueBool}, Member<&D::SetUseGlobalCommand>, Member<&D::GetUseGlobalCommand>},
     {kEventOnTextDialogEnd, "OnTextDialogEnd", E, 0, {}},
     {kEventOnTextDialogCancel, "OnTextDialogCancel", E, 0, {}},
 };
@@ -79,27 +72,9 @@ bool TextDialog::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the TextDialog's commands (docs/COMMANDS.md).
-constexpr CommandDoc kTextDialogDocs[] = {
-    {20750, "The conversation: the path of a text-database entry whose child entries are its phrases (each one's name the speaker, its text what is said).", "text path; default empty"},
-    {20752, "On: starting the TextDialog plays it in the global TextDialogWindow (and starts that window).", "on or off; default on"},
-    {20754, "Raised when its conversation ends."},
-    {20755, "Raised after OnTextDialogEnd when the conversation was cut short (Cancel, or a stop before the last page)."},
-};
-
-constexpr TypeDoc kTextDialogType = {
-    .classId = kClassTextDialog,
-    .baseClassId = kClassObject,
-    .about = "A conversation to play: Start it and the global TextDialogWindow shows its phrases one by one; stop "
-             "or kill it to end the conversation.",
-    .initialize = "Nothing.",
-    .events = "OnTextDialogEnd, and OnTextDialogCancel when cut short.",
-    .commands = kTextDialogDocs,
-};
-
 void RegisterTextDialogCommands() {
   RegisterCommandTable<TextDialog>(BuildCommandRegistry(), kClassTextDialog, TextDialog::Commands());
-  BuildCommandRegistry().Describe(kTextDialogType);
+  DescribeTextDialog();
   GetObjectFactory().RegisterType<TextDialog>(kClassTextDialog);
 }
 

@@ -21,6 +21,15 @@ inline constexpr int kEventOnTextDialogCancel = 20755;
 
 class TextDialog : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetTextDialogDialog = 20750,
+    kGetTextDialogDialog = 20751,
+    kSetTextDialogUseGlobalDialogWindow = 20752,
+    kGetTextDialogUseGlobalDialogWindow = 20753,
+  };
+
   static std::span<const CommandEntry<TextDialog>> Commands();
   static const CommandEntry<TextDialog> kCommands[];
 
@@ -48,5 +57,7 @@ class TextDialog : public Object {
 };
 
 void RegisterTextDialogCommands();
+// Hands the type's reference text (TextDialogDocs.cpp) to the registry.
+void DescribeTextDialog();
 
 }  // namespace tge

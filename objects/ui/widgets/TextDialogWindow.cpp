@@ -14,9 +14,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto E = CommandKind::kEvent;
-
 constexpr const char* kDialogTextName = "DialogText";
 
 ObjectRef<TextDialogWindow> gGlobalDialogWindow;
@@ -31,8 +28,8 @@ TextDialog* GetPlayedDialog() { return gPlayedDialog.Get(); }
 // clang-format off
 using W = TextDialogWindow;
 constexpr CommandEntry<TextDialogWindow> TextDialogWindow::kCommands[] = {
-    {21250, "TextDialogWindowSprite", P, 0, {kValueString}, Member<&W::ForwardCommand<6542>>, Member<&W::ForwardCommand<6543>>},
-    {21252, "TextDialogWindowGlobal", P, 0, {kValueBool}, Member<&W::SetGlobalCommand>, Member<&W::GetGlobalCommand>},
+    {kSetTextDialogWindowSprite, "TextDialogWindowSprite", P, 0, {kValueString}, Member<&W::ForwardCommand<6542>>, Member<&W::ForwardCommand<6543>>},
+    {kSetTextDialogWindowGlobal, "TextDialogWindowGlobal", P, 0, {kValueBool}, Member<&W::SetGlobalCommand>, Member<&W::GetGlobalCommand>},
     {kEventOnTextDialogWindowFirstPhrase, "OnTextDialogWindowFirstPhrase", E, 0, {}},
     {kEventOnTextDialogWindowLastPhrase, "OnTextDialogWindowLastPhrase", E, 0, {}},
     {kEventOnTextDialogWindowChangePhrase, "OnTextDialogWindowChangePhrase", E, 0, {}},
@@ -186,33 +183,10 @@ bool TextDialogWindow::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the TextDialogWindow's commands (docs/COMMANDS.md).
-constexpr CommandDoc kTextDialogWindowDocs[] = {
-    {21250, "The window's backdrop material (WindowSprite).", "resource name; default empty"},
-    {21252, "On: this is the global dialog window, where TextDialogs play.", "on or off; default off"},
-    {21256, "Raised when a conversation starts with its first phrase."},
-    {21257, "Raised when the last page of the last phrase shows."},
-    {21258, "Raised when the next phrase shows."},
-};
-
-constexpr TypeDoc kTextDialogWindowType = {
-    .classId = kClassTextDialogWindow,
-    .baseClassId = kClassWindow,
-    .about = "The top-level window that shows conversations: its descendant Text named DialogText shows each phrase "
-             "letter by letter, page by page; Ok (Return, the left button) completes the letters, then turns the "
-             "page, then goes to the next phrase, and past the last one stops the window; Cancel (the right button) "
-             "stops it at once. Each phrase starts the descendant named after its speaker (and stops the one "
-             "before). Give it the focus (SetWindowFocus) so Ok reaches it.",
-    .initialize = "As Window's: its own transform at (0, 0, 1).",
-    .events = "OnTextDialogWindowFirstPhrase, OnTextDialogWindowChangePhrase and OnTextDialogWindowLastPhrase; its "
-              "TextDialog raises OnTextDialogEnd when it stops.",
-    .commands = kTextDialogWindowDocs,
-};
-
 void RegisterTextDialogWindowCommands() {
   RegisterCommandTable<TextDialogWindow>(BuildCommandRegistry(), kClassTextDialogWindow,
                                          TextDialogWindow::Commands());
-  BuildCommandRegistry().Describe(kTextDialogWindowType);
+  DescribeTextDialogWindow();
   GetObjectFactory().RegisterType<TextDialogWindow>(kClassTextDialogWindow);
 }
 

@@ -29,6 +29,15 @@ inline constexpr int kEventOnTextDialogWindowChangePhrase = 21258;
 
 class TextDialogWindow : public Window {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetTextDialogWindowSprite = 21250,
+    kGetTextDialogWindowSprite = 21251,
+    kSetTextDialogWindowGlobal = 21252,
+    kGetTextDialogWindowGlobal = 21253,
+  };
+
   static std::span<const CommandEntry<TextDialogWindow>> Commands();
   static const CommandEntry<TextDialogWindow> kCommands[];
 
@@ -82,5 +91,7 @@ TextDialogWindow* GetGlobalDialogWindow();
 TextDialog* GetPlayedDialog();
 
 void RegisterTextDialogWindowCommands();
+// Hands the type's reference text (TextDialogWindowDocs.cpp) to the registry.
+void DescribeTextDialogWindow();
 
 }  // namespace tge

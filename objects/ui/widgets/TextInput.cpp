@@ -16,8 +16,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-
 constexpr std::uint32_t kFirstVersionWithoutCopies = 50;
 constexpr int kBackspace = 8;
 constexpr int kFirstPrintable = 32;
@@ -31,17 +29,17 @@ constexpr float kInputTextScale = 0.8f;
 // clang-format off
 using T = TextInput;
 constexpr CommandEntry<TextInput> TextInput::kCommands[] = {
-    {16500, "TextInputFont", P, 0, {kValueString}, Member<&T::SetFontCommand>, FieldGetter<&T::inputFontName_>},
-    {16502, "TextInputColor", P, 0, {kValueColor}, FieldSetter<&T::inputColor_>, FieldGetter<&T::inputColor_>},
-    {16504, "TextInputLineSpace", P, 0, {kValueFloat}, FieldSetter<&T::inputLineSpace_>, FieldGetter<&T::inputLineSpace_>},
-    {16506, "TextInputLetterSpace", P, 0, {kValueFloat}, FieldSetter<&T::inputLetterSpace_>, FieldGetter<&T::inputLetterSpace_>},
-    {16508, "TextInputText", P, 0, {kValueString}, FieldSetter<&T::inputText_>, FieldGetter<&T::inputText_>},
-    {16510, "TextInputMaxLetters", P, 0, {kValueDword}, FieldSetter<&T::maxLetters_>, FieldGetter<&T::maxLetters_>},
-    {16512, "TextInputNumbersOnly", P, 0, {kValueBool}, FlagSetter<&T::textInputFlags_, kNumbersOnly>, FlagGetter<&T::textInputFlags_, kNumbersOnly>},
-    {16514, "UseStandardTextInputFocusHilite", P, 0, {kValueBool}, FlagSetter<&T::windowFlags_, kWindowFocusHilite>, FlagGetter<&T::windowFlags_, kWindowFocusHilite>},
-    {16516, "UseStandardTextInputOverHilite", P, 0, {kValueBool}, FlagSetter<&T::windowFlags_, kWindowOverHilite>, FlagGetter<&T::windowFlags_, kWindowOverHilite>},
-    {16518, "UseStandardTextInputHilitSound", P, 0, {kValueBool}, FlagSetter<&T::textInputFlags_, kHiliteSound>, FlagGetter<&T::textInputFlags_, kHiliteSound>},
-    {16520, "UseStandardTextInputActionSound", P, 0, {kValueBool}, FlagSetter<&T::textInputFlags_, kActionSound>, FlagGetter<&T::textInputFlags_, kActionSound>},
+    {kSetTextInputFont, "TextInputFont", P, 0, {kValueString}, Member<&T::SetFontCommand>, FieldGetter<&T::inputFontName_>},
+    {kSetTextInputColor, "TextInputColor", P, 0, {kValueColor}, FieldSetter<&T::inputColor_>, FieldGetter<&T::inputColor_>},
+    {kSetTextInputLineSpace, "TextInputLineSpace", P, 0, {kValueFloat}, FieldSetter<&T::inputLineSpace_>, FieldGetter<&T::inputLineSpace_>},
+    {kSetTextInputLetterSpace, "TextInputLetterSpace", P, 0, {kValueFloat}, FieldSetter<&T::inputLetterSpace_>, FieldGetter<&T::inputLetterSpace_>},
+    {kSetTextInputText, "TextInputText", P, 0, {kValueString}, FieldSetter<&T::inputText_>, FieldGetter<&T::inputText_>},
+    {kSetTextInputMaxLetters, "TextInputMaxLetters", P, 0, {kValueDword}, FieldSetter<&T::maxLetters_>, FieldGetter<&T::maxLetters_>},
+    {kSetTextInputNumbersOnly, "TextInputNumbersOnly", P, 0, {kValueBool}, FlagSetter<&T::textInputFlags_, kNumbersOnly>, FlagGetter<&T::textInputFlags_, kNumbersOnly>},
+    {kSetUseStandardTextInputFocusHilite, "UseStandardTextInputFocusHilite", P, 0, {kValueBool}, FlagSetter<&T::windowFlags_, kWindowFocusHilite>, FlagGetter<&T::windowFlags_, kWindowFocusHilite>},
+    {kSetUseStandardTextInputOverHilite, "UseStandardTextInputOverHilite", P, 0, {kValueBool}, FlagSetter<&T::windowFlags_, kWindowOverHilite>, FlagGetter<&T::windowFlags_, kWindowOverHilite>},
+    {kSetUseStandardTextInputHilitSound, "UseStandardTextInputHilitSound", P, 0, {kValueBool}, FlagSetter<&T::textInputFlags_, kHiliteSound>, FlagGetter<&T::textInputFlags_, kHiliteSound>},
+    {kSetUseStandardTextInputActionSound, "UseStandardTextInputActionSound", P, 0, {kValueBool}, FlagSetter<&T::textInputFlags_, kActionSound>, FlagGetter<&T::textInputFlags_, kActionSound>},
 };
 
 std::span<const CommandEntry<TextInput>> TextInput::Commands() { return kCommands; }
@@ -147,35 +145,9 @@ bool TextInput::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the TextInput's commands (docs/COMMANDS.md).
-constexpr CommandDoc kTextInputDocs[] = {
-    {16500, "The font of the typed text; nothing typed shows without one (loaded with the resources).", "resource name; default empty"},
-    {16502, "The colour of the typed text.", "colour; default 1, 1, 1, 1"},
-    {16504, "Extra space between lines of the typed text.", "screen units; default 1"},
-    {16506, "Extra space between letters of the typed text.", "screen units; default 1"},
-    {16508, "The text typed so far; scripts read it here.", "text; default empty"},
-    {16510, "The most letters the field takes.", "letters; default 64"},
-    {16512, "Kept and saved; the field takes any letter.", "on or off; default off"},
-    {16514, "On: the skin's highlight frames the field while it has the focus.", "on or off; default off"},
-    {16516, "On: the highlight frames it at half strength under the pointer.", "on or off; default off"},
-    {16518, "Kept and saved.", "on or off; default off"},
-    {16520, "Kept and saved.", "on or off; default off"},
-};
-
-constexpr TypeDoc kTextInputType = {
-    .classId = kClassTextInput,
-    .baseClassId = kClassWindow,
-    .about = "A line of text the player types while the field has the focus in its window, shown with a blinking "
-             "bar; Backspace deletes. Its window text is a label left of it. It registers with the top-level "
-             "Window above it, like a Button.",
-    .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
-    .events = "The widget events of its window (OnWindowFocus, OnWindowKillFocus).",
-    .commands = kTextInputDocs,
-};
-
 void RegisterTextInputCommands() {
   RegisterCommandTable<TextInput>(BuildCommandRegistry(), kClassTextInput, TextInput::Commands());
-  BuildCommandRegistry().Describe(kTextInputType);
+  DescribeTextInput();
   GetObjectFactory().RegisterType<TextInput>(kClassTextInput);
 }
 

@@ -16,6 +16,33 @@ namespace tge {
 
 class TextInput : public Window {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetTextInputFont = 16500,
+    kGetTextInputFont = 16501,
+    kSetTextInputColor = 16502,
+    kGetTextInputColor = 16503,
+    kSetTextInputLineSpace = 16504,
+    kGetTextInputLineSpace = 16505,
+    kSetTextInputLetterSpace = 16506,
+    kGetTextInputLetterSpace = 16507,
+    kSetTextInputText = 16508,
+    kGetTextInputText = 16509,
+    kSetTextInputMaxLetters = 16510,
+    kGetTextInputMaxLetters = 16511,
+    kSetTextInputNumbersOnly = 16512,
+    kGetTextInputNumbersOnly = 16513,
+    kSetUseStandardTextInputFocusHilite = 16514,
+    kGetUseStandardTextInputFocusHilite = 16515,
+    kSetUseStandardTextInputOverHilite = 16516,
+    kGetUseStandardTextInputOverHilite = 16517,
+    kSetUseStandardTextInputHilitSound = 16518,
+    kGetUseStandardTextInputHilitSound = 16519,
+    kSetUseStandardTextInputActionSound = 16520,
+    kGetUseStandardTextInputActionSound = 16521,
+  };
+
   static std::span<const CommandEntry<TextInput>> Commands();
   static const CommandEntry<TextInput> kCommands[];
 
@@ -56,5 +83,7 @@ class TextInput : public Window {
 };
 
 void RegisterTextInputCommands();
+// Hands the type's reference text (TextInputDocs.cpp) to the registry.
+void DescribeTextInput();
 
 }  // namespace tge

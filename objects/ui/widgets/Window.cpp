@@ -18,13 +18,6 @@
 namespace tge {
 namespace {
 
-constexpr auto P = CommandKind::kProperty;
-constexpr auto C = CommandKind::kCommand;
-constexpr auto E = CommandKind::kEvent;
-
-constexpr std::uint32_t kCommandWindowAdjustSize = 6528;
-constexpr std::uint32_t kCommandWindowSprite = 6542;
-
 constexpr std::uint32_t kFirstVersionWithNames = 31;
 constexpr std::uint32_t kFirstVersionWithForeColor = 47;
 constexpr std::uint32_t kFirstVersionWithTextLayout = 50;
@@ -41,54 +34,54 @@ std::uint32_t AlignmentValue(std::uint32_t bits, std::uint32_t centre, std::uint
 // clang-format off
 using W = Window;
 constexpr CommandEntry<Window> Window::kCommands[] = {
-    {6500, "WindowText", P, 0, {kValueString}, Member<&W::SetTextCommand>, FieldGetter<&W::text_>},
-    {6502, "WindowEnableTextTranslation", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowTextTranslation>, FlagGetter<&W::windowFlags_, kWindowTextTranslation>},
-    {6504, "WindowStyle", P, 0, {kValueInt}, Member<&W::SetStyleCommand>, FieldGetter<&W::style_>},
-    {6506, "WindowWidth", P, 0, {kValueFloat}, Member<&W::SetLayoutField<&W::width_>>, FieldGetter<&W::width_>},
-    {6508, "WindowHeight", P, 0, {kValueFloat}, Member<&W::SetLayoutField<&W::height_>>, FieldGetter<&W::height_>},
-    {6510, "WindowAlignX", P, 0, {kValueDword}, Member<&W::SetAlignXCommand>, Member<&W::GetAlignXCommand>},
-    {6512, "WindowAlignY", P, 0, {kValueDword}, Member<&W::SetAlignYCommand>, Member<&W::GetAlignYCommand>},
-    {6514, "WindowMarginX", P, 0, {kValueFloat}, Member<&W::SetLayoutField<&W::marginX_>>, FieldGetter<&W::marginX_>},
-    {6516, "WindowMarginY", P, 0, {kValueFloat}, Member<&W::SetLayoutField<&W::marginY_>>, FieldGetter<&W::marginY_>},
-    {6518, "WindowFullscreen", P, 0, {kValueBool}, Member<&W::SetFullscreenCommand>, FlagGetter<&W::windowFlags_, kWindowFullscreen>},
-    {6520, "WindowUseSystemSprite", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowUseSystemSprite>, FlagGetter<&W::windowFlags_, kWindowUseSystemSprite>},
-    {6522, "WindowUseSystemBackColor", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowUseSystemBackColor>, FlagGetter<&W::windowFlags_, kWindowUseSystemBackColor>},
-    {6524, "WindowUseSystemForeColor", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowUseSystemForeColor>, FlagGetter<&W::windowFlags_, kWindowUseSystemForeColor>},
-    {6526, "WindowUseSystemFont", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowUseSystemFont>, FlagGetter<&W::windowFlags_, kWindowUseSystemFont>},
-    {6528, "WindowAdjustSize", P, 0, {kValueBool}, Member<&W::SetAdjustSizeCommand>, FlagGetter<&W::windowFlags_, kWindowAdjustSize>},
-    {6530, "WindowEnable", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowEnable>, FlagGetter<&W::windowFlags_, kWindowEnable>},
-    {6532, "WindowDefaultFocus", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowDefaultFocus>, FlagGetter<&W::windowFlags_, kWindowDefaultFocus>},
-    {6534, "WindowAlignToScreen", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowAlignToScreen>, FlagGetter<&W::windowFlags_, kWindowAlignToScreen>},
-    {6536, "WindowMainWindow", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowMainWindow>, FlagGetter<&W::windowFlags_, kWindowMainWindow>},
-    {6538, "WindowCustomCursor", P, 0, {kValueString}, FieldSetter<&W::customCursorName_>, FieldGetter<&W::customCursorName_>},
-    {6540, "WindowLocalCursorSpace", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowLocalCursorSpace>, FlagGetter<&W::windowFlags_, kWindowLocalCursorSpace>},
-    {6542, "WindowSprite", P, 0, {kValueString}, Member<&W::SetSpriteCommand>, FieldGetter<&W::spriteName_>},
-    {6544, "WindowFont", P, 0, {kValueString}, Member<&W::SetFontCommand>, FieldGetter<&W::fontName_>},
-    {6546, "WindowLineSpace", P, 0, {kValueFloat}, FieldSetter<&W::lineSpace_>, FieldGetter<&W::lineSpace_>},
-    {6548, "WindowLetterSpace", P, 0, {kValueFloat}, FieldSetter<&W::letterSpace_>, FieldGetter<&W::letterSpace_>},
-    {6550, "WindowTextMarginX", P, 0, {kValueFloat}, Member<&W::SetLayoutField<&W::textMarginX_>>, FieldGetter<&W::textMarginX_>},
-    {6552, "WindowTextMarginY", P, 0, {kValueFloat}, Member<&W::SetLayoutField<&W::textMarginY_>>, FieldGetter<&W::textMarginY_>},
-    {6554, "WindowBackColor", P, 0, {kValueColor}, FieldSetter<&W::backColor_>, FieldGetter<&W::backColor_>},
-    {6556, "WindowForeColor", P, 0, {kValueColor}, FieldSetter<&W::foreColor_>, FieldGetter<&W::foreColor_>},
-    {6558, "SetWindowFocus", C, 0, {}, Member<&W::SetWindowFocusCommand>},
-    {6559, "OnWindowFocus", E, 0, {}},
-    {6560, "OnWindowKillFocus", E, 0, {}},
-    {6561, "OnWindowInputOk", E, 0, {}},
-    {6562, "OnWindowInputCancel", E, 0, {}},
-    {6563, "OnWindowInputLeft", E, 0, {}},
-    {6564, "OnWindowInputRight", E, 0, {}},
-    {6565, "OnWindowInputUp", E, 0, {}},
-    {6566, "OnWindowInputDown", E, 0, {}},
-    {6567, "OnWindowInputButtonStart", E, 0, {}},
-    {6568, "OnWindowInputButtonSelect", E, 0, {}},
-    {6569, "OnWindowInputButtonL1", E, 0, {}},
-    {6570, "OnWindowInputButtonL2", E, 0, {}},
-    {6571, "OnWindowInputButtonR1", E, 0, {}},
-    {6572, "OnWindowInputButtonR2", E, 0, {}},
-    {6573, "OnWindowInputButtonTriangle", E, 0, {}},
-    {6574, "OnWindowInputButtonCircle", E, 0, {}},
-    {6575, "OnWindowInputButtonCross", E, 0, {}},
-    {6576, "OnWindowInputButtonSquare", E, 0, {}},
+    {kSetWindowText, "WindowText", P, 0, {kValueString}, Member<&W::SetTextCommand>, FieldGetter<&W::text_>},
+    {kSetWindowEnableTextTranslation, "WindowEnableTextTranslation", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowTextTranslation>, FlagGetter<&W::windowFlags_, kWindowTextTranslation>},
+    {kSetWindowStyle, "WindowStyle", P, 0, {kValueInt}, Member<&W::SetStyleCommand>, FieldGetter<&W::style_>},
+    {kSetWindowWidth, "WindowWidth", P, 0, {kValueFloat}, Member<&W::SetLayoutField<&W::width_>>, FieldGetter<&W::width_>},
+    {kSetWindowHeight, "WindowHeight", P, 0, {kValueFloat}, Member<&W::SetLayoutField<&W::height_>>, FieldGetter<&W::height_>},
+    {kSetWindowAlignX, "WindowAlignX", P, 0, {kValueDword}, Member<&W::SetAlignXCommand>, Member<&W::GetAlignXCommand>},
+    {kSetWindowAlignY, "WindowAlignY", P, 0, {kValueDword}, Member<&W::SetAlignYCommand>, Member<&W::GetAlignYCommand>},
+    {kSetWindowMarginX, "WindowMarginX", P, 0, {kValueFloat}, Member<&W::SetLayoutField<&W::marginX_>>, FieldGetter<&W::marginX_>},
+    {kSetWindowMarginY, "WindowMarginY", P, 0, {kValueFloat}, Member<&W::SetLayoutField<&W::marginY_>>, FieldGetter<&W::marginY_>},
+    {kSetWindowFullscreen, "WindowFullscreen", P, 0, {kValueBool}, Member<&W::SetFullscreenCommand>, FlagGetter<&W::windowFlags_, kWindowFullscreen>},
+    {kSetWindowUseSystemSprite, "WindowUseSystemSprite", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowUseSystemSprite>, FlagGetter<&W::windowFlags_, kWindowUseSystemSprite>},
+    {kSetWindowUseSystemBackColor, "WindowUseSystemBackColor", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowUseSystemBackColor>, FlagGetter<&W::windowFlags_, kWindowUseSystemBackColor>},
+    {kSetWindowUseSystemForeColor, "WindowUseSystemForeColor", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowUseSystemForeColor>, FlagGetter<&W::windowFlags_, kWindowUseSystemForeColor>},
+    {kSetWindowUseSystemFont, "WindowUseSystemFont", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowUseSystemFont>, FlagGetter<&W::windowFlags_, kWindowUseSystemFont>},
+    {kSetWindowAdjustSize, "WindowAdjustSize", P, 0, {kValueBool}, Member<&W::SetAdjustSizeCommand>, FlagGetter<&W::windowFlags_, kWindowAdjustSize>},
+    {kSetWindowEnable, "WindowEnable", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowEnable>, FlagGetter<&W::windowFlags_, kWindowEnable>},
+    {kSetWindowDefaultFocus, "WindowDefaultFocus", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowDefaultFocus>, FlagGetter<&W::windowFlags_, kWindowDefaultFocus>},
+    {kSetWindowAlignToScreen, "WindowAlignToScreen", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowAlignToScreen>, FlagGetter<&W::windowFlags_, kWindowAlignToScreen>},
+    {kSetWindowMainWindow, "WindowMainWindow", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowMainWindow>, FlagGetter<&W::windowFlags_, kWindowMainWindow>},
+    {kSetWindowCustomCursor, "WindowCustomCursor", P, 0, {kValueString}, FieldSetter<&W::customCursorName_>, FieldGetter<&W::customCursorName_>},
+    {kSetWindowLocalCursorSpace, "WindowLocalCursorSpace", P, 0, {kValueBool}, FlagSetter<&W::windowFlags_, kWindowLocalCursorSpace>, FlagGetter<&W::windowFlags_, kWindowLocalCursorSpace>},
+    {kSetWindowSprite, "WindowSprite", P, 0, {kValueString}, Member<&W::SetSpriteCommand>, FieldGetter<&W::spriteName_>},
+    {kSetWindowFont, "WindowFont", P, 0, {kValueString}, Member<&W::SetFontCommand>, FieldGetter<&W::fontName_>},
+    {kSetWindowLineSpace, "WindowLineSpace", P, 0, {kValueFloat}, FieldSetter<&W::lineSpace_>, FieldGetter<&W::lineSpace_>},
+    {kSetWindowLetterSpace, "WindowLetterSpace", P, 0, {kValueFloat}, FieldSetter<&W::letterSpace_>, FieldGetter<&W::letterSpace_>},
+    {kSetWindowTextMarginX, "WindowTextMarginX", P, 0, {kValueFloat}, Member<&W::SetLayoutField<&W::textMarginX_>>, FieldGetter<&W::textMarginX_>},
+    {kSetWindowTextMarginY, "WindowTextMarginY", P, 0, {kValueFloat}, Member<&W::SetLayoutField<&W::textMarginY_>>, FieldGetter<&W::textMarginY_>},
+    {kSetWindowBackColor, "WindowBackColor", P, 0, {kValueColor}, FieldSetter<&W::backColor_>, FieldGetter<&W::backColor_>},
+    {kSetWindowForeColor, "WindowForeColor", P, 0, {kValueColor}, FieldSetter<&W::foreColor_>, FieldGetter<&W::foreColor_>},
+    {kSetWindowFocus, "SetWindowFocus", C, 0, {}, Member<&W::SetWindowFocusCommand>},
+    {kOnWindowFocus, "OnWindowFocus", E, 0, {}},
+    {kOnWindowKillFocus, "OnWindowKillFocus", E, 0, {}},
+    {kOnWindowInputOk, "OnWindowInputOk", E, 0, {}},
+    {kOnWindowInputCancel, "OnWindowInputCancel", E, 0, {}},
+    {kOnWindowInputLeft, "OnWindowInputLeft", E, 0, {}},
+    {kOnWindowInputRight, "OnWindowInputRight", E, 0, {}},
+    {kOnWindowInputUp, "OnWindowInputUp", E, 0, {}},
+    {kOnWindowInputDown, "OnWindowInputDown", E, 0, {}},
+    {kOnWindowInputButtonStart, "OnWindowInputButtonStart", E, 0, {}},
+    {kOnWindowInputButtonSelect, "OnWindowInputButtonSelect", E, 0, {}},
+    {kOnWindowInputButtonL1, "OnWindowInputButtonL1", E, 0, {}},
+    {kOnWindowInputButtonL2, "OnWindowInputButtonL2", E, 0, {}},
+    {kOnWindowInputButtonR1, "OnWindowInputButtonR1", E, 0, {}},
+    {kOnWindowInputButtonR2, "OnWindowInputButtonR2", E, 0, {}},
+    {kOnWindowInputButtonTriangle, "OnWindowInputButtonTriangle", E, 0, {}},
+    {kOnWindowInputButtonCircle, "OnWindowInputButtonCircle", E, 0, {}},
+    {kOnWindowInputButtonCross, "OnWindowInputButtonCross", E, 0, {}},
+    {kOnWindowInputButtonSquare, "OnWindowInputButtonSquare", E, 0, {}},
 };
 
 std::span<const CommandEntry<Window>> Window::Commands() { return kCommands; }
@@ -192,7 +185,7 @@ int Window::SetFullscreenCommand(CommandArgs args) {
   height_ = on ? 600.0f : 200.0f;
   SetWindowFlag(kWindowMainWindow | kWindowAdjustSize, on);
   std::int32_t adjust = on ? 1 : 0;
-  ExecuteCommand(kCommandWindowAdjustSize, &adjust);
+  ExecuteCommand(Window::kSetWindowAdjustSize, &adjust);
   return 1;
 }
 
@@ -237,7 +230,7 @@ void Window::SetWidth(float width) {
 
 void Window::SetSpriteFromResource(Resource* resource) {
   std::string name = resource ? resource->GetName() : std::string();
-  ExecuteCommand(kCommandWindowSprite, &name);
+  ExecuteCommand(Window::kSetWindowSprite, &name);
 }
 
 int Window::SetWindowFocusCommand(CommandArgs) {
@@ -350,88 +343,9 @@ bool Window::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Window's commands (docs/COMMANDS.md).
-constexpr const char* kWindowOff = "on or off; default off";
-constexpr const char* kWindowOn = "on or off; default on";
-
-constexpr CommandDoc kWindowDocs[] = {
-    {6500, "The line of text the window draws (with WindowFont or WindowUseSystemFont); with text translation on it is a path into the text database, replaced at start.", "text; default empty"},
-    {6502, "On: at start WindowText is looked up in the game's text database and replaced by its entry.", kWindowOn},
-    {6504, "A size preset: 1, 2 or 3 make the window 800 x 600, 10, 11 or 12 make it 400 x 300.", "code; default 0"},
-    {6506, "The window's width before its scale.", "screen units (an 800 x 600 screen); default 256"},
-    {6508, "The window's height before its scale.", "screen units; default 256"},
-    {6510, "Horizontal alignment (values below): which point of the window its position gives, or with WindowAlignToScreen which screen edge it keeps to; also aligns its text.", "0 to 2, kept within; default 0 (left)"},
-    {6512, "Vertical alignment (values below), as WindowAlignX.", "0 to 2, kept within; default 0 (top)"},
-    {6514, "With WindowAlignToScreen, the distance from the screen's left or right edge.", "screen units; default 0"},
-    {6516, "With WindowAlignToScreen, the distance from the screen's top or bottom edge.", "screen units; default 0"},
-    {6518, "On: the window is 800 x 600 and scales to the screen (WindowMainWindow and WindowAdjustSize on). Off: 300 x 200, both off.", kWindowOff},
-    {6520, "On: the window's backdrop is the skin's sprite for its type (the engine's UIWindowBgSprite, UIButtonBgSprite and so on) in place of WindowSprite.", kWindowOff},
-    {6522, "On: the backdrop is tinted with the skin's UIWindowBgColor in place of WindowBackColor.", kWindowOff},
-    {6524, "On: the text is drawn in the skin's UIWindowBgColor in place of WindowForeColor.", kWindowOff},
-    {6526, "On: the text is drawn in the skin's font (the engine's UIWindowFont) in place of WindowFont.", kWindowOff},
-    {6528, "On: the window is scaled by the screen's size over 800 x 600, so a layout made for 800 x 600 fills any screen.", kWindowOff},
-    {6530, "Off: a widget ignores input, cannot take the focus and is drawn at half strength.", kWindowOn},
-    {6532, "On: this widget takes the focus first when its window gets the focus.", kWindowOff},
-    {6534, "On: alignment and margins place the window against the screen's edges (its position's x and y are then worked out; z stays).", kWindowOff},
-    {6536, "Marks a main (full-screen) window; kept and saved, set and cleared by WindowFullscreen.", kWindowOff},
-    {6538, "A material the pointer is drawn with over this window.", "resource name; default empty"},
-    {6540, "On: the window keeps a pointer of its own, moved by the mouse and held inside its rectangle.", kWindowOff},
-    {6542, "The material drawn as the window's backdrop, stretched over its rectangle; nothing is drawn without one (unless WindowUseSystemSprite).", "resource name; default empty (none)"},
-    {6544, "The font of the window's text; no text is drawn without one (unless WindowUseSystemFont).", "resource name; default empty (none)"},
-    {6546, "Extra space between lines of the text.", "screen units; default 0"},
-    {6548, "Extra space between letters of the text.", "screen units; default 0"},
-    {6550, "How far the text stands in from the window's left or right edge.", "screen units; default 0"},
-    {6552, "How far the text stands in from the window's top or bottom edge.", "screen units; default 0"},
-    {6554, "The tint of the backdrop; its alpha fades it.", "colour; default 1, 1, 1, 1"},
-    {6556, "The colour of the text.", "colour; default 1, 1, 1, 1"},
-    {6558, "Gives this window (or this widget, inside its window) the input focus; only while WindowEnable is on. A menu calls it on its window at start so keys and pad reach it."},
-    {6559, "Raised on a window or widget that gains the focus."},
-    {6560, "Raised on a window or widget that loses the focus."},
-    {6561, "Raised on the focus window when Ok (Return or the left mouse button) is released."},
-    {6562, "Raised on the focus window when Cancel (the right mouse button) is released."},
-    {6563, "Raised on the focus window when the Left arrow is released."},
-    {6564, "Raised on the focus window when the Right arrow is released."},
-    {6565, "Raised on the focus window when the Up arrow is released."},
-    {6566, "Raised on the focus window when the Down arrow is released."},
-    {6567, "Raised on the focus window when the pad's Start, or Escape, is released."},
-    {6568, "Raised on the focus window when the pad's Select (Back) is released."},
-    {6569, "Raised on the focus window when the pad's L1 is released."},
-    {6570, "Raised on the focus window when the pad's L2 is released."},
-    {6571, "Raised on the focus window when the pad's R1 is released."},
-    {6572, "Raised on the focus window when the pad's R2 is released."},
-    {6573, "Raised on the focus window when the pad's Triangle (Y) is released."},
-    {6574, "Raised on the focus window when the pad's Circle (B) is released."},
-    {6575, "Raised on the focus window when the pad's Cross (A) is released."},
-    {6576, "Raised on the focus window when the pad's Square (X) is released."},
-};
-
-constexpr ValueDoc kWindowValues[] = {
-    {6510, "0", "left: the position is the left edge (or the window keeps to the screen's left)"},
-    {6510, "1", "centre: the position is the middle (or the window is centred on the screen)"},
-    {6510, "2", "right: the position is the right edge (or the window keeps to the screen's right)"},
-    {6512, "0", "top"},
-    {6512, "1", "centre"},
-    {6512, "2", "bottom"},
-};
-
-constexpr TypeDoc kWindowType = {
-    .classId = kClassWindow,
-    .baseClassId = kClassObject,
-    .about = "A rectangle on the screen with a backdrop and a line of text, and the base of every widget (Sprite, "
-             "Text, Button, ListBox, Slider, CheckBox, TextInput and the rest). Its position is in screen units of an "
-             "800 x 600 screen from the top left, and its z is its screen depth: see GAME_RULES.md for the drawing "
-             "order. A Window placed under a World is a top-level window: it holds the focus and the widgets below "
-             "it; widgets take its input.",
-    .initialize = "Gives the window its own transform and places it at (0, 0, 1). Not needed: set the position.",
-    .events = "OnWindowFocus, OnWindowKillFocus and the OnWindowInput events of the keys and pad buttons released "
-              "while it has the focus.",
-    .commands = kWindowDocs,
-    .values = kWindowValues,
-};
-
 void RegisterWindowCommands() {
   RegisterCommandTable<Window>(BuildCommandRegistry(), kClassWindow, Window::Commands());
-  BuildCommandRegistry().Describe(kWindowType);
+  DescribeWindow();
   GetObjectFactory().RegisterType<Window>(kClassWindow);
 }
 

@@ -86,6 +86,88 @@ struct ScreenRect {
 
 class Window : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetWindowText = 6500,
+    kGetWindowText = 6501,
+    kSetWindowEnableTextTranslation = 6502,
+    kGetWindowEnableTextTranslation = 6503,
+    kSetWindowStyle = 6504,
+    kGetWindowStyle = 6505,
+    kSetWindowWidth = 6506,
+    kGetWindowWidth = 6507,
+    kSetWindowHeight = 6508,
+    kGetWindowHeight = 6509,
+    kSetWindowAlignX = 6510,
+    kGetWindowAlignX = 6511,
+    kSetWindowAlignY = 6512,
+    kGetWindowAlignY = 6513,
+    kSetWindowMarginX = 6514,
+    kGetWindowMarginX = 6515,
+    kSetWindowMarginY = 6516,
+    kGetWindowMarginY = 6517,
+    kSetWindowFullscreen = 6518,
+    kGetWindowFullscreen = 6519,
+    kSetWindowUseSystemSprite = 6520,
+    kGetWindowUseSystemSprite = 6521,
+    kSetWindowUseSystemBackColor = 6522,
+    kGetWindowUseSystemBackColor = 6523,
+    kSetWindowUseSystemForeColor = 6524,
+    kGetWindowUseSystemForeColor = 6525,
+    kSetWindowUseSystemFont = 6526,
+    kGetWindowUseSystemFont = 6527,
+    kSetWindowAdjustSize = 6528,
+    kGetWindowAdjustSize = 6529,
+    kSetWindowEnable = 6530,
+    kGetWindowEnable = 6531,
+    kSetWindowDefaultFocus = 6532,
+    kGetWindowDefaultFocus = 6533,
+    kSetWindowAlignToScreen = 6534,
+    kGetWindowAlignToScreen = 6535,
+    kSetWindowMainWindow = 6536,
+    kGetWindowMainWindow = 6537,
+    kSetWindowCustomCursor = 6538,
+    kGetWindowCustomCursor = 6539,
+    kSetWindowLocalCursorSpace = 6540,
+    kGetWindowLocalCursorSpace = 6541,
+    kSetWindowSprite = 6542,
+    kGetWindowSprite = 6543,
+    kSetWindowFont = 6544,
+    kGetWindowFont = 6545,
+    kSetWindowLineSpace = 6546,
+    kGetWindowLineSpace = 6547,
+    kSetWindowLetterSpace = 6548,
+    kGetWindowLetterSpace = 6549,
+    kSetWindowTextMarginX = 6550,
+    kGetWindowTextMarginX = 6551,
+    kSetWindowTextMarginY = 6552,
+    kGetWindowTextMarginY = 6553,
+    kSetWindowBackColor = 6554,
+    kGetWindowBackColor = 6555,
+    kSetWindowForeColor = 6556,
+    kGetWindowForeColor = 6557,
+    kSetWindowFocus = 6558,
+    kOnWindowFocus = 6559,
+    kOnWindowKillFocus = 6560,
+    kOnWindowInputOk = 6561,
+    kOnWindowInputCancel = 6562,
+    kOnWindowInputLeft = 6563,
+    kOnWindowInputRight = 6564,
+    kOnWindowInputUp = 6565,
+    kOnWindowInputDown = 6566,
+    kOnWindowInputButtonStart = 6567,
+    kOnWindowInputButtonSelect = 6568,
+    kOnWindowInputButtonL1 = 6569,
+    kOnWindowInputButtonL2 = 6570,
+    kOnWindowInputButtonR1 = 6571,
+    kOnWindowInputButtonR2 = 6572,
+    kOnWindowInputButtonTriangle = 6573,
+    kOnWindowInputButtonCircle = 6574,
+    kOnWindowInputButtonCross = 6575,
+    kOnWindowInputButtonSquare = 6576,
+  };
+
   static std::span<const CommandEntry<Window>> Commands();
   static const CommandEntry<Window> kCommands[];
 
@@ -243,5 +325,7 @@ class Window : public Object {
 };
 
 void RegisterWindowCommands();
+// Hands the type's reference text (WindowDocs.cpp) to the registry.
+void DescribeWindow();
 
 }  // namespace tge

@@ -11,10 +11,6 @@
 namespace tge::scripttest {
 namespace {
 
-constexpr std::uint32_t kCreateChangeScript = 12006;
-constexpr std::uint32_t kSetValueText = 12038;
-constexpr std::uint32_t kGetValueText = 12039;
-
 Bytes Save(Object& object) {
   Bytes buffer(8192);
   SerializeStream stream;
@@ -61,7 +57,7 @@ class DataTest : public ScriptTest {
   std::uint32_t GetUInt(const std::string& name) {
     ArgumentBlock block;
     block.PushText128(name).Push(std::uint32_t{0xDEAD});
-    data->ExecuteCommand(12017, block.Data());
+    data->ExecuteCommand(Data::kGetDataUInt, block.Data());
     return block.Args().Get<std::uint32_t>(128);
   }
 
@@ -74,7 +70,7 @@ class DataTest : public ScriptTest {
 
   std::string ValueText() {
     std::string text = "stale";
-    data->ExecuteCommand(kGetValueText, &text);
+    data->ExecuteCommand(Data::kUnnamed12039, &text);
     return text;
   }
 
@@ -118,7 +114,7 @@ TEST_F(DataTest, TypeAndSelection) {
   ASSERT_EQ(data->GetEntries().size(), 1u);
   EXPECT_EQ(data->GetEntries()[0].name, "Vector3");
   std::uint32_t position = 99;
-  data->ExecuteCommand(12010, &position);
+  data->ExecuteCommand(Data::kGetDataType, &position);
   EXPECT_EQ(position, 4u);
 
   On("this.SetDataType(10);");  // a Matrix4 keeps to the 16 value bytes
@@ -131,16 +127,16 @@ TEST_F(DataTest, TypeAndSelection) {
   ASSERT_EQ(data->GetEntries().size(), 1u);
   EXPECT_EQ(data->GetEntries()[0].name, "Matrix4");
   std::string name = "kept";
-  data->ExecuteCommand(12008, &name);  // GetDataName
+  data->ExecuteCommand(Data::kGetDataName, &name);  // GetDataName
   EXPECT_EQ(name, "Matrix4");  // DeleteData selected the first entry
-  data->ExecuteCommand(kCreateChangeScript, nullptr);
+  data->ExecuteCommand(Data::kUnnamed12006, nullptr);
   ASSERT_NE(data->GetScripts(), nullptr);
   EXPECT_EQ(data->GetScripts()->back().name, "Matrix4");
   EXPECT_EQ(data->GetScripts()->back().flags, kScriptEntryRecord);
 
   std::vector<std::string> names;
   On("this.AddData();");
-  data->ExecuteCommand(12004, &names);
+  data->ExecuteCommand(Data::kGetDataList, &names);
   EXPECT_EQ(names, (std::vector<std::string>{"Matrix4", "Float"}));
   On("this.SetDataList(0); this.DeleteData(); this.DeleteData();");
   EXPECT_TRUE(data->GetEntries().empty());
@@ -150,11 +146,11 @@ TEST_F(DataTest, TypeAndSelection) {
 TEST_F(DataTest, ValuesAsText) {
   std::string text = "42";
   On("this.AddData(); this.SetDataType(2);");
-  data->ExecuteCommand(kSetValueText, &text);
+  data->ExecuteCommand(Data::kUnnamed12038, &text);
   EXPECT_EQ(ValueText(), "42");
   On("this.SetDataType(3);");
   text = "1.5";
-  data->ExecuteCommand(kSetValueText, &text);
+  data->ExecuteCommand(Data::kUnnamed12038, &text);
   EXPECT_EQ(ValueText(), "1.500000");
   On("this.SetDataType(16);");
   EXPECT_EQ(ValueText(), "");

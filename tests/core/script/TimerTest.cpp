@@ -68,7 +68,7 @@ class TimerTest : public test::WorldTest {
 
   std::vector<std::string> KeyList() {
     std::vector<std::string> names;
-    timer->ExecuteCommand(10004, &names);
+    timer->ExecuteCommand(Timer::kGetTimerKeyList, &names);
     return names;
   }
 
@@ -162,7 +162,7 @@ TEST_F(TimerTest, StopStartAndTheActionSteps) {
   RunFor(0.6);
   EXPECT_EQ(Logged(), (std::vector<float>{1, 2}));
   float inverse = 0;
-  timer->ExecuteCommand(10024, &inverse);
+  timer->ExecuteCommand(Timer::kGetTimerInverseTime, &inverse);
   EXPECT_NEAR(inverse, 2.0f - timer->GetTimerTime(), 1e-4f);
   On("this.TimerStop();");
   RunFor(3);
@@ -198,11 +198,11 @@ TEST_F(TimerTest, KeyEditingKeepsRecordsBesideKeys) {
   EXPECT_EQ(KeyList(), (std::vector<std::string>{"Close <2.00>"}));
   ASSERT_EQ(timer->GetScripts()->size(), 2u);
   std::string name = "kept";
-  timer->ExecuteCommand(10009, &name);  // no key selected after a delete
+  timer->ExecuteCommand(Timer::kGetTimerKeyName, &name);  // no key selected after a delete
   EXPECT_EQ(name, "kept");
 
   std::uint32_t badIndex = 40;
-  timer->ExecuteCommand(10012, &badIndex);
+  timer->ExecuteCommand(Timer::kTimerKeyCallback, &badIndex);
   RunFor(0.1);
   EXPECT_TRUE(Logged().empty());
 }
@@ -233,7 +233,7 @@ TEST_F(TimerTest, SaveLoadRoundTripIsNeverRunning) {
   ASSERT_EQ(copy.GetKeys().size(), 2u);
   EXPECT_EQ(copy.GetKeys()[1].time, 1.5f);
   float eventTime = 0;
-  copy.ExecuteCommand(10020, &eventTime);
+  copy.ExecuteCommand(Timer::kGetTimerEventTime, &eventTime);
   EXPECT_EQ(eventTime, 0.3f);
 
   // Loading over the running timer cancels its calls.

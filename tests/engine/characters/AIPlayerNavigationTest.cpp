@@ -10,6 +10,7 @@
 #include "core/WorldPhysicsHooks.h"
 #include "objects/gameplay/props/Door.h"
 #include "tests/engine/characters/CharacterFixture.h"
+#include "objects/gameplay/characters/AIPlayer.h"
 
 namespace tge::test {
 namespace {
@@ -75,8 +76,8 @@ TEST_F(AIPlayerNavigationTest, AnAIRunsRoundTheWallThroughTheDoorwayItOpensToATa
   GetWorldPhysicsHooks()->JoinSpaces(engine->GetEngineWorld());
   ASSERT_EQ(target.GetSpace(), &east);
   Object* goal = &target;
-  ai.ExecuteCommand(15048, &goal);
-  ai.ExecuteCommand(15063, nullptr);
+  ai.ExecuteCommand(AIPlayer::kAIPlayerBeginTaskRunTo, &goal);
+  ai.ExecuteCommand(AIPlayer::kAIPlayerInsertTaskLast, nullptr);
 
   bool crossedWall = false;
   for (int frame = 0; frame < 20 * 60 && !ai.GetTaskList(0).empty(); ++frame) {

@@ -8,6 +8,7 @@
 #include "objects/gameplay/characters/Horse.h"
 #include "objects/gameplay/world/HitMessage.h"
 #include "tests/engine/characters/CharacterFixture.h"
+#include "objects/gameplay/characters/AIPlayer.h"
 
 namespace tge::test {
 namespace {
@@ -111,11 +112,11 @@ TEST_F(AIPlayerTaskTest, TaskTimesFollowTheAnimationOrAreInfinite) {
   BeginIdle(ai, 0);
   Send(ai, kInsertLast);
   EXPECT_FLOAT_EQ(ai.GetTaskList(0).front().time, 1.2f);
-  Send(ai, 15064);
+  Send(ai, AIPlayer::kAIPlayerClearTaskList);
   BeginAnimation(ai, "Wave");
   Send(ai, kInsertLast);
   EXPECT_FLOAT_EQ(ai.GetTaskList(0).front().time, 1.0f);
-  Send(ai, 15064);
+  Send(ai, AIPlayer::kAIPlayerClearTaskList);
 
   BeginIdle(ai, 0);
   Send(ai, kTaskTimeInfinite);
@@ -279,8 +280,8 @@ TEST_F(AIPlayerTaskTest, HitsScaleByGroupAndBoneAndStopAtZeroHealth) {
     SCOPED_TRACE(c.what);
     AIPlayer& ai = Ready();
     Send(ai, kHealth, c.health);
-    Send(ai, 15079, 1u);
-    Send(ai, 15081, c.groupMul);
+    Send(ai, AIPlayer::kSetAIPlayerCurrentGroupDamage, 1u);
+    Send(ai, AIPlayer::kSetAIPlayerGroupDamageMul, c.groupMul);
     Bone& pelvis = *static_cast<Bone*>(ai.FindChildByName("Pelvis"));
     Send(pelvis, kBoneEnableDamage, 1);
     Send(pelvis, kBoneDamageMul, c.boneMul);

@@ -83,13 +83,13 @@ class CharacterFixture : public MotionFixture {
     SkinMesh& skin = AddOwn<SkinMesh>(ai, "Skin");
     for (const char* bone : {"Pelvis", "Foot", "HeadBone"}) AddOwn<Bone>(skin, bone);
     std::string skinName = "FigureSkin";
-    skin.ExecuteCommand(2500, &skinName);
+    skin.ExecuteCommand(SkinMesh::kSetSkinMesh, &skinName);
     for (const FigureAnimation& a : kAnimations) {
       std::string animation = a.name;
-      skin.ExecuteCommand(2509, &animation);
+      skin.ExecuteCommand(SkinMesh::kAddSkinMeshAnimation, &animation);
     }
     std::int32_t on = 1;
-    skin.ExecuteCommand(2545, &on);
+    skin.ExecuteCommand(SkinMesh::kSetSkinMeshAnimate, &on);
     return ai;
   }
 

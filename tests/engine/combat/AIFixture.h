@@ -126,16 +126,16 @@ class AITest : public CombatTest {
       Object& bone = *CreateObject(kClassBone, nullptr, skin, b.name);
       bone.SetInheritOrientation(false);
       bone.SetPosition(b.rest, false);
-      Send(bone, 1794, 1);  // takes damage
+      Send(bone, Bone::kSetBoneEnableDamage, 1);  // takes damage
     }
     std::string name = "Figure";
-    skin.ExecuteCommand(2500, &name);
+    skin.ExecuteCommand(SkinMesh::kSetSkinMesh, &name);
     for (const FigureAnimation& a : kFigureAnimations) {
       std::string n = a.name;
-      skin.ExecuteCommand(2509, &n);
+      skin.ExecuteCommand(SkinMesh::kAddSkinMeshAnimation, &n);
     }
-    Send(skin, 2545, 1);
-    Send(skin, 2537, 0);  // the names carry no figure prefix
+    Send(skin, SkinMesh::kSetSkinMeshAnimate, 1);
+    Send(skin, SkinMesh::kSetHasNamePrefix, 0);  // the names carry no figure prefix
     return skin;
   }
 

@@ -9,6 +9,9 @@
 #include "objects/gameplay/weapons/CombatSupport.h"
 #include "tests/engine/combat/AIFixture.h"
 #include "tests/support/ObjectRecordBytes.h"
+#include "objects/gameplay/weapons/Ammunition.h"
+#include "objects/gameplay/weapons/Weapon.h"
+#include "objects/gameplay/characters/AIPlayerFPS.h"
 
 namespace tge::test {
 namespace {
@@ -69,7 +72,7 @@ TEST_F(AIPlayerFPSTest, TheRecordRoundTripsAndOldFilesKeepDefaults) {
   Send(ai, kFightGroup, 6u);
   Send(ai, kCurrentGroupDamage, 4u);
   Send(ai, kGroupDamageMul, 2.5f);
-  Send(ai, 10785, 33.0f);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSDamage, 33.0f);
   ai.GetPhysics()->flags |= kPhysicsNotLockedInSpace;  // as after a load
   const std::int32_t physicsFlags = ai.GetPhysics()->flags;
   ai.GetPhysics()->flags &= ~kPhysicsNotLockedInSpace;
@@ -339,7 +342,7 @@ TEST_F(AIPlayerFPSTest, AShotHurtsWithoutPushingAndTurnsTheCharacterOnTheShooter
   weapon.Precalculate();
   Send(AmmunitionOf(weapon), 6022, kPropCollide);
   Send(AmmunitionOf(weapon), 6028, 0.25f);
-  Send(weapon, 5754, 0.0f);
+  Send(weapon, Weapon::kSetWeaponPrecision, 0.0f);
   weapon.SetHolder(&player);
   EXPECT_EQ(weapon.Fire(nullptr, nullptr, false), 1);
   EXPECT_FLOAT_EQ(ai.GetHealth(), 0.75f);
@@ -359,8 +362,8 @@ TEST_F(AIPlayerFPSTest, ASpearSticksInTheNearestBoneAndWoundsOnlyNearTheBody) {
     Frames(1);
     Object* bone = ai.GetSkinMesh()->FindChildByName(near);
     Ammunition& spear = Place<Ammunition>(*room, "Spear", bone->GetPositionWS() + Vector3{0, 0.1f, 0});
-    Send(spear, 6000, static_cast<std::uint32_t>(Ammunition::kSticking));
-    Send(spear, 6028, 0.4f);
+    Send(spear, Ammunition::kSetAmmunitionType, static_cast<std::uint32_t>(Ammunition::kSticking));
+    Send(spear, Ammunition::kSetAmmunitionDamage, 0.4f);
     spear.Precalculate();
     Take();
     EXPECT_EQ(spear.HandleContact(nullptr, ai.GetPhysics()->geometries[0].get(), nullptr, 0), 1);

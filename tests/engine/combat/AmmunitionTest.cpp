@@ -6,6 +6,8 @@
 #include "objects/gameplay/props/SimObject.h"
 #include "objects/gameplay/world/HitMessage.h"
 #include "tests/engine/combat/CombatFixture.h"
+#include "objects/gameplay/weapons/Ammunition.h"
+#include "objects/gameplay/weapons/Weapon.h"
 
 namespace tge::test {
 namespace {
@@ -47,11 +49,11 @@ class AmmunitionTest : public CombatTest {
   }
   Ammunition& Grenade(Object& parent, const Vector3& at) {
     Ammunition& grenade = Place<Ammunition>(parent, "Grenade", at);
-    Send(grenade, 6000, static_cast<std::uint32_t>(Ammunition::kDetonating));
-    Send(grenade, 6022, kPropCollide);
-    Send(grenade, 6028, 40.0f);
-    Send(grenade, 6032, 0.5f);
-    Send(grenade, 6018, 3u);
+    Send(grenade, Ammunition::kSetAmmunitionType, static_cast<std::uint32_t>(Ammunition::kDetonating));
+    Send(grenade, Ammunition::kSetAmmunitionCollisionCategory, kPropCollide);
+    Send(grenade, Ammunition::kSetAmmunitionDamage, 40.0f);
+    Send(grenade, Ammunition::kSetAmmunitionDetonationTime, 0.5f);
+    Send(grenade, Ammunition::kSetAmmunitionGroup, 3u);
     return grenade;
   }
 };
@@ -91,9 +93,9 @@ TEST_F(AmmunitionTest, AGrenadeGoingOffInTheHandKillsTheHolderFirst) {
   SimObject& holder = Crate({0, 0.5f, 3});
   Weapon& weapon = MakeWeapon(*room, Weapon::kThrown, 1, 1);
   Ammunition& inHand = AmmunitionOf(weapon);
-  Send(inHand, 6000, static_cast<std::uint32_t>(Ammunition::kDetonating));
-  Send(inHand, 6032, 0.5f);
-  Send(inHand, 6022, kPropCollide);
+  Send(inHand, Ammunition::kSetAmmunitionType, static_cast<std::uint32_t>(Ammunition::kDetonating));
+  Send(inHand, Ammunition::kSetAmmunitionDetonationTime, 0.5f);
+  Send(inHand, Ammunition::kSetAmmunitionCollisionCategory, kPropCollide);
   weapon.Precalculate();
   weapon.SetHolder(&holder);
   weapon.ArmThrown();
@@ -107,7 +109,7 @@ TEST_F(AmmunitionTest, ThrownAndLaunchedRoundsFlyFromTheWeapon) {
   Start();
   for (std::uint32_t type : {Weapon::kThrown, Weapon::kProjectile}) {
     Weapon& weapon = MakeWeapon(*room, type, 3, 3);
-    Send(weapon, 5774, 1);  // chamber again after the shot
+    Send(weapon, Weapon::kSetWeaponBulletLoadAfterFire, 1);  // chamber again after the shot
     GeometryRecord& ball = AmmunitionOf(weapon).AddGeometry();
     ball.dimension = {0.1f, 0, 0};
     AmmunitionOf(weapon).GetPhysics()->flags |= kPhysicsEnableRigidBody;

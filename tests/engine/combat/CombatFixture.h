@@ -22,12 +22,12 @@ class CombatTest : public PropsTest {
   Weapon& MakeWeapon(Object& parent, std::uint32_t type, std::uint32_t bullets, std::uint32_t maxBullets,
                      const Vector3& at = {0, 1, 0}) {
     Weapon& weapon = Place<Weapon>(parent, "Gun", at);
-    Send(weapon, 5750, type);
+    Send(weapon, Weapon::kSetWeaponType, type);
     for (std::uint32_t id : {5758u, 5760u, 5762u, 5764u, 5766u, 5768u, 5770u}) Send(weapon, id, 0.5f);
     Ammunition& ammunition = Place<Ammunition>(weapon, "Ammunition", {0, 0, 0.5f});
-    Send(ammunition, 6014, maxBullets);
-    Send(ammunition, 6016, bullets);
-    Send(ammunition, 6018, 1u);
+    Send(ammunition, Ammunition::kSetAmmunitionMaxBulletsInClip, maxBullets);
+    Send(ammunition, Ammunition::kSetAmmunitionBulletsInClip, bullets);
+    Send(ammunition, Ammunition::kSetAmmunitionGroup, 1u);
     return weapon;
   }
   static Ammunition& AmmunitionOf(Weapon& weapon) {

@@ -4,6 +4,8 @@
 #include "core/ObjectRef.h"
 #include "objects/gameplay/props/SimObject.h"
 #include "tests/engine/combat/CombatFixture.h"
+#include "objects/gameplay/weapons/Ammunition.h"
+#include "objects/gameplay/weapons/Weapon.h"
 
 namespace tge::test {
 namespace {
@@ -48,12 +50,12 @@ TEST_F(WeaponTest, EachStateEndsAfterItsTimeWithItsEvents) {
     ASSERT_EQ(weapon.SetState(c.from), 1) << c.from;
     EXPECT_EQ(weapon.SetState(c.from), 0) << "the same state again";
     float normalized = -1;
-    weapon.ExecuteCommand(5802, &normalized);
+    weapon.ExecuteCommand(Weapon::kGetNormalizedStateTime, &normalized);
     EXPECT_EQ(normalized, 0.0f);
     Take();
     RunFor(0.3);
     if (c.from != Weapon::kDryFire) {
-      weapon.ExecuteCommand(5802, &normalized);
+      weapon.ExecuteCommand(Weapon::kGetNormalizedStateTime, &normalized);
       EXPECT_NEAR(normalized, 0.6f, 0.05f) << c.from;
     }
     RunFor(0.27);
@@ -69,7 +71,7 @@ TEST_F(WeaponTest, AnEmptyClipWithAutoClipLoadUnloadsInsteadOfChambering) {
   Send(weapon, kAutoClipLoad, 1);
   weapon.Precalculate();
   weapon.SetState(Weapon::kEmpty);
-  weapon.ExecuteCommand(5805, nullptr);  // WeaponLoadBullet
+  weapon.ExecuteCommand(Weapon::kWeaponLoadBullet, nullptr);  // WeaponLoadBullet
   EXPECT_EQ(weapon.GetState(), Weapon::kClipUnload);
 }
 
@@ -79,7 +81,7 @@ TEST_F(WeaponTest, WithoutAmmunitionTheWeaponNeitherChangesStateNorFires) {
   weapon.Precalculate();
   EXPECT_EQ(weapon.Fire(nullptr, nullptr, false), 0);
   EXPECT_EQ(weapon.SetState(Weapon::kEmpty), 0);
-  weapon.ExecuteCommand(5806, nullptr);
+  weapon.ExecuteCommand(Weapon::kWeaponLoadClip, nullptr);
   RunFor(0.1);
   EXPECT_EQ(weapon.GetState(), Weapon::kNeutral);
   EXPECT_TRUE(Take().empty());
@@ -148,7 +150,7 @@ TEST_F(WeaponTest, ClipLoadingTakesOnlyWhatIsMissingAndNeverWraps) {
   EXPECT_EQ(weapon.Fire(nullptr, nullptr, false), 1);
   EXPECT_EQ(AmmunitionOf(weapon).GetBulletsInClip(), 0);
   std::uint32_t clip = 99;
-  AmmunitionOf(weapon).ExecuteCommand(6017, &clip);
+  AmmunitionOf(weapon).ExecuteCommand(Ammunition::kGetAmmunitionBulletsInClip, &clip);
   EXPECT_EQ(clip, 0u);
 }
 
@@ -158,7 +160,7 @@ TEST_F(WeaponTest, PreFireWaitsForTheReleaseThenShoots) {
     Weapon& weapon = MakeWeapon(*room, Weapon::kHitScan, 3, 3);
     Send(weapon, kEnablePreFire, 1);
     Send(weapon, kFireOnRelease, onRelease ? 1 : 0);
-    Send(weapon, 5760, 0.0f);  // no time-out
+    Send(weapon, Weapon::kSetWeaponPreFireTimeOut, 0.0f);  // no time-out
     weapon.Precalculate();
     EXPECT_EQ(weapon.Fire(nullptr, nullptr, false), 1);
     EXPECT_EQ(weapon.GetState(), Weapon::kPreFireStart);
@@ -189,7 +191,7 @@ TEST_F(WeaponTest, AThrowReleasedEarlyIsAWeakOne) {
     Weapon& weapon = MakeWeapon(*room, Weapon::kThrown, 3, 3);
     Send(weapon, kEnablePreFire, 1);
     Send(weapon, kFireOnRelease, 1);
-    Send(weapon, 5760, 2.0f);
+    Send(weapon, Weapon::kSetWeaponPreFireTimeOut, 2.0f);
     GeometryRecord& ball = AmmunitionOf(weapon).AddGeometry();
     ball.dimension = {0.1f, 0, 0};
     AmmunitionOf(weapon).GetPhysics()->flags |= kPhysicsEnableRigidBody;
@@ -226,14 +228,14 @@ TEST_F(WeaponTest, HitScanHurtsAndPushesAProp) {
   weapon.Precalculate();
   Send(AmmunitionOf(weapon), 6022, 0x80000u);
   Send(AmmunitionOf(weapon), 6028, 30.0f);
-  Send(weapon, 5754, 0.0f);  // no spread
+  Send(weapon, Weapon::kSetWeaponPrecision, 0.0f);  // no spread
   const Vector3 from{0, 1.5f, 0}, along{0, 0, 1};
   EXPECT_EQ(weapon.Fire(&from, &along, false), 1);
   EXPECT_FLOAT_EQ(crate.GetHealth(), 70.0f);
   Step();
   EXPECT_GT(crate.GetLinearVelocity().z, 0.1f);
 
-  Send(weapon, 5752, 3.0f);  // out of range
+  Send(weapon, Weapon::kSetWeaponRange, 3.0f);  // out of range
   RunFor(0.6);
   weapon.ExecuteCommand(kSetLoaded, nullptr);
   RunFor(kStep);

@@ -20,10 +20,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kHealth = 10282;
-constexpr std::uint32_t kMaxHealth = 10284;
-constexpr std::uint32_t kMaxExhaustion = 10300;
-
 class HudTest : public PropsTest {
  protected:
   void SetUp() override {
@@ -114,16 +110,16 @@ TEST_F(InventoryTest, TheClockStartsAtHalfPastTenAndWrapsEveryDay) {
 TEST_F(InventoryTest, TheFirstFrameSetsBarsAndTextAndOnlyADropStartsTheBlood) {
   StartHud();
   ASSERT_EQ(hud->GetPlayer(), player);
-  Set(*player, kHealth, 80.0f);
+  Set(*player, PlayerFPS::kSetPlayerFPSHealth, 80.0f);
   hud->Draw();
   EXPECT_FLOAT_EQ(BarOf("PlayerHealthBar"), 0.8f);
   EXPECT_EQ(TextOf("HealthText"), "80");
   EXPECT_FLOAT_EQ(hud->GetBloodTimer(), 0) << "last health starts at 0: no splash";
-  Set(*player, kHealth, 90.5f);
+  Set(*player, PlayerFPS::kSetPlayerFPSHealth, 90.5f);
   hud->Draw();
   EXPECT_EQ(TextOf("HealthText"), "90");
   EXPECT_FLOAT_EQ(hud->GetBloodTimer(), 0) << "a rise shows no blood";
-  Set(*player, kHealth, 40.0f);
+  Set(*player, PlayerFPS::kSetPlayerFPSHealth, 40.0f);
   hud->Draw();
   EXPECT_FLOAT_EQ(hud->GetBloodTimer(), 1.2f);
   EXPECT_FLOAT_EQ(BarOf("PlayerHealthBar"), 0.4f);
@@ -132,10 +128,10 @@ TEST_F(InventoryTest, TheFirstFrameSetsBarsAndTextAndOnlyADropStartsTheBlood) {
 TEST_F(InventoryTest, MaximaOfZeroFillTheBarsAndAScreenOf256PutsTheBloodAtTheCorner) {
   GetEngineServices()->SetScreenSize(256, 256);
   StartHud();
-  Set(*player, kMaxHealth, 0.0f);
-  Set(*player, kMaxExhaustion, 0.0f);
+  Set(*player, PlayerFPS::kSetPlayerFPSMaxHealth, 0.0f);
+  Set(*player, PlayerFPS::kSetPlayerFPSMaxExhaustion, 0.0f);
   hud->Draw();
-  Set(*player, kHealth, 10.0f);
+  Set(*player, PlayerFPS::kSetPlayerFPSHealth, 10.0f);
   hud->Draw();
   for (const char* bar : {"PlayerExhaustionBar", "PlayerHandExhaustionBar", "PlayerHealthBar"}) {
     SCOPED_TRACE(bar);

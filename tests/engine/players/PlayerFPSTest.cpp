@@ -17,23 +17,18 @@
 #include "objects/scene/animation/Animation.h"
 #include "tests/engine/players/PlayerFixture.h"
 #include "tests/support/ObjectRecordBytes.h"
+#include "engine/Engine.h"
 
 namespace tge::test {
 namespace {
-
-constexpr std::uint32_t kPlayerHealth = 10282;
-constexpr std::uint32_t kPlayerMaxExhaustion = 10300;
-constexpr std::uint32_t kPlayerExhaustion = 10298;
-constexpr std::uint32_t kPlayerEndurance = 10286;
-constexpr std::uint32_t kPlayerAddHealth = 10302;
 
 TEST_F(PlayerFPSTest, ForwardHeldOneSecondWalksRunSpeedAlongItsAxisAndHalfAsFarWhenExhausted) {
   for (const bool exhausted : {false, true}) {
     SCOPED_TRACE(exhausted);
     ScriptedPlayer& player = AddPlayer({0, 0.2f, 0});
     if (exhausted) {
-      Set(player, kPlayerExhaustion, 100.0f);
-      Set(player, kPlayerEndurance, 0.0f);
+      Set(player, PlayerFPS::kSetPlayerFPSExhaustion, 100.0f);
+      Set(player, PlayerFPS::kSetPlayerFPSEndurance, 0.0f);
     }
     Start();
     RunFrames(60);
@@ -64,7 +59,7 @@ TEST_F(PlayerFPSTest, TheFirstFrameWalksAtRunSpeedOrHalfOfItWhenExhausted) {
   ASSERT_NE(found, stale.end());
   const float staleFactor = 1.6f;
   std::memcpy(&*found + 4 * sizeof(float), &staleFactor, sizeof(float));
-  Set(source, kPlayerExhaustion, 100.0f);
+  Set(source, PlayerFPS::kSetPlayerFPSExhaustion, 100.0f);
   const std::vector<std::uint8_t> exhausted = SaveRecord(source);
 
   struct Case {
@@ -144,10 +139,10 @@ TEST_F(PlayerFPSTest, HitSidePlaysItsLookAnimationHealthStopsAtZeroAndDeathIsRai
   Tick();
   Tick();
   EXPECT_EQ(Count(PlayerFPS::kEventDead), 1);
-  Set(player, kPlayerHealth, 0.0f);
+  Set(player, PlayerFPS::kSetPlayerFPSHealth, 0.0f);
   Tick();
   EXPECT_EQ(Count(PlayerFPS::kEventDead), 1) << "health set to 0 is still the same death";
-  Set(player, kPlayerHealth, 20.0f);
+  Set(player, PlayerFPS::kSetPlayerFPSHealth, 20.0f);
   player.ExecuteCommand(kApplyHit, &fatal);
   Tick();
   EXPECT_EQ(Count(PlayerFPS::kEventDead), 2);
@@ -184,9 +179,9 @@ TEST_F(PlayerFPSTest, OnlyContactsSteeperThanTheLimitCarryTheWalkAndADoorsSensor
 
 TEST_F(PlayerFPSTest, AddHealthStaysWithinZeroAndTheMaximum) {
   ScriptedPlayer& player = AddPlayer({0, 0, 0});
-  Set(player, kPlayerAddHealth, 50.0f);
+  Set(player, PlayerFPS::kAddPlayerFPSHealth, 50.0f);
   EXPECT_FLOAT_EQ(player.GetHealth(), 100);
-  Set(player, kPlayerAddHealth, -250.0f);
+  Set(player, PlayerFPS::kAddPlayerFPSHealth, -250.0f);
   EXPECT_FLOAT_EQ(player.GetHealth(), 0);
 }
 
@@ -195,7 +190,7 @@ TEST_F(PlayerFPSTest, AMaximumOfZeroCountsAsReachedWithoutDividingByIt) {
   EXPECT_FLOAT_EQ(RatioOfMaximum(50, 0), 1.0f);
   EXPECT_FLOAT_EQ(RatioOfMaximum(0, -5), 1.0f);
   ScriptedPlayer& player = AddPlayer({0, 5, 0});
-  Set(player, kPlayerMaxExhaustion, 0.0f);
+  Set(player, PlayerFPS::kSetPlayerFPSMaxExhaustion, 0.0f);
   Start();
   RunFrames(3);
   EXPECT_TRUE(std::isfinite(player.GetHandExhaustion()));
@@ -303,7 +298,7 @@ TEST_F(PlayerFPSTest, GoToSpacePutsTheWorldsPlayerAboveTheSpaceCentreOrOnAVision
   hall.SetLocalBox({{2, 0, 4}, {6, 2, 8}});
   hall.Precalculate();
   std::string name = "Hall";
-  engine->ExecuteCommand(372, &name);
+  engine->ExecuteCommand(Engine::kGoToSpace, &name);
   Vector3 at = player.GetPositionWS();
   EXPECT_NEAR(at.x, 4, 1e-5f);
   EXPECT_NEAR(at.y, 1.4f, 1e-5f);
@@ -315,13 +310,13 @@ TEST_F(PlayerFPSTest, GoToSpacePutsTheWorldsPlayerAboveTheSpaceCentreOrOnAVision
   triangle.vertex[2] = 2;
   ASSERT_TRUE(graph.GetMesh().SetMesh({{3, 0, 5}, {3, 0, 8}, {6, 0, 5}}, {triangle}));
   graph.Precalculate();
-  engine->ExecuteCommand(372, &name);
+  engine->ExecuteCommand(Engine::kGoToSpace, &name);
   at = player.GetPositionWS();
   EXPECT_NEAR(at.x, 4, 1e-5f);
   EXPECT_NEAR(at.y, 0.4f, 1e-5f);
   EXPECT_NEAR(at.z, 6, 1e-5f);
   name = "Nowhere";
-  engine->ExecuteCommand(372, &name);
+  engine->ExecuteCommand(Engine::kGoToSpace, &name);
   EXPECT_NEAR(player.GetPositionWS().y, 0.4f, 1e-5f);
 }
 

@@ -11,6 +11,7 @@
 #include "objects/gameplay/weapons/Weapon.h"
 #include "objects/ui/widgets/Text.h"
 #include "tests/engine/players/PlayerFixture.h"
+#include "objects/gameplay/characters/PlayerFPS.h"
 
 namespace tge::test {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(PlayerWeaponsTest, TheNextWeaponFollowsTheSortValuesInTheStepsDirectionAn
     SCOPED_TRACE(c2.step);
     EXPECT_EQ(player->ChooseWeapon(c2.putAway, c2.step), c2.next);
   }
-  for (Weapon* other : {&a, &b, &e}) other->ExecuteCommand(5790, std::make_unique<std::int32_t>(0).get());
+  for (Weapon* other : {&a, &b, &e}) other->ExecuteCommand(Weapon::kSetWeaponInventoryActive, std::make_unique<std::int32_t>(0).get());
   EXPECT_EQ(player->ChooseWeapon(&c, 1), &c) << "no other active weapon";
 }
 
@@ -77,7 +78,7 @@ TEST_F(PlayerWeaponsTest, EquippingHoldsTheWeaponWithThePoolAndPutsTheLastOneBac
   Weapon& pistol = AddWeapon("Pistol", 1);
   Weapon& rifle = AddWeapon("Rifle", 2);
   Start();
-  EXPECT_EQ(player->ExecuteCommand(10320, std::make_unique<std::string>("Nothing").get()), 1);
+  EXPECT_EQ(player->ExecuteCommand(PlayerFPS::kEquipRightHand, std::make_unique<std::string>("Nothing").get()), 1);
   EXPECT_EQ(player->GetRightItem(), nullptr);
   RunScriptText(*player, "this.EquipRightHand(Pistol);", nullptr);
   ASSERT_EQ(player->GetRightItem(), &pistol);

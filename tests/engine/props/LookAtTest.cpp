@@ -97,7 +97,7 @@ TEST_F(LookAtTest, OnlyRotateYTurnsTheHeadAboutYAlone) {
 TEST_F(LookAtTest, TheEventWindowNeverExceedsTheLimit) {
   RunScriptText(*look, "this.SetLookAtLimitX(0.1); this.SetLookAtEventLimitX(0.5);", nullptr);
   float window = 0;
-  look->ExecuteCommand(14767, &window);
+  look->ExecuteCommand(LookAt::kGetLookAtEventLimitX, &window);
   EXPECT_FLOAT_EQ(window, 0.1f);
 }
 

@@ -45,7 +45,7 @@ TEST_F(PhysicsMagnetTest, AnObjectTouchingTheSensorBeyondThePullRadiusIsNeverCho
   Start();
   RunScriptText(*magnet, "this.SetPhysicsMagnetRadius(4);", nullptr);
   float radius = 0;
-  magnet->ExecuteCommand(1501, &radius);
+  magnet->ExecuteCommand(PhysicsMagnet::kGetPhysicsMagnetRadius, &radius);
   EXPECT_FLOAT_EQ(radius, 4.0f);
   EXPECT_FLOAT_EQ(magnet->GetMagnetRadius(), 1.5f);
   RunFrames(30);

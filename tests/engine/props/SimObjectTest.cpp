@@ -125,7 +125,7 @@ TEST_F(SimObjectTest, HardHitsSpawnHitEffectsAndDamageOnlyAboveFourUnitsASecond)
                   "this.SetSimObjectUseHitEffectMinTime(0.5); this.SetSimObjectHealth(20); this.SetSimObjectDamage(20);",
                   nullptr);
     std::uint32_t mask = 0x5;
-    crate.ExecuteCommand(13020, &mask);
+    crate.ExecuteCommand(SimObject::kSetSimObjectHitEffectMask, &mask);
     Start();
     RunFrames(80);
     ASSERT_EQ(counting.spawns, 0);
@@ -182,7 +182,7 @@ TEST_F(SimObjectTest, HitsHurtByTheirGroupBitAndTheCrossingHitRaisesDie) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.group);
     SimObject& crate = AddCrate({0, 5, 0});
-    crate.ExecuteCommand(13038, const_cast<std::uint32_t*>(&c.mask));
+    crate.ExecuteCommand(SimObject::kSetSimObjectResiveDamage, const_cast<std::uint32_t*>(&c.mask));
     HitMessage hit{&attacker, {}, {}, 60.0f, c.group, 0};
     crate.ExecuteCommand(kApplyHit, &hit);
     crate.ExecuteCommand(kApplyHit, &hit);
@@ -201,7 +201,7 @@ TEST_F(SimObjectTest, TheMinimumTimeByNameSetsTheFloatAndTheMaskOnlyById) {
   EXPECT_FLOAT_EQ(Get<float>(crate, 13019), 0.5f);
   EXPECT_EQ(Get<std::uint32_t>(crate, 13021), 0u);
   std::uint32_t mask = 9;
-  crate.ExecuteCommand(13020, &mask);
+  crate.ExecuteCommand(SimObject::kSetSimObjectHitEffectMask, &mask);
   EXPECT_EQ(Get<std::uint32_t>(crate, 13021), 9u);
   EXPECT_FLOAT_EQ(Get<float>(crate, 13019), 0.5f);
 }
@@ -209,12 +209,12 @@ TEST_F(SimObjectTest, TheMinimumTimeByNameSetsTheFloatAndTheMaskOnlyById) {
 TEST_F(SimObjectTest, WhiteMaterialColourRemovesTheOverride) {
   SimObject& crate = AddCrate({0, 5, 0});
   Color red{1, 0, 0, 1};
-  crate.ExecuteCommand(13035, &red);
+  crate.ExecuteCommand(SimObject::kSetSimObjectMaterialColor, &red);
   ASSERT_NE(crate.GetMaterialColour(), nullptr);
   EXPECT_FLOAT_EQ(crate.GetMaterialColour()->diffuse.r, 1.0f);
   EXPECT_FLOAT_EQ(crate.GetMaterialColour()->ambient.g, 0.0f);
   Color white{1, 1, 1, 1};
-  crate.ExecuteCommand(13035, &white);
+  crate.ExecuteCommand(SimObject::kSetSimObjectMaterialColor, &white);
   EXPECT_EQ(crate.GetMaterialColour(), nullptr);
 }
 

@@ -64,9 +64,9 @@ TEST_F(HorseRecordTest, AddHorseHealthStaysBetweenZeroAndTheMaximum) {
   Horse& horse = AddChangedHorse(*engine);
   for (const auto& [add, health] : {std::pair{-500.0f, 0.0f}, std::pair{80.0f, 80.0f}, std::pair{50.0f, 100.0f}}) {
     float amount = add;
-    horse.ExecuteCommand(19770, &amount);
+    horse.ExecuteCommand(Horse::kAddHorseHealth, &amount);
     float value = 0;
-    horse.ExecuteCommand(19751, &value);
+    horse.ExecuteCommand(Horse::kGetHorseHealth, &value);
     EXPECT_EQ(value, health);
   }
 }

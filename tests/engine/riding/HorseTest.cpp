@@ -10,6 +10,7 @@
 #include "tests/engine/riding/RidingFixture.h"
 #include "tests/services/TestBytes.h"
 #include "tests/support/ObjectRecordBytes.h"
+#include "objects/gameplay/characters/Horse.h"
 
 namespace tge::test {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(HorseTest, RiddenOnePressOfWWalksTheHorseAtItsRootMotionSpeedUpright) {
     Start();
     Steps(20);
     Ride(player, horse);
-    horse.ExecuteCommand(19789, &cap);
+    horse.ExecuteCommand(Horse::kSetHorseCurrentMaxSpeed, &cap);
     Tap(SDL_SCANCODE_W);
     Steps(7);
     EXPECT_EQ(horse.GetTargetSpeed(), cap == 0 ? 0.0f : 20.0f);
@@ -89,7 +90,7 @@ TEST_F(HorseTest, TheBreakAndJumpKeysActByState) {
   Steps(20);
   Ride(player, horse);
   const Case cases[] = {
-      {kHorseGallop, {SDL_SCANCODE_X}, kHorseBreak},      {kHorseTrot, {SDL_SCANCODE_X}, kHorseRearing},
+      {kHorseGallop, {SDL_SCANCODE_X}, kHorseBreaking},      {kHorseTrot, {SDL_SCANCODE_X}, kHorseRearing},
       {kHorseIdle, {SDL_SCANCODE_X}, kHorseIdle},         {kHorseCanter, {SDL_SCANCODE_SPACE}, kHorseJump},
       {kHorseTrot, {SDL_SCANCODE_SPACE}, kHorseRearing},  {kHorseIdle, {SDL_SCANCODE_S, SDL_SCANCODE_SPACE}, kHorseKick},
       {kHorseIdle, {SDL_SCANCODE_SPACE}, kHorseRearing},

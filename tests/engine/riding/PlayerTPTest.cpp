@@ -4,6 +4,7 @@
 #include "core/script/ScriptInterpreter.h"
 #include "tests/engine/riding/RidingFixture.h"
 #include "tests/support/ObjectRecordBytes.h"
+#include "objects/gameplay/characters/PlayerTP.h"
 
 namespace tge::test {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(PlayerTPTest, TheCloseUpDistanceSetByScriptReadsBack) {
   RunScriptText(player, "this.SetPlayerTPCameraCloseUpDistance(2.5);", nullptr);
   EXPECT_EQ(player.GetCloseUpDistance(), 2.5f);
   float read = 0;
-  player.ExecuteCommand(12566, &read);
+  player.ExecuteCommand(PlayerTP::kGetPlayerTPCameraCloseUpDistance, &read);
   EXPECT_EQ(read, 2.5f);
 }
 
@@ -124,7 +125,7 @@ TEST_F(PlayerTPTest, SaveLoadSaveGivesTheSameBytesAndASaveChangesNothingLive) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(SaveRecord(*again), SaveRecord(*loaded));
   std::string idle;
-  again->ExecuteCommand(12525, &idle);
+  again->ExecuteCommand(PlayerTP::kGetPlayerTPIdleAnimation, &idle);
   EXPECT_EQ(idle, "Stand");
 }
 

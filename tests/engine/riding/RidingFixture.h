@@ -157,8 +157,8 @@ class RidingTest : public RoomTest<EngineFrameTest> {
 
   void Dress(SkinMesh& skin) {
     std::string name = "Rider";
-    skin.ExecuteCommand(2500, &name);
-    for (std::string animation : animations) skin.ExecuteCommand(2509, &animation);
+    skin.ExecuteCommand(SkinMesh::kSetSkinMesh, &name);
+    for (std::string animation : animations) skin.ExecuteCommand(SkinMesh::kAddSkinMeshAnimation, &animation);
   }
 
   std::vector<std::string> animations;

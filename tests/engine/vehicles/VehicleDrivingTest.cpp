@@ -16,6 +16,7 @@
 #include "objects/ui/sound/Sound.h"
 #include "services/ErrorMessage.h"
 #include "tests/engine/vehicles/VehicleFixture.h"
+#include "objects/gameplay/vehicles/Vehicle.h"
 
 namespace tge::test {
 namespace {
@@ -205,7 +206,7 @@ TEST_F(VehicleSoundTest, EngineAndTyresFollowTheSpeedAtTheirEdges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
     car->ApplyBodyVector(BodyVector::kSetLinearVelocity, {0, -3, c.speed});
-    car->ExecuteCommand(3042, const_cast<float*>(&c.throttle));
+    car->ExecuteCommand(Vehicle::kSetVehicleMovement, const_cast<float*>(&c.throttle));
     car->UpdateSounds();
     EXPECT_EQ(speaker->IsEntryPlaying(0), c.engine);
     EXPECT_EQ(speaker->IsEntryPlaying(1), c.engine);
@@ -246,7 +247,7 @@ TEST_F(VehicleRecordingTest, ARecordedDriveIsSavedAndPlayedBackPastItsLastKey) {
   StartDriving();
   Run(car, "this.StartObjectRecording(Drive);");
   for (float throttle : {0.2f, 0.4f, 0.6f, 0.8f}) {
-    car.ExecuteCommand(3042, &throttle);
+    car.ExecuteCommand(Vehicle::kSetVehicleMovement, &throttle);
     Tick(0.1);
   }
   Run(car, "this.StopObjectRecording(); this.SaveObjectRecording(Drive);");
@@ -278,7 +279,7 @@ TEST_F(VehicleRecordingTest, FewerInputKeysThanPlacementKeysHoldAtTheLastInputKe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inputs.size());
     float throttle = 0.3f;
-    car.ExecuteCommand(3042, &throttle);
+    car.ExecuteCommand(Vehicle::kSetVehicleMovement, &throttle);
     WriteRecording("Short", c.inputs);
     ASSERT_EQ(Play(car, "Short"), 1);
     for (int i = 0; i < 3; ++i) {

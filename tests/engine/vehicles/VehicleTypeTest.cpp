@@ -13,6 +13,7 @@
 #include "services/ErrorMessage.h"
 #include "tests/engine/vehicles/VehicleFixture.h"
 #include "tests/support/ObjectRecordBytes.h"
+#include "objects/gameplay/vehicles/Vehicle.h"
 
 namespace tge::test {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(VehicleTypeTest, AnAddedWheelGoesBeforeTheSelectedOneOrFirst) {
     Vehicle& car = MakeVehicle(kVehicleFourWheels);
     Run(car, "this.SetWheelList(3); this.SetModifyWheels(1);");
     ASSERT_EQ(car.GetWheels().size(), 3u);
-    car.ExecuteCommand(3018, const_cast<std::int32_t*>(&c.selected));
+    car.ExecuteCommand(Vehicle::kSetWheelList, const_cast<std::int32_t*>(&c.selected));
     car.ModifyWheels(0);
     ASSERT_EQ(car.GetWheels().size(), 4u);
     const WheelRecord& added = car.GetWheels()[c.at];
@@ -158,18 +159,18 @@ TEST_F(VehicleTypeTest, WheelsAreAddedOnlyToABuiltChassisAndPropertiesNeedASelec
 
   Vehicle& car = MakeVehicle(kVehicleFourWheels);
   std::string name = "unchanged";
-  car.ExecuteCommand(3021, &name);
+  car.ExecuteCommand(Vehicle::kGetWheelName, &name);
   EXPECT_EQ(name, "unchanged");
   Run(car, "this.SetWheelPosition(9, 9, 9); this.SetModifyWheels(1); this.SetModifyWheels(5);");
   EXPECT_EQ(car.GetWheels().size(), 4u);
   EXPECT_NEAR(car.GetWheels()[0].position.x, -0.75f, 1e-6f);
   float stop = 0;
   Run(car, "this.SetWheelList(1); this.SetWheelHiStop(0.25);");
-  car.ExecuteCommand(3035, &stop);
+  car.ExecuteCommand(Vehicle::kGetWheelHiStop, &stop);
   EXPECT_FLOAT_EQ(stop, 0.25f);
   EXPECT_FLOAT_EQ(Joint(car, 1).GetHiStop(), 0.25f);
   std::vector<std::string> names;
-  car.ExecuteCommand(3019, &names);
+  car.ExecuteCommand(Vehicle::kGetWheelList, &names);
   EXPECT_EQ(names, WheelNames(car));
 }
 

@@ -152,7 +152,7 @@ TEST_F(WheelTest, SaveLoadSaveGivesTheSameBytes) {
   auto loaded = LoadRecord<Wheel>(kClassWheel, bytes);
   ASSERT_NE(loaded, nullptr);
   std::string mesh;
-  loaded->ExecuteCommand(8753, &mesh);
+  loaded->ExecuteCommand(Wheel::kGetWheelMesh, &mesh);
   EXPECT_EQ(mesh, "NoSuchMesh");
   EXPECT_EQ(SaveRecord(*loaded), bytes);
 }

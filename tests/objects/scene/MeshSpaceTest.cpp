@@ -19,7 +19,7 @@ class MeshSpaceTest : public SceneFixture {
     mesh.SetPosition(at, false);
     mesh.AddMesh("Cube");
     std::int32_t on = collectable ? 1 : 0;
-    mesh.ExecuteCommand(504, &on);
+    mesh.ExecuteCommand(Mesh::kSetMeshCollectable, &on);
     return mesh;
   }
 

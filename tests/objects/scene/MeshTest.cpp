@@ -219,7 +219,7 @@ TEST_F(MeshTest, FileRecordKeepsEntriesAndMaterialNameButLoadsNoMaterial) {
   mesh.AddMesh("Tree");
   Send(mesh, kSetMeshMaterial, std::string("Stone"));
   Send(mesh, kSetFrameDuration, 0.5f);
-  Send(mesh, 504, std::int32_t{1});
+  Send(mesh, Mesh::kSetMeshCollectable, std::int32_t{1});
   std::unique_ptr<Mesh> loaded = RoundTrip(mesh);
   ASSERT_NE(loaded, nullptr);
   ASSERT_EQ(loaded->GetMeshCount(), 2);

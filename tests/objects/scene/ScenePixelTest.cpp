@@ -48,14 +48,14 @@ class ScenePixelTest : public SceneFixture {
 
     room = &AddSpace(*engine, "Room", {}, 50);
     Camera& camera = Add<Camera>(*room, kClassCamera, "Camera");
-    Send(camera, 1254, std::numbers::pi_v<float> / 2);
-    Send(camera, 1256, 1.0f);
-    Send(camera, 1258, 0.5f);
+    Send(camera, Camera::kSetCameraFov, std::numbers::pi_v<float> / 2);
+    Send(camera, Camera::kSetCameraAspect, 1.0f);
+    Send(camera, Camera::kSetCameraNear, 0.5f);
     Environment& fog = Add<Environment>(*room, kClassEnvironment, "Fog");
-    Send(fog, 20010, Color{0.2f, 0.4f, 0.6f, 1});
-    Send(fog, 20006, 50.0f);
-    Send(fog, 20008, 100.0f);
-    Send(fog, 20002, std::int32_t{1});
+    Send(fog, Environment::kSetEnvironmentFogColor, Color{0.2f, 0.4f, 0.6f, 1});
+    Send(fog, Environment::kSetEnvironmentFogNear, 50.0f);
+    Send(fog, Environment::kSetEnvironmentFogFar, 100.0f);
+    Send(fog, Environment::kSetEnvironmentFogEnable, std::int32_t{1});
   }
 
   void TearDown() override {
@@ -74,13 +74,13 @@ class ScenePixelTest : public SceneFixture {
     mesh.SetPosition({x, 0, z + size / 2}, false);
     mesh.AddMesh(name);
     std::string paint = "Paint";
-    mesh.ExecuteCommand(506, &paint);
+    mesh.ExecuteCommand(Mesh::kSetMeshMaterial, &paint);
     return mesh;
   }
 
   Light& AddLight(std::uint32_t type) {
     Light& light = Add<Light>(*room, kClassLight, "Light");
-    Send(light, 750, type);
+    Send(light, Light::kSetLightType, type);
     return light;
   }
 
@@ -106,8 +106,8 @@ class ScenePixelTest : public SceneFixture {
 TEST_F(ScenePixelTest, BackgroundIsTheFogColourAndTheLitFaceFollowsTheLightingFormula) {
   AddCube("Cube", 2, 0, 4);
   Light& sun = AddLight(kLightDirectional);  // shining along +z, onto the face
-  Send(sun, 752, Color{1, 1, 1, 1});
-  Send(sun, 756, 0.75f);
+  Send(sun, Light::kSetLightColor, Color{1, 1, 1, 1});
+  Send(sun, Light::kSetLightColorMul, 0.75f);
   Frame();
   EXPECT_TRUE(NearColour(Probe(1, 1), Expected({0.2f, 0.4f, 0.6f, 1}), 1));
   EXPECT_TRUE(NearColour(Probe(32, 32), Expected({0.8f * 0.75f, 0.6f * 0.75f, 0.4f * 0.75f, 1}), 3));
@@ -119,11 +119,11 @@ TEST_F(ScenePixelTest, PointLightFallsOffWithDistance) {
   AddCube("Near", 0.5f, -0.5f, 2);
   AddCube("Far", 1, 1.5f, 6);
   Light& lamp = AddLight(kLightPoint);
-  Send(lamp, 752, Color{1, 1, 1, 1});
-  Send(lamp, 758, 10.0f);
-  Send(lamp, 766, 1.0f);
-  Send(lamp, 768, 1.0f);
-  Send(lamp, 770, 1.0f);
+  Send(lamp, Light::kSetLightColor, Color{1, 1, 1, 1});
+  Send(lamp, Light::kSetLightRadius, 10.0f);
+  Send(lamp, Light::kSetLightFalloff0, 1.0f);
+  Send(lamp, Light::kSetLightFalloff1, 1.0f);
+  Send(lamp, Light::kSetLightFalloff2, 1.0f);
   Frame();
   const auto lit = [](float distance, float cosine) {
     const float share = cosine / (1 + distance / 10);

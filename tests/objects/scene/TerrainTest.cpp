@@ -5,6 +5,7 @@
 #include "services/render/RenderQueue.h"
 #include "services/render/TerrainResource.h"
 #include "tests/objects/scene/SceneFixture.h"
+#include "objects/gameplay/world/Space.h"
 
 namespace tge::test {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(TerrainTest, ASectorTakesNoSpaceCommandAndDrawsNoTerrainOfItsOwn) {
   sector.ExecuteCommand(kGetSectorTerrain, &read);
   EXPECT_EQ(read, "Plain");
   const std::uint32_t collision = 1;
-  sector.ExecuteCommand(2012, const_cast<std::uint32_t*>(&collision));
+  sector.ExecuteCommand(Space::kSetSpaceCollision, const_cast<std::uint32_t*>(&collision));
   EXPECT_EQ(sector.GetSpaceFlags(), Space().GetSpaceFlags());
   sector.Start();
   Frame(sector);

@@ -16,23 +16,6 @@ namespace {
 constexpr int kKeyW = 272;
 constexpr int kButtonCross = 16;
 
-constexpr std::uint32_t kAddInputEvent = 13250;
-constexpr std::uint32_t kDeleteInputEvent = 13251;
-constexpr std::uint32_t kSetInputEventList = 13252;
-constexpr std::uint32_t kGetInputEventList = 13253;
-constexpr std::uint32_t kSetInputEventId = 13254;
-constexpr std::uint32_t kSetInputEventName = 13256;
-constexpr std::uint32_t kGetInputEventName = 13257;
-constexpr std::uint32_t kSetInputEventOnRelease = 13258;
-constexpr std::uint32_t kCreateInputEventScript = 13260;
-constexpr std::uint32_t kAddInputAxis = 13261;
-constexpr std::uint32_t kGetInputAxisList = 13264;
-constexpr std::uint32_t kSetInputAxisId = 13265;
-constexpr std::uint32_t kSetInputAxisTreePath = 13267;
-constexpr std::uint32_t kSetInputAxisCommand = 13269;
-constexpr std::uint32_t kSetInputAxisMul = 13271;
-constexpr std::uint32_t kSetInputEnableDebugInput = 13273;
-
 template <class T>
 void Send(Object& object, std::uint32_t id, T value) {
   object.ExecuteCommand(id, &value);
@@ -45,7 +28,7 @@ void Send(Object& object, std::uint32_t id) { object.ExecuteCommand(id, nullptr)
 
 std::string SelectedEventName(Input& input) {
   std::string name;
-  input.ExecuteCommand(kGetInputEventName, &name);
+  input.ExecuteCommand(Input::kGetInputEventName, &name);
   return name;
 }
 
@@ -60,17 +43,17 @@ class InputTest : public UiObjectTest {
   }
   // An event on an action; its script adds `step` to the counter's position.
   void AddEvent(Input& input, int action, bool onRelease, const std::string& script) {
-    Send(input, kAddInputEvent, "");
-    Send(input, kSetInputEventId, action);
-    Send(input, kSetInputEventOnRelease, onRelease ? 1 : 0);
+    Send(input, Input::kAddInputEvent, "");
+    Send(input, Input::kSetInputEventID, action);
+    Send(input, Input::kSetInputEventOnRelease, onRelease ? 1 : 0);
     input.GetScripts()->push_back({SelectedEventName(input), script, -1, 0});
   }
   void AddAxis(Input& input, int action, const char* path, const char* command, float mul) {
-    Send(input, kAddInputAxis, "");
-    Send(input, kSetInputAxisId, action);
-    Send(input, kSetInputAxisTreePath, path);
-    Send(input, kSetInputAxisCommand, command);
-    Send(input, kSetInputAxisMul, mul);
+    Send(input, Input::kAddInputAxis, "");
+    Send(input, Input::kSetInputAxisID, action);
+    Send(input, Input::kSetInputAxisTreePath, path);
+    Send(input, Input::kSetInputAxisCommand, command);
+    Send(input, Input::kSetInputAxisMul, mul);
   }
   void Key(bool down) {
     platform::PushKey(SDL_SCANCODE_W, down);
@@ -140,8 +123,8 @@ TEST_F(InputTest, AScriptMayEditTheListsAndDeleteItsInputDuringTheUpdate) {
            "this.DeleteInputEvent(); this.Delete();");
   AddEvent(input, kKeyW, false, "/Counter.AddPosition(1, 0, 0);");
   input.GetScripts()->at(1).name = "Second";
-  Send(input, kSetInputEventList, 1);
-  Send(input, kSetInputEventName, "Second");
+  Send(input, Input::kSetInputEventList, 1);
+  Send(input, Input::kSetInputEventName, "Second");
   AddAxis(input, kKeyW, "/Counter", "SetPositionY", 1);
   input.Precalculate();
   ObjectRef<Object> watched(&input);
@@ -176,7 +159,7 @@ TEST_F(InputTest, AScriptEditingTheEventsRunsEachRemainingEventOnce) {
     for (int i = 0; i < 3; ++i) {
       AddEvent(input, kKeyW, false, scripts[i]);
       input.GetScripts()->back().name = names[i];
-      Send(input, kSetInputEventName, names[i]);
+      Send(input, Input::kSetInputEventName, names[i]);
     }
     input.Precalculate();
     Key(true);
@@ -217,36 +200,36 @@ TEST_F(InputTest, IdsOutsideTheActionMapsNeverFireAndSendZero) {
 
 TEST_F(InputTest, OnReleaseRebuildsTheNameFromTheId) {
   Input& input = AddInput();
-  Send(input, kAddInputEvent, "");
-  Send(input, kSetInputEventName, "Mine");
-  Send(input, kSetInputEventId, kButtonCross);
+  Send(input, Input::kAddInputEvent, "");
+  Send(input, Input::kSetInputEventName, "Mine");
+  Send(input, Input::kSetInputEventID, kButtonCross);
   EXPECT_EQ(SelectedEventName(input), "OnInputButtonCross");
-  Send(input, kSetInputEventName, "Mine");
-  Send(input, kSetInputEventOnRelease, 1);
+  Send(input, Input::kSetInputEventName, "Mine");
+  Send(input, Input::kSetInputEventOnRelease, 1);
   EXPECT_EQ(SelectedEventName(input), "OnInputButtonCrossRelease");
-  Send(input, kSetInputEventOnRelease, 0);
+  Send(input, Input::kSetInputEventOnRelease, 0);
   EXPECT_EQ(SelectedEventName(input), "OnInputButtonCross");
 }
 
 TEST_F(InputTest, ListsSelectionsAndEventScripts) {
   Input& input = AddInput();
-  Send(input, kAddInputEvent, "");
-  Send(input, kAddInputEvent, "");
-  Send(input, kSetInputEventName, "Second");
-  Send(input, kCreateInputEventScript);
+  Send(input, Input::kAddInputEvent, "");
+  Send(input, Input::kAddInputEvent, "");
+  Send(input, Input::kSetInputEventName, "Second");
+  Send(input, Input::kCreateInputEventScript);
   ASSERT_EQ(input.GetScripts()->size(), 1u);
   EXPECT_EQ(input.GetScripts()->back().name, "Second");
   EXPECT_EQ(input.GetScripts()->back().flags, 1);
-  Send(input, kDeleteInputEvent);
-  Send(input, kDeleteInputEvent);
+  Send(input, Input::kDeleteInputEvent);
+  Send(input, Input::kDeleteInputEvent);
   std::vector<std::string> names;
-  input.ExecuteCommand(kGetInputEventList, &names);
+  input.ExecuteCommand(Input::kGetInputEventList, &names);
   EXPECT_EQ(names, std::vector<std::string>{"Unknown"});
-  Send(input, kSetInputEventList, 5);
-  Send(input, kSetInputEventName, "Nowhere");
+  Send(input, Input::kSetInputEventList, 5);
+  Send(input, Input::kSetInputEventName, "Nowhere");
   AddAxis(input, 1, "/Target", "SetPositionY", 2);
   names.clear();
-  input.ExecuteCommand(kGetInputAxisList, &names);
+  input.ExecuteCommand(Input::kGetInputAxisList, &names);
   EXPECT_EQ(names, std::vector<std::string>{"/Target.SetPositionY(Axis)"});
 }
 
@@ -262,7 +245,7 @@ TEST_F(InputTest, SaveLoadSaveGivesTheSameBytesAndAVersion25FileHasNoLists) {
   Input& input = AddInput();
   AddEvent(input, kKeyW, true, "");
   AddAxis(input, kKeyW, "/Target", "SetPositionY", -2);
-  Send(input, kSetInputEnableDebugInput, 1);
+  Send(input, Input::kSetInputEnableDebugInput, 1);
   const std::vector<std::uint8_t> bytes = SaveRecord(input);
   std::unique_ptr<Input> loaded = LoadRecord<Input>(kClassInput, bytes);
   ASSERT_NE(loaded, nullptr);
@@ -283,8 +266,8 @@ TEST_F(InputTest, SaveLoadSaveGivesTheSameBytesAndAVersion25FileHasNoLists) {
 // Without an input service no event fires and names take no input part.
 TEST_F(UiObjectTest, InputWithoutAnInputServiceNamesEventsWithoutTheInput) {
   auto& input = Add<Input>(kClassInput);
-  Send(input, kAddInputEvent, "");
-  Send(input, kSetInputEventId, kButtonCross);
+  Send(input, Input::kAddInputEvent, "");
+  Send(input, Input::kSetInputEventID, kButtonCross);
   EXPECT_EQ(SelectedEventName(input), "OnInput");
 }
 

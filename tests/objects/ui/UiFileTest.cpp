@@ -6,6 +6,7 @@
 #include "objects/ui/widgets/Sprite.h"
 #include "objects/ui/widgets/Text.h"
 #include "tests/objects/ui/UiFixture.h"
+#include "objects/ui/widgets/Window.h"
 
 namespace tge::test {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(UiFileTest, OlderVersionsReadOnlyTheirFields) {
     EXPECT_FLOAT_EQ(Get<float>(*loaded, 6515), 0.0f);
     EXPECT_FLOAT_EQ(Get<float>(*loaded, 6547), version == 30 ? 0.0f : 3.0f);
     std::string sprite;
-    loaded->ExecuteCommand(6543, &sprite);
+    loaded->ExecuteCommand(Window::kGetWindowSprite, &sprite);
     EXPECT_EQ(sprite, version == 30 ? "" : "Skin");
     EXPECT_EQ(Save(*loaded, version).size(), bytes.size());
   }
@@ -58,7 +59,7 @@ TEST_F(UiFileTest, OlderVersionsReadOnlyTheirFields) {
 // The wrap count is not saved: a load derives it from the saved base.
 TEST_F(UiFileTest, TextDerivesItsWrapCountOnLoad) {
   auto& text = Add<Text>(kClassText);
-  RunCommand(text, 7031, 7u);
+  RunCommand(text, Text::kSetTextWordWrapLetterCount, 7u);
   std::unique_ptr<Text> loaded = RoundTrip(text);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(Get<std::uint32_t>(*loaded, 7032), 25u);
@@ -82,7 +83,7 @@ TEST_F(UiFileTest, TruncatedRecordsAreRefused) {
 // word holds: page flags beside the Text's type, a wider value in a file.
 TEST_F(UiFileTest, TypeGettersAnswerTheLowByte) {
   auto& text = Add<Text>(kClassText);
-  RunCommand(text, 7005, 0x103u);
+  RunCommand(text, Text::kSetTextType, 0x103u);
   RunCommand<std::int32_t>(text, 7033, 1);
   EXPECT_EQ(Get<std::uint32_t>(text, 7006), 3u);
 

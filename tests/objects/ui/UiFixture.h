@@ -47,7 +47,7 @@ class UiFixture : public SceneFixture {
     for (std::size_t i = 0; i < heights.size(); ++i) {
       Button& button = Place(menu, std::make_unique<Logged<Button>>(log), "B" + std::to_string(i), {0, heights[i], 2});
       button.SetWidth(100);
-      RunCommand(button, 6508, 20.0f);
+      RunCommand(button, Window::kSetWindowHeight, 20.0f);
     }
     menu.Precalculate();
     log.clear();

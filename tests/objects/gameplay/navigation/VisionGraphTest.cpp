@@ -96,11 +96,11 @@ TEST(VisionGraphTest, PositionCommandsActOnTheCurrentPointAndRebuildNodes) {
   graph.SetSecondPoint(1);
   graph.ConnectPoints();
   std::int32_t index = 1;
-  graph.ExecuteCommand(12252, &index);
+  graph.ExecuteCommand(VisionGraph::kUnnamed12252, &index);
   Vector3 at{1.7f, -2.5f, 3};
-  graph.ExecuteCommand(12260, &at);
+  graph.ExecuteCommand(VisionGraph::kSetPosition, &at);
   Vector3 read;
-  graph.ExecuteCommand(12261, &read);
+  graph.ExecuteCommand(VisionGraph::kGetPosition, &read);
   EXPECT_FLOAT_EQ(read.x, 1.7f);
   const VisionPoint* point = graph.GetPoint(1);
   EXPECT_EQ(point->node.x, 1);
@@ -109,33 +109,33 @@ TEST(VisionGraphTest, PositionCommandsActOnTheCurrentPointAndRebuildNodes) {
   EXPECT_EQ(point->node.linked[0], &graph.GetPoint(0)->node);
   // A position no int32 holds gives a node at the range's end, NaN at 0.
   Vector3 far{1e20f, std::nanf(""), -1e20f};
-  graph.ExecuteCommand(12260, &far);
+  graph.ExecuteCommand(VisionGraph::kSetPosition, &far);
   EXPECT_GT(point->node.x, 2147483000);
   EXPECT_EQ(point->node.y, 0);
   EXPECT_LT(point->node.z, -2147483000);
   index = 7;
-  graph.ExecuteCommand(12252, &index);
-  graph.ExecuteCommand(12260, &at);
-  graph.ExecuteCommand(12261, &read);
+  graph.ExecuteCommand(VisionGraph::kUnnamed12252, &index);
+  graph.ExecuteCommand(VisionGraph::kSetPosition, &at);
+  graph.ExecuteCommand(VisionGraph::kGetPosition, &read);
   EXPECT_EQ(read.x, 0.0f);
 
   std::vector<std::string> names;
-  graph.ExecuteCommand(12253, &names);
+  graph.ExecuteCommand(VisionGraph::kUnnamed12253, &names);
   EXPECT_EQ(names, (std::vector<std::string>{"1", "0"}));
 }
 
 // Without services the test path starts at the origin's triangle.
 TEST(VisionGraphTest, ThePathTestSearchesToARandomTriangle) {
   VisionGraph graph;
-  graph.ExecuteCommand(12269, nullptr);
+  graph.ExecuteCommand(VisionGraph::kUnnamed12269, nullptr);
   EXPECT_TRUE(graph.GetTestPath().waypoints.empty());
   const NavMeshData data = BuildGridNavMesh(4, 4, 2.0f, 0.0f);
   ASSERT_TRUE(graph.GetMesh().SetMesh(data.vertices, data.triangles));
-  graph.ExecuteCommand(12269, nullptr);
+  graph.ExecuteCommand(VisionGraph::kUnnamed12269, nullptr);
   ASSERT_FALSE(graph.GetTestPath().waypoints.empty());
   for (const PathWaypoint& waypoint : graph.GetTestPath().waypoints) EXPECT_FLOAT_EQ(waypoint.position.y, 0.5f);
   std::vector<std::string> lines;
-  graph.ExecuteCommand(12266, &lines);
+  graph.ExecuteCommand(VisionGraph::kUnnamed12266, &lines);
   ASSERT_EQ(lines.size(), 32u);
   EXPECT_EQ(lines[0].substr(0, 8), "F: 000, ");
 }

@@ -22,7 +22,7 @@ class VisionLinesTest : public SpaceScene {
     for (const Vector3& at : {Vector3{3, 1, 5}, Vector3{-3, 1, 5}, Vector3{3, 1, 0}, Vector3{-3, 1, 0}}) {
       graph->SetCurrentPoint(0);
       graph->CreatePoint();
-      graph->ExecuteCommand(12260, const_cast<Vector3*>(&at));
+      graph->ExecuteCommand(VisionGraph::kSetPosition, const_cast<Vector3*>(&at));
     }
   }
 

@@ -4,17 +4,10 @@
 #include <vector>
 
 #include "tests/objects/gameplay/world/SpaceTestScene.h"
+#include "objects/gameplay/world/Space.h"
 
 namespace tge::test {
 namespace {
-
-constexpr std::uint32_t kAddSubBox = 2004;
-constexpr std::uint32_t kDeleteSubBox = 2005;
-constexpr std::uint32_t kSetSubBox = 2006;
-constexpr std::uint32_t kGetSubBoxList = 2007;
-constexpr std::uint32_t kSetSubBoxMin = 2008;
-constexpr std::uint32_t kGetSubBoxMin = 2009;
-constexpr std::uint32_t kSetSubBoxMax = 2010;
 
 // The command ids of one entry list.
 struct EntryList {
@@ -51,19 +44,19 @@ class SpaceCommandsTest : public SpaceScene {};
 TEST_F(SpaceCommandsTest, ANewSpaceCollidesInTheUnitBoxWithNoSubBoxes) {
   Space space;
   std::int32_t flag = -1;
-  space.ExecuteCommand(2013, &flag);
+  space.ExecuteCommand(Space::kGetSpaceCollision, &flag);
   EXPECT_EQ(flag, 1);
   for (std::uint32_t getter = 2015; getter <= 2029; getter += 2) {
     space.ExecuteCommand(getter, &flag);
     EXPECT_EQ(flag, 0) << getter;
   }
   Vector3 min, max;
-  space.ExecuteCommand(2001, &min);
-  space.ExecuteCommand(2003, &max);
+  space.ExecuteCommand(Space::kGetSpaceBoxMin, &min);
+  space.ExecuteCommand(Space::kGetSpaceBoxMax, &max);
   EXPECT_EQ(min.x, -1);
   EXPECT_EQ(min.z, -1);
   EXPECT_EQ(max.y, 1);
-  EXPECT_TRUE(Names(space, kGetSubBoxList).empty());
+  EXPECT_TRUE(Names(space, Space::kGetSpaceSubBoxList).empty());
   EXPECT_TRUE(Names(space, 2033).empty());
   EXPECT_TRUE(Names(space, 2037).empty());
 }
@@ -73,29 +66,29 @@ TEST_F(SpaceCommandsTest, ANewSpaceCollidesInTheUnitBoxWithNoSubBoxes) {
 // addresses nothing: its corners are neither set nor read.
 TEST_F(SpaceCommandsTest, SubBoxesAreAddedSelectedAndDeletedByIndex) {
   Space& space = AddSpace("Room", {10, 0, 0}, Cube(5));
-  Send(space, kAddSubBox);
+  Send(space, Space::kAddSpaceSubBox);
   Vector3 corner{2, 3, 4};
-  space.ExecuteCommand(kSetSubBoxMax, &corner);
-  Send(space, kAddSubBox);
-  EXPECT_EQ(Names(space, kGetSubBoxList), (Strings{"Sub Box 1", "Sub Box 2"}));
+  space.ExecuteCommand(Space::kSetUnnamed2010, &corner);
+  Send(space, Space::kAddSpaceSubBox);
+  EXPECT_EQ(Names(space, Space::kGetSpaceSubBoxList), (Strings{"Sub Box 1", "Sub Box 2"}));
   Vector3 read{9, 9, 9};
-  space.ExecuteCommand(kGetSubBoxMin, &read);
+  space.ExecuteCommand(Space::kGetUnnamed2008, &read);
   EXPECT_EQ(read.x, -1) << "a new sub box is the unit box";
 
-  Send(space, kDeleteSubBox);
-  EXPECT_EQ(Names(space, kGetSubBoxList), (Strings{"Sub Box 1"}));
-  Send(space, kDeleteSubBox);
-  EXPECT_EQ(Names(space, kGetSubBoxList).size(), 1u);
+  Send(space, Space::kDeleteSpaceSubBox);
+  EXPECT_EQ(Names(space, Space::kGetSpaceSubBoxList), (Strings{"Sub Box 1"}));
+  Send(space, Space::kDeleteSpaceSubBox);
+  EXPECT_EQ(Names(space, Space::kGetSpaceSubBoxList).size(), 1u);
 
   for (std::int32_t nothing : {-1, 1, 7}) {
-    Send(space, kSetSubBox, nothing);
+    Send(space, Space::kSetSpaceSubBoxList, nothing);
     Vector3 ignored{5, 5, 5};
-    space.ExecuteCommand(kSetSubBoxMin, &ignored);
+    space.ExecuteCommand(Space::kSetUnnamed2008, &ignored);
     Vector3 untouched{8, 8, 8};
-    space.ExecuteCommand(kGetSubBoxMin, &untouched);
+    space.ExecuteCommand(Space::kGetUnnamed2008, &untouched);
     EXPECT_EQ(untouched.x, 8) << nothing;
-    Send(space, kDeleteSubBox);
-    EXPECT_EQ(Names(space, kGetSubBoxList).size(), 1u) << nothing;
+    Send(space, Space::kDeleteSpaceSubBox);
+    EXPECT_EQ(Names(space, Space::kGetSpaceSubBoxList).size(), 1u) << nothing;
   }
 
   // The box that stayed is the first, with the corner set on it, and it is
@@ -105,9 +98,9 @@ TEST_F(SpaceCommandsTest, SubBoxesAreAddedSelectedAndDeletedByIndex) {
   EXPECT_EQ(space.GetWorldSubBoxes()[0].min.x, 9);
   EXPECT_EQ(space.GetWorldSubBoxes()[0].max.x, 12);
   EXPECT_EQ(space.GetWorldSubBoxes()[0].max.z, 4);
-  Send(space, kSetSubBox, 0);
-  Send(space, kDeleteSubBox);
-  EXPECT_TRUE(Names(space, kGetSubBoxList).empty());
+  Send(space, Space::kSetSpaceSubBoxList, 0);
+  Send(space, Space::kDeleteSpaceSubBox);
+  EXPECT_TRUE(Names(space, Space::kGetSpaceSubBoxList).empty());
 }
 
 TEST_F(SpaceCommandsTest, AnEntryNameIsListedOnce) {
@@ -154,20 +147,20 @@ TEST_F(SpaceCommandsTest, DeletingACollisionEntryRemovesItsGeometry) {
   AddBoxGeometry("Near", {-2, 0, 0}, {1, 4, 1});
   AddBoxGeometry("Far", {2, 0, 0}, {1, 4, 1});
   Space& room = AddSpace("Room", {0, 0, 0}, Cube(5));
-  Send(room, 2030, std::string("Near"));
-  Send(room, 2030, std::string("Far"));
+  Send(room, Space::kAddSpaceCollision, std::string("Near"));
+  Send(room, Space::kAddSpaceCollision, std::string("Far"));
   Start();
   Object shooter;
   SpaceRayHit hit;
   ASSERT_EQ(room.RayQuery(&shooter, {-4, 1, 0}, {4, 1, 0}, 1, &hit, 0), 1);
   EXPECT_NEAR(hit.position.x, -2.5f, 1e-4);
 
-  Send(room, 2032, 0);
-  Send(room, 2031);
+  Send(room, Space::kSetSpaceCollisionList, 0);
+  Send(room, Space::kDeleteSpaceCollision);
   ASSERT_EQ(room.GetCollisionCount(), 1);
   ASSERT_EQ(room.RayQuery(&shooter, {-4, 1, 0}, {4, 1, 0}, 1, &hit, 0), 1);
   EXPECT_NEAR(hit.position.x, 1.5f, 1e-4);
-  Send(room, 2031);
+  Send(room, Space::kDeleteSpaceCollision);
   EXPECT_EQ(room.RayQuery(&shooter, {-4, 1, 0}, {4, 1, 0}, 1, &hit, 0), 0);
 }
 

@@ -34,16 +34,16 @@ bool Load(Space& space, Bytes bytes, int version) {
 
 // The sub box at index, read through the commands.
 AABox SubBox(Space& space, std::int32_t index) {
-  space.ExecuteCommand(2006, &index);
+  space.ExecuteCommand(Space::kSetSpaceSubBoxList, &index);
   AABox box;
-  space.ExecuteCommand(2009, &box.min);
-  space.ExecuteCommand(2011, &box.max);
+  space.ExecuteCommand(Space::kGetUnnamed2008, &box.min);
+  space.ExecuteCommand(Space::kGetUnnamed2010, &box.max);
   return box;
 }
 
 std::size_t SubBoxCount(Space& space) {
   std::vector<std::string> names;
-  space.ExecuteCommand(2007, &names);
+  space.ExecuteCommand(Space::kGetSpaceSubBoxList, &names);
   return names.size();
 }
 
@@ -54,11 +54,11 @@ class SpaceFileTest : public ::testing::Test {
     for (std::uint32_t bit = 1; bit <= kSpaceExterior; bit <<= 1) saved.SetSpaceFlag(bit, (kSavedFlags & bit) != 0);
     saved.SetLocalBox({{-2, -3, -4}, {5, 6, 7}});
     for (float at : {1.0f, 2.0f}) {
-      saved.ExecuteCommand(2004, nullptr);
+      saved.ExecuteCommand(Space::kAddSpaceSubBox, nullptr);
       Vector3 min{at, -at, 0};
       Vector3 max{at + 1, 0, at};
-      saved.ExecuteCommand(2008, &min);
-      saved.ExecuteCommand(2010, &max);
+      saved.ExecuteCommand(Space::kSetUnnamed2008, &min);
+      saved.ExecuteCommand(Space::kSetUnnamed2010, &max);
     }
     saved.AddCollisionEntry("Wall");
     saved.AddCollisionEntry("Floor");

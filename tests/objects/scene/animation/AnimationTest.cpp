@@ -11,6 +11,7 @@
 #include "objects/scene/Mesh.h"
 #include "objects/scene/animation/Animation.h"
 #include "tests/objects/scene/animation/MotionFixture.h"
+#include "objects/scene/Camera.h"
 
 namespace tge::test {
 namespace {
@@ -297,7 +298,7 @@ TEST_F(AnimationTest, CreateAnimationObjectsMakesMeshesAndCameras) {
   EXPECT_EQ(player.GetTarget(1)->GetClassId(), kClassCamera);
   EXPECT_EQ(player.GetTarget(1)->GetParent(), made);
   std::uint32_t cameraType = 9;
-  player.GetTarget(1)->ExecuteCommand(1251, &cameraType);
+  player.GetTarget(1)->ExecuteCommand(Camera::kGetCameraType, &cameraType);
   EXPECT_EQ(cameraType, 0u);
   EXPECT_EQ(static_cast<Mesh*>(player.GetTarget(2))->GetEntries()[0].name, "Wheel");
   EXPECT_NE(player.GetTarget(2)->GetTransform(), nullptr);

@@ -152,7 +152,7 @@ TEST_F(SkinMeshTest, FarFromTheCameraAnEntryWithNoAITurningReusesTheLastSkinning
   SkinMesh& skin = NewSkin({"Idle"});
   skin.SetFarSkinCache(true);
   Select(skin, 0);
-  Send(skin, 2523, std::int32_t{1});  // SkinMeshAnimationNoAITurning
+  Send(skin, SkinMesh::kSetSkinMeshAnimationNoAITurning, std::int32_t{1});  // SkinMeshAnimationNoAITurning
   View().SetCameraLookAt({0, 0, -30}, {0, 0, 0});
   std::vector<RenderCommandKind> kinds;
   for (int frame = 0; frame < 2; ++frame) {
@@ -370,10 +370,10 @@ TEST_F(SkinMeshTest, ACopyKeepsItsEntriesAndResourcesButNotTheSkeletonOrListener
 
 TEST_F(SkinMeshTest, BoneRecordSavesLoadsAndSavesTheSameBytesAndOldVersionsKeepDefaults) {
   NewSkin({});
-  Send(*arm, 1768, std::int32_t{1});            // BoneEnableJoint
-  Send(*arm, 1770, std::uint32_t{1});           // BoneJointType
-  Send(*arm, 1776, Vector3{-1, -2, 0});         // BoneJointLoStop
-  Send(*arm, 1792, 3.0f);                       // BoneDamageMul
+  Send(*arm, Bone::kSetBoneEnableJoint, std::int32_t{1});            // BoneEnableJoint
+  Send(*arm, Bone::kSetBoneJointType, std::uint32_t{1});           // BoneJointType
+  Send(*arm, Bone::kSetBoneJointLoStop, Vector3{-1, -2, 0});         // BoneJointLoStop
+  Send(*arm, Bone::kSetBoneDamageMul, 3.0f);                       // BoneDamageMul
   std::unique_ptr<Bone> loaded = RoundTrip(*arm);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetJointType(), kBoneJointUniversal);
@@ -382,7 +382,7 @@ TEST_F(SkinMeshTest, BoneRecordSavesLoadsAndSavesTheSameBytesAndOldVersionsKeepD
   std::unique_ptr<Bone> old = RoundTrip(*arm, 17);
   ASSERT_NE(old, nullptr);
   Vector3 low{9, 9, 9};
-  old->ExecuteCommand(1777, &low);
+  old->ExecuteCommand(Bone::kGetBoneJointLoStop, &low);
   EXPECT_EQ(low.y, 0.0f);
   EXPECT_EQ(old->GetDamageMul(), 1.0f);
   EXPECT_EQ(old->GetJointType(), kBoneJointUniversal);

@@ -4,6 +4,7 @@
 #include "core/BaseCommandIds.h"
 #include "services/resources/ResourceSet.h"
 #include "tests/objects/scene/SceneFixture.h"
+#include "objects/scene/effects/LEEmitter.h"
 
 namespace tge::test {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(EffectCopiesTest, CopyAndOriginalGoInEitherOrderWithBalancedReferences) {
       original.ExecuteCommand(kCommandInitializeNewObject, nullptr);
       if (effect.setMaterial != 0) {
         std::int32_t on = 1;
-        if (effect.classId == kClassLEEmitter) original.ExecuteCommand(15792, &on);
+        if (effect.classId == kClassLEEmitter) original.ExecuteCommand(LEEmitter::kSetLEUseCustomMaterial, &on);
         std::string name = effect.material;
         original.ExecuteCommand(effect.setMaterial, &name);
       }

@@ -15,7 +15,6 @@ namespace tge::test {
 namespace {
 
 constexpr std::uint32_t kSetType = 9000, kSetDeviceMaterial = 9002, kSetMaxParticle = 9004, kSetSpawnVolume = 9006;
-constexpr std::uint32_t kSetMaxSize = 9022;
 constexpr std::uint32_t kSetDev3MaxParticle = 13502, kSetDev3SpawnVolume = 13504;
 // The World clamps a frame to 0.1 s; its time factor makes it longer, so
 // one spawn falls in each frame.
@@ -99,7 +98,7 @@ TEST_F(ParticleDeviceTest, SwarmStaysInItsBoxFadesInAndDrawsFlatTriangles) {
   Dev2& dev = NewDev2(Dev2::kSwarm, 20);
   dev.SetPosition({10, 0, 0}, true);
   Send(dev, kSetSpawnVolume, Vector3{4, 2, 4});
-  Send(dev, kSetMaxSize, 0.5f);
+  Send(dev, Dev2::kSetDev2MaxSize, 0.5f);
   DrawFrames(dev, 400);
   const auto live = dev.GetLiveParticles();
   ASSERT_EQ(live.size(), 20u);
@@ -196,15 +195,15 @@ TEST_F(ParticleDeviceTest, Dev3PlacesItsParticlesOnceAndLinksThePlainObject) {
 TEST_F(ParticleDeviceTest, RecordsRoundTripAcrossVersionGates) {
   Dev2& dev2 = NewDev2(Dev2::kSwarm, 64);
   Send(dev2, kSetSpawnVolume, Vector3{1, 2, 3});
-  Send(dev2, 9008, 1);
-  Send(dev2, 9014, 3);
-  Send(dev2, 9016, 0.25f);
+  Send(dev2, Dev2::kSetDev2SpawnVolumeBox, 1);
+  Send(dev2, Dev2::kSetDev2AttractVolumeBox, 3);
+  Send(dev2, Dev2::kSetDev2MinOpacity, 0.25f);
   dev2.SetUseAction(true);
   Dev3& dev3 = AddOwn<Dev3>(*engine, "Dust");
   std::string material = "Mote";
-  dev3.ExecuteCommand(13500, &material);
-  Send(dev3, 13508, 0.3f);
-  Send(dev3, 13506, 1);
+  dev3.ExecuteCommand(Dev3::kSetDev3Material, &material);
+  Send(dev3, Dev3::kSetDev3ParticleSize, 0.3f);
+  Send(dev3, Dev3::kSetDev3SpawnVolumeBox, 1);
   for (int version : {0, 1, 12, 13, 81}) {
     SCOPED_TRACE(version);
     for (Object* device : {static_cast<Object*>(&dev2), static_cast<Object*>(&dev3)}) {
@@ -214,14 +213,14 @@ TEST_F(ParticleDeviceTest, RecordsRoundTripAcrossVersionGates) {
     }
     std::unique_ptr<Dev2> loaded = RoundTrip(dev2, version);
     std::int32_t box = 0;
-    loaded->ExecuteCommand(9009, &box);
+    loaded->ExecuteCommand(Dev2::kGetDev2SpawnVolumeBox, &box);
     EXPECT_EQ(box, version >= 1 ? 1 : 0);
     std::uint32_t pool = 0;
-    loaded->ExecuteCommand(9005, &pool);
+    loaded->ExecuteCommand(Dev2::kGetDev2MaxParticle, &pool);
     EXPECT_EQ(pool, version >= 13 ? 64u : 200u);
     float size = 0;
     std::unique_ptr<Dev3> loaded3 = RoundTrip(dev3, version);
-    loaded3->ExecuteCommand(13509, &size);
+    loaded3->ExecuteCommand(Dev3::kGetDev3ParticleSize, &size);
     EXPECT_EQ(size, version >= 1 ? 0.3f : 0.1f);
   }
 }
@@ -229,7 +228,7 @@ TEST_F(ParticleDeviceTest, RecordsRoundTripAcrossVersionGates) {
 TEST_F(ParticleDeviceTest, CollectingResourcesAcquiresTheNamedMaterial) {
   Dev3& dev = AddOwn<Dev3>(*engine, "Dust");
   std::string missing = "NotYet";
-  dev.ExecuteCommand(13500, &missing);
+  dev.ExecuteCommand(Dev3::kSetDev3Material, &missing);
   EXPECT_EQ(dev.GetMaterial(), nullptr);
   AddMaterial("NotYet");
   ResourceSet set(false, 4);

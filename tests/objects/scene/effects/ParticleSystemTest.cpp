@@ -24,7 +24,6 @@ constexpr std::uint32_t kSetSpeedMulVar = 3342, kSetColorStart = 3360, kSetColor
 constexpr std::uint32_t kGetColorVar = 3365, kSetColorEnd = 3366, kSetSystemSpeed = 3368, kSetLife = 3372;
 constexpr std::uint32_t kSetLifeVar = 3374, kSetSystemMaterial = 3392, kSetSphereCull = 3386, kSetRotStart = 3350;
 constexpr std::uint32_t kStopDraw = 219;
-constexpr std::uint32_t kSetAnimated = 3378;
 constexpr float kDt = 0.016f;
 
 class ParticleSystemTest : public SceneFixture {
@@ -240,8 +239,8 @@ TEST_F(ParticleSystemTest, FreesAfterQueueingAndALostTrailSystemAreSafe) {
   ParticleSystem& trail = NewSystem(holder);
   Send(system, kSetUseSpawntrail, 1);
   ASSERT_EQ(system.GetTrailSystem(), &trail);
-  Send(system, 3262, 200.0f);  // SpawnTrailDelayStart: trail particles per second
-  Send(system, 3264, 200.0f);
+  Send(system, ParticleSystem::kSetSpawnTrailDelayStart, 200.0f);  // SpawnTrailDelayStart: trail particles per second
+  Send(system, ParticleSystem::kSetSpawnTrailDelayEnd, 200.0f);
   Send(system, kEmitOnActionStart, 10u);
   Send(system, kSetLife, 100.0f);
   system.Start();
@@ -370,7 +369,7 @@ TEST_F(ParticleSystemTest, QuadsCarryTheLiveParticlesCellsEveryFrame) {
     Send(system, kSetLife, 0.3f);
     Send(system, kSetLifeVar, 0.6f);
     Send(system, kSetParticlesPerSec, 60.0f);
-    Send(system, kSetAnimated, animated ? 1 : 0);
+    Send(system, ParticleSystem::kAnimatedTexture, animated ? 1 : 0);
     system.Start();
     for (int frame = 0; frame < 40; ++frame) {
       if (frame == 20) system.Stop();  // then deaths without births
@@ -435,11 +434,11 @@ TEST_F(ParticleSystemTest, RecordRoundTripsAcrossVersionGates) {
   ParticleSystem& system = NewSystem();
   Send(system, kSetUseTable, 1);
   Send(system, kSetUseSpawntrail, 1);
-  Send(system, 3266, 2u);
+  Send(system, ParticleSystem::kSetSpawnTrailInheritSpeed, 2u);
   Send(system, kSetColorStart, Color{0.5f, 0.25f, 0.125f, 1});
   Send(system, kSetColorAddVar, Color{0, 0, 0, 0});
   Send(system, kSetColorEnd, Color{0, 0, 0, 1});
-  Send(system, 3390, Vector3{2, 3, 4});
+  Send(system, ParticleSystem::kSetUnnamed3390, Vector3{2, 3, 4});
   Send(system, kEmitOnActionStart, 4u);
   for (int version : {3, 4, 66, 67, 80, 81}) {
     SCOPED_TRACE(version);
@@ -454,7 +453,7 @@ TEST_F(ParticleSystemTest, RecordRoundTripsAcrossVersionGates) {
       EXPECT_EQ(Save(*loaded, version), Save(system, version));
     }
     Vector3 box;
-    loaded->ExecuteCommand(3391, &box);
+    loaded->ExecuteCommand(ParticleSystem::kGetUnnamed3390, &box);
     EXPECT_EQ(box.x, version >= 67 ? 2.0f : 1.0f);
   }
   system.Start();

@@ -8,7 +8,6 @@ namespace tge::test {
 namespace {
 
 constexpr std::uint32_t kSetMaxSamples = 18752, kSetMinDistance = 18754, kSetLifetime = 18756;
-constexpr std::uint32_t kSetTrailObjectMaterial = 18766;
 
 class TrailTest : public SceneFixture {
  protected:
@@ -16,7 +15,7 @@ class TrailTest : public SceneFixture {
     AddMaterial("Ribbon");
     Trail& trail = Add<Trail>(kClassTrail, "Trail");
     std::string material = "Ribbon";
-    trail.ExecuteCommand(kSetTrailObjectMaterial, &material);
+    trail.ExecuteCommand(Trail::kSetTrailMaterial, &material);
     return trail;
   }
 

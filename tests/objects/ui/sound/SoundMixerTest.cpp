@@ -14,20 +14,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kPlay = 9500;
-constexpr std::uint32_t kPlayLooping = 9501;
-constexpr std::uint32_t kPlayRandom = 9502;
-constexpr std::uint32_t kStop = 9504;
-constexpr std::uint32_t kPause = 9505;
-constexpr std::uint32_t kResume = 9506;
-constexpr std::uint32_t kSetVolume = 9507;
-constexpr std::uint32_t kSetChannelCount = 9515;
-constexpr std::uint32_t kGetChannelCount = 9516;
-constexpr std::uint32_t kSetChannelList = 9517;
-constexpr std::uint32_t kGetChannelList = 9518;
-constexpr std::uint32_t kSetChannelUseRefcount = 9525;
-constexpr std::uint32_t kSetChannelEnable = 9527;
-
 class SoundMixerTest : public UiObjectTest {
  protected:
   SoundMixer& AddMixer() {
@@ -38,12 +24,12 @@ class SoundMixerTest : public UiObjectTest {
   void Play(SoundMixer& mixer, const std::string& name, std::uint32_t channel, float fade, bool loop = true) {
     ArgumentBlock block;
     block.PushText128(name).Push(channel).Push(fade);
-    mixer.ExecuteCommand(loop ? kPlayLooping : kPlay, block.Data());
+    mixer.ExecuteCommand(loop ? SoundMixer::kSoundMixerPlayLooping : SoundMixer::kSoundMixerPlay, block.Data());
   }
   void PlayRandom(SoundMixer& mixer, const std::string& name, std::uint32_t count) {
     ArgumentBlock block;
     block.PushText128(name).Push(std::uint32_t{1}).Push(0.0f).Push(count);
-    mixer.ExecuteCommand(kPlayRandom, block.Data());
+    mixer.ExecuteCommand(SoundMixer::kSoundMixerPlayRandom, block.Data());
   }
   void Channel(SoundMixer& mixer, std::uint32_t id, std::uint32_t channel, float time) {
     ArgumentBlock block;
@@ -51,7 +37,7 @@ class SoundMixerTest : public UiObjectTest {
     mixer.ExecuteCommand(id, block.Data());
   }
   void Select(SoundMixer& mixer, std::uint32_t selected, std::uint32_t id, std::int32_t value) {
-    mixer.ExecuteCommand(kSetChannelList, &selected);
+    mixer.ExecuteCommand(SoundMixer::kSetSoundMixerChannelList, &selected);
     mixer.ExecuteCommand(id, &value);
   }
   SoundResource& Resource(const std::string& name) {
@@ -97,14 +83,14 @@ TEST_F(SoundMixerTest, APlayFadesInAndANewSoundCrossFadesTheOldOneOut) {
 TEST_F(SoundMixerTest, ReferenceCountedChannelsStopAtTheLastUser) {
   SoundMixer& mixer = AddMixer();
   AddSound("Music");
-  Select(mixer, 1, kSetChannelUseRefcount, 1);
+  Select(mixer, 1, SoundMixer::kSetSoundMixerChannelUseRefcount, 1);
   Play(mixer, "Music", 2, 0);
   Play(mixer, "Music", 2, 0);
   EXPECT_EQ(Record(mixer, 1).refCount, 2);
   EXPECT_EQ(mixer.GetRecords().size(), 8u);
-  Channel(mixer, kStop, 2, 0);
+  Channel(mixer, SoundMixer::kSoundMixerStop, 2, 0);
   EXPECT_TRUE(IsPlaying(Resource("Music")));
-  Channel(mixer, kStop, 2, 0);
+  Channel(mixer, SoundMixer::kSoundMixerStop, 2, 0);
   EXPECT_FALSE(IsPlaying(Resource("Music")));
   EXPECT_EQ(Record(mixer, 1).state, MixerState::kFree);
 }
@@ -123,7 +109,7 @@ TEST_F(SoundMixerTest, PlayRandomChoosesAmongTheNameAndItsNumberedVariants) {
     PlayRandom(mixer, "Bird", c.count);
     EXPECT_EQ(Record(mixer, 0).name, c.played) << c.seed;
     EXPECT_EQ(Record(mixer, 0).sound.Registered(), &Resource(c.played));
-    Channel(mixer, kStop, 1, 0);
+    Channel(mixer, SoundMixer::kSoundMixerStop, 1, 0);
   }
 }
 
@@ -135,7 +121,7 @@ TEST_F(SoundMixerTest, ChannelSettingsChangeOnlyAtOnceAndOnlyOnRealChannels) {
   const auto setVolume = [&](std::uint32_t channel, float value, float time) {
     ArgumentBlock block;
     block.Push(channel).Push(value).Push(time);
-    mixer.ExecuteCommand(kSetVolume, block.Data());
+    mixer.ExecuteCommand(SoundMixer::kSetSoundMixerVolume, block.Data());
   };
   setVolume(1, 0.5f, 0.5f);
   EXPECT_EQ(Record(mixer, 0).volume, 1.0f);
@@ -162,7 +148,7 @@ TEST_F(SoundMixerTest, AnEndedSoundRaisesItsChannelsEndEventAtTheNextPass) {
   EXPECT_EQ(Record(mixer, 2).state, MixerState::kFree);
   EXPECT_EQ(counter.GetPosition().x, 1.0f);
   Play(mixer, "Knock", 3, 0, false);
-  Channel(mixer, kStop, 3, 0);
+  Channel(mixer, SoundMixer::kSoundMixerStop, 3, 0);
   EXPECT_EQ(counter.GetPosition().x, 2.0f);
 }
 
@@ -219,23 +205,23 @@ TEST_F(SoundMixerTest, DroppedRecordsStopTheirSounds) {
   Play(mixer, "C", 2, 0);
   ASSERT_EQ(mixer.GetRecords().size(), 9u);
   std::uint32_t count = 1;
-  mixer.ExecuteCommand(kSetChannelCount, &count);
+  mixer.ExecuteCommand(SoundMixer::kSetSoundMixerChannelCount, &count);
   EXPECT_EQ(mixer.GetRecords().size(), 1u);
   EXPECT_FALSE(IsPlaying(Resource("A")));
   EXPECT_TRUE(IsPlaying(Resource("B")));
   EXPECT_FALSE(IsPlaying(Resource("C")));
   count = 1025;
-  mixer.ExecuteCommand(kSetChannelCount, &count);
-  mixer.ExecuteCommand(kGetChannelCount, &count);
+  mixer.ExecuteCommand(SoundMixer::kSetSoundMixerChannelCount, &count);
+  mixer.ExecuteCommand(SoundMixer::kGetSoundMixerChannelCount, &count);
   EXPECT_EQ(count, 1u);
 
-  Select(mixer, 0, kSetChannelEnable, 0);
-  Channel(mixer, kResume, 1, 0);
+  Select(mixer, 0, SoundMixer::kSetSoundMixerChannelEnable, 0);
+  Channel(mixer, SoundMixer::kSoundMixerResume, 1, 0);
   EXPECT_FALSE(IsPlaying(Resource("B")));
   EXPECT_EQ(Record(mixer, 0).state, MixerState::kFree);
 
   // The mixer deleted while C is heard fades it out before it stops.
-  Select(mixer, 0, kSetChannelEnable, 1);
+  Select(mixer, 0, SoundMixer::kSetSoundMixerChannelEnable, 1);
   Play(mixer, "C", 1, 0);
   std::vector<ALuint> playing;
   ASSERT_TRUE(WaitFor([&] { return (playing = PlayingSources()).size() == 1; }));
@@ -251,11 +237,11 @@ TEST_F(SoundMixerTest, NegativeFadeTimesActAtOnce) {
   SoundMixer& mixer = AddMixer();
   AddSound("Hum");
   Play(mixer, "Hum", 1, 0);
-  Channel(mixer, kPause, 1, -1);
+  Channel(mixer, SoundMixer::kSoundMixerPause, 1, -1);
   EXPECT_EQ(Record(mixer, 0).state, MixerState::kPaused);
-  Channel(mixer, kResume, 1, -1);
+  Channel(mixer, SoundMixer::kSoundMixerResume, 1, -1);
   EXPECT_EQ(Record(mixer, 0).state, MixerState::kPlaying);
-  Channel(mixer, kStop, 1, -1);
+  Channel(mixer, SoundMixer::kSoundMixerStop, 1, -1);
   EXPECT_EQ(Record(mixer, 0).state, MixerState::kFree);
   EXPECT_FALSE(IsPlaying(Resource("Hum")));
 }
@@ -264,12 +250,12 @@ TEST_F(SoundMixerTest, PauseAndResumeFade) {
   SoundMixer& mixer = AddMixer();
   AddSound("Hum");
   Play(mixer, "Hum", 1, 0);
-  Channel(mixer, kPause, 1, 0.5f);
+  Channel(mixer, SoundMixer::kSoundMixerPause, 1, 0.5f);
   EXPECT_EQ(Record(mixer, 0).state, MixerState::kFadingOutToPause);
   Seconds(0.7);
   EXPECT_EQ(Record(mixer, 0).state, MixerState::kPaused);
   EXPECT_FALSE(IsPlaying(Resource("Hum")));
-  Channel(mixer, kResume, 1, 0.5f);
+  Channel(mixer, SoundMixer::kSoundMixerResume, 1, 0.5f);
   EXPECT_EQ(Record(mixer, 0).state, MixerState::kFadingIn);
   EXPECT_TRUE(IsPlaying(Resource("Hum")));
   Seconds(0.7);
@@ -282,7 +268,7 @@ TEST_F(SoundMixerTest, CopiesAndSavesKeepSettingsOnlyAndLeaveTheLiveMixerAlone) 
   SoundMixer& mixer = AddMixer();
   AddSound("Music", 2.0, SoundResource::kStreamed);
   AddSound("Rain");
-  Select(mixer, 3, kSetChannelUseRefcount, 1);
+  Select(mixer, 3, SoundMixer::kSetSoundMixerChannelUseRefcount, 1);
   Play(mixer, "Rain", 1, 0);
   Play(mixer, "Music", 1, 2);
   ASSERT_EQ(mixer.GetRecords().size(), 9u);
@@ -303,7 +289,7 @@ TEST_F(SoundMixerTest, CopiesAndSavesKeepSettingsOnlyAndLeaveTheLiveMixerAlone) 
   EXPECT_EQ(Record(*loaded, 3).useRefcount, 1);
   EXPECT_EQ(SaveRecord(*loaded), bytes);
   std::vector<std::string> names;
-  loaded->ExecuteCommand(kGetChannelList, &names);
+  loaded->ExecuteCommand(SoundMixer::kGetSoundMixerChannelList, &names);
   EXPECT_EQ(names.back(), "Channel 8");
 
   std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 4);
@@ -319,7 +305,7 @@ TEST_F(SoundMixerTest, PlaysNothingOnABadOrDisabledChannelOrForAnUnknownName) {
   Play(mixer, "Hum", 0, 0);
   Play(mixer, "Hum", 9, 0);
   Play(mixer, "Nothing", 1, 0);
-  Select(mixer, 1, kSetChannelEnable, 0);
+  Select(mixer, 1, SoundMixer::kSetSoundMixerChannelEnable, 0);
   Play(mixer, "Hum", 2, 0);
   EXPECT_FALSE(IsPlaying(Resource("Hum")));
   for (const MixerChannel& record : mixer.GetRecords()) EXPECT_EQ(record.state, MixerState::kFree);

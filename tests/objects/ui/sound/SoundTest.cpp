@@ -12,21 +12,10 @@
 #include "objects/ui/sound/Sound.h"
 #include "tests/objects/ui/UiObjectFixture.h"
 #include "tests/objects/ui/sound/SoundSources.h"
+#include "engine/Engine.h"
 
 namespace tge::test {
 namespace {
-
-constexpr std::uint32_t kSetSpeakerMinRange = 1006;
-constexpr std::uint32_t kSetSpeakerMaxRange = 1008;
-constexpr std::uint32_t kSetSound = 1016;
-constexpr std::uint32_t kSetSoundHasNamePrefix = 1018;
-constexpr std::uint32_t kSetSoundAutoPlay = 1020;
-constexpr std::uint32_t kSoundPlay = 1022;
-constexpr std::uint32_t kSoundStop = 1023;
-constexpr std::uint32_t kAddSound = 1024;
-constexpr std::uint32_t kSetSoundList = 1025;
-constexpr std::uint32_t kDeleteSound = 1027;
-constexpr std::uint32_t kSetSoundGroupNormalVolume = 263;
 
 void SendText(Object& object, std::uint32_t id, const std::string& text) {
   std::string value = text;
@@ -42,7 +31,7 @@ class SoundTest : public UiObjectTest {
     speaker.SetPosition({0, 0, 0}, false);
     for (const char* name : entries) {
       AddSound(name, seconds);
-      SendText(speaker, kAddSound, name);
+      SendText(speaker, Sound::kAddSound, name);
     }
     speaker.Precalculate();
     return speaker;
@@ -77,10 +66,10 @@ TEST_F(SoundTest, PlayingAnEntryChoosesItOrAVariantByTheSeededGenerator) {
   } cases[] = {{2, "Shot"}, {6, "Shot_01"}, {0, "Shot_02"}};
   for (const auto& c : cases) {
     SeedRand(c.seed);
-    SendText(speaker, kSoundPlay, "Shot");
+    SendText(speaker, Sound::kSoundPlay, "Shot");
     EXPECT_EQ(Playing(speaker), std::vector<std::string>{c.played}) << c.seed;
     EXPECT_TRUE(IsPlaying(Resource(c.played)));
-    SendText(speaker, kSoundStop, "Shot");
+    SendText(speaker, Sound::kSoundStop, "Shot");
     EXPECT_TRUE(Playing(speaker).empty());
     EXPECT_FALSE(IsPlaying(Resource(c.played)));
   }
@@ -97,30 +86,30 @@ TEST_F(SoundTest, PlayingAnEntryChoosesItOrAVariantByTheSeededGenerator) {
 
 TEST_F(SoundTest, NamePrefixesAreSkippedWhenMatching) {
   Sound& speaker = Add<Sound>(kClassSound);
-  SendDword(speaker, kSetSoundHasNamePrefix, 1);
+  SendDword(speaker, Sound::kSetSoundHasNamePrefix, 1);
   AddSound("Metal_Hit");
-  SendText(speaker, kAddSound, "Metal_Hit");
-  SendText(speaker, kSoundPlay, "Metal_Hit");
+  SendText(speaker, Sound::kAddSound, "Metal_Hit");
+  SendText(speaker, Sound::kSoundPlay, "Metal_Hit");
   EXPECT_FALSE(speaker.IsEntryPlaying(0));
-  SendText(speaker, kSoundPlay, "Hit");
+  SendText(speaker, Sound::kSoundPlay, "Hit");
   EXPECT_TRUE(speaker.IsEntryPlaying(0));
   EXPECT_TRUE(IsPlaying(Resource("Metal_Hit")));
   // A shorter name keeps the old prefix length: the whole name is skipped.
-  SendDword(speaker, kSetSoundList, 0);
-  SendText(speaker, kSetSound, "Ab");
+  SendDword(speaker, Sound::kSetSoundList, 0);
+  SendText(speaker, Sound::kSetSound, "Ab");
   EXPECT_FALSE(IsPlaying(Resource("Metal_Hit")));
   speaker.StopSoundEntry("");
-  SendText(speaker, kAddSound, "Metal_Hit");
+  SendText(speaker, Sound::kAddSound, "Metal_Hit");
   EXPECT_EQ(speaker.GetEntryCount(), 2u);
-  SendText(speaker, kAddSound, "Metal_Hit");
+  SendText(speaker, Sound::kAddSound, "Metal_Hit");
   EXPECT_EQ(speaker.GetEntryCount(), 2u);
 }
 
 // Deleting Shot_01 moves Shot_02 down to index 1 in Shot's variants.
 TEST_F(SoundTest, DeletingAnEntryKeepsTheOtherEntriesVariantsInTheList) {
   Sound& speaker = AddSpeaker({"Shot", "Shot_01", "Shot_02"});
-  SendDword(speaker, kSetSoundList, 1);
-  speaker.ExecuteCommand(kDeleteSound, nullptr);
+  SendDword(speaker, Sound::kSetSoundList, 1);
+  speaker.ExecuteCommand(Sound::kDeleteSound, nullptr);
   EXPECT_EQ(speaker.GetEntry(0)->alternatives, (std::vector<std::int32_t>{1}));
   for (std::uint32_t seed : {2u, 6u, 0u}) {
     SeedRand(seed);
@@ -131,14 +120,14 @@ TEST_F(SoundTest, DeletingAnEntryKeepsTheOtherEntriesVariantsInTheList) {
   speaker.DeleteEntry(0);
   speaker.DeleteEntry(5);
   EXPECT_EQ(speaker.GetEntryCount(), 1u);
-  SendDword(speaker, kSetSoundList, 0);
-  speaker.ExecuteCommand(kDeleteSound, nullptr);
+  SendDword(speaker, Sound::kSetSoundList, 0);
+  speaker.ExecuteCommand(Sound::kDeleteSound, nullptr);
   EXPECT_EQ(speaker.GetEntryCount(), 0u);
 }
 
 TEST_F(SoundTest, AutoPlayStartsWithinRangePlusTwoAndStopsBeyondRangePlusFour) {
   Sound& speaker = AddSpeaker({"Hum"});
-  SendDword(speaker, kSetSoundAutoPlay, 1);
+  SendDword(speaker, Sound::kSetSoundAutoPlay, 1);
   const struct {
     float distance;
     bool playing;
@@ -166,7 +155,7 @@ TEST_F(SoundTest, AGroupVolumeChangeReachesAPlayingSound) {
   speaker.PlaySoundEntry("Hum");
   const std::int32_t before = VolumeOf(Resource("Hum"));
   float half = 0.5f;
-  engine->ExecuteCommand(kSetSoundGroupNormalVolume, &half);
+  engine->ExecuteCommand(Engine::kSetSoundGroupNormalVolume, &half);
   EXPECT_LT(VolumeOf(Resource("Hum")), before);
 }
 
@@ -181,11 +170,11 @@ TEST_F(SoundTest, APositionalEntryStartsWhereTheSpeakerIsWithItsRanges) {
     speaker.SetInheritOrientation(false);
     speaker.SetPosition({4, 1, -6}, false);
     float minRange = 5, maxRange = 10;
-    speaker.ExecuteCommand(kSetSpeakerMinRange, &minRange);
-    speaker.ExecuteCommand(kSetSpeakerMaxRange, &maxRange);
+    speaker.ExecuteCommand(Sound::kSetSpeakerMinRange, &minRange);
+    speaker.ExecuteCommand(Sound::kSetSpeakerMaxRange, &maxRange);
     const std::string name = streamed != 0 ? "Knock2" : "Knock";
     AddSound(name, 1.0, static_cast<std::uint16_t>(SoundResource::k3D | streamed));
-    SendText(speaker, kAddSound, name);
+    SendText(speaker, Sound::kAddSound, name);
     for (int play = 0; play < 2; ++play) {
       speaker.PlaySoundEntry(name);
       std::vector<ALuint> playing;
@@ -200,7 +189,7 @@ TEST_F(SoundTest, APositionalEntryStartsWhereTheSpeakerIsWithItsRanges) {
       EXPECT_FLOAT_EQ(std::abs(z), 6) << "play " << play;
       EXPECT_FLOAT_EQ(reference, 5) << "play " << play;
       EXPECT_FLOAT_EQ(maximum, 10) << "play " << play;
-      SendText(speaker, kSoundStop, name);
+      SendText(speaker, Sound::kSoundStop, name);
     }
     speaker.Delete(false);
   }
@@ -211,7 +200,7 @@ TEST_F(SoundTest, APositionalEntryStartsWhereTheSpeakerIsWithItsRanges) {
 TEST_F(SoundTest, DeletingASpeakerSilencesItAndACopyStartsSilent) {
   Sound& speaker = Add<Sound>(kClassSound);
   AddSound("Music", 2.0, SoundResource::kStreamed);
-  SendText(speaker, kAddSound, "Music");
+  SendText(speaker, Sound::kAddSound, "Music");
   speaker.PlayEntryEx(0, 1);
   ASSERT_TRUE(IsPlaying(Resource("Music")));
   {
@@ -238,7 +227,7 @@ TEST_F(SoundTest, ASpeakerThatGoesWhileHeardFadesItsSoundsOut) {
       SCOPED_TRACE(name);
       Sound& speaker = Add<Sound>(kClassSound);
       AddSound(name, 2.0, streamed);
-      SendText(speaker, kAddSound, name);
+      SendText(speaker, Sound::kAddSound, name);
       speaker.PlayEntryEx(0, 1);
       std::vector<ALuint> heard;
       ASSERT_TRUE(WaitFor([&] { return !(heard = HeardSources()).empty(); }));
@@ -273,7 +262,7 @@ TEST_F(SoundTest, SpeakersDeletedWhileHeardLeaveTheirFadesToTheDevice) {
   for (const char* name : {"LoopA", "LoopB", "LoopC", "LoopD", "LoopE"}) {
     Sound& speaker = Add<Sound>(kClassSound);
     AddSound(name);
-    SendText(speaker, kAddSound, name);
+    SendText(speaker, Sound::kAddSound, name);
     speaker.PlayEntryEx(0, 1);
     speakers.push_back(&speaker);
   }
@@ -290,10 +279,10 @@ TEST_F(SoundTest, SpeakersDeletedWhileHeardLeaveTheirFadesToTheDevice) {
 
 TEST_F(SoundTest, SaveLoadSaveGivesTheSameBytesAndTheLoadRecomputesPrefixes) {
   Sound& speaker = Add<Sound>(kClassSound);
-  SendDword(speaker, kSetSoundHasNamePrefix, 1);
+  SendDword(speaker, Sound::kSetSoundHasNamePrefix, 1);
   for (const char* name : {"Wood_Step", "Wood_Step_01"}) {
     AddSound(name);
-    SendText(speaker, kAddSound, name);
+    SendText(speaker, Sound::kAddSound, name);
   }
   speaker.SetEntryVolume(1, 0.25f);
   speaker.SetSpeakerMaxRange(30);

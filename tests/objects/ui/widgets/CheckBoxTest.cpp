@@ -70,7 +70,7 @@ TEST_F(CheckBoxTest, StandardSpriteEmptiesTheSpriteName) {
   RunScriptText(box, "this.SetUseStandardCheckBoxCheckedSprite(0); this.SetCheckBoxCheckedSprite(Mark); "
                      "this.SetUseStandardCheckBoxCheckedSprite(1);", nullptr);
   std::string name = "unchanged";
-  box.ExecuteCommand(18255, &name);
+  box.ExecuteCommand(CheckBox::kGetCheckBoxCheckedSprite, &name);
   EXPECT_EQ(name, "");
 }
 

@@ -4,6 +4,7 @@
 #include "objects/ui/widgets/ListBox.h"
 #include "services/resources/FontResource.h"
 #include "tests/objects/ui/UiFixture.h"
+#include "objects/ui/widgets/Window.h"
 
 namespace tge::test {
 namespace {
@@ -15,11 +16,11 @@ class ListBoxTest : public UiFixture {
   ListBox& AddList(Window& menu, const std::vector<bool>& enabled, int selected) {
     ListBox& list = Place(menu, std::make_unique<Logged<ListBox>>(log), "L", {100, 100, 2});
     list.SetWidth(200);
-    RunCommand(list, 6508, 40.0f);
+    RunCommand(list, Window::kSetWindowHeight, 40.0f);
     for (std::size_t i = 0; i < enabled.size(); ++i) {
-      list.ExecuteCommand(11766, nullptr);
+      list.ExecuteCommand(ListBox::kAddListBoxItem, nullptr);
       std::string text = "I" + std::to_string(i);
-      list.ExecuteCommand(11772, &text);
+      list.ExecuteCommand(ListBox::kSetListBoxItemText, &text);
       RunCommand<std::int32_t>(list, 11776, enabled[i] ? 1 : 0);
     }
     list.Precalculate();
@@ -30,23 +31,23 @@ class ListBoxTest : public UiFixture {
   }
   static std::string ItemText(ListBox& list) {
     std::string text = "none";
-    list.ExecuteCommand(11773, &text);
+    list.ExecuteCommand(ListBox::kGetListBoxItemText, &text);
     return text;
   }
 };
 
 TEST_F(ListBoxTest, AddingSelectsTheNewItemAndDeletingSelectsTheFirst) {
   ListBox& list = Add<ListBox>(kClassListBox);
-  list.ExecuteCommand(11766, nullptr);
-  list.ExecuteCommand(11766, nullptr);
+  list.ExecuteCommand(ListBox::kAddListBoxItem, nullptr);
+  list.ExecuteCommand(ListBox::kAddListBoxItem, nullptr);
   EXPECT_EQ(list.GetSelectedIndex(), 1);
   EXPECT_EQ(ItemText(list), "New Item");
-  list.ExecuteCommand(11769, nullptr);
+  list.ExecuteCommand(ListBox::kDeleteListBoxItem, nullptr);
   EXPECT_EQ(list.GetItems().size(), 1u);
   EXPECT_EQ(list.GetSelectedIndex(), 0);
-  list.ExecuteCommand(11769, nullptr);
+  list.ExecuteCommand(ListBox::kDeleteListBoxItem, nullptr);
   EXPECT_EQ(list.GetSelectedIndex(), -1);
-  list.ExecuteCommand(11769, nullptr);
+  list.ExecuteCommand(ListBox::kDeleteListBoxItem, nullptr);
   EXPECT_TRUE(list.GetItems().empty());
 }
 
@@ -83,7 +84,7 @@ TEST_F(ListBoxTest, AnyStoredIndexIsSafe) {
   RunCommand<std::uint32_t>(list, 11767, 7);
   EXPECT_EQ(ItemText(list), "none");
   std::string renamed = "X";
-  list.ExecuteCommand(11772, &renamed);
+  list.ExecuteCommand(ListBox::kSetListBoxItemText, &renamed);
   list.ChangeSelection(+1);
   EXPECT_EQ(list.GetSelectedIndex(), 7);
   EXPECT_TRUE(TakeLog().empty());
@@ -98,18 +99,18 @@ TEST_F(ListBoxTest, ItemListNamesEveryItemAndNameSelects) {
   Window& menu = AddMenu({});
   ListBox& list = AddList(menu, {true, false, true}, 0);
   std::vector<std::string> names = {"kept"};
-  list.ExecuteCommand(11768, &names);
+  list.ExecuteCommand(ListBox::kGetListBoxItemList, &names);
   EXPECT_EQ(names, (std::vector<std::string>{"kept", "I0", "I1", "I2"}));
-  list.ExecuteCommand(11768, nullptr);
+  list.ExecuteCommand(ListBox::kGetListBoxItemList, nullptr);
   std::string name = "I2";
-  list.ExecuteCommand(11784, &name);
+  list.ExecuteCommand(ListBox::kSelectListBoxItemByName, &name);
   EXPECT_EQ(list.GetSelectedIndex(), 2);
   EXPECT_TRUE(TakeLog().empty());
 }
 
 TEST_F(ListBoxTest, StartSelectsTheDefaultItem) {
   ListBox& list = Add<ListBox>(kClassListBox);
-  for (int i = 0; i < 3; ++i) list.ExecuteCommand(11766, nullptr);
+  for (int i = 0; i < 3; ++i) list.ExecuteCommand(ListBox::kAddListBoxItem, nullptr);
   RunCommand<std::uint32_t>(list, 11782, 1);
   RunCommand<std::int32_t>(list, 11774, 1);
   RunCommand<std::uint32_t>(list, 11782, 2);

@@ -3,6 +3,7 @@
 #include "core/script/ScriptInterpreter.h"
 #include "objects/ui/widgets/Slider.h"
 #include "tests/objects/ui/UiFixture.h"
+#include "objects/ui/widgets/Window.h"
 
 namespace tge::test {
 namespace {
@@ -16,9 +17,9 @@ class SliderTest : public UiFixture {
     AddMaterial("Knob");
     Slider& slider = Place(menu, std::make_unique<Logged<Slider>>(log), "S", {100, 100, 2});
     slider.SetWidth(200);
-    RunCommand(slider, 6508, 20.0f);
+    RunCommand(slider, Window::kSetWindowHeight, 20.0f);
     RunScriptText(slider, "this.SetSliderPositionSprite(Knob); this.SetSliderPositionDimension(20, 20, 1);", nullptr);
-    RunCommand(slider, 18004, position);
+    RunCommand(slider, Slider::kSetSliderPosition, position);
     slider.Precalculate();
     slider.Draw();
     menu.SetFocus();
@@ -33,22 +34,22 @@ class SliderTest : public UiFixture {
 
 TEST_F(SliderTest, PositionPropertiesLimitOrNot) {
   Slider& slider = Add<Slider>(kClassSlider);
-  RunCommand(slider, 18004, 150.0f);
+  RunCommand(slider, Slider::kSetSliderPosition, 150.0f);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 100.0f);
-  RunCommand(slider, 18004, -5.0f);
+  RunCommand(slider, Slider::kSetSliderPosition, -5.0f);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 0.0f);
   RunCommand<std::int32_t>(slider, 18014, 150);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 150.0f);
   RunCommand<std::int32_t>(slider, 18014, -7);
   EXPECT_EQ(Get<std::int32_t>(slider, 18015), -7);
   EXPECT_EQ(Get<std::uint32_t>(slider, 18013), 0u);
-  RunCommand(slider, 18000, 50.0f);
-  RunCommand(slider, 18002, 150.0f);
-  RunCommand(slider, 18004, 100.0f);
+  RunCommand(slider, Slider::kSetSliderMin, 50.0f);
+  RunCommand(slider, Slider::kSetSliderMax, 150.0f);
+  RunCommand(slider, Slider::kSetSliderPosition, 100.0f);
   EXPECT_FLOAT_EQ(Get<float>(slider, 18016), 1.0f);
-  RunCommand(slider, 18002, 50.0f);
+  RunCommand(slider, Slider::kSetSliderMax, 50.0f);
   float unchanged = 9;
-  slider.ExecuteCommand(18016, &unchanged);
+  slider.ExecuteCommand(Slider::kGetSliderPositionNormalized, &unchanged);
   EXPECT_FLOAT_EQ(unchanged, 9.0f);
 }
 
@@ -61,7 +62,7 @@ TEST_F(SliderTest, OkBesideTheKnobStepsTowardsThePointer) {
   EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", "S:18032", "S:214"}));
   slider.OnNavigate({KnobLeft(40) + 45, 110, 0}, kWidgetOk);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 50.0f);
-  RunCommand(slider, 18004, 0.0f);
+  RunCommand(slider, Slider::kSetSliderPosition, 0.0f);
   TakeLog();
   slider.OnNavigate({50, 110, 0}, kWidgetOk);
   EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", "S:214"}));

@@ -52,7 +52,7 @@ class TextDialogTest : public UiFixture {
     window.Precalculate();
     dialog = &Place(*engine, std::make_unique<LoggedDialog>(log), "D", {});
     std::string path = "Talk";
-    dialog->ExecuteCommand(20750, &path);
+    dialog->ExecuteCommand(TextDialog::kSetTextDialogDialog, &path);
     return window;
   }
   // Ok once the letters are all shown.
@@ -166,13 +166,13 @@ TEST_F(TextDialogTest, ADialogDeletedWhilePlayingIsForgotten) {
 TEST_F(TextDialogTest, ADialogWithoutAnEntryOrGlobalWindowDoesNothing) {
   TextDialogWindow& window = AddWindow();
   std::string missing = "Nowhere";
-  dialog->ExecuteCommand(20750, &missing);
+  dialog->ExecuteCommand(TextDialog::kSetTextDialogDialog, &missing);
   dialog->Start();
   EXPECT_EQ(window.GetCurrentDialog(), nullptr);
   RunCommand<std::int32_t>(window, 21252, 0);
   EXPECT_EQ(GetGlobalDialogWindow(), nullptr);
   std::string path = "Talk";
-  dialog->ExecuteCommand(20750, &path);
+  dialog->ExecuteCommand(TextDialog::kSetTextDialogDialog, &path);
   dialog->Stop();
   dialog->Start();
   EXPECT_EQ(window.GetCurrentDialog(), nullptr);

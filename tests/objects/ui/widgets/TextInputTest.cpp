@@ -34,8 +34,8 @@ TEST_F(TextInputTest, TypedCharactersAreKeptAsUtf8WithinTheLetterLimit) {
     SCOPED_TRACE(c.expected);
     TextInput& input = Add<TextInput>(kClassTextInput);
     std::string start = c.start;
-    input.ExecuteCommand(16508, &start);
-    RunCommand(input, 16510, c.maxLetters);
+    input.ExecuteCommand(TextInput::kSetTextInputText, &start);
+    RunCommand(input, TextInput::kSetTextInputMaxLetters, c.maxLetters);
     for (const int character : c.typed) input.TypeCharacter(character);
     EXPECT_EQ(input.GetInputText(), c.expected);
   }

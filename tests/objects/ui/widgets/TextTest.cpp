@@ -20,9 +20,9 @@ class TextTest : public UiFixture {
     font->SetName("Font");
     Resources().RegisterResource(std::move(font));
     Text& text = AddText();
-    RunCommand(text, 7000, std::string("Font"));
+    RunCommand(text, Text::kSetTextFont, std::string("Font"));
     RunCommand<std::int32_t>(text, 7043, 1);
-    RunCommand(text, 7002, content);
+    RunCommand(text, Text::kSetTextText, content);
     text.StartLetterDisplay();
     return text;
   }
@@ -31,32 +31,32 @@ class TextTest : public UiFixture {
 TEST_F(TextTest, NumberCommandsSetAndAppendUntranslated) {
   Text& text = AddText();
   RunCommand<std::int32_t>(text, 6502, 1);
-  RunCommand(text, 7019, 2.5f);
+  RunCommand(text, Text::kSetTextByFloat, 2.5f);
   EXPECT_EQ(text.GetText(), "2.50");
   RunCommand<std::int32_t>(text, 7020, -1);
   EXPECT_EQ(text.GetText(), "4294967295");
-  RunCommand(text, 7026, 7u);
+  RunCommand(text, Text::kAddTextByUInt, 7u);
   EXPECT_EQ(text.GetText(), "42949672957");
-  RunCommand(text, 7022, 75.5f);
-  RunCommand(text, 7028, 75.5f);
+  RunCommand(text, Text::kSetTextByTimeMinSec, 75.5f);
+  RunCommand(text, Text::kAddTextByTimeMinSecHun, 75.5f);
   EXPECT_EQ(text.GetText(), "1:151:15:50");
-  RunCommand(text, 7019, 1e38f);
+  RunCommand(text, Text::kSetTextByFloat, 1e38f);
   EXPECT_EQ(text.GetText(), "99999996802856924650656260769173209088.00");
 }
 
 TEST_F(TextTest, SetTextWrapsAtTheLetterCount) {
   Text& text = AddText();
   RunCommand<std::int32_t>(text, 7029, 1);
-  RunCommand(text, 7031, 10u);
-  RunCommand(text, 7002, std::string("aaaa bbbb cccc dddd"));
+  RunCommand(text, Text::kSetTextWordWrapLetterCount, 10u);
+  RunCommand(text, Text::kSetTextText, std::string("aaaa bbbb cccc dddd"));
   EXPECT_EQ(text.GetText(), "aaaa bbbb\ncccc dddd");
 }
 
 TEST_F(TextTest, PagesRaiseTheirEventsAndStopAtTheEnds) {
   Text& text = AddText();
-  RunCommand(text, 7035, 2u);
+  RunCommand(text, Text::kSetTextPageLineCount, 2u);
   RunCommand<std::int32_t>(text, 7033, 1);
-  RunCommand(text, 7002, std::string("l0\nl1\nl2\nl3\nl4"));
+  RunCommand(text, Text::kSetTextText, std::string("l0\nl1\nl2\nl3\nl4"));
   EXPECT_EQ(Get<std::uint32_t>(text, 7042), 2u);
   EXPECT_EQ(text.GetPageText(), "l0\nl1");
   EXPECT_EQ(TakeLog(), (EventLog{"T:7052", "T:7051"}));
@@ -73,7 +73,7 @@ TEST_F(TextTest, PagesRaiseTheirEventsAndStopAtTheEnds) {
   EXPECT_EQ(text.GetCurrentPage(), 0u);
   EXPECT_EQ(TakeLog(), (EventLog{"T:7052", "T:7051"}));
   EXPECT_EQ(text.ShowPreviousPage(), 0);
-  RunCommand(text, 7035, 0u);
+  RunCommand(text, Text::kSetTextPageLineCount, 0u);
   EXPECT_EQ(Get<std::uint32_t>(text, 7042), 0u);
   EXPECT_EQ(text.ShowFirstPage(), 0);
 }
@@ -96,7 +96,7 @@ TEST_F(TextTest, RevealShowsWholeCharactersAndEnds) {
 TEST_F(TextTest, RevealOfAShortenedTextEnds) {
   Text& text = AddRevealingText("abcdef");
   for (int frame = 0; frame < 4; ++frame) text.Draw();
-  RunCommand(text, 7002, std::string("ab"));
+  RunCommand(text, Text::kSetTextText, std::string("ab"));
   text.Draw();
   EXPECT_EQ(text.GetLettersShown(), 0u);
 }

@@ -57,7 +57,7 @@ TEST_F(WidgetFileTest, AVersion49TextInputSkipsItsOldCopies) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetInputText(), "Old");
   std::string font;
-  loaded->ExecuteCommand(16501, &font);
+  loaded->ExecuteCommand(TextInput::kGetTextInputFont, &font);
   EXPECT_EQ(font, "Font");
   EXPECT_FLOAT_EQ(Get<Color>(*loaded, 16503).g, 1.0f);
   EXPECT_EQ(Save(*loaded, 49), bytes);
@@ -78,7 +78,7 @@ TEST_F(WidgetFileTest, ALoadedListBoxGetsItsArrowsWithItsResources) {
 
 TEST_F(WidgetFileTest, AListBoxWithMoreItemsThanItsBytesIsRefused) {
   auto& list = Add<ListBox>(kClassListBox);
-  for (int i = 0; i < 3; ++i) list.ExecuteCommand(11766, nullptr);
+  for (int i = 0; i < 3; ++i) list.ExecuteCommand(ListBox::kAddListBoxItem, nullptr);
   std::vector<std::uint8_t> bytes = Save(list);
   std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 30);
   EXPECT_EQ(Load<ListBox>(kClassListBox, cut, SerializeStream::kLatestVersion), nullptr);

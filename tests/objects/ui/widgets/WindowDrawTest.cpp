@@ -6,6 +6,7 @@
 #include "objects/ui/widgets/Text.h"
 #include "services/resources/FontResource.h"
 #include "tests/objects/ui/UiFixture.h"
+#include "engine/Engine.h"
 
 namespace tge::test {
 namespace {
@@ -163,7 +164,7 @@ TEST_F(WindowDrawTest, AProgressLoadRedrawsTheBarAsItGrows) {
   ASSERT_NE(WindowProgressDisplay::Find(loading), nullptr);
   ArgumentBlock block;
   block.PushText128("/Scene").PushText128("").PushText128("/Loading");
-  engine->ExecuteCommand(253, block.Data());
+  engine->ExecuteCommand(Engine::kLoadResourcesWithProgressBar, block.Data());
   std::vector<float> expected{4, 8};
   for (float w = 28; w <= 208; w += 20) expected.push_back(w);
   ASSERT_EQ(widths.size(), expected.size());

@@ -1,6 +1,7 @@
 // Window's properties, layout, focus moves and its place in the World.
 #include "core/World.h"
 #include "tests/objects/ui/UiFixture.h"
+#include "objects/ui/widgets/Window.h"
 
 namespace tge::test {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(WindowTest, StylePresetsSetTheSizeAndOtherCodesOnlyStore) {
   const Case cases[] = {{1, 800, 600}, {3, 800, 600}, {10, 400, 300}, {12, 400, 300}, {5, 256, 256}};
   for (const Case& c : cases) {
     Window& window = Add<Window>(kClassWindow);
-    RunCommand(window, 6504, c.style);
+    RunCommand(window, Window::kSetWindowStyle, c.style);
     EXPECT_EQ(Get<std::int32_t>(window, 6505), c.style);
     EXPECT_FLOAT_EQ(window.GetWidth(), c.width) << c.style;
     EXPECT_FLOAT_EQ(window.GetHeight(), c.height) << c.style;
@@ -86,15 +87,15 @@ TEST_F(WindowTest, LayoutPlacesTheRectangleAndTextAnchor) {
     SCOPED_TRACE(c.what);
     Window& window = Add<Window>(kClassWindow);
     window.SetPosition(c.position, true);
-    RunCommand(window, 6550, 3.0f);
-    RunCommand(window, 6552, 4.0f);
-    RunCommand(window, 6514, 10.0f);
-    RunCommand(window, 6516, 5.0f);
+    RunCommand(window, Window::kSetWindowTextMarginX, 3.0f);
+    RunCommand(window, Window::kSetWindowTextMarginY, 4.0f);
+    RunCommand(window, Window::kSetWindowMarginX, 10.0f);
+    RunCommand(window, Window::kSetWindowMarginY, 5.0f);
     RunCommand<std::int32_t>(window, 6534, c.toScreen ? 1 : 0);
-    RunCommand(window, 6510, c.alignX);
-    RunCommand(window, 6512, c.alignY);
-    RunCommand(window, 6506, 100.0f);
-    RunCommand(window, 6508, 50.0f);
+    RunCommand(window, Window::kSetWindowAlignX, c.alignX);
+    RunCommand(window, Window::kSetWindowAlignY, c.alignY);
+    RunCommand(window, Window::kSetWindowWidth, 100.0f);
+    RunCommand(window, Window::kSetWindowHeight, 50.0f);
     const ScreenRect& rect = window.GetScreenRect();
     EXPECT_FLOAT_EQ(rect.left, c.rect.left);
     EXPECT_FLOAT_EQ(rect.top, c.rect.top);
@@ -112,8 +113,8 @@ TEST_F(WindowTest, ChildWindowsFollowAParentPlacedOnTheScreen) {
   child.SetPosition({5, 6, 1}, true);
   child.SetWidth(10);
   RunCommand<std::int32_t>(parent, 6534, 1);
-  RunCommand(parent, 6510, 2u);
-  RunCommand(parent, 6506, 100.0f);
+  RunCommand(parent, Window::kSetWindowAlignX, 2u);
+  RunCommand(parent, Window::kSetWindowWidth, 100.0f);
   EXPECT_FLOAT_EQ(child.GetScreenRect().left, 705.0f);
   EXPECT_FLOAT_EQ(child.GetScreenRect().top, 6.0f);
 }
@@ -121,8 +122,8 @@ TEST_F(WindowTest, ChildWindowsFollowAParentPlacedOnTheScreen) {
 TEST_F(WindowTest, HitTestIsStrict) {
   Window& window = Add<Window>(kClassWindow);
   window.SetPosition({10, 20, 1}, true);
-  RunCommand(window, 6506, 100.0f);
-  RunCommand(window, 6508, 50.0f);
+  RunCommand(window, Window::kSetWindowWidth, 100.0f);
+  RunCommand(window, Window::kSetWindowHeight, 50.0f);
   EXPECT_TRUE(window.ContainsPoint({11, 21, 0}));
   EXPECT_TRUE(window.ContainsPoint({109.5f, 69.5f, 99}));
   EXPECT_FALSE(window.ContainsPoint({10, 30, 0}));
@@ -161,11 +162,11 @@ TEST_F(WindowTest, MoveFocusSkipsDisabledWidgetsAndStartsAtTheDefaultOne) {
 
 TEST_F(WindowTest, SetWindowFocusOnAWidgetAsksItsWindowAndNothingWhenDisabled) {
   Window& menu = AddMenu({100, 200});
-  ButtonOf(menu, 1).ExecuteCommand(6558, nullptr);
+  ButtonOf(menu, 1).ExecuteCommand(Window::kSetWindowFocus, nullptr);
   EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 1));
   EXPECT_EQ(TakeLog(), (EventLog{"B1:6559"}));
   RunCommand<std::int32_t>(ButtonOf(menu, 0), 6530, 0);
-  ButtonOf(menu, 0).ExecuteCommand(6558, nullptr);
+  ButtonOf(menu, 0).ExecuteCommand(Window::kSetWindowFocus, nullptr);
   EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 1));
 }
 
@@ -177,7 +178,7 @@ TEST_F(WindowTest, FocusMovingToAnotherWindowClearsTheOldOneSilently) {
   first.SetFocus();
   EXPECT_TRUE(first.HasFocus());
   TakeLog();
-  second.ExecuteCommand(6558, nullptr);
+  second.ExecuteCommand(Window::kSetWindowFocus, nullptr);
   EXPECT_EQ(engine->GetEngineWorld().GetFocusWindow(), &second);
   EXPECT_EQ(World::GetGlobalFocus(), &second);
   EXPECT_FALSE(first.HasFocus());
@@ -239,7 +240,7 @@ TEST_F(WindowTest, AWindowStartedAgainIsListedOnce) {
   world.Precalculate();
   window.SetActive(true);
   AddMaterial("Skin");
-  RunCommand(window, 6542, std::string("Skin"));
+  RunCommand(window, Window::kSetWindowSprite, std::string("Skin"));
   world.SetActive(true);
   world.PostPass();
   EXPECT_EQ(Queued<ScreenQuadCommand>(kListOverlay).size(), 1u);
@@ -257,7 +258,7 @@ TEST_F(WindowTest, TheWorldDrawsMainAndFullscreenWindowsWhileTheirActionRuns) {
   for (const Case& c : cases) {
     auto& world = static_cast<World&>(Add<Object>(kClassWorld, "Level"));
     Window& window = Add<Window>(world, kClassWindow, "Title");
-    RunCommand(window, 6542, std::string("Skin"));
+    RunCommand(window, Window::kSetWindowSprite, std::string("Skin"));
     RunCommand<std::int32_t>(window, 6536, (c.flags & kWindowMainWindow) ? 1 : 0);
     RunCommand<std::int32_t>(window, 6518, (c.flags & kWindowFullscreen) ? 1 : 0);
     RunCommand<std::int32_t>(window, 6536, (c.flags & kWindowMainWindow) ? 1 : 0);

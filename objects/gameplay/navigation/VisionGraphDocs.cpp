@@ -1,0 +1,39 @@
+// The reference text of VisionGraph's commands (docs/COMMANDS.md).
+#include "core/ClassIds.h"
+#include "core/CommandDoc.h"
+#include "core/CommandRegistry.h"
+#include "objects/gameplay/navigation/VisionGraph.h"
+
+namespace tge {
+namespace {
+
+constexpr CommandDoc kVisionGraphDocs[] = {
+    {VisionGraph::kSetDrawHelpers, "Kept and saved for the editor.", "on or off; default off"},
+    {12254, "Adds a vision point at 0, 0, 0 before the selected one (selected by id 12252 from the editor's tools)."},
+    {12255, "Removes the selected vision point."},
+    {VisionGraph::kSetPosition, "The selected vision point's position. On a VisionGraph this name means the point, not the object: move the object with SetPositionX and the rest.", "metres; default 0, 0, 0"},
+    {12262, "Links the selected point with the second selected one, both ways."},
+    {12263, "Removes one link of the selected point."},
+    {12264, "Works out which vision points see one another through the Space's collision (builds the physics first)."},
+};
+
+constexpr TypeDoc kVisionGraphType = {
+    .classId = kClassVisionGraph,
+    .baseClassId = kClassObject,
+    .about = "The navigation data of one Space: a mesh of walkable ground on which AI players search paths, and "
+             "numbered vision points with hand-made links and worked-out lines of sight. An AIPlayer uses the first "
+             "VisionGraph of its Space, so put it under that Space. Its commands are the editor's; the graph itself "
+             "comes from the object file. A game's writer makes the mesh in C++ with the navigation mesh builder "
+             "(BuildNavMesh or BuildGridNavMesh, tools/NavMeshBuilder.h), gives it to the graph with "
+             "graph.GetMesh().SetMesh(mesh.vertices, mesh.triangles) and saves the scene; without a mesh no path is "
+             "found.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kVisionGraphDocs,
+};
+
+}  // namespace
+
+void DescribeVisionGraph() { BuildCommandRegistry().Describe(kVisionGraphType); }
+
+}  // namespace tge

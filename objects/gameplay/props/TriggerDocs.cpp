@@ -1,0 +1,58 @@
+// The reference text of Trigger's commands (docs/COMMANDS.md).
+#include "core/ClassIds.h"
+#include "core/CommandDoc.h"
+#include "core/CommandRegistry.h"
+#include "objects/gameplay/props/Trigger.h"
+
+namespace tge {
+namespace {
+
+constexpr const char* kGroupEnterDoc =
+    "Raised when something of collision group n (1 to 32: bit n - 1 of its category bits, met by the trigger's "
+    "collision bits) comes in; needs TriggerEnableGroupEvent and a script under this name at start.";
+constexpr const char* kGroupExitDoc = "Raised when collision group n has left the trigger (see OnTriggerEnter1).";
+
+constexpr CommandDoc kTriggerDocs[] = {
+    {Trigger::kSetCollisionRepeatTime, "How often OnTriggerCollision is raised while something stays inside; 0 never.", "seconds; 0 and up; default 0"},
+    {Trigger::kSetTriggerRadius, "The radius of the trigger's sphere (its geometry 0).", "metres; default 1 after InitializeNewObject"},
+    {Trigger::kSetTriggerEnable, "Off: the trigger notices nothing and raises no event (not even an exit).", "on or off; default on"},
+    {Trigger::kSetTriggerEnableGroupEvent, "On: the trigger raises the group events OnTriggerEnterN and OnTriggerExitN; takes effect at the next start.", "on or off; default off"},
+    {Trigger::kEventEnter, "Raised when something first touches the trigger; the sender (`local`) is what came in."},
+    {Trigger::kEventExit, "Raised when nothing touches the trigger any more (at least 0.1 s after the enter); the sender is what came in."},
+    {Trigger::kEventCollision, "Raised every CollisionRepeatTime while something stays inside; the sender is what is inside."},
+};
+
+constexpr auto MakeTriggerGroupDocs() {
+  std::array<CommandDoc, 2 * Trigger::kGroupCount> docs{};
+  for (int i = 0; i < Trigger::kGroupCount; ++i) {
+    docs[static_cast<std::size_t>(i)] = {Trigger::kEventGroupEnter + i, kGroupEnterDoc};
+    docs[static_cast<std::size_t>(Trigger::kGroupCount + i)] = {Trigger::kEventGroupExit + i, kGroupExitDoc};
+  }
+  return docs;
+}
+
+constexpr auto kTriggerGroupDocs = MakeTriggerGroupDocs();
+
+constexpr TypeDoc kTriggerType = {
+    .classId = kClassTrigger,
+    .baseClassId = kClassObject,
+    .about = "An invisible sphere that raises events when things touch it: a pad that opens a door, a line that "
+             "ends a level. What it notices is set by its geometry's collision bits (2 after InitializeNewObject: "
+             "players, AI players and props of category 2 or 7). Its geometry is built when physics starts "
+             "(StartPhysics, or the World's start), and only while it is enabled.",
+    .initialize = "Needed for a Trigger a game makes: turns UseScript on, stores an empty OnTriggerEnter script for "
+                  "the game to fill, and adds the sphere (radius 1, reports contacts only, collision bits 2), with "
+                  "its own transform.",
+    .events = "OnTriggerEnter, OnTriggerExit, OnTriggerCollision and the group events, each with the object "
+              "concerned as sender; starting it again and stopping or killing it raise the pending exits.",
+    .commands = kTriggerDocs,
+};
+
+}  // namespace
+
+void DescribeTrigger() {
+  BuildCommandRegistry().Describe(kTriggerType);
+  BuildCommandRegistry().Describe(kTriggerGroupDocs);
+}
+
+}  // namespace tge

@@ -1,0 +1,32 @@
+// The reference text of ObjectPool's commands (docs/COMMANDS.md).
+#include "core/ClassIds.h"
+#include "core/CommandDoc.h"
+#include "core/CommandRegistry.h"
+#include "objects/gameplay/world/ObjectPool.h"
+
+namespace tge {
+namespace {
+
+constexpr CommandDoc kObjectPoolDocs[] = {
+    {ObjectPool::kSetObjectPoolMaxSize, "How many copies the pool makes in all, shared evenly among its templates (its children).", "count; default 0"},
+    {ObjectPool::kSetObjectPoolGrowSize, "Kept and saved; the pool never grows.", "count; default 0"},
+};
+
+constexpr TypeDoc kObjectPoolType = {
+    .classId = kClassObjectPool,
+    .baseClassId = kClassObject,
+    .about = "Keeps ready-made copies of its children (the templates: hit effects, debris, sparks) so short-lived "
+             "objects show without being made during play. On the first request it copies each template into an "
+             "inactive child Pool; each request takes a random free copy, places and starts it, and a copy that is "
+             "deleted comes back. The engine's global hit effects are pools named GHE_01 to GHE_32 "
+             "(InitializeGlobalHitEffects). A pool and its templates are never drawn or updated.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kObjectPoolDocs,
+};
+
+}  // namespace
+
+void DescribeObjectPool() { BuildCommandRegistry().Describe(kObjectPoolType); }
+
+}  // namespace tge

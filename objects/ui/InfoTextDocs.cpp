@@ -1,0 +1,28 @@
+// The reference text of InfoText's commands (docs/COMMANDS.md).
+#include "core/ClassIds.h"
+#include "core/CommandDoc.h"
+#include "core/CommandRegistry.h"
+#include "objects/ui/InfoText.h"
+
+namespace tge {
+namespace {
+
+constexpr CommandDoc kInfoTextDocs[] = {
+    {InfoText::kSetInfoText, "The text the object carries, for scripts to set and read.", "text; default empty"},
+};
+
+constexpr TypeDoc kInfoTextType = {
+    .classId = kClassInfoText,
+    .baseClassId = kClassObject,
+    .about = "One piece of text kept in the scene tree (a hint, a label, a description of an object) that scripts "
+             "set and read. It draws nothing: show text with a Text or a Window.",
+    .initialize = "Nothing.",
+    .events = "None.",
+    .commands = kInfoTextDocs,
+};
+
+}  // namespace
+
+void DescribeInfoText() { BuildCommandRegistry().Describe(kInfoTextType); }
+
+}  // namespace tge

@@ -1,0 +1,31 @@
+// The reference text of MovieFMV's commands (docs/COMMANDS.md).
+#include "core/ClassIds.h"
+#include "core/CommandDoc.h"
+#include "core/CommandRegistry.h"
+#include "objects/ui/MovieFMV.h"
+
+namespace tge {
+namespace {
+
+constexpr CommandDoc kMovieFMVDocs[] = {
+    {MovieFMV::kSetMovieFMVName, "The movie the object stands for.", "text; default empty"},
+    {14502, "Plays the movie: this engine shows none here and raises OnMovieFMVEnd at once; the argument is not used."},
+    {14503, "Raised when the movie has ended (at once on MovieFMVPlay)."},
+    {MovieFMV::kOnMovieFMVCancel, "Never raised."},
+};
+
+constexpr TypeDoc kMovieFMVType = {
+    .classId = kClassMovieFMV,
+    .baseClassId = kClassObject,
+    .about = "Stands for a cut-scene movie in a scene: MovieFMVPlay reports its end at once, so the scripts chained "
+             "to the end run on.",
+    .initialize = "Nothing.",
+    .events = "OnMovieFMVEnd.",
+    .commands = kMovieFMVDocs,
+};
+
+}  // namespace
+
+void DescribeMovieFMV() { BuildCommandRegistry().Describe(kMovieFMVType); }
+
+}  // namespace tge

@@ -1,0 +1,35 @@
+// The reference text of Button's commands (docs/COMMANDS.md).
+#include "core/ClassIds.h"
+#include "core/CommandDoc.h"
+#include "core/CommandRegistry.h"
+#include "objects/ui/widgets/Button.h"
+
+namespace tge {
+namespace {
+
+constexpr CommandDoc kButtonDocs[] = {
+    {Button::kSetUseStandardButtonFocusHilite, "On: the skin's highlight sprite (the engine's UIButtonHiliteSprite) frames the button while it has the focus.", "on or off; default on"},
+    {Button::kSetUseStandardButtonOverHilite, "On: the highlight frames the button at half strength while the pointer is over it.", "on or off; default on"},
+    {Button::kSetUseStandardButtonHiliteSound, "On: the skin's UIButtonHiliteSound plays when the pointer comes over the button.", "on or off; default on"},
+    {Button::kSetUseStandardButtonActionSound, "On: the skin's UIButtonActionSound plays when the button is pressed.", "on or off; default on"},
+};
+
+constexpr TypeDoc kButtonType = {
+    .classId = kClassButton,
+    .baseClassId = kClassWindow,
+    .about = "A window that can be clicked: with the pointer (the engine's CursorActive on), or by the focus moved "
+             "with the arrows, Tab, the wheel or the pad and Return or pad Cross. It must stand below a top-level "
+             "Window (or TextDialogWindow), with which it registers at start; that window must have the focus "
+             "(SetWindowFocus) for keys and pad to reach it. Its text is drawn inside it like a window's.",
+    .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
+    .events = "OnInputOver and OnInputOut when the pointer or the focus comes and goes, OnInputDown on a press and "
+              "OnInputUp on the release (a click: store the button's script under OnInputUp). None while it is "
+              "disabled (WindowEnable off).",
+    .commands = kButtonDocs,
+};
+
+}  // namespace
+
+void DescribeButton() { BuildCommandRegistry().Describe(kButtonType); }
+
+}  // namespace tge

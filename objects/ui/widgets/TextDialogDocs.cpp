@@ -1,0 +1,31 @@
+// The reference text of TextDialog's commands (docs/COMMANDS.md).
+#include "core/ClassIds.h"
+#include "core/CommandDoc.h"
+#include "core/CommandRegistry.h"
+#include "objects/ui/widgets/TextDialog.h"
+
+namespace tge {
+namespace {
+
+constexpr CommandDoc kTextDialogDocs[] = {
+    {TextDialog::kSetTextDialogDialog, "The conversation: the path of a text-database entry whose child entries are its phrases (each one's name the speaker, its text what is said).", "text path; default empty"},
+    {TextDialog::kSetTextDialogUseGlobalDialogWindow, "On: starting the TextDialog plays it in the global TextDialogWindow (and starts that window).", "on or off; default on"},
+    {20754, "Raised when its conversation ends."},
+    {20755, "Raised after OnTextDialogEnd when the conversation was cut short (Cancel, or a stop before the last page)."},
+};
+
+constexpr TypeDoc kTextDialogType = {
+    .classId = kClassTextDialog,
+    .baseClassId = kClassObject,
+    .about = "A conversation to play: Start it and the global TextDialogWindow shows its phrases one by one; stop "
+             "or kill it to end the conversation.",
+    .initialize = "Nothing.",
+    .events = "OnTextDialogEnd, and OnTextDialogCancel when cut short.",
+    .commands = kTextDialogDocs,
+};
+
+}  // namespace
+
+void DescribeTextDialog() { BuildCommandRegistry().Describe(kTextDialogType); }
+
+}  // namespace tge
