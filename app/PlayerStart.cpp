@@ -12,14 +12,13 @@
 namespace tge {
 namespace {
 
-constexpr std::uint32_t kCommandStartWorld = 14272;
 
 World& LoadLevel(Engine& engine, const StartupConfig& config) {
   auto& world = static_cast<World&>(*CreateObject(kClassWorld, nullptr, engine, "World"));
   RunScriptText(world, "this.SetWorldEnablePhysics(1);", nullptr);
   world.Precalculate();
   world.FileLoadObjects(config.globalScene);
-  world.ExecuteCommand(kCommandStartWorld, nullptr);
+  world.ExecuteCommand(World::kStartWorld, nullptr);
   return world;
 }
 

@@ -25,8 +25,6 @@ namespace tge {
 namespace {
 
 constexpr int kObjects = 100'000;
-constexpr std::uint32_t kAddData = 12002;
-constexpr std::uint32_t kFileUnload = 2251;
 constexpr const char* kCountMe = "/Tally.AddDataFloat(Float, 1);";
 
 void AddScript(Object& object, const std::string& name, const std::string& text) {
@@ -44,7 +42,7 @@ class LevelBench {
     engine_ = ::tge::GetEngine();
     engine_->SetDataPath(folder_ + "/");
     tally_ = CreateObject(kClassData, nullptr, *engine_, "Tally");
-    tally_->ExecuteCommand(kAddData, nullptr);
+    tally_->ExecuteCommand(Data::kAddData, nullptr);
     button_ = CreateObject(kClassButton, nullptr, *engine_, "Go");
   }
   ~LevelBench() {
@@ -114,7 +112,7 @@ void BM_LevelOpenedFromAButton(benchmark::State& state) {
     bench.Press();
     ran = bench.GetTally();
     state.PauseTiming();
-    level->ExecuteCommand(kFileUnload, nullptr);
+    level->ExecuteCommand(File::kFileUnLoad, nullptr);
     engine.GetServices().DeletePendingObjects();
     state.ResumeTiming();
   }

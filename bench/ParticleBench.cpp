@@ -23,8 +23,6 @@
 namespace tge {
 namespace {
 
-constexpr std::uint32_t kSetMaxParticles = 3332, kEmitOnActionStart = 3260, kSetLife = 3372;
-constexpr std::uint32_t kSetMaterial = 3392, kSetParticlesPerSec = 3256;
 constexpr int kChurnWarmFrames = 30;
 constexpr double kSteadyFrameTime = 0.0005;
 
@@ -62,12 +60,12 @@ void RunFrames(benchmark::State& state, int systems, std::uint32_t particles, bo
     auto& system = static_cast<ParticleSystem&>(
         *CreateObject(kClassParticleSystem, nullptr, engine, ("Smoke" + std::to_string(i)).c_str()));
     system.SetPosition({0, 0, 10}, false);
-    Send(system, kSetMaxParticles, particles);
-    Send(system, kEmitOnActionStart, churn ? 0u : particles);
-    Send(system, kSetLife, churn ? 0.1f : 1.0e6f);
-    if (churn) Send(system, kSetParticlesPerSec, 10.0f * static_cast<float>(particles));
+    Send(system, ParticleSystem::kSetMaxParticles, particles);
+    Send(system, ParticleSystem::kSetEmitOnActionStart, churn ? 0u : particles);
+    Send(system, ParticleSystem::kSetLife, churn ? 0.1f : 1.0e6f);
+    if (churn) Send(system, ParticleSystem::kSetParticlesPerSec, 10.0f * static_cast<float>(particles));
     std::string name = "Smoke";
-    system.ExecuteCommand(kSetMaterial, &name);
+    system.ExecuteCommand(ParticleSystem::kSetMaterial, &name);
     system.Start();
     all.push_back(&system);
   }

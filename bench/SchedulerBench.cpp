@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "core/CommandScheduler.h"
 #include "core/ObjectFactory.h"
 #include "core/World.h"
@@ -17,9 +18,6 @@ namespace tge {
 namespace {
 
 constexpr int kObjects = 1000;
-constexpr int kSetPositionX = 31;
-constexpr int kInitializeNewObject = 177;
-constexpr int kGetPosition = 18;
 
 double& Now() {
   static double now = 0;
@@ -37,12 +35,12 @@ class Ticking : public Object {
 void PostMixedCalls(World& world, Object& object) {
   float x = 0;
   for (int i = 0; i < 2; ++i) {
-    world.RepeatCommand(object, kInitializeNewObject, nullptr, 0);
-    world.DelayCommand(object, kSetPositionX, &x, 1e9f, kScheduleGeneral);
-    world.InterpolateCommand(object, kSetPositionX, &x, 1e9f, 0, 1, kScheduleGeneral);
-    world.RepeatCommand(object, kGetPosition, nullptr, i == 0 ? 0.05f : 1e9f);
+    world.RepeatCommand(object, kCommandInitializeNewObject, nullptr, 0);
+    world.DelayCommand(object, kCommandSetPositionX, &x, 1e9f, kScheduleGeneral);
+    world.InterpolateCommand(object, kCommandSetPositionX, &x, 1e9f, 0, 1, kScheduleGeneral);
+    world.RepeatCommand(object, kCommandGetPosition, nullptr, i == 0 ? 0.05f : 1e9f);
   }
-  world.RepeatCommand(object, kInitializeNewObject, nullptr, 0);
+  world.RepeatCommand(object, kCommandInitializeNewObject, nullptr, 0);
 }
 
 void BM_WorldTickWithTenThousandCalls(benchmark::State& state) {

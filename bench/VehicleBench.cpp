@@ -81,10 +81,6 @@ constexpr float kTileSize = 2 * kHalfLevel / kTiles;
 // gives the wheels a radius of 0.3.
 constexpr float kBoxSize = 0.6f;
 constexpr float kRideHeight = 0.8f;
-constexpr std::uint32_t kSetCollectorTriangle = 7510, kSetCollectorRadius = 7512, kSetCollectorHot = 7500;
-constexpr std::uint32_t kSetCollectorCapacity = 7516, kSetCollectorGlobal = 7502;
-constexpr std::uint32_t kEnableWorldPhysics = 14250, kStartWorld = 14272;
-constexpr std::uint32_t kEnableBoneJoint = 1768;
 // The physics-heavy scene's crates: a block of kCrateSide x kCrateSide unit
 // crates kCrateBlockOffset to the side of its vehicle, the rag doll as far
 // to the other side.
@@ -249,7 +245,7 @@ class VehicleLevel {
     Clock() = 0;
     World::SetClock([] { return Clock(); });
     world_ = &scene_.engine->GetEngineWorld();
-    Send<std::int32_t>(*world_, kEnableWorldPhysics, 1);
+    Send<std::int32_t>(*world_, World::kSetWorldEnablePhysics, 1);
     Space& room = *scene_.space;
     room.SetWorld(world_);
     room.SetInheritOrientation(false);
@@ -281,11 +277,11 @@ class VehicleLevel {
     }
     auto& made = static_cast<Collector&>(*CreateObject(kClassCollector, nullptr, room, "Collector"));
     made.ExecuteCommand(kCommandInitializeNewObject, nullptr);
-    Send<std::int32_t>(made, kSetCollectorTriangle, 1);
-    Send<std::int32_t>(made, kSetCollectorGlobal, 1);
-    Send(made, kSetCollectorRadius, 2 * kHalfLevel);
-    Send(made, kSetCollectorHot, 1.0f);
-    Send<std::uint32_t>(made, kSetCollectorCapacity, 4000);
+    Send<std::int32_t>(made, Collector::kSetCollectorTriangle, 1);
+    Send<std::int32_t>(made, Collector::kSetCollectorGlobalCollector, 1);
+    Send(made, Collector::kSetCollectorTriangleRadius, 2 * kHalfLevel);
+    Send(made, Collector::kSetCollectorHotRadius, 1.0f);
+    Send<std::uint32_t>(made, Collector::kSetUnnamed7516, 4000);
     auto& global = static_cast<Collector&>(*CreateObject(kClassCollector, nullptr, room, "Collector"));
     CopyRecord(made, global, false);
     DestroyObjectTree(room.DetachChild(made));
@@ -335,7 +331,7 @@ class VehicleLevel {
       Object& parent = limb.parent < 0 ? pelvis : *made[static_cast<std::size_t>(limb.parent)];
       auto& bone = static_cast<Bone&>(
           AddBox(parent, kClassBone, "Limb" + std::to_string(made.size()), limb.joint, limb.size, limb.centre));
-      Send<std::int32_t>(bone, kEnableBoneJoint, 1);
+      Send<std::int32_t>(bone, Bone::kSetBoneEnableJoint, 1);
       bone.SetJointType(limb.type);
       bone.SetJointStops(limb.low, limb.high);
       made.push_back(&bone);
@@ -423,7 +419,7 @@ class VehicleLevel {
     }
     world_->Precalculate();
     room.Precalculate();
-    world_->ExecuteCommand(kStartWorld, nullptr);
+    world_->ExecuteCommand(World::kStartWorld, nullptr);
     room.Start();
     room.ExecuteCommand(kCommandCreatePhysics, nullptr);
     room.ExecuteCommand(kCommandStartPhysics, nullptr);

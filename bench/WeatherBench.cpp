@@ -76,7 +76,7 @@ void BM_RainAndGroundDetail(benchmark::State& state) {
 
   auto& yard = static_cast<Space&>(Add(engine, kClassSpace, "Yard"));
   yard.SetLocalBox({{-60, -60, -60}, {60, 60, 60}});
-  Send<std::int32_t>(yard, 2028, 1);
+  Send<std::int32_t>(yard, Space::kSetSpaceExterior, 1);
   for (int i = 0; i < kTiles; ++i) {
     for (int j = 0; j < kTiles; ++j) {
       Object& tile = Add(yard, kClassMesh, "Tile");
@@ -84,14 +84,17 @@ void BM_RainAndGroundDetail(benchmark::State& state) {
                         (static_cast<float>(j) - kTiles / 2.0f) * kTile},
                        false);
       static_cast<Mesh&>(tile).AddMesh("Tile");
-      Send<std::int32_t>(tile, 504, 1);
+      Send<std::int32_t>(tile, Mesh::kSetMeshCollectable, 1);
     }
   }
   Object& weather = Add(yard, kClassWeatherDetail, "Weather");
-  for (std::uint32_t id : {7750u, 7752u, 7758u}) Send<std::int32_t>(weather, id, 1);
+  for (std::uint32_t id :
+       {WeatherDetail::kSetUseAllDetails, WeatherDetail::kSetUnnamed7752, WeatherDetail::kSetUnnamed7758}) {
+    Send<std::int32_t>(weather, id, 1);
+  }
   auto& collector = static_cast<Collector&>(Add(weather, kClassCollector, "Collector"));
   collector.ExecuteCommand(kCommandInitializeNewObject, nullptr);
-  Send<std::int32_t>(collector, 7510, 1);
+  Send<std::int32_t>(collector, Collector::kSetCollectorTriangle, 1);
   Send(collector, Collector::kSetCollectorTriangleRadius, 24.0f);
   Send(collector, Collector::kSetCollectorHotRadius, 6.0f);
   Send(collector, Collector::kSetUnnamed7516, 60000u);

@@ -98,7 +98,7 @@ void File::FileUnload() {
     else DestroyObjectTree(std::move(child));
   }
   SetFileFlag(kFileLoaded, false);
-  FireEvent(kEventOnFileUnloaded, nullptr);
+  FireEvent(kOnFileUnloaded, nullptr);
 }
 
 int File::FileLoadCommand(CommandArgs) {

@@ -17,8 +17,6 @@ inline constexpr std::uint32_t kFileLoaded = 0x1;
 inline constexpr std::uint32_t kFileAutoLoad = 0x2;
 inline constexpr std::uint32_t kFileDeleteObjectsNextFrame = 0x4;
 inline constexpr std::uint32_t kFileEnablePath = 0x8;
-inline constexpr int kEventOnFileLoaded = 2265;
-inline constexpr int kEventOnFileUnloaded = 2266;
 
 class File : public Object {
  public:

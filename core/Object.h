@@ -323,7 +323,7 @@ class Object : public CommandTarget {
   int SendRecursiveCommandCommand(CommandArgs args);
   int CreateObjectCommand(CommandArgs args);
   int FindObjectCommand(CommandArgs args);
-  template <std::uint32_t Id>
+  template <std::uint32_t Id, int Event>
   int GameCommand(CommandArgs args);
   int SpawnObjectInPlaceCommand(CommandArgs args);
   int CollectSaveGameObjects(CommandArgs args);

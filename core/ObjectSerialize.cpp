@@ -9,6 +9,7 @@
 // The flags word decides which sections follow, so loading applies it first.
 #include <cmath>
 
+#include "core/BaseCommandIds.h"
 #include "core/CommandRegistry.h"
 #include "core/Object.h"
 #include "core/ObjectHooks.h"
@@ -25,8 +26,6 @@ namespace {
 // never written and a load leaves them as they were.
 constexpr std::uint32_t kLiveOnlyFlags = kFlagDeleting | kFlagUpdateRegistered;
 
-constexpr std::int32_t kActionStartPost = 78;
-constexpr std::int32_t kActionStopPost = 79;
 // Streams up to this version predate the MassByDensity flag: their masses
 // are densities.
 constexpr int kLastVersionWithoutMassFlag = 38;
@@ -34,7 +33,7 @@ constexpr std::int64_t kGeometryBytes = 16 * 4;
 constexpr std::int64_t kMinScriptBytes = 3 * 4;
 
 // The phase an Action record gets on loading: what its value shows.
-std::int32_t PhaseOfValue(float value) { return value != 0 ? kActionStartPost : kActionStopPost; }
+std::int32_t PhaseOfValue(float value) { return value != 0 ? kCommandActionStartPost : kCommandActionStopPost; }
 
 // A rotation read from a file is made unit length; one of length zero (or
 // not a number) cannot be, and becomes the identity. The length is taken in

@@ -52,7 +52,41 @@ inline constexpr float kWorldCfmScale = 0.00001f;
 
 class World : public File {
  public:
-  // The command table, in WorldCommands.cpp.
+  enum CommandId {
+    kSetWorldEnablePhysics = 14250,
+    kGetWorldEnablePhysics = 14251,
+    kSetWorldPhysicsGravity = 14252,
+    kGetWorldPhysicsGravity = 14253,
+    kSetWorldPhysicsERP = 14254,
+    kGetWorldPhysicsERP = 14255,
+    kSetWorldPhysicsCFM = 14256,
+    kGetWorldPhysicsCFM = 14257,
+    kSetWorldPhysicsEnableQuickStep = 14258,
+    kGetWorldPhysicsEnableQuickStep = 14259,
+    kSetWorldPhysicsStepItarations = 14260,
+    kGetWorldPhysicsStepItarations = 14261,
+    kSetWorldPhysicsMaxContactVelocity = 14262,
+    kGetWorldPhysicsMaxContactVelocity = 14263,
+    kSetWorldPhysicsSurfaceLayerDepth = 14264,
+    kGetWorldPhysicsSurfaceLayerDepth = 14265,
+    kSetWorldPhysicsMaxLinerarVelocity = 14266,
+    kGetWorldPhysicsMaxLinerarVelocity = 14267,
+    kSetWorldPhysicsMaxAngularVelocity = 14268,
+    kGetWorldPhysicsMaxAngularVelocity = 14269,
+    kSetWorldTimeMul = 14270,
+    kGetWorldTimeMul = 14271,
+    kStartWorld = 14272,
+    kStopWorld = 14273,
+    kSetGraphicsBlureEffect = 14274,
+    kSetGraphicsBloomEffect = 14275,
+    kUpdateGraphicsBlureEffect = 14276,
+    kUpdateGraphicsBloomEffect = 14277,
+    kAnimateGraphicsBlureEffect = 14278,
+    kAnimateGraphicsBloomEffect = 14279,
+  };
+
+  // The command table, in WorldCommands.cpp; its reference text is in
+  // WorldDocs.cpp.
   static std::span<const CommandEntry<World>> Commands();
 
   World();
@@ -221,5 +255,7 @@ class OncePerStep {
 };
 
 void RegisterWorldCommands();
+// Hands the World's reference text (WorldDocs.cpp) to the registry.
+void DescribeWorld();
 
 }  // namespace tge

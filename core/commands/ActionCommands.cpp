@@ -12,21 +12,6 @@
 namespace tge {
 namespace {
 
-enum ActionStep : std::uint32_t {
-  kStartValue = 69,
-  kStopValue = 70,
-  kKillValue = 71,
-  kStartPre = 72,
-  kStopPre = 73,
-  kKillPre = 74,
-  kStartStep = 75,
-  kStopStep = 76,
-  kKillStep = 77,
-  kStartPost = 78,
-  kStopPost = 79,
-  kKillPost = 80,
-};
-
 // The post step follows the end of a fade a little later, so the fade's
 // final value is in before it.
 constexpr float kPostMargin = 0.05f;
@@ -44,38 +29,38 @@ bool CycleWaits(const ActionRecord* action) {
 std::span<const CommandEntry<Object>> Object::ActionCommands() {
   using namespace table_terms;
   static const CommandEntry<Object> table[] = {
-    {55, "UseAction", Kind::kProperty, 0, {kBool}, Member<&Object::SetUseActionCommand>, Member<&Object::GetFlagCommand<kFlagUseAction>>},
-    {57, "ActionStartDelay", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::startDelay>>, Member<&Object::GetActionFieldCommand<&ActionRecord::startDelay>>},
-    {59, "ActionStartTime", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::startTime>>, Member<&Object::GetActionFieldCommand<&ActionRecord::startTime>>},
-    {61, "ActionStopDelay", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::stopDelay>>, Member<&Object::GetActionFieldCommand<&ActionRecord::stopDelay>>},
-    {63, "ActionStopTime", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::stopTime>>, Member<&Object::GetActionFieldCommand<&ActionRecord::stopTime>>},
-    {65, "ActionKillDelay", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::killDelay>>, Member<&Object::GetActionFieldCommand<&ActionRecord::killDelay>>},
-    {67, "ActionKillTime", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::killTime>>, Member<&Object::GetActionFieldCommand<&ActionRecord::killTime>>},
-    {69, "ActionStartValue", Kind::kCommand, S, {kFloat}, Member<&Object::SetActionValueCommand>},
-    {70, "ActionStopValue", Kind::kCommand, S, {kFloat}, Member<&Object::SetActionValueCommand>},
-    {71, "ActionKillValue", Kind::kCommand, S, {kFloat}, Member<&Object::SetActionValueCommand>},
-    {72, "ActionStartPre", Kind::kEvent, 0, {}, Member<&Object::ActionStartPre>},
-    {73, "ActionStopPre", Kind::kEvent, 0, {}, Member<&Object::ActionStopPre>},
-    {74, "ActionKillPre", Kind::kEvent, 0, {}, Member<&Object::ActionKillPre>},
-    {75, "ActionStart", Kind::kEvent, 0, {}, Member<&Object::ActionStartStep>},
-    {76, "ActionStop", Kind::kEvent, 0, {}, Member<&Object::ActionStopStep>},
-    {77, "ActionKill", Kind::kEvent, 0, {}, Member<&Object::ActionKillStep>},
-    {78, "ActionStartPost", Kind::kEvent, 0, {}, Member<&Object::ActionStartPost>},
-    {79, "ActionStopPost", Kind::kEvent, 0, {}, Member<&Object::ActionStopPost>},
-    {80, "ActionKillPost", Kind::kEvent, 0, {}, Member<&Object::ActionKillPost>},
-    {81, "Start", Kind::kCommand, Plain, {}, Member<&Object::StartCommand>},
-    {82, "Stop", Kind::kCommand, Plain, {}, Member<&Object::StopCommand>},
-    {83, "Kill", Kind::kCommand, Plain, {}, Member<&Object::KillCommand>},
-    {84, "ActionBlockStartFromParent", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockStartFromParent>>, Member<&Object::GetFlagCommand<kFlagActionBlockStartFromParent>>},
-    {86, "ActionBlockStopFromParent", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockStopFromParent>>, Member<&Object::GetFlagCommand<kFlagActionBlockStopFromParent>>},
-    {88, "ActionBlockKillFromParent", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockKillFromParent>>, Member<&Object::GetFlagCommand<kFlagActionBlockKillFromParent>>},
-    {90, "ActionBlockStartToChildren", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockStartToChildren>>, Member<&Object::GetFlagCommand<kFlagActionBlockStartToChildren>>},
-    {92, "ActionBlockStopToChildren", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockStopToChildren>>, Member<&Object::GetFlagCommand<kFlagActionBlockStopToChildren>>},
-    {94, "ActionBlockKillToChildren", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockKillToChildren>>, Member<&Object::GetFlagCommand<kFlagActionBlockKillToChildren>>},
-    {96, "ActionStopPreOnStartPost", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionStopPreOnStartPost>>, Member<&Object::GetFlagCommand<kFlagActionStopPreOnStartPost>>},
-    {98, "ActionStartPreOnStopPost", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionStartPreOnStopPost>>, Member<&Object::GetFlagCommand<kFlagActionStartPreOnStopPost>>},
-    {102, "ActionForceDeleteOnKillPost", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionForceDeleteOnKillPost>>, Member<&Object::GetFlagCommand<kFlagActionForceDeleteOnKillPost>>},
-    {104, "GetActionStarted", Kind::kCommand, G, {kBool}, Member<&Object::GetFlagCommand<kFlagActionStarted>>},
+    {kCommandSetUseAction, "UseAction", Kind::kProperty, 0, {kBool}, Member<&Object::SetUseActionCommand>, Member<&Object::GetFlagCommand<kFlagUseAction>>},
+    {kCommandSetActionStartDelay, "ActionStartDelay", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::startDelay>>, Member<&Object::GetActionFieldCommand<&ActionRecord::startDelay>>},
+    {kCommandSetActionStartTime, "ActionStartTime", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::startTime>>, Member<&Object::GetActionFieldCommand<&ActionRecord::startTime>>},
+    {kCommandSetActionStopDelay, "ActionStopDelay", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::stopDelay>>, Member<&Object::GetActionFieldCommand<&ActionRecord::stopDelay>>},
+    {kCommandSetActionStopTime, "ActionStopTime", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::stopTime>>, Member<&Object::GetActionFieldCommand<&ActionRecord::stopTime>>},
+    {kCommandSetActionKillDelay, "ActionKillDelay", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::killDelay>>, Member<&Object::GetActionFieldCommand<&ActionRecord::killDelay>>},
+    {kCommandSetActionKillTime, "ActionKillTime", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::killTime>>, Member<&Object::GetActionFieldCommand<&ActionRecord::killTime>>},
+    {kCommandActionStartValue, "ActionStartValue", Kind::kCommand, S, {kFloat}, Member<&Object::SetActionValueCommand>},
+    {kCommandActionStopValue, "ActionStopValue", Kind::kCommand, S, {kFloat}, Member<&Object::SetActionValueCommand>},
+    {kCommandActionKillValue, "ActionKillValue", Kind::kCommand, S, {kFloat}, Member<&Object::SetActionValueCommand>},
+    {kCommandActionStartPre, "ActionStartPre", Kind::kEvent, 0, {}, Member<&Object::ActionStartPre>},
+    {kCommandActionStopPre, "ActionStopPre", Kind::kEvent, 0, {}, Member<&Object::ActionStopPre>},
+    {kCommandActionKillPre, "ActionKillPre", Kind::kEvent, 0, {}, Member<&Object::ActionKillPre>},
+    {kCommandActionStartStep, "ActionStart", Kind::kEvent, 0, {}, Member<&Object::ActionStartStep>},
+    {kCommandActionStopStep, "ActionStop", Kind::kEvent, 0, {}, Member<&Object::ActionStopStep>},
+    {kCommandActionKillStep, "ActionKill", Kind::kEvent, 0, {}, Member<&Object::ActionKillStep>},
+    {kCommandActionStartPost, "ActionStartPost", Kind::kEvent, 0, {}, Member<&Object::ActionStartPost>},
+    {kCommandActionStopPost, "ActionStopPost", Kind::kEvent, 0, {}, Member<&Object::ActionStopPost>},
+    {kCommandActionKillPost, "ActionKillPost", Kind::kEvent, 0, {}, Member<&Object::ActionKillPost>},
+    {kCommandActionStart, "Start", Kind::kCommand, Plain, {}, Member<&Object::StartCommand>},
+    {kCommandActionStop, "Stop", Kind::kCommand, Plain, {}, Member<&Object::StopCommand>},
+    {kCommandActionKill, "Kill", Kind::kCommand, Plain, {}, Member<&Object::KillCommand>},
+    {kCommandSetActionBlockStartFromParent, "ActionBlockStartFromParent", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockStartFromParent>>, Member<&Object::GetFlagCommand<kFlagActionBlockStartFromParent>>},
+    {kCommandSetActionBlockStopFromParent, "ActionBlockStopFromParent", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockStopFromParent>>, Member<&Object::GetFlagCommand<kFlagActionBlockStopFromParent>>},
+    {kCommandSetActionBlockKillFromParent, "ActionBlockKillFromParent", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockKillFromParent>>, Member<&Object::GetFlagCommand<kFlagActionBlockKillFromParent>>},
+    {kCommandSetActionBlockStartToChildren, "ActionBlockStartToChildren", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockStartToChildren>>, Member<&Object::GetFlagCommand<kFlagActionBlockStartToChildren>>},
+    {kCommandSetActionBlockStopToChildren, "ActionBlockStopToChildren", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockStopToChildren>>, Member<&Object::GetFlagCommand<kFlagActionBlockStopToChildren>>},
+    {kCommandSetActionBlockKillToChildren, "ActionBlockKillToChildren", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockKillToChildren>>, Member<&Object::GetFlagCommand<kFlagActionBlockKillToChildren>>},
+    {kCommandSetActionStopPreOnStartPost, "ActionStopPreOnStartPost", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionStopPreOnStartPost>>, Member<&Object::GetFlagCommand<kFlagActionStopPreOnStartPost>>},
+    {kCommandSetActionStartPreOnStopPost, "ActionStartPreOnStopPost", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionStartPreOnStopPost>>, Member<&Object::GetFlagCommand<kFlagActionStartPreOnStopPost>>},
+    {kCommandSetActionForceDeleteOnKillPost, "ActionForceDeleteOnKillPost", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionForceDeleteOnKillPost>>, Member<&Object::GetFlagCommand<kFlagActionForceDeleteOnKillPost>>},
+    {kCommandGetActionStarted, "GetActionStarted", Kind::kCommand, G, {kBool}, Member<&Object::GetFlagCommand<kFlagActionStarted>>},
   };
   return table;
 }
@@ -141,33 +126,33 @@ void Object::PassActionStep(std::uint32_t step, std::uint32_t blockToChildren, s
 int Object::ActionStartPre(CommandArgs) {
   if (IsRetired()) return 1;
   if (action_ && action_->startDelay > 0) {
-    action_->phase = kStartPre;
-    PostActionStep(kStartStep, action_->startDelay);
+    action_->phase = kCommandActionStartPre;
+    PostActionStep(kCommandActionStartStep, action_->startDelay);
   } else {
-    ExecuteCommand(kStartStep, nullptr);
+    ExecuteCommand(kCommandActionStartStep, nullptr);
   }
-  FireEvent(kStartPre, nullptr);
+  FireEvent(kCommandActionStartPre, nullptr);
   return 1;
 }
 
 int Object::ActionStopPre(CommandArgs) {
-  if (!FireEventStillHere(kStopPre, nullptr)) return 1;
+  if (!FireEventStillHere(kCommandActionStopPre, nullptr)) return 1;
   if (action_ && action_->stopDelay > 0) {
-    action_->phase = kStopPre;
-    PostActionStep(kStopStep, action_->stopDelay);
+    action_->phase = kCommandActionStopPre;
+    PostActionStep(kCommandActionStopStep, action_->stopDelay);
   } else {
-    ExecuteCommand(kStopStep, nullptr);
+    ExecuteCommand(kCommandActionStopStep, nullptr);
   }
   return 1;
 }
 
 int Object::ActionKillPre(CommandArgs) {
-  if (!FireEventStillHere(kKillPre, nullptr)) return 1;
+  if (!FireEventStillHere(kCommandActionKillPre, nullptr)) return 1;
   if (action_ && action_->killDelay > 0) {
-    action_->phase = kKillPre;
-    PostActionStep(kKillStep, action_->killDelay);
+    action_->phase = kCommandActionKillPre;
+    PostActionStep(kCommandActionKillStep, action_->killDelay);
   } else {
-    ExecuteCommand(kKillStep, nullptr);
+    ExecuteCommand(kCommandActionKillStep, nullptr);
   }
   return 1;
 }
@@ -175,44 +160,44 @@ int Object::ActionKillPre(CommandArgs) {
 // A fresh or finished value fades in from 0; a value caught mid-fade goes on
 // from where it is.
 int Object::ActionStartStep(CommandArgs) {
-  PassActionStep(kStartPre, kFlagActionBlockStartToChildren, kFlagActionBlockStartFromParent);
+  PassActionStep(kCommandActionStartPre, kFlagActionBlockStartToChildren, kFlagActionBlockStartFromParent);
   if (action_ && action_->startTime > 0) {
     if (action_->value == 0 || action_->value == 1.0f) action_->value = 0;
-    action_->phase = kStartStep;
-    FadeActionValue(kStartValue, action_->value, 1.0f, action_->startTime);
-    PostActionStep(kStartPost, action_->startTime + kPostMargin);
+    action_->phase = kCommandActionStartStep;
+    FadeActionValue(kCommandActionStartValue, action_->value, 1.0f, action_->startTime);
+    PostActionStep(kCommandActionStartPost, action_->startTime + kPostMargin);
   } else {
-    ExecuteCommand(kStartPost, nullptr);
+    ExecuteCommand(kCommandActionStartPost, nullptr);
   }
   SetFlag(kFlagActionStarted, true);
-  FireEvent(kStartStep, nullptr);
+  FireEvent(kCommandActionStartStep, nullptr);
   return 1;
 }
 
 int Object::ActionStopStep(CommandArgs) {
-  if (!FireEventStillHere(kStopStep, nullptr)) return 1;
-  PassActionStep(kStopPre, kFlagActionBlockStopToChildren, kFlagActionBlockStopFromParent);
+  if (!FireEventStillHere(kCommandActionStopStep, nullptr)) return 1;
+  PassActionStep(kCommandActionStopPre, kFlagActionBlockStopToChildren, kFlagActionBlockStopFromParent);
   if (action_ && action_->stopTime > 0) {
     if (action_->value == 0 || action_->value == 1.0f) action_->value = 1.0f;
-    action_->phase = kStopStep;
-    FadeActionValue(kStopValue, action_->value, 0, action_->stopTime);
-    PostActionStep(kStopPost, action_->stopTime + kPostMargin);
+    action_->phase = kCommandActionStopStep;
+    FadeActionValue(kCommandActionStopValue, action_->value, 0, action_->stopTime);
+    PostActionStep(kCommandActionStopPost, action_->stopTime + kPostMargin);
   } else {
-    ExecuteCommand(kStopPost, nullptr);
+    ExecuteCommand(kCommandActionStopPost, nullptr);
   }
   return 1;
 }
 
 int Object::ActionKillStep(CommandArgs) {
-  if (!FireEventStillHere(kKillStep, nullptr)) return 1;
-  PassActionStep(kKillPre, kFlagActionBlockKillToChildren, kFlagActionBlockKillFromParent);
+  if (!FireEventStillHere(kCommandActionKillStep, nullptr)) return 1;
+  PassActionStep(kCommandActionKillPre, kFlagActionBlockKillToChildren, kFlagActionBlockKillFromParent);
   if (action_ && action_->killTime > 0) {
-    action_->phase = kKillStep;
-    FadeActionValue(kKillValue, action_->value, 0, action_->killTime);
-    PostActionStep(kKillPost, action_->killTime + kPostMargin);
+    action_->phase = kCommandActionKillStep;
+    FadeActionValue(kCommandActionKillValue, action_->value, 0, action_->killTime);
+    PostActionStep(kCommandActionKillPost, action_->killTime + kPostMargin);
   } else {
     if (action_) action_->value = 0;
-    ExecuteCommand(kKillPost, nullptr);
+    ExecuteCommand(kCommandActionKillPost, nullptr);
   }
   SetFlag(kFlagActionStarted, false);
   SetFlag(kFlagKilled, true);
@@ -222,11 +207,11 @@ int Object::ActionKillStep(CommandArgs) {
 int Object::ActionStartPost(CommandArgs) {
   if (action_) {
     action_->value = 1.0f;
-    action_->phase = kStartPost;
+    action_->phase = kCommandActionStartPost;
   }
-  if (HasFlag(kFlagActionKillPreOnStartPost)) ExecuteCommand(kKillPre, nullptr);
-  if (HasFlag(kFlagActionStopPreOnStartPost)) ExecuteCommand(kStopPre, nullptr);
-  FireEvent(kStartPost, nullptr);
+  if (HasFlag(kFlagActionKillPreOnStartPost)) ExecuteCommand(kCommandActionKillPre, nullptr);
+  if (HasFlag(kFlagActionStopPreOnStartPost)) ExecuteCommand(kCommandActionStopPre, nullptr);
+  FireEvent(kCommandActionStartPost, nullptr);
   return 1;
 }
 
@@ -235,42 +220,42 @@ int Object::ActionStartPost(CommandArgs) {
 // here within this call restarts on the next tick instead of recursing
 // without end; without a World, where nothing waits, it stops.
 int Object::ActionStopPost(CommandArgs) {
-  if (!FireEventStillHere(kStopPost, nullptr)) return 1;
+  if (!FireEventStillHere(kCommandActionStopPost, nullptr)) return 1;
   if (action_) {
     action_->value = 0;
-    action_->phase = kStopPost;
+    action_->phase = kCommandActionStopPost;
   }
   SetFlag(kFlagActionStarted, false);
   if (!HasFlag(kFlagActionStartPreOnStopPost)) return 1;
   World* world = GetWorld();
   if (!HasFlag(kFlagActionStopPreOnStartPost) || (world != nullptr && CycleWaits(action_.get()))) {
-    ExecuteCommand(kStartPre, nullptr);
+    ExecuteCommand(kCommandActionStartPre, nullptr);
   } else if (world != nullptr) {
-    world->DelayCommand(*this, kStartPre, nullptr, 0, kScheduleAction);
+    world->DelayCommand(*this, kCommandActionStartPre, nullptr, 0, kScheduleAction);
   }
   return 1;
 }
 
 int Object::ActionKillPost(CommandArgs) {
-  if (!FireEventStillHere(kKillPost, nullptr)) return 1;
-  if (action_) action_->phase = kKillPost;
+  if (!FireEventStillHere(kCommandActionKillPost, nullptr)) return 1;
+  if (action_) action_->phase = kCommandActionKillPost;
   if (GetChildCount() == 0 || HasFlag(kFlagActionForceDeleteOnKillPost)) Delete(true);
   SetFlag(kFlagKilled, true);
   return 1;
 }
 
 int Object::StartCommand(CommandArgs) {
-  ExecuteCommand(kStartPre, nullptr);
+  ExecuteCommand(kCommandActionStartPre, nullptr);
   return 1;
 }
 
 int Object::StopCommand(CommandArgs) {
-  ExecuteCommand(kStopPre, nullptr);
+  ExecuteCommand(kCommandActionStopPre, nullptr);
   return 1;
 }
 
 int Object::KillCommand(CommandArgs) {
-  if (!HasFlag(kFlagKilled)) ExecuteCommand(kKillPre, nullptr);
+  if (!HasFlag(kFlagKilled)) ExecuteCommand(kCommandActionKillPre, nullptr);
   return 1;
 }
 

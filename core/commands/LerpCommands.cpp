@@ -15,19 +15,6 @@
 namespace tge {
 namespace {
 
-enum LerpCommand : std::uint32_t {
-  kLerpPosition = 51,
-  kLerpRotation = 52,
-  kLerpScale = 53,
-  kLerpOrientationByObject = 54,
-};
-
-// The modes of LerpOrientationByObject are the ids of the commands that start it.
-constexpr std::uint32_t kModePosition = 47;
-constexpr std::uint32_t kModeRotation = 48;
-constexpr std::uint32_t kModeScale = 49;
-constexpr std::uint32_t kModeOrientation = 50;
-
 template <class V>
 V Toward(const V& a, const V& b, float t) {
   if (t >= 1.0f) return b;
@@ -37,7 +24,10 @@ V Toward(const V& a, const V& b, float t) {
     return Lerp(a, b, t);
 }
 
-bool HasMode(std::uint32_t mode, std::uint32_t wanted) { return mode == wanted || mode == kModeOrientation; }
+// The modes of LerpOrientationByObject are the ids of the commands that start it.
+bool HasMode(std::uint32_t mode, std::uint32_t wanted) {
+  return mode == wanted || mode == kCommandLerpToOrientationByObject;
+}
 
 }  // namespace
 
@@ -45,18 +35,18 @@ bool HasMode(std::uint32_t mode, std::uint32_t wanted) { return mode == wanted |
 std::span<const CommandEntry<Object>> Object::LerpCommands() {
   using namespace table_terms;
   static const CommandEntry<Object> table[] = {
-    {43, "LerpToRelativePosition", Kind::kCommand, S, {kVec3, kFloat}, Member<&Object::LerpToPositionCommand<true>>},
-    {44, "LerpToPosition", Kind::kCommand, S, {kVec3, kFloat}, Member<&Object::LerpToPositionCommand<false>>},
-    {45, "LerpToRotation", Kind::kCommand, S, {kQuat, kFloat}, Member<&Object::LerpToRotationCommand>},
-    {46, "LerpToScale", Kind::kCommand, S, {kVec3, kFloat}, Member<&Object::LerpToScaleCommand>},
-    {47, "LerpToPositionByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<47>>},
-    {48, "LerpToRotationByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<48>>},
-    {49, "LerpToScaleByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<49>>},
-    {50, "LerpToOrientationByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<50>>},
-    {51, "LerpPosition", Kind::kCommand, Plain, {kFloat, kVec3, kVec3}, Member<&Object::LerpPositionCommand>},
-    {52, "LerpRotation", Kind::kCommand, Plain, {kFloat, kQuat, kQuat}, Member<&Object::LerpRotationCommand>},
-    {53, "LerpScale", Kind::kCommand, Plain, {kFloat, kVec3, kVec3}, Member<&Object::LerpScaleCommand>},
-    {54, "LerpOrientationByObject", Kind::kCommand, Plain, {kFloat, kPtr, kVec3, kQuat, kVec3, kDword}, Member<&Object::LerpOrientationByObjectCommand>},
+    {kCommandLerpToRelativePosition, "LerpToRelativePosition", Kind::kCommand, S, {kVec3, kFloat}, Member<&Object::LerpToPositionCommand<true>>},
+    {kCommandLerpToPosition, "LerpToPosition", Kind::kCommand, S, {kVec3, kFloat}, Member<&Object::LerpToPositionCommand<false>>},
+    {kCommandLerpToRotation, "LerpToRotation", Kind::kCommand, S, {kQuat, kFloat}, Member<&Object::LerpToRotationCommand>},
+    {kCommandLerpToScale, "LerpToScale", Kind::kCommand, S, {kVec3, kFloat}, Member<&Object::LerpToScaleCommand>},
+    {kCommandLerpToPositionByObject, "LerpToPositionByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<kCommandLerpToPositionByObject>>},
+    {kCommandLerpToRotationByObject, "LerpToRotationByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<kCommandLerpToRotationByObject>>},
+    {kCommandLerpToScaleByObject, "LerpToScaleByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<kCommandLerpToScaleByObject>>},
+    {kCommandLerpToOrientationByObject, "LerpToOrientationByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<kCommandLerpToOrientationByObject>>},
+    {kCommandLerpPosition, "LerpPosition", Kind::kCommand, Plain, {kFloat, kVec3, kVec3}, Member<&Object::LerpPositionCommand>},
+    {kCommandLerpRotation, "LerpRotation", Kind::kCommand, Plain, {kFloat, kQuat, kQuat}, Member<&Object::LerpRotationCommand>},
+    {kCommandLerpScale, "LerpScale", Kind::kCommand, Plain, {kFloat, kVec3, kVec3}, Member<&Object::LerpScaleCommand>},
+    {kCommandLerpOrientationByObject, "LerpOrientationByObject", Kind::kCommand, Plain, {kFloat, kPtr, kVec3, kQuat, kVec3, kDword}, Member<&Object::LerpOrientationByObjectCommand>},
   };
   return table;
 }
@@ -76,21 +66,21 @@ int Object::LerpToPositionCommand(CommandArgs args) {
   if constexpr (Relative) Vector3Add(to, from, to);
   ArgumentBlock block;
   block.Push(0.0f).Push(from).Push(to);
-  StartLerp(kLerpPosition, block, args.Get<float>(sizeof(Vector3)));
+  StartLerp(kCommandLerpPosition, block, args.Get<float>(sizeof(Vector3)));
   return 1;
 }
 
 int Object::LerpToRotationCommand(CommandArgs args) {
   ArgumentBlock block;
   block.Push(0.0f).Push(GetRotation()).Push(args.Get<Quaternion>());
-  StartLerp(kLerpRotation, block, args.Get<float>(sizeof(Quaternion)));
+  StartLerp(kCommandLerpRotation, block, args.Get<float>(sizeof(Quaternion)));
   return 1;
 }
 
 int Object::LerpToScaleCommand(CommandArgs args) {
   ArgumentBlock block;
   block.Push(0.0f).Push(GetScale()).Push(args.Get<Vector3>());
-  StartLerp(kLerpScale, block, args.Get<float>(sizeof(Vector3)));
+  StartLerp(kCommandLerpScale, block, args.Get<float>(sizeof(Vector3)));
   return 1;
 }
 
@@ -102,7 +92,7 @@ int Object::LerpToByObjectCommand(CommandArgs args) {
   lerpTarget_ = target->GetAnchor();
   ArgumentBlock block;
   block.Push(0.0f).PushPointer(target).Push(GetPosition()).Push(GetRotation()).Push(GetScale()).Push(Mode);
-  StartLerp(kLerpOrientationByObject, block, args.Get<float>(sizeof(void*)));
+  StartLerp(kCommandLerpOrientationByObject, block, args.Get<float>(sizeof(void*)));
   return 1;
 }
 
@@ -131,14 +121,14 @@ int Object::LerpOrientationByObjectCommand(CommandArgs args) {
   constexpr std::size_t kMode = kScale + sizeof(Vector3);
   Object* target = lerpTarget_ ? lerpTarget_->object : nullptr;
   if (target == nullptr || target != args.GetPointer<Object>(kTarget)) {
-    World::CancelCommands(*this, kLerpOrientationByObject, kScheduleGeneral);
+    World::CancelCommands(*this, kCommandLerpOrientationByObject, kScheduleGeneral);
     return 1;
   }
   const float t = args.Get<float>();
   const auto mode = args.Get<std::uint32_t>(kMode);
-  if (HasMode(mode, kModePosition)) SetPosition(Toward(args.Get<Vector3>(kPosition), target->GetPositionWS(), t), true);
-  if (HasMode(mode, kModeRotation)) SetRotation(Toward(args.Get<Quaternion>(kRotation), target->GetRotationWS(), t), true);
-  if (HasMode(mode, kModeScale)) SetScale(Toward(args.Get<Vector3>(kScale), target->GetScaleWS(), t), true);
+  if (HasMode(mode, kCommandLerpToPositionByObject)) SetPosition(Toward(args.Get<Vector3>(kPosition), target->GetPositionWS(), t), true);
+  if (HasMode(mode, kCommandLerpToRotationByObject)) SetRotation(Toward(args.Get<Quaternion>(kRotation), target->GetRotationWS(), t), true);
+  if (HasMode(mode, kCommandLerpToScaleByObject)) SetScale(Toward(args.Get<Vector3>(kScale), target->GetScaleWS(), t), true);
   return 1;
 }
 

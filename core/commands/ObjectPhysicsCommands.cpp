@@ -46,40 +46,40 @@ T Neutral() {
 std::span<const CommandEntry<Object>> Object::PhysicsCommands() {
   using namespace table_terms;
   static const CommandEntry<Object> table[] = {
-    {105, "UsePhysics", Kind::kProperty, 0, {kBool}, Member<&Object::SetUsePhysicsCommand>, Member<&Object::GetFlagCommand<kFlagUsePhysics>>},
-    {107, "BlockStartPhysics", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagBlockStartPhysics>>, Member<&Object::GetFlagCommand<kFlagBlockStartPhysics>>},
-    {109, "StartPhysics", Kind::kCommand, S, {}, Member<&Object::StartPhysicsCommand>},
-    {110, "StopPhysics", Kind::kCommand, S, {}, Member<&Object::StopPhysicsCommand>},
-    {111, "EnableRigidBody", Kind::kProperty, 0, {kBool}, Member<&Object::SetEnableRigidBodyCommand>, Member<&Object::GetPhysicsFlagCommand<kPhysicsEnableRigidBody>>},
-    {113, "RigidBodyUseGeomOrien", Kind::kProperty, 0, {kBool}, Member<&Object::SetPhysicsFlagCommand<kPhysicsRigidBodyUseGeomOrien>>, Member<&Object::GetPhysicsFlagCommand<kPhysicsRigidBodyUseGeomOrien>>},
-    {115, "EnableLocalSpace", Kind::kProperty, 0, {kBool}, Member<&Object::SetEnableLocalSpaceCommand>, Member<&Object::GetPhysicsFlagCommand<kPhysicsEnableLocalSpace>>},
-    {117, "InheritLocalSpace", Kind::kProperty, 0, {kBool}, Member<&Object::SetPhysicsFlagCommand<kPhysicsInheritLocalSpace>>, Member<&Object::GetPhysicsFlagCommand<kPhysicsInheritLocalSpace>>},
-    {119, "NotLockedInSpace", Kind::kProperty, 0, {kBool}, Member<&Object::SetPhysicsFlagCommand<kPhysicsNotLockedInSpace>>, Member<&Object::GetPhysicsFlagCommand<kPhysicsNotLockedInSpace>>},
-    {121, "AddGeometry", Kind::kCommand, Plain | Own, {}, Member<&Object::AddGeometryCommand>},
-    {122, "DeleteGeometry", Kind::kCommand, Plain | Own, {}, Member<&Object::DeleteGeometryCommand>},
-    {123, "SetGeometryList", Kind::kCommand, S | Own, {kDword}, Member<&Object::SetGeometryListCommand>},
-    {124, "GetGeometryList", Kind::kCommand, G | Own | ObjectBlock, {kDword}, Member<&Object::GetGeometryListCommand>},
-    {125, "GeometryType", Kind::kProperty, 0, {kDword}, Member<&Object::SetGeometryTypeCommand>, Member<&Object::GetGeometryTypeCommand>},
-    {127, "GeometryPosition", Kind::kProperty, 0, {kVec3}, Member<&Object::SetGeometryFieldCommand<&GeometryRecord::position>>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::position>>},
-    {129, "GeometryRotation", Kind::kProperty, 0, {kQuat}, Member<&Object::SetGeometryFieldCommand<&GeometryRecord::rotation>>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::rotation>>},
-    {131, "GeometryDimension", Kind::kProperty, 0, {kVec3}, Member<&Object::SetGeometryDimensionCommand>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::dimension>>},
-    {133, "GeometryCollisionBits", Kind::kProperty, 0, {kDword}, Member<&Object::SetGeometryFieldCommand<&GeometryRecord::collisionBits>>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::collisionBits>>},
-    {135, "GeometryCategoryBits", Kind::kProperty, 0, {kDword}, Member<&Object::SetGeometryFieldCommand<&GeometryRecord::categoryBits>>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::categoryBits>>},
-    {137, "GeometryHitEffect", Kind::kProperty, 0, {kDword}, Member<&Object::SetGeometryFieldCommand<&GeometryRecord::hitEffectMask>>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::hitEffectMask>>},
-    {139, "GeometryMaterial", Kind::kProperty, 0, {kDword}, Member<&Object::SetGeometryMaterialCommand>, Member<&Object::GetGeometryMaterialCommand>},
-    {141, "GeometryMassByDensity", Kind::kProperty, 0, {kBool}, Member<&Object::SetGeometryBitCommand<kGeometryMassByDensity>>, Member<&Object::GetGeometryBitCommand<kGeometryMassByDensity>>},
-    {143, "GeometryMass", Kind::kProperty, 0, {kFloat}, Member<&Object::SetGeometryFieldCommand<&GeometryRecord::mass>>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::mass>>},
-    {145, "GeometryCallback", Kind::kProperty, 0, {kBool}, Member<&Object::SetGeometryBitCommand<kGeometryCallback>>, Member<&Object::GetGeometryBitCommand<kGeometryCallback>>},
-    {147, "GeometryEventOnly", Kind::kProperty, 0, {kBool}, Member<&Object::SetGeometryBitCommand<kGeometryEventOnly>>, Member<&Object::GetGeometryBitCommand<kGeometryEventOnly>>},
-    {149, "GeometryUseTransform", Kind::kProperty, 0, {kBool}, Member<&Object::SetGeometryUseTransformCommand>, Member<&Object::GetGeometryBitCommand<kGeometryUseTransform>>},
-    {151, "LinearVelocity", Kind::kProperty, 0, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kSetLinearVelocity>>, Member<&Object::GetLinearVelocityCommand>},
-    {153, "AngularVelocity", Kind::kProperty, 0, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kSetAngularVelocity>>, Member<&Object::GetAngularVelocityCommand>},
-    {155, "AddLinearVelocity", Kind::kCommand, S, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kAddLinearVelocity>>},
-    {156, "AddAngularVelocity", Kind::kCommand, S, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kAddAngularVelocity>>},
-    {157, "AddForce", Kind::kCommand, S, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kAddForce>>},
-    {158, "AddTorque", Kind::kCommand, S, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kAddTorque>>},
-    {159, "AddRelativeForce", Kind::kCommand, S, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kAddRelativeForce>>},
-    {160, "AddRelativeTorque", Kind::kCommand, S, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kAddRelativeTorque>>},
+    {kCommandSetUsePhysics, "UsePhysics", Kind::kProperty, 0, {kBool}, Member<&Object::SetUsePhysicsCommand>, Member<&Object::GetFlagCommand<kFlagUsePhysics>>},
+    {kCommandSetBlockStartPhysics, "BlockStartPhysics", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagBlockStartPhysics>>, Member<&Object::GetFlagCommand<kFlagBlockStartPhysics>>},
+    {kCommandScriptStartPhysics, "StartPhysics", Kind::kCommand, S, {}, Member<&Object::StartPhysicsCommand>},
+    {kCommandScriptStopPhysics, "StopPhysics", Kind::kCommand, S, {}, Member<&Object::StopPhysicsCommand>},
+    {kCommandSetEnableRigidBody, "EnableRigidBody", Kind::kProperty, 0, {kBool}, Member<&Object::SetEnableRigidBodyCommand>, Member<&Object::GetPhysicsFlagCommand<kPhysicsEnableRigidBody>>},
+    {kCommandSetRigidBodyUseGeomOrien, "RigidBodyUseGeomOrien", Kind::kProperty, 0, {kBool}, Member<&Object::SetPhysicsFlagCommand<kPhysicsRigidBodyUseGeomOrien>>, Member<&Object::GetPhysicsFlagCommand<kPhysicsRigidBodyUseGeomOrien>>},
+    {kCommandSetEnableLocalSpace, "EnableLocalSpace", Kind::kProperty, 0, {kBool}, Member<&Object::SetEnableLocalSpaceCommand>, Member<&Object::GetPhysicsFlagCommand<kPhysicsEnableLocalSpace>>},
+    {kCommandSetInheritLocalSpace, "InheritLocalSpace", Kind::kProperty, 0, {kBool}, Member<&Object::SetPhysicsFlagCommand<kPhysicsInheritLocalSpace>>, Member<&Object::GetPhysicsFlagCommand<kPhysicsInheritLocalSpace>>},
+    {kCommandSetNotLockedInSpace, "NotLockedInSpace", Kind::kProperty, 0, {kBool}, Member<&Object::SetPhysicsFlagCommand<kPhysicsNotLockedInSpace>>, Member<&Object::GetPhysicsFlagCommand<kPhysicsNotLockedInSpace>>},
+    {kCommandAddGeometry, "AddGeometry", Kind::kCommand, Plain | Own, {}, Member<&Object::AddGeometryCommand>},
+    {kCommandDeleteGeometry, "DeleteGeometry", Kind::kCommand, Plain | Own, {}, Member<&Object::DeleteGeometryCommand>},
+    {kCommandSetGeometryList, "SetGeometryList", Kind::kCommand, S | Own, {kDword}, Member<&Object::SetGeometryListCommand>},
+    {kCommandGetGeometryList, "GetGeometryList", Kind::kCommand, G | Own | ObjectBlock, {kDword}, Member<&Object::GetGeometryListCommand>},
+    {kCommandSetGeometryType, "GeometryType", Kind::kProperty, 0, {kDword}, Member<&Object::SetGeometryTypeCommand>, Member<&Object::GetGeometryTypeCommand>},
+    {kCommandSetGeometryPosition, "GeometryPosition", Kind::kProperty, 0, {kVec3}, Member<&Object::SetGeometryFieldCommand<&GeometryRecord::position>>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::position>>},
+    {kCommandSetGeometryRotation, "GeometryRotation", Kind::kProperty, 0, {kQuat}, Member<&Object::SetGeometryFieldCommand<&GeometryRecord::rotation>>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::rotation>>},
+    {kCommandSetGeometryDimension, "GeometryDimension", Kind::kProperty, 0, {kVec3}, Member<&Object::SetGeometryDimensionCommand>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::dimension>>},
+    {kCommandSetGeometryCollisionBits, "GeometryCollisionBits", Kind::kProperty, 0, {kDword}, Member<&Object::SetGeometryFieldCommand<&GeometryRecord::collisionBits>>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::collisionBits>>},
+    {kCommandSetGeometryCategoryBits, "GeometryCategoryBits", Kind::kProperty, 0, {kDword}, Member<&Object::SetGeometryFieldCommand<&GeometryRecord::categoryBits>>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::categoryBits>>},
+    {kCommandSetGeometryHitEffect, "GeometryHitEffect", Kind::kProperty, 0, {kDword}, Member<&Object::SetGeometryFieldCommand<&GeometryRecord::hitEffectMask>>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::hitEffectMask>>},
+    {kCommandSetGeometryMaterial, "GeometryMaterial", Kind::kProperty, 0, {kDword}, Member<&Object::SetGeometryMaterialCommand>, Member<&Object::GetGeometryMaterialCommand>},
+    {kCommandSetGeometryMassByDensity, "GeometryMassByDensity", Kind::kProperty, 0, {kBool}, Member<&Object::SetGeometryBitCommand<kGeometryMassByDensity>>, Member<&Object::GetGeometryBitCommand<kGeometryMassByDensity>>},
+    {kCommandSetGeometryMass, "GeometryMass", Kind::kProperty, 0, {kFloat}, Member<&Object::SetGeometryFieldCommand<&GeometryRecord::mass>>, Member<&Object::GetGeometryFieldCommand<&GeometryRecord::mass>>},
+    {kCommandSetGeometryCallback, "GeometryCallback", Kind::kProperty, 0, {kBool}, Member<&Object::SetGeometryBitCommand<kGeometryCallback>>, Member<&Object::GetGeometryBitCommand<kGeometryCallback>>},
+    {kCommandSetGeometryEventOnly, "GeometryEventOnly", Kind::kProperty, 0, {kBool}, Member<&Object::SetGeometryBitCommand<kGeometryEventOnly>>, Member<&Object::GetGeometryBitCommand<kGeometryEventOnly>>},
+    {kCommandSetGeometryUseTransform, "GeometryUseTransform", Kind::kProperty, 0, {kBool}, Member<&Object::SetGeometryUseTransformCommand>, Member<&Object::GetGeometryBitCommand<kGeometryUseTransform>>},
+    {kCommandSetLinearVelocity, "LinearVelocity", Kind::kProperty, 0, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kSetLinearVelocity>>, Member<&Object::GetLinearVelocityCommand>},
+    {kCommandSetAngularVelocity, "AngularVelocity", Kind::kProperty, 0, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kSetAngularVelocity>>, Member<&Object::GetAngularVelocityCommand>},
+    {kCommandAddLinearVelocity, "AddLinearVelocity", Kind::kCommand, S, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kAddLinearVelocity>>},
+    {kCommandAddAngularVelocity, "AddAngularVelocity", Kind::kCommand, S, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kAddAngularVelocity>>},
+    {kCommandAddForce, "AddForce", Kind::kCommand, S, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kAddForce>>},
+    {kCommandAddTorque, "AddTorque", Kind::kCommand, S, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kAddTorque>>},
+    {kCommandAddRelativeForce, "AddRelativeForce", Kind::kCommand, S, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kAddRelativeForce>>},
+    {kCommandAddRelativeTorque, "AddRelativeTorque", Kind::kCommand, S, {kVec3}, Member<&Object::ApplyBodyVectorCommand<BodyVector::kAddRelativeTorque>>},
   };
   return table;
 }
@@ -117,7 +117,7 @@ int Object::SetEnableLocalSpaceCommand(CommandArgs args) {
   SetPhysicsFlagCommand<kPhysicsEnableLocalSpace>(args);
   std::int32_t on = IsOn(args) ? 1 : 0;
   ArgumentBlock block;
-  block.Push<std::int32_t>(117).PushPointer(&on);
+  block.Push<std::int32_t>(kCommandSetInheritLocalSpace).PushPointer(&on);
   SendToChildren(kCommandBroadcast, block.Data());
   return 1;
 }

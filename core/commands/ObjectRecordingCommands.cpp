@@ -14,9 +14,6 @@
 namespace tge {
 namespace {
 
-constexpr std::uint32_t kCommandStopObjectRecording = 199;
-constexpr std::uint32_t kCommandAddObjectRecordingKey = 204;
-constexpr std::uint32_t kCommandPlayObjectRecordingKey = 205;
 constexpr float kKeyPeriod = 0.1f;
 
 std::string RecordingFileName(const std::string& name) {
@@ -30,14 +27,14 @@ std::string RecordingFileName(const std::string& name) {
 std::span<const CommandEntry<Object>> Object::RecordingCommands() {
   using namespace table_terms;
   static const CommandEntry<Object> table[] = {
-    {198, "StartObjectRecording", Kind::kCommand, S, {kValueString}, Member<&Object::StartObjectRecordingCommand>},
-    {199, "StopObjectRecording", Kind::kCommand, S, {}, Member<&Object::StopObjectRecordingCommand>},
-    {200, "PauseObjectRecording", Kind::kCommand, S, {}, Member<&Object::StopObjectRecordingCommand>},
-    {201, "ResumeObjectRecording", Kind::kCommand, S, {}, Member<&Object::ResumeObjectRecordingCommand>},
-    {202, "PlayObjectRecording", Kind::kCommand, S, {kValueString}, Member<&Object::PlayObjectRecordingCommand>},
-    {203, "SaveObjectRecording", Kind::kCommand, S, {kValueString}, Member<&Object::SaveObjectRecordingCommand>},
-    {204, "AddObjectRecordingKey", Kind::kCommand, S, {kPtr}, Member<&Object::AddObjectRecordingKeyCommand>},
-    {205, "PlayObjectRecordingKey", Kind::kCommand, S, {kPtr}, Member<&Object::PlayObjectRecordingKeyCommand>},
+    {kCommandStartObjectRecording, "StartObjectRecording", Kind::kCommand, S, {kValueString}, Member<&Object::StartObjectRecordingCommand>},
+    {kCommandStopObjectRecording, "StopObjectRecording", Kind::kCommand, S, {}, Member<&Object::StopObjectRecordingCommand>},
+    {kCommandPauseObjectRecording, "PauseObjectRecording", Kind::kCommand, S, {}, Member<&Object::StopObjectRecordingCommand>},
+    {kCommandResumeObjectRecording, "ResumeObjectRecording", Kind::kCommand, S, {}, Member<&Object::ResumeObjectRecordingCommand>},
+    {kCommandPlayObjectRecording, "PlayObjectRecording", Kind::kCommand, S, {kValueString}, Member<&Object::PlayObjectRecordingCommand>},
+    {kCommandSaveObjectRecording, "SaveObjectRecording", Kind::kCommand, S, {kValueString}, Member<&Object::SaveObjectRecordingCommand>},
+    {kCommandAddObjectRecordingKey, "AddObjectRecordingKey", Kind::kCommand, S, {kPtr}, Member<&Object::AddObjectRecordingKeyCommand>},
+    {kCommandPlayObjectRecordingKey, "PlayObjectRecordingKey", Kind::kCommand, S, {kPtr}, Member<&Object::PlayObjectRecordingKeyCommand>},
   };
   return table;
 }

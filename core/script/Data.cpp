@@ -83,12 +83,12 @@ constexpr CommandEntry<Data> Data::kCommands[] = {
     {kGetDataColorB, "GetDataColorB", C, G, {kValueString128, kValueFloat}, Member<&Data::GetDataColorB>},
 };
 
-// Handled, never registered: the editor sends them by id. The text of 12038
-// and 12039 travels as a text-string object.
+// Handled, never registered: the editor sends them by id. The value text
+// travels as a text-string object.
 constexpr CommandEntry<Data> Data::kEditorCommands[] = {
-    {kUnnamed12006, "", C, 0, {}, Member<&Data::CreateChangeScript>},
-    {kUnnamed12038, "", C, 0, {kValueString}, Member<&Data::SetValueText>},
-    {kUnnamed12039, "", C, 0, {kValueString}, Member<&Data::GetValueText>},
+    {kEditorCreateDataChangeScript, "", C, 0, {}, Member<&Data::CreateChangeScript>},
+    {kEditorSetDataValueText, "", C, 0, {kValueString}, Member<&Data::SetValueText>},
+    {kEditorGetDataValueText, "", C, 0, {kValueString}, Member<&Data::GetValueText>},
 };
 
 Data::Data() : Object(kClassData) {}

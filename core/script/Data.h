@@ -37,7 +37,7 @@ class Data : public Object {
     kSetDataList = 12003,
     kGetDataList = 12004,
     kDeleteData = 12005,
-    kUnnamed12006 = 12006,
+    kEditorCreateDataChangeScript = 12006,
     kSetDataName = 12007,
     kGetDataName = 12008,
     kSetDataType = 12009,
@@ -56,8 +56,8 @@ class Data : public Object {
     kGetDataColorG = 12035,
     kSetDataColorB = 12036,
     kGetDataColorB = 12037,
-    kUnnamed12038 = 12038,
-    kUnnamed12039 = 12039,
+    kEditorSetDataValueText = 12038,
+    kEditorGetDataValueText = 12039,
   };
 
   static const CommandEntry<Data> kCommands[];

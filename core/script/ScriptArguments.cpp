@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandRegistry.h"
 #include "core/Object.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 constexpr std::size_t kString128Bytes = 128;
-// The base command whose first argument names a class ("FX_CLSID_SA_MESH").
-constexpr int kCreateObject = 183;
 
 void AddComponents(ArgumentComponents& components, std::int32_t type, int depth) {
   const ValueType* valueType = FindValueType(type);
@@ -164,7 +163,7 @@ ScriptMistake CheckText(const CommandRecord& record, std::size_t index, std::int
     return {StatementFault::kCutAtLimit, "a text of " + std::to_string(text.size()) + " characters is cut to " +
                                              std::to_string(kString128Bytes - 1)};
   }
-  if (index == 0 && record.id == kCreateObject && FindScriptClassId(text) < 0) {
+  if (index == 0 && record.id == kCommandCreateObject && FindScriptClassId(text) < 0) {
     const bool blank = !text.empty() && IsBlank(text[0]);
     return {StatementFault::kUnknownClass, "no type is named " + Quoted(text) +
                                                (blank ? " (a blank before a text is part of it)" : "") +

@@ -54,7 +54,7 @@ bool ObjectServices::OpenObjectFile(Object& parent, const std::string& name) {
   const bool loaded = objectFile_.Load(parent, name);
   if (rootWorld_ != nullptr) BroadcastCommand(parent, kCommandSetWorld, rootWorld_);
   parent.Precalculate();
-  RaiseEventInTree(parent, kEventOnFileLoaded);
+  RaiseEventInTree(parent, File::kOnFileLoaded);
   parent.ExecuteCommand(kCommandCreatePhysics, nullptr);
   parent.ExecuteCommand(kCommandStartPhysics, nullptr);
   lastOpenedFile_ = name;

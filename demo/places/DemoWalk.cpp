@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/Object.h"
 #include "core/ObjectFactory.h"
@@ -142,7 +143,7 @@ void BuildWalk(Object& world, const std::string& worldName) {
   Object& walk = AddPlaced(*stage, kClassObject, "Walk", "this.SetPosition(0, 0, 0);");
   walk.SetActive(false);
   Object& walker = *CreateObject(kClassPlayerFPS, nullptr, walk, "Walker");
-  walker.ExecuteCommand(177, nullptr);
+  walker.ExecuteCommand(kCommandInitializeNewObject, nullptr);
   RunScript(walker, kStart);
   AddRadar(AddHud(walk), worldName);
   PauseUnderMenus(world);

@@ -135,7 +135,7 @@ TEST_F(DemoControlsTest, TheTitleEndsTheHoldsOfTheStageKeys) {
   Object& lamp = Find("/DemoWorld/Stage/LampSway/Lamp");
   Object& crate = Find("/DemoWorld/Stage/Left1");
   Color orange{};
-  lamp.ExecuteCommand(kGetLightColor, &orange);
+  lamp.ExecuteCommand(Light::kGetLightColor, &orange);
   platform::PushKey(SDL_SCANCODE_L, true);
   platform::PushKey(SDL_SCANCODE_U, true);
   Frame();
@@ -145,7 +145,7 @@ TEST_F(DemoControlsTest, TheTitleEndsTheHoldsOfTheStageKeys) {
   platform::PushKey(SDL_SCANCODE_U, false);
   Frame();
   Color colour{};
-  lamp.ExecuteCommand(kGetLightColor, &colour);
+  lamp.ExecuteCommand(Light::kGetLightColor, &colour);
   EXPECT_EQ(colour.b, orange.b);
   EXPECT_EQ(crate.GetPosition().y, 0.0f);
 }

@@ -10,13 +10,11 @@
 #include "core/CommandArgs.h"
 #include "core/script/ScriptInterpreter.h"
 #include "demo/DemoData.h"
+#include "objects/scene/Light.h"
 #include "services/ErrorMessage.h"
 #include "tests/objects/ui/UiObjectFixture.h"
 
 namespace tge::test {
-
-// The Light's command that reads its colour.
-inline constexpr std::uint32_t kGetLightColor = 753;
 
 class DemoTest : public UiObjectTest {
  protected:

@@ -17,12 +17,12 @@ TEST_F(DemoPropsTest, TheCrateRestsOnTheGroundAndItsEntryLightsTheLampGreen) {
   Object& lamp = Find("/DemoWorld/Stage/LampSway/Lamp");
   ASSERT_NE(crate.GetBody(), nullptr);
   Color colour{};
-  lamp.ExecuteCommand(kGetLightColor, &colour);
+  lamp.ExecuteCommand(Light::kGetLightColor, &colour);
   EXPECT_GT(colour.r, colour.g);
   Seconds(4);
   EXPECT_NEAR(crate.GetPositionWS().y, 0.8f, 0.05f);
   EXPECT_FALSE(crate.IsBodyEnabled());
-  lamp.ExecuteCommand(kGetLightColor, &colour);
+  lamp.ExecuteCommand(Light::kGetLightColor, &colour);
   EXPECT_GT(colour.g, colour.r);
 }
 

@@ -23,7 +23,7 @@ class DemoSoundInputTest : public DemoTest {
 
   Color LampColour() {
     Color colour{};
-    Find("/DemoWorld/Stage/LampSway/Lamp").ExecuteCommand(kGetLightColor, &colour);
+    Find("/DemoWorld/Stage/LampSway/Lamp").ExecuteCommand(Light::kGetLightColor, &colour);
     return colour;
   }
   void Seconds(double seconds) {

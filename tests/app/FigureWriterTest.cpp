@@ -10,6 +10,8 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/ObjectFactory.h"
+#include "objects/gameplay/characters/AIPlayer.h"
+#include "objects/gameplay/characters/PlayerTP.h"
 #include "objects/scene/animation/SkinMesh.h"
 #include "tests/support/TempFolder.h"
 #include "tools/FigureWriter.h"
@@ -35,8 +37,12 @@ std::string NameOn(Object& character, std::uint32_t getter) {
 
 TEST(FigureWriterTest, EachCharacterTypeFindsItsIdleWalkAndRunOnTheFigure) {
   const DressedCase cases[] = {
-      {kClassPlayerTP, {12525, 12527, 12529}, {"Stand", "Stride", "Sprint"}},
-      {kClassAIPlayer, {15001, 15003, 15005}, {"Stand", "Stride", "Sprint"}},
+      {kClassPlayerTP,
+       {PlayerTP::kGetPlayerTPIdleAnimation, PlayerTP::kGetPlayerTPWalkAnimation, PlayerTP::kGetPlayerTPRunAnimation},
+       {"Stand", "Stride", "Sprint"}},
+      {kClassAIPlayer,
+       {AIPlayer::kGetAIPlayerIdleAnimation, AIPlayer::kGetAIPlayerWalkAnimation, AIPlayer::kGetAIPlayerRunAnimation},
+       {"Stand", "Stride", "Sprint"}},
       {kClassAIPlayerFPS, {}, {"N_Neutral", "N_Forward", "R_Forward"}},
   };
   ::tge::testing::TempFolder folder;

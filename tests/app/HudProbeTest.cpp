@@ -1,6 +1,7 @@
 // A whole-program pixel probe of the first-person HUD: the health bar of an
 // Inventory over the mission's player is full at first and half as tall
 // once a Timer has taken half the player's health.
+#include "core/BaseCommandIds.h"
 #include "services/render/MaterialType.h"
 #include "services/resources/MaterialResource.h"
 #include "tests/app/ProbeStage.h"
@@ -24,7 +25,7 @@ void BuildHud(Object& root) {
   Object& room = AddProbeStage(root, kHudView);
   Object& mission = AddPlaced(room, kClassObject, "Mission", "this.SetPosition(0, 0, 0);");
   Object& player = *CreateObject(kClassPlayerFPS, nullptr, mission, "Player");
-  player.ExecuteCommand(177, nullptr);
+  player.ExecuteCommand(kCommandInitializeNewObject, nullptr);
   Object& hud = *CreateObject(kClassInventory, nullptr, room, "Inventory");
   AddScript(hud, "OnEngineStarted", "this.StartGame();");
   AddPlaced(hud, kClassSprite, "PlayerHealthBar",

@@ -3,6 +3,7 @@
 // while the scene is built fails the write.
 #include <gtest/gtest.h>
 
+#include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectRecords.h"
@@ -19,7 +20,7 @@ TEST(SceneWriterTest, AScriptForAnEventWithARecordGoesIntoThatRecord) {
   std::vector<ObjectScript> scripts;
   scene.buildObjects = [&scripts](Object& root) {
     Object& pad = *CreateObject(kClassTrigger, nullptr, root, "Pad");
-    pad.ExecuteCommand(177, nullptr);
+    pad.ExecuteCommand(kCommandInitializeNewObject, nullptr);
     RunScript(pad, "this.DeleteScript(OnTriggerEnter);");
     AddScript(pad, "OnTriggerEnter", "parent.SetActive(0);");
     scripts = *pad.GetScripts();

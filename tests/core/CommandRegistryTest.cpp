@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/BaseCommandIds.h"
 #include "core/ValueType.h"
 #include "core/files/FileNameFromPath.h"
 
@@ -45,14 +46,14 @@ TEST(ValueTypeTable, PointerWideTypesAndTreePathSlot) {
 
 TEST(CommandRegistry, CommandWithoutArguments) {
   CommandRegistry registry;
-  ASSERT_TRUE(registry.RegisterCommand(172, "Delete", 0, kCommandPlain, {}));
-  const CommandRecord* record = registry.FindCommand(172);
+  ASSERT_TRUE(registry.RegisterCommand(kCommandDelete, "Delete", 0, kCommandPlain, {}));
+  const CommandRecord* record = registry.FindCommand(kCommandDelete);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->name, "Delete");
   EXPECT_EQ(record->argumentCount, 0);
   EXPECT_EQ(record->argumentBytes, 0);
   EXPECT_TRUE(record->argumentTypes.empty());
-  EXPECT_EQ(registry.FindCommand(173), nullptr);
+  EXPECT_EQ(registry.FindCommand(kCommandCopy), nullptr);
 }
 
 TEST(CommandRegistry, PropertyTakesTwoConsecutiveIds) {
@@ -89,8 +90,8 @@ TEST(CommandRegistry, TreePathAndDwordArgumentBytes) {
 
 TEST(CommandRegistry, EventAddsEventFlag) {
   CommandRegistry registry;
-  ASSERT_TRUE(registry.RegisterEvent(211, "OnPrecalculate", 0, 16, {}));
-  EXPECT_EQ(registry.FindCommand(211)->flags, kCommandEvent | 16);
+  ASSERT_TRUE(registry.RegisterEvent(kEventOnPrecalculate, "OnPrecalculate", 0, 16, {}));
+  EXPECT_EQ(registry.FindCommand(kEventOnPrecalculate)->flags, kCommandEvent | 16);
 }
 
 TEST(CommandRegistry, RefusesIdsAndTypesOutsideTheTables) {
@@ -151,13 +152,13 @@ TEST_F(FindCommandIdOrder, OwnBlockThenBaseThenLowestAnywhere) {
 
 TEST(CommandRegistry, ProgramRegistryIsBuiltOnFirstUseAndFreed) {
   FreeCommandRegistry();
-  EXPECT_EQ(FindCommand(1), nullptr);
+  EXPECT_EQ(FindCommand(kCommandSetName), nullptr);
   EXPECT_EQ(FindCommandId(nullptr, "SetName"), -1);
-  ASSERT_TRUE(RegisterProperty(1, "Name", 0, 0, kValueString));
-  EXPECT_EQ(FindCommandId(nullptr, "GetName"), 2);
+  ASSERT_TRUE(RegisterProperty(kCommandSetName, "Name", 0, 0, kValueString));
+  EXPECT_EQ(FindCommandId(nullptr, "GetName"), kCommandGetName);
   EXPECT_NE(BuildCommandRegistry().Dump().find("1 owner 0 flags 2 SetName(String)"), std::string::npos);
   FreeCommandRegistry();
-  EXPECT_EQ(FindCommand(1), nullptr);
+  EXPECT_EQ(FindCommand(kCommandSetName), nullptr);
 }
 
 TEST(FileNameFromPath, TailAfterTheLastSeparator) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/BaseCommandIds.h"
 #include "core/Object.h"
 
 namespace tge {
@@ -11,6 +12,12 @@ namespace {
 class Counter : public Object {
  public:
   static constexpr int kClassId = 70;
+  enum CommandId {
+    kSetCounterStep = 17500,
+    kGetCounterStep = 17501,
+    kCounterAddMany = 17502,
+    kOnCounterFull = 17503,
+  };
   static const CommandEntry<Counter> kCommands[];
 
   Counter() : Object(kClassId) {}
@@ -40,10 +47,10 @@ class Counter : public Object {
 };
 
 const CommandEntry<Counter> Counter::kCommands[] = {
-    {17500, "CounterStep", CommandKind::kProperty, 0, {kValueFloat}, Member<&Counter::SetStep>, Member<&Counter::GetStep>},
-    {17502, "CounterAddMany", CommandKind::kCommand, 0, {kValueDword, kValueVector3, kValueDword},
+    {kSetCounterStep, "CounterStep", CommandKind::kProperty, 0, {kValueFloat}, Member<&Counter::SetStep>, Member<&Counter::GetStep>},
+    {kCounterAddMany, "CounterAddMany", CommandKind::kCommand, 0, {kValueDword, kValueVector3, kValueDword},
      Member<&Counter::AddMany>},
-    {17503, "OnCounterFull", CommandKind::kEvent, 0, {}},
+    {kOnCounterFull, "OnCounterFull", CommandKind::kEvent, 0, {}},
 };
 
 int Counter::ExecuteCommand(std::uint32_t id, void* args) {
@@ -55,29 +62,29 @@ int Counter::ExecuteCommand(std::uint32_t id, void* args) {
 TEST(CommandTable, RegistersEveryEntryFromTheTable) {
   CommandRegistry registry;
   ASSERT_TRUE(RegisterCommandTable<Counter>(registry, Counter::kClassId, Counter::kCommands));
-  EXPECT_EQ(registry.FindCommand(17500)->name, "SetCounterStep");
-  EXPECT_EQ(registry.FindCommand(17501)->name, "GetCounterStep");
-  EXPECT_EQ(registry.FindCommand(17502)->argumentBytes, 20);
-  EXPECT_EQ(registry.FindCommand(17502)->ArgumentOffset(2), 16u);
-  EXPECT_EQ(registry.FindCommand(17503)->flags, kCommandEvent);
-  EXPECT_EQ(registry.FindCommandId(Counter::kClassId, "GetCounterStep"), 17501);
+  EXPECT_EQ(registry.FindCommand(Counter::kSetCounterStep)->name, "SetCounterStep");
+  EXPECT_EQ(registry.FindCommand(Counter::kGetCounterStep)->name, "GetCounterStep");
+  EXPECT_EQ(registry.FindCommand(Counter::kCounterAddMany)->argumentBytes, 20);
+  EXPECT_EQ(registry.FindCommand(Counter::kCounterAddMany)->ArgumentOffset(2), 16u);
+  EXPECT_EQ(registry.FindCommand(Counter::kOnCounterFull)->flags, kCommandEvent);
+  EXPECT_EQ(registry.FindCommandId(Counter::kClassId, "GetCounterStep"), Counter::kGetCounterStep);
 }
 
 TEST(CommandTable, DispatchesSetterGetterAndUnalignedArguments) {
   Counter counter;
   float step = 0.25f;
-  EXPECT_EQ(counter.ExecuteCommand(17500, &step), 1);
+  EXPECT_EQ(counter.ExecuteCommand(Counter::kSetCounterStep, &step), 1);
   float read = 0;
-  counter.ExecuteCommand(17501, &read);
+  counter.ExecuteCommand(Counter::kGetCounterStep, &read);
   EXPECT_EQ(read, 0.25f);
 
   ArgumentBlock block;
   block.Push<std::uint8_t>(0).Push<std::uint32_t>(2).Push(Vector3{1, 2, 3}).Push<std::uint32_t>(5);
-  counter.ExecuteCommand(17502, static_cast<std::uint8_t*>(block.Data()) + 1);
+  counter.ExecuteCommand(Counter::kCounterAddMany, static_cast<std::uint8_t*>(block.Data()) + 1);
   EXPECT_EQ(counter.total_, 17.0f);
   // Ids the table does not answer reach the base handler.
-  EXPECT_EQ(counter.ExecuteCommand(17503, nullptr), 1);
-  EXPECT_EQ(counter.ExecuteCommand(4, nullptr), 1);
+  EXPECT_EQ(counter.ExecuteCommand(Counter::kOnCounterFull, nullptr), 1);
+  EXPECT_EQ(counter.ExecuteCommand(kCommandSetActive, nullptr), 1);
 }
 
 TEST(CommandArgs, Text128StopsAtTheFieldEnd) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/BaseCommandIds.h"
+#include "core/File.h"
 #include "core/ObjectFactory.h"
+#include "core/World.h"
 #include "core/files/SerializeStream.h"
 #include "tests/core/WorldTestUtil.h"
-#include "core/File.h"
 
 namespace tge::test {
 namespace {
@@ -59,7 +61,7 @@ TEST_F(FileTest, AWorldIsAFileThatDoesNotAutoLoadAndACopyHasListsOfItsOwn) {
   EXPECT_EQ(world->GetFileFlags() & kFileAutoLoad, 0u);
   EXPECT_EQ(world->GetWorld(), world.get());
   float timeMul = 0.5f;
-  world->ExecuteCommand(14270, &timeMul);
+  world->ExecuteCommand(World::kSetWorldTimeMul, &timeMul);
   Probe& probe = AddProbe();
   world->RepeatCommand(probe, kProbeNone, nullptr, 0);
   std::unique_ptr<Object> copy = CreateObject(kClassWorld, world.get(), nullptr);
@@ -83,14 +85,14 @@ namespace {
 // The inner File's own load or unload event unloads the outer File holding
 // it; the inner File must outlive the command that raised the event.
 TEST_F(FileTest, AFileUnloadedByItsOwnLoadOrUnloadEventFinishesTheCommand) {
-  for (const std::uint32_t command : {2250u, 2251u}) {
+  for (const std::uint32_t command : {File::kFileLoad, File::kFileUnLoad}) {
     auto& outer = static_cast<File&>(*world->AddChild(std::make_unique<File>()));
     auto& inner = static_cast<File&>(*outer.AddChild(std::make_unique<File>()));
     std::string name = "missing.sac";
     inner.ExecuteCommand(File::kSetFileName, &name);
     inner.SetUseScript(true);
-    inner.GetScripts()->push_back({"OnFileLoaded", "parent.FileUnLoad();", kEventOnFileLoaded, 0});
-    inner.GetScripts()->push_back({"OnFileUnloaded", "parent.FileUnLoad();", 2266, 0});
+    inner.GetScripts()->push_back({"OnFileLoaded", "parent.FileUnLoad();", File::kOnFileLoaded, 0});
+    inner.GetScripts()->push_back({"OnFileUnloaded", "parent.FileUnLoad();", File::kOnFileUnloaded, 0});
     inner.ExecuteCommand(command, nullptr);
     EXPECT_EQ(outer.GetChildCount(), 0);
     world->DetachChild(outer);
@@ -104,7 +106,7 @@ TEST_F(FileTest, TheFocusWindowComesBackOnResumeAndIsForgottenWhenRemoved) {
   world->SetFocusWindow(&first);
   world->SetFocusWindow(&second);
   EXPECT_EQ(world->GetPreviousFocusWindow(), &first);
-  world->ExecuteCommand(193, nullptr);
+  world->ExecuteCommand(kCommandResumeGame, nullptr);
   EXPECT_EQ(World::GetGlobalFocus(), &second);
   world->RemoveWindow(second);
   EXPECT_EQ(World::GetGlobalFocus(), nullptr);

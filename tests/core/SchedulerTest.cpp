@@ -2,6 +2,8 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/CommandScheduler.h"
+#include "core/File.h"
+#include "core/World.h"
 #include "tests/core/WorldTestUtil.h"
 
 namespace tge::test {
@@ -22,7 +24,7 @@ TEST_F(WorldTest, FrameTimeIsClampedToATenthAndScaledByTheTimeFactor) {
   EXPECT_FLOAT_EQ(world->GetFrameTime(), 0.1f);
   EXPECT_FLOAT_EQ(world->GetFrameRate(), 10.0f);
   float timeMul = 2.0f;
-  world->ExecuteCommand(14270, &timeMul);
+  world->ExecuteCommand(World::kSetWorldTimeMul, &timeMul);
   Tick(0.05);
   EXPECT_FLOAT_EQ(world->GetFrameTime(), 0.1f);
   EXPECT_FLOAT_EQ(world->GetFrameRate(), 20.0f);
@@ -198,12 +200,12 @@ TEST_F(WorldTest, UpdatesRunOnceEachInRegistrationOrder) {
 TEST_F(WorldTest, AStoppedWorldFiresNothingAndSeesThePauseClamped) {
   Probe& probe = AddProbe();
   world->RepeatCommand(probe, kProbeNone, nullptr, 0);
-  world->ExecuteCommand(14273, nullptr);
+  world->ExecuteCommand(World::kStopWorld, nullptr);
   EXPECT_EQ(probe.events, (std::vector<int>{kEventOnStopWorld})) << "raised while the World is still Active";
   EXPECT_EQ(probe.senders[0], world.get());
   Tick(3);
   EXPECT_EQ(probe.calls.size(), 0u);
-  world->ExecuteCommand(14272, nullptr);
+  world->ExecuteCommand(World::kStartWorld, nullptr);
   EXPECT_EQ(probe.events.back(), kEventOnStartWorld);
   Tick(0.01);
   EXPECT_EQ(probe.calls.size(), 1u);
@@ -234,7 +236,7 @@ TEST_F(WorldTest, AnObjectOutlivingItsWorldSeesNoWorldAndPostsNothing) {
 TEST_F(WorldTest, AWorldUnloadedByACallOfItsOwnTickIsNotTouchedAfterwards) {
   auto& scene = static_cast<File&>(*world->AddChild(std::make_unique<File>()));
   auto& level = static_cast<World&>(*scene.AddChild(std::make_unique<World>()));
-  level.RepeatCommand(scene, 2251, nullptr, 0);
+  level.RepeatCommand(scene, File::kFileUnLoad, nullptr, 0);
   const std::size_t worlds = World::GetWorldList().size();
   level.WorldTick();
   EXPECT_EQ(scene.GetChildCount(), 0);
@@ -260,7 +262,7 @@ TEST_F(WorldTest, AnObjectUnloadedByItsOwnEventScriptOutlivesThePass) {
 }
 
 TEST_F(WorldTest, AWorldUnloadedByItsOwnStartOrStopEventFinishesTheCommand) {
-  for (const std::uint32_t command : {14272u, 14273u}) {
+  for (const std::uint32_t command : {World::kStartWorld, World::kStopWorld}) {
     auto& scene = static_cast<File&>(*world->AddChild(std::make_unique<File>()));
     auto& level = static_cast<World&>(*scene.AddChild(std::make_unique<World>()));
     level.SetUseScript(true);

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/File.h"
+#include "core/World.h"
 #include "core/files/SerializeStream.h"
 #include "tests/core/WorldTestUtil.h"
-#include "core/File.h"
 
 namespace tge::test {
 namespace {
@@ -15,41 +16,41 @@ class WorldPhysicsSettingsTest : public WorldTest {};
 
 TEST_F(WorldPhysicsSettingsTest, PropertiesStoreAndReadBackWithoutAPhysicsWorld) {
   float cfm = 1.0f;
-  world->ExecuteCommand(14256, &cfm);
+  world->ExecuteCommand(World::kSetWorldPhysicsCFM, &cfm);
   float read = 0;
-  world->ExecuteCommand(14257, &read);
+  world->ExecuteCommand(World::kGetWorldPhysicsCFM, &read);
   EXPECT_FLOAT_EQ(read, 1.0f);
 
   std::uint32_t quick = 6;  // only bit 0 counts
-  world->ExecuteCommand(14258, &quick);
+  world->ExecuteCommand(World::kSetWorldPhysicsEnableQuickStep, &quick);
   std::uint32_t flag = 9;
-  world->ExecuteCommand(14259, &flag);
+  world->ExecuteCommand(World::kGetWorldPhysicsEnableQuickStep, &flag);
   EXPECT_EQ(flag, 0u);
 
   std::int32_t on = 1;
-  world->ExecuteCommand(14250, &on);
+  world->ExecuteCommand(World::kSetWorldEnablePhysics, &on);
   std::int32_t enabled = 0;
-  world->ExecuteCommand(14251, &enabled);
+  world->ExecuteCommand(World::kGetWorldEnablePhysics, &enabled);
   EXPECT_EQ(enabled, 1);
   EXPECT_EQ(world->GetPhysicsSettings().flags, kWorldEnablePhysics);
   EXPECT_EQ(world->GetPhysicsWorld(), nullptr);
 
   Vector3 gravity{0, -1, 0};
-  world->ExecuteCommand(14252, &gravity);
+  world->ExecuteCommand(World::kSetWorldPhysicsGravity, &gravity);
   Vector3 out;
   EXPECT_FLOAT_EQ(world->GetPhysicsGravity(out).y, -1.0f);
   // A getter sent without a block does nothing.
-  EXPECT_EQ(world->ExecuteCommand(14253, nullptr), 1);
+  EXPECT_EQ(world->ExecuteCommand(World::kGetWorldPhysicsGravity, nullptr), 1);
 }
 
 TEST_F(WorldPhysicsSettingsTest, SettingBlurStopsARunningAnimation) {
   const float animate[3] = {0, 1, 2};
-  world->ExecuteCommand(14278, const_cast<float*>(animate));
+  world->ExecuteCommand(World::kAnimateGraphicsBlureEffect, const_cast<float*>(animate));
   Tick(0.05);
   Tick(0.5);
   EXPECT_GT(world->GetBlurAmount(), 0.0f);
   float half = 0.5f;
-  world->ExecuteCommand(14274, &half);
+  world->ExecuteCommand(World::kSetGraphicsBlureEffect, &half);
   Tick(0.05);
   Tick(0.5);
   EXPECT_FLOAT_EQ(world->GetBlurAmount(), 0.5f);
@@ -79,17 +80,17 @@ bool Load(World& world, Bytes bytes, int version) {
 // Every saved setting away from its default; quick steps off.
 void SetSavedSettings(World& world) {
   float erp = 0.7f;
-  world.ExecuteCommand(14254, &erp);
+  world.ExecuteCommand(World::kSetWorldPhysicsERP, &erp);
   float cfm = 3.0f;
-  world.ExecuteCommand(14256, &cfm);
+  world.ExecuteCommand(World::kSetWorldPhysicsCFM, &cfm);
   std::uint32_t off = 0;
-  world.ExecuteCommand(14258, &off);
+  world.ExecuteCommand(World::kSetWorldPhysicsEnableQuickStep, &off);
   Vector3 gravity{0, -3, 0};
-  world.ExecuteCommand(14252, &gravity);
+  world.ExecuteCommand(World::kSetWorldPhysicsGravity, &gravity);
   float angular = 6.0f;
-  world.ExecuteCommand(14268, &angular);
+  world.ExecuteCommand(World::kSetWorldPhysicsMaxAngularVelocity, &angular);
   float timeMul = 0.5f;
-  world.ExecuteCommand(14270, &timeMul);
+  world.ExecuteCommand(World::kSetWorldTimeMul, &timeMul);
 }
 
 // The physics settings came with version 1, ERP and CFM with 36. Worlds
@@ -111,11 +112,11 @@ TEST_F(WorldPhysicsSettingsTest, OlderFilesLoadTheSettingsTheirVersionHeld) {
     SCOPED_TRACE(c.version);
     World loaded;
     float erp = 0.9f;
-    loaded.ExecuteCommand(14254, &erp);
+    loaded.ExecuteCommand(World::kSetWorldPhysicsERP, &erp);
     float cfm = 4.0f;
-    loaded.ExecuteCommand(14256, &cfm);
+    loaded.ExecuteCommand(World::kSetWorldPhysicsCFM, &cfm);
     Vector3 gravity{0, -5, 0};
-    loaded.ExecuteCommand(14252, &gravity);
+    loaded.ExecuteCommand(World::kSetWorldPhysicsGravity, &gravity);
     ASSERT_TRUE(Load(loaded, Save(saved, c.version), c.version));
     const WorldPhysicsSettings& settings = loaded.GetPhysicsSettings();
     EXPECT_FLOAT_EQ(settings.erp, c.erpAndCfm ? 0.7f : 0.2f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ActiveCameraTable.h"
+#include "core/BaseCommandIds.h"
 #include "core/World.h"
 #include "objects/gameplay/world/Space.h"
 #include "objects/scene/Camera.h"
@@ -84,7 +85,7 @@ class CursorTest : public EngineFrameTest {
     geometry.dimension = {2, 2, 2};
     geometry.collisionBits = 1u | (1u << 31);
     geometry.categoryBits = 1;
-    object.ExecuteCommand(161, nullptr);
+    object.ExecuteCommand(kCommandCreatePhysics, nullptr);
     return object;
   }
 

@@ -50,7 +50,7 @@ TEST_F(EngineCommandsTest, ScriptsOpenSaveAndUnloadScenes) {
 TEST_F(EngineCommandsTest, LoadFileObjectsSkipsFilesDestroyedByAnEarlierLoad) {
   File& a = AddFile(*engine, "A", "missing-a.sac");
   a.SetUseScript(true);
-  a.GetScripts()->push_back({"OnFileLoaded", "/B.FileUnLoad();", kEventOnFileLoaded, 0});
+  a.GetScripts()->push_back({"OnFileLoaded", "/B.FileUnLoad();", File::kOnFileLoaded, 0});
   File& b = AddFile(*engine, "B", "missing-b.sac");
   b.SetFileFlag(kFileLoaded, true);
   AddFile(b, "C", "missing-c.sac");

@@ -128,8 +128,8 @@ TEST_F(JointObjectsTest, StartPhysicsJoinsTheRightBodiesWithAnchorAndAxes) {
         if (kind.axis1) ExpectNear(*readings.axis1, *kind.axis1);
         if (kind.axis2) ExpectNear(*readings.axis2, *kind.axis2);
       }
-      parent.ExecuteCommand(163, nullptr);
-      parent.ExecuteCommand(164, nullptr);
+      parent.ExecuteCommand(kCommandReleasePhysics, nullptr);
+      parent.ExecuteCommand(kCommandStopPhysics, nullptr);
       EXPECT_FALSE(joint.HasJoint());
       parent.Delete(false);
     }
@@ -217,13 +217,13 @@ TEST_F(JointObjectsTest, StopERPChangesOnlyStopERP) {
 
 TEST_F(JointObjectsTest, AnInactiveJointIgnoresStartPhysicsAndPassesNothingOn) {
   JointObject& joint = Build(kKinds[3], Second::kFirstChild);
-  joint.ExecuteCommand(161, nullptr);
-  joint.GetParent()->ExecuteCommand(161, nullptr);
+  joint.ExecuteCommand(kCommandCreatePhysics, nullptr);
+  joint.GetParent()->ExecuteCommand(kCommandCreatePhysics, nullptr);
   joint.SetActive(false);
-  joint.ExecuteCommand(162, nullptr);
+  joint.ExecuteCommand(kCommandStartPhysics, nullptr);
   EXPECT_FALSE(joint.HasJoint());
   joint.SetActive(true);
-  joint.ExecuteCommand(162, nullptr);
+  joint.ExecuteCommand(kCommandStartPhysics, nullptr);
   EXPECT_TRUE(joint.HasJoint());
 }
 

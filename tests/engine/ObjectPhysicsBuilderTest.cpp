@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/BaseCommandIds.h"
 #include "engine/ObjectPhysicsBuilder.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/gameplay/physics/PhysicsSpace.h"
@@ -44,8 +45,8 @@ class ObjectPhysicsBuilderTest : public EngineTest {
 
 TEST_F(ObjectPhysicsBuilderTest, BuildsOnceAndReleasesEverything) {
   Object& object = Body(kGeometryBox, true);
-  object.ExecuteCommand(161, nullptr);
-  object.ExecuteCommand(161, nullptr);
+  object.ExecuteCommand(kCommandCreatePhysics, nullptr);
+  object.ExecuteCommand(kCommandCreatePhysics, nullptr);
   EXPECT_EQ(GetPhysicsWorldBodyCount(physicsWorld), 1);
   const GeometryRecord& record = *object.GetPhysics()->geometries[0];
   EXPECT_NE(record.geometry, nullptr);
@@ -54,7 +55,7 @@ TEST_F(ObjectPhysicsBuilderTest, BuildsOnceAndReleasesEverything) {
   EXPECT_GT(object.GetMass(), 0.0f);
   EXPECT_EQ(engine->GetEngineWorld().GetPhysicsObjects().size(), 1u);
 
-  object.ExecuteCommand(163, nullptr);
+  object.ExecuteCommand(kCommandReleasePhysics, nullptr);
   EXPECT_EQ(GetPhysicsWorldBodyCount(physicsWorld), 0);
   EXPECT_FALSE(object.GetPhysics()->HasLiveHandles());
   EXPECT_TRUE(engine->GetEngineWorld().GetPhysicsObjects().empty());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "core/ObjectHooks.h"
 #include "core/ObjectRef.h"
 #include "core/math/Random.h"
@@ -137,8 +138,8 @@ TEST_F(ObjectPoolTest, AReturnedCloneIsStoppedWithoutBodyOrUpdates) {
   Object* clone = GetPoolHandOut()(pool, *cell, Matrix4{}, nullptr, 1);
   ASSERT_NE(clone, nullptr);
   clone->SetWorld(&engine->GetEngineWorld());
-  clone->ExecuteCommand(161, nullptr);
-  clone->ExecuteCommand(162, nullptr);
+  clone->ExecuteCommand(kCommandCreatePhysics, nullptr);
+  clone->ExecuteCommand(kCommandStartPhysics, nullptr);
   clone->EnableUpdate();
   ASSERT_NE(clone->GetBody(), nullptr);
   ASSERT_TRUE(clone->HasFlag(kFlagUpdateRegistered));
@@ -171,7 +172,7 @@ TEST_F(ObjectPoolTest, AHandedOutCloneKeepsNoPendingFadeOut) {
   fader.SetWorld(&world);
   fader.SetUseAction(true);
   float stopTime = 1;
-  fader.ExecuteCommand(63, &stopTime);
+  fader.ExecuteCommand(kCommandSetActionStopTime, &stopTime);
   for (int use = 0; use < 2; ++use) {
     SCOPED_TRACE(use);
     Object* clone = Request(pool);

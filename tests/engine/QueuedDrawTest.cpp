@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "core/ObjectHooks.h"
 #include "core/ObjectRef.h"
 #include "core/World.h"
@@ -30,7 +31,6 @@ namespace tge::test {
 namespace {
 
 constexpr double kQueuedFrameTime = 0.05;
-constexpr int kOnFirstTimeDrawnEvent = 217;
 constexpr std::uint32_t kQueuedEnablePhysics = 14250;
 
 double gQueuedNow = 0;
@@ -171,7 +171,7 @@ class QueuedDrawTest : public EngineFrameTest {
         {"OnInputExitToMenu", OnThing(exitToMenu), static_cast<std::int32_t>(kEventOnInputExitToMenu), 0});
     Space& hall = AddSpace(game, "Hall", false);
     hall.SetUseScript(true);
-    hall.GetScripts()->push_back({"OnFirstTimeDrawn", OnThing(firstDrawn), kOnFirstTimeDrawnEvent, 0});
+    hall.GetScripts()->push_back({"OnFirstTimeDrawn", OnThing(firstDrawn), kEventOnFirstTimeDrawn, 0});
     Object& eye = Add(hall, "Eye", kClassCamera);
     eye.SetPosition({0, 0, -10}, false);
     std::int32_t physics = 1;

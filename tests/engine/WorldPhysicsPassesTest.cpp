@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/gameplay/physics/PhysicsWorld.h"
@@ -69,8 +70,8 @@ class WorldPhysicsPassesTest : public EngineTest {
     for (Object* room : {static_cast<Object*>(left), static_cast<Object*>(right)}) room->Precalculate();
     world->ExecuteCommand(14272, nullptr);
     for (int i = 0; i < 2; ++i) {
-      left->ExecuteCommand(161, nullptr);
-      right->ExecuteCommand(161, nullptr);
+      left->ExecuteCommand(kCommandCreatePhysics, nullptr);
+      right->ExecuteCommand(kCommandCreatePhysics, nullptr);
     }
   }
 
@@ -100,7 +101,7 @@ TEST_F(WorldPhysicsPassesTest, ADroppedBoxComesToRestOnTheFloorMesh) {
   EXPECT_NEAR(crate.GetPositionWS().x, -10.0f, 0.05f);
   EXPECT_EQ(crate.GetSpace(), left);
 
-  left->ExecuteCommand(163, nullptr);
+  left->ExecuteCommand(kCommandReleasePhysics, nullptr);
   EXPECT_TRUE(left->GetCollisionEntry(0)->geometries.empty());
 }
 

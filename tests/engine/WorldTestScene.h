@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/BaseCommandIds.h"
 #include "core/World.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/gameplay/physics/PhysicsWorld.h"
@@ -65,8 +66,8 @@ class WorldTestSceneOn : public Base {
 
   // Bodies, then joints, as the engine's physics start sends them.
   static void StartPhysics(Object& root) {
-    root.ExecuteCommand(161, nullptr);
-    root.ExecuteCommand(162, nullptr);
+    root.ExecuteCommand(kCommandCreatePhysics, nullptr);
+    root.ExecuteCommand(kCommandStartPhysics, nullptr);
   }
 
   void RunFrames(int frames) {

@@ -42,7 +42,6 @@ constexpr std::int32_t kPath = kValueTreePath;
 constexpr const char* kShadowPlane = "CharacterShadowPlane";
 // The engine keeps no shadow detail setting: characters always draw theirs.
 constexpr float kShadowLevel = 1.0f;
-constexpr std::uint32_t kCommandSetOrientationByObject = 27;
 constexpr int kSpareWords = 5;
 constexpr int kFirstNamesVersion = 62;
 constexpr int kLastIdleLodDefaultVersion = 70;

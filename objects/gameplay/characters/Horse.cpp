@@ -20,7 +20,6 @@ namespace {
 
 constexpr int S = kCommandSetter;
 
-constexpr std::uint32_t kCommandSetOrientationByObject = 27;
 constexpr std::uint32_t kStopRecording = 199, kPauseRecording = 200, kResumeRecording = 201, kPlayRecording = 202,
                         kAddRecordingKey = 204, kPlayRecordingKey = 205;
 // BoneRotation replaces the animated rotation of the bent bones.

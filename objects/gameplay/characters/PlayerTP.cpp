@@ -20,8 +20,6 @@ namespace {
 
 constexpr int S = kCommandSetter;
 
-constexpr std::uint32_t kCommandLookAtObject = 26;
-constexpr std::uint32_t kCommandSetOrientationByObject = 27;
 constexpr std::uint32_t kEntryInMotion = 0x2;
 constexpr int kSpareWords = 10;
 // The camera orbits its target from behind and above.

@@ -13,7 +13,6 @@
 namespace tge {
 namespace {
 
-constexpr std::uint32_t kCommandStartPhysicsNow = 109, kCommandStopPhysicsNow = 110;
 constexpr float kRidingSmoothing = 0.95f;
 constexpr float kRidingHeight = 0.7f, kRidingDistance = 2.0f;
 constexpr Vector3 kDismountTarget{-0.7f, -0.4f, 0};
@@ -54,7 +53,7 @@ void PlayerTP::EnterTransport(Object* transport) {
   StartMount(*transport, skinMesh_.Get(), right);
   const char* targetName = classId == kClassHorse ? "HorseCameraTarget" : "VehicleCameraTarget";
   SetRidingCamera(transport->FindChildByName(targetName));
-  ExecuteCommand(kCommandStopPhysicsNow, nullptr);
+  ExecuteCommand(kCommandScriptStopPhysics, nullptr);
   if (!hooks->MoveObject(*this, *position)) return;
   SetWSOrientation(false);
   SetPosition({0, 0, 0}, true);
@@ -98,7 +97,7 @@ void PlayerTP::FinishDismount() {
   SetWSOrientation(true);
   SetPosition(position, true);
   SetRotation(rotation, true);
-  ExecuteCommand(kCommandStartPhysicsNow, nullptr);
+  ExecuteCommand(kCommandScriptStartPhysics, nullptr);
   Object* transport = transport_.Get();
   if (transport != nullptr && transport->FindChildByName("EnterExitLeftPosition") != nullptr) {
     SetPosition(position, true);

@@ -28,8 +28,6 @@ using SP = SpawnPoint;
 using Entry = SpawnObjectEntry;
 constexpr int kOwn = kCommandTypeOwn;
 
-constexpr int kEventActionStart = 75;
-constexpr int kEventOnFirstTimeDrawn = 217;
 constexpr int kProbabilityVersion = 17;
 // A path's length word and the two counts.
 constexpr std::uint64_t kMinEntryBytes = 12;
@@ -153,7 +151,7 @@ void SpawnPoint::Draw() {
 
 int SpawnPoint::FireEvent(int eventId, Object* sender) {
   if (!GetActive() || IsRetired()) return 0;
-  if (eventId == kEventActionStart ||
+  if (eventId == kCommandActionStartStep ||
       (eventId == kEventOnFirstTimeDrawn && (spawnFlags_ & kSpawnOnFirstTimeDrawn) != 0)) {
     SpawnObject();
   }

@@ -32,9 +32,6 @@
 namespace tge {
 namespace {
 
-constexpr std::uint32_t kCommandAddObjectRecordingKey = 204;
-constexpr std::uint32_t kCommandPlayObjectRecordingKey = 205;
-constexpr std::uint32_t kCommandSetEnableLocalSpace = 115;
 constexpr std::uint32_t kMaterialShift = 16;
 
 constexpr float kDefaultWheelRadius = 0.3f;

@@ -17,9 +17,6 @@
 namespace tge {
 namespace {
 
-constexpr std::uint32_t kCommandStopObjectRecording = 199;
-constexpr std::uint32_t kCommandPauseObjectRecording = 200;
-constexpr std::uint32_t kCommandPlayObjectRecording = 202;
 
 constexpr int kTyreMode = dContactFDir1 | dContactSoftERP | dContactSoftCFM | dContactSlip2 | dContactApprox1;
 constexpr double kTyreSoftErp = 0.6;

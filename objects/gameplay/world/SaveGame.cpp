@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
@@ -13,7 +14,6 @@
 namespace tge {
 namespace {
 
-constexpr std::uint32_t kCollectSaveGameObjects = 12;
 // A storage status that ends the operation with an error at once.
 constexpr int kStatusFailed = 9;
 
@@ -154,7 +154,7 @@ std::unique_ptr<SaveGameBuffer> SaveGame::BuildBuffer() {
   Object* node = ResolveObjectPath(this, node_, nullptr, nullptr);
   if (node == nullptr) return nullptr;
   std::vector<Object*> objects;
-  node->ExecuteCommand(kCollectSaveGameObjects, &objects);
+  node->ExecuteCommand(kCommandCollectSaveGameObjects, &objects);
   auto buffer = std::make_unique<SaveGameBuffer>();
   for (Object* object : objects) {
     const SaveGameBuffer::Result result = buffer->Append(*object);

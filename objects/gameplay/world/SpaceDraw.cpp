@@ -5,6 +5,7 @@
 // narrows what is drawn behind it to the view through its box. Mesh
 // entries go to the services' render queue; without a services object the
 // walk still visits and stamps the cells.
+#include "core/BaseCommandIds.h"
 #include "core/ChildWalk.h"
 #include "core/ObjectHooks.h"
 #include "core/World.h"
@@ -18,8 +19,6 @@
 namespace tge {
 namespace {
 
-constexpr int kEventOnFirstTimeDrawn = 217;
-constexpr int kEventOnStartDraw = 218;
 
 }  // namespace
 

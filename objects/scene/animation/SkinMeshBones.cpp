@@ -15,7 +15,6 @@ namespace tge {
 namespace {
 
 // Internal: the setter of "LinearVelocity", broadcast to the subtree.
-constexpr std::uint32_t kCommandSetLinearVelocity = 151;
 // A rag doll started again takes the new time only while its own is short.
 constexpr float kRagDollRestartLimit = 4.0f;
 constexpr std::uint32_t kDefaultJointAxis = 4;

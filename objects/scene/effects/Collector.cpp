@@ -20,8 +20,6 @@
 namespace tge {
 namespace {
 
-constexpr std::uint32_t kSetInheritOrientation = 13;
-constexpr std::uint32_t kSetWSOrientation = 15;
 constexpr float kFarAway = 1e38f;
 constexpr std::uint8_t kNoCategory = 255;
 
@@ -77,8 +75,8 @@ int Collector::ExecuteCommand(std::uint32_t id, void* args) {
   handlers.Run(*this, id, args);
   if (id == kCommandInitializeNewObject) {
     std::int32_t off = 0, on = 1;
-    Object::ExecuteCommand(kSetInheritOrientation, &off);
-    Object::ExecuteCommand(kSetWSOrientation, &on);
+    Object::ExecuteCommand(kCommandSetInheritOrientation, &off);
+    Object::ExecuteCommand(kCommandSetWSOrientation, &on);
   }
   return Object::ExecuteCommand(id, args);
 }

@@ -13,7 +13,6 @@
 namespace tge {
 namespace {
 
-constexpr std::uint32_t kCommandActionKillPost = 80;
 constexpr float kIdleRadius = 20.0f;
 // Below this frame time (16.16) a curve index advances in 32-bit lanes.
 constexpr std::uint32_t kLaneFrameLimit = 0x10000;

@@ -22,9 +22,6 @@ using PS = ParticleSystem;
 // What an enabled SetParticleTBLCommand answers: the command ends here and
 // goes no further to the base object.
 constexpr int kTableCommandDone = 200;
-constexpr std::uint32_t kCommandActionKillPost = 80;
-// OnStopDraw's id, when it arrives as a command.
-constexpr std::uint32_t kCommandStopDraw = 219;
 constexpr int kFirstVersionWithBox = 67;
 constexpr int kLastVersionWithoutCullFlag = 80;
 // The table block of the file: 17 words after the curves, written as 0.
@@ -240,7 +237,7 @@ int ParticleSystem::ExecuteCommand(std::uint32_t id, void* args) {
     case kCommandChildDeleted:
       if (args != nullptr && CommandArgs(args).GetPointer<Object>() == trailSystem_.Get()) trailSystem_.Reset();
       break;
-    case kCommandStopDraw:
+    case kEventOnStopDraw:
       EndDrawing();
       break;
     default:
@@ -275,7 +272,7 @@ void ParticleSystem::Update() {
     return;
   }
   if (!updatedSinceTick_) {
-    ExecuteCommand(kCommandStopDraw, nullptr);
+    ExecuteCommand(kEventOnStopDraw, nullptr);
     return;
   }
   updatedSinceTick_ = false;

@@ -6,15 +6,10 @@
 #include <cstdint>
 #include <span>
 
+#include "core/BaseCommandIds.h"
 #include "objects/ui/widgets/Window.h"
 
 namespace tge {
-
-// Base events a button raises.
-inline constexpr int kEventOnInputOver = 212;
-inline constexpr int kEventOnInputOut = 213;
-inline constexpr int kEventOnInputDown = 214;
-inline constexpr int kEventOnInputUp = 215;
 
 class Button : public Window {
  public:

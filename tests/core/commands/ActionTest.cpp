@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/BaseCommandIds.h"
 #include "tests/core/WorldTestUtil.h"
 
 namespace tge::test {
@@ -31,8 +32,8 @@ TEST_F(ActionTest, WithoutARecordStartRunsAtOnceAndRaisesTheInnermostStepFirst) 
 
 TEST_F(ActionTest, AStartFadeRisesFromZeroAndItsPostStepComesAMomentAfter) {
   Probe& probe = AddProbe();
-  SetBool(probe, 55, true);
-  Send(probe, 59, 2.0f);
+  SetBool(probe, kCommandSetUseAction, true);
+  Send(probe, kCommandSetActionStartTime, 2.0f);
   probe.Start();
   EXPECT_EQ(probe.GetActionValue(), 0.0f) << "a fresh value of 1 starts again from 0";
   for (int i = 0; i < 10; ++i) Tick(0.1);
@@ -86,9 +87,9 @@ TEST_F(ActionTest, WithoutAWorldDelaysAndFadesEndOnThePostStep) {
 
 TEST_F(ActionTest, DelaysHoldTheirPhaseOnTheScheduler) {
   Probe& probe = AddProbe();
-  SetBool(probe, 55, true);
-  Send(probe, 57, 0.15f);
-  Send(probe, 61, 0.15f);
+  SetBool(probe, kCommandSetUseAction, true);
+  Send(probe, kCommandSetActionStartDelay, 0.15f);
+  Send(probe, kCommandSetActionStopDelay, 0.15f);
   probe.Start();
   EXPECT_EQ(probe.events, (std::vector<int>{kStartPre}));
   Tick(0.1);
@@ -104,14 +105,14 @@ TEST_F(ActionTest, DelaysHoldTheirPhaseOnTheScheduler) {
 TEST_F(ActionTest, BlockFlagsKeepAPhaseFromPassingDownTheTree) {
   Probe& parent = AddProbe("parent");
   Probe& blockedChild = AddProbe(parent, "child");
-  SetBool(blockedChild, 84, true);
+  SetBool(blockedChild, kCommandSetActionBlockStartFromParent, true);
   Probe& other = AddProbe(parent, "other");
   parent.Start();
   EXPECT_TRUE(blockedChild.events.empty());
   EXPECT_EQ(other.events.back(), kStartPre);
 
   other.events.clear();
-  SetBool(parent, 92, true);
+  SetBool(parent, kCommandSetActionBlockStopToChildren, true);
   parent.Stop();
   EXPECT_TRUE(other.events.empty());
 }
@@ -126,7 +127,7 @@ TEST_F(ActionTest, AKillHappensOnceAndEndsInDeletion) {
 
   Probe& parent = AddProbe("parent");
   Probe& child = AddProbe(parent, "child");
-  SetBool(child, 88, true);
+  SetBool(child, kCommandSetActionBlockKillFromParent, true);
   parent.Kill();
   EXPECT_FALSE(parent.HasFlag(kFlagDeleting)) << "it waits for its last child";
   child.Delete(true);
@@ -138,8 +139,8 @@ TEST_F(ActionTest, AKillHappensOnceAndEndsInDeletion) {
 
 TEST_F(ActionTest, AStartStopCycleWithoutDelaysRestartsOnTheNextTick) {
   Probe& probe = AddProbe();
-  SetBool(probe, 96, true);
-  SetBool(probe, 98, true);
+  SetBool(probe, kCommandSetActionStopPreOnStartPost, true);
+  SetBool(probe, kCommandSetActionStartPreOnStopPost, true);
   probe.Start();
   EXPECT_EQ(std::count(probe.events.begin(), probe.events.end(), kStartPre), 1);
   EXPECT_EQ(std::count(probe.events.begin(), probe.events.end(), kStopPost), 1);
@@ -152,11 +153,11 @@ TEST_F(ActionTest, AStartStopCycleWithoutDelaysRestartsOnTheNextTick) {
 // in the frame the stop ends, so a cycle takes ten.
 TEST_F(ActionTest, ATimedStartStopCycleRestartsInTheFrameItsStopEnds) {
   Probe& probe = AddProbe();
-  SetBool(probe, 55, true);
-  Send(probe, 59, 0.25f);
-  Send(probe, 63, 0.25f);
-  SetBool(probe, 96, true);
-  SetBool(probe, 98, true);
+  SetBool(probe, kCommandSetUseAction, true);
+  Send(probe, kCommandSetActionStartTime, 0.25f);
+  Send(probe, kCommandSetActionStopTime, 0.25f);
+  SetBool(probe, kCommandSetActionStopPreOnStartPost, true);
+  SetBool(probe, kCommandSetActionStartPreOnStopPost, true);
   probe.Start();
   std::vector<int> startPostFrames;
   for (int frame = 1; frame <= 40; ++frame) {
@@ -171,10 +172,10 @@ TEST_F(ActionTest, ATimedStartStopCycleRestartsInTheFrameItsStopEnds) {
 
   // Without a World nothing waits: the cycle runs once and stops.
   Probe alone;
-  SetBool(alone, 55, true);
-  Send(alone, 59, 0.25f);
-  SetBool(alone, 96, true);
-  SetBool(alone, 98, true);
+  SetBool(alone, kCommandSetUseAction, true);
+  Send(alone, kCommandSetActionStartTime, 0.25f);
+  SetBool(alone, kCommandSetActionStopPreOnStartPost, true);
+  SetBool(alone, kCommandSetActionStartPreOnStopPost, true);
   alone.Start();
   EXPECT_EQ(std::count(alone.events.begin(), alone.events.end(), kStartPre), 1);
   EXPECT_EQ(std::count(alone.events.begin(), alone.events.end(), kStopPost), 1);
@@ -183,14 +184,14 @@ TEST_F(ActionTest, ATimedStartStopCycleRestartsInTheFrameItsStopEnds) {
 TEST_F(ActionTest, TheActionValueReachesTheWholeSubtree) {
   Probe& parent = AddProbe("parent");
   Probe& child = AddProbe(parent, "child");
-  SetBool(child, 55, true);
+  SetBool(child, kCommandSetUseAction, true);
   child.ResetAction();
   EXPECT_EQ(child.GetActionValue(), 0.0f);
   parent.SetActionValueRecursive(0.25f);
   EXPECT_EQ(child.GetActionValue(), 0.25f);
   EXPECT_TRUE(child.HasFlag(kFlagActionStarted));
   float value = -1;
-  child.ExecuteCommand(58, &value);
+  child.ExecuteCommand(kCommandGetActionStartDelay, &value);
   EXPECT_EQ(value, 0.0f) << "ActionStartDelay of a fresh record";
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/BaseCommandIds.h"
 #include "core/trees/ObjectServices.h"
 #include "tests/core/WorldTestUtil.h"
 
@@ -26,11 +27,11 @@ TEST_F(LerpTest, PositionRotationAndScaleEndExactlyOnTheirTargets) {
   const Vector3 position{0.7f, -1.3f, 2.9f};
   const Quaternion rotation{0, 0.6f, 0, 0.8f};
   const Vector3 scale{1.1f, 0.3f, 7.7f};
-  Lerp(probe, 44, position, 0.25f);
+  Lerp(probe, kCommandLerpToPosition, position, 0.25f);
   ArgumentBlock turn;
   turn.Push(rotation).Push(0.25f);
-  probe.ExecuteCommand(45, turn.Data());
-  Lerp(probe, 46, scale, 0.25f);
+  probe.ExecuteCommand(kCommandLerpToRotation, turn.Data());
+  Lerp(probe, kCommandLerpToScale, scale, 0.25f);
   Tick(0.1);
   EXPECT_NE(probe.GetPosition().x, position.x);
   for (int i = 0; i < 3; ++i) Tick(0.1);
@@ -45,9 +46,9 @@ TEST_F(LerpTest, PositionRotationAndScaleEndExactlyOnTheirTargets) {
 
 TEST_F(LerpTest, ANewLerpReplacesTheRunningOne) {
   Probe& probe = Movable(AddProbe());
-  Lerp(probe, 44, {10, 0, 0}, 0.4f);
+  Lerp(probe, kCommandLerpToPosition, {10, 0, 0}, 0.4f);
   Tick(0.1);
-  Lerp(probe, 43, {0, 1, 0}, 0.2f);
+  Lerp(probe, kCommandLerpToRelativePosition, {0, 1, 0}, 0.2f);
   for (int i = 0; i < 6; ++i) Tick(0.1);
   EXPECT_FLOAT_EQ(probe.GetPosition().x, 2.5f) << "the first lerp stopped where it was";
   EXPECT_FLOAT_EQ(probe.GetPosition().y, 1.0f);
@@ -59,7 +60,7 @@ TEST_F(LerpTest, AByObjectLerpFollowsItsTargetAndEndsWhenItIsGone) {
   target.SetPosition({4, 0, 0}, true);
   ArgumentBlock block;
   block.PushPointer(static_cast<Object*>(&target)).Push(0.4f);
-  probe.ExecuteCommand(50, block.Data());
+  probe.ExecuteCommand(kCommandLerpToOrientationByObject, block.Data());
   Tick(0.1);
   EXPECT_FLOAT_EQ(probe.GetPosition().x, 1.0f);
   target.SetPosition({8, 0, 0}, true);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/BaseCommandIds.h"
 #include "core/ObjectRecording.h"
 #include "core/files/SerializeStream.h"
 #include "tests/core/WorldTestUtil.h"
@@ -90,8 +91,8 @@ TEST_F(ObjectRecordingCommandsTest, AMovementIsRecordedSavedAndPlayedBack) {
   Probe& probe = AddProbe();
   probe.SetInheritOrientation(false);
   std::string name = "walk";
-  probe.ExecuteCommand(198, &name);
-  probe.ExecuteCommand(198, &name);
+  probe.ExecuteCommand(kCommandStartObjectRecording, &name);
+  probe.ExecuteCommand(kCommandStartObjectRecording, &name);
   int keyCalls = 0;
   for (int i = 0; i < probe.GetScheduleLinkCount(); ++i) keyCalls += probe.GetScheduleLink(i)->dead ? 0 : 1;
   EXPECT_EQ(keyCalls, 1) << "a new recording replaces the old one and its calls";
@@ -99,20 +100,20 @@ TEST_F(ObjectRecordingCommandsTest, AMovementIsRecordedSavedAndPlayedBack) {
     probe.SetPosition({static_cast<float>(i), 0, 0}, true);
     Tick(0.1);
   }
-  probe.ExecuteCommand(199, nullptr);
+  probe.ExecuteCommand(kCommandStopObjectRecording, nullptr);
   ObjectRecording* recording = probe.GetRecording();
   ASSERT_NE(recording, nullptr);
   EXPECT_NEAR(recording->endTime - recording->startTime, 1.0f, 1e-4f);
   EXPECT_GE(recording->keys.size(), 10u);
   std::string ignored;
-  EXPECT_EQ(probe.ExecuteCommand(203, &ignored), 1);
+  EXPECT_EQ(probe.ExecuteCommand(kCommandSaveObjectRecording, &ignored), 1);
 
   Probe& player = AddProbe("player");
   player.SetInheritOrientation(false);
   std::string missing = "nothing";
-  EXPECT_EQ(player.ExecuteCommand(202, &missing), 0);
-  EXPECT_EQ(player.ExecuteCommand(202, &name), 1);
-  EXPECT_EQ(player.ExecuteCommand(202, &name), 0) << "already playing";
+  EXPECT_EQ(player.ExecuteCommand(kCommandPlayObjectRecording, &missing), 0);
+  EXPECT_EQ(player.ExecuteCommand(kCommandPlayObjectRecording, &name), 1);
+  EXPECT_EQ(player.ExecuteCommand(kCommandPlayObjectRecording, &name), 0) << "already playing";
   for (int i = 0; i < 5; ++i) Tick(0.1);
   EXPECT_GT(player.GetPosition().x, 3.0f);
   EXPECT_LT(player.GetPosition().x, 7.0f);

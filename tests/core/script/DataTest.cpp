@@ -61,7 +61,7 @@ class DataTest : public ScriptTest {
     return block.Args().Get<std::uint32_t>(128);
   }
 
-  float GetFloat(const std::string& name, std::uint32_t id = 12012) {
+  float GetFloat(const std::string& name, std::uint32_t id = Data::kGetDataFloat) {
     ArgumentBlock block;
     block.PushText128(name).Push(-1.0f);
     data->ExecuteCommand(id, block.Data());
@@ -70,7 +70,7 @@ class DataTest : public ScriptTest {
 
   std::string ValueText() {
     std::string text = "stale";
-    data->ExecuteCommand(Data::kUnnamed12039, &text);
+    data->ExecuteCommand(Data::kEditorGetDataValueText, &text);
     return text;
   }
 
@@ -99,9 +99,9 @@ TEST_F(DataTest, ChangesByNameRunTheScriptOfThatName) {
   calls = On("this.SetEnableOnDataChangeEvent(1); this.SetDataColorG(Tint, 0.75);");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].target, level);
-  EXPECT_FLOAT_EQ(GetFloat("Tint", 12033), 1.0f);
-  EXPECT_FLOAT_EQ(GetFloat("Tint", 12035), 0.75f);
-  EXPECT_FLOAT_EQ(GetFloat("Tint", 12037), 0.25f);
+  EXPECT_FLOAT_EQ(GetFloat("Tint", Data::kGetDataColorR), 1.0f);
+  EXPECT_FLOAT_EQ(GetFloat("Tint", Data::kGetDataColorG), 0.75f);
+  EXPECT_FLOAT_EQ(GetFloat("Tint", Data::kGetDataColorB), 0.25f);
 
   calls = On("this.SetDataFloat(Nothing, 2); this.AddDataFloat(Tint, 1);");
   EXPECT_EQ(calls.size(), 1u);  // only the change of Tint
@@ -129,7 +129,7 @@ TEST_F(DataTest, TypeAndSelection) {
   std::string name = "kept";
   data->ExecuteCommand(Data::kGetDataName, &name);  // GetDataName
   EXPECT_EQ(name, "Matrix4");  // DeleteData selected the first entry
-  data->ExecuteCommand(Data::kUnnamed12006, nullptr);
+  data->ExecuteCommand(Data::kEditorCreateDataChangeScript, nullptr);
   ASSERT_NE(data->GetScripts(), nullptr);
   EXPECT_EQ(data->GetScripts()->back().name, "Matrix4");
   EXPECT_EQ(data->GetScripts()->back().flags, kScriptEntryRecord);
@@ -146,11 +146,11 @@ TEST_F(DataTest, TypeAndSelection) {
 TEST_F(DataTest, ValuesAsText) {
   std::string text = "42";
   On("this.AddData(); this.SetDataType(2);");
-  data->ExecuteCommand(Data::kUnnamed12038, &text);
+  data->ExecuteCommand(Data::kEditorSetDataValueText, &text);
   EXPECT_EQ(ValueText(), "42");
   On("this.SetDataType(3);");
   text = "1.5";
-  data->ExecuteCommand(Data::kUnnamed12038, &text);
+  data->ExecuteCommand(Data::kEditorSetDataValueText, &text);
   EXPECT_EQ(ValueText(), "1.500000");
   On("this.SetDataType(16);");
   EXPECT_EQ(ValueText(), "");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
@@ -150,10 +151,10 @@ TEST_F(TimerTest, StopStartAndTheActionSteps) {
   On("this.TimerStart();");
   EXPECT_FALSE(timer->IsRunning());
   timer->SetActive(true);
-  timer->ExecuteCommand(75, nullptr);  // ActionStart
+  timer->ExecuteCommand(kCommandActionStartStep, nullptr);
   EXPECT_TRUE(timer->IsRunning());
   RunFor(0.7);
-  timer->ExecuteCommand(77, nullptr);  // ActionKill
+  timer->ExecuteCommand(kCommandActionKillStep, nullptr);
   EXPECT_FALSE(timer->IsRunning());
   RunFor(3);
   EXPECT_EQ(Logged(), (std::vector<float>{1}));
@@ -179,7 +180,7 @@ TEST_F(TimerTest, TheTickRunsOnTimerEveryPeriod) {
 
 TEST_F(TimerTest, KeyEditingKeepsRecordsBesideKeys) {
   Timer fresh;
-  fresh.ExecuteCommand(177, nullptr);  // InitializeNewObject turns scripts on
+  fresh.ExecuteCommand(kCommandInitializeNewObject, nullptr);  // turns scripts on
   EXPECT_NE(fresh.GetScripts(), nullptr);
 
   On("this.SetTimerLength(2); this.SetTimerEvent(1);");
@@ -188,7 +189,7 @@ TEST_F(TimerTest, KeyEditingKeepsRecordsBesideKeys) {
   AddKey("Close", 5.0f, 2);  // clamped to the length
   ASSERT_EQ(timer->GetScripts()->size(), 4u);
   EXPECT_EQ((*timer->GetScripts())[0].name, "OnTimerEnd");
-  EXPECT_EQ((*timer->GetScripts())[0].eventId, 10026);
+  EXPECT_EQ((*timer->GetScripts())[0].eventId, Timer::kOnTimerEnd);
   EXPECT_EQ((*timer->GetScripts())[1].name, "OnTimer");
   EXPECT_EQ(KeyList(), (std::vector<std::string>{"Open <0.50>", "Close <2.00>"}));
 

@@ -97,15 +97,15 @@ TEST_F(ObjectServicesTest, TheGlobalAccessListHoldsAnObjectOnceAndForgetsItWhenI
   Probe& first = AddProbe("shared");
   Probe& second = AddProbe("shared");
   std::int32_t on = 1;
-  second.ExecuteCommand(170, &on);
-  first.ExecuteCommand(170, &on);
-  first.ExecuteCommand(170, &on);
+  second.ExecuteCommand(kCommandSetGlobalScriptAccess, &on);
+  first.ExecuteCommand(kCommandSetGlobalScriptAccess, &on);
+  first.ExecuteCommand(kCommandSetGlobalScriptAccess, &on);
   services.AddGlobalAccessObject(second);
   EXPECT_EQ(services.FindGlobalAccessObject("shared"), &second);
   second.Delete(false);
   EXPECT_EQ(services.FindGlobalAccessObject("shared"), &first);
   std::int32_t off = 0;
-  first.ExecuteCommand(170, &off);
+  first.ExecuteCommand(kCommandSetGlobalScriptAccess, &off);
   EXPECT_EQ(services.FindGlobalAccessObject("shared"), nullptr);
   EXPECT_EQ(services.FindGlobalAccessObject("Shared"), nullptr);
 }
@@ -158,13 +158,13 @@ TEST_F(ObjectServicesTest, CopyAndMoveIntoTheObjectsOwnSubtreeAreRefused) {
   Probe& source = AddProbe("source");
   Probe& inside = AddProbe(source, "inside");
   Object* ownTree = &inside;
-  source.ExecuteCommand(173, &ownTree);
-  source.ExecuteCommand(174, &ownTree);
+  source.ExecuteCommand(kCommandCopy, &ownTree);
+  source.ExecuteCommand(kCommandMove, &ownTree);
   EXPECT_EQ(source.GetChildCount(), 1);
   EXPECT_EQ(inside.GetChildCount(), 0);
   EXPECT_EQ(source.GetParent(), world.get());
   Object* self = &source;
-  source.ExecuteCommand(173, &self);
+  source.ExecuteCommand(kCommandCopy, &self);
   EXPECT_EQ(source.GetChildCount(), 1);
 }
 
@@ -223,7 +223,7 @@ TEST_F(ObjectServicesTest, MovingUnderAnotherWorldUpdatesTheWholeSubtree) {
   Probe& moving = AddProbe(from, "moving");
   Probe& below = AddProbe(moving, "below");
   Object* target = &to;
-  moving.ExecuteCommand(174, &target);
+  moving.ExecuteCommand(kCommandMove, &target);
   EXPECT_EQ(moving.GetParent(), &to);
   EXPECT_EQ(below.GetWorld(), &other);
   EXPECT_EQ(from.messages, (std::vector<std::uint32_t>{kCommandChildMoved}));
@@ -239,7 +239,7 @@ TEST_F(ObjectServicesTest, MovingUnderAnotherWorldCarriesTheUpdateRegistration) 
   moving.EnableUpdate();
   below.EnableUpdate();
   Object* target = &holder;
-  moving.ExecuteCommand(174, &target);
+  moving.ExecuteCommand(kCommandMove, &target);
   Tick(0.1);
   EXPECT_EQ(moving.updates, 0);
   EXPECT_EQ(below.updates, 0);

@@ -109,8 +109,8 @@ class CharacterFixture : public MotionFixture {
   void Start(Object& root) {
     root.Precalculate();
     root.Start();
-    root.ExecuteCommand(161, nullptr);
-    root.ExecuteCommand(162, nullptr);
+    root.ExecuteCommand(kCommandCreatePhysics, nullptr);
+    root.ExecuteCommand(kCommandStartPhysics, nullptr);
   }
 
   // One frame: the physics step, the tick, the post pass, then the draw of

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "core/ObjectRef.h"
 #include "objects/gameplay/characters/AIPlayerFPS.h"
 #include "objects/gameplay/world/HitMessage.h"
@@ -143,8 +144,8 @@ class AITest : public CombatTest {
   void Launch(AIPlayerFPS& ai) {
     ai.Precalculate();
     ai.Start();
-    ai.ExecuteCommand(161, nullptr);
-    ai.ExecuteCommand(162, nullptr);
+    ai.ExecuteCommand(kCommandCreatePhysics, nullptr);
+    ai.ExecuteCommand(kCommandStartPhysics, nullptr);
   }
 
   StandInPlayer& Player(const Vector3& at, Object* parent = nullptr) {
@@ -160,7 +161,7 @@ class AITest : public CombatTest {
     box.dimension = {0.6f, 1.8f, 0.6f};
     box.collisionBits = 0;
     box.categoryBits = kPropCollide;
-    player.ExecuteCommand(161, nullptr);
+    player.ExecuteCommand(kCommandCreatePhysics, nullptr);
     return player;
   }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/BaseCommandIds.h"
 #include "core/WorldPhysicsHooks.h"
 #include "objects/gameplay/navigation/VisionGraph.h"
 #include "tests/engine/combat/AIFixture.h"
@@ -65,7 +66,7 @@ class AIPlayerFPSFollowTest : public AITest {
     for (Space* space : {east, doorway}) {
       space->Precalculate();
       space->Start();
-      space->ExecuteCommand(161, nullptr);
+      space->ExecuteCommand(kCommandCreatePhysics, nullptr);
     }
   }
 

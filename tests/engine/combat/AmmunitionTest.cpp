@@ -2,12 +2,13 @@
 // only), a grenade that goes off in the hand, and launched rounds.
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "core/ObjectHooks.h"
 #include "objects/gameplay/props/SimObject.h"
-#include "objects/gameplay/world/HitMessage.h"
-#include "tests/engine/combat/CombatFixture.h"
 #include "objects/gameplay/weapons/Ammunition.h"
 #include "objects/gameplay/weapons/Weapon.h"
+#include "objects/gameplay/world/HitMessage.h"
+#include "tests/engine/combat/CombatFixture.h"
 
 namespace tge::test {
 namespace {
@@ -29,7 +30,7 @@ class AmmunitionTest : public CombatTest {
  protected:
   SimObject& Crate(const Vector3& at) {
     SimObject& crate = Place<SimObject>(*room, "Crate", at);
-    crate.ExecuteCommand(161, nullptr);
+    crate.ExecuteCommand(kCommandCreatePhysics, nullptr);
     return crate;
   }
   HitLog& Character(const Vector3& at) {
@@ -44,7 +45,7 @@ class AmmunitionTest : public CombatTest {
     box.dimension = {1, 1, 1};
     box.collisionBits = kPropCollide;
     box.categoryBits = kPropCollide;
-    character.ExecuteCommand(161, nullptr);
+    character.ExecuteCommand(kCommandCreatePhysics, nullptr);
     return character;
   }
   Ammunition& Grenade(Object& parent, const Vector3& at) {

@@ -1,11 +1,12 @@
 // Weapon: the firing cycle's states, one shot per press, dry fire, clip
 // loading from the pool, hit-scan hits, and the thrown weapon's pre-made
 // clone in object files.
+#include "core/BaseCommandIds.h"
 #include "core/ObjectRef.h"
 #include "objects/gameplay/props/SimObject.h"
-#include "tests/engine/combat/CombatFixture.h"
 #include "objects/gameplay/weapons/Ammunition.h"
 #include "objects/gameplay/weapons/Weapon.h"
+#include "tests/engine/combat/CombatFixture.h"
 
 namespace tge::test {
 namespace {
@@ -223,7 +224,7 @@ TEST_F(WeaponTest, AThrowReleasedEarlyIsAWeakOne) {
 TEST_F(WeaponTest, HitScanHurtsAndPushesAProp) {
   Start();
   SimObject& crate = Place<SimObject>(*room, "Crate", {0, 1.5f, 5});
-  crate.ExecuteCommand(161, nullptr);
+  crate.ExecuteCommand(kCommandCreatePhysics, nullptr);
   Weapon& weapon = MakeWeapon(*room, Weapon::kHitScan, 5, 5);
   weapon.Precalculate();
   Send(AmmunitionOf(weapon), 6022, 0x80000u);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/characters/Inventory.h"
 #include "objects/gameplay/characters/PlayerFPS.h"
@@ -77,9 +78,9 @@ class InventoryTest : public HudTest {
   void StartHud() {
     for (int i = 1; i <= Inventory::kBloodCount; ++i) AddMaterial("InvBlood_0" + std::to_string(i) + "Mat");
     ResourceSet set(false, 16);
-    hud->ExecuteCommand(11, &set);
+    hud->ExecuteCommand(kCommandCollectResources, &set);
     hud->Precalculate();
-    hud->ExecuteCommand(190, nullptr);
+    hud->ExecuteCommand(kCommandStartGame, nullptr);
   }
 
   const std::string& TextOf(const char* name) { return static_cast<Text*>(hud->FindChildByName(name))->GetText(); }

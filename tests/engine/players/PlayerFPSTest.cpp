@@ -7,8 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "core/math/Random.h"
 #include "core/script/ScriptInterpreter.h"
+#include "engine/Engine.h"
 #include "objects/gameplay/characters/PlayerFPS.h"
 #include "objects/gameplay/navigation/VisionGraph.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
@@ -17,7 +19,6 @@
 #include "objects/scene/animation/Animation.h"
 #include "tests/engine/players/PlayerFixture.h"
 #include "tests/support/ObjectRecordBytes.h"
-#include "engine/Engine.h"
 
 namespace tge::test {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(PlayerFPSTest, ForwardHeldOneSecondWalksRunSpeedAlongItsAxisAndHalfAsFarW
 // a file that holds a stale speed factor of 1.6, and one loaded exhausted.
 TEST_F(PlayerFPSTest, TheFirstFrameWalksAtRunSpeedOrHalfOfItWhenExhausted) {
   Object& source = *CreateObject(kClassPlayerFPS, nullptr, *room, "Saved");
-  source.ExecuteCommand(177, nullptr);
+  source.ExecuteCommand(kCommandInitializeNewObject, nullptr);
   std::vector<std::uint8_t> stale = SaveRecord(source);
   // Crouch, walk and run speed, jump force, then the exhaustion factor.
   const float speeds[] = {1.0f, 2.0f, 3.5f};
@@ -207,7 +208,7 @@ constexpr const char* kSetUp =
 
 TEST_F(PlayerFPSTest, SaveLoadSaveGivesTheSameBytesAndAShortRecordIsRefused) {
   Object* player = CreateObject(kClassPlayerFPS, nullptr, *room, "Saved");
-  player->ExecuteCommand(177, nullptr);
+  player->ExecuteCommand(kCommandInitializeNewObject, nullptr);
   RunScriptText(*player, kSetUp, nullptr);
   const std::vector<std::uint8_t> first = SaveRecord(*player);
   std::unique_ptr<PlayerFPS> loaded = LoadRecord<PlayerFPS>(kClassPlayerFPS, first);

@@ -1,5 +1,6 @@
 // The file records of the prop and sensor types: save, load and save again
 // gives the same bytes; a record cut short anywhere is refused.
+#include "core/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/props/Trigger.h"
 #include "tests/engine/props/PropsFixture.h"
@@ -32,7 +33,7 @@ TEST_F(PropsFileTest, EachTypeSavesLoadsAndSavesTheSameBytesAndRefusesAnyShortRe
   for (const TypeSetUp& setUp : kSetUps) {
     SCOPED_TRACE(setUp.classId);
     Object* object = CreateObject(setUp.classId, nullptr, *room, "Saved");
-    object->ExecuteCommand(177, nullptr);
+    object->ExecuteCommand(kCommandInitializeNewObject, nullptr);
     RunScriptText(*object, setUp.script, nullptr);
     const std::vector<std::uint8_t> first = SaveRecord(*object);
     std::unique_ptr<Object> loaded = LoadRecord<Object>(setUp.classId, first);

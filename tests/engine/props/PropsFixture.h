@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "core/ObjectHooks.h"
 #include "core/World.h"
 #include "objects/gameplay/world/Space.h"
@@ -100,7 +101,7 @@ class PropsTest : public RoomTest<EngineTest> {
     T& placed = static_cast<T&>(*parent.AddChild(std::move(made)));
     placed.SetWorld(world);
     placed.SetName(name);
-    placed.ExecuteCommand(177, nullptr);
+    placed.ExecuteCommand(kCommandInitializeNewObject, nullptr);
     placed.SetInheritOrientation(false);
     placed.SetPosition(at, false);
     return placed;
@@ -125,7 +126,7 @@ class PropsTest : public RoomTest<EngineTest> {
     room->Precalculate();
     world->ExecuteCommand(14272, nullptr);
     room->Start();
-    room->ExecuteCommand(161, nullptr);
+    room->ExecuteCommand(kCommandCreatePhysics, nullptr);
   }
 
   // One frame: the physics step, then the tick with the clock advanced.

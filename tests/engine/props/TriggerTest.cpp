@@ -1,5 +1,6 @@
 // Trigger: enter and exit in the frame their contacts change, the 0.1 s
 // rule, group events, a held object deleted, and switching off.
+#include "core/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/props/SimObject.h"
 #include "objects/gameplay/props/Trigger.h"
@@ -118,7 +119,7 @@ TEST_F(TriggerTest, GroupsWithScriptsEnterAndExitFrameByFrame) {
 // The set-up's empty OnTriggerEnter is the event's one record: a second
 // set-up adds no other, and a script put in its record runs on the enter.
 TEST_F(TriggerTest, TheEnterHasOneRecordThatItsScriptGoesInto) {
-  trigger->ExecuteCommand(177, nullptr);
+  trigger->ExecuteCommand(kCommandInitializeNewObject, nullptr);
   ASSERT_EQ(trigger->GetScripts()->size(), 1u);
   trigger->ScriptRecord("OnTriggerEnter").text = "/Room/Crate.SetActive(0);";
   EXPECT_EQ(&trigger->ScriptRecord("OnTriggerEnter"), &trigger->GetScripts()->front());
@@ -140,14 +141,14 @@ TEST_F(TriggerTest, SwitchedOffSensorsBuildNoGeometryWhileTheirChildrenDo) {
   for (int classId : {kClassTrigger, kClassPhysicsMagnet, kClassLookAt}) {
     SCOPED_TRACE(classId);
     Object* sensor = CreateObject(classId, nullptr, *room, "Sensor");
-    sensor->ExecuteCommand(177, nullptr);
+    sensor->ExecuteCommand(kCommandInitializeNewObject, nullptr);
     Object& child = AddBlock(*sensor, "Child", {3, 3, 3}, 1);
     Start();
     ASSERT_TRUE(sensor->GetPhysics()->geometries[0]->HasLiveGeometry());
     sensor->Stop();
-    child.ExecuteCommand(163, nullptr);
+    child.ExecuteCommand(kCommandReleasePhysics, nullptr);
     ASSERT_FALSE(child.GetPhysics()->geometries[0]->HasLiveGeometry());
-    sensor->ExecuteCommand(161, nullptr);
+    sensor->ExecuteCommand(kCommandCreatePhysics, nullptr);
     EXPECT_FALSE(sensor->GetPhysics()->geometries[0]->HasLiveGeometry());
     EXPECT_TRUE(child.GetPhysics()->geometries[0]->HasLiveGeometry());
     DestroyObjectTree(room->DetachChild(*sensor));

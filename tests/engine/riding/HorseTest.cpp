@@ -4,13 +4,14 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
+#include "objects/gameplay/characters/Horse.h"
 #include "objects/gameplay/characters/HorseRecording.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "tests/engine/riding/RidingFixture.h"
 #include "tests/services/TestBytes.h"
 #include "tests/support/ObjectRecordBytes.h"
-#include "objects/gameplay/characters/Horse.h"
 
 namespace tge::test {
 namespace {
@@ -213,11 +214,11 @@ TEST_F(HorseTest, PlaybackStaysInsideTheHorseKeysAndRefusesCountsBeyondTheFile) 
     std::ofstream(folder.Path().string() + "/Ride.oan", std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data.data()), static_cast<std::streamsize>(file.data.size()));
     std::string name = "Ride";
-    EXPECT_EQ(horse.ExecuteCommand(202, &name), c.answer);
+    EXPECT_EQ(horse.ExecuteCommand(kCommandPlayObjectRecording, &name), c.answer);
     Step();
     EXPECT_EQ(horse.GetState(), c.playing);
     Steps(30);
-    horse.ExecuteCommand(199, nullptr);
+    horse.ExecuteCommand(kCommandStopObjectRecording, nullptr);
     SetState(horse, kHorseIdle);
   }
 }

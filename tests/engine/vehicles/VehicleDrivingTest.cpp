@@ -8,15 +8,16 @@
 #include <filesystem>
 #include <string>
 
+#include "core/BaseCommandIds.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/physics/PhysicsJoint.h"
+#include "objects/gameplay/vehicles/Vehicle.h"
 #include "objects/gameplay/vehicles/VehicleRecording.h"
 #include "objects/ui/sound/Sound.h"
 #include "services/ErrorMessage.h"
 #include "tests/engine/vehicles/VehicleFixture.h"
-#include "objects/gameplay/vehicles/Vehicle.h"
 
 namespace tge::test {
 namespace {
@@ -236,7 +237,7 @@ class VehicleRecordingTest : public VehicleTest {
 
   int Play(Vehicle& car, const std::string& name) {
     std::string text = name;
-    return car.ExecuteCommand(202, &text);
+    return car.ExecuteCommand(kCommandPlayObjectRecording, &text);
   }
 };
 

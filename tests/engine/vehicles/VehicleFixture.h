@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/props/JointHinge2.h"
 #include "objects/gameplay/vehicles/Vehicle.h"
@@ -30,7 +31,7 @@ class VehicleTest : public PropsTest {
   // Start-up, then the joints, which the engine starts after the bodies.
   void StartDriving() {
     Start();
-    room->ExecuteCommand(162, nullptr);
+    room->ExecuteCommand(kCommandStartPhysics, nullptr);
   }
 
   static void Run(Object& object, const std::string& script) { RunScriptText(object, script, nullptr); }

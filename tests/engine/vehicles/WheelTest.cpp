@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/vehicles/Wheel.h"
 #include "tests/engine/vehicles/VehicleFixture.h"
@@ -127,19 +128,19 @@ TEST_F(WheelTest, PlayingARecordingLetsGoOfTheJointAndStoppingTakesItBack) {
   Wheel& wheel = static_cast<Wheel&>(*joint.GetChild(0));
   ASSERT_TRUE(joint.HasJoint());
   std::string name = "Missing";
-  wheel.ExecuteCommand(202, &name);
+  wheel.ExecuteCommand(kCommandPlayObjectRecording, &name);
   EXPECT_FALSE(joint.HasJoint());
-  wheel.ExecuteCommand(200, nullptr);
+  wheel.ExecuteCommand(kCommandPauseObjectRecording, nullptr);
   EXPECT_TRUE(joint.HasJoint());
-  wheel.ExecuteCommand(202, &name);
-  wheel.ExecuteCommand(199, nullptr);
+  wheel.ExecuteCommand(kCommandPlayObjectRecording, &name);
+  wheel.ExecuteCommand(kCommandStopObjectRecording, nullptr);
   EXPECT_TRUE(joint.HasJoint());
 
   // A loose wheel has no joint to touch.
   Wheel& loose = LooseWheel();
   loose.Precalculate();
-  loose.ExecuteCommand(202, &name);
-  loose.ExecuteCommand(199, nullptr);
+  loose.ExecuteCommand(kCommandPlayObjectRecording, &name);
+  loose.ExecuteCommand(kCommandStopObjectRecording, nullptr);
 }
 
 // An unknown mesh leaves the wheel undrawn; its record keeps the name.

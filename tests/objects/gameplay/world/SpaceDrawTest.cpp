@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "services/render/RenderQueue.h"
 #include "services/render/ViewState.h"
 #include "tests/objects/gameplay/world/SpaceTestScene.h"
@@ -10,8 +11,6 @@
 namespace tge::test {
 namespace {
 
-constexpr int kOnFirstTimeDrawn = 217;
-constexpr int kOnStartDraw = 218;
 
 class EventLog : public Object {
  public:
@@ -66,16 +65,16 @@ TEST_F(SpaceDrawTest, EachSpaceIsDrawnOncePerFrameAndStartsDrawingOnce) {
     EXPECT_EQ(kitchen->GetLastDrawnFrame(), world->GetFrameStamp());
     EXPECT_EQ(World::GetDrawnCellCount(), 3);
   }
-  EXPECT_EQ(log->Count(kOnFirstTimeDrawn), 1);
-  EXPECT_EQ(log->Count(kOnStartDraw), 1);
+  EXPECT_EQ(log->Count(kEventOnFirstTimeDrawn), 1);
+  EXPECT_EQ(log->Count(kEventOnStartDraw), 1);
 
   // Out of sight for a frame, then seen again: it starts drawing anew.
   door->SetSpaceFlag(kSpaceConnectionOpen, false);
   DrawFromHall();
   door->SetSpaceFlag(kSpaceConnectionOpen, true);
   DrawFromHall();
-  EXPECT_EQ(log->Count(kOnFirstTimeDrawn), 1);
-  EXPECT_EQ(log->Count(kOnStartDraw), 2);
+  EXPECT_EQ(log->Count(kEventOnFirstTimeDrawn), 1);
+  EXPECT_EQ(log->Count(kEventOnStartDraw), 2);
 }
 
 TEST_F(SpaceDrawTest, MeshEntriesOfDrawnCellsAreQueued) {

@@ -159,7 +159,7 @@ TEST_F(SpaceTriangles, CollectsAcrossOneDoorwayButNeverTwo) {
   for (Space* room : {&a, &b, &d}) {
     room->AddMeshEntry("Cube");
     ResourceSet set(false, 16);
-    room->ExecuteCommand(11, &set);
+    room->ExecuteCommand(kCommandCollectResources, &set);
   }
   Start();
 

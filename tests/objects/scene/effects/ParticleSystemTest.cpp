@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "core/CommandRegistry.h"
 #include "core/ObjectFlags.h"
 #include "core/math/Random.h"
@@ -23,7 +24,6 @@ constexpr std::uint32_t kSetMaxParticles = 3332, kSetMapOffset = 3336, kSetMapCo
 constexpr std::uint32_t kSetSpeedMulVar = 3342, kSetColorStart = 3360, kSetColorAddVar = 3362, kSetColorVar = 3364;
 constexpr std::uint32_t kGetColorVar = 3365, kSetColorEnd = 3366, kSetSystemSpeed = 3368, kSetLife = 3372;
 constexpr std::uint32_t kSetLifeVar = 3374, kSetSystemMaterial = 3392, kSetSphereCull = 3386, kSetRotStart = 3350;
-constexpr std::uint32_t kStopDraw = 219;
 constexpr float kDt = 0.016f;
 
 class ParticleSystemTest : public SceneFixture {
@@ -258,7 +258,7 @@ TEST_F(ParticleSystemTest, FreesAfterQueueingAndALostTrailSystemAreSafe) {
   EXPECT_NEAR(vertex[0].z, 10.0f, 1.0f);
   Queue().Reset();
 
-  system.ExecuteCommand(kStopDraw, nullptr);
+  system.ExecuteCommand(kEventOnStopDraw, nullptr);
   system.Start();
   for (int frame = 0; frame < 5; ++frame) system.Draw();
   EXPECT_GT(system.GetLiveCount(), 10u);
@@ -298,7 +298,7 @@ TEST_F(ParticleSystemTest, QuadsAreUprightSquaresAndTenThousandDrawInBatches) {
 
   Send(system, kEmitOnActionStart, 10000u);
   Send(system, kSetLife, 100.0f);
-  system.ExecuteCommand(kStopDraw, nullptr);
+  system.ExecuteCommand(kEventOnStopDraw, nullptr);
   system.Start();
   system.Draw();
   ASSERT_EQ(system.GetLiveCount(), 10000u);
@@ -422,7 +422,7 @@ TEST_F(ParticleSystemTest, DistanceFadeScalesAlphaAndEmission) {
   system.Start();
   for (int frame = 0; frame < 60; ++frame) system.UpdateParticles(1.0f / 60, {0, 0, 37}, {0, 0, 1});
   EXPECT_EQ(system.GetLiveCount(), 100u);  // no camera distance measured yet
-  system.ExecuteCommand(kStopDraw, nullptr);
+  system.ExecuteCommand(kEventOnStopDraw, nullptr);
   for (int frame = 0; frame < 60; ++frame) system.Draw();
   EXPECT_NEAR(system.GetLiveCount(), 75u, 1u);
   const auto queued = QueuedPrimitives();

@@ -1,5 +1,6 @@
 // TextInput: typed 8-bit characters become UTF-8, counted and erased as
 // whole characters; control characters are not text.
+#include "core/BaseCommandIds.h"
 #include "core/World.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/ui/widgets/TextInput.h"
@@ -51,7 +52,7 @@ TEST_F(TextInputTest, TheCaretShowsForHalfOfEachSecondWhileFocused) {
   TextInput& input = Place(menu, std::make_unique<TextInput>(), "T", {0, 100, 2});
   RunScriptText(input, "this.SetTextInputFont(Font);", nullptr);
   ResourceSet set(false, Resources().GetSlotCount());
-  input.ExecuteCommand(11, &set);
+  input.ExecuteCommand(kCommandCollectResources, &set);
   ASSERT_EQ(set.GetResourceSetSize(), 1u);
   menu.Precalculate();
   World::SetClock(&ReadNow);

@@ -1,6 +1,7 @@
 // The file records of the check box, list box, slider, text input, dialog,
 // dialog window and keyboard: save, load and save again gives the same
 // bytes; older versions read only their fields; bad counts are refused.
+#include "core/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/ui/widgets/ListBox.h"
 #include "objects/ui/widgets/TextInput.h"
@@ -72,7 +73,7 @@ TEST_F(WidgetFileTest, ALoadedListBoxGetsItsArrowsWithItsResources) {
   std::unique_ptr<ListBox> loaded = RoundTrip(list);
   ASSERT_NE(loaded, nullptr);
   ResourceSet set(false, Resources().GetSlotCount());
-  loaded->ExecuteCommand(11, &set);
+  loaded->ExecuteCommand(kCommandCollectResources, &set);
   EXPECT_EQ(set.GetResourceSetSize(), 2u);
 }
 

@@ -1,7 +1,8 @@
 // Window's properties, layout, focus moves and its place in the World.
+#include "core/BaseCommandIds.h"
 #include "core/World.h"
-#include "tests/objects/ui/UiFixture.h"
 #include "objects/ui/widgets/Window.h"
+#include "tests/objects/ui/UiFixture.h"
 
 namespace tge::test {
 namespace {
@@ -190,7 +191,7 @@ TEST_F(WindowTest, StoppingTheActionGivesTheFocusUpAndLeavesTheFocusedWidget) {
   Window& menu = AddMenu({100});
   menu.SetFocus();
   TakeLog();
-  menu.ExecuteCommand(79, nullptr);
+  menu.ExecuteCommand(kCommandActionStopPost, nullptr);
   EXPECT_EQ(engine->GetEngineWorld().GetFocusWindow(), nullptr);
   EXPECT_EQ(TakeLog(), (EventLog{"B0:213", "Menu:79"}));
 }
