@@ -26,7 +26,8 @@ class FilmGrainTest : public MotionFixture {
   FilmGrain& AddGrain() {
     FilmGrain& grain = Add<FilmGrain>(kClassFilmGrain, "Grain");
     Send(grain, FilmGrain::kSetFilmGrainMaterial, std::string("Grain"));
-    for (const char* name : {"Speck", "Dust", "Hair"}) Send(grain, FilmGrain::kAddFilmGrainDetailMaterial, std::string(name));
+    for (const char* name : {"Speck", "Dust", "Hair"})
+      Send(grain, FilmGrain::kAddFilmGrainDetailMaterial, std::string(name));
     grain.Precalculate();
     return grain;
   }

@@ -70,8 +70,10 @@ TEST_F(HitEffectTest, DecalIsASmallSquareAtTheHitWithAlphaOfIntensityTimesAction
 }
 
 TEST_F(HitEffectTest, IntensityHalvesSparkSpeedAndSmokeAlpha) {
-  HitEffect& full = NewEffect({{HitEffect::kSetHitEffectParticleMaterial, "Spark"}, {HitEffect::kSetHitEffectSmokeMaterial, "Smoke"}});
-  HitEffect& half = NewEffect({{HitEffect::kSetHitEffectParticleMaterial, "Spark"}, {HitEffect::kSetHitEffectSmokeMaterial, "Smoke"}});
+  HitEffect& full = NewEffect(
+      {{HitEffect::kSetHitEffectParticleMaterial, "Spark"}, {HitEffect::kSetHitEffectSmokeMaterial, "Smoke"}});
+  HitEffect& half = NewEffect(
+      {{HitEffect::kSetHitEffectParticleMaterial, "Spark"}, {HitEffect::kSetHitEffectSmokeMaterial, "Smoke"}});
   for (HitEffect* effect : {&full, &half}) {
     Send(*effect, HitEffect::kSetHitEffectParticleSpread, 0.0f);
     Send(*effect, HitEffect::kSetHitEffectSmokeSpread, 0.0f);
@@ -105,7 +107,8 @@ TEST_F(HitEffectTest, SparksFadeAndGrowOverTheirLifeThenStop) {
 }
 
 TEST_F(HitEffectTest, ZeroLifetimeSpawnsNothing) {
-  HitEffect& effect = NewEffect({{HitEffect::kSetHitEffectParticleMaterial, "Spark"}, {HitEffect::kSetHitEffectSmokeMaterial, "Smoke"}});
+  HitEffect& effect = NewEffect(
+      {{HitEffect::kSetHitEffectParticleMaterial, "Spark"}, {HitEffect::kSetHitEffectSmokeMaterial, "Smoke"}});
   Send(effect, HitEffect::kSetHitEffectParticleLifetime, 0.0f);
   Send(effect, HitEffect::kSetHitEffectSmokeLifetime, -1.0f);
   effect.StartEffect();
@@ -140,7 +143,8 @@ TEST_F(HitEffectTest, NamingAMaterialAgainReleasesItUntilTheNextCollection) {
 }
 
 TEST_F(HitEffectTest, RecordRoundTripsAtOldAndNewVersions) {
-  HitEffect& effect = NewEffect({{HitEffect::kSetHitEffectDecalMaterial, "Decal"}, {HitEffect::kSetHitEffectTrailMaterial, "Streak"}});
+  HitEffect& effect =
+      NewEffect({{HitEffect::kSetHitEffectDecalMaterial, "Decal"}, {HitEffect::kSetHitEffectTrailMaterial, "Streak"}});
   Send(effect, HitEffect::kSetHitEffectParticleLifetime, 3.0f);
   for (int version : {54, SerializeStream::kLatestVersion}) {
     std::unique_ptr<HitEffect> loaded = RoundTrip(effect, version);

@@ -118,7 +118,8 @@ TEST_F(ParticleSystemTest, SpawnClampsLifeAndPicksTheAtlasCell) {
 
 TEST_F(ParticleSystemTest, CommandsStoreAsTheirNamesSay) {
   const CommandRegistry& registry = BuildCommandRegistry();
-  EXPECT_EQ(registry.FindCommandId(kClassParticleSystem, "GetEmitOnActionStart"), static_cast<int>(ParticleSystem::kSetEmitOnActionStart));
+  EXPECT_EQ(registry.FindCommandId(kClassParticleSystem, "GetEmitOnActionStart"),
+            static_cast<int>(ParticleSystem::kSetEmitOnActionStart));
   EXPECT_EQ(registry.FindCommandId(kClassParticleSystem, "SetEmitOnActionStart"), -1);
   ASSERT_NE(registry.FindCommand(ParticleSystem::kSetParticleTBLSize), nullptr);
   EXPECT_EQ(registry.FindCommand(ParticleSystem::kSetParticleTBLSize)->argumentCount, 9);

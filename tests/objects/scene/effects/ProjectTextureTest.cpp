@@ -95,7 +95,9 @@ TEST_F(ProjectTextureTest, QueuesTheGatheredTrianglesWithItsTextureMatrix) {
 TEST_F(ProjectTextureTest, AFrustumThatIsNoneDrawsNothing) {
   Space& yard = AddGround(2, 2.0f, 40, true);
   AddGlobalCollector(yard);
-  const std::pair<std::uint32_t, float> bad[] = {{ProjectTexture::kSetProjectTextureFov, 0.0f}, {ProjectTexture::kSetProjectTextureFov, 3.2f}, {ProjectTexture::kSetProjectTextureAspect, 0.0f},
+  const std::pair<std::uint32_t, float> bad[] = {{ProjectTexture::kSetProjectTextureFov, 0.0f},
+                                                 {ProjectTexture::kSetProjectTextureFov, 3.2f},
+                                                 {ProjectTexture::kSetProjectTextureAspect, 0.0f},
                                                  {ProjectTexture::kSetProjectTextureFar, 0.05f}};
   for (const auto& [id, value] : bad) {
     ProjectTexture& projector = NewProjector();

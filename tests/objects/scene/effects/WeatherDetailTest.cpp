@@ -172,7 +172,8 @@ TEST_F(WeatherDetailTest, CollectorThatGoesStopsTheDrawingAndQueuedArraysOutlive
 TEST_F(WeatherDetailTest, AFrameFullOfGroundDetailStillDrawsASpriteQueuedAfterIt) {
   Space& yard = AddGround(50, 1.0f, 60, true);
   AddCubeMesh("det_gro_00", 0.3f);
-  WeatherDetail& weather = NewWeather(yard, {WeatherDetail::kSetWeatherGroundDetail, WeatherDetail::kSetUseAllDetails}, 36.0f, 40000);
+  WeatherDetail& weather =
+      NewWeather(yard, {WeatherDetail::kSetWeatherGroundDetail, WeatherDetail::kSetUseAllDetails}, 36.0f, 40000);
   View().SetProjection(3.0f, 1.0f, 0.1f, 100.0f);
   View().SetCameraLookAt({0, 10, 0}, {0, 0, 0.01f});
   Start(yard);
