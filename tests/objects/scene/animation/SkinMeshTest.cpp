@@ -18,7 +18,7 @@ namespace {
 constexpr float kSkinStep = 0.1f;
 constexpr int kArmId = 5;
 
-// Records the entry indices command 2552 brings.
+// Records the entry indices each animation-started command brings.
 class Listener : public Object {
  public:
   int ExecuteCommand(std::uint32_t id, void* args) override {

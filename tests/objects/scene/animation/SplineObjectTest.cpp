@@ -160,13 +160,13 @@ TEST_F(SplineObjectTest, FileRecordKeepsItsFieldsFromTheirVersions) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetSplineObjectFlags(), kSplineObjectPercentage);
   EXPECT_FLOAT_EQ(loaded->GetStartPosition(), 30.0f);
-  EXPECT_FLOAT_EQ(GetFloat(*loaded, SplineObject::kSetSpeed + 1), 2.5f);
-  EXPECT_FLOAT_EQ(GetFloat(*loaded, SplineObject::kSetFadeStart + 1), 3.0f);
+  EXPECT_FLOAT_EQ(GetFloat(*loaded, SplineObject::kGetSpeed), 2.5f);
+  EXPECT_FLOAT_EQ(GetFloat(*loaded, SplineObject::kGetFadeStart), 3.0f);
   // Before version 73 there was no speed, before 77 no fade distances.
   std::unique_ptr<SplineObject> v72 = RoundTrip(rider, 72);
   ASSERT_NE(v72, nullptr);
-  EXPECT_FLOAT_EQ(GetFloat(*v72, SplineObject::kSetSpeed + 1), 0.0f);
-  EXPECT_FLOAT_EQ(GetFloat(*v72, SplineObject::kSetFadeStart + 1), 15.0f);
+  EXPECT_FLOAT_EQ(GetFloat(*v72, SplineObject::kGetSpeed), 0.0f);
+  EXPECT_FLOAT_EQ(GetFloat(*v72, SplineObject::kGetFadeStart), 15.0f);
 }
 
 }  // namespace
