@@ -281,7 +281,7 @@ class VehicleLevel {
     Send<std::int32_t>(made, Collector::kSetCollectorGlobalCollector, 1);
     Send(made, Collector::kSetCollectorTriangleRadius, 2 * kHalfLevel);
     Send(made, Collector::kSetCollectorHotRadius, 1.0f);
-    Send<std::uint32_t>(made, Collector::kSetUnnamed7516, 4000);
+    Send<std::uint32_t>(made, Collector::kSetCollectorCapacity, 4000);
     auto& global = static_cast<Collector&>(*CreateObject(kClassCollector, nullptr, room, "Collector"));
     CopyRecord(made, global, false);
     DestroyObjectTree(room.DetachChild(made));

@@ -89,7 +89,7 @@ void BM_RainAndGroundDetail(benchmark::State& state) {
   }
   Object& weather = Add(yard, kClassWeatherDetail, "Weather");
   for (std::uint32_t id :
-       {WeatherDetail::kSetUseAllDetails, WeatherDetail::kSetUnnamed7752, WeatherDetail::kSetUnnamed7758}) {
+       {WeatherDetail::kSetUseAllDetails, WeatherDetail::kSetWeatherRain, WeatherDetail::kSetWeatherGroundDetail}) {
     Send<std::int32_t>(weather, id, 1);
   }
   auto& collector = static_cast<Collector&>(Add(weather, kClassCollector, "Collector"));
