@@ -23,7 +23,7 @@ using Raised = std::vector<std::pair<int, Object*>>;
 class LoggedDoor : public Door {
  public:
   int FireEvent(int eventId, Object* sender) override {
-    if (eventId >= 9250) raised.emplace_back(eventId, sender);
+    if (eventId >= Door::kSetDoorType) raised.emplace_back(eventId, sender);
     return Door::FireEvent(eventId, sender);
   }
   Raised raised;
@@ -108,7 +108,8 @@ TEST_F(DoorTest, EachTypeOpensAndClosesBackToItsClosedPlacement) {
     EXPECT_EQ(door.GetState(), DoorState::kClosed);
     ExpectSameRotation(leaf1->GetRotation(), Quaternion{});
     ExpectNear(leaf1->GetPosition(), {});
-    EXPECT_EQ(Ids(door.raised), (std::vector<int>{9279, 9280, 9281, 9282}));
+    EXPECT_EQ(Ids(door.raised),
+              (std::vector<int>{Door::kOnDoorOpen, Door::kOnDoorOpened, Door::kOnDoorClose, Door::kOnDoorClosed}));
     EXPECT_EQ(door.raised[0].second, &probe);
     door.Delete(false);
   }
@@ -138,7 +139,7 @@ TEST_F(DoorTest, ALockedDoorOnlyReportsTheOpener) {
   door.Open(&opener);
   EXPECT_EQ(door.GetState(), DoorState::kClosed);
   ASSERT_EQ(door.raised.size(), 1u);
-  EXPECT_EQ(door.raised[0], std::make_pair(9285, &opener));
+  EXPECT_EQ(door.raised[0], Raised::value_type(Door::kOnDoorLocked, &opener));
 }
 
 TEST_F(DoorTest, AutoCloseWaitsForTheFirstFrameWithoutAContact) {

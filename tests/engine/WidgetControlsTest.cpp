@@ -94,8 +94,10 @@ TEST_F(WidgetControlsTest, TwoReturnsCheckThenUncheckABox) {
   CheckBox& box = AddWidget<CheckBox>("C", 10);
   Focus();
   Key(SDL_SCANCODE_RETURN, 2);
-  EXPECT_EQ(TakeLog(), (EventLog{"C:nav 46", "C:214", "C:in 46", "C:18266", "C:215", "C:nav 46", "C:214", "C:in 46",
-                                 "C:18267", "C:215"}));
+  EXPECT_EQ(TakeLog(), (EventLog{"C:nav 46", EventLine("C", kEventOnInputDown), "C:in 46",
+                                 EventLine("C", kEventOnCheckBoxChecked), EventLine("C", kEventOnInputUp), "C:nav 46",
+                                 EventLine("C", kEventOnInputDown), "C:in 46", EventLine("C", kEventOnCheckBoxUnchecked),
+                                 EventLine("C", kEventOnInputUp)}));
   EXPECT_FALSE(box.IsChecked());
 }
 
