@@ -27,6 +27,7 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/SystemCursor.h"
 #include "platform/window/Window.h"
+#include "services/Clock.h"
 #include "services/EngineServices.h"
 #include "services/ErrorMessage.h"
 #include "services/RenderDevice.h"
@@ -52,10 +53,6 @@ constexpr const char* kHelpFile = "Data\\Help.mht";
 constexpr const char* kErrorCaption = "Error";
 constexpr float kGammaMultiplier = 1.2f;
 constexpr float kGammaOffset = -10.0f;
-
-// The game's clock while a screenshot asks for fixed frame steps.
-double shotClock = 0;
-double ReadShotClock() { return shotClock; }
 
 std::vector<std::uint8_t> ReadDiskFile(const std::string& path) {
   std::ifstream in(ResolveDiskPath(path, false), std::ios::binary);
@@ -224,7 +221,7 @@ bool GameShell::StartEngine() {
   Engine& engine = *GetEngine();
   engine.SetDataPath(config_.dataRoot + kDataFolder);
   engine.SetQuitCallback(&platform::EventPump::PostQuit);
-  if (config_.screenshot && config_.screenshot->step > 0) World::SetClock(&ReadShotClock);
+  if (config_.screenshot && config_.screenshot->step > 0) World::SetClock([this] { return shotClock_; });
   return true;
 }
 
@@ -259,7 +256,7 @@ void GameShell::Loop() {
     if (window_->IsMinimised()) {
       pump_->WaitForEvents();
     } else {
-      if (config_.screenshot) shotClock += config_.screenshot->step;
+      if (config_.screenshot) shotClock_ += config_.screenshot->step;
       RunFrame();
       // The first frame loads the game's data: what was pressed meanwhile
       // goes, as after the first scene's load.
@@ -301,6 +298,8 @@ void GameShell::Shutdown() {
   countingFiles_.reset();
   if (archive_) ClosePackFile(std::move(archive_));
   ShutdownEngine();
+  // The shot clock reads this shell: it goes with it.
+  if (config_.screenshot) World::SetClock(&GetElapsedSeconds);
   if (servicesCreated_) DestroyEngineServices();
   servicesCreated_ = false;
   soundSystem_ = nullptr;

@@ -77,6 +77,8 @@ class GameShell {
   // The services' sound system, while they exist.
   SoundSystem* soundSystem_ = nullptr;
   int exitCode_ = kExitNormal;
+  // The game's clock while a screenshot asks for fixed frame steps.
+  double shotClock_ = 0;
 };
 
 // The whole program: seeds the random numbers, reads the configuration

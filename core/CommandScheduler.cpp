@@ -37,7 +37,9 @@ void CopyArguments(const CommandRecord& record, const void* args, ScheduledCall&
 
 }  // namespace
 
-CommandScheduler::CommandScheduler(Object& owner) {
+CommandScheduler::CommandScheduler(Object& owner) { SetOwner(owner); }
+
+void CommandScheduler::SetOwner(Object& owner) {
   for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_, &update_}) list->owner = &owner;
 }
 

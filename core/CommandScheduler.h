@@ -26,6 +26,7 @@ inline constexpr std::int32_t kScheduleUpdate = 16;
 
 class CommandScheduler {
  public:
+  CommandScheduler() = default;
   explicit CommandScheduler(Object& owner);
   // Detaches every link still in the lists; their owners free them.
   ~CommandScheduler();
@@ -46,6 +47,9 @@ class CommandScheduler {
   // Appends once, so updates run in registration order.
   void AddUpdate(Object& object);
   static void RemoveUpdate(Object& object);
+
+  // The object the lists' links name as their owner (the World).
+  void SetOwner(Object& owner);
 
   // Fires what is due after frameTime seconds, list after list.
   void Run(float frameTime);

@@ -1,6 +1,7 @@
 #include "core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
@@ -13,60 +14,29 @@ namespace {
 
 constexpr double kMaxFrameTime = 0.1;
 
-WorldClock worldClock = nullptr;
-ObjectRef<Object> globalFocus;
-int drawnCells = 0;
-std::uint64_t ticksOfAllWorlds = 0;
-
-std::vector<World*>& Worlds() {
-  static std::vector<World*> worlds;
-  return worlds;
-}
-
-void Unlist(const World* world) {
-  auto& worlds = Worlds();
-  if (auto it = std::find(worlds.begin(), worlds.end(), world); it != worlds.end()) worlds.erase(it);
-}
-
 }  // namespace
 
 World::World() : File(kClassWorld), scheduler_(*this) {
   SetFileFlag(kFileAutoLoad, false);
   SetWorld(this);
-  Worlds().push_back(this);
-}
-
-World::World(const World& source)
-    : File(source),
-      scheduler_(*this),
-      frameTime_(source.frameTime_),
-      frameRate_(source.frameRate_),
-      timeMul_(source.timeMul_),
-      currentTime_(source.currentTime_),
-      previousTime_(source.previousTime_),
-      settings_(source.settings_),
-      blurAmount_(source.blurAmount_),
-      bloomAmount_(source.bloomAmount_) {
-  SetWorld(this);
-  Worlds().push_back(this);
+  liveWorlds_.push_back(this);
 }
 
 // Objects still holding bodies outlive the physics world's record; the
 // physics wrapper frees the library world with the last of them.
 World::~World() {
-  Unlist(this);
+  std::erase(liveWorlds_, this);
   WorldPhysicsHooks* hooks = GetWorldPhysicsHooks();
   if (physicsWorld_ != nullptr && hooks != nullptr) hooks->DestroyPhysics(*this);
 }
 
 void World::Retire() {
-  Unlist(this);
+  std::erase(liveWorlds_, this);
   File::Retire();
 }
 
 bool World::IsLive(const World* world) {
-  const auto& worlds = Worlds();
-  return world != nullptr && std::find(worlds.begin(), worlds.end(), world) != worlds.end();
+  return world != nullptr && std::find(liveWorlds_.begin(), liveWorlds_.end(), world) != liveWorlds_.end();
 }
 
 void World::SetPhysics(PhysicsWorld* physicsWorld, PhysicsSpace* collisionSpace) {
@@ -88,6 +58,11 @@ void World::RemovePhysicsObject(Object& object) {
 // register themselves when they start.
 void World::CopyFrom(const Object& source) {
   File::CopyFrom(source);
+  scheduler_.SetOwner(*this);
+  SetWorld(this);
+  liveWorlds_.push_back(this);
+  stepMark_ = 0;
+  ticking_ = false;
   focusWindow_.Reset();
   previousFocusWindow_.Reset();
   windows_.clear();
@@ -106,7 +81,7 @@ int World::ExecuteCommand(std::uint32_t id, void* args) {
   const DeletionHold hold;
   static const CommandHandlers<World> handlers(kClassWorld, {Commands()});
   handlers.Run(*this, id, args);
-  if (id == kCommandResumeGame && focusWindow_) globalFocus = focusWindow_;
+  if (id == kCommandResumeGame && focusWindow_) globalFocus_ = focusWindow_;
   return File::ExecuteCommand(id, args);
 }
 
@@ -169,7 +144,7 @@ void World::RemoveUpdateObject(Object& object) { CommandScheduler::RemoveUpdate(
 
 void World::ReadClock() {
   previousTime_ = currentTime_;
-  if (worldClock != nullptr) currentTime_ = worldClock();
+  if (clock_) currentTime_ = clock_();
   const double dt = std::min(currentTime_ - previousTime_, kMaxFrameTime);
   if (dt > 0) frameRate_ = static_cast<float>(1.0 / dt);
   frameTime_ = static_cast<float>(dt) * timeMul_;
@@ -182,7 +157,7 @@ void World::WorldTick() {
   if (!GetActive() || ticking_) return;
   const DeletionHold hold;
   ticking_ = true;
-  stepMark_ = ++ticksOfAllWorlds;
+  stepMark_ = ++tickCount_;
   ReadClock();
   scheduler_.Run(frameTime_);
   ticking_ = false;
@@ -192,7 +167,7 @@ void World::SetFocusWindow(Object* window) {
   if (Object* old = focusWindow_.Get(); old != nullptr && old != window) old->DropWindowFocus();
   previousFocusWindow_ = focusWindow_;
   focusWindow_.Set(window);
-  globalFocus.Set(window);
+  globalFocus_.Set(window);
 }
 
 // A window that stays inactive stays unstarted, so every Precalculate of its
@@ -202,23 +177,23 @@ void World::AddWindow(Object& window) {
 }
 
 void World::RemoveWindow(Object& window) {
-  for (ObjectRef<Object>* ref : {&globalFocus, &focusWindow_, &previousFocusWindow_}) {
+  for (ObjectRef<Object>* ref : {&globalFocus_, &focusWindow_, &previousFocusWindow_}) {
     if (*ref == &window) ref->Reset();
   }
   auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& ref) { return ref == &window; });
   if (it != windows_.end()) windows_.erase(it);
 }
 
-void World::SetClock(WorldClock clock) { worldClock = clock; }
+void World::SetClock(WorldClock clock) { clock_ = std::move(clock); }
 
-const std::vector<World*>& World::GetWorldList() { return Worlds(); }
+const std::vector<World*>& World::GetWorldList() { return liveWorlds_; }
 
-Object* World::GetGlobalFocus() { return globalFocus.Get(); }
+Object* World::GetGlobalFocus() { return globalFocus_.Get(); }
 
-int World::GetDrawnCellCount() { return drawnCells; }
+int World::GetDrawnCellCount() { return drawnCells_; }
 
-void World::CountDrawnCell() { ++drawnCells; }
+void World::CountDrawnCell() { ++drawnCells_; }
 
-void World::ResetDrawnCellCount() { drawnCells = 0; }
+void World::ResetDrawnCellCount() { drawnCells_ = 0; }
 
 }  // namespace tge

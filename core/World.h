@@ -17,16 +17,18 @@
 // WorldPhysics.cpp.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
 #include "core/CommandScheduler.h"
 #include "core/File.h"
+#include "core/NotCopied.h"
 #include "core/ObjectRef.h"
 
 namespace tge {
 
-using WorldClock = double (*)();
+using WorldClock = std::function<double()>;
 class Space;
 struct PhysicsWorld;
 
@@ -58,7 +60,7 @@ class World : public File {
   World();
   // A copy has lists of its own (empty), the source's clock settings and no
   // focus.
-  World(const World& source);
+  World(const World&) = default;
   ~World() override;
   // A retired World leaves the list of Worlds the engine runs.
   void Retire() override;
@@ -181,7 +183,7 @@ class World : public File {
   void RaiseInSubtree(int eventId);
   void ReadClock();
 
-  CommandScheduler scheduler_;
+  NotCopied<CommandScheduler> scheduler_;
   float frameTime_ = 1.0f / 60.0f;
   float frameRate_ = 59.999996f;
   float timeMul_ = 1.0f;
@@ -202,6 +204,15 @@ class World : public File {
   Space* globalSpace_ = nullptr;
   std::int32_t frameStamp_ = 0;
   std::int32_t previousFrameStamp_ = 0;
+
+  // What every World shares: the live Worlds, the clock, the keyboard focus,
+  // the count of ticks that gives each its step mark and the cells drawn in
+  // this frame.
+  static inline std::vector<World*> liveWorlds_;
+  static inline WorldClock clock_;
+  static inline ObjectRef<Object> globalFocus_;
+  static inline std::uint64_t tickCount_ = 0;
+  static inline int drawnCells_ = 0;
 };
 
 // Work done once a frame step of a World, by whichever of its callers (the

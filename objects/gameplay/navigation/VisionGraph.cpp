@@ -117,33 +117,30 @@ std::span<const CommandEntry<VisionGraph>> VisionGraph::HiddenCommands() { retur
 
 VisionGraph::VisionGraph() : Object(kClassVisionGraph) {}
 
-VisionGraph::VisionGraph(const VisionGraph& source)
-    : Object(source),
-      drawHelpers_(source.drawHelpers_),
-      currentPoint_(source.currentPoint_),
-      secondPoint_(source.secondPoint_),
-      linkIndex_(source.linkIndex_),
-      mesh_(source.mesh_),
-      editorValue_(source.editorValue_),
-      reserved_(source.reserved_) {
-  const auto indexOf = [&source](const VisionPoint* point) {
-    return std::find_if(source.points_.begin(), source.points_.end(),
+VisionGraph::~VisionGraph() = default;
+
+// A copy has points of its own, linked and seeing as the source's do; its
+// test path is not copied.
+void VisionGraph::CopyFrom(const Object& source) {
+  Object::CopyFrom(source);
+  const auto& graph = static_cast<const VisionGraph&>(source);
+  testPath_ = {};
+  const auto indexOf = [&graph](const VisionPoint* point) {
+    return std::find_if(graph.points_.begin(), graph.points_.end(),
                         [point](const auto& own) { return own.get() == point; }) -
-           source.points_.begin();
+           graph.points_.begin();
   };
-  for (const auto& point : source.points_) {
+  for (const auto& point : graph.points_) {
     points_.push_back(std::make_unique<VisionPoint>(VisionPoint{point->name, point->position, {}, {}, {}}));
   }
   for (std::size_t i = 0; i < points_.size(); ++i) {
-    for (const VisionPoint* link : source.points_[i]->links) points_[i]->links.push_back(points_[indexOf(link)].get());
-    for (const VisionPoint* seen : source.points_[i]->visible) {
+    for (const VisionPoint* link : graph.points_[i]->links) points_[i]->links.push_back(points_[indexOf(link)].get());
+    for (const VisionPoint* seen : graph.points_[i]->visible) {
       points_[i]->visible.push_back(points_[indexOf(seen)].get());
     }
   }
   RebuildNodes();
 }
-
-VisionGraph::~VisionGraph() = default;
 
 int VisionGraph::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<VisionGraph> handlers(kClassVisionGraph, {kCommands, kHiddenCommands});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/CommandTable.h"
+#include "core/NotCopied.h"
 #include "core/Object.h"
 #include "objects/gameplay/navigation/NavMesh.h"
 #include "objects/gameplay/navigation/PathRecord.h"
@@ -64,10 +65,11 @@ class VisionGraph : public Object {
 
   VisionGraph();
   // The points with their links, and the mesh; no search state.
-  VisionGraph(const VisionGraph& source);
+  VisionGraph(const VisionGraph&) = default;
   ~VisionGraph() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
+  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   // Places the mesh under the world matrix.
   void Precalculate() override;
@@ -118,7 +120,7 @@ class VisionGraph : public Object {
   bool SerializePoints(SerializeStream& stream);
 
   std::uint32_t drawHelpers_ = 0;
-  std::vector<std::unique_ptr<VisionPoint>> points_;
+  NotCopied<std::vector<std::unique_ptr<VisionPoint>>> points_;
   std::int32_t currentPoint_ = 0;
   std::int32_t secondPoint_ = 0;
   std::int32_t linkIndex_ = 0;

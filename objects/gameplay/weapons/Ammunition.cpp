@@ -76,27 +76,6 @@ Ammunition::Ammunition() : Object(kClassAmmunition) {}
 
 // The settings and the clip; the joint and what was touched stay with the
 // source.
-Ammunition::Ammunition(const Ammunition& source)
-    : Object(source),
-      type_(source.type_),
-      rangeMul_(source.rangeMul_),
-      precisionMul_(source.precisionMul_),
-      recoilMul_(source.recoilMul_),
-      fireTimeMul_(source.fireTimeMul_),
-      bulletLoadTimeMul_(source.bulletLoadTimeMul_),
-      clipLoadTimeMul_(source.clipLoadTimeMul_),
-      maxBulletsInClip_(source.maxBulletsInClip_),
-      bulletsInClip_(source.bulletsInClip_),
-      group_(source.group_),
-      damage_(source.damage_),
-      damageRadius_(source.damageRadius_),
-      detonationTime_(source.detonationTime_),
-      detonationForce_(source.detonationForce_),
-      hitEffectGroup_(source.hitEffectGroup_),
-      collisionCategory_(source.collisionCategory_),
-      flags_(source.flags_ & ~kStuck),
-      owner_(source.owner_) {}
-
 Ammunition::~Ammunition() { DestroyJoint(); }
 
 int Ammunition::ExecuteCommand(std::uint32_t id, void* args) {
@@ -285,10 +264,16 @@ void Ammunition::DestroyJoint() {
   joint_ = nullptr;
 }
 
+// A copy is not stuck in anything and has no timers running.
 void Ammunition::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
+  flags_ &= ~kStuck;
   stuckAI_.Reset();
   stuckObject_.Reset();
+  stickTimer_ = 0;
+  stuckObjectTimer_ = 0;
+  detonationTimer_ = 0;
+  joint_ = nullptr;
 }
 
 void Ammunition::Precalculate() {

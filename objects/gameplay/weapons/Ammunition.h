@@ -78,7 +78,7 @@ class Ammunition : public Object {
   static const CommandEntry<Ammunition> kCommands[];
 
   Ammunition();
-  Ammunition(const Ammunition& source);
+  Ammunition(const Ammunition&) = default;
   ~Ammunition() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;

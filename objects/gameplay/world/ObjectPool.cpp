@@ -66,9 +66,12 @@ std::span<const CommandEntry<ObjectPool>> ObjectPool::Commands() { return kComma
 
 ObjectPool::ObjectPool() : Object(kClassObjectPool) { returnLink_.owner = this; }
 
-ObjectPool::ObjectPool(const ObjectPool& source)
-    : Object(source), maxSize_(source.maxSize_), growSize_(source.growSize_), reserved_(source.reserved_) {
+// A copy keeps the settings and starts empty: it fills its own store.
+void ObjectPool::CopyFrom(const Object& source) {
+  Object::CopyFrom(source);
   returnLink_.owner = this;
+  store_.Reset();
+  filled_ = 0;
 }
 
 // Clones in use would otherwise keep links into this pool: each is cut

@@ -13,6 +13,7 @@
 #include <span>
 
 #include "core/CommandTable.h"
+#include "core/NotCopied.h"
 #include "core/Object.h"
 #include "core/ObjectRef.h"
 #include "core/ScheduleLink.h"
@@ -38,7 +39,8 @@ class ObjectPool : public Object {
 
   ObjectPool();
   // The settings; the copy builds a pool of its own on its first request.
-  ObjectPool(const ObjectPool& source);
+  ObjectPool(const ObjectPool&) = default;
+  void CopyFrom(const Object& source) override;
   ~ObjectPool() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
@@ -68,7 +70,7 @@ class ObjectPool : public Object {
   std::uint32_t maxSize_ = 0;
   std::uint32_t growSize_ = 0;
   ObjectRef<Object> store_;
-  ScheduleLink returnLink_;
+  NotCopied<ScheduleLink> returnLink_;
   std::int32_t filled_ = 0;
   std::uint32_t reserved_ = 0;
 };

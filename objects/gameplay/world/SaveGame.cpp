@@ -62,16 +62,15 @@ std::span<const CommandEntry<SaveGame>> SaveGame::Commands() { return kCommands;
 
 SaveGame::SaveGame() : Object(kClassSaveGame) {}
 
-SaveGame::SaveGame(const SaveGame& source)
-    : Object(source),
-      name_(source.name_),
-      node_(source.node_),
-      listBox_(source.listBox_),
-      playerName_(source.playerName_),
-      timeout_(source.timeout_),
-      reserved_(source.reserved_) {}
-
 SaveGame::~SaveGame() = default;
+
+// A copy starts with no operation running and finds its list box again.
+void SaveGame::CopyFrom(const Object& source) {
+  Object::CopyFrom(source);
+  listBoxObject_.Reset();
+  operationTime_ = 0;
+  operation_ = kNone;
+}
 
 int SaveGame::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<SaveGame> handlers(kClassSaveGame, {kCommands});

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/CommandTable.h"
+#include "core/NotCopied.h"
 #include "core/Object.h"
 #include "core/ObjectRef.h"
 #include "objects/gameplay/world/SaveGameBuffer.h"
@@ -81,10 +82,11 @@ class SaveGame : public Object {
 
   SaveGame();
   // The settings: the copy owns no buffer and no list-box object.
-  SaveGame(const SaveGame& source);
+  SaveGame(const SaveGame&) = default;
   ~SaveGame() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
+  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   // The poll, while active.
   void Update() override;
@@ -119,7 +121,7 @@ class SaveGame : public Object {
   std::string listBox_;
   ObjectRef<Object> listBoxObject_;
   std::string playerName_;
-  std::unique_ptr<SaveGameBuffer> buffer_;
+  NotCopied<std::unique_ptr<SaveGameBuffer>> buffer_;
   float timeout_ = 2.0f;
   float operationTime_ = 0;
   std::int32_t operation_ = kNone;

@@ -59,22 +59,26 @@ Space::Space() : Object(kClassSpace) {}
 
 Space::Space(std::uint32_t classId) : Object(classId) {}
 
-Space::Space(const Space& source)
-    : Object(source),
-      localBox_(source.localBox_),
-      localSubBoxes_(source.localSubBoxes_),
-      currentSubBox_(source.currentSubBox_),
-      currentCollision_(source.currentCollision_),
-      currentMesh_(source.currentMesh_),
-      spaceFlags_(source.spaceFlags_) {
-  for (const auto& entry : source.collisionEntries_) {
+// A copy keeps the box, the sub-boxes and the entries' resources and
+// meshes; it joins the World and links its Spaces and meshes anew.
+void Space::CopyFrom(const Object& source) {
+  Object::CopyFrom(source);
+  const auto& space = static_cast<const Space&>(source);
+  collisionSpace_ = nullptr;
+  connectedSpaces_.clear();
+  worldBox_ = {};
+  boundingSphere_ = {};
+  lastDrawnFrame_ = 0;
+  worldSubBoxes_.clear();
+  parentSpace_.Reset();
+  innerSpaces_.clear();
+  meshLinks_.clear();
+  for (const auto& entry : space.collisionEntries_) {
     collisionEntries_.push_back(std::make_unique<SpaceCollisionEntry>());
     collisionEntries_.back()->resource = entry->resource;
     collisionEntries_.back()->name = entry->name;
   }
-  for (const auto& entry : source.meshEntries_) {
-    meshEntries_.push_back(std::make_unique<SpaceMeshEntry>(*entry));
-  }
+  for (const auto& entry : space.meshEntries_) meshEntries_.push_back(std::make_unique<SpaceMeshEntry>(*entry));
 }
 
 // The physics goes while this is still a Space (its release reaches the

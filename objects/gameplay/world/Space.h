@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/CommandTable.h"
+#include "core/NotCopied.h"
 #include "core/Object.h"
 #include "core/ObjectRef.h"
 #include "core/math/Shapes.h"
@@ -121,7 +122,7 @@ class Space : public Object {
   explicit Space(std::uint32_t classId);
   // The cell's settings, boxes and entry names with their resources; the
   // copy builds its own collision space, links and geometries when it starts.
-  Space(const Space& source);
+  Space(const Space&) = default;
   // Leaves the World and the parent Space, frees the entries' geometries,
   // then the collision space; the entries give their resources back.
   ~Space() override;
@@ -130,6 +131,7 @@ class Space : public Object {
   void Retire() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
+  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   // Empty: Spaces are drawn by the draw walk only (DrawWalk).
   void Draw() override;
@@ -278,9 +280,9 @@ class Space : public Object {
   std::int32_t currentSubBox_ = -1;
   ObjectRef<Space> parentSpace_;
   std::vector<ObjectRef<Space>> innerSpaces_;
-  std::vector<std::unique_ptr<SpaceCollisionEntry>> collisionEntries_;
+  NotCopied<std::vector<std::unique_ptr<SpaceCollisionEntry>>> collisionEntries_;
   std::int32_t currentCollision_ = -1;
-  std::vector<std::unique_ptr<SpaceMeshEntry>> meshEntries_;
+  NotCopied<std::vector<std::unique_ptr<SpaceMeshEntry>>> meshEntries_;
   std::int32_t currentMesh_ = -1;
   std::vector<ObjectRef<Mesh>> meshLinks_;
   std::uint32_t spaceFlags_ = kSpaceCollision;

@@ -1,0 +1,105 @@
+// A copy of an object of every built type saves the same record as its
+// source. Each type's own settings (and its base types') are first set to
+// values other than their defaults through its registered setters, so a
+// member a copy leaves out shows as a difference in the record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ClassIds.h"
+#include "core/CommandDoc.h"
+#include "core/CommandRegistry.h"
+#include "core/ObjectFactory.h"
+#include "core/ObjectFlags.h"
+#include "core/math/Color.h"
+#include "core/math/Vector.h"
+#include "engine/BuiltTypes.h"
+#include "tests/engine/EngineTestFixture.h"
+#include "tests/support/ObjectRecordBytes.h"
+
+namespace tge::test {
+namespace {
+
+// Each type's base type, from the registry's reference text.
+std::map<int, int> BaseTypes() {
+  std::map<int, int> bases;
+  for (const TypeDoc* type : BuildCommandRegistry().TypeDocs()) bases[type->classId] = type->baseClassId;
+  return bases;
+}
+
+// Sends setter a value of its type other than the usual defaults; false for
+// a type no setting here carries.
+bool SendSetting(Object& object, const CommandRecord& setter) {
+  switch (setter.argumentTypes[0]) {
+    case kValueInt:
+    case kValueDword: {
+      std::uint32_t value = 2;
+      return object.ExecuteCommand(static_cast<std::uint32_t>(setter.id), &value), true;
+    }
+    case kValueFloat: {
+      float value = 0.75f;
+      return object.ExecuteCommand(static_cast<std::uint32_t>(setter.id), &value), true;
+    }
+    case kValueBool: {
+      std::int32_t value = 1;
+      return object.ExecuteCommand(static_cast<std::uint32_t>(setter.id), &value), true;
+    }
+    case kValueVector3: {
+      Vector3 value{0.5f, 0.25f, 0.125f};
+      return object.ExecuteCommand(static_cast<std::uint32_t>(setter.id), &value), true;
+    }
+    case kValueColor: {
+      Color value{0.5f, 0.25f, 0.125f, 0.75f};
+      return object.ExecuteCommand(static_cast<std::uint32_t>(setter.id), &value), true;
+    }
+    default:
+      return false;
+  }
+}
+
+// What a copy starts without by design: the keyboard focus stays with the
+// source window.
+bool CopyLeavesOut(const CommandRecord& setter) { return setter.name == "SetWindowFocus"; }
+
+// Sets every one-value setter the type and its base types register (the
+// base block of every object aside).
+int SetEverySetting(Object& object, const std::map<int, int>& bases) {
+  const CommandRegistry& registry = BuildCommandRegistry();
+  int sent = 0;
+  for (int classId = object.GetClassId(); classId > kClassObject;) {
+    for (int id = classId * kCommandsPerClass; id < (classId + 1) * kCommandsPerClass; ++id) {
+      const CommandRecord* record = registry.FindCommand(id);
+      if (record == nullptr || record->owner != classId || (record->flags & kCommandSetter) == 0) continue;
+      if (record->argumentTypes.size() == 1 && !CopyLeavesOut(*record) && SendSetting(object, *record)) ++sent;
+    }
+    const auto base = bases.find(classId);
+    classId = base == bases.end() ? kClassObject : base->second;
+  }
+  return sent;
+}
+
+using CopyEveryTypeTest = EngineTest;
+
+TEST_F(CopyEveryTypeTest, ACopySavesTheRecordOfItsSource) {
+  const std::map<int, int> bases = BaseTypes();
+  for (const BuiltType& type : GetBuiltTypes()) {
+    SCOPED_TRACE(GetClassName(type.classId));
+    const std::unique_ptr<Object> source = GetObjectFactory().Make(type.classId, nullptr);
+    SetEverySetting(*source, bases);
+    const std::unique_ptr<Object> copy = GetObjectFactory().Make(type.classId, source.get());
+    ASSERT_NE(copy, nullptr);
+    source->SetFlag(kFlagMatrixValid, false);  // a copy works its matrices out again
+    const std::vector<std::uint8_t> copied = SaveRecord(*copy), original = SaveRecord(*source);
+    EXPECT_EQ(copied.size(), original.size());
+    const auto [at, _] = std::mismatch(copied.begin(), copied.end(), original.begin(), original.end());
+    EXPECT_EQ(at, copied.end()) << "the records differ from byte " << (at - copied.begin());
+  }
+}
+
+}  // namespace
+}  // namespace tge::test
