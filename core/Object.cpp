@@ -1,6 +1,7 @@
 #include "core/Object.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/BaseCommandIds.h"
 #include "core/ChildWalk.h"
@@ -79,38 +80,57 @@ void Object::Precalculate() {
 
 int Object::HandleContact(GeometryRecord*, GeometryRecord*, ContactParameters*, int) { return 0; }
 
-float Object::GetFrameTime() const {
+namespace {
+
+// What the engine's hooks answer about the object's World, or otherwise
+// when it has no World or no hooks are installed.
+template <class Ask>
+auto AskAboutWorld(const Object& object, Ask ask,
+                   decltype(ask(std::declval<ObjectHooks&>(), std::declval<World&>())) otherwise) {
   ObjectHooks* hooks = GetObjectHooks();
-  World* world = GetWorld();
-  return world && hooks ? hooks->GetFrameTime(*world) : 0.0f;
+  World* world = object.GetWorld();
+  return world != nullptr && hooks != nullptr ? ask(*hooks, *world) : otherwise;
+}
+
+}  // namespace
+
+float Object::GetFrameTime() const {
+  return AskAboutWorld(
+      *this, [](ObjectHooks& hooks, World& world) { return hooks.GetFrameTime(world); }, 0.0f);
 }
 
 float Object::GetFrameRate() const {
-  ObjectHooks* hooks = GetObjectHooks();
-  World* world = GetWorld();
-  return world && hooks ? hooks->GetFrameRate(*world) : 0.0f;
+  return AskAboutWorld(
+      *this, [](ObjectHooks& hooks, World& world) { return hooks.GetFrameRate(world); }, 0.0f);
 }
 
 float Object::GetWorldTime() const {
-  ObjectHooks* hooks = GetObjectHooks();
-  World* world = GetWorld();
-  return world && hooks ? hooks->GetWorldTime(*world) : 0.0f;
+  return AskAboutWorld(
+      *this, [](ObjectHooks& hooks, World& world) { return hooks.GetWorldTime(world); }, 0.0f);
 }
 
 void Object::EnableUpdate() {
-  ObjectHooks* hooks = GetObjectHooks();
-  World* world = GetWorld();
-  if (HasFlag(kFlagUpdateRegistered) || world == nullptr || hooks == nullptr) return;
-  hooks->AddUpdateObject(*world, *this);
-  SetFlag(kFlagUpdateRegistered, true);
+  if (HasFlag(kFlagUpdateRegistered)) return;
+  const bool added = AskAboutWorld(
+      *this,
+      [this](ObjectHooks& hooks, World& world) {
+        hooks.AddUpdateObject(world, *this);
+        return true;
+      },
+      false);
+  SetFlag(kFlagUpdateRegistered, added);
 }
 
 void Object::DisableUpdate() {
-  ObjectHooks* hooks = GetObjectHooks();
-  World* world = GetWorld();
-  if (!HasFlag(kFlagUpdateRegistered) || world == nullptr || hooks == nullptr) return;
-  hooks->RemoveUpdateObject(*world, *this);
-  SetFlag(kFlagUpdateRegistered, false);
+  if (!HasFlag(kFlagUpdateRegistered)) return;
+  const bool removed = AskAboutWorld(
+      *this,
+      [this](ObjectHooks& hooks, World& world) {
+        hooks.RemoveUpdateObject(world, *this);
+        return true;
+      },
+      false);
+  SetFlag(kFlagUpdateRegistered, !removed);
 }
 
 // A kept link whose memory fits the new one, else the last one kept.

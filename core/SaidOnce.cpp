@@ -2,16 +2,19 @@
 
 #include <cstdio>
 #include <functional>
-#include <unordered_set>
 
 namespace tge {
 
-bool SayOnce(const std::string& line) {
-  static std::unordered_set<std::size_t> said;
-  if (said.size() >= kMaxSaidLines || !said.insert(std::hash<std::string>{}(line)).second) return false;
+bool SaidOnce::Say(const std::string& line) {
+  if (said_.size() >= limit_ || !said_.insert(std::hash<std::string>{}(line)).second) return false;
   std::fputs(line.c_str(), stderr);
-  if (said.size() == kMaxSaidLines) std::fputs("Further warnings are not shown\n", stderr);
+  if (said_.size() == limit_) std::fputs(restNotShown_, stderr);
   return true;
+}
+
+bool SayOnce(const std::string& line) {
+  static SaidOnce warnings(kMaxSaidLines, "Further warnings are not shown\n");
+  return warnings.Say(line);
 }
 
 }  // namespace tge

@@ -1,16 +1,31 @@
-// Warnings a game's author reads on standard error, each distinct line said
+// Lines a game's author reads on standard error, each distinct line said
 // once in a run however often its cause recurs (a script that fails every
-// frame), and no more than kMaxSaidLines lines in all.
+// frame), and no more than a limit of lines in all: the last is followed by
+// a line saying that the rest are not shown.
 #pragma once
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 
 namespace tge {
 
+class SaidOnce {
+ public:
+  SaidOnce(std::size_t limit, const char* restNotShown) : limit_(limit), restNotShown_(restNotShown) {}
+
+  // line ends with its own '\n'. False when it was said before or the limit
+  // has been reached.
+  bool Say(const std::string& line);
+
+ private:
+  std::size_t limit_;
+  const char* restNotShown_;
+  std::unordered_set<std::size_t> said_;
+};
+
 inline constexpr std::size_t kMaxSaidLines = 1000;
 
-// line ends with its own '\n'. False when it was said before or the limit
-// has been reached.
+// The engine's warnings: at most kMaxSaidLines.
 bool SayOnce(const std::string& line);
 
 }  // namespace tge

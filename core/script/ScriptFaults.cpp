@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <functional>
 #include <string>
-#include <unordered_set>
 
 #include "core/ClassIds.h"
 #include "core/CommandRegistry.h"
 #include "core/Object.h"
 #include "core/ObjectRecords.h"
+#include "core/SaidOnce.h"
 #include "core/TypeChain.h"
 #include "core/script/ScriptStatement.h"
 
@@ -102,11 +100,8 @@ std::size_t faultCount = 0;
 
 // Each distinct line once in a run, and at most kMaxScriptFaultLines.
 void Say(const std::string& line) {
-  static std::unordered_set<std::size_t> said;
-  if (said.size() >= kMaxScriptFaultLines) return;
-  if (!said.insert(std::hash<std::string>{}(line)).second) return;
-  std::fputs(line.c_str(), stderr);
-  if (said.size() == kMaxScriptFaultLines) std::fputs("Script: further failures are not shown\n", stderr);
+  static SaidOnce faults(kMaxScriptFaultLines, "Script: further failures are not shown\n");
+  faults.Say(line);
 }
 
 }  // namespace

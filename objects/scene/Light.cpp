@@ -71,6 +71,10 @@ void Light::ComputeAttenuation() {
   }
 }
 
+LightReach Light::Reach() {
+  return {GetPositionWS(), radius_, {attenuation_[0], attenuation_[1], attenuation_[2]}};
+}
+
 void Light::Draw() {
   if (!GetActive()) return;
   EngineServices* services = GetEngineServices();
@@ -84,12 +88,10 @@ void Light::Draw() {
         queue.QueueDirectionalLight(GetAxisZWS(), diffuse, ambient);
         break;
       case kLightPoint:
-        queue.QueuePointLight(GetPositionWS(), radius_, attenuation_[0], attenuation_[1], attenuation_[2], diffuse,
-                              ambient);
+        queue.QueuePointLight(Reach(), diffuse, ambient);
         break;
       case kLightSpot:
-        queue.QueueSpotLight(GetPositionWS(), GetAxisZWS(), radius_, spotFalloff_, spotTheta_, spotPhi_,
-                             attenuation_[0], attenuation_[1], attenuation_[2], diffuse, ambient);
+        queue.QueueSpotLight(Reach(), {GetAxisZWS(), spotFalloff_, spotTheta_, spotPhi_}, diffuse, ambient);
         break;
       default:
         break;

@@ -19,6 +19,8 @@ namespace tge {
 
 enum LightType : std::uint32_t { kLightDirectional = 0, kLightPoint = 1, kLightSpot = 2 };
 
+struct LightReach;
+
 class Light : public Object {
  public:
   // The ids of its commands and events by their names, and of each
@@ -68,6 +70,8 @@ class Light : public Object {
   int SetRadiusCommand(CommandArgs args);
   // Nothing for a directional light.
   void ComputeAttenuation();
+  // Where the light shines from in the world, how far and how it fades.
+  LightReach Reach();
 
   std::uint32_t reserved_ = 0;
   std::uint32_t type_ = kLightDirectional;

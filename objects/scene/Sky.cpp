@@ -299,13 +299,19 @@ void Sky::Draw() {
         vertex.u += step * layer.deltaU;
         vertex.v += step * layer.deltaV;
       }
-      queue.QueuePrimitives(layer.vertices.data(), kVertexFormat, gfx::kPrimTriangleStrip, kCloudPrimitives, world,
-                            layer.material.Get(), 1.0f, nullptr, nullptr, nullptr);
+      queue.QueuePrimitives(layer.vertices.data(), {.format = kVertexFormat,
+                                                    .type = gfx::kPrimTriangleStrip,
+                                                    .count = kCloudPrimitives,
+                                                    .material = layer.material.Get(),
+                                                    .world = &world});
     }
     for (const SkySide& side : sides_) {
       if (!side.material) continue;
-      queue.QueuePrimitives(side.vertices.data(), kVertexFormat, gfx::kPrimTriangleStrip, kSidePrimitives, world,
-                            side.material.Get(), 1.0f, nullptr, nullptr, nullptr);
+      queue.QueuePrimitives(side.vertices.data(), {.format = kVertexFormat,
+                                                   .type = gfx::kPrimTriangleStrip,
+                                                   .count = kSidePrimitives,
+                                                   .material = side.material.Get(),
+                                                   .world = &world});
     }
   }
   Object::Draw();

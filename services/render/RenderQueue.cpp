@@ -56,14 +56,13 @@ gfx::Light ColouredLight(std::uint32_t type, const Color& colour, const Color& a
 }
 
 // A light at a place, reaching range with the three attenuation factors.
-gfx::Light PlacedLight(std::uint32_t type, const Vector3& position, float range, const Vector3& attenuation,
-                       const Color& colour, const Color& ambient) {
+gfx::Light PlacedLight(std::uint32_t type, const LightReach& reach, const Color& colour, const Color& ambient) {
   gfx::Light light = ColouredLight(type, colour, ambient);
-  light.position = ToDevice(position);
-  light.range = range;
-  light.attenuation0 = attenuation.x;
-  light.attenuation1 = attenuation.y;
-  light.attenuation2 = attenuation.z;
+  light.position = ToDevice(reach.position);
+  light.range = reach.range;
+  light.attenuation0 = reach.attenuation.x;
+  light.attenuation1 = reach.attenuation.y;
+  light.attenuation2 = reach.attenuation.z;
   return light;
 }
 
@@ -71,10 +70,6 @@ Sphere WorldSphere(const MeshPart& part, const Matrix4& world) {
   Sphere sphere{part.centre, part.radius};
   Vector3TransformCoord(sphere.centre, part.centre, world);
   return sphere;
-}
-
-MaterialResource* MaterialOf(Resource* override, Resource* own) {
-  return ResourceCast<MaterialResource>(override ? override : own);
 }
 
 }  // namespace
@@ -130,6 +125,12 @@ inline void RenderQueue::Use(Resource* resource) {
   Hold(resource);
 }
 
+MaterialResource* RenderQueue::UsedOverride(Resource* materialOverride) {
+  auto* material = ResourceCast<MaterialResource>(materialOverride);
+  Use(material);
+  return material;
+}
+
 void RenderQueue::HoldCounted(Resource& resource) {
   ResourceRef shared = ResourceRef::Share(&resource);
   if (!shared) return;
@@ -163,34 +164,48 @@ void RenderQueue::FileByMaterial(RenderCommand* command, const MaterialResource*
   Insert(command, blended ? kListBlended : ListOfMaterial(material, projectedIsOpaque));
 }
 
+// The command for one part of a mesh, placed at world, keyed by depth and
+// filed by its material: the override (loaded by the caller at its first
+// filed part) or the part's own, which the mesh's load has loaded.
+template <class Command>
+Command& RenderQueue::FileMeshPart(RenderCommandKind kind, const MeshPartPlace& place,
+                                   MaterialResource* materialOverride, bool projectedIsOpaque, bool blended) {
+  auto* command = Carve<Command>(kind);
+  command->world = place.world;
+  command->key = place.depth;
+  command->part = std::uint32_t(place.part);
+  command->material =
+      materialOverride ? materialOverride : ResourceCast<MaterialResource>(place.mesh.parts[place.part].material);
+  Hold(command->material);
+  FileByMaterial(command, command->material, projectedIsOpaque, blended);
+  return *command;
+}
+
 int RenderQueue::QueueMesh(Resource* meshResource, const Matrix4& world, Resource* materialOverride,
                            const gfx::Material* colour, float alpha, const Matrix4* textureMatrix) {
   auto* mesh = ResourceCast<MeshResource>(meshResource);
   if (!mesh) return 0;
   Use(mesh);
+  MaterialResource* override = nullptr;
+  const bool blended = alpha < 1.0f || (colour && colour->diffuse.a < 1.0f);
   bool copied = false;
   for (std::size_t i = 0; i < mesh->parts.size(); ++i) {
     float depth = 0;
     const int cull = view_.TestSphereInFrustum(WorldSphere(mesh->parts[i], world), &depth, true);
     if (cull == kSphereOutside) continue;
     if (!copied) {
+      override = UsedOverride(materialOverride);
       colour = CopyIn(colour);
       textureMatrix = CopyIn(textureMatrix);
       copied = true;
     }
-    auto* command = Carve<MeshPartCommand>(RenderCommandKind::kMeshPart);
-    command->world = world;
-    command->key = depth;
-    command->cull = std::uint32_t(cull);
-    command->mesh = mesh;
-    command->part = std::uint32_t(i);
-    command->material = MaterialOf(materialOverride, mesh->parts[i].material);
-    Use(command->material);
-    command->colour = colour;
-    command->alpha = alpha;
-    command->textureMatrix = textureMatrix;
-    const bool blended = alpha < 1.0f || (colour && colour->diffuse.a < 1.0f);
-    FileByMaterial(command, command->material, false, blended);
+    auto& command =
+        FileMeshPart<MeshPartCommand>(RenderCommandKind::kMeshPart, {*mesh, i, world, depth}, override, false, blended);
+    command.cull = std::uint32_t(cull);
+    command.mesh = mesh;
+    command.colour = colour;
+    command.alpha = alpha;
+    command.textureMatrix = textureMatrix;
   }
   return int(mesh->parts.size());
 }
@@ -204,6 +219,7 @@ void RenderQueue::QueueLinkedMesh(Resource* morphResource, const Matrix4& world,
   auto* destination = ResourceCast<MeshResource>(destinationOverride ? destinationOverride : morph->baseMesh);
   if (!destination) return;
   Use(destination);
+  MaterialResource* override = nullptr;
   bool copied = false;
   for (std::size_t i = 0; i < destination->parts.size(); ++i) {
     float depth = 0;
@@ -211,25 +227,21 @@ void RenderQueue::QueueLinkedMesh(Resource* morphResource, const Matrix4& world,
       continue;
     }
     if (!copied) {
+      override = UsedOverride(materialOverride);
       indices = CopyIn(indices, count);
       weights = CopyIn(weights, count);
       colour = CopyIn(colour);
       copied = true;
     }
-    auto* command = Carve<MorphBlendCommand>(RenderCommandKind::kMorphBlend);
-    command->world = world;
-    command->key = depth;
-    command->destination = destination;
-    command->morph = morph;
-    command->count = count;
-    command->indices = indices;
-    command->weights = weights;
-    command->part = std::uint32_t(i);
-    command->material = MaterialOf(materialOverride, destination->parts[i].material);
-    Use(command->material);
-    command->colour = colour;
-    command->alpha = alpha;
-    FileByMaterial(command, command->material, true);
+    auto& command = FileMeshPart<MorphBlendCommand>(RenderCommandKind::kMorphBlend, {*destination, i, world, depth},
+                                                    override, true);
+    command.destination = destination;
+    command.morph = morph;
+    command.count = count;
+    command.indices = indices;
+    command.weights = weights;
+    command.colour = colour;
+    command.alpha = alpha;
   }
 }
 
@@ -242,6 +254,7 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4* matrices, 
   auto* mesh = ResourceCast<MeshResource>(skin->mesh);
   if (!mesh) return 0;
   Use(mesh);
+  MaterialResource* override = nullptr;
   const Sphere tested = sphere ? *sphere : Sphere{{world.m[12], world.m[13], world.m[14]}, kDefaultSkinRadius};
   int all = 1;
   bool copied = false;
@@ -253,23 +266,19 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4* matrices, 
       continue;
     }
     if (!copied) {
+      override = UsedOverride(materialOverride);
       matrices = CopyIn(matrices, matrixCount);
       colour = CopyIn(colour);
       copied = true;
     }
-    auto* command = Carve<SkinMeshPartCommand>(RenderCommandKind::kSkinMeshPart);
-    command->world = world;
-    command->key = depth;
-    command->cull = std::uint32_t(cull);
-    command->mesh = mesh;
-    command->skin = skin;
-    command->matrices = matrices;
-    command->matrixCount = matrixCount;
-    command->part = std::uint32_t(i);
-    command->material = MaterialOf(materialOverride, mesh->parts[i].material);
-    Use(command->material);
-    command->colour = colour;
-    FileByMaterial(command, command->material, true);
+    auto& command =
+        FileMeshPart<SkinMeshPartCommand>(RenderCommandKind::kSkinMeshPart, {*mesh, i, world, depth}, override, true);
+    command.cull = std::uint32_t(cull);
+    command.mesh = mesh;
+    command.skin = skin;
+    command.matrices = matrices;
+    command.matrixCount = matrixCount;
+    command.colour = colour;
   }
   return all;
 }
@@ -291,51 +300,40 @@ VertexRoom RenderQueue::TakeVertexRoom(std::size_t bytes) {
   return {Take(room), room};
 }
 
-int RenderQueue::QueuePrimitives(const void* vertices, std::uint32_t format, std::uint32_t type,
-                                 std::uint32_t count, const Matrix4& world, Resource* material, float drawValue,
-                                 const gfx::Material* colour, const Sphere* sphere,
-                                 const Matrix4* textureProjection) {
-  return FilePrimitives(vertices, PrimitivePools::BatchBytes(format, type, count), false, format, type, count, world,
-                        material, drawValue, colour, sphere, textureProjection);
+int RenderQueue::QueuePrimitives(const void* vertices, const PrimitiveBatch& batch) {
+  return FilePrimitives(vertices, PrimitivePools::BatchBytes(batch.format, batch.type, batch.count), false, batch);
 }
 
-int RenderQueue::QueuePrimitives(const VertexRoom& vertices, std::uint32_t format, std::uint32_t type,
-                                 std::uint32_t count, const Matrix4& world, Resource* material, float drawValue,
-                                 const gfx::Material* colour, const Sphere* sphere,
-                                 const Matrix4* textureProjection) {
-  const std::size_t bytes = PrimitivePools::BatchBytes(format, type, count);
+int RenderQueue::QueuePrimitives(const VertexRoom& vertices, const PrimitiveBatch& batch) {
+  const std::size_t bytes = PrimitivePools::BatchBytes(batch.format, batch.type, batch.count);
   if (bytes > vertices.Size()) return 0;
-  return FilePrimitives(vertices.Data(), bytes, true, format, type, count, world, material, drawValue, colour, sphere,
-                        textureProjection);
+  return FilePrimitives(vertices.Data(), bytes, true, batch);
 }
 
-int RenderQueue::FilePrimitives(const void* vertices, std::size_t bytes, bool inArena, std::uint32_t format,
-                                std::uint32_t type, std::uint32_t count, const Matrix4& world,
-                                Resource* materialResource, float drawValue, const gfx::Material* colour,
-                                const Sphere* sphere, const Matrix4* textureProjection) {
-  if (!vertices || count == 0) return 0;
-  auto* material = ResourceCast<MaterialResource>(materialResource);
+int RenderQueue::FilePrimitives(const void* vertices, std::size_t bytes, bool inArena, const PrimitiveBatch& batch) {
+  if (!vertices || batch.count == 0) return 0;
+  auto* material = ResourceCast<MaterialResource>(batch.material);
   float depth = 0;
   int cull = kSphereCrossing;
-  if (sphere) {
+  if (batch.sphere) {
     const bool fogLimit = !material || (material->flags & kMaterialFog);
-    cull = view_.TestSphereInFrustum(*sphere, &depth, fogLimit);
+    cull = view_.TestSphereInFrustum(*batch.sphere, &depth, fogLimit);
     if (cull == kSphereOutside) return kSphereOutside;
   }
   if (bytes == 0) return 1;
   Use(material);
   auto* command = Carve<PrimitivesCommand>(RenderCommandKind::kPrimitives);
-  command->world = world;
+  if (batch.world) command->world = *batch.world;
   command->key = depth;
   command->cull = std::uint32_t(cull);
   command->vertices = inArena ? vertices : CopyBytes(vertices, bytes);
-  command->format = format;
-  command->type = type;
-  command->count = count;
-  command->drawValue = drawValue;
+  command->format = batch.format;
+  command->type = batch.type;
+  command->count = batch.count;
+  command->drawValue = batch.drawValue;
   command->material = material;
-  command->colour = CopyIn(colour);
-  command->projection = CopyIn(textureProjection);
+  command->colour = CopyIn(batch.colour);
+  command->projection = CopyIn(batch.textureProjection);
   FileByMaterial(command, material, false);
   return 1;
 }
@@ -437,21 +435,17 @@ void RenderQueue::QueueLight(const gfx::Light& light, float key) {
   Insert(command, kListLights);
 }
 
-void RenderQueue::QueuePointLight(const Vector3& position, float range, float attenuation0, float attenuation1,
-                                  float attenuation2, const Color& colour, const Color& ambient) {
-  const Vector3 attenuation{attenuation0, attenuation1, attenuation2};
-  QueueLight(PlacedLight(gfx::kLightPoint, position, range, attenuation, colour, ambient), kPointLightKey);
+void RenderQueue::QueuePointLight(const LightReach& reach, const Color& colour, const Color& ambient) {
+  QueueLight(PlacedLight(gfx::kLightPoint, reach, colour, ambient), kPointLightKey);
 }
 
-void RenderQueue::QueueSpotLight(const Vector3& position, const Vector3& direction, float range, float falloff,
-                                 float innerCone, float outerCone, float attenuation0, float attenuation1,
-                                 float attenuation2, const Color& colour, const Color& ambient) {
-  const Vector3 attenuation{attenuation0, attenuation1, attenuation2};
-  gfx::Light light = PlacedLight(gfx::kLightSpot, position, range, attenuation, colour, ambient);
-  light.direction = ToDevice(direction);
-  light.falloff = falloff;
-  light.theta = innerCone;
-  light.phi = outerCone;
+void RenderQueue::QueueSpotLight(const LightReach& reach, const SpotCone& cone, const Color& colour,
+                                 const Color& ambient) {
+  gfx::Light light = PlacedLight(gfx::kLightSpot, reach, colour, ambient);
+  light.direction = ToDevice(cone.direction);
+  light.falloff = cone.falloff;
+  light.theta = cone.innerCone;
+  light.phi = cone.outerCone;
   QueueLight(light, kSpotLightKey);
 }
 

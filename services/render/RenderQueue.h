@@ -61,6 +61,38 @@ class VertexRoom {
   std::size_t size_ = 0;
 };
 
+// Where a point or spot light shines from, how far, and how it fades on the
+// way (attenuation: the constant, distance and squared-distance terms).
+struct LightReach {
+  Vector3 position;
+  float range = 0;
+  Vector3 attenuation;
+};
+
+// A spot light's cone about its direction: the light falls off between the
+// inner and the outer angle (radians).
+struct SpotCone {
+  Vector3 direction;
+  float falloff = 0;
+  float innerCone = 0;
+  float outerCone = 0;
+};
+
+// A batch of primitives to queue: how its vertices read, what it is drawn
+// with and where.
+struct PrimitiveBatch {
+  std::uint32_t format = 0;
+  std::uint32_t type = 0;
+  std::uint32_t count = 0;
+  Resource* material = nullptr;
+  float drawValue = 1.0f;
+  const Matrix4* world = nullptr;  // null: the identity
+  const gfx::Material* colour = nullptr;
+  // Tested against the view when given: it culls the batch and gives its key.
+  const Sphere* sphere = nullptr;
+  const Matrix4* textureProjection = nullptr;
+};
+
 class RenderQueue {
  public:
   // Bytes of one arena block; a longer record gets a block of its own size.
@@ -99,14 +131,10 @@ class RenderQueue {
   // the view, else 1. Without a sphere the key is 0. The vertices the batch
   // reads are copied; a batch the primitive pools cannot draw (its format,
   // type or size) files nothing.
-  int QueuePrimitives(const void* vertices, std::uint32_t format, std::uint32_t type, std::uint32_t count,
-                      const Matrix4& world, Resource* material, float drawValue, const gfx::Material* colour,
-                      const Sphere* sphere, const Matrix4* textureProjection);
+  int QueuePrimitives(const void* vertices, const PrimitiveBatch& batch);
   // The same for vertices written into room the queue handed out: read in
   // place, not copied. 0 as well when the batch reads past the room's end.
-  int QueuePrimitives(const VertexRoom& vertices, std::uint32_t format, std::uint32_t type, std::uint32_t count,
-                      const Matrix4& world, Resource* material, float drawValue, const gfx::Material* colour,
-                      const Sphere* sphere, const Matrix4* textureProjection);
+  int QueuePrimitives(const VertexRoom& vertices, const PrimitiveBatch& batch);
   // Room for bytes of vertices (on the record boundary), kept until Reset;
   // empty for 0 bytes.
   VertexRoom TakeVertexRoom(std::size_t bytes);
@@ -129,11 +157,8 @@ class RenderQueue {
   // software rasteriser compiles pixel code for every new combination).
   void PrepareSprite(Resource* material);
   // Directional lights come first in the list, then spot, then point lights.
-  void QueuePointLight(const Vector3& position, float range, float attenuation0, float attenuation1,
-                       float attenuation2, const Color& colour, const Color& ambient);
-  void QueueSpotLight(const Vector3& position, const Vector3& direction, float range, float falloff,
-                      float innerCone, float outerCone, float attenuation0, float attenuation1, float attenuation2,
-                      const Color& colour, const Color& ambient);
+  void QueuePointLight(const LightReach& reach, const Color& colour, const Color& ambient);
+  void QueueSpotLight(const LightReach& reach, const SpotCone& cone, const Color& colour, const Color& ambient);
   void QueueDirectionalLight(const Vector3& direction, const Color& colour, const Color& ambient);
   // Runs function(object, value) when the frame is rendered. The object is
   // the one pointer kept as given: it must live until then, as an engine
@@ -166,10 +191,7 @@ class RenderQueue {
   // A primitives record reading the vertices, bytes of them
   // (PrimitivePools::BatchBytes), which are copied unless they lie in the
   // arena already.
-  int FilePrimitives(const void* vertices, std::size_t bytes, bool inArena, std::uint32_t format,
-                     std::uint32_t type, std::uint32_t count, const Matrix4& world, Resource* material,
-                     float drawValue, const gfx::Material* colour, const Sphere* sphere,
-                     const Matrix4* textureProjection);
+  int FilePrimitives(const void* vertices, std::size_t bytes, bool inArena, const PrimitiveBatch& batch);
   // A counted unregistered resource, and those it counts, stay until Reset.
   // The check is inline (defined beside the queueing), so a registered
   // resource costs no call.
@@ -180,6 +202,18 @@ class RenderQueue {
   // that failure), answers at once, so drawing it every frame costs no
   // second read.
   inline void Use(Resource* resource);
+  // A mesh's material override as a material, used; null without one.
+  MaterialResource* UsedOverride(Resource* materialOverride);
+  // Where one part of a mesh is drawn.
+  struct MeshPartPlace {
+    const MeshResource& mesh;
+    std::size_t part;
+    const Matrix4& world;
+    float depth;
+  };
+  template <class Command>
+  Command& FileMeshPart(RenderCommandKind kind, const MeshPartPlace& place, MaterialResource* materialOverride,
+                        bool projectedIsOpaque, bool blended = false);
   void Insert(RenderCommand* command, std::size_t list);
   // Into the list of the material's type (or the blended list), 1000 units
   // further back with the material's sort-back flag.

@@ -142,11 +142,46 @@ std::span<const CommandEntry<AIPlayer>> AIPlayer::HiddenCommands() { return kHid
 
 AIPlayer::AIPlayer() : Object(kClassAIPlayer) {}
 
-// A copy keeps the settings and the world-space flags; its links, tasks
-// and path are its own, found again by Precalculate.
-AIPlayer::AIPlayer(const AIPlayer& source) : Object(source), settings_(source.settings_), yaw_(source.yaw_) {}
-
 AIPlayer::~AIPlayer() = default;
+
+// A copy keeps the settings, the world-space flags and the heading; its
+// links, tasks and path are its own, found again by Precalculate, and it
+// starts standing still.
+void AIPlayer::CopyFrom(const Object& source) {
+  Object::CopyFrom(source);
+  for (ObjectRef<>* link : {&items_, &leftHand_, &rightHand_, &head_, &spine2_, &touchedCharacter_, &target_}) {
+    link->Reset();
+  }
+  for (ObjectRef<Bone>* bone :
+       {&shadowBoneA_, &shadowBoneB_, &leftHandBone_, &rightHandBone_, &headBone_, &spineBone_}) {
+    bone->Reset();
+  }
+  skinMesh_.Reset();
+  speaker_.Reset();
+  touchedDoor_.Reset();
+  visionGraph_.Reset();
+  for (AITaskList& list : taskLists_) list.clear();
+  pendingListIndex_ = 0;
+  nextSerial_ = 0;
+  lookTarget_ = {};
+  savedHeadRotation_ = {0, 0, 0, 0};
+  rootVelocity_ = {};
+  forward_ = {};
+  noSteer_ = 0;
+  noSteerStart_ = {};
+  avoidTimer_ = 0;
+  targetPosition_ = {};
+  targetDirection_ = {};
+  targetDistance_ = 0;
+  replanTimer_ = 0;
+  walkPace_ = 0;
+  shadowMesh_.Reset();
+  shadowMatrix_ = {};
+  shadowParams_ = {{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0};
+  shadowAlpha_ = 0;
+  groundHeight_ = 0;
+  onGround_ = 0;
+}
 
 SkinMesh* AIPlayer::GetSkinMesh() const { return skinMesh_.Get(); }
 

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "core/CommandTable.h"
+#include "core/NotCopied.h"
 #include "core/Object.h"
 #include "core/ObjectRef.h"
 #include "core/math/Matrix4.h"
@@ -185,10 +186,11 @@ class AIPlayer : public Object {
   static const CommandEntry<AIPlayer> kHiddenCommands[];
 
   AIPlayer();
-  AIPlayer(const AIPlayer& source);
+  AIPlayer(const AIPlayer&) = default;
   ~AIPlayer() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
+  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Draw() override;
@@ -307,14 +309,14 @@ class AIPlayer : public Object {
   float avoidTimer_ = 0;
   ObjectRef<Door> touchedDoor_;
   std::array<AITaskList, kTaskListCount> taskLists_;
-  std::unique_ptr<AITask> pendingTask_;
+  NotCopied<std::unique_ptr<AITask>> pendingTask_;
   std::int32_t pendingListIndex_ = 0;
   std::uint32_t nextSerial_ = 0;
   ObjectRef<> target_;
   Vector3 targetPosition_{};
   Vector3 targetDirection_{};
   float targetDistance_ = 0;
-  std::unique_ptr<PathRecord> path_;
+  NotCopied<std::unique_ptr<PathRecord>> path_;
   ObjectRef<VisionGraph> visionGraph_;
   float replanTimer_ = 0;
   std::int32_t walkPace_ = 0;

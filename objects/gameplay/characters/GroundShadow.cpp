@@ -66,8 +66,10 @@ void GroundShadow::Draw(const Vector3& centre, SkinMesh* skin, const GroundShado
     RenderQueue& queue = services->GetRenderQueue();
     const VertexRoom room = queue.TakeVertexRoom(triangles_->count * 3u * sizeof(ColourVertex));
     MapTexture(centre, view, reinterpret_cast<ColourVertex*>(room.Data()));
-    queue.QueuePrimitives(room, kColourVertexFormat, kTriangleList, triangles_->count, Matrix4{}, material_.Get(),
-                          1.0f, nullptr, nullptr, nullptr);
+    queue.QueuePrimitives(room, {.format = kColourVertexFormat,
+                                 .type = kTriangleList,
+                                 .count = triangles_->count,
+                                 .material = material_.Get()});
   }
 }
 

@@ -229,8 +229,9 @@ void Vehicle::DrawShadow() {
     std::memcpy(out, &row, sizeof row);
     std::memcpy(out + sizeof row, uv, sizeof uv);
   }
-  queue.QueuePrimitives(room, kColourVertexFormat, kTriangleList, list->count, Matrix4{}, shadowMaterial_.Get(),
-                        1.0f, nullptr, nullptr, nullptr);
+  queue.QueuePrimitives(
+      room,
+      {.format = kColourVertexFormat, .type = kTriangleList, .count = list->count, .material = shadowMaterial_.Get()});
 }
 
 }  // namespace tge

@@ -230,9 +230,11 @@ void Dev2::QueueTriangles(const Vector3& origin, float minimumRadius, float reac
   if (services == nullptr) return;
   for (std::size_t first = 0; first < written; first += kBatchParticles) {
     const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(kBatchParticles, written - first));
-    services->GetRenderQueue().QueuePrimitives(&vertices_[first * kVerticesPerParticle], kColourVertexFormat,
-                                               kTriangleList, count, Matrix4{}, material_.Get(), 1.0f, nullptr,
-                                               &bounds_, nullptr);
+    services->GetRenderQueue().QueuePrimitives(&vertices_[first * kVerticesPerParticle], {.format = kColourVertexFormat,
+                                                                                          .type = kTriangleList,
+                                                                                          .count = count,
+                                                                                          .material = material_.Get(),
+                                                                                          .sphere = &bounds_});
   }
 }
 

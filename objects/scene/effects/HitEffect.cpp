@@ -248,16 +248,21 @@ void HitEffect::SimulateSpray(HitEffectSpray& spray, bool rises, float dt, const
     written += 6;
   }
   if (written == 0) return;
-  queue.QueuePrimitives(room, kColourVertexFormat, kTriangleList, written / 3, Matrix4{},
-                        parts_[material].resource.Get(), 1.0f, nullptr, nullptr, nullptr);
+  queue.QueuePrimitives(room, {.format = kColourVertexFormat,
+                               .type = kTriangleList,
+                               .count = written / 3,
+                               .material = parts_[material].resource.Get()});
 }
 
 void HitEffect::QueueQuads(const ColourVertex* vertices, std::uint32_t triangles, const Matrix4& world,
                            Part material) {
   EngineServices* services = GetEngineServices();
   if (services == nullptr || triangles == 0) return;
-  services->GetRenderQueue().QueuePrimitives(vertices, kColourVertexFormat, kTriangleList, triangles, world,
-                                             parts_[material].resource.Get(), 1.0f, nullptr, nullptr, nullptr);
+  services->GetRenderQueue().QueuePrimitives(vertices, {.format = kColourVertexFormat,
+                                                        .type = kTriangleList,
+                                                        .count = triangles,
+                                                        .material = parts_[material].resource.Get(),
+                                                        .world = &world});
 }
 
 // The decal follows intensity x action value from the first frame; the

@@ -294,8 +294,9 @@ void LEEmitter::QueueParticles() {
   }
   EngineServices* services = GetEngineServices();
   if (written == 0 || services == nullptr) return;
-  services->GetRenderQueue().QueuePrimitives(pool_->vertices.data(), kPointFormat, kPointList, written, Matrix4{},
-                                             GetDrawMaterial(), 1.0f, nullptr, nullptr, nullptr);
+  services->GetRenderQueue().QueuePrimitives(
+      pool_->vertices.data(),
+      {.format = kPointFormat, .type = kPointList, .count = written, .material = GetDrawMaterial()});
 }
 
 void LEEmitter::Draw() {

@@ -226,8 +226,11 @@ TGE_LANE_LOOP void ParticleSystem::QueueParticles(float alphaScale) {
   const Matrix4& inverseView = services->GetView().GetInverseViewMatrix();
   for (std::size_t first = 0; first < quads.GetCount(); first += kBatchParticles) {
     const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(quads.GetCount() - first, kBatchParticles));
-    queue.QueuePrimitives(room.From(first * kQuadBytes), kColourVertexFormat, kTriangleList, count * 2,
-                          inverseView, material_.Get(), 1.0f, nullptr, nullptr, nullptr);
+    queue.QueuePrimitives(room.From(first * kQuadBytes), {.format = kColourVertexFormat,
+                                                          .type = kTriangleList,
+                                                          .count = count * 2,
+                                                          .material = material_.Get(),
+                                                          .world = &inverseView});
   }
 }
 

@@ -114,8 +114,12 @@ void ProjectTexture::Draw() {
       out[i] = list_->vertices[i];
       out[i].colour = white;
     }
-    queue.QueuePrimitives(room, kColourVertexFormat, kTriangleList, list_->count, Matrix4{}, material_.Get(), 0,
-                          nullptr, nullptr, &textureMatrix_);
+    queue.QueuePrimitives(room, {.format = kColourVertexFormat,
+                                 .type = kTriangleList,
+                                 .count = list_->count,
+                                 .material = material_.Get(),
+                                 .drawValue = 0,
+                                 .textureProjection = &textureMatrix_});
   }
   Object::Draw();
 }

@@ -238,8 +238,10 @@ void Trail::QueueRibbon(float dt, float action, const Vector3& position) {
   }
   if (written == 0) return;
   vertices[written * 2].colour = vertices[written * 2 + 1].colour = 0;
-  queue.QueuePrimitives(room, kColourVertexFormat, kTriangleStrip, static_cast<std::uint32_t>(written * 2), Matrix4{},
-                        material_.Get(), 1.0f, nullptr, nullptr, nullptr);
+  queue.QueuePrimitives(room, {.format = kColourVertexFormat,
+                               .type = kTriangleStrip,
+                               .count = static_cast<std::uint32_t>(written * 2),
+                               .material = material_.Get()});
 }
 
 bool Trail::Serialize(SerializeStream& stream) {

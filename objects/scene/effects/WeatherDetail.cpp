@@ -74,9 +74,9 @@ ColourVertex At(const Vector3& p, std::uint32_t colour, float u, float v) { retu
 template <class Vertices>
 void QueueTriangles(const Vertices& vertices, std::size_t count, Resource* material, std::uint32_t type = 4) {
   if (count == 0) return;
-  GetEngineServices()->GetRenderQueue().QueuePrimitives(vertices, kColourVertexFormat, type,
-                                                        static_cast<std::uint32_t>(count), Matrix4{}, material, 1.0f,
-                                                        nullptr, nullptr, nullptr);
+  GetEngineServices()->GetRenderQueue().QueuePrimitives(
+      vertices,
+      {.format = kColourVertexFormat, .type = type, .count = static_cast<std::uint32_t>(count), .material = material});
 }
 
 // Room in the queue for count triangles of colour vertices.

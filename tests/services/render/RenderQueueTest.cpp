@@ -129,11 +129,15 @@ TEST_F(RenderQueueTest, MorphedPartsKeepProjectedMaterialsOpaque) {
 TEST_F(RenderQueueTest, PrimitivesAreCulledByTheirSphereAndKeyedByDepth) {
   const float vertices[18] = {};  // a triangle of position and normal
   const Sphere near{{0, 0, 20}, 1}, behind{{0, 0, -5}, 1};
-  EXPECT_EQ(queue_.QueuePrimitives(nullptr, 0x12, 4, 1, Matrix4{}, nullptr, 0, nullptr, &near, nullptr), 0);
-  EXPECT_EQ(queue_.QueuePrimitives(vertices, 0x12, 4, 0, Matrix4{}, nullptr, 0, nullptr, &near, nullptr), 0);
-  EXPECT_EQ(queue_.QueuePrimitives(vertices, 0x12, 4, 1, Matrix4{}, nullptr, 0, nullptr, &behind, nullptr), 2);
-  EXPECT_EQ(queue_.QueuePrimitives(vertices, 0x12, 4, 1, Matrix4{}, nullptr, 0, nullptr, &near, nullptr), 1);
-  EXPECT_EQ(queue_.QueuePrimitives(vertices, 0x12, 4, 1, Matrix4{}, nullptr, 0, nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(queue_.QueuePrimitives(nullptr, {.format = 0x12, .type = 4, .count = 1, .drawValue = 0, .sphere = &near}),
+            0);
+  EXPECT_EQ(queue_.QueuePrimitives(vertices, {.format = 0x12, .type = 4, .count = 0, .drawValue = 0, .sphere = &near}),
+            0);
+  EXPECT_EQ(
+      queue_.QueuePrimitives(vertices, {.format = 0x12, .type = 4, .count = 1, .drawValue = 0, .sphere = &behind}), 2);
+  EXPECT_EQ(queue_.QueuePrimitives(vertices, {.format = 0x12, .type = 4, .count = 1, .drawValue = 0, .sphere = &near}),
+            1);
+  EXPECT_EQ(queue_.QueuePrimitives(vertices, {.format = 0x12, .type = 4, .count = 1, .drawValue = 0}), 1);
   EXPECT_EQ(Keys(queue_, kListOpaque), (std::vector<float>{20, 0}));
   EXPECT_EQ(queue_.GetList(kListOpaque)->cull, std::uint32_t(kSphereInside));
   EXPECT_EQ(queue_.GetList(kListOpaque)->next->cull, std::uint32_t(kSphereCrossing));
@@ -161,8 +165,13 @@ TEST_F(RenderQueueTest, WhatTheCallerHandsInIsCopiedAtTheCall) {
   std::vector<ScreenVertex> quads(8);
   quads[7].u = 0.5f;
   const Sphere near{{0, 0, 20}, 1};
-  ASSERT_EQ(queue_.QueuePrimitives(quads.data(), kScreenVertexFormat, kEngineQuadList, 2, Matrix4{}, nullptr, 0,
-                                   colour.get(), &near, textureMatrix.get()),
+  ASSERT_EQ(queue_.QueuePrimitives(quads.data(), {.format = kScreenVertexFormat,
+                                                  .type = kEngineQuadList,
+                                                  .count = 2,
+                                                  .drawValue = 0,
+                                                  .colour = colour.get(),
+                                                  .sphere = &near,
+                                                  .textureProjection = textureMatrix.get()}),
             1);
   const gfx::Material kept = *colour;
   colour.reset();
@@ -188,10 +197,9 @@ TEST_F(RenderQueueTest, WhatTheCallerHandsInIsCopiedAtTheCall) {
 
   // A batch the pools cannot draw files nothing to read.
   queue_.Reset();
-  EXPECT_EQ(queue_.QueuePrimitives(quads.data(), 0x2, 4, 1, Matrix4{}, nullptr, 0, nullptr, nullptr, nullptr), 1);
-  EXPECT_EQ(queue_.QueuePrimitives(quads.data(), kScreenVertexFormat, 99, 1, Matrix4{}, nullptr, 0, nullptr, nullptr,
-                                   nullptr),
-            1);
+  EXPECT_EQ(queue_.QueuePrimitives(quads.data(), {.format = 0x2, .type = 4, .count = 1, .drawValue = 0}), 1);
+  EXPECT_EQ(
+      queue_.QueuePrimitives(quads.data(), {.format = kScreenVertexFormat, .type = 99, .count = 1, .drawValue = 0}), 1);
   EXPECT_EQ(Count(queue_, kListOpaque), 0u);
 }
 
@@ -204,21 +212,24 @@ TEST_F(RenderQueueTest, VerticesWrittenIntoTheQueuesRoomAreReadInPlace) {
   for (std::size_t i = 0; i < 8; ++i) quads[i] = ScreenVertex{float(i), 0, 0, 1, 0, 0, 0};
   const std::size_t oneQuad = 4 * sizeof(ScreenVertex);
   const std::size_t free = queue_.GetFreeRoom();
-  EXPECT_EQ(queue_.QueuePrimitives(room, kScreenVertexFormat, kEngineQuadList, 1, Matrix4{}, nullptr, 0, nullptr,
-                                   nullptr, nullptr),
+  EXPECT_EQ(queue_.QueuePrimitives(
+                room, {.format = kScreenVertexFormat, .type = kEngineQuadList, .count = 1, .drawValue = 0}),
             1);
-  EXPECT_EQ(queue_.QueuePrimitives(room.From(oneQuad), kScreenVertexFormat, kEngineQuadList, 1, Matrix4{}, nullptr,
-                                   0, nullptr, nullptr, nullptr),
-            1);
+  EXPECT_EQ(
+      queue_.QueuePrimitives(room.From(oneQuad),
+                             {.format = kScreenVertexFormat, .type = kEngineQuadList, .count = 1, .drawValue = 0}),
+      1);
   EXPECT_EQ(free - queue_.GetFreeRoom(), 2 * RenderQueue::kRecordAlign *
                                              ((sizeof(PrimitivesCommand) + RenderQueue::kRecordAlign - 1) /
                                               RenderQueue::kRecordAlign));
-  EXPECT_EQ(queue_.QueuePrimitives(room.From(oneQuad), kScreenVertexFormat, kEngineQuadList, 2, Matrix4{}, nullptr,
-                                   0, nullptr, nullptr, nullptr),
-            0);
-  EXPECT_EQ(queue_.QueuePrimitives(room.From(room.Size()), kScreenVertexFormat, kEngineQuadList, 1, Matrix4{},
-                                   nullptr, 0, nullptr, nullptr, nullptr),
-            0);
+  EXPECT_EQ(
+      queue_.QueuePrimitives(room.From(oneQuad),
+                             {.format = kScreenVertexFormat, .type = kEngineQuadList, .count = 2, .drawValue = 0}),
+      0);
+  EXPECT_EQ(
+      queue_.QueuePrimitives(room.From(room.Size()),
+                             {.format = kScreenVertexFormat, .type = kEngineQuadList, .count = 1, .drawValue = 0}),
+      0);
   std::vector<const void*> read;
   for (const RenderCommand* c = queue_.GetList(kListOpaque); c; c = c->next) {
     read.push_back(static_cast<const PrimitivesCommand*>(c)->vertices);
@@ -237,7 +248,8 @@ TEST_F(RenderQueueTest, AnUnregisteredMaterialAndItsTextureAreHeldUntilReset) {
   SetMaterialTexture(material.Get(), 0, texture.Get());
   const std::vector<float> vertices(18);
   QueueMeshAt(*mesh, 10, material.Get());
-  queue_.QueuePrimitives(vertices.data(), 0x12, 4, 1, Matrix4{}, material.Get(), 0, nullptr, nullptr, nullptr);
+  queue_.QueuePrimitives(vertices.data(),
+                         {.format = 0x12, .type = 4, .count = 1, .material = material.Get(), .drawValue = 0});
   material.Reset();
   texture.Reset();
   EXPECT_EQ(db.GetUnregisteredCount(), 2u);
@@ -260,7 +272,7 @@ TEST_F(RenderQueueTest, TextTakesItsLengthInWholeBlocksAndAFullArenaBlockMovesOn
   const std::size_t texts = Count(queue_, kListOverlay);
   auto mesh = OnePart();
   EXPECT_EQ(QueueMeshAt(*mesh, 10, nullptr), 1);
-  queue_.QueuePointLight({}, 1, 1, 0, 0, kWhite, kWhite);
+  queue_.QueuePointLight({{}, 1, {1, 0, 0}}, kWhite, kWhite);
   queue_.QueueText(&font, "", {0, 0, 0}, 1, 1, kWhite, 0, 0, 0);
   const std::string longText(2 * RenderQueue::kCapacity, 'y');
   queue_.QueueText(&font, longText.c_str(), {0, 0, 0}, 1, 1, kWhite, 0, 0, 0);
@@ -322,9 +334,9 @@ TEST_F(RenderQueueTest, SpriteFlagsAlignTheQuadAndLightsSortByType) {
     EXPECT_FLOAT_EQ(quad[3].y, c.top + 8);
     EXPECT_EQ(quad[3].colour, 0xFFFF0000u);
   }
-  queue_.QueuePointLight({}, 1, 1, 0, 0, kWhite, kWhite);
+  queue_.QueuePointLight({{}, 1, {1, 0, 0}}, kWhite, kWhite);
   queue_.QueueDirectionalLight({0, -1, 0}, kWhite, kWhite);
-  queue_.QueueSpotLight({}, {0, 0, 1}, 1, 1, 0.1f, 0.2f, 1, 0, 0, kWhite, kWhite);
+  queue_.QueueSpotLight({{}, 1, {1, 0, 0}}, {{0, 0, 1}, 1, 0.1f, 0.2f}, kWhite, kWhite);
   queue_.QueueDirectionalLight({0, 1, 0}, kWhite, kWhite);
   std::vector<std::uint32_t> types;
   for (const RenderCommand* c = queue_.GetList(kListLights); c; c = c->next) {

@@ -200,25 +200,32 @@ TEST_F(ResourceFileFailure, WhatADrawTakesIsLoadedAsQueuedAndAMissingFileLookedF
     void (*queue)(RenderQueue&, Resource*, const void*, MeshResource&, const std::array<ScreenVertex, 4>&);
   };
   const DrawCase cases[] = {
-      {"sprite", false, [](RenderQueue& q, Resource* m, const void*, MeshResource&, const auto&) {
+      {"sprite", false,
+       [](RenderQueue& q, Resource* m, const void*, MeshResource&, const auto&) {
          q.QueueSprite(m, {}, 8, 8, {1, 1, 1, 1}, 0);
        }},
-      {"sprite transformed", false, [](RenderQueue& q, Resource* m, const void*, MeshResource&, const auto&) {
+      {"sprite transformed", false,
+       [](RenderQueue& q, Resource* m, const void*, MeshResource&, const auto&) {
          q.QueueSpriteTransformed(m, Matrix4{}, 8, 8, {1, 1, 1, 1}, 0);
        }},
-      {"screen quad", false, [](RenderQueue& q, Resource* m, const void*, MeshResource&, const auto& corners) {
+      {"screen quad", false,
+       [](RenderQueue& q, Resource* m, const void*, MeshResource&, const auto& corners) {
          q.QueueScreenQuad(m, corners, 0);
        }},
-      {"primitives", false, [](RenderQueue& q, Resource* m, const void* vertices, MeshResource&, const auto&) {
-         q.QueuePrimitives(vertices, 0x12, 4, 1, Matrix4{}, m, 0, nullptr, nullptr, nullptr);
+      {"primitives", false,
+       [](RenderQueue& q, Resource* m, const void* vertices, MeshResource&, const auto&) {
+         q.QueuePrimitives(vertices, {.format = 0x12, .type = 4, .count = 1, .material = m, .drawValue = 0});
        }},
-      {"mesh's material override", false, [](RenderQueue& q, Resource* m, const void*, MeshResource& mesh, const auto&) {
+      {"mesh's material override", false,
+       [](RenderQueue& q, Resource* m, const void*, MeshResource& mesh, const auto&) {
          q.QueueMesh(&mesh, Matrix4{}, m, nullptr, 1, nullptr);
        }},
-      {"text", true, [](RenderQueue& q, Resource* f, const void*, MeshResource&, const auto&) {
+      {"text", true,
+       [](RenderQueue& q, Resource* f, const void*, MeshResource&, const auto&) {
          q.QueueText(f, "A", {}, 1, 1, {1, 1, 1, 1}, 0, 0, 0);
        }},
-      {"text transformed", true, [](RenderQueue& q, Resource* f, const void*, MeshResource&, const auto&) {
+      {"text transformed", true,
+       [](RenderQueue& q, Resource* f, const void*, MeshResource&, const auto&) {
          q.QueueTextTransformed(f, "A", Matrix4{}, {1, 1, 1, 1}, 0, 0, 0);
        }},
   };
