@@ -94,7 +94,7 @@ void BM_RainAndGroundDetail(benchmark::State& state) {
   Send<std::int32_t>(collector, 7510, 1);
   Send(collector, Collector::kSetCollectorTriangleRadius, 24.0f);
   Send(collector, Collector::kSetCollectorHotRadius, 6.0f);
-  Send(collector, Collector::kSetUnnamed7516, 60000u);
+  Send(collector, Collector::kSetCollectorCapacity, 60000u);
   yard.Precalculate();
   auto& detail = static_cast<WeatherDetail&>(weather);
 

@@ -86,10 +86,10 @@ void AddWeatherObjects(Object& stage) {
             "this.SetCollectorTriangle(1); this.SetCollectorGlobalCollector(1); this.SetCollectorTriangleRadius(20); "
             "this.SetCollectorHotRadius(4);");
   std::uint32_t capacity = 2000;
-  collector.ExecuteCommand(Collector::kSetUnnamed7516, &capacity);
+  collector.ExecuteCommand(Collector::kSetCollectorCapacity, &capacity);
   Object& weather = AddPlaced(stage, kClassWeatherDetail, "Rain", "");
   std::int32_t on = 1;
-  weather.ExecuteCommand(WeatherDetail::kSetUnnamed7752, &on);
+  weather.ExecuteCommand(WeatherDetail::kSetWeatherRain, &on);
   // Upright from the floor: the effect's Z axis is the surface normal.
   Object& impact = AddPlaced(stage, kClassHitEffect, "Impact",
       "this.SetPosition(2.4, 0.02, -1.2); this.SetRotationX(-1.5708); this.SetHitEffectDecalMaterial(ScorchMat); "

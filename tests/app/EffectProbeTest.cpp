@@ -105,7 +105,7 @@ TEST_F(EffectProbeTest, ProjectorPutsTheTextureCentreOnItsAxisAndLeavesTheRestOf
               "this.SetCollectorTriangleRadius(20);");
     Object* collector = room.FindChildByName("Collector");
     std::uint32_t capacity = 100;
-    collector->ExecuteCommand(Collector::kSetUnnamed7516, &capacity);
+    collector->ExecuteCommand(Collector::kSetCollectorCapacity, &capacity);
     AddPlaced(room, kClassProjectTexture, "Projector",
               "this.SetPosition(0, 4, 0); this.SetRotationX(1.5707964); this.SetProjectTextureAspect(1); "
               "this.SetProjectTextureMaterial(SlideMat);");

@@ -59,7 +59,7 @@ void BuildParticleProbe(Object& root) {
                             "this.SetTrailStartColor(0, 1, 0.5, 1); this.SetTrailEndColor(0, 1, 0.5, 0);");
   // The samples hardly age while the probe runs.
   float lifetime = 1000;
-  trail.ExecuteCommand(Trail::kSetUnnamed18756, &lifetime);
+  trail.ExecuteCommand(Trail::kSetTrailLifetime, &lifetime);
   AddScript(trail, "OnEngineStarted", "this.Start();");
 }
 

@@ -69,7 +69,7 @@ constexpr CommandEntry<Animation> Animation::kCommands[] = {
 std::span<const CommandEntry<Animation>> Animation::Commands() { return kCommands; }
 
 constexpr CommandEntry<Animation> Animation::kHidden[] = {
-    {kSetUnnamed5504, "", P, 0, {kValueBool}, FlagSetter<&Animation::animationFlags_, kAnimationHasNamePrefix>, FlagGetter<&Animation::animationFlags_, kAnimationHasNamePrefix>},
+    {kSetAnimationHasNamePrefix, "", P, 0, {kValueBool}, FlagSetter<&Animation::animationFlags_, kAnimationHasNamePrefix>, FlagGetter<&Animation::animationFlags_, kAnimationHasNamePrefix>},
 };
 
 std::span<const CommandEntry<Animation>> Animation::Hidden() { return kHidden; }

@@ -6,6 +6,7 @@
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/math/Random.h"
+#include "objects/scene/Camera.h"
 #include "objects/scene/Mesh.h"
 #include "objects/scene/animation/Animation.h"
 #include "services/EngineServices.h"
@@ -15,7 +16,6 @@
 namespace tge {
 namespace {
 
-constexpr std::uint32_t kCameraTypeCommand = 1250;
 // A mesh made for a track may be named after it without its last three
 // characters (a numbered copy of one mesh).
 constexpr std::size_t kMeshSuffixLength = 3;
@@ -218,7 +218,7 @@ void Animation::CreateTargets() {
       if (target == nullptr) continue;
       if (camera) {
         std::uint32_t fixed = 0;
-        target->ExecuteCommand(kCameraTypeCommand, &fixed);
+        target->ExecuteCommand(Camera::kSetCameraType, &fixed);
       } else {
         static_cast<Mesh*>(target)->AddMesh(MeshNameFor(name));
       }

@@ -12,9 +12,6 @@
 namespace tge {
 namespace {
 
-// Internal: the skeleton bone id, set and read by the skin mesh.
-constexpr std::uint32_t kCommandSetBoneIndex = 1796;
-constexpr std::uint32_t kCommandGetBoneIndex = 1797;
 constexpr int kFirstVersionWithJointVectors = 18;
 constexpr int kFirstVersionWithDamageMul = 22;
 constexpr std::uint32_t kAxisChoices = 6;
@@ -67,9 +64,9 @@ void Bone::CopyFrom(const Object& source) {
 int Bone::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Bone> handlers(kClassBone, {kCommands});
   handlers.Run(*this, id, args);
-  if (id == kCommandSetBoneIndex && args != nullptr) {
+  if (id == kSetBoneIndex && args != nullptr) {
     boneIndex_ = CommandArgs(args).Get<std::int32_t>();
-  } else if (id == kCommandGetBoneIndex && args != nullptr) {
+  } else if (id == kGetBoneIndex && args != nullptr) {
     CommandArgs(args).Set(boneIndex_);
   } else if (id == kCommandStartPhysics && GetActive() && (boneWord_ & kBoneEnableJoint) && GetBody()) {
     CreateJoint();

@@ -80,6 +80,9 @@ class Bone : public Object {
     kGetBoneDamageMul = 1793,
     kSetBoneEnableDamage = 1794,
     kGetBoneEnableDamage = 1795,
+    // Not registered: the skeleton bone id, set and read by the skin mesh.
+    kSetBoneIndex = 1796,
+    kGetBoneIndex = 1797,
   };
 
   static std::span<const CommandEntry<Bone>> Commands();

@@ -21,9 +21,6 @@
 namespace tge {
 namespace {
 
-// Internal: skin flag 8 (pose the parent), set and read; never registered.
-constexpr std::uint32_t kCommandSetPoseParent = 2541;
-constexpr std::uint32_t kCommandGetPoseParent = 2542;
 constexpr int kFirstVersionWithFadeOut = 29;
 constexpr int kLastVersionWithoutAlternativeFlag = 40;
 // A stored entry at least: its name's length word and four words.
@@ -141,9 +138,9 @@ int SkinMesh::ExecuteCommand(std::uint32_t id, void* args) {
     CollectResources(args);
   } else if (id == kCommandInitializeNewObject) {
     SetInheritOrientation(false);
-  } else if (id == kCommandSetPoseParent && args != nullptr) {
+  } else if (id == kSetSkinMeshPoseParent && args != nullptr) {
     SetSkinFlag(kSkinMeshPoseParent, CommandArgs(args).Get<std::int32_t>() != 0);
-  } else if (id == kCommandGetPoseParent && args != nullptr) {
+  } else if (id == kGetSkinMeshPoseParent && args != nullptr) {
     CommandArgs(args).Set<std::int32_t>((skinFlags_ & kSkinMeshPoseParent) != 0 ? 1 : 0);
   }
   return Object::ExecuteCommand(id, args);

@@ -135,6 +135,9 @@ class SkinMesh : public Object {
     kGetHasNamePrefix = 2538,
     kSetSkinMeshShowKeyPosition = 2539,
     kGetSkinMeshShowKeyPosition = 2540,
+    // Not registered: skin flag 8, posing the parent.
+    kSetSkinMeshPoseParent = 2541,
+    kGetSkinMeshPoseParent = 2542,
     kSetSkinMeshAnimation = 2543,
     kSetSkinMeshNextAnimation = 2544,
     kSetSkinMeshAnimate = 2545,

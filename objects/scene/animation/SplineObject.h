@@ -26,19 +26,26 @@ class SplineObject : public Object {
   enum CommandId {
     kSetSplineObjectPosition = 22000,
     kGetSplineObjectPosition = 22001,
+    // Not registered: only code sends these.
+    kSetPercentage = 22002,
+    kGetPercentage = 22003,
+    kSetSpareValue = 22004,
+    kGetSpareValue = 22005,
+    kSetSpeed = 22006,
+    kGetSpeed = 22007,
+    kSetSpareFloat = 22008,
+    kGetSpareFloat = 22009,
+    kSetOrient = 22010,
+    kGetOrient = 22011,
+    kSetCameraFade = 22012,
+    kGetCameraFade = 22013,
+    kSetFadeStart = 22014,
+    kGetFadeStart = 22015,
+    kSetFadeEnd = 22016,
+    kGetFadeEnd = 22017,
   };
 
   static constexpr int kEventSplineEnd = 22019;
-  // Setters that are not registered: only code sends them (each getter is
-  // at the id + 1).
-  static constexpr std::uint32_t kSetPercentage = 22002;
-  static constexpr std::uint32_t kSetSpareValue = 22004;
-  static constexpr std::uint32_t kSetSpeed = 22006;
-  static constexpr std::uint32_t kSetSpareFloat = 22008;
-  static constexpr std::uint32_t kSetOrient = 22010;
-  static constexpr std::uint32_t kSetCameraFade = 22012;
-  static constexpr std::uint32_t kSetFadeStart = 22014;
-  static constexpr std::uint32_t kSetFadeEnd = 22016;
 
   // The registered commands; Hidden() holds the ids only code sends.
   static std::span<const CommandEntry<SplineObject>> Commands();

@@ -62,7 +62,7 @@ std::span<const CommandEntry<Collector>> Collector::Commands() { return kCommand
 
 // The capacity: answered but never registered.
 constexpr CommandEntry<Collector> Collector::kHiddenCommands[] = {
-    {kSetUnnamed7516, "", P, 0, {kValueDword}, Member<&Collector::SetCapacityCommand>, FieldGetter<&Collector::capacity_>},
+    {kSetCollectorCapacity, "", P, 0, {kValueDword}, Member<&Collector::SetCapacityCommand>, FieldGetter<&Collector::capacity_>},
 };
 
 std::span<const CommandEntry<Collector>> Collector::HiddenCommands() { return kHiddenCommands; }

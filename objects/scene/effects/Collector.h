@@ -66,8 +66,8 @@ class Collector : public Object {
     kGetCollectorTriangleRadius = 7513,
     kSetCollectorTriangleCategoryBits = 7514,
     kGetCollectorTriangleCategoryBits = 7515,
-    kSetUnnamed7516 = 7516,
-    kGetUnnamed7516 = 7517,
+    kSetCollectorCapacity = 7516,
+    kGetCollectorCapacity = 7517,
   };
 
   // Larger capacities are refused: a file's count sizes the arrays.

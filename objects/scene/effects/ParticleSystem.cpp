@@ -32,8 +32,9 @@ constexpr int kTableReservedWords = 17;
 
 }  // namespace
 
-// Plain "Set" and "Get" commands (flags 0), not properties: id 3260 and 3261
-// both carry "GetEmitOnActionStart", so a script call by that name sets it.
+// Plain "Set" and "Get" commands (flags 0), not properties: EmitOnActionStart's
+// setter and getter both carry "GetEmitOnActionStart", so a script call by
+// that name sets it.
 // clang-format off
 constexpr CommandEntry<ParticleSystem> ParticleSystem::kCommands[] = {
     {kSetPreset, "SetPreset", C, 0, {kValueDword}, Member<&PS::NothingCommand>},
@@ -181,13 +182,13 @@ std::span<const CommandEntry<ParticleSystem>> ParticleSystem::CurveCommands() { 
 
 // Answered but never registered: reachable by number only.
 constexpr CommandEntry<ParticleSystem> ParticleSystem::kHiddenCommands[] = {
-    {kUnnamed3379, "", C, 0, {kValueBool}, FlagGetter<&PS::particleFlags_, kParticleAnimatedTexture>},
-    {kUnnamed3381, "", C, 0, {kValueBool}, FlagGetter<&PS::particleFlags_, kParticleNodeAnimated>},
-    {kSetUnnamed3382, "", P, 0, {kValueBool}, LowBitFlagSetter<&PS::particleFlags_, kParticleLocalSpace>, FlagGetter<&PS::particleFlags_, kParticleLocalSpace>},
-    {kSetUnnamed3384, "", P, 0, {kValueBool}, LowBitFlagSetter<&PS::particleFlags_, kParticleDistanceFade>, FlagGetter<&PS::particleFlags_, kParticleDistanceFade>},
-    {kSetUnnamed3386, "", P, 0, {kValueBool}, LowBitFlagSetter<&PS::particleFlags_, kParticleSphereCull>, FlagGetter<&PS::particleFlags_, kParticleSphereCull>},
-    {kSetUnnamed3388, "", P, 0, {kValueBool}, LowBitFlagSetter<&PS::particleFlags_, kParticleBoxEmission>, FlagGetter<&PS::particleFlags_, kParticleBoxEmission>},
-    {kSetUnnamed3390, "", P, 0, {kValueVector3}, FieldSetter<&PS::boxSize_>, FieldGetter<&PS::boxSize_>},
+    {kGetAnimatedTexture, "", C, 0, {kValueBool}, FlagGetter<&PS::particleFlags_, kParticleAnimatedTexture>},
+    {kGetNodeAnimated, "", C, 0, {kValueBool}, FlagGetter<&PS::particleFlags_, kParticleNodeAnimated>},
+    {kSetLocalSpace, "", P, 0, {kValueBool}, LowBitFlagSetter<&PS::particleFlags_, kParticleLocalSpace>, FlagGetter<&PS::particleFlags_, kParticleLocalSpace>},
+    {kSetDistanceFade, "", P, 0, {kValueBool}, LowBitFlagSetter<&PS::particleFlags_, kParticleDistanceFade>, FlagGetter<&PS::particleFlags_, kParticleDistanceFade>},
+    {kSetSphereCull, "", P, 0, {kValueBool}, LowBitFlagSetter<&PS::particleFlags_, kParticleSphereCull>, FlagGetter<&PS::particleFlags_, kParticleSphereCull>},
+    {kSetBoxEmission, "", P, 0, {kValueBool}, LowBitFlagSetter<&PS::particleFlags_, kParticleBoxEmission>, FlagGetter<&PS::particleFlags_, kParticleBoxEmission>},
+    {kSetBoxSize, "", P, 0, {kValueVector3}, FieldSetter<&PS::boxSize_>, FieldGetter<&PS::boxSize_>},
 };
 
 std::span<const CommandEntry<ParticleSystem>> ParticleSystem::HiddenCommands() { return kHiddenCommands; }

@@ -45,7 +45,7 @@ std::span<const CommandEntry<Trail>> Trail::Commands() { return kCommands; }
 
 // The lifetime: answered but never registered.
 constexpr CommandEntry<Trail> Trail::kHiddenCommands[] = {
-    {kSetUnnamed18756, "", P, 0, {kValueFloat}, FieldSetter<&Trail::lifetime_>, FieldGetter<&Trail::lifetime_>},
+    {kSetTrailLifetime, "", P, 0, {kValueFloat}, FieldSetter<&Trail::lifetime_>, FieldGetter<&Trail::lifetime_>},
 };
 
 std::span<const CommandEntry<Trail>> Trail::HiddenCommands() { return kHiddenCommands; }

@@ -98,17 +98,17 @@ std::span<const CommandEntry<WeatherDetail>> WeatherDetail::Commands() { return 
 // The other switches and the layer settings: answered, never registered.
 using W = WeatherDetail;
 constexpr CommandEntry<WeatherDetail> WeatherDetail::kHiddenCommands[] = {
-    {kSetUnnamed7752, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherRain>, FlagGetter<&W::flags_, kWeatherRain>},
-    {kSetUnnamed7754, "", P, 0, {kValueString}, Member<&W::SetTextCommand<&W::nameB_>>, Member<&W::GetTextCommand<&W::nameB_>>},
-    {kSetUnnamed7756, "", P, 0, {kValueString}, Member<&W::SetTextCommand<&W::nameC_>>, Member<&W::GetTextCommand<&W::nameC_>>},
-    {kSetUnnamed7758, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherGroundDetail>, FlagGetter<&W::flags_, kWeatherGroundDetail>},
-    {kSetUnnamed7760, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherDecals>, FlagGetter<&W::flags_, kWeatherDecals>},
-    {kSetUnnamed7762, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherLayers>, FlagGetter<&W::flags_, kWeatherLayers>},
-    {kSetUnnamed7764, "", P, 0, {kValueDword}, Member<&W::SetLayerIndexCommand>, Member<&W::GetLayerIndexCommand>},
-    {kSetUnnamed7766, "", P, 0, {kValueString}, Member<&W::SetLayerNameCommand>, Member<&W::GetLayerNameCommand>},
-    {kSetUnnamed7768, "", P, 0, {kValueColor}, Member<&W::SetLayerValueCommand>, Member<&W::GetLayerValueCommand>},
-    {kSetUnnamed7770, "", P, 0, {kValueDword}, Member<&W::SetLayerWordCommand<0>>, Member<&W::GetLayerWordCommand<0>>},
-    {kSetUnnamed7772, "", P, 0, {kValueDword}, Member<&W::SetLayerWordCommand<1>>, Member<&W::GetLayerWordCommand<1>>},
+    {kSetWeatherRain, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherRain>, FlagGetter<&W::flags_, kWeatherRain>},
+    {kSetWeatherNameB, "", P, 0, {kValueString}, Member<&W::SetTextCommand<&W::nameB_>>, Member<&W::GetTextCommand<&W::nameB_>>},
+    {kSetWeatherNameC, "", P, 0, {kValueString}, Member<&W::SetTextCommand<&W::nameC_>>, Member<&W::GetTextCommand<&W::nameC_>>},
+    {kSetWeatherGroundDetail, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherGroundDetail>, FlagGetter<&W::flags_, kWeatherGroundDetail>},
+    {kSetWeatherDecals, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherDecals>, FlagGetter<&W::flags_, kWeatherDecals>},
+    {kSetWeatherLayers, "", P, 0, {kValueBool}, LowBitFlagSetter<&W::flags_, kWeatherLayers>, FlagGetter<&W::flags_, kWeatherLayers>},
+    {kSetWeatherLayerIndex, "", P, 0, {kValueDword}, Member<&W::SetLayerIndexCommand>, Member<&W::GetLayerIndexCommand>},
+    {kSetWeatherLayerName, "", P, 0, {kValueString}, Member<&W::SetLayerNameCommand>, Member<&W::GetLayerNameCommand>},
+    {kSetWeatherLayerValue, "", P, 0, {kValueColor}, Member<&W::SetLayerValueCommand>, Member<&W::GetLayerValueCommand>},
+    {kSetWeatherLayerFirstWord, "", P, 0, {kValueDword}, Member<&W::SetLayerWordCommand<0>>, Member<&W::GetLayerWordCommand<0>>},
+    {kSetWeatherLayerSecondWord, "", P, 0, {kValueDword}, Member<&W::SetLayerWordCommand<1>>, Member<&W::GetLayerWordCommand<1>>},
 };
 
 std::span<const CommandEntry<WeatherDetail>> WeatherDetail::HiddenCommands() { return kHiddenCommands; }

@@ -12,14 +12,11 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kCameraType = 1250, kCameraViewport = 1252, kCameraFov = 1254, kSetCameraActive = 1262,
-                        kPositionSmooth = 1269, kCameraTarget = 1275;
-
 class CameraTest : public SceneFixture {
  protected:
   Camera& NewCamera(Object& parent, std::uint32_t type, const Vector3& at) {
     Camera& camera = Add<Camera>(parent, kClassCamera, "Camera");
-    Send(camera, kCameraType, type);
+    Send(camera, Camera::kSetCameraType, type);
     camera.SetPosition(at, false);
     return camera;
   }
@@ -32,7 +29,7 @@ TEST_F(CameraTest, FirstUpdateTakesAnEmptySlotAndActivationMovesIt) {
   second.Update();
   EXPECT_TRUE(first.IsActive());
   EXPECT_FALSE(second.IsActive());
-  second.ExecuteCommand(kSetCameraActive, nullptr);
+  second.ExecuteCommand(Camera::kSetCameraActive, nullptr);
   EXPECT_TRUE(second.IsActive());
   EXPECT_FALSE(first.IsActive());
   DestroyObjectTree(engine->DetachChild(second));
@@ -41,7 +38,7 @@ TEST_F(CameraTest, FirstUpdateTakesAnEmptySlotAndActivationMovesIt) {
 
 TEST_F(CameraTest, ViewportsAboveTheTableTakeTheLastSlot) {
   Camera& camera = NewCamera(*engine, kCameraFixed, {});
-  Send(camera, kCameraViewport, std::uint32_t{7});
+  Send(camera, Camera::kSetCameraViewport, std::uint32_t{7});
   EXPECT_EQ(camera.GetViewport(), 3u);
   camera.Activate();
   EXPECT_EQ(GetActiveCameraTable().Get(3), &camera);
@@ -57,11 +54,11 @@ TEST_F(CameraTest, ViewportsAboveTheTableTakeTheLastSlot) {
 TEST_F(CameraTest, ProjectionReachesTheViewOnlyFromTheActiveCamera) {
   Camera& camera = NewCamera(*engine, kCameraFixed, {});
   const float before = View().GetFieldOfView();
-  Send(camera, kCameraFov, 0.5f);
+  Send(camera, Camera::kSetCameraFov, 0.5f);
   EXPECT_FLOAT_EQ(View().GetFieldOfView(), before);
   camera.Activate();
   EXPECT_FLOAT_EQ(View().GetFieldOfView(), 0.5f);
-  Send(camera, kCameraFov, 0.7f);
+  Send(camera, Camera::kSetCameraFov, 0.7f);
   EXPECT_FLOAT_EQ(View().GetFieldOfView(), 0.7f);
   EXPECT_FLOAT_EQ(View().GetFarDistance(), 200.0f);
 }
@@ -85,7 +82,7 @@ TEST_F(CameraTest, EachTypeSetsItsView) {
     Camera& camera = NewCamera(pivot, c.type, {});
     camera.SetWSOrientation(true);
     camera.SetPosition(c.eye, false);
-    Send(camera, kCameraFov, 0.25f + static_cast<float>(c.type) / 10);
+    Send(camera, Camera::kSetCameraFov, 0.25f + static_cast<float>(c.type) / 10);
     camera.ApplyView();
     EXPECT_FLOAT_EQ(View().GetCameraPosition().x, c.eye.x) << c.type;
     EXPECT_FLOAT_EQ(View().GetCameraPosition().z, c.eye.z) << c.type;
@@ -102,21 +99,21 @@ TEST_F(CameraTest, TargetPathResolvesFromTheCameraAndStaysAsText) {
   Object& hero = Add<Object>(kClassObject, "Hero");
   Camera& camera = NewCamera(*engine, kCameraLookAt, {});
   std::string path = "/Hero";
-  camera.ExecuteCommand(kCameraTarget, &path);
+  camera.ExecuteCommand(Camera::kSetCameraTarget, &path);
   EXPECT_EQ(camera.GetTargetObject(), &hero);
   std::string read;
-  camera.ExecuteCommand(kCameraTarget + 1, &read);
+  camera.ExecuteCommand(Camera::kGetCameraTarget, &read);
   EXPECT_EQ(read, "/Hero");
   path = "/Nobody";
-  camera.ExecuteCommand(kCameraTarget, &path);
+  camera.ExecuteCommand(Camera::kSetCameraTarget, &path);
   EXPECT_EQ(camera.GetTargetObject(), nullptr);
 }
 
 TEST_F(CameraTest, OlderFilesDropTheFieldsTheirVersionLacked) {
   Camera& camera = NewCamera(*engine, kCameraFreeFly, {});
   std::string path = "/Hero";
-  camera.ExecuteCommand(kCameraTarget, &path);
-  Send(camera, kCameraViewport, std::uint32_t{2});
+  camera.ExecuteCommand(Camera::kSetCameraTarget, &path);
+  Send(camera, Camera::kSetCameraViewport, std::uint32_t{2});
   struct Case {
     int version;
     std::uint32_t type;
@@ -129,7 +126,7 @@ TEST_F(CameraTest, OlderFilesDropTheFieldsTheirVersionLacked) {
     ASSERT_NE(loaded, nullptr) << c.version;
     EXPECT_EQ(loaded->GetType(), c.type) << c.version;
     std::string target;
-    loaded->ExecuteCommand(kCameraTarget + 1, &target);
+    loaded->ExecuteCommand(Camera::kGetCameraTarget, &target);
     EXPECT_EQ(target, c.target) << c.version;
     EXPECT_EQ(loaded->GetViewport(), c.viewport) << c.version;
   }
@@ -167,7 +164,7 @@ TEST_F(FollowCameraTest, StartsBehindItsTargetAndStopsInFrontOfTheWall) {
 }
 
 TEST_F(FollowCameraTest, SmoothingMovesAShareOfTheWayEachFrame) {
-  Send(*camera, kPositionSmooth, 0.9f);
+  Send(*camera, Camera::kSetCameraPositionSmooth, 0.9f);
   camera->Update();
   // 1 - 0.9 + 0.2 of the way from -4 to -1.25: the wall's pull adds 0.2.
   EXPECT_NEAR(camera->GetPositionWS().z, -4.0f + 0.3f * 2.75f, 1e-4f);
@@ -202,7 +199,7 @@ TEST_F(CameraTest, DrawnCellCountIsFrameWide) {
   other.SetActive(true);
   Space& far = AddSpace(other, "Far", {}, 20);
   Camera& second = NewCamera(far, kCameraFixed, {});
-  Send(second, kCameraViewport, std::uint32_t{1});
+  Send(second, Camera::kSetCameraViewport, std::uint32_t{1});
   near.Precalculate();
   other.Precalculate();
   first.Activate();

@@ -12,9 +12,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kMaterial = 2750, kAddLine = 2752, kSetLine = 2753, kGetLines = 2754, kDeleteLine = 2755,
-                        kAddDetail = 2756, kSetDetail = 2757, kDetailWidth = 2760;
-
 class FilmGrainTest : public MotionFixture {
  protected:
   // A screen wider than it is tall, so specks placed by the width would
@@ -28,8 +25,9 @@ class FilmGrainTest : public MotionFixture {
 
   FilmGrain& AddGrain() {
     FilmGrain& grain = Add<FilmGrain>(kClassFilmGrain, "Grain");
-    Send(grain, kMaterial, std::string("Grain"));
-    for (const char* name : {"Speck", "Dust", "Hair"}) Send(grain, kAddDetail, std::string(name));
+    Send(grain, FilmGrain::kSetFilmGrainMaterial, std::string("Grain"));
+    for (const char* name : {"Speck", "Dust", "Hair"})
+      Send(grain, FilmGrain::kAddFilmGrainDetailMaterial, std::string(name));
     grain.Precalculate();
     return grain;
   }
@@ -93,7 +91,7 @@ TEST_F(FilmGrainTest, WithoutActionTheGrainIsNotQueuedButTheSpecksStay) {
 
 TEST_F(FilmGrainTest, AOneEntryLineListScratchesWithThatEntryUntilItIsDeleted) {
   FilmGrain& grain = AddGrain();
-  Send(grain, kAddLine, std::string("Scratch"));
+  Send(grain, FilmGrain::kAddFilmGrainLineMaterial, std::string("Scratch"));
   Collect(grain);
   Resource* scratch = Resources().LookupResource("Scratch", kMaterialResource);
   const auto queued = DrawFrame(grain);
@@ -105,8 +103,8 @@ TEST_F(FilmGrainTest, AOneEntryLineListScratchesWithThatEntryUntilItIsDeleted) {
     EXPECT_EQ(quad->vertices[2].y - quad->vertices[0].y, 200.0f);
   }
   EXPECT_EQ(scratches, 1u);
-  Send(grain, kSetLine, std::int32_t{0});
-  grain.ExecuteCommand(kDeleteLine, nullptr);
+  Send(grain, FilmGrain::kSetFilmGrainLineMaterialList, std::int32_t{0});
+  grain.ExecuteCommand(FilmGrain::kDeleteFilmGrainLineMaterial, nullptr);
   for (const ScreenQuadCommand* quad : DrawFrame(grain)) EXPECT_NE(quad->material, scratch);
 }
 
@@ -114,7 +112,7 @@ TEST_F(FilmGrainTest, AScreenWithoutSizeShowsNothing) {
   for (const auto& [width, height] : {std::pair{0, 200}, {800, 0}}) {
     GetEngineServices()->SetScreenSize(width, height);
     FilmGrain& grain = AddGrain();
-    Send(grain, kAddLine, std::string("Scratch"));
+    Send(grain, FilmGrain::kAddFilmGrainLineMaterial, std::string("Scratch"));
     Collect(grain);
     EXPECT_TRUE(DrawFrame(grain).empty());
     DestroyObjectTree(engine->DetachChild(grain));
@@ -123,9 +121,9 @@ TEST_F(FilmGrainTest, AScreenWithoutSizeShowsNothing) {
 
 TEST_F(FilmGrainTest, FilesBeforeVersion30KeepNoEntrySizesAndCountsBeyondTheFileAreRefused) {
   FilmGrain& grain = AddGrain();
-  Send(grain, kAddLine, std::string("Scratch"));
-  Send(grain, kSetDetail, std::int32_t{1});
-  Send(grain, kDetailWidth, 5.0f);
+  Send(grain, FilmGrain::kAddFilmGrainLineMaterial, std::string("Scratch"));
+  Send(grain, FilmGrain::kSetFilmGrainDetailMaterialList, std::int32_t{1});
+  Send(grain, FilmGrain::kSetFilmGrainDetailWidth, 5.0f);
   for (const int version : {0, 29, 30, SerializeStream::kLatestVersion}) {
     SCOPED_TRACE(version);
     std::unique_ptr<FilmGrain> loaded = RoundTrip(grain, version);
@@ -138,7 +136,7 @@ TEST_F(FilmGrainTest, FilesBeforeVersion30KeepNoEntrySizesAndCountsBeyondTheFile
     }
   }
   std::vector<std::string> names;
-  grain.ExecuteCommand(kGetLines, &names);
+  grain.ExecuteCommand(FilmGrain::kGetFilmGrainLineMaterialList, &names);
   EXPECT_EQ(names, std::vector<std::string>{"Scratch"});
 
   // The detail count is the record's last list: raise it past the bytes.

@@ -13,10 +13,6 @@
 
 namespace tge::test {
 
-inline constexpr std::uint32_t kSetSpaceExterior = 2028;
-inline constexpr std::uint32_t kSetCollectorTriangle = 7510, kSetCollectorRadius = 7512, kSetCollectorHot = 7500;
-inline constexpr std::uint32_t kSetCollectorCapacity = 7516, kSetCollectorGlobal = 7502;
-
 class GroundFixture : public SceneFixture {
  protected:
   MeshResource& AddTileMesh(const std::string& name, float size) {
@@ -35,7 +31,7 @@ class GroundFixture : public SceneFixture {
   Space& AddGround(int tiles, float size, float half, bool exterior) {
     AddTileMesh("Tile", size);
     Space& space = AddSpace(*engine, "Yard", {}, half);
-    Send<std::int32_t>(space, kSetSpaceExterior, exterior ? 1 : 0);
+    Send<std::int32_t>(space, Space::kSetSpaceExterior, exterior ? 1 : 0);
     for (int i = 0; i < tiles; ++i) {
       for (int j = 0; j < tiles; ++j) {
         Mesh& tile = Add<Mesh>(space, kClassMesh, "Tile");
@@ -43,7 +39,7 @@ class GroundFixture : public SceneFixture {
                           (static_cast<float>(j) - (tiles - 1) * 0.5f) * size},
                          false);
         tile.AddMesh("Tile");
-        Send<std::int32_t>(tile, 504, 1);
+        Send<std::int32_t>(tile, Mesh::kSetMeshCollectable, 1);
       }
     }
     return space;
@@ -52,10 +48,10 @@ class GroundFixture : public SceneFixture {
   Collector& AddCollector(Object& parent, float radius, float hot, std::uint32_t capacity) {
     Collector& collector = Add<Collector>(parent, kClassCollector, "Collector");
     collector.ExecuteCommand(kCommandInitializeNewObject, nullptr);
-    Send<std::int32_t>(collector, kSetCollectorTriangle, 1);
-    Send(collector, kSetCollectorRadius, radius);
-    Send(collector, kSetCollectorHot, hot);
-    Send(collector, kSetCollectorCapacity, capacity);
+    Send<std::int32_t>(collector, Collector::kSetCollectorTriangle, 1);
+    Send(collector, Collector::kSetCollectorTriangleRadius, radius);
+    Send(collector, Collector::kSetCollectorHotRadius, hot);
+    Send(collector, Collector::kSetCollectorCapacity, capacity);
     return collector;
   }
 
@@ -63,7 +59,7 @@ class GroundFixture : public SceneFixture {
   // viewport 0.
   void AddGlobalCollector(Space& yard) {
     Collector& made = AddCollector(*engine, 12.0f, 1.0f, 4000);
-    Send<std::int32_t>(made, kSetCollectorGlobal, 1);
+    Send<std::int32_t>(made, Collector::kSetCollectorGlobalCollector, 1);
     std::unique_ptr<Collector> global = RoundTrip(made);
     DestroyObjectTree(engine->DetachChild(made));
     ASSERT_EQ(Collector::GetGlobal(), global.get());

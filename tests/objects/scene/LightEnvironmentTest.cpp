@@ -10,10 +10,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kLightType = 750, kLightColor = 752, kLightAmbient = 754, kLightRadius = 758,
-                        kLightSpotTheta = 762, kLightFalloff1 = 768, kLightColorMul = 756;
-constexpr std::uint32_t kFogEnable = 20002, kFogNear = 20006, kFogFar = 20008, kFogColor = 20010;
-
 using LightTest = SceneFixture;
 
 TEST_F(LightTest, AttenuationFollowsTheFalloffValuesAndTheRadius) {
@@ -29,20 +25,20 @@ TEST_F(LightTest, AttenuationFollowsTheFalloffValuesAndTheRadius) {
   };
   for (const Case& c : cases) {
     Light& light = Add<Light>(kClassLight);
-    Send(light, kLightType, c.type);
+    Send(light, Light::kSetLightType, c.type);
     light.Precalculate();
-    Send(light, kLightRadius, c.radius);
+    Send(light, Light::kSetLightRadius, c.radius);
     EXPECT_GE(light.GetRadius(), 0.0f);
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(light.GetAttenuation()[i], c.expected[i]) << c.type << " " << c.radius;
   }
   // A spot light keeps its attenuation through a radius change until a
   // falloff setter recomputes it.
   Light& spot = Add<Light>(kClassLight);
-  Send(spot, kLightType, std::uint32_t{kLightSpot});
+  Send(spot, Light::kSetLightType, std::uint32_t{kLightSpot});
   spot.Precalculate();
-  Send(spot, kLightRadius, 20.0f);
+  Send(spot, Light::kSetLightRadius, 20.0f);
   EXPECT_FLOAT_EQ(spot.GetAttenuation()[2], 0.03f);
-  Send(spot, kLightFalloff1, 3.0f);
+  Send(spot, Light::kSetLightFalloff1, 3.0f);
   EXPECT_FLOAT_EQ(spot.GetAttenuation()[2], 3.0f / 400);
 }
 
@@ -50,10 +46,10 @@ TEST_F(LightTest, DrawQueuesItsTypeScaledByTheActionValue) {
   for (std::uint32_t type : {0u, 1u, 2u, 7u}) {
     Light& light = Add<Light>(kClassLight);
     light.SetPosition({1, 2, 3}, false);
-    Send(light, kLightType, type);
-    Send(light, kLightColor, Color{1, 0.5f, 0.25f, 1});
-    Send(light, kLightAmbient, Color{0.2f, 0.2f, 0.2f, 1});
-    Send(light, kLightColorMul, 2.0f);
+    Send(light, Light::kSetLightType, type);
+    Send(light, Light::kSetLightColor, Color{1, 0.5f, 0.25f, 1});
+    Send(light, Light::kSetLightAmbient, Color{0.2f, 0.2f, 0.2f, 1});
+    Send(light, Light::kSetLightColorMul, 2.0f);
     light.SetUseAction(true);
     light.GetAction()->value = 0.5f;
     light.Precalculate();
@@ -82,9 +78,9 @@ TEST_F(LightTest, DrawQueuesItsTypeScaledByTheActionValue) {
 
 TEST_F(LightTest, OlderFilesLeaveTheLaterFieldsAtTheirDefaults) {
   Light& light = Add<Light>(kClassLight);
-  Send(light, kLightType, std::uint32_t{kLightSpot});
-  Send(light, kLightSpotTheta, 0.25f);
-  Send(light, kLightColorMul, 3.0f);
+  Send(light, Light::kSetLightType, std::uint32_t{kLightSpot});
+  Send(light, Light::kSetLightSpotTheta, 0.25f);
+  Send(light, Light::kSetLightColorMul, 3.0f);
   struct Case {
     int version;
     float theta, colourMul;
@@ -94,8 +90,8 @@ TEST_F(LightTest, OlderFilesLeaveTheLaterFieldsAtTheirDefaults) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetType(), kLightSpot);
     float theta = 0, colourMul = 0;
-    loaded->ExecuteCommand(kLightSpotTheta + 1, &theta);
-    loaded->ExecuteCommand(kLightColorMul + 1, &colourMul);
+    loaded->ExecuteCommand(Light::kGetLightSpotTheta, &theta);
+    loaded->ExecuteCommand(Light::kGetLightColorMul, &colourMul);
     EXPECT_FLOAT_EQ(theta, c.theta) << c.version;
     EXPECT_FLOAT_EQ(colourMul, c.colourMul) << c.version;
   }
@@ -105,10 +101,10 @@ class EnvironmentTest : public SceneFixture {
  protected:
   Environment& Fog(float nearDistance, float farDistance, const Color& colour) {
     Environment& environment = Add<Environment>(kClassEnvironment);
-    Send(environment, kFogColor, colour);
-    Send(environment, kFogNear, nearDistance);
-    Send(environment, kFogFar, farDistance);
-    Send(environment, kFogEnable, std::int32_t{1});
+    Send(environment, Environment::kSetEnvironmentFogColor, colour);
+    Send(environment, Environment::kSetEnvironmentFogNear, nearDistance);
+    Send(environment, Environment::kSetEnvironmentFogFar, farDistance);
+    Send(environment, Environment::kSetEnvironmentFogEnable, std::int32_t{1});
     return environment;
   }
 };
@@ -133,7 +129,7 @@ TEST_F(EnvironmentTest, StoppedDisabledOrDestroyedEnvironmentSwitchesTheFogOff) 
   environment.SetFlag(kFlagActionStarted, true);
   environment.Draw();
   EXPECT_TRUE(View().IsFogEnabled());
-  Send(environment, kFogEnable, std::int32_t{0});
+  Send(environment, Environment::kSetEnvironmentFogEnable, std::int32_t{0});
   EXPECT_FALSE(View().IsFogEnabled());
   environment.Draw();
   EXPECT_FALSE(View().IsFogEnabled());

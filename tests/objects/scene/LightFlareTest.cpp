@@ -15,8 +15,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kMaterial = 8252, kConeMaterial = 8254, kFadeStart = 8256, kFadeDistance = 8258,
-                        kHideTime = 8260, kSize = 8262, kDirection = 8264;
 // The flicker moves the strength by up to 0.03 (and a byte's rounding).
 constexpr float kFlicker = 0.031f;
 
@@ -33,10 +31,10 @@ class LightFlareTest : public MotionFixture {
   LightFlare& AddFlare(Object& parent, const Vector3& at, float hideTime = 0.5f) {
     LightFlare& flare = Add<LightFlare>(parent, kClassLightFlare, "Flare");
     flare.SetPosition(at, true);
-    Send(flare, kMaterial, std::string("Glare"));
-    Send(flare, kHideTime, hideTime);
-    Send(flare, kFadeStart, 50.0f);
-    Send(flare, kFadeDistance, 100.0f);
+    Send(flare, LightFlare::kSetLightFlareMaterial, std::string("Glare"));
+    Send(flare, LightFlare::kSetLightFlareHideFadeTime, hideTime);
+    Send(flare, LightFlare::kSetLightFlareFadeStartDistance, 50.0f);
+    Send(flare, LightFlare::kSetLightFlareFadeDistance, 100.0f);
     return flare;
   }
 
@@ -79,11 +77,11 @@ TEST_F(LightFlareTest, ANewFlareIsHiddenUntilItsFirstTestThenFadesInOverItsHideT
 
 TEST_F(LightFlareTest, StrengthFallsWithDistanceAndNothingIsDrawnFromTheFadeDistanceOn) {
   LightFlare& flare = AddFlare(*engine, {0, 0, 1.5f});
-  Send(flare, kFadeStart, 0.0f);
-  Send(flare, kFadeDistance, 3.0f);
+  Send(flare, LightFlare::kSetLightFlareFadeStartDistance, 0.0f);
+  Send(flare, LightFlare::kSetLightFlareFadeDistance, 3.0f);
   for (int frame = 0; frame < 8; ++frame) StrengthAfter(flare);
   EXPECT_NEAR(StrengthAfter(flare), 0.5f, 0.035f);
-  Send(flare, kFadeStart, 1.0f);  // a quarter of the way from 1 to 3
+  Send(flare, LightFlare::kSetLightFlareFadeStartDistance, 1.0f);  // a quarter of the way from 1 to 3
   EXPECT_NEAR(StrengthAfter(flare), 0.75f, 0.035f);
   flare.SetPosition({0, 0, 3}, true);
   EXPECT_TRUE(DrawFrame(flare).empty());
@@ -102,7 +100,7 @@ TEST_F(LightFlareTest, WithoutAHideTimeTheFlareShowsFullyAtItsFirstTest) {
 TEST_F(LightFlareTest, TheSpriteIsSizedByTheScreenScaleAndCentredOnTheProjectedPoint) {
   GetEngineServices()->SetScreenScale(2.0f, 0.5f);
   LightFlare& flare = AddFlare(*engine, {0, 0, 10}, 0);
-  Send(flare, kSize, 0.5f);
+  Send(flare, LightFlare::kSetLightFlareSize, 0.5f);
   Frames(flare, 2);
   const auto sprites = DrawFrame(flare);
   ASSERT_EQ(sprites.size(), 1u);
@@ -118,7 +116,7 @@ TEST_F(LightFlareTest, TheSpriteIsSizedByTheScreenScaleAndCentredOnTheProjectedP
 
 TEST_F(LightFlareTest, WithTheDirectionLimitOnlyTheFacingSideShows) {
   LightFlare& flare = AddFlare(*engine, {0, 0, 10}, 0);
-  Send(flare, kDirection, std::uint32_t{1});
+  Send(flare, LightFlare::kSetLightFlareEnableDirection, std::uint32_t{1});
   Quaternion turned;
   flare.SetRotation(QuaternionFromYawPitchRoll(turned, std::numbers::pi_v<float>, 0, 0), true);
   EXPECT_NEAR(StrengthAtNextTest(flare), 1.0f, kFlicker);  // its Z axis points back at the camera
@@ -176,9 +174,9 @@ TEST_F(LightFlareTest, TheFlaresOwnGeometryDoesNotHideIt) {
 
 TEST_F(LightFlareTest, FilesBeforeVersion10KeepNoMaterialsAndBefore63NoConeMaterial) {
   LightFlare& flare = AddFlare(*engine, {}, 1.5f);
-  Send(flare, kFadeDistance, 7.0f);
-  Send(flare, kConeMaterial, std::string("Cone"));
-  Send(flare, kDirection, std::uint32_t{1});
+  Send(flare, LightFlare::kSetLightFlareFadeDistance, 7.0f);
+  Send(flare, LightFlare::kSetLightFlareConeMaterial, std::string("Cone"));
+  Send(flare, LightFlare::kSetLightFlareEnableDirection, std::uint32_t{1});
   struct Case {
     int version;
     const char* material;
@@ -194,10 +192,10 @@ TEST_F(LightFlareTest, FilesBeforeVersion10KeepNoMaterialsAndBefore63NoConeMater
     EXPECT_EQ(loaded->GetMaterialName(), c.material);
     EXPECT_EQ(loaded->GetConeMaterialName(), c.cone);
     float fadeDistance = 0;
-    loaded->ExecuteCommand(kFadeDistance + 1, &fadeDistance);
+    loaded->ExecuteCommand(LightFlare::kGetLightFlareFadeDistance, &fadeDistance);
     EXPECT_EQ(fadeDistance, c.fadeDistance);
     std::int32_t direction = 0;
-    loaded->ExecuteCommand(kDirection + 1, &direction);
+    loaded->ExecuteCommand(LightFlare::kGetLightFlareEnableDirection, &direction);
     EXPECT_EQ(direction, c.version >= 1 ? 1 : 0);
   }
 }

@@ -8,9 +8,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kAddMesh = 500, kDeleteMesh = 501, kSetMeshList = 503, kSetMeshMaterial = 506,
-                        kSetAnimated = 508, kSetFrameDuration = 510;
-
 class MeshTest : public SceneFixture {
  protected:
   Mesh& NewMesh() {
@@ -34,19 +31,19 @@ TEST_F(MeshTest, EntriesAreUniqueByExactNameAndDeletingMovesTheSelectionToTheFir
   EXPECT_EQ(mesh.AddMesh("Rock"), 0);
   EXPECT_EQ(mesh.AddMesh("Rock"), -1);
   EXPECT_EQ(mesh.AddMesh("rock"), 1);
-  Send(mesh, kAddMesh, std::string("Tree"));
+  Send(mesh, Mesh::kAddMesh, std::string("Tree"));
   EXPECT_EQ(mesh.GetMeshCount(), 3);
 
-  Send(mesh, kSetMeshList, std::int32_t{1});
-  mesh.ExecuteCommand(kDeleteMesh, nullptr);
+  Send(mesh, Mesh::kSetMeshList, std::int32_t{1});
+  mesh.ExecuteCommand(Mesh::kDeleteMesh, nullptr);
   ASSERT_EQ(mesh.GetMeshCount(), 2);
   EXPECT_EQ(mesh.GetEntries()[1].name, "Tree");
   EXPECT_EQ(mesh.GetSelectedIndex(), 0);
   // A selection past the list removes nothing.
-  Send(mesh, kSetMeshList, std::int32_t{5});
-  mesh.ExecuteCommand(kDeleteMesh, nullptr);
+  Send(mesh, Mesh::kSetMeshList, std::int32_t{5});
+  mesh.ExecuteCommand(Mesh::kDeleteMesh, nullptr);
   EXPECT_EQ(mesh.GetMeshCount(), 2);
-  for (int i = 0; i < 3; ++i) mesh.ExecuteCommand(kDeleteMesh, nullptr);
+  for (int i = 0; i < 3; ++i) mesh.ExecuteCommand(Mesh::kDeleteMesh, nullptr);
   EXPECT_EQ(mesh.GetMeshCount(), 0);
   EXPECT_EQ(mesh.GetSelectedIndex(), -1);
 }
@@ -75,21 +72,21 @@ TEST_F(MeshTest, OverrideMaterialIsHeldFromItsSetterUntilReplacedOrDestroyed) {
   MaterialResource& stone = AddMaterial("Stone");
   MaterialResource& moss = AddMaterial("Moss");
   Mesh& mesh = NewMesh();
-  Send(mesh, kSetMeshMaterial, std::string("Stone"));
+  Send(mesh, Mesh::kSetMeshMaterial, std::string("Stone"));
   EXPECT_EQ(mesh.GetMaterial(), &stone);
   EXPECT_EQ(stone.GetReferenceCount(), 1);
   {
     std::unique_ptr<Object> copy = CreateObject(kClassMesh, &mesh, nullptr);
     EXPECT_EQ(stone.GetReferenceCount(), 2);
   }
-  Send(mesh, kSetMeshMaterial, std::string("Moss"));
+  Send(mesh, Mesh::kSetMeshMaterial, std::string("Moss"));
   EXPECT_EQ(stone.GetReferenceCount(), 0);
   EXPECT_EQ(moss.GetReferenceCount(), 1);
-  Send(mesh, kSetMeshMaterial, std::string("Nothing"));
+  Send(mesh, Mesh::kSetMeshMaterial, std::string("Nothing"));
   EXPECT_EQ(mesh.GetMaterial(), nullptr);
   EXPECT_EQ(moss.GetReferenceCount(), 0);
   std::string name;
-  mesh.ExecuteCommand(kSetMeshMaterial + 1, &name);
+  mesh.ExecuteCommand(Mesh::kGetMeshMaterial, &name);
   EXPECT_EQ(name, "Nothing");
 }
 
@@ -102,15 +99,15 @@ TEST_F(MeshTest, AnimatedMaterialLoadsNumberedFramesUpToTheFirstGap) {
   };
   for (const Case& c : {Case{"Fire00Mat", 4}, Case{"Smoke00Mat", 2}, Case{"Mat", 0}, Case{"", 0}}) {
     Mesh& mesh = NewMesh();
-    Send(mesh, kSetAnimated, std::int32_t{1});
-    Send(mesh, kSetMeshMaterial, std::string(c.material));
+    Send(mesh, Mesh::kSetMeshAnimatedMaterial, std::int32_t{1});
+    Send(mesh, Mesh::kSetMeshMaterial, std::string(c.material));
     EXPECT_EQ(mesh.GetMaterialFrameCount(), c.frames) << c.material;
   }
   // Turned off, the frames go; on again, they come back.
   Mesh& mesh = NewMesh();
-  Send(mesh, kSetMeshMaterial, std::string("Fire00Mat"));
+  Send(mesh, Mesh::kSetMeshMaterial, std::string("Fire00Mat"));
   EXPECT_EQ(mesh.GetMaterialFrameCount(), 0);
-  Send(mesh, kSetAnimated, std::int32_t{1});
+  Send(mesh, Mesh::kSetMeshAnimatedMaterial, std::int32_t{1});
   EXPECT_EQ(mesh.GetMaterialFrameCount(), 4);
 }
 
@@ -127,9 +124,9 @@ TEST_F(MeshTest, DrawStepsAtMostOneFrameAndNeverShowsTheLast) {
   };
   for (const Case& c : cases) {
     Mesh& mesh = NewMesh();
-    Send(mesh, kSetAnimated, std::int32_t{1});
-    Send(mesh, kSetMeshMaterial, std::string("Fire00Mat"));
-    Send(mesh, kSetFrameDuration, c.duration);
+    Send(mesh, Mesh::kSetMeshAnimatedMaterial, std::int32_t{1});
+    Send(mesh, Mesh::kSetMeshMaterial, std::string("Fire00Mat"));
+    Send(mesh, Mesh::kSetMeshAnimatedMaterialSpeed, c.duration);
     std::vector<std::uint32_t> shown;
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
       mesh.Draw();
@@ -145,14 +142,14 @@ TEST_F(MeshTest, ShorterFrameListRestartsTheCycleInsteadOfIndexingPastIt) {
   Mesh& mesh = NewMesh();
   mesh.AddMesh("Cube");
   AddCubeMesh("Cube");
-  Send(mesh, kSetAnimated, std::int32_t{1});
-  Send(mesh, kSetMeshMaterial, std::string("Fire00Mat"));
-  Send(mesh, kSetFrameDuration, 0.001f);
+  Send(mesh, Mesh::kSetMeshAnimatedMaterial, std::int32_t{1});
+  Send(mesh, Mesh::kSetMeshMaterial, std::string("Fire00Mat"));
+  Send(mesh, Mesh::kSetMeshAnimatedMaterialSpeed, 0.001f);
   mesh.Draw();
   mesh.Draw();
   ASSERT_EQ(mesh.GetFrameIndex(), 2u);
-  Send(mesh, kSetFrameDuration, 10.0f);
-  Send(mesh, kSetMeshMaterial, std::string("Ash00Mat"));
+  Send(mesh, Mesh::kSetMeshAnimatedMaterialSpeed, 10.0f);
+  Send(mesh, Mesh::kSetMeshMaterial, std::string("Ash00Mat"));
   Queue().Reset();
   mesh.Draw();
   auto queued = Queued<MeshPartCommand>(kListOpaque);
@@ -217,8 +214,8 @@ TEST_F(MeshTest, FileRecordKeepsEntriesAndMaterialNameButLoadsNoMaterial) {
   Mesh& mesh = NewMesh();
   mesh.AddMesh("Rock");
   mesh.AddMesh("Tree");
-  Send(mesh, kSetMeshMaterial, std::string("Stone"));
-  Send(mesh, kSetFrameDuration, 0.5f);
+  Send(mesh, Mesh::kSetMeshMaterial, std::string("Stone"));
+  Send(mesh, Mesh::kSetMeshAnimatedMaterialSpeed, 0.5f);
   Send(mesh, Mesh::kSetMeshCollectable, std::int32_t{1});
   std::unique_ptr<Mesh> loaded = RoundTrip(mesh);
   ASSERT_NE(loaded, nullptr);

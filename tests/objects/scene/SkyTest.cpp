@@ -9,10 +9,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kLocked = 13750, kDimension = 13754, kCurrent = 13756, kMaterial = 13758, kTop = 13760,
-                        kClearSide = 13764, kLayer = 13765, kCloudMaterial = 13767, kDeltaU = 13771,
-                        kScaleU = 13775;
-
 class SkyTest : public SceneFixture {
  protected:
   std::vector<const PrimitivesCommand*> QueuedPrimitives() {
@@ -26,9 +22,9 @@ class SkyTest : public SceneFixture {
   }
 
   std::string SideName(Sky& sky, std::int32_t side) {
-    Send(sky, kCurrent, side);
+    Send(sky, Sky::kSetSkyCurrentData, side);
     std::string name;
-    sky.ExecuteCommand(kMaterial + 1, &name);
+    sky.ExecuteCommand(Sky::kGetSkyMaterial, &name);
     return name;
   }
 };
@@ -36,27 +32,27 @@ class SkyTest : public SceneFixture {
 TEST_F(SkyTest, SideZerosNameFillsTheEmptySidesWhoseMaterialsExist) {
   for (const char* name : {"Dusk0000Mat", "Dusk0001Mat", "Dusk0002Mat", "Dusk0004Mat", "Other"}) AddMaterial(name);
   Sky& sky = Add<Sky>(kClassSky);
-  Send(sky, kMaterial, std::string("Dusk0000Mat"));  // no side selected: nothing
+  Send(sky, Sky::kSetSkyMaterial, std::string("Dusk0000Mat"));  // no side selected: nothing
   EXPECT_EQ(sky.GetSide(0).name, "");
-  Send(sky, kCurrent, std::int32_t{2});
-  Send(sky, kMaterial, std::string("Other"));
-  Send(sky, kCurrent, std::int32_t{0});
-  Send(sky, kMaterial, std::string("Dusk0000Mat"));
+  Send(sky, Sky::kSetSkyCurrentData, std::int32_t{2});
+  Send(sky, Sky::kSetSkyMaterial, std::string("Other"));
+  Send(sky, Sky::kSetSkyCurrentData, std::int32_t{0});
+  Send(sky, Sky::kSetSkyMaterial, std::string("Dusk0000Mat"));
   const char* expected[] = {"Dusk0000Mat", "Dusk0001Mat", "Other", "", "Dusk0004Mat", ""};
   for (std::int32_t side = 0; side < Sky::kSides; ++side) {
     EXPECT_EQ(SideName(sky, side), expected[side]) << side;
     EXPECT_EQ(bool(sky.GetSide(side).material), expected[side][0] != 0) << side;
   }
-  Send(sky, kCurrent, std::int32_t{1});
-  sky.ExecuteCommand(kClearSide, nullptr);
+  Send(sky, Sky::kSetSkyCurrentData, std::int32_t{1});
+  sky.ExecuteCommand(Sky::kClearSkySide, nullptr);
   EXPECT_EQ(SideName(sky, 1), "");
   EXPECT_FALSE(sky.GetSide(1).material);
 }
 
 TEST_F(SkyTest, BoxFollowsItsSizeAndColoursAndCloudsRebuildOnlyWithTheirLayer) {
   Sky& sky = Add<Sky>(kClassSky);
-  Send(sky, kTop, Color{1, 0, 0, 1});
-  Send(sky, kDimension, 200.0f);
+  Send(sky, Sky::kSetSkyTopColor, Color{1, 0, 0, 1});
+  Send(sky, Sky::kSetSkyDimension, 200.0f);
   const SkySide& front = sky.GetSide(0);
   EXPECT_EQ(front.vertices[1].x, 100.0f);
   EXPECT_EQ(front.vertices[1].y, 500.0f);
@@ -65,8 +61,8 @@ TEST_F(SkyTest, BoxFollowsItsSizeAndColoursAndCloudsRebuildOnlyWithTheirLayer) {
   EXPECT_EQ(sky.GetSide(4).vertices[3].colour, 0xFFFF0000u);
   EXPECT_EQ(sky.GetSide(5).vertices[0].colour, 0xFFFFFFFFu);
   EXPECT_EQ(sky.GetCloudLayer(0).vertices[1].x, -500.0f);  // clouds keep the old size
-  Send(sky, kLayer, std::int32_t{0});
-  Send(sky, kScaleU, 0.0f);
+  Send(sky, Sky::kSetSkyCloudLayer, std::int32_t{0});
+  Send(sky, Sky::kSetSkyCloudScaleU, 0.0f);
   EXPECT_FLOAT_EQ(sky.GetCloudLayer(0).scaleU, 0.001f);
   const SkyVertex& corner = sky.GetCloudLayer(0).vertices[3];  // unit (1, 0): the rim's outer edge
   EXPECT_EQ(corner.x, 100.0f);
@@ -100,12 +96,12 @@ TEST_F(SkyTest, DrawFollowsTheCameraScrollsCloudsAndQueuesCloudsThenSides) {
   AddMaterial("SkyMat");
   AddMaterial("CloudMat");
   Sky& sky = Add<Sky>(kClassSky);
-  Send(sky, kLocked, std::uint32_t{1});
-  Send(sky, kCurrent, std::int32_t{4});
-  Send(sky, kMaterial, std::string("SkyMat"));
-  Send(sky, kLayer, std::int32_t{1});
-  Send(sky, kCloudMaterial, std::string("CloudMat"));
-  Send(sky, kDeltaU, 50.0f);
+  Send(sky, Sky::kSetSkyLockedToCamera, std::uint32_t{1});
+  Send(sky, Sky::kSetSkyCurrentData, std::int32_t{4});
+  Send(sky, Sky::kSetSkyMaterial, std::string("SkyMat"));
+  Send(sky, Sky::kSetSkyCloudLayer, std::int32_t{1});
+  Send(sky, Sky::kSetSkyCloudMaterial, std::string("CloudMat"));
+  Send(sky, Sky::kSetSkyCloudDeltaU, 50.0f);
   sky.SetPosition({0, -20, 0}, true);
   sky.Start();
   View().SetCameraLookAt({300, 10, -40}, {300, 10, 0});
@@ -125,7 +121,7 @@ TEST_F(SkyTest, DrawFollowsTheCameraScrollsCloudsAndQueuesCloudsThenSides) {
   EXPECT_EQ(counts, (std::vector<std::uint32_t>{2, 13}));
   EXPECT_EQ(queued[0]->world.m[12], 300.0f);
 
-  Send(sky, kDimension, 0.0f);  // no size: no scrolling, no division by it
+  Send(sky, Sky::kSetSkyDimension, 0.0f);  // no size: no scrolling, no division by it
   const float before = sky.GetCloudLayer(1).vertices[0].u;
   sky.Draw();
   EXPECT_EQ(sky.GetCloudLayer(1).vertices[0].u, before);
@@ -135,7 +131,7 @@ TEST_F(SkyTest, UnderAMovedParentTheSkyStillStandsAtTheCamera) {
   Object& holder = Add<Object>(kClassMesh, "Holder");
   holder.SetPosition({1000, 5, 1000}, true);
   Sky& sky = Add<Sky>(holder, kClassSky, "Sky");
-  Send(sky, kLocked, std::uint32_t{1});
+  Send(sky, Sky::kSetSkyLockedToCamera, std::uint32_t{1});
   sky.Start();
   View().SetCameraLookAt({1010, 10, 990}, {1010, 10, 1000});
   sky.Draw();
@@ -146,11 +142,11 @@ TEST_F(SkyTest, UnderAMovedParentTheSkyStillStandsAtTheCamera) {
 
 TEST_F(SkyTest, FilesBeforeVersion44KeepTheCloudScalesAndBadScalesAreMended) {
   Sky& sky = Add<Sky>(kClassSky);
-  Send(sky, kCurrent, std::int32_t{3});
-  Send(sky, kMaterial, std::string("West"));
-  Send(sky, kLayer, std::int32_t{2});
-  Send(sky, kScaleU, 4.0f);
-  Send(sky, kDeltaU, 7.0f);
+  Send(sky, Sky::kSetSkyCurrentData, std::int32_t{3});
+  Send(sky, Sky::kSetSkyMaterial, std::string("West"));
+  Send(sky, Sky::kSetSkyCloudLayer, std::int32_t{2});
+  Send(sky, Sky::kSetSkyCloudScaleU, 4.0f);
+  Send(sky, Sky::kSetSkyCloudDeltaU, 7.0f);
   for (int version : {0, 43, 44, SerializeStream::kLatestVersion}) {
     SCOPED_TRACE(version);
     std::unique_ptr<Sky> loaded = RoundTrip(sky, version);

@@ -10,9 +10,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetTerrain = 15250, kGetTerrain = 15251, kFogColour = 15252, kFogNear = 15254,
-                        kFogFar = 15256, kSetSectorTerrain = 15500, kGetSectorTerrain = 15501;
-
 class TerrainTest : public SceneFixture {
  protected:
   TerrainResource& AddTerrain(const std::string& name) {
@@ -43,9 +40,9 @@ TEST_F(TerrainTest, DrawSetsItsFogAndQueuesTheResourceAcquiredFirstWhateverTheNa
   Terrain& terrain = Add<Terrain>(kClassTerrain);
   const float fogNear = 50, fogFar = 900;
   const Color fogColour{0, 0, 1, 1};
-  terrain.ExecuteCommand(kFogNear, const_cast<float*>(&fogNear));
-  terrain.ExecuteCommand(kFogFar, const_cast<float*>(&fogFar));
-  terrain.ExecuteCommand(kFogColour, const_cast<Color*>(&fogColour));
+  terrain.ExecuteCommand(Terrain::kSetTerrainFogNear, const_cast<float*>(&fogNear));
+  terrain.ExecuteCommand(Terrain::kSetTerrainFogFar, const_cast<float*>(&fogFar));
+  terrain.ExecuteCommand(Terrain::kSetTerrainFogColor, const_cast<Color*>(&fogColour));
   terrain.Start();
 
   Frame(terrain);  // no name yet: fog, but no terrain
@@ -56,17 +53,17 @@ TEST_F(TerrainTest, DrawSetsItsFogAndQueuesTheResourceAcquiredFirstWhateverTheNa
   EXPECT_TRUE(QueuedTerrain().empty());
 
   std::string name = "Hills";
-  terrain.ExecuteCommand(kSetTerrain, &name);
+  terrain.ExecuteCommand(Terrain::kSetTerrainTerrain, &name);
   Frame(terrain);
   name = "Dunes";
-  terrain.ExecuteCommand(kSetTerrain, &name);
+  terrain.ExecuteCommand(Terrain::kSetTerrainTerrain, &name);
   Frame(terrain);
   const auto queued = QueuedTerrain();
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued[0]->terrain, &hills);
   EXPECT_EQ(queued[0]->userValue, 0xFFFFFFFFu);
   std::string read;
-  terrain.ExecuteCommand(kGetTerrain, &read);
+  terrain.ExecuteCommand(Terrain::kGetTerrainTerrain, &read);
   EXPECT_EQ(read, "Dunes");
 
   // A copy holds the resource on its own.
@@ -81,12 +78,12 @@ TEST_F(TerrainTest, DrawSetsItsFogAndQueuesTheResourceAcquiredFirstWhateverTheNa
 TEST_F(TerrainTest, RecordsSaveLoadSaveAtEveryVersionGate) {
   Terrain& terrain = Add<Terrain>(kClassTerrain);
   std::string name = "Hills";
-  terrain.ExecuteCommand(kSetTerrain, &name);
+  terrain.ExecuteCommand(Terrain::kSetTerrainTerrain, &name);
   const float fogFar = 77;
-  terrain.ExecuteCommand(kFogFar, const_cast<float*>(&fogFar));
+  terrain.ExecuteCommand(Terrain::kSetTerrainFogFar, const_cast<float*>(&fogFar));
   TerrainSector& sector = Add<TerrainSector>(kClassTerrainSector);
   name = "Plain";
-  sector.ExecuteCommand(kSetSectorTerrain, &name);
+  sector.ExecuteCommand(TerrainSector::kSetTerrainSectorTerrain, &name);
   sector.SetLocalBox({{-1, -2, -3}, {1, 2, 3}});
   for (int version : {0, 1, SerializeStream::kLatestVersion}) {
     SCOPED_TRACE(version);
@@ -94,10 +91,10 @@ TEST_F(TerrainTest, RecordsSaveLoadSaveAtEveryVersionGate) {
     ASSERT_NE(loadedTerrain, nullptr);
     EXPECT_EQ(Save(*loadedTerrain, version), Save(terrain, version));
     std::string read;
-    loadedTerrain->ExecuteCommand(kGetTerrain, &read);
+    loadedTerrain->ExecuteCommand(Terrain::kGetTerrainTerrain, &read);
     EXPECT_EQ(read, version >= 1 ? "Hills" : "");
     float readFar = 0;
-    loadedTerrain->ExecuteCommand(kFogFar + 1, &readFar);
+    loadedTerrain->ExecuteCommand(Terrain::kGetTerrainFogFar, &readFar);
     EXPECT_EQ(readFar, version >= 1 ? 77.0f : 600.0f);
 
     std::unique_ptr<TerrainSector> loadedSector = RoundTrip(sector, version);
@@ -113,9 +110,9 @@ TEST_F(TerrainTest, ASectorTakesNoSpaceCommandAndDrawsNoTerrainOfItsOwn) {
   AddTerrain("Plain");
   TerrainSector& sector = Add<TerrainSector>(kClassTerrainSector);
   std::string name = "Plain";
-  sector.ExecuteCommand(kSetSectorTerrain, &name);
+  sector.ExecuteCommand(TerrainSector::kSetTerrainSectorTerrain, &name);
   std::string read;
-  sector.ExecuteCommand(kGetSectorTerrain, &read);
+  sector.ExecuteCommand(TerrainSector::kGetTerrainSectorTerrain, &read);
   EXPECT_EQ(read, "Plain");
   const std::uint32_t collision = 1;
   sector.ExecuteCommand(Space::kSetSpaceCollision, const_cast<std::uint32_t*>(&collision));

@@ -16,10 +16,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetList = 5501, kGetList = 5502, kDelete = 5503, kSetHasNamePrefix = 5504,
-                        kSetSpeed = 5506, kSetTime = 5508, kPlay = 5511, kStop = 5512, kPause = 5513, kCreateObjects = 5514,
-                        kReset = 5515, kSetStyle = 5516, kGetSpeedMul = 5519, kSetPauseOnStop = 5520,
-                        kPushBack = 5524, kPushFront = 5525, kPushRandomBack = 5526, kForceNext = 5529;
 constexpr int kQueueEmpty = Animation::kEventQueueEmpty, kEnd = Animation::kEventEnd,
               kLoop = Animation::kEventLoop, kReverse = Animation::kEventReverse;
 // Frames of a sixteenth of a second on animations a quarter second long:
@@ -48,7 +44,7 @@ class AnimationTest : public MotionFixture {
     knee = &Add<Object>(*hip, kClassObject, "Knee");
     return player;
   }
-  void Select(Animation& player, int index) { Send(player, kSetList, index); }
+  void Select(Animation& player, int index) { Send(player, Animation::kSetAnimationList, index); }
   void Frames(Animation& player, int count) { MotionFixture::Frames(player, count, kAnimationStep); }
 
   // The animation events raised, in order.
@@ -80,8 +76,8 @@ TEST_F(AnimationTest, StylesGiveTheirTimesAndEvents) {
   for (const auto& c : cases) {
     Logged<Animation>& player = AddPlayer({"Walk"});
     Select(player, 0);
-    Send(player, kSetStyle, c.style);
-    player.ExecuteCommand(kPlay, nullptr);
+    Send(player, Animation::kSetAnimationStyle, c.style);
+    player.ExecuteCommand(Animation::kPlayAnimation, nullptr);
     Frames(player, 10);
     EXPECT_NEAR(player.GetTime(), c.time, 1e-6f) << c.style;
     EXPECT_EQ(player.IsPlaying(), c.playing) << c.style;
@@ -102,11 +98,11 @@ TEST_F(AnimationTest, StylesGiveTheirTimesAndEvents) {
 
 TEST_F(AnimationTest, QueuedEntriesStartTheFrameTheLastEnds) {
   Logged<Animation>& player = AddPlayer({"Walk", "Run", "Jump"});
-  SendText(player, kPushBack, "Run");
-  SendText(player, kPushFront, "Jump");
-  SendText(player, kPushBack, "Missing");
+  SendText(player, Animation::kAnimationQueuePushBack, "Run");
+  SendText(player, Animation::kAnimationQueuePushFront, "Jump");
+  SendText(player, Animation::kAnimationQueuePushBack, "Missing");
   EXPECT_EQ(player.GetQueue(), (std::deque<int>{2, 1}));
-  player.ExecuteCommand(kPlay, nullptr);
+  player.ExecuteCommand(Animation::kPlayAnimation, nullptr);
   Frames(player, 4);
   EXPECT_EQ(player.GetPlayingEntry(), 2);
   EXPECT_TRUE(player.IsPlaying());
@@ -117,20 +113,20 @@ TEST_F(AnimationTest, QueuedEntriesStartTheFrameTheLastEnds) {
   Frames(player, 8);
   EXPECT_EQ(AnimationEvents(player), (std::vector<int>{kEnd, kEnd, kQueueEmpty, kEnd}));
   // ForceNext plays the front at once; the queue it empties says so once.
-  SendText(player, kPushBack, "Walk");
-  player.ExecuteCommand(kForceNext, nullptr);
+  SendText(player, Animation::kAnimationQueuePushBack, "Walk");
+  player.ExecuteCommand(Animation::kAnimationQueueForceNext, nullptr);
   EXPECT_EQ(player.GetPlayingEntry(), 0);
-  player.ExecuteCommand(kForceNext, nullptr);
+  player.ExecuteCommand(Animation::kAnimationQueueForceNext, nullptr);
   EXPECT_EQ(player.Count(kQueueEmpty), 2);
 }
 
 TEST_F(AnimationTest, RandomQueuePushesNeedEntries) {
   Logged<Animation>& empty = AddPlayer({});
-  empty.ExecuteCommand(kPushRandomBack, nullptr);
-  empty.ExecuteCommand(kPushRandomBack + 1, nullptr);
+  empty.ExecuteCommand(Animation::kAnimationQueuePushRandomBack, nullptr);
+  empty.ExecuteCommand(Animation::kAnimationQueuePushRandomFront, nullptr);
   EXPECT_TRUE(empty.GetQueue().empty());
   Logged<Animation>& player = AddPlayer({"Walk", "Run"});
-  player.ExecuteCommand(kPushRandomBack, nullptr);
+  player.ExecuteCommand(Animation::kAnimationQueuePushRandomBack, nullptr);
   ASSERT_EQ(player.GetQueue().size(), 1u);
   EXPECT_LT(player.GetQueue()[0], 2);
 }
@@ -153,7 +149,7 @@ TEST_F(AnimationTest, SeededStartsReachEveryAlternative) {
 // name goes.
 TEST_F(AnimationTest, NamePrefixIsSkippedWhenMatching) {
   Logged<Animation>& player = AddPlayer({"hero_walk", "x", "hero_run"});
-  Send(player, kSetHasNamePrefix, 1);
+  Send(player, Animation::kSetAnimationHasNamePrefix, 1);
   player.Precalculate();
   EXPECT_EQ(player.GetPrefixLength(), 5u);
   EXPECT_EQ(player.FindEntry("run"), 2);
@@ -162,29 +158,29 @@ TEST_F(AnimationTest, NamePrefixIsSkippedWhenMatching) {
   player.AnimationPlay("run");
   EXPECT_EQ(player.GetPlayingEntry(), 2);
   std::vector<std::string> names;
-  player.ExecuteCommand(kGetList, &names);
+  player.ExecuteCommand(Animation::kGetAnimationList, &names);
   EXPECT_EQ(names, (std::vector<std::string>{"hero_walk", "x", "hero_run"}));
 }
 
 TEST_F(AnimationTest, PauseAndPauseOnStopResumeWhereTheyWere) {
   Logged<Animation>& player = AddPlayer({"Walk", "Run"});
-  player.ExecuteCommand(kPlay, nullptr);
+  player.ExecuteCommand(Animation::kPlayAnimation, nullptr);
   Frames(player, 2);
-  player.ExecuteCommand(kPause, nullptr);
+  player.ExecuteCommand(Animation::kPauseAnimation, nullptr);
   Frames(player, 2);
   EXPECT_FLOAT_EQ(player.GetTime(), 0.125f);
-  player.ExecuteCommand(kPlay, nullptr);
+  player.ExecuteCommand(Animation::kPlayAnimation, nullptr);
   Frames(player, 1);
   EXPECT_FLOAT_EQ(player.GetTime(), 0.1875f);
   // Without PauseOnStop a stop restarts; with it, it resumes.
-  player.ExecuteCommand(kStop, nullptr);
-  player.ExecuteCommand(kPlay, nullptr);
+  player.ExecuteCommand(Animation::kStopAnimation, nullptr);
+  player.ExecuteCommand(Animation::kPlayAnimation, nullptr);
   EXPECT_EQ(player.GetTime(), 0.0f);
   Frames(player, 1);
-  Send(player, kSetPauseOnStop, 1);
+  Send(player, Animation::kSetAnimationPauseOnStop, 1);
   player.ExecuteCommand(kCommandActionStopStep, nullptr);
   EXPECT_TRUE(player.IsPaused());
-  player.ExecuteCommand(kPlay, nullptr);
+  player.ExecuteCommand(Animation::kPlayAnimation, nullptr);
   EXPECT_FLOAT_EQ(player.GetTime(), 0.0625f);
   EXPECT_FALSE(player.IsPaused());
   // A zero Action value freezes it.
@@ -193,7 +189,7 @@ TEST_F(AnimationTest, PauseAndPauseOnStopResumeWhereTheyWere) {
   Frames(player, 3);
   EXPECT_FLOAT_EQ(player.GetTime(), 0.0625f);
   // Reset poses the start and stops.
-  player.ExecuteCommand(kReset, nullptr);
+  player.ExecuteCommand(Animation::kResetAnimation, nullptr);
   EXPECT_FALSE(player.IsPlaying());
   EXPECT_EQ(hip->GetPosition().x, 0.0f);
 }
@@ -204,10 +200,10 @@ TEST_F(AnimationTest, PingPongStandingAtItsEndReversesOnce) {
   for (const std::uint32_t style : {kStylePingPong, kStylePingPongLoop}) {
     Logged<Animation>& player = AddPlayer({"Walk"});
     Select(player, 0);
-    Send(player, kSetStyle, style);
-    player.ExecuteCommand(kPlay, nullptr);
+    Send(player, Animation::kSetAnimationStyle, style);
+    player.ExecuteCommand(Animation::kPlayAnimation, nullptr);
     Frames(player, 4);
-    Send(player, kSetSpeed, 0.0f);
+    Send(player, Animation::kSetAnimationSpeed, 0.0f);
     Frames(player, 5);
     EXPECT_EQ(AnimationEvents(player), std::vector<int>{kReverse}) << style;
     player.Delete(false);
@@ -217,11 +213,11 @@ TEST_F(AnimationTest, PingPongStandingAtItsEndReversesOnce) {
 // A reset straight after a pause starts over rather than resuming.
 TEST_F(AnimationTest, ResetAfterPausePosesTheStart) {
   Logged<Animation>& player = AddPlayer({"Walk"});
-  player.ExecuteCommand(kPlay, nullptr);
+  player.ExecuteCommand(Animation::kPlayAnimation, nullptr);
   Frames(player, 2);
-  player.ExecuteCommand(kPause, nullptr);
+  player.ExecuteCommand(Animation::kPauseAnimation, nullptr);
   ASSERT_FLOAT_EQ(hip->GetPosition().x, 0.5f);
-  player.ExecuteCommand(kReset, nullptr);
+  player.ExecuteCommand(Animation::kResetAnimation, nullptr);
   EXPECT_EQ(player.GetTime(), 0.0f);
   EXPECT_EQ(hip->GetPosition().x, 0.0f);
   EXPECT_FALSE(player.IsPlaying());
@@ -230,10 +226,10 @@ TEST_F(AnimationTest, ResetAfterPausePosesTheStart) {
 TEST_F(AnimationTest, DeletingAnEntryRenumbersTheQueueAndAlternatives) {
   Logged<Animation>& player = AddPlayer({"A", "B", "B_01", "C", "D"});
   player.Precalculate();
-  for (const char* name : {"D", "B_01", "C", "B_01"}) SendText(player, kPushBack, name);
+  for (const char* name : {"D", "B_01", "C", "B_01"}) SendText(player, Animation::kAnimationQueuePushBack, name);
   player.AnimationPlay("C");
   Select(player, 2);
-  player.ExecuteCommand(kDelete, nullptr);
+  player.ExecuteCommand(Animation::kDeleteAnimation, nullptr);
   EXPECT_EQ(player.GetEntries().size(), 4u);
   EXPECT_EQ(player.GetQueue(), (std::deque<int>{3, 2}));
   EXPECT_TRUE(player.GetEntries()[1].alternatives.empty());
@@ -242,12 +238,12 @@ TEST_F(AnimationTest, DeletingAnEntryRenumbersTheQueueAndAlternatives) {
   EXPECT_EQ(player.GetCurrentIndex(), 0);
   // Deleting the entry played stops it.
   Select(player, 2);
-  player.ExecuteCommand(kDelete, nullptr);
+  player.ExecuteCommand(Animation::kDeleteAnimation, nullptr);
   EXPECT_EQ(player.GetPlayingEntry(), -1);
   Frames(player, 2);
   float speed = 0;
   Select(player, 9);
-  player.ExecuteCommand(kGetSpeedMul, &speed);
+  player.ExecuteCommand(Animation::kGetAnimationSpeedMul, &speed);
   EXPECT_EQ(speed, 1.0f);
 }
 
@@ -255,16 +251,16 @@ TEST_F(AnimationTest, DeletingAnEntryRenumbersTheQueueAndAlternatives) {
 // Animation itself, from its end event leaves nothing dangling.
 TEST_F(AnimationTest, EndEventScriptsMayDeleteTheEntryOrTheObject) {
   Logged<Animation>& player = AddPlayer({"Walk", "Run"});
-  SendText(player, kPushBack, "Run");
+  SendText(player, Animation::kAnimationQueuePushBack, "Run");
   AddEventScript(player, "OnAnimationEnd", "this.SetAnimationList(0); this.DeleteAnimation();");
-  player.ExecuteCommand(kPlay, nullptr);
+  player.ExecuteCommand(Animation::kPlayAnimation, nullptr);
   Frames(player, 12);
   EXPECT_EQ(player.GetEntries().size(), 0u);
   EXPECT_TRUE(player.GetQueue().empty());
 
   Logged<Animation>& doomed = AddPlayer({"Walk"});
   AddEventScript(doomed, "OnAnimationEnd", "this.Delete();");
-  doomed.ExecuteCommand(kPlay, nullptr);
+  doomed.ExecuteCommand(Animation::kPlayAnimation, nullptr);
   ObjectRef<Object> watch(&doomed);
   Frames(doomed, 4);
   engine->SetRunning(true);
@@ -275,7 +271,7 @@ TEST_F(AnimationTest, EndEventScriptsMayDeleteTheEntryOrTheObject) {
 TEST_F(AnimationTest, LengthZeroEndsOnce) {
   AddAnimationResource("Blink", Tracks(), 0);
   Logged<Animation>& player = AddPlayer({"Blink"});
-  player.ExecuteCommand(kPlay, nullptr);
+  player.ExecuteCommand(Animation::kPlayAnimation, nullptr);
   Frames(player, 3);
   EXPECT_EQ(AnimationEvents(player), (std::vector<int>{kEnd}));
 }
@@ -288,7 +284,7 @@ TEST_F(AnimationTest, CreateAnimationObjectsMakesMeshesAndCameras) {
   AddCubeMesh("Wheel");
   auto& player = AddOwn<Animation>(*engine, "Player");
   player.AddAnimation("Drive");
-  player.ExecuteCommand(kCreateObjects, nullptr);
+  player.ExecuteCommand(Animation::kCreateAnimationObjects, nullptr);
   ASSERT_EQ(player.GetTargetCount(), 3u);
   Object* made = player.GetTarget(0);
   ASSERT_NE(made, nullptr);
@@ -303,17 +299,17 @@ TEST_F(AnimationTest, CreateAnimationObjectsMakesMeshesAndCameras) {
   EXPECT_EQ(static_cast<Mesh*>(player.GetTarget(2))->GetEntries()[0].name, "Wheel");
   EXPECT_NE(player.GetTarget(2)->GetTransform(), nullptr);
   // A second call finds the children it made.
-  player.ExecuteCommand(kCreateObjects, nullptr);
+  player.ExecuteCommand(Animation::kCreateAnimationObjects, nullptr);
   EXPECT_EQ(player.GetChildCount(), 1);
 }
 
 TEST_F(AnimationTest, CopiesStartStoppedAndRecordsRoundTrip) {
   Logged<Animation>& player = AddPlayer({"Walk", "Run"});
   Select(player, 1);
-  Send(player, kSetStyle, std::uint32_t{kStylePingPongLoop});
-  Send(player, kSetPauseOnStop, 1);
-  Send(player, kSetHasNamePrefix, 1);
-  player.ExecuteCommand(kPlay, nullptr);
+  Send(player, Animation::kSetAnimationStyle, std::uint32_t{kStylePingPongLoop});
+  Send(player, Animation::kSetAnimationPauseOnStop, 1);
+  Send(player, Animation::kSetAnimationHasNamePrefix, 1);
+  player.ExecuteCommand(Animation::kPlayAnimation, nullptr);
   Frames(player, 5);
   Object* copy = CreateObject(kClassAnimation, &player, *engine, "Copy");
   ASSERT_NE(copy, nullptr);
@@ -322,7 +318,7 @@ TEST_F(AnimationTest, CopiesStartStoppedAndRecordsRoundTrip) {
   EXPECT_EQ(copied.GetTime(), 0.0f);
   EXPECT_EQ(copied.GetTargetCount(), 0u);
   EXPECT_EQ(copied.GetEntries().size(), 2u);
-  Send(player, kSetTime, 0.5f);
+  Send(player, Animation::kSetAnimationTime, 0.5f);
 
   ExpectStableRecord(player);
   std::unique_ptr<Animation> loaded = RoundTrip<Animation>(player);

@@ -8,9 +8,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetMorphMesh = 19250, kSetDestination = 19252, kSetMorphMaterial = 19254,
-                        kSetMorphSpeed = 19255;
-
 class MorphMeshTest : public MotionFixture {
  protected:
   // A morph mesh of count targets, each a cube.
@@ -26,7 +23,7 @@ class MorphMeshTest : public MotionFixture {
     MorphMesh& object = Add<MorphMesh>(kClassMorphMesh, "Morph");
     object.SetPosition({0, 0, 10}, false);
     std::string name = morph;
-    object.ExecuteCommand(kSetMorphMesh, &name);
+    object.ExecuteCommand(MorphMesh::kSetMorphMesh, &name);
     object.Precalculate();
     object.Start();
     return object;
@@ -103,11 +100,11 @@ TEST_F(MorphMeshTest, DrawQueuesTheBlendAndTheDestinationAtEachChildButNothingWi
   MaterialResource& skin = AddMaterial("Skin");
   MorphMesh& morph = NewMorph("Face");
   std::string name = "Head";
-  morph.ExecuteCommand(kSetDestination, &name);
+  morph.ExecuteCommand(MorphMesh::kSetMorphMeshDestinationMesh, &name);
   name = "Skin";
-  morph.ExecuteCommand(kSetMorphMaterial, &name);
+  morph.ExecuteCommand(MorphMesh::kSetMorphMeshMaterial, &name);
   float speed = 0;
-  morph.ExecuteCommand(kSetMorphSpeed, &speed);
+  morph.ExecuteCommand(MorphMesh::kSetMorphMeshSpeed, &speed);
   Object& child = Add<Object>(morph, kClassObject, "At");
   child.SetPosition({1, 0, 0}, false);
   morph.Draw();
@@ -150,15 +147,15 @@ TEST_F(MorphMeshTest, RecordKeepsTheNamesAndACopyAcquiresItsOwn) {
   AddCubeMesh("Head");
   MorphMesh& morph = NewMorph("Face");
   std::string name = "Head";
-  morph.ExecuteCommand(kSetDestination, &name);
+  morph.ExecuteCommand(MorphMesh::kSetMorphMeshDestinationMesh, &name);
   Resource* face = morph.GetMorphMesh();
   EXPECT_EQ(face->GetReferenceCount(), 1);
   std::unique_ptr<MorphMesh> loaded = RoundTrip(morph);
   ASSERT_NE(loaded, nullptr);
   std::string got;
-  loaded->ExecuteCommand(kSetMorphMesh + 1, &got);
+  loaded->ExecuteCommand(MorphMesh::kGetMorphMesh, &got);
   EXPECT_EQ(got, "Face");
-  loaded->ExecuteCommand(kSetDestination + 1, &got);
+  loaded->ExecuteCommand(MorphMesh::kGetMorphMeshDestinationMesh, &got);
   EXPECT_EQ(got, "Head");
   EXPECT_EQ(loaded->GetMorphMesh(), nullptr);  // acquired by the resource pass
   EXPECT_EQ(Save(*loaded), Save(morph));

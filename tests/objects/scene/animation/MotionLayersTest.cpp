@@ -14,10 +14,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetRotRndMul = 3506, kSetRotRndFreq = 3508, kSetPosSinOffs = 3510, kSetPosSinMul = 3512,
-                        kGetPosSinMul = 3513, kSetPosSinFreq = 3514, kAddLayer = 3520, kDeleteLayer = 3521,
-                        kGetLayerList = 3522, kSetLayerList = 3523, kSetPosVelocity = 3524, kGetPosVelocity = 3525,
-                        kSetRotVelocity = 3526;
 constexpr double kLayerStep = 0.0625;
 
 class MotionLayersTest : public MotionFixture {
@@ -25,15 +21,15 @@ class MotionLayersTest : public MotionFixture {
   // One layer swaying x by a sine and turning about y by noise, on a drift.
   MotionLayers& AddSway() {
     MotionLayers& sway = Add<MotionLayers>(kClassMotionLayers, "Sway");
-    sway.ExecuteCommand(kAddLayer, nullptr);
-    Send(sway, kSetLayerList, 0);
-    Send(sway, kSetPosSinMul, Vector3{2, 0, 0});
-    Send(sway, kSetPosSinFreq, Vector3{3, 0, 0});
-    Send(sway, kSetPosSinOffs, Vector3{0.5f, 0, 0});
-    Send(sway, kSetRotRndMul, Vector3{0, 1, 0});
-    Send(sway, kSetRotRndFreq, Vector3{0, 2, 0});
-    Send(sway, kSetPosVelocity, Vector3{1, 0, 0});
-    Send(sway, kSetRotVelocity, Vector3{0, 0.5f, 0});
+    sway.ExecuteCommand(MotionLayers::kAddLayer, nullptr);
+    Send(sway, MotionLayers::kSetLayerList, 0);
+    Send(sway, MotionLayers::kSetPosSinMul, Vector3{2, 0, 0});
+    Send(sway, MotionLayers::kSetPosSinFreq, Vector3{3, 0, 0});
+    Send(sway, MotionLayers::kSetPosSinOffs, Vector3{0.5f, 0, 0});
+    Send(sway, MotionLayers::kSetRotRndMul, Vector3{0, 1, 0});
+    Send(sway, MotionLayers::kSetRotRndFreq, Vector3{0, 2, 0});
+    Send(sway, MotionLayers::kSetPosVelocity, Vector3{1, 0, 0});
+    Send(sway, MotionLayers::kSetRotVelocity, Vector3{0, 0.5f, 0});
     return sway;
   }
 };
@@ -90,23 +86,23 @@ TEST_F(MotionLayersTest, ScaleLayersFromTheFileSetTheScale) {
 
 TEST_F(MotionLayersTest, LayerCommandsAddSelectListAndDelete) {
   MotionLayers& sway = AddSway();
-  sway.ExecuteCommand(kAddLayer, nullptr);
+  sway.ExecuteCommand(MotionLayers::kAddLayer, nullptr);
   std::vector<std::string> names;
-  sway.ExecuteCommand(kGetLayerList, &names);
+  sway.ExecuteCommand(MotionLayers::kGetLayerList, &names);
   EXPECT_EQ(names, (std::vector<std::string>{"Layer 0", "Layer 1"}));
   Vector3 read{9, 9, 9};
-  sway.ExecuteCommand(kGetPosSinMul, &read);
+  sway.ExecuteCommand(MotionLayers::kGetPosSinMul, &read);
   EXPECT_EQ(read.x, 2.0f);
   // The velocity getters share their setters' names and are reached by id.
-  EXPECT_EQ(FindCommandId(&sway, "SetPosVelocity"), static_cast<int>(kSetPosVelocity));
-  sway.ExecuteCommand(kGetPosVelocity, &read);
+  EXPECT_EQ(FindCommandId(&sway, "SetPosVelocity"), static_cast<int>(MotionLayers::kSetPosVelocity));
+  sway.ExecuteCommand(MotionLayers::kGetPosVelocity, &read);
   EXPECT_EQ(read.x, 1.0f);
   // Deleting clears the selection; with none selected nothing goes.
-  sway.ExecuteCommand(kDeleteLayer, nullptr);
+  sway.ExecuteCommand(MotionLayers::kDeleteLayer, nullptr);
   EXPECT_EQ(sway.GetLayers().size(), 1u);
-  sway.ExecuteCommand(kDeleteLayer, nullptr);
+  sway.ExecuteCommand(MotionLayers::kDeleteLayer, nullptr);
   EXPECT_EQ(sway.GetLayers().size(), 1u);
-  Send(sway, kSetPosSinMul, Vector3{5, 5, 5});
+  Send(sway, MotionLayers::kSetPosSinMul, Vector3{5, 5, 5});
   EXPECT_EQ(sway.GetLayers()[0].groups[kPosSinMul].x, 0.0f);
 }
 

@@ -9,8 +9,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetStartUp = 19000, kSetStartNode = 19002, kSetEndNode = 19004, kSetNodeSpeed = 19006,
-                        kGetSpeed = 19007, kSetNodeEvent = 19008, kSetStartEndEvent = 19010;
 constexpr int kNode = NodeAnimation::kEventNode, kEndNode = NodeAnimation::kEventEndNode,
               kStartNode = NodeAnimation::kEventStartNode;
 // A sixteenth of a second at four segments a second: a node is passed on
@@ -43,9 +41,9 @@ class NodeAnimationTest : public MotionFixture {
   Logged<NodeAnimation>& AddMover(Object& start) {
     auto& mover = AddOwn<Logged<NodeAnimation>>(start, "Mover");
     mover.SetWSOrientation(true);
-    Send(mover, kSetNodeSpeed, 4.0f);
-    Send(mover, kSetNodeEvent, 1);
-    Send(mover, kSetStartEndEvent, 1);
+    Send(mover, NodeAnimation::kSetNodeAnimationSpeed, 4.0f);
+    Send(mover, NodeAnimation::kSetNodeAnimationEnableNodeEvent, 1);
+    Send(mover, NodeAnimation::kSetNodeAnimationEnableStartEndEvent, 1);
     return mover;
   }
 
@@ -66,7 +64,7 @@ class NodeAnimationTest : public MotionFixture {
 TEST_F(NodeAnimationTest, TravelsOutToTheEndNodeAndBackWithEventsInOrder) {
   Logged<NodeAnimation>& mover = AddMover(*root);
   std::string end = "/Root/A/B";
-  mover.ExecuteCommand(kSetEndNode, &end);
+  mover.ExecuteCommand(NodeAnimation::kSetNodeAnimationEndNode, &end);
   mover.Precalculate();
   EXPECT_EQ(mover.GetCurrentNode(), root);
   EXPECT_EQ(mover.GetNextNode(), a);
@@ -92,9 +90,9 @@ TEST_F(NodeAnimationTest, TravelsOutToTheEndNodeAndBackWithEventsInOrder) {
 
 TEST_F(NodeAnimationTest, StartingDownwardsHeadsForTheParent) {
   Logged<NodeAnimation>& mover = AddMover(*b);
-  Send(mover, kSetStartUp, 0);
+  Send(mover, NodeAnimation::kSetNodeAnimationStartDirectionUp, 0);
   std::string start = "parent";
-  mover.ExecuteCommand(kSetStartNode, &start);
+  mover.ExecuteCommand(NodeAnimation::kSetNodeAnimationStartNode, &start);
   mover.Precalculate();
   EXPECT_EQ(mover.GetCurrentNode(), b);
   EXPECT_EQ(mover.GetNextNode(), a);
@@ -118,17 +116,17 @@ TEST_F(NodeAnimationTest, OnlyChildOfItsStartNodeStaysPut) {
 TEST_F(NodeAnimationTest, FileRecordRoundTrips) {
   Logged<NodeAnimation>& mover = AddMover(*root);
   std::string end = "/Root/A/B";
-  mover.ExecuteCommand(kSetEndNode, &end);
-  Send(mover, kSetNodeSpeed, 2.5f);
+  mover.ExecuteCommand(NodeAnimation::kSetNodeAnimationEndNode, &end);
+  Send(mover, NodeAnimation::kSetNodeAnimationSpeed, 2.5f);
   mover.Precalculate();
   ExpectStableRecord(mover);
   std::unique_ptr<NodeAnimation> loaded = RoundTrip<NodeAnimation>(mover);
   ASSERT_NE(loaded, nullptr);
   float speed = 0;
-  loaded->ExecuteCommand(kGetSpeed, &speed);
+  loaded->ExecuteCommand(NodeAnimation::kGetNodeAnimationSpeed, &speed);
   EXPECT_EQ(speed, 2.5f);
   std::string read;
-  loaded->ExecuteCommand(kSetEndNode + 1, &read);
+  loaded->ExecuteCommand(NodeAnimation::kGetNodeAnimationEndNode, &read);
   EXPECT_EQ(read, end);
   // A copy resolves its own nodes.
   Object* copy = CreateObject(kClassNodeAnimation, &mover, *root, "Copy");

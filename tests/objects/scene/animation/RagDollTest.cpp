@@ -13,8 +13,7 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetSkinMesh = 2500, kEnableJoint = 1768, kJointType = 1770, kJointAxis = 1772,
-                        kLoStop = 1776, kHiStop = 1778, kWorldEnablePhysics = 14250;
+constexpr std::uint32_t kWorldEnablePhysics = 14250;
 
 class RagDollTest : public SceneFixture {
  protected:
@@ -62,7 +61,7 @@ class RagDollTest : public SceneFixture {
     float x = 1;
     for (std::uint32_t id : ids) WithBody<Bone>(mesh, kClassBone, "Bone" + std::to_string(id), {x++, 0, 0});
     std::string name = "BodySkin";
-    mesh.ExecuteCommand(kSetSkinMesh, &name);
+    mesh.ExecuteCommand(SkinMesh::kSetSkinMesh, &name);
     return mesh;
   }
 
@@ -88,11 +87,11 @@ TEST_F(RagDollTest, JointKindsAxesAndStopsReadBackFromThePhysicsLibrary) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Bone& bone = WithBody<Bone>(parent, kClassBone, "Bone", {0, 2, 0});
-    Send(bone, kEnableJoint, std::int32_t{1});
-    Send(bone, kJointType, c.type);
-    Send(bone, kJointAxis, c.axis);
-    Send(bone, kLoStop, Vector3{-0.5f, -0.25f, 0});
-    Send(bone, kHiStop, Vector3{0.75f, 0.5f, 0});
+    Send(bone, Bone::kSetBoneEnableJoint, std::int32_t{1});
+    Send(bone, Bone::kSetBoneJointType, c.type);
+    Send(bone, Bone::kSetBoneJointAxis, c.axis);
+    Send(bone, Bone::kSetBoneJointLoStop, Vector3{-0.5f, -0.25f, 0});
+    Send(bone, Bone::kSetBoneJointHiStop, Vector3{0.75f, 0.5f, 0});
     parent.ExecuteCommand(kCommandCreatePhysics, nullptr);
     bone.ExecuteCommand(kCommandCreatePhysics, nullptr);
     bone.ExecuteCommand(kCommandStartPhysics, nullptr);
@@ -130,7 +129,7 @@ TEST_F(RagDollTest, JointKindsAxesAndStopsReadBackFromThePhysicsLibrary) {
 TEST_F(RagDollTest, ABoneWithoutABodyAboveIsJoinedToTheStaticWorld) {
   Object& parent = Add<Object>(*engine, kClassObject, "Parent");
   Bone& bone = WithBody<Bone>(parent, kClassBone, "Bone", {0, 2, 0});
-  Send(bone, kEnableJoint, std::int32_t{1});
+  Send(bone, Bone::kSetBoneEnableJoint, std::int32_t{1});
   bone.ExecuteCommand(kCommandCreatePhysics, nullptr);
   bone.ExecuteCommand(kCommandStartPhysics, nullptr);
   ASSERT_NE(bone.GetJoint(), nullptr);
@@ -149,9 +148,9 @@ TEST_F(RagDollTest, DefaultValuesSetTheTableOnTheMappedBones) {
   EXPECT_EQ(knee->GetJointAxis(), 4u);
   EXPECT_EQ(hip->GetJointType(), kBoneJointUniversal);
   Vector3 low;
-  knee->ExecuteCommand(kLoStop + 1, &low);
+  knee->ExecuteCommand(Bone::kGetBoneJointLoStop, &low);
   EXPECT_EQ(low.x, -1.2f);
-  hip->ExecuteCommand(kLoStop + 1, &low);
+  hip->ExecuteCommand(Bone::kGetBoneJointLoStop, &low);
   EXPECT_EQ(low.y, -0.5f);
   EXPECT_EQ(other->GetJointAxis(), 0u);
 }

@@ -15,14 +15,10 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetSkinMesh = 2500, kExposeBones = 2503, kAddAnimation = 2509, kSetAnimationList = 2510,
-                        kDeleteAnimation = 2512, kFadeIn = 2513, kFadeOut = 2515, kSetAnimate = 2545,
-                        kBoneRotationType = 1750, kBoneRotation = 1752, kBoneRotationBlend = 1754,
-                        kBonePositionType = 1756, kBonePosition = 1758, kBonePositionBlend = 1760;
 constexpr float kSkinStep = 0.1f;
 constexpr int kArmId = 5;
 
-// Records the entry indices command 2552 brings.
+// Records the entry indices each animation-started command brings.
 class Listener : public Object {
  public:
   int ExecuteCommand(std::uint32_t id, void* args) override {
@@ -61,18 +57,18 @@ class SkinMeshTest : public MotionFixture {
     SkinMesh& skin = Add<SkinMesh>(kClassSkinMesh, "Skin");
     if (withArm) arm = &Add<Bone>(skin, kClassBone, "Arm");
     std::string name = "FigureSkin";
-    skin.ExecuteCommand(kSetSkinMesh, &name);
+    skin.ExecuteCommand(SkinMesh::kSetSkinMesh, &name);
     for (const char* a : animations) {
       std::string n = a;
-      skin.ExecuteCommand(kAddAnimation, &n);
+      skin.ExecuteCommand(SkinMesh::kAddSkinMeshAnimation, &n);
     }
     std::int32_t on = 1;
-    skin.ExecuteCommand(kSetAnimate, &on);
+    skin.ExecuteCommand(SkinMesh::kSetSkinMeshAnimate, &on);
     skin.Precalculate();
     return skin;
   }
 
-  void Select(SkinMesh& skin, std::int32_t index) { skin.ExecuteCommand(kSetAnimationList, &index); }
+  void Select(SkinMesh& skin, std::int32_t index) { skin.ExecuteCommand(SkinMesh::kSetSkinMeshAnimationList, &index); }
   template <class T>
   static void Send(Object& object, std::uint32_t id, T value) {
     object.ExecuteCommand(id, &value);
@@ -139,7 +135,7 @@ TEST_F(SkinMeshTest, WithFlag8TheRootPosePlacesTheParent) {
   SkinMesh& skin = NewSkin({"Idle"});
   Object& stand = Add<Object>(kClassObject, "Stand");
   ASSERT_TRUE(stand.AddChild(skin));
-  Send(skin, 2541, std::int32_t{1});
+  Send(skin, SkinMesh::kSetSkinMeshPoseParent, std::int32_t{1});
   skin.SetPosition({7, 7, 7}, false);
   skin.SetSkinMeshAnimation("Idle", 0);
   Frame(skin);
@@ -183,9 +179,9 @@ TEST_F(SkinMeshTest, SwitchWeightsFollowTheFadeOutElseTheFadeInElseNoBlend) {
     SCOPED_TRACE(c.what);
     SkinMesh& skin = NewSkin({"Idle", "Walk"});
     Select(skin, 0);
-    Send(skin, kFadeOut, c.fadeOut);
+    Send(skin, SkinMesh::kSetSkinMeshAnimationFadeOut, c.fadeOut);
     Select(skin, 1);
-    Send(skin, kFadeIn, c.fadeIn);
+    Send(skin, SkinMesh::kSetSkinMeshAnimationFadeIn, c.fadeIn);
     skin.SetSkinMeshAnimation("Idle", 0);
     Frame(skin);
     skin.SetSkinMeshAnimation("Walk", 0);
@@ -210,7 +206,7 @@ TEST_F(SkinMeshTest, NextAnimationStartsAtTheEndAndASwitchThereContinuesTheOldTa
   AddAnimation("Walk", 1.0f, {10, 0, 0}, {10, 0, 0});
   SkinMesh& skin = NewSkin({"Idle", "Walk"});
   Select(skin, 0);
-  Send(skin, kFadeOut, 0.3f);
+  Send(skin, SkinMesh::kSetSkinMeshAnimationFadeOut, 0.3f);
   skin.SetSkinMeshAnimation("Walk", 0);
   skin.SetSkinMeshAnimation("Idle", 0);  // Idle again, now 0.7 s long before its tail
   skin.SetSkinMeshNextAnimation("Walk");
@@ -266,7 +262,7 @@ TEST_F(SkinMeshTest, DeletingAnEntryIdlesItsStatesAndRenumbersTheRest) {
   SkinMesh& skin = NewSkin({"Idle", "Walk"});
   Select(skin, 0);  // selects Idle and plays it
   skin.SetSkinMeshAnimation("Walk", 0);  // Idle fades out in state 1
-  skin.ExecuteCommand(kDeleteAnimation, nullptr);
+  skin.ExecuteCommand(SkinMesh::kDeleteSkinMeshAnimation, nullptr);
   EXPECT_EQ(skin.GetChannelState(1).animation, nullptr);
   EXPECT_EQ(skin.GetChannelState(0).entry, 0);
   EXPECT_EQ(skin.GetCurrentEntryIndex(), 0);
@@ -296,12 +292,12 @@ TEST_F(SkinMeshTest, BoneOverridesCombineWithTheAnimatedPose) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SkinMesh& skin = NewSkin({"Idle"});
-    Send(*arm, kBoneRotationType, c.rotationType);
-    Send(*arm, kBoneRotation, quarter);
-    Send(*arm, kBoneRotationBlend, c.blend);
-    Send(*arm, kBonePositionType, c.positionType);
-    Send(*arm, kBonePosition, Vector3{4, 0, 0});
-    Send(*arm, kBonePositionBlend, c.blend);
+    Send(*arm, Bone::kSetBoneRotationType, c.rotationType);
+    Send(*arm, Bone::kSetBoneRotation, quarter);
+    Send(*arm, Bone::kSetBoneRotationBlend, c.blend);
+    Send(*arm, Bone::kSetBonePositionType, c.positionType);
+    Send(*arm, Bone::kSetBonePosition, Vector3{4, 0, 0});
+    Send(*arm, Bone::kSetBonePositionBlend, c.blend);
     skin.SetSkinMeshAnimation("Idle", 0);
     Frame(skin);
     EXPECT_NEAR(arm->GetPosition().x, c.x, 1e-4f);
@@ -326,11 +322,11 @@ TEST_F(SkinMeshTest, BonesMapByNameAndAMissingBoneKeepsTheBindPose) {
   EXPECT_EQ(skin.FindNearestBone({0, 0, 0}, false, false), arm);
   EXPECT_EQ(skin.FindNearestBone({0, 0, 0}, false, true), nullptr);
   std::int32_t on = 1;
-  skin.ExecuteCommand(kExposeBones, &on);
+  skin.ExecuteCommand(SkinMesh::kSetExposeBones, &on);
   EXPECT_EQ(skin.GetName(), "Root");
   EXPECT_EQ(arm->GetPosition().x, 1.0f);  // the rest pose
   std::int32_t off = 0;
-  skin.ExecuteCommand(kExposeBones, &off);
+  skin.ExecuteCommand(SkinMesh::kSetExposeBones, &off);
   EXPECT_EQ(skin.GetBoneObject(kArmId), nullptr);
 }
 
@@ -338,7 +334,7 @@ TEST_F(SkinMeshTest, RecordSavesLoadsAndSavesTheSameBytes) {
   AddAnimation("Idle", 1.0f, {2, 0, 0}, {2, 0, 0});
   SkinMesh& skin = NewSkin({"Idle", "Walk"});
   Select(skin, 1);
-  Send(skin, kFadeOut, 0.75f);
+  Send(skin, SkinMesh::kSetSkinMeshAnimationFadeOut, 0.75f);
   std::unique_ptr<SkinMesh> loaded = RoundTrip(skin);
   ASSERT_NE(loaded, nullptr);
   ASSERT_EQ(loaded->GetAnimationCount(), 2);

@@ -11,11 +11,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kAddPoint = 8504, kSetPointList = 8506, kSetPoint = 8508, kSetIn = 8510, kSetOut = 8512;
-constexpr std::uint32_t kSetPosition = 22000, kGetPosition = 22001, kSetPercentage = SplineObject::kSetPercentage,
-                        kSetRiderSpeed = SplineObject::kSetSpeed, kSetOrient = SplineObject::kSetOrient,
-                        kSetFade = SplineObject::kSetCameraFade, kSetFadeStart = SplineObject::kSetFadeStart;
-
 float GetFloat(Object& object, std::uint32_t id) {
   float value = -1;
   object.ExecuteCommand(id, &value);
@@ -30,11 +25,11 @@ class SplineObjectTest : public MotionFixture {
     const Vector3 ends[2] = {{0, 0, z}, {length, 0, z}};
     const Vector3 controls[2][2] = {{{0, 0, z}, {length / 3, 0, z}}, {{2 * length / 3, 0, z}, {length, 0, z}}};
     for (std::uint32_t i = 0; i < 2; ++i) {
-      spline.ExecuteCommand(kAddPoint, nullptr);
-      Send(spline, kSetPointList, i);
-      Send(spline, kSetPoint, ends[i]);
-      Send(spline, kSetIn, controls[i][0]);
-      Send(spline, kSetOut, controls[i][1]);
+      spline.ExecuteCommand(Spline::kAddSplinePoint, nullptr);
+      Send(spline, Spline::kSetSplinePointList, i);
+      Send(spline, Spline::kSetSplinePoint, ends[i]);
+      Send(spline, Spline::kSetSplineInVector, controls[i][0]);
+      Send(spline, Spline::kSetSplineOutVector, controls[i][1]);
     }
     return spline;
   }
@@ -52,22 +47,22 @@ TEST_F(SplineObjectTest, PositionSetterClampsAndPlacesOnTheCurve) {
   SplineObject& rider = AddRider(spline);
   spline.Precalculate();
   EXPECT_EQ(rider.GetSpline(), &spline);
-  Send(rider, kSetPosition, 150.0f);
-  EXPECT_FLOAT_EQ(GetFloat(rider, kGetPosition), 100.0f);
+  Send(rider, SplineObject::kSetSplineObjectPosition, 150.0f);
+  EXPECT_FLOAT_EQ(GetFloat(rider, SplineObject::kGetSplineObjectPosition), 100.0f);
   EXPECT_NEAR(rider.GetPosition().x, 100.0f, 1e-3f);
-  Send(rider, kSetPosition, 25.0f);
+  Send(rider, SplineObject::kSetSplineObjectPosition, 25.0f);
   EXPECT_NEAR(rider.GetPositionWS().x, 25.0f, 1e-3f);
 
   // A percentage stops at 100, not at the length.
   Spline& shorter = AddTrack(50, 5);
   SplineObject& share = AddRider(shorter);
   shorter.Precalculate();
-  Send(share, kSetPercentage, 1);
-  Send(share, kSetPosition, 80.0f);
+  Send(share, SplineObject::kSetPercentage, 1);
+  Send(share, SplineObject::kSetSplineObjectPosition, 80.0f);
   EXPECT_NEAR(share.GetPosition().x, 40.0f, 1e-3f);
   EXPECT_NEAR(share.GetPosition().z, 5.0f, 1e-5f);
-  Send(share, kSetPosition, 150.0f);
-  EXPECT_FLOAT_EQ(GetFloat(share, kGetPosition), 100.0f);
+  Send(share, SplineObject::kSetSplineObjectPosition, 150.0f);
+  EXPECT_FLOAT_EQ(GetFloat(share, SplineObject::kGetSplineObjectPosition), 100.0f);
   EXPECT_NEAR(share.GetDistance(), 50.0f, 1e-3f);
 }
 
@@ -75,7 +70,7 @@ TEST_F(SplineObjectTest, PositionSetterClampsAndPlacesOnTheCurve) {
 TEST_F(SplineObjectTest, LoadedPositionBeyondTheEndIsClampedWhenPlaced) {
   Spline& spline = AddTrack(10);
   SplineObject& rider = AddRider(spline);
-  Send(rider, kSetPosition, 40.0f);
+  Send(rider, SplineObject::kSetSplineObjectPosition, 40.0f);
   std::vector<std::uint8_t> bytes = Save(rider);
   std::unique_ptr<Object> loaded = Load<Object>(kClassSplineObject, bytes, SerializeStream::kLatestVersion);
   ASSERT_NE(loaded, nullptr);
@@ -89,14 +84,14 @@ TEST_F(SplineObjectTest, LoadedPositionBeyondTheEndIsClampedWhenPlaced) {
 TEST_F(SplineObjectTest, TravelsWhileStartedAndRestartsAtTheEndOnce) {
   Spline& spline = AddTrack(10);
   auto& rider = AddRider<Logged<SplineObject>>(spline);
-  Send(rider, kSetOrient, 1);
-  Send(rider, kSetRiderSpeed, 5.0f);
+  Send(rider, SplineObject::kSetOrient, 1);
+  Send(rider, SplineObject::kSetSpeed, 5.0f);
   spline.Precalculate();
   Frames(spline, 4);
   EXPECT_NEAR(rider.GetDistance(), 2.0f, 1e-4f);
   EXPECT_NEAR(rider.GetPosition().x, 2.0f, 1e-3f);
   EXPECT_NEAR(rider.GetRotation().y, 0.70710677f, 1e-4f);
-  Send(rider, kSetRiderSpeed, 30.0f);
+  Send(rider, SplineObject::kSetSpeed, 30.0f);
   Frames(spline, 2);
   EXPECT_NEAR(rider.GetDistance(), 8.0f, 1e-4f);
   EXPECT_EQ(rider.Count(SplineObject::kEventSplineEnd), 0);
@@ -117,7 +112,7 @@ TEST_F(SplineObjectTest, CameraFadeScalesTheActionValueAndHidesWhatIsBehind) {
   View().SetCameraLookAt({0, 0, 0}, {0, 0, 1});
   Spline& ahead = AddTrack(40, 20);
   SplineObject& near = AddRider(ahead);
-  Send(near, kSetFade, 1);
+  Send(near, SplineObject::kSetCameraFade, 1);
   near.SetUseAction(true);
   Mesh& crate = Add<Mesh>(near, kClassMesh, "Crate");
   crate.SetUseAction(true);
@@ -129,7 +124,7 @@ TEST_F(SplineObjectTest, CameraFadeScalesTheActionValueAndHidesWhatIsBehind) {
     float value;
   } cases[] = {{0, 0.5f}, {12, (25 - std::sqrt(544.0f)) / 10}, {16, 1.0f}};
   for (const auto& c : cases) {
-    Send(near, kSetPosition, c.x);
+    Send(near, SplineObject::kSetSplineObjectPosition, c.x);
     near.SetActionValueRecursive(1);
     ahead.Draw();
     EXPECT_NEAR(near.GetActionValue(), c.value, 1e-4f) << c.x;
@@ -140,7 +135,7 @@ TEST_F(SplineObjectTest, CameraFadeScalesTheActionValueAndHidesWhatIsBehind) {
   AddCubeMesh("Cube");
   Spline& behind = AddTrack(10, -10);
   SplineObject& hidden = AddRider(behind);
-  Send(hidden, kSetFade, 1);
+  Send(hidden, SplineObject::kSetCameraFade, 1);
   Mesh& box = Add<Mesh>(hidden, kClassMesh, "Box");
   box.AddMesh("Cube");
   behind.Precalculate();
@@ -156,22 +151,22 @@ TEST_F(SplineObjectTest, CameraFadeScalesTheActionValueAndHidesWhatIsBehind) {
 TEST_F(SplineObjectTest, FileRecordKeepsItsFieldsFromTheirVersions) {
   Spline& spline = AddTrack(10);
   SplineObject& rider = AddRider(spline);
-  Send(rider, kSetPercentage, 1);
-  Send(rider, kSetPosition, 30.0f);
-  Send(rider, kSetRiderSpeed, 2.5f);
-  Send(rider, kSetFadeStart, 3.0f);
+  Send(rider, SplineObject::kSetPercentage, 1);
+  Send(rider, SplineObject::kSetSplineObjectPosition, 30.0f);
+  Send(rider, SplineObject::kSetSpeed, 2.5f);
+  Send(rider, SplineObject::kSetFadeStart, 3.0f);
   ExpectStableRecord(rider);
   std::unique_ptr<SplineObject> loaded = RoundTrip(rider);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetSplineObjectFlags(), kSplineObjectPercentage);
   EXPECT_FLOAT_EQ(loaded->GetStartPosition(), 30.0f);
-  EXPECT_FLOAT_EQ(GetFloat(*loaded, kSetRiderSpeed + 1), 2.5f);
-  EXPECT_FLOAT_EQ(GetFloat(*loaded, kSetFadeStart + 1), 3.0f);
+  EXPECT_FLOAT_EQ(GetFloat(*loaded, SplineObject::kGetSpeed), 2.5f);
+  EXPECT_FLOAT_EQ(GetFloat(*loaded, SplineObject::kGetFadeStart), 3.0f);
   // Before version 73 there was no speed, before 77 no fade distances.
   std::unique_ptr<SplineObject> v72 = RoundTrip(rider, 72);
   ASSERT_NE(v72, nullptr);
-  EXPECT_FLOAT_EQ(GetFloat(*v72, kSetRiderSpeed + 1), 0.0f);
-  EXPECT_FLOAT_EQ(GetFloat(*v72, kSetFadeStart + 1), 15.0f);
+  EXPECT_FLOAT_EQ(GetFloat(*v72, SplineObject::kGetSpeed), 0.0f);
+  EXPECT_FLOAT_EQ(GetFloat(*v72, SplineObject::kGetFadeStart), 15.0f);
 }
 
 }  // namespace

@@ -10,10 +10,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSplineClosedSet = 8500, kSplinePointsWSSet = 8502, kAddPoint = 8504, kDeletePoint = 8505,
-                        kSetPointList = 8506, kGetPointList = 8507, kSetPoint = 8508, kGetPoint = 8509, kSetIn = 8510,
-                        kGetIn = 8511, kSetOut = 8512, kSetKeySpeed = 8514;
-
 Vector3 Get(Object& object, std::uint32_t id) {
   Vector3 value{9, 9, 9};
   object.ExecuteCommand(id, &value);
@@ -38,11 +34,11 @@ class SplineTest : public MotionFixture {
   Spline& AddSpline(Object& parent, const std::vector<Point>& points, const std::string& name = "Path") {
     Spline& spline = Add<Spline>(parent, kClassSpline, name);
     for (std::uint32_t i = 0; i < points.size(); ++i) {
-      spline.ExecuteCommand(kAddPoint, nullptr);
-      Send(spline, kSetPointList, i);
-      Send(spline, kSetPoint, points[i].position);
-      Send(spline, kSetIn, points[i].in);
-      Send(spline, kSetOut, points[i].out);
+      spline.ExecuteCommand(Spline::kAddSplinePoint, nullptr);
+      Send(spline, Spline::kSetSplinePointList, i);
+      Send(spline, Spline::kSetSplinePoint, points[i].position);
+      Send(spline, Spline::kSetSplineInVector, points[i].in);
+      Send(spline, Spline::kSetSplineOutVector, points[i].out);
     }
     return spline;
   }
@@ -89,7 +85,7 @@ TEST_F(SplineTest, LengthsMatchDenseSamplingAndTablesHold32EntriesPerSegment) {
   EXPECT_NEAR(dense, 10 * std::numbers::pi / 2, 0.01);
 
   // A third point adds a segment of 32 more entries.
-  arc.ExecuteCommand(kAddPoint, nullptr);
+  arc.ExecuteCommand(Spline::kAddSplinePoint, nullptr);
   EXPECT_EQ(arc.GetSegmentCount(), 2);
   EXPECT_EQ(arc.GetLengthTable().size(), 64u);
 }
@@ -115,7 +111,7 @@ TEST_F(SplineTest, PositionsAndTangentsAtDistances) {
   straight.GetPointAt(2.5f, &position, &tangent);
   ExpectNear(position, {0, 5, -2.5f});
   ExpectNear(tangent, {0, 0, -1});
-  Send(straight, kSplinePointsWSSet, 1);
+  Send(straight, Spline::kSetSplinePointsWS, 1);
   straight.BuildLengthTable();
   ExpectNear(straight.GetPositionAt(2.5f), {2.5f, 0, 0});
 }
@@ -134,7 +130,7 @@ TEST_F(SplineTest, SplinesWithoutASegmentEvaluateToTheirFirstPoint) {
 
   // A closed spline is only flagged: no segment joins its ends.
   Spline& curve = AddSpline({On({0, 0, 0}), On({3, 0, 0}), On({6, 0, 0})});
-  Send(curve, kSplineClosedSet, 1);
+  Send(curve, Spline::kSetSplineClosed, 1);
   EXPECT_TRUE(curve.GetSplineFlags() & kSplineClosed);
   EXPECT_EQ(curve.GetSegmentCount(), 2);
   EXPECT_NEAR(curve.GetTotalLength(), 6.0f, 1e-4f);
@@ -163,23 +159,23 @@ TEST_F(SplineTest, BSplineModeCountsSegmentsAndAveragesPoints) {
 
 TEST_F(SplineTest, PointCommandsKeepControlOffsetsAndRebuildTheTable) {
   Spline& spline = AddStraight(*engine);
-  Send(spline, kSetPointList, 1u);
-  Send(spline, kSetPoint, Vector3{10, 0, 10});
-  ExpectNear(Get(spline, kGetIn), {20.0f / 3, 0, 10});
-  ExpectNear(Get(spline, kGetPoint), {10, 0, 10});
+  Send(spline, Spline::kSetSplinePointList, 1u);
+  Send(spline, Spline::kSetSplinePoint, Vector3{10, 0, 10});
+  ExpectNear(Get(spline, Spline::kGetSplineInVector), {20.0f / 3, 0, 10});
+  ExpectNear(Get(spline, Spline::kGetSplinePoint), {10, 0, 10});
   EXPECT_GT(spline.GetTotalLength(), 14.0f);
-  spline.ExecuteCommand(kAddPoint, nullptr);
+  spline.ExecuteCommand(Spline::kAddSplinePoint, nullptr);
   EXPECT_EQ(spline.GetLengthTable().size(), 64u);
-  Send(spline, kSetPointList, 2u);
-  spline.ExecuteCommand(kDeletePoint, nullptr);
+  Send(spline, Spline::kSetSplinePointList, 2u);
+  spline.ExecuteCommand(Spline::kDeleteSplinePoint, nullptr);
   EXPECT_EQ(spline.GetLengthTable().size(), 32u);
   // Out of range: nothing deleted, getters give zero.
-  Send(spline, kSetPointList, 7u);
-  spline.ExecuteCommand(kDeletePoint, nullptr);
+  Send(spline, Spline::kSetSplinePointList, 7u);
+  spline.ExecuteCommand(Spline::kDeleteSplinePoint, nullptr);
   EXPECT_EQ(spline.GetPoints().size(), 2u);
-  ExpectNear(Get(spline, kGetPoint), {0, 0, 0});
+  ExpectNear(Get(spline, Spline::kGetSplinePoint), {0, 0, 0});
   std::vector<std::string> names;
-  spline.ExecuteCommand(kGetPointList, &names);
+  spline.ExecuteCommand(Spline::kGetSplinePointList, &names);
   EXPECT_EQ(names, (std::vector<std::string>{"Point 00", "Point 01"}));
 }
 
@@ -212,19 +208,19 @@ TEST_F(SplineTest, AnimateChildTravelsAndWrapsOnce) {
   Spline& spline = AddStraight(*engine);
   Object& rider = Add<Object>(spline, kClassObject, "Animate");
   rider.SetWSOrientation(true);
-  Send(spline, kSetKeySpeed, 4.0f);
+  Send(spline, Spline::kSetSplineAnimationSpeed, 4.0f);
   spline.Precalculate();
   Frames(spline, 5);
   ExpectNear(rider.GetPosition(), {2, 0, 0}, 1e-3f);
   // Turned from +z to +x: a quarter turn about y.
   EXPECT_NEAR(rider.GetRotation().y, std::numbers::sqrt2_v<float> / 2, 1e-4f);
   EXPECT_NEAR(rider.GetRotation().w, std::numbers::sqrt2_v<float> / 2, 1e-4f);
-  Send(spline, kSetKeySpeed, 30.0f);
+  Send(spline, Spline::kSetSplineAnimationSpeed, 30.0f);
   Frames(spline, 3);
   EXPECT_NEAR(spline.GetAnimationDistance(), 1.0f, 1e-3f);
   ExpectNear(rider.GetPosition(), {1, 0, 0}, 1e-3f);
   // Past twice the length in one frame: one length comes off.
-  Send(spline, kSetKeySpeed, 250.0f);
+  Send(spline, Spline::kSetSplineAnimationSpeed, 250.0f);
   Frame(spline);
   EXPECT_NEAR(spline.GetAnimationDistance(), 16.0f, 1e-3f);
 }
@@ -244,7 +240,7 @@ TEST_F(SplineTest, RotationAlongAZeroOrUpwardTangentStaysAsItWas) {
 
 TEST_F(SplineTest, FileRecordRoundTripsAndOldVersionsLoadAsThenStored) {
   Spline& spline = AddSpline({kArcStart, kArcEnd});
-  Send(spline, kSplineClosedSet, 1);
+  Send(spline, Spline::kSetSplineClosed, 1);
   spline.Precalculate();
   ExpectStableRecord(spline);
   const std::vector<std::uint8_t> saved = Save(spline);

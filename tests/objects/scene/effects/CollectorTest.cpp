@@ -57,15 +57,15 @@ TEST_F(CollectorTest, CapacityBoundsTheCacheAndChangesAfterPrecalculateResizeIt)
   EXPECT_EQ(list.count, 0u);
 
   // The arrays follow the new capacity at once; the next update collects.
-  Send(small, kSetCollectorCapacity, 3u);
+  Send(small, Collector::kSetCollectorCapacity, 3u);
   small.Update();
   EXPECT_EQ(small.GetTriangleCount(), 3u);
-  Send(small, kSetCollectorCapacity, 800u);
+  Send(small, Collector::kSetCollectorCapacity, 800u);
   small.Update();
   EXPECT_GT(small.GetTriangleCount(), 3u);
 
   ClearErrorMessage();
-  Send(small, kSetCollectorCapacity, Collector::kMaxCapacity + 1);
+  Send(small, Collector::kSetCollectorCapacity, Collector::kMaxCapacity + 1);
   EXPECT_EQ(small.GetCapacity(), 800u);
   EXPECT_NE(std::string(GetErrorMessage()).find("capacity"), std::string::npos);
 }
@@ -110,7 +110,7 @@ TEST_F(CollectorTest, GatherStopsAtTheListCapacityAndKeepsToItsSphere) {
 
 TEST_F(CollectorTest, GlobalCollectorComesFromTheFileAndGoesWithTheObject) {
   Collector& made = AddCollector(*yard, 6.0f, 1.0f, 100);
-  Send<std::int32_t>(made, kSetCollectorGlobal, 1);
+  Send<std::int32_t>(made, Collector::kSetCollectorGlobalCollector, 1);
   EXPECT_EQ(Collector::GetGlobal(), nullptr);
   std::unique_ptr<Collector> loaded = RoundTrip(made);
   ASSERT_NE(loaded, nullptr);

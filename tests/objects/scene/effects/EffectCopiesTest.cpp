@@ -2,9 +2,11 @@
 // original destroyed in either order leave every reference count as it was
 // before either existed.
 #include "core/BaseCommandIds.h"
+#include "objects/scene/effects/HitEffect.h"
+#include "objects/scene/effects/LEEmitter.h"
+#include "objects/scene/effects/ProjectTexture.h"
 #include "services/resources/ResourceSet.h"
 #include "tests/objects/scene/SceneFixture.h"
-#include "objects/scene/effects/LEEmitter.h"
 
 namespace tge::test {
 namespace {
@@ -18,9 +20,9 @@ struct EffectCase {
 constexpr EffectCase kCases[] = {
     {kClassCollector, 0, "Slide"},
     {kClassWeatherDetail, 0, "ParticleRainMat"},
-    {kClassLEEmitter, 15794, "Slide"},
-    {kClassHitEffect, 18540, "Slide"},
-    {kClassProjectTexture, 21508, "Slide"},
+    {kClassLEEmitter, LEEmitter::kSetLECustomMaterial, "Slide"},
+    {kClassHitEffect, HitEffect::kSetHitEffectDecalMaterial, "Slide"},
+    {kClassProjectTexture, ProjectTexture::kSetProjectTextureMaterial, "Slide"},
 };
 
 using EffectCopiesTest = SceneFixture;

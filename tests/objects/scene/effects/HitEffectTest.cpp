@@ -10,10 +10,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetParticleMaterial = 18508, kSetParticleLifetime = 18514, kSetSmokeMaterial = 18520;
-constexpr std::uint32_t kSetSmokeLifetime = 18526, kSetTrailMaterial = 18532, kSetDecalMaterial = 18540;
-constexpr std::uint32_t kSetParticleSpread = 18518, kSetSmokeSpread = 18530;
-
 void SetName(Object& object, std::uint32_t id, const std::string& name) {
   std::string value = name;
   object.ExecuteCommand(id, &value);
@@ -55,7 +51,7 @@ class HitEffectTest : public SceneFixture {
 };
 
 TEST_F(HitEffectTest, DecalIsASmallSquareAtTheHitWithAlphaOfIntensityTimesActionValue) {
-  HitEffect& effect = NewEffect({{kSetDecalMaterial, "Decal"}});
+  HitEffect& effect = NewEffect({{HitEffect::kSetHitEffectDecalMaterial, "Decal"}});
   effect.SetIntensity(0.5f);
   effect.ExecuteCommand(kCommandActionStartStep, nullptr);
   DrawFrame(effect);
@@ -74,11 +70,13 @@ TEST_F(HitEffectTest, DecalIsASmallSquareAtTheHitWithAlphaOfIntensityTimesAction
 }
 
 TEST_F(HitEffectTest, IntensityHalvesSparkSpeedAndSmokeAlpha) {
-  HitEffect& full = NewEffect({{kSetParticleMaterial, "Spark"}, {kSetSmokeMaterial, "Smoke"}});
-  HitEffect& half = NewEffect({{kSetParticleMaterial, "Spark"}, {kSetSmokeMaterial, "Smoke"}});
+  HitEffect& full = NewEffect(
+      {{HitEffect::kSetHitEffectParticleMaterial, "Spark"}, {HitEffect::kSetHitEffectSmokeMaterial, "Smoke"}});
+  HitEffect& half = NewEffect(
+      {{HitEffect::kSetHitEffectParticleMaterial, "Spark"}, {HitEffect::kSetHitEffectSmokeMaterial, "Smoke"}});
   for (HitEffect* effect : {&full, &half}) {
-    Send(*effect, kSetParticleSpread, 0.0f);
-    Send(*effect, kSetSmokeSpread, 0.0f);
+    Send(*effect, HitEffect::kSetHitEffectParticleSpread, 0.0f);
+    Send(*effect, HitEffect::kSetHitEffectSmokeSpread, 0.0f);
   }
   half.SetIntensity(0.5f);
   full.StartEffect();
@@ -93,7 +91,7 @@ TEST_F(HitEffectTest, IntensityHalvesSparkSpeedAndSmokeAlpha) {
 }
 
 TEST_F(HitEffectTest, SparksFadeAndGrowOverTheirLifeThenStop) {
-  HitEffect& effect = NewEffect({{kSetParticleMaterial, "Spark"}});
+  HitEffect& effect = NewEffect({{HitEffect::kSetHitEffectParticleMaterial, "Spark"}});
   effect.StartEffect();
   const float dt = effect.GetFrameTime();
   const int frames = static_cast<int>(1.1f / dt);
@@ -109,9 +107,10 @@ TEST_F(HitEffectTest, SparksFadeAndGrowOverTheirLifeThenStop) {
 }
 
 TEST_F(HitEffectTest, ZeroLifetimeSpawnsNothing) {
-  HitEffect& effect = NewEffect({{kSetParticleMaterial, "Spark"}, {kSetSmokeMaterial, "Smoke"}});
-  Send(effect, kSetParticleLifetime, 0.0f);
-  Send(effect, kSetSmokeLifetime, -1.0f);
+  HitEffect& effect = NewEffect(
+      {{HitEffect::kSetHitEffectParticleMaterial, "Spark"}, {HitEffect::kSetHitEffectSmokeMaterial, "Smoke"}});
+  Send(effect, HitEffect::kSetHitEffectParticleLifetime, 0.0f);
+  Send(effect, HitEffect::kSetHitEffectSmokeLifetime, -1.0f);
   effect.StartEffect();
   DrawFrame(effect);
   EXPECT_TRUE(Primitives().empty());
@@ -119,7 +118,7 @@ TEST_F(HitEffectTest, ZeroLifetimeSpawnsNothing) {
 }
 
 TEST_F(HitEffectTest, TrailRunsToItsEndAndFadesOut) {
-  HitEffect& effect = NewEffect({{kSetTrailMaterial, "Streak"}});
+  HitEffect& effect = NewEffect({{HitEffect::kSetHitEffectTrailMaterial, "Streak"}});
   effect.StartAtPosition({1, 0, 12});
   effect.StartEffect();
   const auto& trail = effect.GetBuffers().trail;
@@ -132,11 +131,11 @@ TEST_F(HitEffectTest, TrailRunsToItsEndAndFadesOut) {
 }
 
 TEST_F(HitEffectTest, NamingAMaterialAgainReleasesItUntilTheNextCollection) {
-  HitEffect& effect = NewEffect({{kSetParticleMaterial, "Spark"}});
+  HitEffect& effect = NewEffect({{HitEffect::kSetHitEffectParticleMaterial, "Spark"}});
   Resource* spark = Resources().LookupResource("Spark", kMaterialResource);
   ASSERT_NE(spark, nullptr);
   const int held = spark->GetReferenceCount();
-  SetName(effect, kSetParticleMaterial, "Spark");
+  SetName(effect, HitEffect::kSetHitEffectParticleMaterial, "Spark");
   EXPECT_EQ(spark->GetReferenceCount(), held - 1);
   ResourceSet set(false, Resources().GetSlotCount());
   effect.ExecuteCommand(kCommandCollectResources, &set);
@@ -144,8 +143,9 @@ TEST_F(HitEffectTest, NamingAMaterialAgainReleasesItUntilTheNextCollection) {
 }
 
 TEST_F(HitEffectTest, RecordRoundTripsAtOldAndNewVersions) {
-  HitEffect& effect = NewEffect({{kSetDecalMaterial, "Decal"}, {kSetTrailMaterial, "Streak"}});
-  Send(effect, kSetParticleLifetime, 3.0f);
+  HitEffect& effect =
+      NewEffect({{HitEffect::kSetHitEffectDecalMaterial, "Decal"}, {HitEffect::kSetHitEffectTrailMaterial, "Streak"}});
+  Send(effect, HitEffect::kSetHitEffectParticleLifetime, 3.0f);
   for (int version : {54, SerializeStream::kLatestVersion}) {
     std::unique_ptr<HitEffect> loaded = RoundTrip(effect, version);
     ASSERT_NE(loaded, nullptr);

@@ -13,10 +13,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetPreset = 15750, kSetMaxParticles = 15752, kSetPerSec = 15754, kSetEmitterMaterial = 15790;
-constexpr std::uint32_t kGetPerSec = 15755, kGetSizeEnd = 15767, kGetLife = 15785, kGetPreset = 15751;
-constexpr std::uint32_t kSetUseCustom = 15792, kSetCustom = 15794;
-
 template <class T>
 T Read(Object& object, std::uint32_t id) {
   T value{};
@@ -52,28 +48,28 @@ class LEEmitterTest : public SceneFixture {
 
 TEST_F(LEEmitterTest, PresetsAndPoolLimits) {
   LEEmitter& emitter = NewEmitter();
-  EXPECT_EQ(Read<std::uint32_t>(emitter, kGetPerSec), 100u);
-  Send(emitter, kSetPreset, 12u);
-  EXPECT_EQ(Read<std::uint32_t>(emitter, kGetPreset), 12u);
-  EXPECT_EQ(Read<std::uint32_t>(emitter, kGetPerSec), 80u);
-  EXPECT_FLOAT_EQ(Read<float>(emitter, kGetSizeEnd), 8.0f);
-  Send(emitter, kSetPreset, 7u);
-  EXPECT_FLOAT_EQ(Read<float>(emitter, kGetLife), 0.78f);
+  EXPECT_EQ(Read<std::uint32_t>(emitter, LEEmitter::kGetLEParticlesPerSec), 100u);
+  Send(emitter, LEEmitter::kSetLEPreset, 12u);
+  EXPECT_EQ(Read<std::uint32_t>(emitter, LEEmitter::kGetLEPreset), 12u);
+  EXPECT_EQ(Read<std::uint32_t>(emitter, LEEmitter::kGetLEParticlesPerSec), 80u);
+  EXPECT_FLOAT_EQ(Read<float>(emitter, LEEmitter::kGetLESizeEnd), 8.0f);
+  Send(emitter, LEEmitter::kSetLEPreset, 7u);
+  EXPECT_FLOAT_EQ(Read<float>(emitter, LEEmitter::kGetLELife), 0.78f);
 
-  Send(emitter, kSetMaxParticles, 0u);
+  Send(emitter, LEEmitter::kSetLEMaxParticles, 0u);
   ASSERT_NE(emitter.GetPool(), nullptr);
   EXPECT_EQ(emitter.GetPool()->particles.size(), 1u);
   EXPECT_LT(emitter.GetPool()->particles[0].age, 0.0f);
   ClearErrorMessage();
-  Send(emitter, kSetMaxParticles, LEEmitter::kMaxParticlesLimit + 1);
+  Send(emitter, LEEmitter::kSetLEMaxParticles, LEEmitter::kMaxParticlesLimit + 1);
   EXPECT_EQ(emitter.GetMaxParticles(), 1u);
   EXPECT_NE(std::string(GetErrorMessage()), "");
 }
 
 TEST_F(LEEmitterTest, EmissionKeepsItsResidue) {
   LEEmitter& emitter = NewEmitter();
-  Send(emitter, kSetPerSec, 20u);
-  Send(emitter, kSetMaxParticles, 10u);
+  Send(emitter, LEEmitter::kSetLEParticlesPerSec, 20u);
+  Send(emitter, LEEmitter::kSetLEMaxParticles, 10u);
   for (float expected : {0.32f, 0.64f, 0.96f}) {
     emitter.Step(0.016f, {}, {0, 0, 1});
     EXPECT_NEAR(emitter.GetEmissionResidue(), expected, 1e-5);
@@ -90,7 +86,7 @@ TEST_F(LEEmitterTest, EmissionKeepsItsResidue) {
 TEST_F(LEEmitterTest, FirstFrameSpawnsAtTheEmitter) {
   LEEmitter& emitter = NewEmitter();
   emitter.SetPosition({100, 0, 0}, false);
-  Send(emitter, kSetMaxParticles, 50u);
+  Send(emitter, LEEmitter::kSetLEMaxParticles, 50u);
   Queue().Reset();
   emitter.Draw();
   std::size_t born = 0;
@@ -104,7 +100,7 @@ TEST_F(LEEmitterTest, FirstFrameSpawnsAtTheEmitter) {
 
 TEST_F(LEEmitterTest, StoppedOrInactiveEmitterNeitherStepsNorDraws) {
   LEEmitter& emitter = NewEmitter();
-  Send(emitter, kSetMaxParticles, 50u);
+  Send(emitter, LEEmitter::kSetLEMaxParticles, 50u);
   for (int i = 0; i < 3; ++i) emitter.Draw();
   const LEParticle first = emitter.GetPool()->particles[0];
   emitter.SetFlag(kFlagActionStarted, false);
@@ -130,35 +126,35 @@ TEST_F(LEEmitterTest, MaterialIndexBeyondTheTableUsesTheFirstAndCustomMaterialWi
   ResourceSet set(false, Resources().GetSlotCount());
   emitter.ExecuteCommand(kCommandCollectResources, &set);
   Resource* first = Resources().LookupResource("ParticlePreset00Mat", 3);
-  Send(emitter, kSetEmitterMaterial, 3u);
+  Send(emitter, LEEmitter::kSetLEMaterial, 3u);
   EXPECT_EQ(emitter.GetDrawMaterial(), Resources().LookupResource("ParticlePreset03Mat", 3));
-  Send(emitter, kSetEmitterMaterial, 10u);
+  Send(emitter, LEEmitter::kSetLEMaterial, 10u);
   EXPECT_EQ(emitter.GetDrawMaterial(), first);
-  Send<std::int32_t>(emitter, kSetUseCustom, 1);
+  Send<std::int32_t>(emitter, LEEmitter::kSetLEUseCustomMaterial, 1);
   std::string spark = "Spark";
-  emitter.ExecuteCommand(kSetCustom, &spark);
+  emitter.ExecuteCommand(LEEmitter::kSetLECustomMaterial, &spark);
   EXPECT_EQ(emitter.GetDrawMaterial(), Resources().LookupResource("Spark", 3));
-  Send<std::int32_t>(emitter, kSetUseCustom, 0);
+  Send<std::int32_t>(emitter, LEEmitter::kSetLEUseCustomMaterial, 0);
   EXPECT_EQ(emitter.GetDrawMaterial(), first);
 }
 
 TEST_F(LEEmitterTest, PoolResizedAfterQueueingKeepsTheQueuedVertices) {
   LEEmitter& emitter = NewEmitter();
-  Send(emitter, kSetMaxParticles, 50u);
+  Send(emitter, LEEmitter::kSetLEMaxParticles, 50u);
   Queue().Reset();
   for (int i = 0; i < 3; ++i) emitter.Draw();
   const PrimitivesCommand* points = QueuedPoints();
   ASSERT_NE(points, nullptr);
   const float x = static_cast<const PointVertex*>(points->vertices)[0].x;
-  Send(emitter, kSetMaxParticles, 5u);
+  Send(emitter, LEEmitter::kSetLEMaxParticles, 5u);
   EXPECT_EQ(static_cast<const PointVertex*>(points->vertices)[0].x, x);
   Queue().Reset();
 }
 
 TEST_F(LEEmitterTest, RecordRoundTripsAndRefusesHugePools) {
   LEEmitter& emitter = NewEmitter();
-  Send(emitter, kSetPreset, 4u);
-  Send(emitter, kSetMaxParticles, 300u);
+  Send(emitter, LEEmitter::kSetLEPreset, 4u);
+  Send(emitter, LEEmitter::kSetLEMaxParticles, 300u);
   std::unique_ptr<LEEmitter> loaded = RoundTrip(emitter);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetMaxParticles(), 300u);
@@ -167,7 +163,7 @@ TEST_F(LEEmitterTest, RecordRoundTripsAndRefusesHugePools) {
   ASSERT_NE(old, nullptr);
   EXPECT_EQ(Save(*old, 72), Save(emitter, 72));
 
-  Send(emitter, kSetMaxParticles, LEEmitter::kMaxParticlesLimit);
+  Send(emitter, LEEmitter::kSetLEMaxParticles, LEEmitter::kMaxParticlesLimit);
   std::vector<std::uint8_t> bytes = Save(emitter);
   // Behind the count: the rate, nine floats, three colours, five floats and
   // the empty custom name.

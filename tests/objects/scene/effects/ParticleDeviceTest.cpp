@@ -14,8 +14,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetType = 9000, kSetDeviceMaterial = 9002, kSetMaxParticle = 9004, kSetSpawnVolume = 9006;
-constexpr std::uint32_t kSetDev3MaxParticle = 13502, kSetDev3SpawnVolume = 13504;
 // The World clamps a frame to 0.1 s; its time factor makes it longer, so
 // one spawn falls in each frame.
 constexpr float kTimeMul = 1.5f;
@@ -33,10 +31,10 @@ class ParticleDeviceTest : public MotionFixture {
 
   Dev2& NewDev2(std::uint32_t type, std::uint32_t pool) {
     Dev2& dev = AddOwn<Dev2>(*engine, "Motes");
-    Send(dev, kSetType, type);
-    Send(dev, kSetMaxParticle, pool);
+    Send(dev, Dev2::kSetDev2Type, type);
+    Send(dev, Dev2::kSetDev2MaxParticle, pool);
     std::string material = "Mote";
-    dev.ExecuteCommand(kSetDeviceMaterial, &material);
+    dev.ExecuteCommand(Dev2::kSetDev2Material, &material);
     dev.Precalculate();
     return dev;
   }
@@ -97,7 +95,7 @@ TEST_F(ParticleDeviceTest, AttractMotesSpawnAboveAndAreDrawnInFacingTheCamera) {
 TEST_F(ParticleDeviceTest, SwarmStaysInItsBoxFadesInAndDrawsFlatTriangles) {
   Dev2& dev = NewDev2(Dev2::kSwarm, 20);
   dev.SetPosition({10, 0, 0}, true);
-  Send(dev, kSetSpawnVolume, Vector3{4, 2, 4});
+  Send(dev, Dev2::kSetDev2SpawnVolume, Vector3{4, 2, 4});
   Send(dev, Dev2::kSetDev2MaxSize, 0.5f);
   DrawFrames(dev, 400);
   const auto live = dev.GetLiveParticles();
@@ -136,7 +134,7 @@ TEST_F(ParticleDeviceTest, SwarmOfMoreThanOneBatchQueuesPiecesOf4000) {
 TEST_F(ParticleDeviceTest, PoolIsMadeOnceAndCopiesMakeTheirOwn) {
   Dev2& dev = NewDev2(Dev2::kSwarm, 5);
   const Dev2Particle* first = dev.GetPool().data();
-  Send(dev, kSetMaxParticle, 50u);
+  Send(dev, Dev2::kSetDev2MaxParticle, 50u);
   dev.Precalculate();
   EXPECT_EQ(dev.GetPool().size(), 5u);
   EXPECT_EQ(dev.GetPool().data(), first);
@@ -150,7 +148,7 @@ TEST_F(ParticleDeviceTest, PoolIsMadeOnceAndCopiesMakeTheirOwn) {
   copied.Precalculate();
   EXPECT_EQ(copied.GetPool().size(), 50u);
 
-  Send(dev, kSetMaxParticle, 100000u);
+  Send(dev, Dev2::kSetDev2MaxParticle, 100000u);
   EXPECT_EQ(dev.GetMaxParticles(), kMaxParticlePool);
 }
 
@@ -171,8 +169,8 @@ TEST_F(ParticleDeviceTest, Dev3PlacesItsParticlesOnceAndLinksThePlainObject) {
   Object& plain = *CreateObject(kClassObject, nullptr, mesh, "Plain");
   Dev3& dev = AddOwn<Dev3>(group, "Dust");
   dev.SetPosition({0, 5, 0}, true);
-  Send(dev, kSetDev3MaxParticle, 30u);
-  Send(dev, kSetDev3SpawnVolume, Vector3{2, 4, 6});
+  Send(dev, Dev3::kSetDev3MaxParticle, 30u);
+  Send(dev, Dev3::kSetDev3SpawnVolume, Vector3{2, 4, 6});
   dev.Precalculate();
   EXPECT_EQ(dev.GetLink(), &plain);
   ASSERT_EQ(dev.GetPool().size(), 30u);
@@ -194,7 +192,7 @@ TEST_F(ParticleDeviceTest, Dev3PlacesItsParticlesOnceAndLinksThePlainObject) {
 
 TEST_F(ParticleDeviceTest, RecordsRoundTripAcrossVersionGates) {
   Dev2& dev2 = NewDev2(Dev2::kSwarm, 64);
-  Send(dev2, kSetSpawnVolume, Vector3{1, 2, 3});
+  Send(dev2, Dev2::kSetDev2SpawnVolume, Vector3{1, 2, 3});
   Send(dev2, Dev2::kSetDev2SpawnVolumeBox, 1);
   Send(dev2, Dev2::kSetDev2AttractVolumeBox, 3);
   Send(dev2, Dev2::kSetDev2MinOpacity, 0.25f);

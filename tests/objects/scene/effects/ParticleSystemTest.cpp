@@ -14,15 +14,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetParticlesPerSec = 3256, kSetUseSpawntrail = 3258, kEmitOnActionStart = 3260;
-constexpr std::uint32_t kSetTableSize = 3280, kGetTableSize = 3281, kGetTableFade = 3283, kTableCommand = 3286;
-constexpr std::uint32_t kSetReg1 = 3288, kGetReg1 = 3289, kSetSizeMul = 3312, kSetSpeedOffset = 3306;
-constexpr std::uint32_t kGetSizeMul = 3313, kGetSpeedOffset = 3307, kSetUseTable = 3284;
-constexpr std::uint32_t kSetSizeStart = 3320, kSetSizeEnd = 3324, kSetAlphaEnd = 3330;
-constexpr std::uint32_t kSetMaxParticles = 3332, kSetMapOffset = 3336, kSetMapCount = 3338;
-constexpr std::uint32_t kSetSpeedMulVar = 3342, kSetColorStart = 3360, kSetColorAddVar = 3362, kSetColorVar = 3364;
-constexpr std::uint32_t kGetColorVar = 3365, kSetColorEnd = 3366, kSetSystemSpeed = 3368, kSetLife = 3372;
-constexpr std::uint32_t kSetLifeVar = 3374, kSetSystemMaterial = 3392, kSetSphereCull = 3386, kSetRotStart = 3350;
 constexpr std::uint32_t kStopDraw = 219;
 constexpr float kDt = 0.016f;
 
@@ -40,13 +31,13 @@ class ParticleSystemTest : public SceneFixture {
   ParticleSystem& NewSystem(Object& parent, std::uint32_t pool = 100) {
     ParticleSystem& system = Add<ParticleSystem>(parent, kClassParticleSystem, "Smoke");
     system.SetPosition({0, 0, 10}, false);
-    Send(system, kSetMaxParticles, pool);
-    Send(system, kSetSystemSpeed, 0.0f);
-    Send(system, kSetSpeedMulVar, 0.0f);
-    Send(system, kSetAlphaEnd, 1.0f);
-    Send(system, kSetSizeEnd, -1.0f);
+    Send(system, ParticleSystem::kSetMaxParticles, pool);
+    Send(system, ParticleSystem::kSetSpeed, 0.0f);
+    Send(system, ParticleSystem::kSetSpeedMulVar, 0.0f);
+    Send(system, ParticleSystem::kSetAlphaEnd, 1.0f);
+    Send(system, ParticleSystem::kSetSizeEnd, -1.0f);
     std::string material = "Smoke";
-    system.ExecuteCommand(kSetSystemMaterial, &material);
+    system.ExecuteCommand(ParticleSystem::kSetMaterial, &material);
     system.SetUseAction(true);
     return system;
   }
@@ -54,8 +45,8 @@ class ParticleSystemTest : public SceneFixture {
 
   // The record of the first live particle after a start that emits one.
   std::size_t SpawnOne(ParticleSystem& system) {
-    Send(system, kEmitOnActionStart, 1u);
-    Send(system, kSetParticlesPerSec, 0.0f);
+    Send(system, ParticleSystem::kSetEmitOnActionStart, 1u);
+    Send(system, ParticleSystem::kSetParticlesPerSec, 0.0f);
     system.Start();
     for (std::size_t index = 0; index < system.GetPoolSize(); ++index) {
       if (system.GetParticle(index).source != nullptr) return index;
@@ -107,9 +98,9 @@ TEST_F(ParticleSystemTest, SpawnClampsLifeAndPicksTheAtlasCell) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.life);
     ParticleSystem& system = NewSystem();
-    Send(system, kSetLife, c.life);
-    Send(system, kSetMapOffset, c.offset);
-    Send(system, kSetMapCount, c.count);
+    Send(system, ParticleSystem::kSetLife, c.life);
+    Send(system, ParticleSystem::kSetMapOffset, c.offset);
+    Send(system, ParticleSystem::kSetMapCount, c.count);
     const std::size_t index = SpawnOne(system);
     Particle particle = system.GetParticle(index);
     EXPECT_FLOAT_EQ(particle.life, c.expectedLife);
@@ -127,50 +118,57 @@ TEST_F(ParticleSystemTest, SpawnClampsLifeAndPicksTheAtlasCell) {
 
 TEST_F(ParticleSystemTest, CommandsStoreAsTheirNamesSay) {
   const CommandRegistry& registry = BuildCommandRegistry();
-  EXPECT_EQ(registry.FindCommandId(kClassParticleSystem, "GetEmitOnActionStart"), 3260);
+  EXPECT_EQ(registry.FindCommandId(kClassParticleSystem, "GetEmitOnActionStart"),
+            static_cast<int>(ParticleSystem::kSetEmitOnActionStart));
   EXPECT_EQ(registry.FindCommandId(kClassParticleSystem, "SetEmitOnActionStart"), -1);
-  ASSERT_NE(registry.FindCommand(kSetTableSize), nullptr);
-  EXPECT_EQ(registry.FindCommand(kSetTableSize)->argumentCount, 9);
-  EXPECT_EQ(registry.FindCommand(3382), nullptr);
+  ASSERT_NE(registry.FindCommand(ParticleSystem::kSetParticleTBLSize), nullptr);
+  EXPECT_EQ(registry.FindCommand(ParticleSystem::kSetParticleTBLSize)->argumentCount, 9);
+  EXPECT_EQ(registry.FindCommand(ParticleSystem::kSetLocalSpace), nullptr);
 
   ParticleSystem& system = NewSystem();
   float knots[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-  system.ExecuteCommand(kSetTableSize, knots);
-  for (int i = 0; i < 9; ++i) Send(system, kSetReg1 + 2 * i, 0.5f);
-  Send(system, kTableCommand, 1u);  // bit 1 clear: nothing
+  system.ExecuteCommand(ParticleSystem::kSetParticleTBLSize, knots);
+  for (const std::uint32_t reg : {ParticleSystem::kSetParticleTBLReg1, ParticleSystem::kSetParticleTBLReg2,
+                                  ParticleSystem::kSetParticleTBLReg3, ParticleSystem::kSetParticleTBLReg4,
+                                  ParticleSystem::kSetParticleTBLReg5, ParticleSystem::kSetParticleTBLReg6,
+                                  ParticleSystem::kSetParticleTBLReg7, ParticleSystem::kSetParticleTBLReg8,
+                                  ParticleSystem::kSetParticleTBLReg9}) {
+    Send(system, reg, 0.5f);
+  }
+  Send(system, ParticleSystem::kSetParticleTBLCommand, 1u);  // bit 1 clear: nothing
   EXPECT_EQ(system.GetSizeCurve()[0], 1.0f);
   std::uint32_t copyIn = 3;
-  EXPECT_EQ(system.ExecuteCommand(kTableCommand, &copyIn), 200);
+  EXPECT_EQ(system.ExecuteCommand(ParticleSystem::kSetParticleTBLCommand, &copyIn), 200);
   EXPECT_EQ(system.GetSizeCurve()[8], 0.5f);
-  Send(system, kTableCommand, 0x12u);  // the fade table into the registers
+  Send(system, ParticleSystem::kSetParticleTBLCommand, 0x12u);  // the fade table into the registers
   float reg = -1;
-  system.ExecuteCommand(kGetReg1 + 2, &reg);
+  system.ExecuteCommand(ParticleSystem::kGetParticleTBLReg2, &reg);
   EXPECT_EQ(reg, 1.0f);
-  system.ExecuteCommand(kGetTableFade, knots);
+  system.ExecuteCommand(ParticleSystem::kGetParticleTBLFade, knots);
   EXPECT_EQ(knots[0], 0.0f);
 
-  Send(system, kSetSizeMul, 2.0f);
-  Send(system, kSetSpeedOffset, -1.0f);
+  Send(system, ParticleSystem::kSetParticleTBLSizeMul, 2.0f);
+  Send(system, ParticleSystem::kSetParticleTBLSpeedOffest, -1.0f);
   float value = 0;
-  system.ExecuteCommand(kGetSizeMul, &value);
+  system.ExecuteCommand(ParticleSystem::kGetParticleTBLSizeMul, &value);
   EXPECT_FLOAT_EQ(value, 0.99f);
-  system.ExecuteCommand(kGetSpeedOffset, &value);
+  system.ExecuteCommand(ParticleSystem::kGetParticleTBLSpeedOffest, &value);
   EXPECT_EQ(value, 0.0f);
-  Send(system, kSetColorVar, Color{0.25f, 0.5f, 0.5f, 0.5f});
+  Send(system, ParticleSystem::kSetColorVar, Color{0.25f, 0.5f, 0.5f, 0.5f});
   Color colour{9, 9, 9, 9};
-  system.ExecuteCommand(kGetColorVar, &colour);
+  system.ExecuteCommand(ParticleSystem::kGetColorVar, &colour);
   EXPECT_EQ(colour.r, 0.25f);
   EXPECT_EQ(colour.g, 9.0f);
-  Send(system, kSetMaxParticles, 100000u);
+  Send(system, ParticleSystem::kSetMaxParticles, 100000u);
   EXPECT_EQ(system.GetMaxParticles(), ParticleSystem::kMaxPoolSize);
-  system.ExecuteCommand(kGetTableSize, knots);
+  system.ExecuteCommand(ParticleSystem::kGetParticleTBLSize, knots);
   EXPECT_EQ(knots[8], 0.5f);
 }
 
 TEST_F(ParticleSystemTest, StopPostsWhenTheTenthParticleDies) {
   ParticleSystem& system = NewSystem();
-  Send(system, kEmitOnActionStart, 10u);
-  Send(system, kSetLifeVar, 0.5f);
+  Send(system, ParticleSystem::kSetEmitOnActionStart, 10u);
+  Send(system, ParticleSystem::kSetLifeVar, 0.5f);
   system.Start();
   ASSERT_EQ(system.GetLiveCount(), 10u);
   system.Stop();
@@ -194,7 +192,7 @@ TEST_F(ParticleSystemTest, AFrameWithoutUpdateCompletesAPendingStop) {
   };
   const Case cases[] = {
       {"culled", [](ViewState& view, ParticleSystem& s) {
-         Send(s, kSetSphereCull, 1);
+         Send(s, ParticleSystem::kSetSphereCull, 1);
          view.SetCameraLookAt({0, 0, 0}, {0, 0, -1});
        }},
       {"far", [](ViewState&, ParticleSystem& s) { s.SetPosition({0, 0, 40.5f}, true); }},
@@ -204,8 +202,8 @@ TEST_F(ParticleSystemTest, AFrameWithoutUpdateCompletesAPendingStop) {
     SCOPED_TRACE(c.name);
     View().SetCameraLookAt({0, 0, 0}, {0, 0, 1});
     ParticleSystem& system = NewSystem();
-    Send(system, kEmitOnActionStart, 10u);
-    Send(system, kSetLife, 100.0f);
+    Send(system, ParticleSystem::kSetEmitOnActionStart, 10u);
+    Send(system, ParticleSystem::kSetLife, 100.0f);
     system.Start();
     system.Stop();
     system.Update();
@@ -223,7 +221,7 @@ TEST_F(ParticleSystemTest, AFrameWithoutUpdateCompletesAPendingStop) {
 
 TEST_F(ParticleSystemTest, KillDeletesOnceTheLastParticleDies) {
   ParticleSystem& system = NewSystem();
-  Send(system, kEmitOnActionStart, 3u);
+  Send(system, ParticleSystem::kSetEmitOnActionStart, 3u);
   system.Start();
   system.Kill();
   EXPECT_NE(system.GetParticleFlags() & kParticleKillPending, 0u);
@@ -237,12 +235,12 @@ TEST_F(ParticleSystemTest, FreesAfterQueueingAndALostTrailSystemAreSafe) {
   ParticleSystem& system = NewSystem();
   Object& holder = Add<Object>(system, kClassObject, "Holder");
   ParticleSystem& trail = NewSystem(holder);
-  Send(system, kSetUseSpawntrail, 1);
+  Send(system, ParticleSystem::kSetUseSpawntrail, 1);
   ASSERT_EQ(system.GetTrailSystem(), &trail);
   Send(system, ParticleSystem::kSetSpawnTrailDelayStart, 200.0f);  // SpawnTrailDelayStart: trail particles per second
   Send(system, ParticleSystem::kSetSpawnTrailDelayEnd, 200.0f);
-  Send(system, kEmitOnActionStart, 10u);
-  Send(system, kSetLife, 100.0f);
+  Send(system, ParticleSystem::kSetEmitOnActionStart, 10u);
+  Send(system, ParticleSystem::kSetLife, 100.0f);
   system.Start();
   for (int frame = 0; frame < 5; ++frame) system.Draw();
   EXPECT_GT(system.GetLiveCount(), 10u);
@@ -251,7 +249,7 @@ TEST_F(ParticleSystemTest, FreesAfterQueueingAndALostTrailSystemAreSafe) {
   const auto queued = QueuedPrimitives();
   ASSERT_FALSE(queued.empty());
   system.Stop();
-  Send(system, kSetMaxParticles, 50u);
+  Send(system, ParticleSystem::kSetMaxParticles, 50u);
   EXPECT_EQ(system.GetLiveCount(), 0u);
   EXPECT_EQ(system.GetAction()->phase, 79);
   const auto* vertex = static_cast<const ColourVertex*>(queued[0]->vertices);
@@ -274,9 +272,9 @@ TEST_F(ParticleSystemTest, FreesAfterQueueingAndALostTrailSystemAreSafe) {
 
 TEST_F(ParticleSystemTest, QuadsAreUprightSquaresAndTenThousandDrawInBatches) {
   ParticleSystem& system = NewSystem(10000);
-  Send(system, kSetSizeStart, 1.0f);
-  Send(system, kSetMapOffset, 5u);
-  Send(system, kSetMapCount, 1u);
+  Send(system, ParticleSystem::kSetSizeStart, 1.0f);
+  Send(system, ParticleSystem::kSetMapOffset, 5u);
+  Send(system, ParticleSystem::kSetMapCount, 1u);
   SpawnOne(system);
   system.Draw();
   auto queued = QueuedPrimitives();
@@ -296,8 +294,8 @@ TEST_F(ParticleSystemTest, QuadsAreUprightSquaresAndTenThousandDrawInBatches) {
   EXPECT_FLOAT_EQ(v[5].v, 0.4921875f);
   Queue().Reset();
 
-  Send(system, kEmitOnActionStart, 10000u);
-  Send(system, kSetLife, 100.0f);
+  Send(system, ParticleSystem::kSetEmitOnActionStart, 10000u);
+  Send(system, ParticleSystem::kSetLife, 100.0f);
   system.ExecuteCommand(kStopDraw, nullptr);
   system.Start();
   system.Draw();
@@ -316,16 +314,16 @@ TEST_F(ParticleSystemTest, QuadsAreUprightSquaresAndTenThousandDrawInBatches) {
 // depend on how it was filled.
 TEST_F(ParticleSystemTest, SpawnTakesTheLowestFreeRecordAndNothingWhenThePoolIsFull) {
   ParticleSystem& system = NewSystem(4);
-  Send(system, kSetParticlesPerSec, 0.0f);
+  Send(system, ParticleSystem::kSetParticlesPerSec, 0.0f);
   system.AllocateStorage(-1);
   const Vector3 at{0, 0, 10}, forward{0, 0, 1};
   for (float life : {0.1f, 100.0f, 0.1f, 100.0f}) {
-    Send(system, kSetLife, life);
+    Send(system, ParticleSystem::kSetLife, life);
     system.Spawn(system, at, at, forward, nullptr);
   }
   system.UpdateParticles(0.2f, at, forward);
   ASSERT_EQ(system.GetLiveCount(), 2u);
-  Send(system, kSetLife, 50.0f);
+  Send(system, ParticleSystem::kSetLife, 50.0f);
   for (int i = 0; i < 3; ++i) system.Spawn(system, at, at, forward, nullptr);
   EXPECT_EQ(system.GetLiveCount(), 4u);
   const float lives[] = {50.0f, 100.0f, 50.0f, 100.0f};
@@ -336,12 +334,12 @@ TEST_F(ParticleSystemTest, SpawnTakesTheLowestFreeRecordAndNothingWhenThePoolIsF
 // turned by its own particle's angle.
 TEST_F(ParticleSystemTest, EachQuadTurnsByItsOwnParticlesRotation) {
   ParticleSystem& system = NewSystem(3);
-  Send(system, kSetSizeStart, 1.0f);
-  Send(system, kSetParticlesPerSec, 0.0f);
+  Send(system, ParticleSystem::kSetSizeStart, 1.0f);
+  Send(system, ParticleSystem::kSetParticlesPerSec, 0.0f);
   system.Start();
   const Vector3 at{0, 0, 10}, forward{0, 0, 1};
   for (float rotation : {0.0f, 0.7853982f, 0.0f}) {
-    Send(system, kSetRotStart, rotation);
+    Send(system, ParticleSystem::kSetRotStart, rotation);
     system.Spawn(system, at, at, forward, nullptr);
   }
   system.Draw();
@@ -365,10 +363,10 @@ TEST_F(ParticleSystemTest, QuadsCarryTheLiveParticlesCellsEveryFrame) {
   for (bool animated : {false, true}) {
     SCOPED_TRACE(animated);
     ParticleSystem& system = NewSystem(8);
-    Send(system, kSetMapCount, 16u);
-    Send(system, kSetLife, 0.3f);
-    Send(system, kSetLifeVar, 0.6f);
-    Send(system, kSetParticlesPerSec, 60.0f);
+    Send(system, ParticleSystem::kSetMapCount, 16u);
+    Send(system, ParticleSystem::kSetLife, 0.3f);
+    Send(system, ParticleSystem::kSetLifeVar, 0.6f);
+    Send(system, ParticleSystem::kSetParticlesPerSec, 60.0f);
     Send(system, ParticleSystem::kAnimatedTexture, animated ? 1 : 0);
     system.Start();
     for (int frame = 0; frame < 40; ++frame) {
@@ -393,10 +391,10 @@ TEST_F(ParticleSystemTest, QuadsCarryTheLiveParticlesCellsEveryFrame) {
 // frame: the start colour at birth, moving towards the end colour.
 TEST_F(ParticleSystemTest, QuadColoursFollowTheColourRamps) {
   ParticleSystem& system = NewSystem();
-  Send(system, kSetLife, 1.0f);
-  Send(system, kSetColorStart, Color{1, 0.5f, 0, 1});
-  Send(system, kSetColorAddVar, Color{0, 0, 0, 0});
-  Send(system, kSetColorEnd, Color{0, 0.5f, 1, 1});
+  Send(system, ParticleSystem::kSetLife, 1.0f);
+  Send(system, ParticleSystem::kSetColorStart, Color{1, 0.5f, 0, 1});
+  Send(system, ParticleSystem::kSetColorADDVar, Color{0, 0, 0, 0});
+  Send(system, ParticleSystem::kSetColorEnd, Color{0, 0.5f, 1, 1});
   SpawnOne(system);
   float age = 0;
   for (const float step : {0.0f, 0.45f}) {
@@ -417,8 +415,8 @@ TEST_F(ParticleSystemTest, QuadColoursFollowTheColourRamps) {
 TEST_F(ParticleSystemTest, DistanceFadeScalesAlphaAndEmission) {
   ParticleSystem& system = NewSystem();
   system.SetPosition({0, 0, 37}, true);
-  Send(system, kSetParticlesPerSec, 100.0f);
-  Send(system, kSetLife, 100.0f);
+  Send(system, ParticleSystem::kSetParticlesPerSec, 100.0f);
+  Send(system, ParticleSystem::kSetLife, 100.0f);
   system.Start();
   for (int frame = 0; frame < 60; ++frame) system.UpdateParticles(1.0f / 60, {0, 0, 37}, {0, 0, 1});
   EXPECT_EQ(system.GetLiveCount(), 100u);  // no camera distance measured yet
@@ -432,14 +430,14 @@ TEST_F(ParticleSystemTest, DistanceFadeScalesAlphaAndEmission) {
 
 TEST_F(ParticleSystemTest, RecordRoundTripsAcrossVersionGates) {
   ParticleSystem& system = NewSystem();
-  Send(system, kSetUseTable, 1);
-  Send(system, kSetUseSpawntrail, 1);
+  Send(system, ParticleSystem::kSetUseParticleTBL, 1);
+  Send(system, ParticleSystem::kSetUseSpawntrail, 1);
   Send(system, ParticleSystem::kSetSpawnTrailInheritSpeed, 2u);
-  Send(system, kSetColorStart, Color{0.5f, 0.25f, 0.125f, 1});
-  Send(system, kSetColorAddVar, Color{0, 0, 0, 0});
-  Send(system, kSetColorEnd, Color{0, 0, 0, 1});
-  Send(system, ParticleSystem::kSetUnnamed3390, Vector3{2, 3, 4});
-  Send(system, kEmitOnActionStart, 4u);
+  Send(system, ParticleSystem::kSetColorStart, Color{0.5f, 0.25f, 0.125f, 1});
+  Send(system, ParticleSystem::kSetColorADDVar, Color{0, 0, 0, 0});
+  Send(system, ParticleSystem::kSetColorEnd, Color{0, 0, 0, 1});
+  Send(system, ParticleSystem::kSetBoxSize, Vector3{2, 3, 4});
+  Send(system, ParticleSystem::kSetEmitOnActionStart, 4u);
   for (int version : {3, 4, 66, 67, 80, 81}) {
     SCOPED_TRACE(version);
     std::unique_ptr<ParticleSystem> loaded = RoundTrip(system, version);
@@ -453,7 +451,7 @@ TEST_F(ParticleSystemTest, RecordRoundTripsAcrossVersionGates) {
       EXPECT_EQ(Save(*loaded, version), Save(system, version));
     }
     Vector3 box;
-    loaded->ExecuteCommand(ParticleSystem::kGetUnnamed3390, &box);
+    loaded->ExecuteCommand(ParticleSystem::kGetBoxSize, &box);
     EXPECT_EQ(box.x, version >= 67 ? 2.0f : 1.0f);
   }
   system.Start();

@@ -14,8 +14,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetFov = 21500, kSetAspect = 21502, kSetNear = 21504, kSetFar = 21506;
-
 class ProjectTextureTest : public GroundFixture {
  protected:
   void SetUp() override {
@@ -97,8 +95,10 @@ TEST_F(ProjectTextureTest, QueuesTheGatheredTrianglesWithItsTextureMatrix) {
 TEST_F(ProjectTextureTest, AFrustumThatIsNoneDrawsNothing) {
   Space& yard = AddGround(2, 2.0f, 40, true);
   AddGlobalCollector(yard);
-  const std::pair<std::uint32_t, float> bad[] = {{kSetFov, 0.0f}, {kSetFov, 3.2f}, {kSetAspect, 0.0f},
-                                                 {kSetFar, 0.05f}};
+  const std::pair<std::uint32_t, float> bad[] = {{ProjectTexture::kSetProjectTextureFov, 0.0f},
+                                                 {ProjectTexture::kSetProjectTextureFov, 3.2f},
+                                                 {ProjectTexture::kSetProjectTextureAspect, 0.0f},
+                                                 {ProjectTexture::kSetProjectTextureFar, 0.05f}};
   for (const auto& [id, value] : bad) {
     ProjectTexture& projector = NewProjector();
     Send(projector, id, value);
@@ -107,7 +107,7 @@ TEST_F(ProjectTextureTest, AFrustumThatIsNoneDrawsNothing) {
     EXPECT_EQ(Queued(), nullptr) << id;
   }
   ProjectTexture& fine = NewProjector();
-  Send(fine, kSetNear, 0.5f);
+  Send(fine, ProjectTexture::kSetProjectTextureNear, 0.5f);
   Queue().Reset();
   fine.Draw();
   EXPECT_NE(Queued(), nullptr);
@@ -117,7 +117,7 @@ TEST_F(ProjectTextureTest, RecordRoundTrips) {
   ProjectTexture& projector = Add<ProjectTexture>(kClassProjectTexture, "Projector");
   std::string slide = "Slide";
   projector.ExecuteCommand(ProjectTexture::kSetProjectTextureMaterial, &slide);
-  Send(projector, kSetFov, 0.7f);
+  Send(projector, ProjectTexture::kSetProjectTextureFov, 0.7f);
   std::unique_ptr<ProjectTexture> loaded = RoundTrip(projector);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(Save(*loaded), Save(projector));

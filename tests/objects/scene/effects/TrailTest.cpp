@@ -7,8 +7,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetMaxSamples = 18752, kSetMinDistance = 18754, kSetLifetime = 18756;
-
 class TrailTest : public SceneFixture {
  protected:
   Trail& NewTrail() {
@@ -37,10 +35,10 @@ class TrailTest : public SceneFixture {
 TEST_F(TrailTest, MaxSamplesStayWithinThePoolLimits) {
   Trail& trail = NewTrail();
   for (auto [given, kept] : {std::pair{0, 1}, std::pair{-5, 1}, std::pair{1, 1}, std::pair{100000, 5999}}) {
-    Send(trail, kSetMaxSamples, given);
+    Send(trail, Trail::kSetTrailMaxSamples, given);
     EXPECT_EQ(trail.GetMaxSamples(), kept) << given;
   }
-  Send(trail, kSetMaxSamples, 1);
+  Send(trail, Trail::kSetTrailMaxSamples, 1);
   trail.Start();
   Run(trail, 10, 1.0f);
   EXPECT_EQ(trail.GetLiveSamples().size(), 1u);
@@ -65,7 +63,7 @@ TEST_F(TrailTest, OldestIsReusedAndExpiredSamplesDrop) {
 
 TEST_F(TrailTest, RibbonStartsAtTheObjectAndFadesOutAtItsTail) {
   Trail& trail = NewTrail();
-  Send(trail, kSetMinDistance, 0.1f);
+  Send(trail, Trail::kSetTrailMinSampleDistance, 0.1f);
   trail.Start();
   Run(trail, 5, 0.5f);
   const PrimitivesCommand* strip = QueuedStrip();
@@ -82,14 +80,14 @@ TEST_F(TrailTest, RibbonStartsAtTheObjectAndFadesOutAtItsTail) {
   // x offset between a sample's two vertices.
   EXPECT_FLOAT_EQ(v[4].x, v[5].x);
   // TrailMaxSamples after queueing: the vertices live until the frame ends.
-  Send(trail, kSetMaxSamples, 10);
+  Send(trail, Trail::kSetTrailMaxSamples, 10);
   EXPECT_EQ(v[10].colour, 0u);
   Queue().Reset();
 }
 
 TEST_F(TrailTest, ZeroLifetimeChangesNothingAndDropsEverySample) {
   Trail& trail = NewTrail();
-  Send(trail, kSetLifetime, 0.0f);
+  Send(trail, Trail::kSetTrailLifetime, 0.0f);
   trail.Start();
   Run(trail, 3, 1.0f);
   const PrimitivesCommand* strip = QueuedStrip();
@@ -102,13 +100,13 @@ TEST_F(TrailTest, ZeroLifetimeChangesNothingAndDropsEverySample) {
 
 TEST_F(TrailTest, RecordRoundTrips) {
   Trail& trail = NewTrail();
-  Send(trail, kSetLifetime, 3.5f);
-  Send(trail, kSetMaxSamples, 12);
+  Send(trail, Trail::kSetTrailLifetime, 3.5f);
+  Send(trail, Trail::kSetTrailMaxSamples, 12);
   std::unique_ptr<Trail> loaded = RoundTrip(trail);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetMaxSamples(), 12);
   float lifetime = 0;
-  loaded->ExecuteCommand(kSetLifetime + 1, &lifetime);
+  loaded->ExecuteCommand(Trail::kGetTrailLifetime, &lifetime);
   EXPECT_EQ(lifetime, 3.5f);
   EXPECT_EQ(Save(*loaded), Save(trail));
 }

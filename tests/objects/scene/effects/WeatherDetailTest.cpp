@@ -13,9 +13,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetUseAllDetails = 7750, kSetRain = 7752, kSetGroundDetail = 7758, kSetLayers = 7762;
-constexpr std::uint32_t kSetLayerIndex = 7764, kGetLayerIndex = 7765, kSetLayerName = 7766;
-
 class WeatherDetailTest : public GroundFixture {
  protected:
   void SetUp() override {
@@ -70,7 +67,7 @@ class WeatherDetailTest : public GroundFixture {
 
 TEST_F(WeatherDetailTest, RainFallsOutdoorsAndNotIndoors) {
   Space& yard = AddGround(4, 2.0f, 30, true);
-  WeatherDetail& weather = NewWeather(yard, {kSetRain});
+  WeatherDetail& weather = NewWeather(yard, {WeatherDetail::kSetWeatherRain});
   Start(yard);
   DrawFrame(weather);
   std::vector<const PrimitivesCommand*> batches = Primitives(Material("ParticleRainMat"));
@@ -91,7 +88,7 @@ TEST_F(WeatherDetailTest, RainFallsOutdoorsAndNotIndoors) {
   DrawFrame(weather);
   EXPECT_NEAR(drops[0].corners[0].y, before - 20.0f * weather.GetFrameTime(), 1e-4);
 
-  Send<std::int32_t>(yard, kSetSpaceExterior, 0);
+  Send<std::int32_t>(yard, Space::kSetSpaceExterior, 0);
   DrawFrame(weather);
   EXPECT_TRUE(Primitives(Material("ParticleRainMat")).empty());
   EXPECT_TRUE(Primitives(Material("ParticleRainHitMat")).empty());
@@ -99,7 +96,7 @@ TEST_F(WeatherDetailTest, RainFallsOutdoorsAndNotIndoors) {
 
 TEST_F(WeatherDetailTest, SplashesLandOnUpwardGroundAndLiveAFifthOfASecond) {
   Space& yard = AddGround(4, 2.0f, 30, true);
-  WeatherDetail& weather = NewWeather(yard, {kSetRain});
+  WeatherDetail& weather = NewWeather(yard, {WeatherDetail::kSetWeatherRain});
   Start(yard);
   DrawFrame(weather);
   ASSERT_EQ(Primitives(Material("ParticleRainHitMat")).size(), 1u);
@@ -124,13 +121,13 @@ TEST_F(WeatherDetailTest, SplashesLandOnUpwardGroundAndLiveAFifthOfASecond) {
 
 TEST_F(WeatherDetailTest, GroundDetailNeedsItsMeshesAndFillsOnlyNewGround) {
   Space& bare = AddGround(4, 2.0f, 30, true);
-  WeatherDetail& without = NewWeather(bare, {kSetGroundDetail});
+  WeatherDetail& without = NewWeather(bare, {WeatherDetail::kSetWeatherGroundDetail});
   Start(bare);
   EXPECT_EQ(without.GetWeatherFlags() & kWeatherGroundDetail, 0u);
 
   AddCubeMesh("det_gro_00", 0.3f);
   AddCubeMesh("det_gro_01", 0.3f);
-  WeatherDetail& weather = NewWeather(bare, {kSetGroundDetail});
+  WeatherDetail& weather = NewWeather(bare, {WeatherDetail::kSetWeatherGroundDetail});
   View().SetCameraLookAt({0, 12, -0.5f}, {0, 0, 0});
   bare.Precalculate();
   weather.Precalculate();
@@ -153,7 +150,7 @@ TEST_F(WeatherDetailTest, GroundDetailNeedsItsMeshesAndFillsOnlyNewGround) {
 
 TEST_F(WeatherDetailTest, CollectorThatGoesStopsTheDrawingAndQueuedArraysOutliveTheObject) {
   Space& yard = AddGround(4, 2.0f, 30, true);
-  WeatherDetail& weather = NewWeather(yard, {kSetRain});
+  WeatherDetail& weather = NewWeather(yard, {WeatherDetail::kSetWeatherRain});
   Start(yard);
   DrawFrame(weather);
   DestroyObjectTree(weather.DetachChild(*collector));
@@ -161,7 +158,7 @@ TEST_F(WeatherDetailTest, CollectorThatGoesStopsTheDrawingAndQueuedArraysOutlive
   DrawFrame(weather);
   EXPECT_TRUE(Primitives(Material("ParticleRainMat")).empty());
 
-  WeatherDetail& other = NewWeather(yard, {kSetRain});
+  WeatherDetail& other = NewWeather(yard, {WeatherDetail::kSetWeatherRain});
   Start(yard);
   DrawFrame(other);
   const std::vector<const PrimitivesCommand*> drops = Primitives(Material("ParticleRainMat"));
@@ -175,7 +172,8 @@ TEST_F(WeatherDetailTest, CollectorThatGoesStopsTheDrawingAndQueuedArraysOutlive
 TEST_F(WeatherDetailTest, AFrameFullOfGroundDetailStillDrawsASpriteQueuedAfterIt) {
   Space& yard = AddGround(50, 1.0f, 60, true);
   AddCubeMesh("det_gro_00", 0.3f);
-  WeatherDetail& weather = NewWeather(yard, {kSetGroundDetail, kSetUseAllDetails}, 36.0f, 40000);
+  WeatherDetail& weather =
+      NewWeather(yard, {WeatherDetail::kSetWeatherGroundDetail, WeatherDetail::kSetUseAllDetails}, 36.0f, 40000);
   View().SetProjection(3.0f, 1.0f, 0.1f, 100.0f);
   View().SetCameraLookAt({0, 10, 0}, {0, 0, 0.01f});
   Start(yard);
@@ -193,16 +191,16 @@ TEST_F(WeatherDetailTest, AFrameFullOfGroundDetailStillDrawsASpriteQueuedAfterIt
 TEST_F(WeatherDetailTest, LayerIndexOutsideTheFourIsIgnoredAndLayersSwitchedOnLateStillRun) {
   Space& yard = AddGround(4, 2.0f, 30, true);
   WeatherDetail& weather = NewWeather(yard, {});
-  Send(weather, kSetLayerIndex, 2u);
-  Send(weather, kSetLayerIndex, 4u);
+  Send(weather, WeatherDetail::kSetWeatherLayerIndex, 2u);
+  Send(weather, WeatherDetail::kSetWeatherLayerIndex, 4u);
   std::uint32_t index = 0;
-  weather.ExecuteCommand(kGetLayerIndex, &index);
+  weather.ExecuteCommand(WeatherDetail::kGetWeatherLayerIndex, &index);
   EXPECT_EQ(index, 2u);
   std::string grass = "Grass";
-  weather.ExecuteCommand(kSetLayerName, &grass);
+  weather.ExecuteCommand(WeatherDetail::kSetWeatherLayerName, &grass);
   Start(yard);
-  Send<std::int32_t>(weather, kSetLayers, 1);
-  Send<std::int32_t>(weather, kSetRain, 1);
+  Send<std::int32_t>(weather, WeatherDetail::kSetWeatherLayers, 1);
+  Send<std::int32_t>(weather, WeatherDetail::kSetWeatherRain, 1);
   DrawFrame(weather);
   EXPECT_EQ(weather.GetBuffers().layers[2].size(), 1500u);
   EXPECT_EQ(Primitives(Material("ParticleRainMat")).size(), 1u);
@@ -210,10 +208,10 @@ TEST_F(WeatherDetailTest, LayerIndexOutsideTheFourIsIgnoredAndLayersSwitchedOnLa
 
 TEST_F(WeatherDetailTest, RecordRoundTripsAndRefusesHugeLayers) {
   WeatherDetail& weather = Add<WeatherDetail>(kClassWeatherDetail, "Weather");
-  Send<std::int32_t>(weather, kSetRain, 1);
-  Send<std::int32_t>(weather, kSetLayers, 1);
+  Send<std::int32_t>(weather, WeatherDetail::kSetWeatherRain, 1);
+  Send<std::int32_t>(weather, WeatherDetail::kSetWeatherLayers, 1);
   std::string grass = "Grass";
-  weather.ExecuteCommand(kSetLayerName, &grass);
+  weather.ExecuteCommand(WeatherDetail::kSetWeatherLayerName, &grass);
   for (int version : {56, 63, 77, SerializeStream::kLatestVersion}) {
     std::unique_ptr<WeatherDetail> loaded = RoundTrip(weather, version);
     ASSERT_NE(loaded, nullptr);
