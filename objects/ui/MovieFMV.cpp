@@ -7,17 +7,12 @@
 #include "objects/ui/InfoText.h"
 
 namespace tge {
-namespace {
-
-constexpr std::uint32_t kMovieFMVPlay = 14502;
-
-}  // namespace
 
 constexpr CommandEntry<MovieFMV> MovieFMV::kCommands[] = {
     {kSetMovieFMVName, "MovieFMVName", CommandKind::kProperty, 0, {kValueString}, Member<&MovieFMV::SetMovieFMVName>,
      Member<&MovieFMV::GetMovieFMVName>},
     {kMovieFMVPlay, "MovieFMVPlay", CommandKind::kCommand, kCommandSetter, {kValueString}, Member<&MovieFMV::MovieFMVPlay>},
-    {kEventOnMovieFMVEnd, "OnMovieFMVEnd", CommandKind::kEvent, 0, {}},
+    {kOnMovieFMVEnd, "OnMovieFMVEnd", CommandKind::kEvent, 0, {}},
     {kOnMovieFMVCancel, "OnMovieFMVCancel", CommandKind::kEvent, 0, {}},
 };
 
@@ -46,7 +41,7 @@ int MovieFMV::GetMovieFMVName(CommandArgs args) {
 }
 
 int MovieFMV::MovieFMVPlay(CommandArgs) {
-  FireEvent(kEventOnMovieFMVEnd, nullptr);
+  FireEvent(kOnMovieFMVEnd, nullptr);
   return 1;
 }
 

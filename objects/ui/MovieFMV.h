@@ -12,8 +12,6 @@
 
 namespace tge {
 
-inline constexpr int kEventOnMovieFMVEnd = 14503;
-
 class MovieFMV : public Object {
  public:
   // The ids of its commands and events by their names, and of each
@@ -21,6 +19,8 @@ class MovieFMV : public Object {
   enum CommandId {
     kSetMovieFMVName = 14500,
     kGetMovieFMVName = 14501,
+    kMovieFMVPlay = 14502,
+    kOnMovieFMVEnd = 14503,
     kOnMovieFMVCancel = 14504,
   };
 

@@ -9,8 +9,8 @@ namespace {
 
 constexpr CommandDoc kMovieFMVDocs[] = {
     {MovieFMV::kSetMovieFMVName, "The movie the object stands for.", "text; default empty"},
-    {14502, "Plays the movie: this engine shows none here and raises OnMovieFMVEnd at once; the argument is not used."},
-    {14503, "Raised when the movie has ended (at once on MovieFMVPlay)."},
+    {MovieFMV::kMovieFMVPlay, "Plays the movie: this engine shows none here and raises OnMovieFMVEnd at once; the argument is not used."},
+    {MovieFMV::kOnMovieFMVEnd, "Raised when the movie has ended (at once on MovieFMVPlay)."},
     {MovieFMV::kOnMovieFMVCancel, "Never raised."},
 };
 

@@ -16,7 +16,7 @@
 namespace tge::test {
 namespace {
 
-using Raised = std::vector<std::pair<int, Object*>>;
+using RaisedLog = std::vector<std::pair<int, Object*>>;
 
 // Group thirty-two's enter and exit events, the last of each run.
 constexpr int kEnterGroup32 = Cursor::kOnCursorEnter1 + kCursorGroupCount - 1;
@@ -28,7 +28,7 @@ class LoggedCursor : public Cursor {
     if (eventId >= Cursor::kOnCursorEnter) raised.emplace_back(eventId, sender);
     return Cursor::FireEvent(eventId, sender);
   }
-  Raised raised;
+  RaisedLog raised;
 };
 
 // Counts the ActionStart and ActionStop it is sent.
@@ -127,7 +127,7 @@ TEST_F(CursorTest, MovingOverABoxEntersAndLeavesGroupOne) {
   EXPECT_TRUE(cursor->raised.empty());
   FrameAt(400, 300);
   ASSERT_EQ(cursor->raised.size(), 1u);
-  EXPECT_EQ(cursor->raised[0], Raised::value_type(Cursor::kOnCursorEnter1, box));
+  EXPECT_EQ(cursor->raised[0], RaisedLog::value_type(Cursor::kOnCursorEnter1, box));
   EXPECT_EQ(over->starts, 1);
   EXPECT_NEAR(cursor->GetRayHitPosition().z, 4.0f, 1e-3f);
   Vector3 normal;
@@ -137,7 +137,7 @@ TEST_F(CursorTest, MovingOverABoxEntersAndLeavesGroupOne) {
   EXPECT_EQ(cursor->raised.size(), 1u);
   FrameAt(20, 20);
   ASSERT_EQ(cursor->raised.size(), 2u);
-  EXPECT_EQ(cursor->raised[1], Raised::value_type(Cursor::kOnCursorExit1, box));
+  EXPECT_EQ(cursor->raised[1], RaisedLog::value_type(Cursor::kOnCursorExit1, box));
   EXPECT_EQ(over->stops, 1);
   // The cursor follows the screen point.
   EXPECT_NEAR(cursor->GetPosition().x, 20 * 64.0f / 800, 1e-4f);
@@ -175,7 +175,7 @@ TEST_F(CursorTest, ADeletedHitObjectStillExitsWithoutASender) {
   over->Delete(false);
   FrameAt(400, 300);
   ASSERT_EQ(cursor->raised.size(), 2u);
-  EXPECT_EQ(cursor->raised[1], Raised::value_type(Cursor::kOnCursorExit1, static_cast<Object*>(nullptr)));
+  EXPECT_EQ(cursor->raised[1], RaisedLog::value_type(Cursor::kOnCursorExit1, static_cast<Object*>(nullptr)));
   FrameAt(400, 300);
   EXPECT_EQ(cursor->raised.size(), 2u);
 }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kQuarter = std::numbers::pi_v<float> / 2;
 
-using Raised = std::vector<std::pair<int, Object*>>;
+using RaisedLog = std::vector<std::pair<int, Object*>>;
 
 // Records the door's own events.
 class LoggedDoor : public Door {
@@ -26,7 +26,7 @@ class LoggedDoor : public Door {
     if (eventId >= Door::kSetDoorType) raised.emplace_back(eventId, sender);
     return Door::FireEvent(eventId, sender);
   }
-  Raised raised;
+  RaisedLog raised;
 };
 
 void ExpectNear(const Vector3& a, const Vector3& b) {
@@ -64,7 +64,7 @@ class DoorTest : public WorldTestScene {
     for (int i = 0; i < static_cast<int>(std::lround(seconds * 10)); ++i) Tick(0.1);
   }
 
-  static std::vector<int> Ids(const Raised& raised) {
+  static std::vector<int> Ids(const RaisedLog& raised) {
     std::vector<int> ids;
     for (const auto& [id, sender] : raised) ids.push_back(id);
     return ids;
@@ -139,7 +139,7 @@ TEST_F(DoorTest, ALockedDoorOnlyReportsTheOpener) {
   door.Open(&opener);
   EXPECT_EQ(door.GetState(), DoorState::kClosed);
   ASSERT_EQ(door.raised.size(), 1u);
-  EXPECT_EQ(door.raised[0], Raised::value_type(Door::kOnDoorLocked, &opener));
+  EXPECT_EQ(door.raised[0], RaisedLog::value_type(Door::kOnDoorLocked, &opener));
 }
 
 TEST_F(DoorTest, AutoCloseWaitsForTheFirstFrameWithoutAContact) {

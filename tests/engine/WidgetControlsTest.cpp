@@ -94,10 +94,10 @@ TEST_F(WidgetControlsTest, TwoReturnsCheckThenUncheckABox) {
   CheckBox& box = AddWidget<CheckBox>("C", 10);
   Focus();
   Key(SDL_SCANCODE_RETURN, 2);
-  EXPECT_EQ(TakeLog(), (EventLog{"C:nav 46", EventLine("C", kEventOnInputDown), "C:in 46",
-                                 EventLine("C", kEventOnCheckBoxChecked), EventLine("C", kEventOnInputUp), "C:nav 46",
-                                 EventLine("C", kEventOnInputDown), "C:in 46", EventLine("C", kEventOnCheckBoxUnchecked),
-                                 EventLine("C", kEventOnInputUp)}));
+  EXPECT_EQ(TakeLog(), (EventLog{"C:nav 46", Raised("C", kEventOnInputDown), "C:in 46",
+                                 Raised("C", kEventOnCheckBoxChecked), Raised("C", kEventOnInputUp), "C:nav 46",
+                                 Raised("C", kEventOnInputDown), "C:in 46", Raised("C", kEventOnCheckBoxUnchecked),
+                                 Raised("C", kEventOnInputUp)}));
   EXPECT_FALSE(box.IsChecked());
 }
 

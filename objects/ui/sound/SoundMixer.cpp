@@ -31,9 +31,8 @@ constexpr float kCrossFadeBias = 0.0001f;
 constexpr int kFirstVersionWithChannels = 24;
 // Volume, pan, frequency and the refcount switch.
 constexpr std::uint64_t kChannelBytes = 4 * 4;
-// The first channels have an end event, "OnSoundMixerChannelEnd1" on.
-constexpr int kFirstEndEvent = 9529;
-constexpr std::size_t kEndEventCount = 8;
+// The first channels have an end event each, OnSoundMixerChannelEnd1 on.
+constexpr std::size_t kEndEventCount = SoundMixer::kOnSoundMixerChannelEnd8 - SoundMixer::kOnSoundMixerChannelEnd1 + 1;
 // The argument offsets of the play commands (String128 name, channel, fade
 // time, variant count) and of the channel commands (channel, value, time).
 constexpr std::size_t kPlayChannelOffset = 128;
@@ -382,7 +381,7 @@ void SoundMixer::EndRecord(std::size_t index) {
   if (index >= channelCount_) {
     channels_.erase(channels_.begin() + static_cast<std::ptrdiff_t>(index));
   } else if (channels_[index].hasScript != 0 && index < kEndEventCount) {
-    FireEvent(kFirstEndEvent + static_cast<int>(index), nullptr);
+    FireEvent(kOnSoundMixerChannelEnd1 + static_cast<int>(index), nullptr);
   }
 }
 
@@ -440,7 +439,7 @@ void SoundMixer::Precalculate() {
   EnableUpdate();
   const std::vector<ObjectScript>* scripts = GetScripts();
   for (std::size_t i = 0; i < channels_.size(); ++i) {
-    const int event = kFirstEndEvent + static_cast<int>(i);
+    const int event = kOnSoundMixerChannelEnd1 + static_cast<int>(i);
     channels_[i].hasScript =
         i < kEndEventCount && scripts != nullptr &&
         std::any_of(scripts->begin(), scripts->end(), [event](const ObjectScript& script) { return script.eventId == event; });

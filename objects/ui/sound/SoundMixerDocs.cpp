@@ -27,8 +27,14 @@ constexpr CommandDoc kSoundMixerDocs[] = {
     {SoundMixer::kSetSoundMixerChannelFrequency, "The selected channel's pitch ratio, used when a sound next starts."},
     {SoundMixer::kSetSoundMixerChannelUseRefcount, "On: the channel counts its users; a stop only stops it when the last one stops."},
     {SoundMixer::kSetSoundMixerChannelEnable, "Off: the channel plays nothing."},
-    {SoundMixer::kOnSoundMixerChannelEnd1, kChannelEndDoc}, {9530, kChannelEndDoc}, {9531, kChannelEndDoc}, {9532, kChannelEndDoc},
-    {SoundMixer::kOnSoundMixerChannelEnd5, kChannelEndDoc}, {9534, kChannelEndDoc}, {9535, kChannelEndDoc}, {9536, kChannelEndDoc},
+    {SoundMixer::kOnSoundMixerChannelEnd1, kChannelEndDoc},
+    {SoundMixer::kOnSoundMixerChannelEnd2, kChannelEndDoc},
+    {SoundMixer::kOnSoundMixerChannelEnd3, kChannelEndDoc},
+    {SoundMixer::kOnSoundMixerChannelEnd4, kChannelEndDoc},
+    {SoundMixer::kOnSoundMixerChannelEnd5, kChannelEndDoc},
+    {SoundMixer::kOnSoundMixerChannelEnd6, kChannelEndDoc},
+    {SoundMixer::kOnSoundMixerChannelEnd7, kChannelEndDoc},
+    {SoundMixer::kOnSoundMixerChannelEnd8, kChannelEndDoc},
 };
 
 constexpr TypeDoc kSoundMixerType = {

@@ -25,8 +25,8 @@ constexpr CommandEntry<CheckBox> CheckBox::kCommands[] = {
     {kSetUseStandardCheckBoxOverHilite, "UseStandardCheckBoxOverHilite", P, 0, {kValueBool}, FlagSetter<&CB::windowFlags_, kWindowOverHilite>, FlagGetter<&CB::windowFlags_, kWindowOverHilite>},
     {kSetUseStandardCheckBoxHiliteSound, "UseStandardCheckBoxHiliteSound", P, 0, {kValueBool}, FlagSetter<&CB::checkBoxFlags_, kHiliteSound>, FlagGetter<&CB::checkBoxFlags_, kHiliteSound>},
     {kSetUseStandardCheckBoxActionSound, "UseStandardCheckBoxActionSound", P, 0, {kValueBool}, FlagSetter<&CB::checkBoxFlags_, kActionSound>, FlagGetter<&CB::checkBoxFlags_, kActionSound>},
-    {kEventOnCheckBoxChecked, "OnCheckBoxChecked", E, 0, {}},
-    {kEventOnCheckBoxUnchecked, "OnCheckBoxUnchecked", E, 0, {}},
+    {kOnCheckBoxChecked, "OnCheckBoxChecked", E, 0, {}},
+    {kOnCheckBoxUnchecked, "OnCheckBoxUnchecked", E, 0, {}},
 };
 
 std::span<const CommandEntry<CheckBox>> CheckBox::Commands() { return kCommands; }
@@ -80,7 +80,7 @@ void CheckBox::OnInput(const Vector3&, int code) {
   if (!IsLive() || code != kWidgetOk) return;
   const bool wasChecked = IsChecked();
   checkBoxFlags_ ^= kChecked;
-  if (!FireEventStillHere(wasChecked ? kEventOnCheckBoxUnchecked : kEventOnCheckBoxChecked, nullptr)) return;
+  if (!FireEventStillHere(wasChecked ? kOnCheckBoxUnchecked : kOnCheckBoxChecked, nullptr)) return;
   if (checkBoxFlags_ & kActionSound) StartSkinActionSound();
   FireEvent(kEventOnInputUp, nullptr);
 }

@@ -12,9 +12,6 @@
 
 namespace tge {
 
-inline constexpr int kEventOnCheckBoxChecked = 18266;
-inline constexpr int kEventOnCheckBoxUnchecked = 18267;
-
 class CheckBox : public Window {
  public:
   // The ids of its commands and events by their names, and of each
@@ -36,6 +33,8 @@ class CheckBox : public Window {
     kGetUseStandardCheckBoxHiliteSound = 18263,
     kSetUseStandardCheckBoxActionSound = 18264,
     kGetUseStandardCheckBoxActionSound = 18265,
+    kOnCheckBoxChecked = 18266,
+    kOnCheckBoxUnchecked = 18267,
   };
 
   static std::span<const CommandEntry<CheckBox>> Commands();

@@ -16,8 +16,8 @@ constexpr CommandDoc kCheckBoxDocs[] = {
     {CheckBox::kSetUseStandardCheckBoxOverHilite, "On: the highlight frames it at half strength under the pointer.", "on or off; default on"},
     {CheckBox::kSetUseStandardCheckBoxHiliteSound, "Kept and saved; the box plays no sound when the pointer comes over it.", "on or off; default on"},
     {CheckBox::kSetUseStandardCheckBoxActionSound, "On: the skin's UIButtonActionSound plays when the box is clicked.", "on or off; default on"},
-    {18266, "Raised when a click ticks the box."},
-    {18267, "Raised when a click clears the box."},
+    {CheckBox::kOnCheckBoxChecked, "Raised when a click ticks the box."},
+    {CheckBox::kOnCheckBoxUnchecked, "Raised when a click clears the box."},
 };
 
 constexpr TypeDoc kCheckBoxType = {

@@ -50,7 +50,7 @@ constexpr CommandEntry<ListBox> ListBox::kCommands[] = {
     {kSetListBoxItemUInt, "ListBoxItemUInt", P, 0, {kValueInt}, Member<&L::SetItemField<&I::number>>, Member<&L::GetItemField<&I::number>>},
     {kSetSelectedListBoxItem, "SelectedListBoxItem", P, 0, {kValueDword}, Member<&L::SetSelectedCommand>, FieldGetter<&L::selectedItem_>},
     {kSelectListBoxItemByName, "SelectListBoxItemByName", C, 0, {kValueString}, Member<&L::SelectByNameCommand>},
-    {kEventOnListBoxSelectionChange, "OnListBoxSelectionChange", E, 0, {}},
+    {kOnListBoxSelectionChange, "OnListBoxSelectionChange", E, 0, {}},
     {kOnListBoxItemInputOver, "OnListBoxItemInputOver", E, 0, {}},
     {kOnListBoxItemInputOut, "OnListBoxItemInputOut", E, 0, {}},
     {kOnListBoxItemInputDown, "OnListBoxItemInputDown", E, 0, {}},
@@ -168,7 +168,7 @@ void ListBox::ChangeSelection(int delta) {
     }
   }
   if (listBoxFlags_ & kActionSound) StartSkinActionSound();
-  FireEvent(kEventOnListBoxSelectionChange, nullptr);
+  FireEvent(kOnListBoxSelectionChange, nullptr);
 }
 
 void ListBox::Precalculate() {

@@ -15,8 +15,6 @@
 
 namespace tge {
 
-inline constexpr int kEventOnListBoxSelectionChange = 11785;
-
 struct ListBoxItem {
   static constexpr std::uint32_t kDefault = 0x1;
   static constexpr std::uint32_t kEnabled = 0x2;
@@ -69,6 +67,7 @@ class ListBox : public Window {
     kSetSelectedListBoxItem = 11782,
     kGetSelectedListBoxItem = 11783,
     kSelectListBoxItemByName = 11784,
+    kOnListBoxSelectionChange = 11785,
     kOnListBoxItemInputOver = 11786,
     kOnListBoxItemInputOut = 11787,
     kOnListBoxItemInputDown = 11788,

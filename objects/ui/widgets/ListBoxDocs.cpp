@@ -28,7 +28,7 @@ constexpr CommandDoc kListBoxDocs[] = {
     {ListBox::kSetListBoxItemUInt, "A whole number kept with the selected item for scripts.", "number; default 0"},
     {ListBox::kSetSelectedListBoxItem, "The selected item; setting it raises no event.", "index from 0; default -1 (none)"},
     {ListBox::kSelectListBoxItemByName, "Selects the first item with that text (no event)."},
-    {11785, "Raised when a click on an arrow or Left and Right step the selection."},
+    {ListBox::kOnListBoxSelectionChange, "Raised when a click on an arrow or Left and Right step the selection."},
     {ListBox::kOnListBoxItemInputOver, "Never raised."},
     {ListBox::kOnListBoxItemInputOut, "Never raised."},
     {ListBox::kOnListBoxItemInputDown, "Never raised."},

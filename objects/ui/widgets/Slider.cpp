@@ -58,7 +58,7 @@ constexpr CommandEntry<Slider> Slider::kCommands[] = {
     {kSetUseStandardSliderOverHilite, "UseStandardSliderOverHilite", P, 0, {kValueBool}, FlagSetter<&S::windowFlags_, kWindowOverHilite>, FlagGetter<&S::windowFlags_, kWindowOverHilite>},
     {kSetUseStandardSliderHilitSound, "UseStandardSliderHilitSound", P, 0, {kValueBool}, FlagSetter<&S::sliderFlags_, kHiliteSound>, FlagGetter<&S::sliderFlags_, kHiliteSound>},
     {kSetUseStandardSliderActionSound, "UseStandardSliderActionSound", P, 0, {kValueBool}, FlagSetter<&S::sliderFlags_, kActionSound>, FlagGetter<&S::sliderFlags_, kActionSound>},
-    {kEventOnSliderSelectionChange, "OnSliderSelectionChange", E, 0, {}},
+    {kOnSliderSelectionChange, "OnSliderSelectionChange", E, 0, {}},
 };
 
 std::span<const CommandEntry<Slider>> Slider::Commands() { return kCommands; }
@@ -127,7 +127,7 @@ void Slider::MoveTo(float value) {
   value = value < minimum_ ? minimum_ : std::min(value, maximum_);
   if (value == position_) return;
   position_ = value;
-  FireEvent(kEventOnSliderSelectionChange, nullptr);
+  FireEvent(kOnSliderSelectionChange, nullptr);
 }
 
 void Slider::Precalculate() {

@@ -12,8 +12,6 @@
 
 namespace tge {
 
-inline constexpr int kEventOnSliderSelectionChange = 18032;
-
 class Slider : public Window {
  public:
   // The ids of its commands and events by their names, and of each
@@ -51,6 +49,7 @@ class Slider : public Window {
     kGetUseStandardSliderHilitSound = 18029,
     kSetUseStandardSliderActionSound = 18030,
     kGetUseStandardSliderActionSound = 18031,
+    kOnSliderSelectionChange = 18032,
   };
 
   static std::span<const CommandEntry<Slider>> Commands();

@@ -25,7 +25,7 @@ constexpr CommandDoc kSliderDocs[] = {
     {Slider::kSetUseStandardSliderOverHilite, "On: the highlight frames it at half strength under the pointer.", "on or off; default on"},
     {Slider::kSetUseStandardSliderHilitSound, "On: the skin's UIButtonHiliteSound plays when the pointer comes over it.", "on or off; default on"},
     {Slider::kSetUseStandardSliderActionSound, "Kept and saved.", "on or off; default on"},
-    {18032, "Raised when a click, a drag or Left and Right move the knob."},
+    {Slider::kOnSliderSelectionChange, "Raised when a click, a drag or Left and Right move the knob."},
 };
 
 constexpr TypeDoc kSliderType = {

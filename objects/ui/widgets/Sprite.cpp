@@ -18,7 +18,7 @@ constexpr int kFirstVersionWithoutOwnNames = 31;
 // clang-format off
 using S = Sprite;
 constexpr CommandEntry<Sprite> Sprite::kCommands[] = {
-    {kSetSpriteMaterial, "SpriteMaterial", P, 0, {kValueString}, Member<&S::ForwardCommand<6542>>, Member<&S::ForwardCommand<6543>>},
+    {kSetSpriteMaterial, "SpriteMaterial", P, 0, {kValueString}, Member<&S::ForwardCommand<Window::kSetWindowSprite>>, Member<&S::ForwardCommand<Window::kGetWindowSprite>>},
     {kSetSpriteType, "SpriteType", P, 0, {kValueDword}, Member<&S::SetTypeCommand>, ByteGetter<&S::spriteType_, 0>},
     {kSetSpriteColor, "SpriteColor", P, 0, {kValueColor}, FieldSetter<&S::backColor_>, FieldGetter<&S::backColor_>},
     {kSetSprite3DMaxDistance, "Sprite3DMaxDistance", P, 0, {kValueFloat}, FieldSetter<&S::maxDistance3D_>, FieldGetter<&S::maxDistance3D_>},

@@ -15,7 +15,7 @@
 namespace tge {
 namespace {
 
-constexpr int kLastCommandId = 7048;
+constexpr int kLastCommandId = Text::kGetTextLetterDisplayFade;
 constexpr int kFirstVersionWithoutOwnNames = 31;
 constexpr int kFirstVersionWithoutOwnColor = 49;
 constexpr int kFirstVersionWithPages = 16;
@@ -31,11 +31,11 @@ constexpr float kWrapCountLimit = 4294967296.0f;
 // clang-format off
 using T = Text;
 constexpr CommandEntry<Text> Text::kCommands[] = {
-    {kSetTextFont, "TextFont", P, 0, {kValueString}, Member<&T::ForwardCommand<6544>>, Member<&T::ForwardCommand<6545>>},
-    {kSetTextText, "TextText", P, 0, {kValueString}, Member<&T::SetTextCommand>, Member<&T::ForwardCommand<6501>>},
+    {kSetTextFont, "TextFont", P, 0, {kValueString}, Member<&T::ForwardCommand<Window::kSetWindowFont>>, Member<&T::ForwardCommand<Window::kGetWindowFont>>},
+    {kSetTextText, "TextText", P, 0, {kValueString}, Member<&T::SetTextCommand>, Member<&T::ForwardCommand<Window::kGetWindowText>>},
     {kAddTextText, "AddTextText", C, 0, {kValueString}, Member<&T::AddTextCommand>},
     {kSetTextType, "TextType", P, 0, {kValueDword}, ByteSetter<&T::textFlags_, 0>, ByteGetter<&T::textFlags_, 0>},
-    {kSetTextTranslation, "TextType", P, 0, {kValueBool}, Member<&T::ForwardCommand<6502>>, Member<&T::ForwardCommand<6503>>},
+    {kSetTextTranslation, "TextType", P, 0, {kValueBool}, Member<&T::ForwardCommand<Window::kSetWindowEnableTextTranslation>>, Member<&T::ForwardCommand<Window::kGetWindowEnableTextTranslation>>},
     {kSetTextColor, "TextColor", P, 0, {kValueColor}, FieldSetter<&T::foreColor_>, FieldGetter<&T::foreColor_>},
     {kSetTextLineSpace, "TextLineSpace", P, 0, {kValueFloat}, FieldSetter<&T::textLineSpace_>, FieldGetter<&T::textLineSpace_>},
     {kSetTextLetterSpace, "TextLetterSpace", P, 0, {kValueFloat}, FieldSetter<&T::textLetterSpace_>, FieldGetter<&T::textLetterSpace_>},
@@ -151,8 +151,8 @@ int Text::ShowFirstPage() {
   lineCount_ = CountNewlines(text_);
   currentPage_ = 0;
   pageText_ = PageLines(text_, 0, pageLineCount_);
-  FireEvent(kEventOnTextChangePage, nullptr);
-  FireEvent(kEventOnTextShowFirstPage, nullptr);
+  FireEvent(kOnTextChangePage, nullptr);
+  FireEvent(kOnTextShowFirstPage, nullptr);
   return 1;
 }
 
@@ -160,11 +160,11 @@ int Text::ShowNextPage() {
   if (pageLineCount_ == 0 || currentPage_ >= GetLastPage()) return 0;
   ++currentPage_;
   pageText_ = PageLines(text_, currentPage_, pageLineCount_);
-  FireEvent(kEventOnTextChangePage, nullptr);
+  FireEvent(kOnTextChangePage, nullptr);
   if (currentPage_ >= GetLastPage()) {
-    FireEvent(kEventOnTextShowLastPage, nullptr);
+    FireEvent(kOnTextShowLastPage, nullptr);
   } else if (currentPage_ > 0) {
-    FireEvent(kEventOnTextShowMidPage, nullptr);
+    FireEvent(kOnTextShowMidPage, nullptr);
   }
   return 1;
 }
@@ -172,10 +172,10 @@ int Text::ShowNextPage() {
 int Text::ShowPreviousPage() {
   if (pageLineCount_ == 0 || currentPage_ == 0) return 0;
   if (currentPage_ == 1) return ShowFirstPage();
-  FireEvent(kEventOnTextShowMidPage, nullptr);
+  FireEvent(kOnTextShowMidPage, nullptr);
   --currentPage_;
   pageText_ = PageLines(text_, currentPage_, pageLineCount_);
-  FireEvent(kEventOnTextChangePage, nullptr);
+  FireEvent(kOnTextChangePage, nullptr);
   return 1;
 }
 

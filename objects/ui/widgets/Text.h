@@ -11,11 +11,6 @@
 
 namespace tge {
 
-inline constexpr int kEventOnTextShowLastPage = 7049;
-inline constexpr int kEventOnTextShowMidPage = 7050;
-inline constexpr int kEventOnTextShowFirstPage = 7051;
-inline constexpr int kEventOnTextChangePage = 7052;
-
 class Text : public Window {
  public:
   // The ids of its commands and events by their names, and of each

@@ -16,8 +16,8 @@ using D = TextDialog;
 constexpr CommandEntry<TextDialog> TextDialog::kCommands[] = {
     {kSetTextDialogDialog, "TextDialogDialog", P, 0, {kValueString}, Member<&D::SetDialogCommand>, Member<&D::GetDialogCommand>},
     {kSetTextDialogUseGlobalDialogWindow, "TextDialogUseGlobalDialogWindow", P, 0, {kValueBool}, Member<&D::SetUseGlobalCommand>, Member<&D::GetUseGlobalCommand>},
-    {kEventOnTextDialogEnd, "OnTextDialogEnd", E, 0, {}},
-    {kEventOnTextDialogCancel, "OnTextDialogCancel", E, 0, {}},
+    {kOnTextDialogEnd, "OnTextDialogEnd", E, 0, {}},
+    {kOnTextDialogCancel, "OnTextDialogCancel", E, 0, {}},
 };
 
 std::span<const CommandEntry<TextDialog>> TextDialog::Commands() { return kCommands; }

@@ -16,9 +16,6 @@ namespace tge {
 
 class TextNode;
 
-inline constexpr int kEventOnTextDialogEnd = 20754;
-inline constexpr int kEventOnTextDialogCancel = 20755;
-
 class TextDialog : public Object {
  public:
   // The ids of its commands and events by their names, and of each
@@ -28,6 +25,8 @@ class TextDialog : public Object {
     kGetTextDialogDialog = 20751,
     kSetTextDialogUseGlobalDialogWindow = 20752,
     kGetTextDialogUseGlobalDialogWindow = 20753,
+    kOnTextDialogEnd = 20754,
+    kOnTextDialogCancel = 20755,
   };
 
   static std::span<const CommandEntry<TextDialog>> Commands();

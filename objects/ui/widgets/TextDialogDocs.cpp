@@ -10,8 +10,8 @@ namespace {
 constexpr CommandDoc kTextDialogDocs[] = {
     {TextDialog::kSetTextDialogDialog, "The conversation: the path of a text-database entry whose child entries are its phrases (each one's name the speaker, its text what is said).", "text path; default empty"},
     {TextDialog::kSetTextDialogUseGlobalDialogWindow, "On: starting the TextDialog plays it in the global TextDialogWindow (and starts that window).", "on or off; default on"},
-    {20754, "Raised when its conversation ends."},
-    {20755, "Raised after OnTextDialogEnd when the conversation was cut short (Cancel, or a stop before the last page)."},
+    {TextDialog::kOnTextDialogEnd, "Raised when its conversation ends."},
+    {TextDialog::kOnTextDialogCancel, "Raised after OnTextDialogEnd when the conversation was cut short (Cancel, or a stop before the last page)."},
 };
 
 constexpr TypeDoc kTextDialogType = {

@@ -28,11 +28,11 @@ TextDialog* GetPlayedDialog() { return gPlayedDialog.Get(); }
 // clang-format off
 using W = TextDialogWindow;
 constexpr CommandEntry<TextDialogWindow> TextDialogWindow::kCommands[] = {
-    {kSetTextDialogWindowSprite, "TextDialogWindowSprite", P, 0, {kValueString}, Member<&W::ForwardCommand<6542>>, Member<&W::ForwardCommand<6543>>},
+    {kSetTextDialogWindowSprite, "TextDialogWindowSprite", P, 0, {kValueString}, Member<&W::ForwardCommand<Window::kSetWindowSprite>>, Member<&W::ForwardCommand<Window::kGetWindowSprite>>},
     {kSetTextDialogWindowGlobal, "TextDialogWindowGlobal", P, 0, {kValueBool}, Member<&W::SetGlobalCommand>, Member<&W::GetGlobalCommand>},
-    {kEventOnTextDialogWindowFirstPhrase, "OnTextDialogWindowFirstPhrase", E, 0, {}},
-    {kEventOnTextDialogWindowLastPhrase, "OnTextDialogWindowLastPhrase", E, 0, {}},
-    {kEventOnTextDialogWindowChangePhrase, "OnTextDialogWindowChangePhrase", E, 0, {}},
+    {kOnTextDialogWindowFirstPhrase, "OnTextDialogWindowFirstPhrase", E, 0, {}},
+    {kOnTextDialogWindowLastPhrase, "OnTextDialogWindowLastPhrase", E, 0, {}},
+    {kOnTextDialogWindowChangePhrase, "OnTextDialogWindowChangePhrase", E, 0, {}},
 };
 
 std::span<const CommandEntry<TextDialogWindow>> TextDialogWindow::Commands() { return kCommands; }
@@ -121,10 +121,10 @@ void TextDialogWindow::StartDialog(TextDialog* dialog) {
   reachedEnd_ = 0;
   if (phrases_.empty()) return;
   ShowPhrase(0);
-  FireEvent(kEventOnTextDialogWindowFirstPhrase, nullptr);
+  FireEvent(kOnTextDialogWindowFirstPhrase, nullptr);
   const Text* text = dialogText_.Get();
   if (phrases_.size() == 1 && text != nullptr && text->GetPageLineCount() >= text->GetLineCount()) {
-    FireEvent(kEventOnTextDialogWindowLastPhrase, nullptr);
+    FireEvent(kOnTextDialogWindowLastPhrase, nullptr);
     reachedEnd_ = 1;
   }
 }
@@ -140,10 +140,10 @@ bool TextDialogWindow::Advance(const Vector3& pointer) {
     text.StartLetterDisplay();
   } else if (static_cast<std::size_t>(++phraseIndex_) < phrases_.size()) {
     ShowPhrase(static_cast<std::size_t>(phraseIndex_));
-    FireEvent(kEventOnTextDialogWindowChangePhrase, nullptr);
+    FireEvent(kOnTextDialogWindowChangePhrase, nullptr);
   }
   if (IsLastPageOfLastPhrase()) {
-    FireEvent(kEventOnTextDialogWindowLastPhrase, nullptr);
+    FireEvent(kOnTextDialogWindowLastPhrase, nullptr);
     reachedEnd_ = 1;
   }
   return true;
@@ -172,8 +172,8 @@ void TextDialogWindow::EndDialog() {
   phrases_.clear();
   if (gGlobalDialogWindow == this) gPlayedDialog.Reset();
   if (TextDialog* dialog = ended.Get()) {
-    dialog->FireEvent(kEventOnTextDialogEnd, nullptr);
-    if (reachedEnd_ == 0 && ended) ended->FireEvent(kEventOnTextDialogCancel, nullptr);
+    dialog->FireEvent(TextDialog::kOnTextDialogEnd, nullptr);
+    if (reachedEnd_ == 0 && ended) ended->FireEvent(TextDialog::kOnTextDialogCancel, nullptr);
   }
 }
 

@@ -23,10 +23,6 @@ namespace tge {
 
 class TextDialog;
 
-inline constexpr int kEventOnTextDialogWindowFirstPhrase = 21256;
-inline constexpr int kEventOnTextDialogWindowLastPhrase = 21257;
-inline constexpr int kEventOnTextDialogWindowChangePhrase = 21258;
-
 class TextDialogWindow : public Window {
  public:
   // The ids of its commands and events by their names, and of each
@@ -36,6 +32,9 @@ class TextDialogWindow : public Window {
     kGetTextDialogWindowSprite = 21251,
     kSetTextDialogWindowGlobal = 21252,
     kGetTextDialogWindowGlobal = 21253,
+    kOnTextDialogWindowFirstPhrase = 21256,
+    kOnTextDialogWindowLastPhrase = 21257,
+    kOnTextDialogWindowChangePhrase = 21258,
   };
 
   static std::span<const CommandEntry<TextDialogWindow>> Commands();

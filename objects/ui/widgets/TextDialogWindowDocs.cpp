@@ -11,9 +11,9 @@ namespace {
 constexpr CommandDoc kTextDialogWindowDocs[] = {
     {TextDialogWindow::kSetTextDialogWindowSprite, "The window's backdrop material (WindowSprite).", "resource name; default empty"},
     {TextDialogWindow::kSetTextDialogWindowGlobal, "On: this is the global dialog window, where TextDialogs play.", "on or off; default off"},
-    {21256, "Raised when a conversation starts with its first phrase."},
-    {21257, "Raised when the last page of the last phrase shows."},
-    {21258, "Raised when the next phrase shows."},
+    {TextDialogWindow::kOnTextDialogWindowFirstPhrase, "Raised when a conversation starts with its first phrase."},
+    {TextDialogWindow::kOnTextDialogWindowLastPhrase, "Raised when the last page of the last phrase shows."},
+    {TextDialogWindow::kOnTextDialogWindowChangePhrase, "Raised when the next phrase shows."},
 };
 
 constexpr TypeDoc kTextDialogWindowType = {

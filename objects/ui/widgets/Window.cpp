@@ -23,6 +23,24 @@ constexpr std::uint32_t kFirstVersionWithForeColor = 47;
 constexpr std::uint32_t kFirstVersionWithTextLayout = 50;
 constexpr std::uint32_t kFirstVersionWithMargins = 52;
 
+// In screen units of the 800 x 600 reference screen.
+struct WindowSize {
+  float width;
+  float height;
+};
+constexpr WindowSize kFullScreenSize{800.0f, 600.0f};
+constexpr WindowSize kQuarterScreenSize{400.0f, 300.0f};
+// What WindowFullscreen off sets.
+constexpr WindowSize kWindowedSize{300.0f, 200.0f};
+
+// WindowStyle's size presets, each for a range of codes.
+struct StylePreset {
+  std::int32_t firstCode;
+  std::int32_t lastCode;
+  WindowSize size;
+};
+constexpr StylePreset kStylePresets[] = {{1, 3, kFullScreenSize}, {10, 12, kQuarterScreenSize}};
+
 // Alignment bits back to 0, 1, 2: the centre bit first.
 std::uint32_t AlignmentValue(std::uint32_t bits, std::uint32_t centre, std::uint32_t far) {
   if (bits & centre) return 1;
@@ -136,15 +154,14 @@ int Window::SetTextCommand(CommandArgs args) {
   return 1;
 }
 
-// The size presets; other codes are only stored.
+// Codes outside the presets are only stored.
 int Window::SetStyleCommand(CommandArgs args) {
   style_ = args.Get<std::int32_t>();
-  if (style_ >= 1 && style_ <= 3) {
-    width_ = 800.0f;
-    height_ = 600.0f;
-  } else if (style_ >= 10 && style_ <= 12) {
-    width_ = 400.0f;
-    height_ = 300.0f;
+  for (const StylePreset& preset : kStylePresets) {
+    if (style_ >= preset.firstCode && style_ <= preset.lastCode) {
+      width_ = preset.size.width;
+      height_ = preset.size.height;
+    }
   }
   return 1;
 }
@@ -181,8 +198,9 @@ int Window::GetAlignYCommand(CommandArgs args) {
 int Window::SetFullscreenCommand(CommandArgs args) {
   const bool on = args.Get<std::int32_t>() != 0;
   SetWindowFlag(kWindowFullscreen, on);
-  width_ = on ? 800.0f : 300.0f;
-  height_ = on ? 600.0f : 200.0f;
+  const WindowSize size = on ? kFullScreenSize : kWindowedSize;
+  width_ = size.width;
+  height_ = size.height;
   SetWindowFlag(kWindowMainWindow | kWindowAdjustSize, on);
   std::int32_t adjust = on ? 1 : 0;
   ExecuteCommand(Window::kSetWindowAdjustSize, &adjust);

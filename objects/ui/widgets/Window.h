@@ -70,10 +70,6 @@ constexpr int WidgetInputCode(int code) {
   return code == kWidgetPadCircle ? kWidgetCancel : code;
 }
 
-// Window events.
-inline constexpr int kEventOnWindowFocus = 6559;
-inline constexpr int kEventOnWindowKillFocus = 6560;
-
 // Sprite quads anchored at their left top corner.
 inline constexpr std::uint32_t kSpriteLeftTop = 0x12;
 

@@ -7,6 +7,7 @@
 // reference again after a call that may run one.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/ClassIds.h"
 #include "core/World.h"
@@ -25,15 +26,19 @@ constexpr float kDisabledAlpha = 0.5f;
 constexpr float kLabelGap = 10.0f;
 constexpr Vector3 kNoPointer{0, 0, 0};
 
-// OnWindowInputOk ... OnWindowInputDown, by code 46 to 51; then the pad
-// buttons' events by code 8 to 17.
-constexpr int kNavigationEvents[] = {6561, 6562, 6565, 6566, 6563, 6564};
-constexpr int kFirstPadButtonEvent = 6567;
+// The navigation events by code, Ok to Right; then the pad buttons' events
+// by code, Start to Square.
+constexpr int kNavigationEvents[] = {Window::kOnWindowInputOk,   Window::kOnWindowInputCancel,
+                                     Window::kOnWindowInputUp,   Window::kOnWindowInputDown,
+                                     Window::kOnWindowInputLeft, Window::kOnWindowInputRight};
+static_assert(std::size(kNavigationEvents) == kWidgetRight - kWidgetOk + 1);
+static_assert(Window::kOnWindowInputButtonSquare - Window::kOnWindowInputButtonStart ==
+              kWidgetLastPadButton - kWidgetFirstPadButton);
 
 int InputEvent(int code) {
   if (code >= kWidgetOk && code <= kWidgetRight) return kNavigationEvents[code - kWidgetOk];
   if (code >= kWidgetFirstPadButton && code <= kWidgetLastPadButton) {
-    return kFirstPadButtonEvent + code - kWidgetFirstPadButton;
+    return Window::kOnWindowInputButtonStart + code - kWidgetFirstPadButton;
   }
   return 0;
 }
@@ -153,12 +158,12 @@ void Window::SetFocus() {
 void Window::GiveWidgetFocus(Window& widget) {
   focusedWidget_.Set(&widget);
   widget.hasFocus_ = 1;
-  widget.FireEvent(kEventOnWindowFocus, nullptr);
+  widget.FireEvent(kOnWindowFocus, nullptr);
 }
 
 void Window::TakeWidgetFocus(Window& widget) {
   widget.hasFocus_ = 0;
-  widget.FireEvent(kEventOnWindowKillFocus, nullptr);
+  widget.FireEvent(kOnWindowKillFocus, nullptr);
 }
 
 void Window::SetFocusChild(Window* widget) {

@@ -14,9 +14,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetMovieFMVName = 14500, kGetMovieFMVName = 14501, kMovieFMVPlay = 14502;
-constexpr std::uint32_t kSetInfoText = 16000, kGetInfoText = 16001;
-
 std::string GetText(Object& object, std::uint32_t id) {
   std::string text;
   object.ExecuteCommand(id, &text);
@@ -34,7 +31,8 @@ class MovieInfoTextTest : public EngineTest {
     RunScriptText(counter, "this.AddData(); this.SetDataName(Ends);", nullptr);
     auto& movie = static_cast<MovieFMV&>(Add(*engine, "Movie", kClassMovieFMV));
     movie.SetUseScript(true);
-    movie.GetScripts()->push_back({"OnMovieFMVEnd", "parent/Counter.AddDataFloat(Ends, 1);", kEventOnMovieFMVEnd, 0});
+    movie.GetScripts()->push_back(
+        {"OnMovieFMVEnd", "parent/Counter.AddDataFloat(Ends, 1);", MovieFMV::kOnMovieFMVEnd, 0});
     movie.SetActive(true);
     counter_ = &counter;
     return movie;
@@ -51,43 +49,49 @@ class MovieInfoTextTest : public EngineTest {
 
 TEST_F(MovieInfoTextTest, PlayRaisesTheEndOnceWhateverItIsGiven) {
   MovieFMV& movie = AddCountingMovie();
-  movie.ExecuteCommand(kMovieFMVPlay, nullptr);
+  movie.ExecuteCommand(MovieFMV::kMovieFMVPlay, nullptr);
   EXPECT_EQ(Ends(), 1.0f) << "empty name, no argument";
-  SetText(movie, kMovieFMVPlay, "Intro");
+  SetText(movie, MovieFMV::kMovieFMVPlay, "Intro");
   EXPECT_EQ(Ends(), 2.0f);
   RunScriptText(movie, "this.SetMovieFMVName(Intro); this.MovieFMVPlay(Anything);", nullptr);
   EXPECT_EQ(Ends(), 3.0f);
-  EXPECT_EQ(GetText(movie, kGetMovieFMVName), "Intro");
+  EXPECT_EQ(GetText(movie, MovieFMV::kGetMovieFMVName), "Intro");
 }
 
 TEST_F(MovieInfoTextTest, PlayOnAnInactiveMovieRunsNoEndScript) {
   MovieFMV& movie = AddCountingMovie();
   movie.SetActive(false);
-  movie.ExecuteCommand(kMovieFMVPlay, nullptr);
+  movie.ExecuteCommand(MovieFMV::kMovieFMVPlay, nullptr);
   EXPECT_EQ(Ends(), 0.0f);
 }
 
 TEST_F(MovieInfoTextTest, TextsSurviveSaveLoadAndSaveByteForByte) {
   Object& info = Add(*engine, "Hint", kClassInfoText);
   RunScriptText(info, "this.SetInfoText(Press any key);", nullptr);
-  EXPECT_EQ(GetText(info, kGetInfoText), "Press any key");
+  EXPECT_EQ(GetText(info, InfoText::kGetInfoText), "Press any key");
   Object& movie = Add(*engine, "Cut", kClassMovieFMV);
-  SetText(movie, kSetMovieFMVName, "Ending");
+  SetText(movie, MovieFMV::kSetMovieFMVName, "Ending");
   ASSERT_TRUE(engine->SaveObjectFile(*engine, "texts.sac", false, false));
 
   Object& holder = Add(*engine, "Holder");
   ASSERT_TRUE(engine->LoadObjectFile(holder, "texts.sac"));
   ASSERT_EQ(holder.GetChildCount(), 2);
-  EXPECT_EQ(GetText(*holder.GetChild(0), kGetInfoText), "Press any key");
-  EXPECT_EQ(GetText(*holder.GetChild(1), kGetMovieFMVName), "Ending");
+  EXPECT_EQ(GetText(*holder.GetChild(0), InfoText::kGetInfoText), "Press any key");
+  EXPECT_EQ(GetText(*holder.GetChild(1), MovieFMV::kGetMovieFMVName), "Ending");
   ASSERT_TRUE(engine->SaveObjectFile(holder, "again.sac", false, false));
   EXPECT_EQ(folder.ReadFile("again.sac"), folder.ReadFile("texts.sac"));
 }
 
 TEST_F(MovieInfoTextTest, RecordsOlderThanVersionOneLoadAnEmptyText) {
-  for (int classId : {kClassInfoText, kClassMovieFMV}) {
+  struct Case {
+    int classId;
+    std::uint32_t setText, getText;
+  };
+  const Case cases[] = {{kClassInfoText, InfoText::kSetInfoText, InfoText::kGetInfoText},
+                        {kClassMovieFMV, MovieFMV::kSetMovieFMVName, MovieFMV::kGetMovieFMVName}};
+  for (const auto& [classId, setText, getText] : cases) {
     Object& object = Add(*engine, "Old", classId);
-    SetText(object, classId == kClassInfoText ? kSetInfoText : kSetMovieFMVName, "Lost");
+    SetText(object, setText, "Lost");
     std::vector<std::uint8_t> bytes(1024);
     SerializeStream out;
     ASSERT_TRUE(out.OpenMemoryBuffer(bytes.size(), "wb", bytes.data()));
@@ -101,7 +105,7 @@ TEST_F(MovieInfoTextTest, RecordsOlderThanVersionOneLoadAnEmptyText) {
     in.SetVersion(0);
     ASSERT_TRUE(loaded->Serialize(in));
     EXPECT_EQ(in.Tell(), std::int64_t(bytes.size())) << classId;
-    EXPECT_EQ(GetText(*loaded, classId == kClassInfoText ? kGetInfoText : kGetMovieFMVName), "") << classId;
+    EXPECT_EQ(GetText(*loaded, getText), "") << classId;
   }
 }
 

@@ -5,8 +5,8 @@
 #include "core/script/ScriptInterpreter.h"
 #include "objects/ui/widgets/Sprite.h"
 #include "objects/ui/widgets/Text.h"
-#include "tests/objects/ui/UiFixture.h"
 #include "objects/ui/widgets/Window.h"
+#include "tests/objects/ui/UiFixture.h"
 
 namespace tge::test {
 namespace {
@@ -47,8 +47,8 @@ TEST_F(UiFileTest, OlderVersionsReadOnlyTheirFields) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetText(), "Old");
     EXPECT_FLOAT_EQ(loaded->GetWidth(), 300.0f);
-    EXPECT_FLOAT_EQ(Get<float>(*loaded, 6515), 0.0f);
-    EXPECT_FLOAT_EQ(Get<float>(*loaded, 6547), version == 30 ? 0.0f : 3.0f);
+    EXPECT_FLOAT_EQ(Get<float>(*loaded, Window::kGetWindowMarginX), 0.0f);
+    EXPECT_FLOAT_EQ(Get<float>(*loaded, Window::kGetWindowLineSpace), version == 30 ? 0.0f : 3.0f);
     std::string sprite;
     loaded->ExecuteCommand(Window::kGetWindowSprite, &sprite);
     EXPECT_EQ(sprite, version == 30 ? "" : "Skin");
@@ -62,13 +62,13 @@ TEST_F(UiFileTest, TextDerivesItsWrapCountOnLoad) {
   RunCommand(text, Text::kSetTextWordWrapLetterCount, 7u);
   std::unique_ptr<Text> loaded = RoundTrip(text);
   ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(Get<std::uint32_t>(*loaded, 7032), 25u);
+  EXPECT_EQ(Get<std::uint32_t>(*loaded, Text::kGetTextWordWrapLetterCount), 25u);
   // The base is the record's last word but one.
   std::vector<std::uint8_t> bytes = Save(text);
   std::fill(bytes.end() - 8, bytes.end() - 4, std::uint8_t{0xFF});
   std::unique_ptr<Text> huge = Load<Text>(kClassText, bytes, SerializeStream::kLatestVersion);
   ASSERT_NE(huge, nullptr);
-  EXPECT_EQ(Get<std::uint32_t>(*huge, 7032), 0xFFFFFFFFu);
+  EXPECT_EQ(Get<std::uint32_t>(*huge, Text::kGetTextWordWrapLetterCount), 0xFFFFFFFFu);
 }
 
 TEST_F(UiFileTest, TruncatedRecordsAreRefused) {
@@ -84,8 +84,8 @@ TEST_F(UiFileTest, TruncatedRecordsAreRefused) {
 TEST_F(UiFileTest, TypeGettersAnswerTheLowByte) {
   auto& text = Add<Text>(kClassText);
   RunCommand(text, Text::kSetTextType, 0x103u);
-  RunCommand<std::int32_t>(text, 7033, 1);
-  EXPECT_EQ(Get<std::uint32_t>(text, 7006), 3u);
+  RunCommand<std::int32_t>(text, Text::kSetTextEnablePages, 1);
+  EXPECT_EQ(Get<std::uint32_t>(text, Text::kGetTextType), 3u);
 
   auto& sprite = Add<Sprite>(kClassSprite);
   std::vector<std::uint8_t> bytes = Save(sprite);
@@ -94,7 +94,7 @@ TEST_F(UiFileTest, TypeGettersAnswerTheLowByte) {
   std::copy(std::begin(wide), std::end(wide), bytes.end() - 12);
   std::unique_ptr<Sprite> loaded = Load<Sprite>(kClassSprite, bytes, SerializeStream::kLatestVersion);
   ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(Get<std::uint32_t>(*loaded, 6753), 0x34u);
+  EXPECT_EQ(Get<std::uint32_t>(*loaded, Sprite::kGetSpriteType), 0x34u);
 }
 
 }  // namespace

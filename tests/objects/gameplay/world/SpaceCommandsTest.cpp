@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/objects/gameplay/world/SpaceTestScene.h"
 #include "objects/gameplay/world/Space.h"
+#include "tests/objects/gameplay/world/SpaceTestScene.h"
 
 namespace tge::test {
 namespace {
@@ -18,8 +18,9 @@ struct EntryList {
   std::uint32_t names;
 };
 constexpr EntryList kEntryLists[] = {
-    {"collision", 2030, 2031, 2032, 2033},
-    {"mesh", 2034, 2035, 2036, 2037},
+    {"collision", Space::kAddSpaceCollision, Space::kDeleteSpaceCollision, Space::kSetSpaceCollisionList,
+     Space::kGetSpaceCollisionList},
+    {"mesh", Space::kAddSpaceMesh, Space::kDeleteSpaceMesh, Space::kSetSpaceMeshList, Space::kGetSpaceMeshList},
 };
 
 void Send(Space& space, std::uint32_t id) { space.ExecuteCommand(id, nullptr); }
@@ -46,7 +47,9 @@ TEST_F(SpaceCommandsTest, ANewSpaceCollidesInTheUnitBoxWithNoSubBoxes) {
   std::int32_t flag = -1;
   space.ExecuteCommand(Space::kGetSpaceCollision, &flag);
   EXPECT_EQ(flag, 1);
-  for (std::uint32_t getter = 2015; getter <= 2029; getter += 2) {
+  for (std::uint32_t getter :
+       {Space::kGetSpaceConnection, Space::kGetSpaceConnectionOpen, Space::kGetSpacePortal, Space::kGetSpaceGlobal,
+        Space::kGetSpaceInherit, Space::kGetUnnamed2024, Space::kGetUnnamed2026, Space::kGetSpaceExterior}) {
     space.ExecuteCommand(getter, &flag);
     EXPECT_EQ(flag, 0) << getter;
   }
@@ -57,8 +60,8 @@ TEST_F(SpaceCommandsTest, ANewSpaceCollidesInTheUnitBoxWithNoSubBoxes) {
   EXPECT_EQ(min.z, -1);
   EXPECT_EQ(max.y, 1);
   EXPECT_TRUE(Names(space, Space::kGetSpaceSubBoxList).empty());
-  EXPECT_TRUE(Names(space, 2033).empty());
-  EXPECT_TRUE(Names(space, 2037).empty());
+  EXPECT_TRUE(Names(space, Space::kGetSpaceCollisionList).empty());
+  EXPECT_TRUE(Names(space, Space::kGetSpaceMeshList).empty());
 }
 
 // Adding selects the new box; deleting drops the selected one and selects

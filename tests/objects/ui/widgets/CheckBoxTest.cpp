@@ -1,6 +1,7 @@
 // CheckBox: Ok releases flip it with their events, setting it raises none,
 // and its mark draws (dimmed when disabled) while it is checked.
 #include "core/script/ScriptInterpreter.h"
+#include "objects/ui/widgets/Button.h"
 #include "objects/ui/widgets/CheckBox.h"
 #include "tests/objects/ui/UiFixture.h"
 
@@ -26,15 +27,17 @@ TEST_F(CheckBoxTest, TwoOkReleasesCheckThenUncheckEachFollowedByUp) {
     menu.InputDown({}, kWidgetOk);
     menu.InputUp({}, kWidgetOk);
   }
-  EXPECT_EQ(TakeLog(), (EventLog{"C:nav 46", "C:214", "Menu:6561", "C:in 46", "C:18266", "C:215", "C:nav 46", "C:214",
-                                 "Menu:6561", "C:in 46", "C:18267", "C:215"}));
+  const std::string down = Raised("C", kEventOnInputDown), ok = Raised("Menu", Window::kOnWindowInputOk),
+                    up = Raised("C", kEventOnInputUp);
+  EXPECT_EQ(TakeLog(), (EventLog{"C:nav 46", down, ok, "C:in 46", Raised("C", CheckBox::kOnCheckBoxChecked), up,
+                                 "C:nav 46", down, ok, "C:in 46", Raised("C", CheckBox::kOnCheckBoxUnchecked), up}));
   EXPECT_FALSE(box.IsChecked());
 }
 
 TEST_F(CheckBoxTest, ADisabledBoxIgnoresInput) {
   Window& menu = AddMenu({});
   CheckBox& box = AddBox(menu);
-  RunCommand<std::int32_t>(box, 6530, 0);
+  RunCommand<std::int32_t>(box, Window::kSetWindowEnable, 0);
   box.OnNavigate({}, kWidgetOk);
   box.OnInput({}, kWidgetOk);
   box.OnPointerEnter({});
@@ -50,12 +53,12 @@ TEST_F(CheckBoxTest, SettingCheckedShowsTheMarkWithoutAnEventAndDimmedWhenDisabl
                      "this.SetCheckBoxCheckedDimension(10, 12, 1);", nullptr);
   box.Draw();
   EXPECT_TRUE(Quads().empty());
-  RunCommand<std::uint32_t>(box, 18250, 1);
+  RunCommand<std::uint32_t>(box, CheckBox::kSetCheckBoxChecked, 1);
   EXPECT_TRUE(TakeLog().empty());
   for (const bool enabled : {true, false}) {
     SCOPED_TRACE(enabled);
     Queue().Reset();
-    RunCommand<std::int32_t>(box, 6530, enabled ? 1 : 0);
+    RunCommand<std::int32_t>(box, Window::kSetWindowEnable, enabled ? 1 : 0);
     box.Draw();
     ASSERT_EQ(Quads().size(), 1u);
     const ScreenVertex& corner = Quads()[0]->vertices[0];

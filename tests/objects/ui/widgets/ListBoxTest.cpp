@@ -1,10 +1,11 @@
 // ListBox: its item list, the selection the item properties act on, steps
 // that wrap and skip disabled items, the arrows, and what it draws.
 #include "core/script/ScriptInterpreter.h"
+#include "objects/ui/widgets/Button.h"
 #include "objects/ui/widgets/ListBox.h"
+#include "objects/ui/widgets/Window.h"
 #include "services/resources/FontResource.h"
 #include "tests/objects/ui/UiFixture.h"
-#include "objects/ui/widgets/Window.h"
 
 namespace tge::test {
 namespace {
@@ -21,10 +22,10 @@ class ListBoxTest : public UiFixture {
       list.ExecuteCommand(ListBox::kAddListBoxItem, nullptr);
       std::string text = "I" + std::to_string(i);
       list.ExecuteCommand(ListBox::kSetListBoxItemText, &text);
-      RunCommand<std::int32_t>(list, 11776, enabled[i] ? 1 : 0);
+      RunCommand<std::int32_t>(list, ListBox::kSetListBoxItemEnable, enabled[i] ? 1 : 0);
     }
     list.Precalculate();
-    RunCommand<std::uint32_t>(list, 11782, static_cast<std::uint32_t>(selected));
+    RunCommand<std::uint32_t>(list, ListBox::kSetSelectedListBoxItem, static_cast<std::uint32_t>(selected));
     menu.SetFocus();
     log.clear();
     return list;
@@ -71,7 +72,7 @@ TEST_F(ListBoxTest, SelectionStepsWrapAndSkipDisabledItems) {
     ListBox& list = AddList(menu, c.enabled, c.from);
     list.ChangeSelection(c.delta);
     EXPECT_EQ(list.GetSelectedIndex(), c.expected);
-    EXPECT_EQ(TakeLog(), EventLog{"L:11785"});
+    EXPECT_EQ(TakeLog(), EventLog{Raised("L", ListBox::kOnListBoxSelectionChange)});
     list.Delete(false);
   }
 }
@@ -79,9 +80,9 @@ TEST_F(ListBoxTest, SelectionStepsWrapAndSkipDisabledItems) {
 TEST_F(ListBoxTest, AnyStoredIndexIsSafe) {
   Window& menu = AddMenu({});
   ListBox& list = AddList(menu, {true, true, true}, 0);
-  RunCommand<std::uint32_t>(list, 11782, 10);
+  RunCommand<std::uint32_t>(list, ListBox::kSetSelectedListBoxItem, 10);
   EXPECT_EQ(list.GetSelectedIndex(), 2);
-  RunCommand<std::uint32_t>(list, 11767, 7);
+  RunCommand<std::uint32_t>(list, ListBox::kSetListBoxItemList, 7);
   EXPECT_EQ(ItemText(list), "none");
   std::string renamed = "X";
   list.ExecuteCommand(ListBox::kSetListBoxItemText, &renamed);
@@ -91,7 +92,7 @@ TEST_F(ListBoxTest, AnyStoredIndexIsSafe) {
   list.Draw();
   for (const ListBoxItem& item : list.GetItems()) EXPECT_NE(item.text, "X");
   ListBox& empty = Add<ListBox>(kClassListBox);
-  RunCommand<std::uint32_t>(empty, 11782, 10);
+  RunCommand<std::uint32_t>(empty, ListBox::kSetSelectedListBoxItem, 10);
   EXPECT_EQ(empty.GetSelectedIndex(), -1);
 }
 
@@ -111,9 +112,9 @@ TEST_F(ListBoxTest, ItemListNamesEveryItemAndNameSelects) {
 TEST_F(ListBoxTest, StartSelectsTheDefaultItem) {
   ListBox& list = Add<ListBox>(kClassListBox);
   for (int i = 0; i < 3; ++i) list.ExecuteCommand(ListBox::kAddListBoxItem, nullptr);
-  RunCommand<std::uint32_t>(list, 11782, 1);
-  RunCommand<std::int32_t>(list, 11774, 1);
-  RunCommand<std::uint32_t>(list, 11782, 2);
+  RunCommand<std::uint32_t>(list, ListBox::kSetSelectedListBoxItem, 1);
+  RunCommand<std::int32_t>(list, ListBox::kSetListBoxItemDefaultItem, 1);
+  RunCommand<std::uint32_t>(list, ListBox::kSetSelectedListBoxItem, 2);
   list.Precalculate();
   EXPECT_EQ(list.GetSelectedIndex(), 1);
 }
@@ -123,7 +124,8 @@ TEST_F(ListBoxTest, LeftAndRightThroughTheWindowStepTheSelection) {
   ListBox& list = AddList(menu, {true, false, true}, 0);
   menu.InputDown({}, kWidgetRight);
   EXPECT_EQ(list.GetSelectedIndex(), 2);
-  EXPECT_EQ(TakeLog(), (EventLog{"L:nav 51", "L:214", "L:11785"}));
+  EXPECT_EQ(TakeLog(),
+            (EventLog{"L:nav 51", Raised("L", kEventOnInputDown), Raised("L", ListBox::kOnListBoxSelectionChange)}));
   menu.InputDown({}, kWidgetRight);
   EXPECT_EQ(list.GetSelectedIndex(), 0);
   menu.InputDown({}, kWidgetLeft);

@@ -11,15 +11,15 @@ namespace tge::test {
 // codes handed to a widget (not to a top-level window, which routes them).
 using EventLog = std::vector<std::string>;
 
-// The line of an event raised on the widget of that name.
-inline std::string EventLine(const std::string& name, int eventId) { return name + ":" + std::to_string(eventId); }
+// The entry of event eventId raised by the widget named widget.
+inline std::string Raised(const std::string& widget, int eventId) { return widget + ":" + std::to_string(eventId); }
 
 template <class Base>
 class Logged : public Base {
  public:
   explicit Logged(EventLog& log) : log_(log) {}
   int FireEvent(int eventId, Object* sender) override {
-    log_.push_back(EventLine(this->GetName(), eventId));
+    log_.push_back(Raised(this->GetName(), eventId));
     return Base::FireEvent(eventId, sender);
   }
   void OnNavigate(const Vector3& pointer, int code) override {

@@ -1,9 +1,10 @@
 // Slider: limits of its position properties, steps beside the knob and by
 // Left and Right, and dragging the knob.
 #include "core/script/ScriptInterpreter.h"
+#include "objects/ui/widgets/Button.h"
 #include "objects/ui/widgets/Slider.h"
-#include "tests/objects/ui/UiFixture.h"
 #include "objects/ui/widgets/Window.h"
+#include "tests/objects/ui/UiFixture.h"
 
 namespace tge::test {
 namespace {
@@ -30,6 +31,9 @@ class SliderTest : public UiFixture {
   static float KnobLeft(float position) { return 100 + position / 100 * 180; }
   // The engine's cursor shows: the pointer the slider is given is a place.
   void ShowCursor() { RunScriptText(*engine, "this.SetCursorActive(1);", nullptr); }
+  // The slider's entries in the log.
+  const std::string change = Raised("S", Slider::kOnSliderSelectionChange);
+  const std::string down = Raised("S", kEventOnInputDown);
 };
 
 TEST_F(SliderTest, PositionPropertiesLimitOrNot) {
@@ -38,15 +42,15 @@ TEST_F(SliderTest, PositionPropertiesLimitOrNot) {
   EXPECT_FLOAT_EQ(slider.GetPosition(), 100.0f);
   RunCommand(slider, Slider::kSetSliderPosition, -5.0f);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 0.0f);
-  RunCommand<std::int32_t>(slider, 18014, 150);
+  RunCommand<std::int32_t>(slider, Slider::kSetSliderPositionINT, 150);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 150.0f);
-  RunCommand<std::int32_t>(slider, 18014, -7);
-  EXPECT_EQ(Get<std::int32_t>(slider, 18015), -7);
-  EXPECT_EQ(Get<std::uint32_t>(slider, 18013), 0u);
+  RunCommand<std::int32_t>(slider, Slider::kSetSliderPositionINT, -7);
+  EXPECT_EQ(Get<std::int32_t>(slider, Slider::kGetSliderPositionINT), -7);
+  EXPECT_EQ(Get<std::uint32_t>(slider, Slider::kGetSliderPositionUINT), 0u);
   RunCommand(slider, Slider::kSetSliderMin, 50.0f);
   RunCommand(slider, Slider::kSetSliderMax, 150.0f);
   RunCommand(slider, Slider::kSetSliderPosition, 100.0f);
-  EXPECT_FLOAT_EQ(Get<float>(slider, 18016), 1.0f);
+  EXPECT_FLOAT_EQ(Get<float>(slider, Slider::kGetSliderPositionNormalized), 1.0f);
   RunCommand(slider, Slider::kSetSliderMax, 50.0f);
   float unchanged = 9;
   slider.ExecuteCommand(Slider::kGetSliderPositionNormalized, &unchanged);
@@ -59,13 +63,13 @@ TEST_F(SliderTest, OkBesideTheKnobStepsTowardsThePointer) {
   Slider& slider = AddSlider(menu);
   slider.OnNavigate({KnobLeft(50) - 5, 110, 0}, kWidgetOk);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 40.0f);
-  EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", "S:18032", "S:214"}));
+  EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", change, down}));
   slider.OnNavigate({KnobLeft(40) + 45, 110, 0}, kWidgetOk);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 50.0f);
   RunCommand(slider, Slider::kSetSliderPosition, 0.0f);
   TakeLog();
   slider.OnNavigate({50, 110, 0}, kWidgetOk);
-  EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", "S:214"}));
+  EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", down}));
 }
 
 // Without the cursor no pointer shows, and the one the engine gives is no
@@ -79,7 +83,7 @@ TEST_F(SliderTest, OkWithoutTheCursorStepsUpAndFromTheTopToTheBottom) {
   menu.InputDown({KnobLeft(100) + 10, 110, 0}, kWidgetOk);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 0.0f);
   EXPECT_FALSE(slider.IsDragging()) << "no drag without a pointer";
-  EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", "S:18032", "S:214", "S:nav 46", "S:18032", "S:214"}));
+  EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", change, down, "S:nav 46", change, down}));
 }
 
 // Left lowers and Right raises wherever the pointer is.
@@ -91,8 +95,7 @@ TEST_F(SliderTest, LeftAndRightThroughTheWindowStepDownAndUp) {
   menu.InputDown({790, 590, 0}, kWidgetLeft);
   menu.InputDown({790, 590, 0}, kWidgetLeft);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 40.0f);
-  EXPECT_EQ(TakeLog(), (EventLog{"S:nav 51", "S:18032", "S:214", "S:nav 50", "S:18032", "S:214", "S:nav 50",
-                                 "S:18032", "S:214"}));
+  EXPECT_EQ(TakeLog(), (EventLog{"S:nav 51", change, down, "S:nav 50", change, down, "S:nav 50", change, down}));
 }
 
 TEST_F(SliderTest, DraggingTheKnobToTheRightEdgeGivesTheMaximum) {
@@ -101,13 +104,13 @@ TEST_F(SliderTest, DraggingTheKnobToTheRightEdgeGivesTheMaximum) {
   Slider& slider = AddSlider(menu);
   slider.OnNavigate({KnobLeft(50) + 10, 110, 0}, kWidgetOk);
   EXPECT_TRUE(slider.IsDragging());
-  EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", "S:214"}));
+  EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", down}));
   slider.OnPointerMove({KnobLeft(75) + 10, 110, 0}, {});
   EXPECT_NEAR(slider.GetPosition(), 75.0f, 1e-3);
   slider.OnPointerMove({290, 110, 0}, {});
   EXPECT_FLOAT_EQ(slider.GetPosition(), 100.0f);
   slider.OnPointerMove({500, 110, 0}, {});
-  EXPECT_EQ(TakeLog(), (EventLog{"S:18032", "S:18032"}));
+  EXPECT_EQ(TakeLog(), (EventLog{change, change}));
   slider.OnInput({}, kWidgetOk);
   EXPECT_FALSE(slider.IsDragging());
   slider.OnPointerMove({100, 110, 0}, {});

@@ -2,7 +2,7 @@
 // the phrase events, Ok during the reveal, Cancel, windows without a proper
 // "DialogText", and a dialog deleted while it plays.
 #include <algorithm>
-#include <cctype>
+#include <iterator>
 
 #include "objects/ui/widgets/Text.h"
 #include "objects/ui/widgets/TextDialog.h"
@@ -16,7 +16,7 @@ class LoggedDialog : public TextDialog {
  public:
   explicit LoggedDialog(EventLog& log) : log_(log) {}
   int FireEvent(int eventId, Object* sender) override {
-    log_.push_back(GetName() + ":" + std::to_string(eventId));
+    log_.push_back(Raised(GetName(), eventId));
     return TextDialog::FireEvent(eventId, sender);
   }
 
@@ -48,7 +48,7 @@ class TextDialogTest : public UiFixture {
     if (textClass != -1) Add<Object>(window, textClass, "DialogText");
     Add<Object>(window, kClassObject, "Ann");
     Add<Object>(window, kClassObject, "Bob");
-    RunCommand<std::int32_t>(window, 21252, 1);
+    RunCommand<std::int32_t>(window, TextDialogWindow::kSetTextDialogWindowGlobal, 1);
     window.Precalculate();
     dialog = &Place(*engine, std::make_unique<LoggedDialog>(log), "D", {});
     std::string path = "Talk";
@@ -62,35 +62,44 @@ class TextDialogTest : public UiFixture {
   }
   // The conversation events since the last call.
   EventLog Conversation() {
+    constexpr int kEvents[] = {
+        TextDialog::kOnTextDialogEnd, TextDialog::kOnTextDialogCancel, TextDialogWindow::kOnTextDialogWindowFirstPhrase,
+        TextDialogWindow::kOnTextDialogWindowLastPhrase, TextDialogWindow::kOnTextDialogWindowChangePhrase};
     EventLog kept;
     for (const std::string& entry : TakeLog()) {
-      const std::string what = entry.substr(entry.find(':') + 1);
-      if (what.empty() || !std::isdigit(static_cast<unsigned char>(what[0]))) continue;  // a widget's code
-      const int id = std::stoi(what);
-      if ((id >= 20754 && id <= 20755) || (id >= 21256 && id <= 21258)) kept.push_back(entry);
+      const std::string raiser = entry.substr(0, entry.find(':'));
+      if (std::any_of(std::begin(kEvents), std::end(kEvents), [&](int id) { return entry == Raised(raiser, id); })) {
+        kept.push_back(entry);
+      }
     }
     return kept;
   }
 
   TextDialog* dialog = nullptr;
+  // The conversation's entries in the log.
+  const std::string firstPhrase = Raised("Win", TextDialogWindow::kOnTextDialogWindowFirstPhrase);
+  const std::string nextPhrase = Raised("Win", TextDialogWindow::kOnTextDialogWindowChangePhrase);
+  const std::string lastPhrase = Raised("Win", TextDialogWindow::kOnTextDialogWindowLastPhrase);
+  const std::string ended = Raised("D", TextDialog::kOnTextDialogEnd);
+  const std::string cancelled = Raised("D", TextDialog::kOnTextDialogCancel);
 };
 
 TEST_F(TextDialogTest, ThreePhrasesRaiseFirstChangeChangeAndLastThenEnd) {
   TextDialogWindow& window = AddWindow();
   EXPECT_EQ(GetGlobalDialogWindow(), &window);
   dialog->Start();
-  EXPECT_EQ(Conversation(), EventLog{"Win:21256"});
+  EXPECT_EQ(Conversation(), EventLog{firstPhrase});
   EXPECT_EQ(GetPlayedDialog(), dialog);
   EXPECT_EQ(window.GetSpeaker()->GetName(), "Ann");
   EXPECT_EQ(window.GetDialogText()->GetText(), "Hello");
   OkAfterReveal(window);
-  EXPECT_EQ(Conversation(), EventLog{"Win:21258"});
+  EXPECT_EQ(Conversation(), EventLog{nextPhrase});
   EXPECT_EQ(window.GetSpeaker()->GetName(), "Bob");
   OkAfterReveal(window);
-  EXPECT_EQ(Conversation(), (EventLog{"Win:21258", "Win:21257"}));
+  EXPECT_EQ(Conversation(), (EventLog{nextPhrase, lastPhrase}));
   EXPECT_EQ(window.GetSpeaker()->GetName(), "Ann");
   OkAfterReveal(window);
-  EXPECT_EQ(Conversation(), EventLog{"D:20754"});
+  EXPECT_EQ(Conversation(), EventLog{ended});
   EXPECT_EQ(GetPlayedDialog(), nullptr);
   EXPECT_EQ(window.GetCurrentDialog(), nullptr);
 }
@@ -100,7 +109,7 @@ TEST_F(TextDialogTest, CancelEndsTheConversationAsCancelled) {
   dialog->Start();
   Conversation();
   window.InputUp({}, kWidgetCancel);
-  EXPECT_EQ(Conversation(), (EventLog{"D:20754", "D:20755"}));
+  EXPECT_EQ(Conversation(), (EventLog{ended, cancelled}));
 }
 
 // The press only completes the text: the window raises no Ok event and its
@@ -110,7 +119,7 @@ TEST_F(TextDialogTest, OkDuringTheRevealShowsTheWholeTextWithoutMovingOn) {
   Place(window, std::make_unique<Logged<Button>>(log), "Reply", {0, 0, 2});
   window.Precalculate();
   window.SetFocus();
-  RunCommand<std::int32_t>(*window.GetDialogText(), 7043, 1);
+  RunCommand<std::int32_t>(*window.GetDialogText(), Text::kSetTextEnableLetterDisplayDelay, 1);
   dialog->Start();
   TakeLog();
   ASSERT_TRUE(window.GetDialogText()->IsRevealingLetters());
@@ -118,7 +127,7 @@ TEST_F(TextDialogTest, OkDuringTheRevealShowsTheWholeTextWithoutMovingOn) {
   EXPECT_FALSE(window.GetDialogText()->IsRevealingLetters());
   EXPECT_EQ(window.GetPhraseIndex(), 0);
   const EventLog seen = log;
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), "Win:6561"), 0);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), Raised("Win", Window::kOnWindowInputOk)), 0);
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "Reply:in 46"), 0);
   EXPECT_TRUE(Conversation().empty());
 }
@@ -140,9 +149,9 @@ TEST_F(TextDialogTest, WithoutATextNamedDialogTextEachInputEndsTheConversation) 
     TextDialogWindow& window = AddWindow(textClass);
     EXPECT_EQ(window.GetDialogText(), nullptr);
     dialog->Start();
-    EXPECT_EQ(Conversation(), EventLog{"Win:21256"});
+    EXPECT_EQ(Conversation(), EventLog{firstPhrase});
     window.InputUp({}, kWidgetOk);
-    EXPECT_EQ(Conversation(), (EventLog{"D:20754", "D:20755"}));
+    EXPECT_EQ(Conversation(), (EventLog{ended, cancelled}));
     window.Delete(false);
     dialog->Delete(false);
   }
@@ -159,7 +168,7 @@ TEST_F(TextDialogTest, ADialogDeletedWhilePlayingIsForgotten) {
   OkAfterReveal(window);
   OkAfterReveal(window);
   window.InputUp({}, kWidgetCancel);
-  EXPECT_EQ(Conversation(), (EventLog{"Win:21258", "Win:21258", "Win:21257"}));
+  EXPECT_EQ(Conversation(), (EventLog{nextPhrase, nextPhrase, lastPhrase}));
   EXPECT_EQ(window.GetCurrentDialog(), nullptr);
 }
 
@@ -169,7 +178,7 @@ TEST_F(TextDialogTest, ADialogWithoutAnEntryOrGlobalWindowDoesNothing) {
   dialog->ExecuteCommand(TextDialog::kSetTextDialogDialog, &missing);
   dialog->Start();
   EXPECT_EQ(window.GetCurrentDialog(), nullptr);
-  RunCommand<std::int32_t>(window, 21252, 0);
+  RunCommand<std::int32_t>(window, TextDialogWindow::kSetTextDialogWindowGlobal, 0);
   EXPECT_EQ(GetGlobalDialogWindow(), nullptr);
   std::string path = "Talk";
   dialog->ExecuteCommand(TextDialog::kSetTextDialogDialog, &path);

@@ -11,7 +11,7 @@ class TextTest : public UiFixture {
  protected:
   Text& AddText() {
     Text& text = Place(*engine, std::make_unique<Logged<Text>>(log), "T", {0, 0, 1});
-    RunCommand<std::int32_t>(text, 6502, 0);
+    RunCommand<std::int32_t>(text, Window::kSetWindowEnableTextTranslation, 0);
     return text;
   }
   // A text with a font that reveals its letters one a frame.
@@ -21,19 +21,24 @@ class TextTest : public UiFixture {
     Resources().RegisterResource(std::move(font));
     Text& text = AddText();
     RunCommand(text, Text::kSetTextFont, std::string("Font"));
-    RunCommand<std::int32_t>(text, 7043, 1);
+    RunCommand<std::int32_t>(text, Text::kSetTextEnableLetterDisplayDelay, 1);
     RunCommand(text, Text::kSetTextText, content);
     text.StartLetterDisplay();
     return text;
   }
+  // The page events' entries in the log.
+  const std::string change = Raised("T", Text::kOnTextChangePage);
+  const std::string first = Raised("T", Text::kOnTextShowFirstPage);
+  const std::string mid = Raised("T", Text::kOnTextShowMidPage);
+  const std::string last = Raised("T", Text::kOnTextShowLastPage);
 };
 
 TEST_F(TextTest, NumberCommandsSetAndAppendUntranslated) {
   Text& text = AddText();
-  RunCommand<std::int32_t>(text, 6502, 1);
+  RunCommand<std::int32_t>(text, Window::kSetWindowEnableTextTranslation, 1);
   RunCommand(text, Text::kSetTextByFloat, 2.5f);
   EXPECT_EQ(text.GetText(), "2.50");
-  RunCommand<std::int32_t>(text, 7020, -1);
+  RunCommand<std::int32_t>(text, Text::kSetTextByInt, -1);
   EXPECT_EQ(text.GetText(), "4294967295");
   RunCommand(text, Text::kAddTextByUInt, 7u);
   EXPECT_EQ(text.GetText(), "42949672957");
@@ -46,7 +51,7 @@ TEST_F(TextTest, NumberCommandsSetAndAppendUntranslated) {
 
 TEST_F(TextTest, SetTextWrapsAtTheLetterCount) {
   Text& text = AddText();
-  RunCommand<std::int32_t>(text, 7029, 1);
+  RunCommand<std::int32_t>(text, Text::kSetTextEnableWordWrap, 1);
   RunCommand(text, Text::kSetTextWordWrapLetterCount, 10u);
   RunCommand(text, Text::kSetTextText, std::string("aaaa bbbb cccc dddd"));
   EXPECT_EQ(text.GetText(), "aaaa bbbb\ncccc dddd");
@@ -55,26 +60,26 @@ TEST_F(TextTest, SetTextWrapsAtTheLetterCount) {
 TEST_F(TextTest, PagesRaiseTheirEventsAndStopAtTheEnds) {
   Text& text = AddText();
   RunCommand(text, Text::kSetTextPageLineCount, 2u);
-  RunCommand<std::int32_t>(text, 7033, 1);
+  RunCommand<std::int32_t>(text, Text::kSetTextEnablePages, 1);
   RunCommand(text, Text::kSetTextText, std::string("l0\nl1\nl2\nl3\nl4"));
-  EXPECT_EQ(Get<std::uint32_t>(text, 7042), 2u);
+  EXPECT_EQ(Get<std::uint32_t>(text, Text::kGetTextLastPage), 2u);
   EXPECT_EQ(text.GetPageText(), "l0\nl1");
-  EXPECT_EQ(TakeLog(), (EventLog{"T:7052", "T:7051"}));
+  EXPECT_EQ(TakeLog(), (EventLog{change, first}));
   EXPECT_EQ(text.ShowNextPage(), 1);
   EXPECT_EQ(text.GetPageText(), "l2\nl3");
   EXPECT_EQ(text.ShowNextPage(), 1);
   EXPECT_EQ(text.GetPageText(), "l4");
-  EXPECT_EQ(TakeLog(), (EventLog{"T:7052", "T:7050", "T:7052", "T:7049"}));
+  EXPECT_EQ(TakeLog(), (EventLog{change, mid, change, last}));
   EXPECT_EQ(text.ShowNextPage(), 0);
   EXPECT_EQ(text.ShowPreviousPage(), 1);
   EXPECT_EQ(text.GetPageText(), "l2\nl3");
-  EXPECT_EQ(TakeLog(), (EventLog{"T:7050", "T:7052"}));
+  EXPECT_EQ(TakeLog(), (EventLog{mid, change}));
   EXPECT_EQ(text.ShowPreviousPage(), 1);
   EXPECT_EQ(text.GetCurrentPage(), 0u);
-  EXPECT_EQ(TakeLog(), (EventLog{"T:7052", "T:7051"}));
+  EXPECT_EQ(TakeLog(), (EventLog{change, first}));
   EXPECT_EQ(text.ShowPreviousPage(), 0);
   RunCommand(text, Text::kSetTextPageLineCount, 0u);
-  EXPECT_EQ(Get<std::uint32_t>(text, 7042), 0u);
+  EXPECT_EQ(Get<std::uint32_t>(text, Text::kGetTextLastPage), 0u);
   EXPECT_EQ(text.ShowFirstPage(), 0);
 }
 

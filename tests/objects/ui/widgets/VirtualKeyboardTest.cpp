@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "objects/ui/widgets/Button.h"
 #include "objects/ui/widgets/VirtualKeyboard.h"
 #include "services/RenderCommand.h"
 #include "services/resources/FontResource.h"
@@ -57,7 +58,7 @@ TEST_F(VirtualKeyboardTest, SpecialKeysSwitchSetsDeleteAndTypeABlank) {
   EXPECT_EQ(keyboard.GetKeyIndex(), 0);
   Press(kWidgetOk);
   EXPECT_EQ(keyboard.GetTypedText(), " .a");
-  EXPECT_EQ(std::count(log.begin(), log.end(), "K:214"), 41);
+  EXPECT_EQ(std::count(log.begin(), log.end(), Raised("K", kEventOnInputDown)), 41);
 }
 
 // Below key 30 the keyboard keeps Down; at 32 Down moves the focus on.

@@ -59,7 +59,7 @@ TEST_F(WidgetFileTest, AVersion49TextInputSkipsItsOldCopies) {
   std::string font;
   loaded->ExecuteCommand(TextInput::kGetTextInputFont, &font);
   EXPECT_EQ(font, "Font");
-  EXPECT_FLOAT_EQ(Get<Color>(*loaded, 16503).g, 1.0f);
+  EXPECT_FLOAT_EQ(Get<Color>(*loaded, TextInput::kGetTextInputColor).g, 1.0f);
   EXPECT_EQ(Save(*loaded, 49), bytes);
 }
 

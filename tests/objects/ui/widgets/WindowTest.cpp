@@ -1,7 +1,9 @@
 // Window's properties, layout, focus moves and its place in the World.
+#include "core/BaseCommandIds.h"
 #include "core/World.h"
-#include "tests/objects/ui/UiFixture.h"
+#include "objects/ui/widgets/Button.h"
 #include "objects/ui/widgets/Window.h"
+#include "tests/objects/ui/UiFixture.h"
 
 namespace tge::test {
 namespace {
@@ -13,20 +15,20 @@ TEST_F(WindowTest, FreshWindowIsA256SquareWhiteEnabledAndTranslated) {
   EXPECT_FLOAT_EQ(window.GetWidth(), 256.0f);
   EXPECT_FLOAT_EQ(window.GetHeight(), 256.0f);
   EXPECT_EQ(window.GetWindowFlags(), 0x1400000u);
-  EXPECT_EQ(Get<std::uint32_t>(window, 6511), 0u);
-  EXPECT_EQ(Get<std::int32_t>(window, 6531), 1);
-  EXPECT_EQ(Get<std::int32_t>(window, 6503), 1);
+  EXPECT_EQ(Get<std::uint32_t>(window, Window::kGetWindowAlignX), 0u);
+  EXPECT_EQ(Get<std::int32_t>(window, Window::kGetWindowEnable), 1);
+  EXPECT_EQ(Get<std::int32_t>(window, Window::kGetWindowEnableTextTranslation), 1);
   EXPECT_FLOAT_EQ(window.GetBackColor().g, 1.0f);
 }
 
 TEST_F(WindowTest, FullscreenSetsSizeFlagsAndScale) {
   Window& window = Add<Window>(kClassWindow);
-  RunCommand<std::int32_t>(window, 6518, 1);
+  RunCommand<std::int32_t>(window, Window::kSetWindowFullscreen, 1);
   EXPECT_FLOAT_EQ(window.GetWidth(), 800.0f);
   EXPECT_FLOAT_EQ(window.GetHeight(), 600.0f);
   EXPECT_TRUE(window.HasWindowFlag(kWindowMainWindow | kWindowAdjustSize | kWindowFullscreen));
   window.SetScale({2, 3, 1}, true);
-  RunCommand<std::int32_t>(window, 6518, 0);
+  RunCommand<std::int32_t>(window, Window::kSetWindowFullscreen, 0);
   EXPECT_FLOAT_EQ(window.GetWidth(), 300.0f);
   EXPECT_FLOAT_EQ(window.GetHeight(), 200.0f);
   EXPECT_FALSE(window.HasWindowFlag(kWindowMainWindow));
@@ -44,24 +46,30 @@ TEST_F(WindowTest, StylePresetsSetTheSizeAndOtherCodesOnlyStore) {
   for (const Case& c : cases) {
     Window& window = Add<Window>(kClassWindow);
     RunCommand(window, Window::kSetWindowStyle, c.style);
-    EXPECT_EQ(Get<std::int32_t>(window, 6505), c.style);
+    EXPECT_EQ(Get<std::int32_t>(window, Window::kGetWindowStyle), c.style);
     EXPECT_FLOAT_EQ(window.GetWidth(), c.width) << c.style;
     EXPECT_FLOAT_EQ(window.GetHeight(), c.height) << c.style;
   }
 }
 
 TEST_F(WindowTest, AlignmentValuesReadBackAndUnknownOnesReadAsLeftOrTop) {
-  struct Case {
-    std::uint32_t id, value, flags, readBack;
+  struct Property {
+    std::uint32_t set, get;
   };
-  const Case cases[] = {{6510, 0, 0x02, 0},   {6510, 1, 0x04, 1},     {6510, 2, 0x08, 2}, {6510, 5, 0x40, 0},
-                        {6510, 7, 0x00, 0},   {6510, 99, 0x00, 0},    {6512, 0, 0x1000, 0}, {6512, 1, 0x2000, 1},
-                        {6512, 2, 0x4000, 2}, {6512, 3, 0x8000, 0},   {6512, 4, 0x0000, 0}};
+  constexpr Property kX{Window::kSetWindowAlignX, Window::kGetWindowAlignX};
+  constexpr Property kY{Window::kSetWindowAlignY, Window::kGetWindowAlignY};
+  struct Case {
+    Property property;
+    std::uint32_t value, flags, readBack;
+  };
+  const Case cases[] = {{kX, 0, 0x02, 0},   {kX, 1, 0x04, 1},   {kX, 2, 0x08, 2},   {kX, 5, 0x40, 0},
+                        {kX, 7, 0x00, 0},   {kX, 99, 0x00, 0},  {kY, 0, 0x1000, 0}, {kY, 1, 0x2000, 1},
+                        {kY, 2, 0x4000, 2}, {kY, 3, 0x8000, 0}, {kY, 4, 0x0000, 0}};
   for (const Case& c : cases) {
     Window& window = Add<Window>(kClassWindow);
-    RunCommand(window, c.id, c.value);
-    EXPECT_EQ(window.GetWindowFlags() & 0xFFFF, c.flags) << c.id << " " << c.value;
-    EXPECT_EQ(Get<std::uint32_t>(window, c.id + 1), c.readBack) << c.id << " " << c.value;
+    RunCommand(window, c.property.set, c.value);
+    EXPECT_EQ(window.GetWindowFlags() & 0xFFFF, c.flags) << c.property.set << " " << c.value;
+    EXPECT_EQ(Get<std::uint32_t>(window, c.property.get), c.readBack) << c.property.set << " " << c.value;
   }
 }
 
@@ -91,7 +99,7 @@ TEST_F(WindowTest, LayoutPlacesTheRectangleAndTextAnchor) {
     RunCommand(window, Window::kSetWindowTextMarginY, 4.0f);
     RunCommand(window, Window::kSetWindowMarginX, 10.0f);
     RunCommand(window, Window::kSetWindowMarginY, 5.0f);
-    RunCommand<std::int32_t>(window, 6534, c.toScreen ? 1 : 0);
+    RunCommand<std::int32_t>(window, Window::kSetWindowAlignToScreen, c.toScreen ? 1 : 0);
     RunCommand(window, Window::kSetWindowAlignX, c.alignX);
     RunCommand(window, Window::kSetWindowAlignY, c.alignY);
     RunCommand(window, Window::kSetWindowWidth, 100.0f);
@@ -112,7 +120,7 @@ TEST_F(WindowTest, ChildWindowsFollowAParentPlacedOnTheScreen) {
   Window& child = Add<Window>(parent, kClassButton);
   child.SetPosition({5, 6, 1}, true);
   child.SetWidth(10);
-  RunCommand<std::int32_t>(parent, 6534, 1);
+  RunCommand<std::int32_t>(parent, Window::kSetWindowAlignToScreen, 1);
   RunCommand(parent, Window::kSetWindowAlignX, 2u);
   RunCommand(parent, Window::kSetWindowWidth, 100.0f);
   EXPECT_FLOAT_EQ(child.GetScreenRect().left, 705.0f);
@@ -137,10 +145,11 @@ TEST_F(WindowTest, MoveFocusPicksTheNearestWidgetInTheDirectionAndTheLaterOfEqua
   ASSERT_EQ(menu.GetWidgetCount(), 3u);
   menu.SetFocus();
   EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 0));
-  EXPECT_EQ(TakeLog(), (EventLog{"B0:6559", "B0:212"}));
+  EXPECT_EQ(TakeLog(), (EventLog{Raised("B0", Window::kOnWindowFocus), Raised("B0", kEventOnInputOver)}));
   menu.MoveFocus(+1);
   EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 2));
-  EXPECT_EQ(TakeLog(), (EventLog{"B0:213", "B0:6560", "B2:212", "B2:6559"}));
+  EXPECT_EQ(TakeLog(), (EventLog{Raised("B0", kEventOnInputOut), Raised("B0", Window::kOnWindowKillFocus),
+                                 Raised("B2", kEventOnInputOver), Raised("B2", Window::kOnWindowFocus)}));
   EXPECT_FALSE(ButtonOf(menu, 0).HasFocus());
   EXPECT_TRUE(ButtonOf(menu, 2).HasFocus());
   menu.MoveFocus(+1);
@@ -152,8 +161,8 @@ TEST_F(WindowTest, MoveFocusPicksTheNearestWidgetInTheDirectionAndTheLaterOfEqua
 
 TEST_F(WindowTest, MoveFocusSkipsDisabledWidgetsAndStartsAtTheDefaultOne) {
   Window& menu = AddMenu({100, 200, 300});
-  RunCommand<std::int32_t>(ButtonOf(menu, 1), 6530, 0);
-  RunCommand<std::int32_t>(ButtonOf(menu, 2), 6532, 1);
+  RunCommand<std::int32_t>(ButtonOf(menu, 1), Window::kSetWindowEnable, 0);
+  RunCommand<std::int32_t>(ButtonOf(menu, 2), Window::kSetWindowDefaultFocus, 1);
   menu.MoveFocus(+1);
   EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 2));
   menu.MoveFocus(-1);
@@ -164,8 +173,8 @@ TEST_F(WindowTest, SetWindowFocusOnAWidgetAsksItsWindowAndNothingWhenDisabled) {
   Window& menu = AddMenu({100, 200});
   ButtonOf(menu, 1).ExecuteCommand(Window::kSetWindowFocus, nullptr);
   EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 1));
-  EXPECT_EQ(TakeLog(), (EventLog{"B1:6559"}));
-  RunCommand<std::int32_t>(ButtonOf(menu, 0), 6530, 0);
+  EXPECT_EQ(TakeLog(), (EventLog{Raised("B1", Window::kOnWindowFocus)}));
+  RunCommand<std::int32_t>(ButtonOf(menu, 0), Window::kSetWindowEnable, 0);
   ButtonOf(menu, 0).ExecuteCommand(Window::kSetWindowFocus, nullptr);
   EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 1));
 }
@@ -190,9 +199,9 @@ TEST_F(WindowTest, StoppingTheActionGivesTheFocusUpAndLeavesTheFocusedWidget) {
   Window& menu = AddMenu({100});
   menu.SetFocus();
   TakeLog();
-  menu.ExecuteCommand(79, nullptr);
+  menu.ExecuteCommand(kCommandActionStopPost, nullptr);
   EXPECT_EQ(engine->GetEngineWorld().GetFocusWindow(), nullptr);
-  EXPECT_EQ(TakeLog(), (EventLog{"B0:213", "Menu:79"}));
+  EXPECT_EQ(TakeLog(), (EventLog{Raised("B0", kEventOnInputOut), Raised("Menu", kCommandActionStopPost)}));
 }
 
 TEST_F(WindowTest, DeletedFocusedAndHoveredWidgetsAreForgotten) {
@@ -208,7 +217,7 @@ TEST_F(WindowTest, DeletedFocusedAndHoveredWidgetsAreForgotten) {
   menu.OnNavigate({50, 110, 0}, kWidgetOk);
   menu.OnInput({50, 110, 0}, kWidgetOk);
   menu.OnPointerMove({50, 210, 0}, {});
-  EXPECT_EQ(TakeLog(), (EventLog{"Menu:6561", "B1:212"}));
+  EXPECT_EQ(TakeLog(), (EventLog{Raised("Menu", Window::kOnWindowInputOk), Raised("B1", kEventOnInputOver)}));
 }
 
 // A copy starts with no widgets of the source: its own buttons register
@@ -235,7 +244,7 @@ TEST_F(WindowTest, AWindowStartedAgainIsListedOnce) {
   auto& world = static_cast<World&>(Add<Object>(kClassWorld, "Level"));
   Window& window = Add<Window>(world, kClassWindow, "Title");
   window.SetActive(false);
-  RunCommand<std::int32_t>(window, 6536, 1);
+  RunCommand<std::int32_t>(window, Window::kSetWindowMainWindow, 1);
   world.Precalculate();
   world.Precalculate();
   window.SetActive(true);
@@ -259,9 +268,9 @@ TEST_F(WindowTest, TheWorldDrawsMainAndFullscreenWindowsWhileTheirActionRuns) {
     auto& world = static_cast<World&>(Add<Object>(kClassWorld, "Level"));
     Window& window = Add<Window>(world, kClassWindow, "Title");
     RunCommand(window, Window::kSetWindowSprite, std::string("Skin"));
-    RunCommand<std::int32_t>(window, 6536, (c.flags & kWindowMainWindow) ? 1 : 0);
-    RunCommand<std::int32_t>(window, 6518, (c.flags & kWindowFullscreen) ? 1 : 0);
-    RunCommand<std::int32_t>(window, 6536, (c.flags & kWindowMainWindow) ? 1 : 0);
+    RunCommand<std::int32_t>(window, Window::kSetWindowMainWindow, (c.flags & kWindowMainWindow) ? 1 : 0);
+    RunCommand<std::int32_t>(window, Window::kSetWindowFullscreen, (c.flags & kWindowFullscreen) ? 1 : 0);
+    RunCommand<std::int32_t>(window, Window::kSetWindowMainWindow, (c.flags & kWindowMainWindow) ? 1 : 0);
     window.SetFlag(kFlagActionStarted, c.started);
     world.Precalculate();
     world.SetActive(true);
