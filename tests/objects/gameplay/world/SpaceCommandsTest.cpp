@@ -49,7 +49,7 @@ TEST_F(SpaceCommandsTest, ANewSpaceCollidesInTheUnitBoxWithNoSubBoxes) {
   EXPECT_EQ(flag, 1);
   for (std::uint32_t getter :
        {Space::kGetSpaceConnection, Space::kGetSpaceConnectionOpen, Space::kGetSpacePortal, Space::kGetSpaceGlobal,
-        Space::kGetSpaceInherit, Space::kGetUnnamed2024, Space::kGetUnnamed2026, Space::kGetSpaceExterior}) {
+        Space::kGetSpaceInherit, Space::kGetSpaceReserved, Space::kGetSpaceAutoConnect, Space::kGetSpaceExterior}) {
     space.ExecuteCommand(getter, &flag);
     EXPECT_EQ(flag, 0) << getter;
   }
