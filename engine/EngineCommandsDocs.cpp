@@ -67,9 +67,20 @@ constexpr CommandDoc kEngineDocs[] = {
     {Engine::kCreateGlobalHitEffect, "Spawns the hit effect of pool n (1 to 32) at an object's place."},
     {Engine::kShowAllHelpers, "Switches every editing aid on."},
     {Engine::kHideAllHelpers, "Switches every editing aid off."},
-    {Engine::kShowCollision, kHelperToggle}, {377, kHelperToggle}, {378, kHelperToggle}, {379, kHelperToggle}, {380, kHelperToggle},
-    {Engine::kShowPlayer, kHelperToggle}, {382, kHelperToggle}, {383, kHelperToggle}, {384, kHelperToggle}, {385, kHelperToggle},
-    {Engine::kShowVehicle, kHelperToggle}, {387, kHelperToggle}, {388, kHelperToggle}, {389, kHelperToggle},
+    {Engine::kShowCollision, kHelperToggle},
+    {Engine::kShowLight, kHelperToggle},
+    {Engine::kShowSound, kHelperToggle},
+    {Engine::kShowTrigger, kHelperToggle},
+    {Engine::kShowSpace, kHelperToggle},
+    {Engine::kShowPlayer, kHelperToggle},
+    {Engine::kShowAIPlayer, kHelperToggle},
+    {Engine::kShowSpawnPoint, kHelperToggle},
+    {Engine::kShowJoint, kHelperToggle},
+    {Engine::kShowSpline, kHelperToggle},
+    {Engine::kShowVehicle, kHelperToggle},
+    {Engine::kShowScript, kHelperToggle},
+    {Engine::kShowStats, kHelperToggle},
+    {Engine::kShowMisc, kHelperToggle},
 };
 
 constexpr ValueDoc kEngineValues[] = {

@@ -17,15 +17,19 @@
 namespace tge::test {
 namespace {
 
-using Raised = std::vector<std::pair<int, Object*>>;
+using RaisedLog = std::vector<std::pair<int, Object*>>;
+
+// Group thirty-two's enter and exit events, the last of each run.
+constexpr int kEnterGroup32 = Cursor::kOnCursorEnter1 + kCursorGroupCount - 1;
+constexpr int kExitGroup32 = Cursor::kOnCursorExit1 + kCursorGroupCount - 1;
 
 class LoggedCursor : public Cursor {
  public:
   int FireEvent(int eventId, Object* sender) override {
-    if (eventId >= 20274) raised.emplace_back(eventId, sender);
+    if (eventId >= Cursor::kOnCursorEnter) raised.emplace_back(eventId, sender);
     return Cursor::FireEvent(eventId, sender);
   }
-  Raised raised;
+  RaisedLog raised;
 };
 
 // Counts the ActionStart and ActionStop it is sent.
@@ -65,7 +69,9 @@ class CursorTest : public EngineFrameTest {
     std::uint32_t off = 0;
     cursor->ExecuteCommand(Cursor::kSetCursorEnableCameraNavigation, &off);
     cursor->SetUseScript(true);
-    for (int id : {20277, 20309, 20308, 20340}) cursor->GetScripts()->push_back({"Event", "", id, 0});
+    for (int id : {int{Cursor::kOnCursorEnter1}, int{Cursor::kOnCursorExit1}, kEnterGroup32, kExitGroup32}) {
+      cursor->GetScripts()->push_back({"Event", "", id, 0});
+    }
     over = static_cast<OverObject*>(cursor->AddChild(std::make_unique<OverObject>()));
     over->SetName("OnCursorOver1");
     cursor->ExecuteCommand(kCommandInitializeNewObject, nullptr);
@@ -122,7 +128,7 @@ TEST_F(CursorTest, MovingOverABoxEntersAndLeavesGroupOne) {
   EXPECT_TRUE(cursor->raised.empty());
   FrameAt(400, 300);
   ASSERT_EQ(cursor->raised.size(), 1u);
-  EXPECT_EQ(cursor->raised[0], std::make_pair(20277, box));
+  EXPECT_EQ(cursor->raised[0], RaisedLog::value_type(Cursor::kOnCursorEnter1, box));
   EXPECT_EQ(over->starts, 1);
   EXPECT_NEAR(cursor->GetRayHitPosition().z, 4.0f, 1e-3f);
   Vector3 normal;
@@ -132,7 +138,7 @@ TEST_F(CursorTest, MovingOverABoxEntersAndLeavesGroupOne) {
   EXPECT_EQ(cursor->raised.size(), 1u);
   FrameAt(20, 20);
   ASSERT_EQ(cursor->raised.size(), 2u);
-  EXPECT_EQ(cursor->raised[1], std::make_pair(20309, box));
+  EXPECT_EQ(cursor->raised[1], RaisedLog::value_type(Cursor::kOnCursorExit1, box));
   EXPECT_EQ(over->stops, 1);
   // The cursor follows the screen point.
   EXPECT_NEAR(cursor->GetPosition().x, 20 * 64.0f / 800, 1e-4f);
@@ -144,9 +150,9 @@ TEST_F(CursorTest, AReleasedButtonClicksThroughGroupThirtyTwo) {
   FrameAt(400, 300);
   platform::PushButton(SDL_BUTTON_LEFT, false);
   FrameAt(400, 300);
-  EXPECT_EQ(Ids(), (std::vector<int>{20277, 20308}));
+  EXPECT_EQ(Ids(), (std::vector<int>{Cursor::kOnCursorEnter1, kEnterGroup32}));
   FrameAt(400, 300);
-  EXPECT_EQ(Ids(), (std::vector<int>{20277, 20308, 20340}));
+  EXPECT_EQ(Ids(), (std::vector<int>{Cursor::kOnCursorEnter1, kEnterGroup32, kExitGroup32}));
 }
 
 TEST_F(CursorTest, AGroupWithoutAScriptStillStartsItsOverObject) {
@@ -170,7 +176,7 @@ TEST_F(CursorTest, ADeletedHitObjectStillExitsWithoutASender) {
   over->Delete(false);
   FrameAt(400, 300);
   ASSERT_EQ(cursor->raised.size(), 2u);
-  EXPECT_EQ(cursor->raised[1], std::make_pair(20309, static_cast<Object*>(nullptr)));
+  EXPECT_EQ(cursor->raised[1], RaisedLog::value_type(Cursor::kOnCursorExit1, static_cast<Object*>(nullptr)));
   FrameAt(400, 300);
   EXPECT_EQ(cursor->raised.size(), 2u);
 }
@@ -189,7 +195,7 @@ TEST_F(CursorTest, ACursorInNoSpaceSeesNoHit) {
   FrameAt(400, 300);
   cursor->SetSpace(nullptr);
   FrameAt(400, 300);
-  EXPECT_EQ(Ids(), (std::vector<int>{20277, 20309}));
+  EXPECT_EQ(Ids(), (std::vector<int>{Cursor::kOnCursorEnter1, Cursor::kOnCursorExit1}));
 }
 
 TEST_F(CursorTest, EdgeNavigationSpeedsUpClampsAndSlowsDown) {

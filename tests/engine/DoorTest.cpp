@@ -17,16 +17,16 @@ namespace {
 
 constexpr float kQuarter = std::numbers::pi_v<float> / 2;
 
-using Raised = std::vector<std::pair<int, Object*>>;
+using RaisedLog = std::vector<std::pair<int, Object*>>;
 
 // Records the door's own events.
 class LoggedDoor : public Door {
  public:
   int FireEvent(int eventId, Object* sender) override {
-    if (eventId >= 9250) raised.emplace_back(eventId, sender);
+    if (eventId >= Door::kSetDoorType) raised.emplace_back(eventId, sender);
     return Door::FireEvent(eventId, sender);
   }
-  Raised raised;
+  RaisedLog raised;
 };
 
 void ExpectNear(const Vector3& a, const Vector3& b) {
@@ -64,7 +64,7 @@ class DoorTest : public WorldTestScene {
     for (int i = 0; i < static_cast<int>(std::lround(seconds * 10)); ++i) Tick(0.1);
   }
 
-  static std::vector<int> Ids(const Raised& raised) {
+  static std::vector<int> Ids(const RaisedLog& raised) {
     std::vector<int> ids;
     for (const auto& [id, sender] : raised) ids.push_back(id);
     return ids;
@@ -108,7 +108,8 @@ TEST_F(DoorTest, EachTypeOpensAndClosesBackToItsClosedPlacement) {
     EXPECT_EQ(door.GetState(), DoorState::kClosed);
     ExpectSameRotation(leaf1->GetRotation(), Quaternion{});
     ExpectNear(leaf1->GetPosition(), {});
-    EXPECT_EQ(Ids(door.raised), (std::vector<int>{9279, 9280, 9281, 9282}));
+    EXPECT_EQ(Ids(door.raised),
+              (std::vector<int>{Door::kOnDoorOpen, Door::kOnDoorOpened, Door::kOnDoorClose, Door::kOnDoorClosed}));
     EXPECT_EQ(door.raised[0].second, &probe);
     door.Delete(false);
   }
@@ -138,7 +139,7 @@ TEST_F(DoorTest, ALockedDoorOnlyReportsTheOpener) {
   door.Open(&opener);
   EXPECT_EQ(door.GetState(), DoorState::kClosed);
   ASSERT_EQ(door.raised.size(), 1u);
-  EXPECT_EQ(door.raised[0], std::make_pair(9285, &opener));
+  EXPECT_EQ(door.raised[0], RaisedLog::value_type(Door::kOnDoorLocked, &opener));
 }
 
 TEST_F(DoorTest, AutoCloseWaitsForTheFirstFrameWithoutAContact) {

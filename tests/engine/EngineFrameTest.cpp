@@ -1,8 +1,8 @@
+#include "core/File.h"
 #include "platform/gfx/States.h"
 #include "services/render/TerrainResource.h"
 #include "services/resources/ResourceType.h"
 #include "tests/engine/EngineFrameFixture.h"
-#include "core/File.h"
 
 namespace tge::test {
 namespace {
@@ -16,7 +16,7 @@ TEST_F(EngineTest, AWorldDestroyedDuringTheFramePassesIsSkipped) {
   auto& scene = static_cast<File&>(Add(*engine, "Scene", kClassFile));
   static_cast<World&>(Add(scene, "Level", kClassWorld)).SetActive(true);
   const std::size_t worlds = World::GetWorldList().size();
-  engineWorld.RepeatCommand(scene, 2251, nullptr, 0);
+  engineWorld.RepeatCommand(scene, File::kFileUnLoad, nullptr, 0);
   engine->RunFrame();
   EXPECT_EQ(scene.GetChildCount(), 0);
   EXPECT_EQ(World::GetWorldList().size(), worlds - 1);

@@ -5,13 +5,12 @@
 
 #include "core/CommandArgs.h"
 #include "core/ObjectHooks.h"
+#include "engine/Engine.h"
 #include "objects/gameplay/world/Space.h"
 #include "tests/engine/EngineTestFixture.h"
 
 namespace tge::test {
 namespace {
-
-constexpr std::uint32_t kInitializeGlobalHitEffects = 368, kCreateGlobalHitEffect = 373;
 
 // Stands in for the pool type: counts its precalculations.
 class StandInPool : public Object {
@@ -63,7 +62,7 @@ class GlobalHitEffectsTest : public EngineTest {
   void Create(Object* object, std::uint32_t index) {
     ArgumentBlock block;
     block.PushPointer(object).Push(index);
-    engine->ExecuteCommand(kCreateGlobalHitEffect, block.Data());
+    engine->ExecuteCommand(Engine::kCreateGlobalHitEffect, block.Data());
   }
 
   Space* space = nullptr;
@@ -74,7 +73,7 @@ TEST_F(GlobalHitEffectsTest, IndicesZeroOneAndThirtyThreeAllSpawnFromTheFirstPoo
   StandInPool& first = AddPool(Add(*engine, "Effects"), "GHE_01");
   StandInPool& third = AddPool(*engine, "GHE_03");
   AddPool(*engine, "GHE_02").SetName("Other");
-  engine->ExecuteCommand(kInitializeGlobalHitEffects, nullptr);
+  engine->ExecuteCommand(Engine::kInitializeGlobalHitEffects, nullptr);
   EXPECT_EQ(first.precalculated, 1);
   EXPECT_EQ(engine->GetGlobalHitEffectPool(0), &first);
   EXPECT_EQ(engine->GetGlobalHitEffectPool(1), nullptr);
@@ -97,11 +96,11 @@ TEST_F(GlobalHitEffectsTest, IndicesZeroOneAndThirtyThreeAllSpawnFromTheFirstPoo
 
 TEST_F(GlobalHitEffectsTest, PoolsThatWentTargetsWithoutSpaceAndMissingPathsSpawnNothing) {
   StandInPool& pool = AddPool(*engine, "GHE_01");
-  engine->ExecuteCommand(kInitializeGlobalHitEffects, nullptr);
+  engine->ExecuteCommand(Engine::kInitializeGlobalHitEffects, nullptr);
   Create(nullptr, 1);
   Object& nowhere = Add(*engine, "Nowhere");
   Create(&nowhere, 1);
-  engine->ExecuteCommand(kCreateGlobalHitEffect, nullptr);
+  engine->ExecuteCommand(Engine::kCreateGlobalHitEffect, nullptr);
   EXPECT_TRUE(gHandOuts.empty());
 
   DestroyObjectTree(engine->DetachChild(pool));
@@ -111,7 +110,7 @@ TEST_F(GlobalHitEffectsTest, PoolsThatWentTargetsWithoutSpaceAndMissingPathsSpaw
 
 TEST_F(GlobalHitEffectsTest, WithoutAPoolTypeNothingIsHandedOut) {
   AddPool(*engine, "GHE_01");
-  engine->ExecuteCommand(kInitializeGlobalHitEffects, nullptr);
+  engine->ExecuteCommand(Engine::kInitializeGlobalHitEffects, nullptr);
   SetPoolHandOut(nullptr);
   Create(target, 1);
   EXPECT_TRUE(gHandOuts.empty());

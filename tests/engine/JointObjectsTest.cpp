@@ -33,11 +33,11 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
-    {kClassJointBall, dJointTypeBall, 4250, 1, {}, {}},
+    {kClassJointBall, dJointTypeBall, JointBall::kSetJointBallAxis, 1, {}, {}},
     {kClassJointHinge2, dJointTypeHinge2, 0, 0, kObjectY, kObjectX},
-    {kClassJointUniversal, dJointTypeUniversal, 4750, 1, kObjectX, kObjectY},
-    {kClassJointHinge, dJointTypeHinge, 5000, 2, kObjectY, {}},
-    {kClassJointSlider, dJointTypeSlider, 5250, 3, kObjectZ, {}},
+    {kClassJointUniversal, dJointTypeUniversal, JointUniversal::kSetJointUniversalAxis, 1, kObjectX, kObjectY},
+    {kClassJointHinge, dJointTypeHinge, JointHinge::kSetJointHingeAxis, 2, kObjectY, {}},
+    {kClassJointSlider, dJointTypeSlider, JointSlider::kSetJointSliderAxis, 3, kObjectZ, {}},
 };
 
 Vector3 Read(void (*get)(dJointID, dVector3), dJointID joint) {
@@ -150,26 +150,63 @@ TEST_F(JointObjectsTest, AHingeWithTheDefaultAxisTurnsAboutTheWorldUpAxis) {
 struct ParameterCase {
   int kindIndex;
   std::uint32_t setId;
+  std::uint32_t getId;
   int odeParameter;
 };
 
 const ParameterCase kParameters[] = {
-    {3, 5002, dParamCFM}, {3, 5004, dParamLoStop}, {3, 5006, dParamHiStop}, {3, 5008, dParamStopCFM},
-    {3, 5010, dParamStopERP}, {3, 5012, dParamBounce}, {3, 5014, dParamVel}, {3, 5016, dParamFMax},
-    {3, 5018, dParamFudgeFactor},
-    {4, 5252, dParamCFM}, {4, 5254, dParamLoStop}, {4, 5256, dParamHiStop}, {4, 5258, dParamStopCFM},
-    {4, 5260, dParamStopERP}, {4, 5262, dParamBounce}, {4, 5264, dParamVel}, {4, 5266, dParamFMax},
-    {4, 5268, dParamFudgeFactor},
-    {1, 4500, dParamCFM}, {1, 4502, dParamLoStop}, {1, 4504, dParamHiStop}, {1, 4506, dParamStopCFM},
-    {1, 4508, dParamStopERP}, {1, 4510, dParamBounce}, {1, 4512, dParamVel}, {1, 4514, dParamFMax},
-    {1, 4516, dParamFudgeFactor}, {1, 4518, dParamCFM2}, {1, 4520, dParamVel2}, {1, 4522, dParamFMax2},
-    {1, 4524, dParamSuspensionCFM}, {1, 4526, dParamSuspensionERP},
-    {2, 4752, dParamCFM}, {2, 4754, dParamLoStop}, {2, 4756, dParamHiStop}, {2, 4758, dParamStopCFM},
-    {2, 4760, dParamStopERP}, {2, 4762, dParamBounce}, {2, 4764, dParamVel}, {2, 4766, dParamFMax},
-    {2, 4768, dParamFudgeFactor},
-    {2, 4770, dParamCFM2}, {2, 4772, dParamLoStop2}, {2, 4774, dParamHiStop2}, {2, 4776, dParamStopCFM2},
-    {2, 4778, dParamStopERP2}, {2, 4780, dParamBounce2}, {2, 4782, dParamVel2}, {2, 4784, dParamFMax2},
-    {2, 4786, dParamFudgeFactor2},
+    {3, JointHinge::kSetJointHingeCFM, JointHinge::kGetJointHingeCFM, dParamCFM},
+    {3, JointHinge::kSetJointHingeLoStop, JointHinge::kGetJointHingeLoStop, dParamLoStop},
+    {3, JointHinge::kSetJointHingeHiStop, JointHinge::kGetJointHingeHiStop, dParamHiStop},
+    {3, JointHinge::kSetJointHingeStopCFM, JointHinge::kGetJointHingeStopCFM, dParamStopCFM},
+    {3, JointHinge::kSetJointHingeStopERP, JointHinge::kGetJointHingeStopERP, dParamStopERP},
+    {3, JointHinge::kSetJointHingeStopBounce, JointHinge::kGetJointHingeStopBounce, dParamBounce},
+    {3, JointHinge::kSetJointHingeVelocity, JointHinge::kGetJointHingeVelocity, dParamVel},
+    {3, JointHinge::kSetJointHingeMaxValocityForce, JointHinge::kGetJointHingeMaxValocityForce, dParamFMax},
+    {3, JointHinge::kSetJointHingeFudgeFactor, JointHinge::kGetJointHingeFudgeFactor, dParamFudgeFactor},
+    {4, JointSlider::kSetJointSliderCFM, JointSlider::kGetJointSliderCFM, dParamCFM},
+    {4, JointSlider::kSetJointSliderLoStop, JointSlider::kGetJointSliderLoStop, dParamLoStop},
+    {4, JointSlider::kSetJointSliderHiStop, JointSlider::kGetJointSliderHiStop, dParamHiStop},
+    {4, JointSlider::kSetJointSliderStopCFM, JointSlider::kGetJointSliderStopCFM, dParamStopCFM},
+    {4, JointSlider::kSetJointSliderStopERP, JointSlider::kGetJointSliderStopERP, dParamStopERP},
+    {4, JointSlider::kSetJointSliderStopBounce, JointSlider::kGetJointSliderStopBounce, dParamBounce},
+    {4, JointSlider::kSetJointSliderVelocity, JointSlider::kGetJointSliderVelocity, dParamVel},
+    {4, JointSlider::kSetJointSliderMaxForce, JointSlider::kGetJointSliderMaxForce, dParamFMax},
+    {4, JointSlider::kSetJointSliderFudgeFactor, JointSlider::kGetJointSliderFudgeFactor, dParamFudgeFactor},
+    {1, JointHinge2::kSetJointHinge2CFM, JointHinge2::kGetJointHinge2CFM, dParamCFM},
+    {1, JointHinge2::kSetJointHinge2LoStop, JointHinge2::kGetJointHinge2LoStop, dParamLoStop},
+    {1, JointHinge2::kSetJointHinge2HiStop, JointHinge2::kGetJointHinge2HiStop, dParamHiStop},
+    {1, JointHinge2::kSetJointHinge2StopCFM, JointHinge2::kGetJointHinge2StopCFM, dParamStopCFM},
+    {1, JointHinge2::kSetJointHinge2StopERP, JointHinge2::kGetJointHinge2StopERP, dParamStopERP},
+    {1, JointHinge2::kSetJointHinge2StopBounce, JointHinge2::kGetJointHinge2StopBounce, dParamBounce},
+    {1, JointHinge2::kSetJointHinge2Velocity, JointHinge2::kGetJointHinge2Velocity, dParamVel},
+    {1, JointHinge2::kSetJointHinge2MaxVelocityForce, JointHinge2::kGetJointHinge2MaxVelocityForce, dParamFMax},
+    {1, JointHinge2::kSetJointHinge2FudgeFactor, JointHinge2::kGetJointHinge2FudgeFactor, dParamFudgeFactor},
+    {1, JointHinge2::kSetJointHinge2CFM2, JointHinge2::kGetJointHinge2CFM2, dParamCFM2},
+    {1, JointHinge2::kSetJointHinge2Velocity2, JointHinge2::kGetJointHinge2Velocity2, dParamVel2},
+    {1, JointHinge2::kSetJointHinge2MaxVelocityForce2, JointHinge2::kGetJointHinge2MaxVelocityForce2, dParamFMax2},
+    {1, JointHinge2::kSetJointHinge2SuspensionCFM, JointHinge2::kGetJointHinge2SuspensionCFM, dParamSuspensionCFM},
+    {1, JointHinge2::kSetJointHinge2SuspensionERP, JointHinge2::kGetJointHinge2SuspensionERP, dParamSuspensionERP},
+    {2, JointUniversal::kSetJointUniversalCFM1, JointUniversal::kGetJointUniversalCFM1, dParamCFM},
+    {2, JointUniversal::kSetJointUniversalLoStop1, JointUniversal::kGetJointUniversalLoStop1, dParamLoStop},
+    {2, JointUniversal::kSetJointUniversalHiStop1, JointUniversal::kGetJointUniversalHiStop1, dParamHiStop},
+    {2, JointUniversal::kSetJointUniversalStopCFM1, JointUniversal::kGetJointUniversalStopCFM1, dParamStopCFM},
+    {2, JointUniversal::kSetJointUniversalStopERP1, JointUniversal::kGetJointUniversalStopERP1, dParamStopERP},
+    {2, JointUniversal::kSetJointUniversalStopBounce1, JointUniversal::kGetJointUniversalStopBounce1, dParamBounce},
+    {2, JointUniversal::kSetJointUniversalVelocity1, JointUniversal::kGetJointUniversalVelocity1, dParamVel},
+    {2, JointUniversal::kSetJointUniversalMaxForce1, JointUniversal::kGetJointUniversalMaxForce1, dParamFMax},
+    {2, JointUniversal::kSetJointUniversalFudgeFactor1, JointUniversal::kGetJointUniversalFudgeFactor1,
+     dParamFudgeFactor},
+    {2, JointUniversal::kSetJointUniversalCFM2, JointUniversal::kGetJointUniversalCFM2, dParamCFM2},
+    {2, JointUniversal::kSetJointUniversalLoStop, JointUniversal::kGetJointUniversalLoStop, dParamLoStop2},
+    {2, JointUniversal::kSetJointUniversalHiStop, JointUniversal::kGetJointUniversalHiStop, dParamHiStop2},
+    {2, JointUniversal::kSetJointUniversalStopCFM2, JointUniversal::kGetJointUniversalStopCFM2, dParamStopCFM2},
+    {2, JointUniversal::kSetJointUniversalStopERP2, JointUniversal::kGetJointUniversalStopERP2, dParamStopERP2},
+    {2, JointUniversal::kSetJointUniversalStopBounce2, JointUniversal::kGetJointUniversalStopBounce2, dParamBounce2},
+    {2, JointUniversal::kSetJointUniversalVelocity2, JointUniversal::kGetJointUniversalVelocity2, dParamVel2},
+    {2, JointUniversal::kSetJointUniversalMaxForce2, JointUniversal::kGetJointUniversalMaxForce2, dParamFMax2},
+    {2, JointUniversal::kSetJointUniversalFudgeFactor2, JointUniversal::kGetJointUniversalFudgeFactor2,
+     dParamFudgeFactor2},
 };
 
 float ReadParameter(dJointID joint, int parameter) {
@@ -193,7 +230,7 @@ TEST_F(JointObjectsTest, EachParameterReachesTheLibrarysNamedParameter) {
     float value = c.odeParameter % dParamGroup == dParamLoStop ? -0.25f : 0.25f;
     joint.ExecuteCommand(c.setId, &value);
     float read = 0;
-    joint.ExecuteCommand(c.setId + 1, &read);
+    joint.ExecuteCommand(c.getId, &read);
     EXPECT_FLOAT_EQ(read, value);
     StartPhysics(*joint.GetParent());
     ASSERT_TRUE(joint.HasJoint());
@@ -232,7 +269,11 @@ TEST_F(JointObjectsTest, InsertOnActionMakesTheJointFromActionStartToActionStop)
     int kindIndex;
     std::uint32_t insertId;
   };
-  for (const Case& c : {Case{0, 4270}, Case{2, 4788}, Case{3, 5020}, Case{4, 5271}}) {
+  const Case cases[] = {{0, JointBall::kSetJointBallInsertOnAction},
+                        {2, JointUniversal::kSetJointUniversalInsertOnAction},
+                        {3, JointHinge::kSetJointHingeInsertOnAction},
+                        {4, JointSlider::kSetJointSliderInsertOnAction}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.insertId);
     JointObject& joint = Build(kKinds[c.kindIndex], Second::kOwn);
     std::int32_t on = 1;
@@ -302,9 +343,18 @@ TEST_F(JointObjectsTest, SaveLoadSaveGivesIdenticalBytes) {
     std::uint32_t axisId;  // 0: none
   };
   // One value each, set to something other than its default.
-  for (const Case& c : {Case{kClassJointBall, 4266, 4267, 4250}, Case{kClassJointHinge2, 4526, 4527, 0},
-                        Case{kClassJointUniversal, 4786, 4787, 4750}, Case{kClassJointHinge, 5016, 5017, 5000},
-                        Case{kClassJointSlider, 5268, 5269, 5250}}) {
+  const Case cases[] = {
+      {kClassJointBall, JointBall::kSetJointBallMaxValocityForce, JointBall::kGetJointBallMaxValocityForce,
+       JointBall::kSetJointBallAxis},
+      {kClassJointHinge2, JointHinge2::kSetJointHinge2SuspensionERP, JointHinge2::kGetJointHinge2SuspensionERP, 0},
+      {kClassJointUniversal, JointUniversal::kSetJointUniversalFudgeFactor2,
+       JointUniversal::kGetJointUniversalFudgeFactor2, JointUniversal::kSetJointUniversalAxis},
+      {kClassJointHinge, JointHinge::kSetJointHingeMaxValocityForce, JointHinge::kGetJointHingeMaxValocityForce,
+       JointHinge::kSetJointHingeAxis},
+      {kClassJointSlider, JointSlider::kSetJointSliderFudgeFactor, JointSlider::kGetJointSliderFudgeFactor,
+       JointSlider::kSetJointSliderAxis},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.classId);
     Object& source = *CreateObject(c.classId, nullptr, *cell, "Source");
     Vector3 value{0.5f, 1.5f, 2.5f};

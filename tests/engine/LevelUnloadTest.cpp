@@ -15,6 +15,7 @@
 
 #include "core/CommandRegistry.h"
 #include "core/CommandScheduler.h"
+#include "core/File.h"
 #include "core/ObjectRef.h"
 #include "core/math/Random.h"
 #include "core/script/ScriptInterpreter.h"
@@ -23,7 +24,9 @@
 #include "objects/gameplay/world/Space.h"
 #include "objects/scene/Camera.h"
 #include "objects/scene/animation/Animation.h"
+#include "objects/scene/animation/Spline.h"
 #include "objects/scene/animation/SplineObject.h"
+#include "objects/scene/effects/ParticleSystem.h"
 #include "services/render/RenderQueue.h"
 #include "services/resources/AnimationResource.h"
 #include "services/resources/MaterialResource.h"
@@ -33,7 +36,6 @@
 #include "services/resources/SkinMeshResource.h"
 #include "tests/engine/EngineFrameFixture.h"
 #include "tests/services/TestBytes.h"
-#include "core/File.h"
 
 namespace tge::test {
 namespace {
@@ -42,9 +44,6 @@ constexpr double kFrameTime = 0.05;
 // Start at 0.1 s, stop at 0.7 s, kill at 1.3 s; two seconds see them all.
 constexpr int kFramesPerRun = 40;
 constexpr int kFramesAfterUnload = 3;
-constexpr std::uint32_t kSetParticlesPerSec = 3256, kEmitOnActionStart = 3260, kSetLife = 3372,
-                        kSetParticleMaterial = 3392;
-constexpr std::uint32_t kAddSplinePoint = 8504, kSetSplinePointList = 8506, kSetSplinePoint = 8508;
 
 double gNow = 0;
 double ReadNow() { return gNow; }
@@ -73,9 +72,9 @@ void PrepareAnimation(Object&, Object& thing) {
 // Along +x for 30 units: at 300 a second the rider ends within a frame.
 void PrepareSplineObject(Object& spline, Object& thing) {
   for (std::uint32_t i = 0; i < 2; ++i) {
-    spline.ExecuteCommand(kAddSplinePoint, nullptr);
-    LevelSend(spline, kSetSplinePointList, i);
-    LevelSend(spline, kSetSplinePoint, Vector3{30.0f * static_cast<float>(i), 0, 0});
+    spline.ExecuteCommand(Spline::kAddSplinePoint, nullptr);
+    LevelSend(spline, Spline::kSetSplinePointList, i);
+    LevelSend(spline, Spline::kSetSplinePoint, Vector3{30.0f * static_cast<float>(i), 0, 0});
   }
   thing.ExecuteCommand(kCommandInitializeNewObject, nullptr);
   LevelSend(thing, SplineObject::kSetSpeed, 300.0f);
@@ -84,10 +83,10 @@ void PrepareSplineObject(Object& spline, Object& thing) {
 // A burst of two short-lived particles on start: the last death posts the
 // Action's stop.
 void PrepareParticleSystem(Object&, Object& thing) {
-  LevelSend(thing, kSetParticlesPerSec, 0.0f);
-  LevelSend(thing, kEmitOnActionStart, 2u);
-  LevelSend(thing, kSetLife, 0.1f);
-  SendText(thing, kSetParticleMaterial, "Skin");
+  LevelSend(thing, ParticleSystem::kSetParticlesPerSec, 0.0f);
+  LevelSend(thing, ParticleSystem::kSetEmitOnActionStart, 2u);
+  LevelSend(thing, ParticleSystem::kSetLife, 0.1f);
+  SendText(thing, ParticleSystem::kSetMaterial, "Skin");
 }
 
 void PrepareMesh(Object&, Object& thing) { RunScriptText(thing, "this.AddMesh(\"Cube\");", nullptr); }

@@ -53,8 +53,8 @@ class SaveGameTest : public ::testing::Test {
     level = CreateObject(kClassObject, nullptr, *engine, "Level");
     saver = static_cast<EventProbe*>(engine->AddChild(std::make_unique<EventProbe>()));
     saver->SetWorld(&engine->GetEngineWorld());
-    Set(19500, "slot1");
-    Set(19502, "/Level");
+    Set(SaveGame::kSetSaveGameName, "slot1");
+    Set(SaveGame::kSetSaveGameNode, "/Level");
     saver->Precalculate();
     saver->events.clear();
   }
@@ -147,11 +147,11 @@ TEST_F(SaveGameTest, ASaveThatCannotBeStoredRaisesTheErrorAndLeavesTheOldFile) {
     void (*arrange)(SaveGameTest& test);
   };
   const Case cases[] = {
-      {"a node that names nothing", [](SaveGameTest& t) { t.Set(19502, "/Nowhere"); }},
+      {"a node that names nothing", [](SaveGameTest& t) { t.Set(SaveGame::kSetSaveGameNode, "/Nowhere"); }},
       {"nothing enabled",
        [](SaveGameTest& t) {
          CreateObject(kClassObject, nullptr, *t.level, "Plain");
-         t.Set(19502, "/" + t.level->GetName() + "/Plain");
+         t.Set(SaveGame::kSetSaveGameNode, "/" + t.level->GetName() + "/Plain");
        }},
       {"an object over 65,536 bytes",
        [](SaveGameTest& t) {
@@ -170,7 +170,7 @@ TEST_F(SaveGameTest, ASaveThatCannotBeStoredRaisesTheErrorAndLeavesTheOldFile) {
   for (const Case& c : cases) {
     const std::string name = "Case" + std::to_string(&c - cases);
     level = CreateObject(kClassObject, nullptr, *engine, name.c_str());
-    Set(19502, "/" + name);
+    Set(SaveGame::kSetSaveGameNode, "/" + name);
     Enabled(*level, "Door");
     c.arrange(*this);
     saver->events.clear();
@@ -212,14 +212,14 @@ TEST_F(SaveGameTest, AFailingStorageReachesThePollAsAnError) {
   EXPECT_EQ(saver->events, (std::vector<int>{kEventOnSaveGameSave, kEventOnSaveGameSaveError}));
 
   saver->events.clear();
-  Set(19509, "slot1");
+  Set(SaveGame::kSetSaveGamePlayerName, "slot1");
   saver->ExecuteCommand(SaveGame::kSaveGameSavePlayer, nullptr);
   Poll(2.5f);
   EXPECT_EQ(saver->events, (std::vector<int>{kEventOnSaveGameSavePlayer, kEventOnSaveGameSavePlayerError}));
 }
 
 TEST_F(SaveGameTest, ThePlayerRecordHoldsNinetyNine) {
-  Set(19509, "player");
+  Set(SaveGame::kSetSaveGamePlayerName, "player");
   saver->ExecuteCommand(SaveGame::kSaveGameSavePlayer, nullptr);
   EXPECT_EQ(saver->events, (std::vector<int>{kEventOnSaveGameSavePlayer}));
   const std::string file = folder.ReadFile("SaveGame/player");

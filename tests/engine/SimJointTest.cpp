@@ -21,7 +21,7 @@ namespace {
 class LoggedSimJoint : public SimJoint {
  public:
   int FireEvent(int eventId, Object* sender) override {
-    if (eventId == 11287) deaths.push_back(sender);
+    if (eventId == SimJoint::kOnSimJointDie) deaths.push_back(sender);
     return SimJoint::FireEvent(eventId, sender);
   }
   std::vector<Object*> deaths;

@@ -22,11 +22,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kMaxSpawnCount = 3750, kCurrentSpawnCount = 3752, kUseSpawnBox = 3756, kSpawnBox = 3758,
-                        kUseExtern = 3760, kExtern = 3762, kUseChildren = 3764, kSpawnInSpace = 3768,
-                        kProbability = 3772, kAddObject = 3774, kSelect = 3776, kPath = 3778, kWeight = 3780,
-                        kEntryMax = 3782, kSpawnObject = 3784;
-
 class SpawnPointTest : public WorldTestScene {
  protected:
   SpawnPoint& AddSpawnPoint(Object& parent, const std::string& name, const Vector3& at = {}) {
@@ -43,13 +38,13 @@ class SpawnPointTest : public WorldTestScene {
   }
 
   static void AddEntry(SpawnPoint& point, const std::string& path, std::uint32_t weight, std::uint32_t max) {
-    Send(point, kAddObject);
+    Send(point, SpawnPoint::kAddSpawnPointObject);
     const auto index = static_cast<std::int32_t>(point.GetEntries().size()) - 1;
-    Send(point, kSelect, index);
+    Send(point, SpawnPoint::kSetSpawnPointObjectList, index);
     std::string text = path;
-    point.ExecuteCommand(kPath, &text);
-    Send(point, kWeight, weight);
-    Send(point, kEntryMax, max);
+    point.ExecuteCommand(SpawnPoint::kSetSpawnPointObjectPath, &text);
+    Send(point, SpawnPoint::kSetSpawnPointObjectRandWeight, weight);
+    Send(point, SpawnPoint::kSetSpawnPointObjectMaxSpawnCount, max);
   }
 
   template <class T>
@@ -75,7 +70,7 @@ TEST_F(SpawnPointTest, WeightsLimitsAndTheProbabilityDecideWhatSpawns) {
   Object& a = AddTemplate("A");
   AddTemplate("B");
   SpawnPoint& point = AddSpawnPoint(*cell, "Point");
-  Send(point, kMaxSpawnCount, 1000);
+  Send(point, SpawnPoint::kSetSpawnPointMaxSpawnCount, 1000);
   AddEntry(point, "parent/A", 3, 1000);
   AddEntry(point, "parent/B", 1, 1000);
   SeedRand(11);
@@ -88,7 +83,7 @@ TEST_F(SpawnPointTest, WeightsLimitsAndTheProbabilityDecideWhatSpawns) {
   EXPECT_FALSE(a.GetActive());
 
   SpawnPoint& limited = AddSpawnPoint(*cell, "Limited");
-  Send(limited, kMaxSpawnCount, 10);
+  Send(limited, SpawnPoint::kSetSpawnPointMaxSpawnCount, 10);
   AddEntry(limited, "parent/A", 5, 1);
   AddEntry(limited, "parent/B", 1, 2);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(limited.SpawnObject(), 1);
@@ -97,9 +92,9 @@ TEST_F(SpawnPointTest, WeightsLimitsAndTheProbabilityDecideWhatSpawns) {
   EXPECT_EQ(CountByName(limited), (std::map<std::string, int>{{"A", 1}, {"B", 2}}));
 
   SpawnPoint& never = AddSpawnPoint(*cell, "Never");
-  Send(never, kMaxSpawnCount, 100);
+  Send(never, SpawnPoint::kSetSpawnPointMaxSpawnCount, 100);
   AddEntry(never, "parent/A", 1, 100);
-  Send(never, kProbability, 0u);
+  Send(never, SpawnPoint::kSetSpawnPointSpawnProbability, 0u);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(never.SpawnObject(), 0);
 
   SpawnPoint& unnamed = AddSpawnPoint(*cell, "Unnamed");
@@ -112,7 +107,7 @@ TEST_F(SpawnPointTest, TheCumulativePickGivesTheEntryOfTheExpandedList) {
   const std::vector<std::uint32_t> weights = {2, 0, 3, 1, 4};
   std::vector<std::string> expanded;
   SpawnPoint& point = AddSpawnPoint(*cell, "Point");
-  Send(point, kMaxSpawnCount, 1000);
+  Send(point, SpawnPoint::kSetSpawnPointMaxSpawnCount, 1000);
   for (std::size_t i = 0; i < weights.size(); ++i) {
     const std::string name = "T" + std::to_string(i);
     AddTemplate(name);
@@ -130,7 +125,7 @@ TEST_F(SpawnPointTest, TheCumulativePickGivesTheEntryOfTheExpandedList) {
   SpawnPoint& heavy = AddSpawnPoint(*cell, "Heavy");
   AddEntry(heavy, "parent/T0", 4000000000u, 1);
   AddEntry(heavy, "parent/T2", 4000000000u, 1);
-  Send(heavy, kMaxSpawnCount, 2);
+  Send(heavy, SpawnPoint::kSetSpawnPointMaxSpawnCount, 2);
   EXPECT_EQ(heavy.SpawnObject(), 1);
   EXPECT_EQ(heavy.SpawnObject(), 1);
   EXPECT_EQ(CountByName(heavy), (std::map<std::string, int>{{"T0", 1}, {"T2", 1}}));
@@ -153,7 +148,7 @@ TEST_F(SpawnPointTest, ActionStartSpawnsOnceUntilTheCountIsResetAndAnInactivePoi
   point.Stop();
   point.Start();
   EXPECT_EQ(point.GetChildCount(), 1);
-  Send(point, kCurrentSpawnCount, 0);
+  Send(point, SpawnPoint::kSetSpawnPointCurrentSpawnCount, 0);
   RunScriptText(point, "this.SpawnObject();", nullptr);
   EXPECT_EQ(point.GetChildCount(), 2);
 }
@@ -163,10 +158,10 @@ TEST_F(SpawnPointTest, CharactersJoinTheSpaceAtTheSpawnBoxInTheSpawnPointsOwnAxe
   SpawnPoint& point = AddSpawnPoint(*cell, "Point", {10, 0, 0});
   Quaternion quarter;
   point.SetRotation(QuaternionFromAxisAngle(quarter, {0, 1, 0}, std::numbers::pi_v<float> / 2), false);
-  Send(point, kMaxSpawnCount, 200);
+  Send(point, SpawnPoint::kSetSpawnPointMaxSpawnCount, 200);
   AddEntry(point, "parent/Prop", 1, 200);
-  Send(point, kUseSpawnBox, 1);
-  Send(point, kSpawnBox, Vector3{4, 0, 2});
+  Send(point, SpawnPoint::kSetSpawnPointUseSpawnBox, 1);
+  Send(point, SpawnPoint::kSetSpawnPointSpawnBox, Vector3{4, 0, 2});
   const int before = cell->GetChildCount();
   float maxX = 0, maxZ = 0;
   for (int i = 0; i < 200; ++i) {
@@ -187,10 +182,10 @@ TEST_F(SpawnPointTest, CharactersJoinTheSpaceAtTheSpawnBoxInTheSpawnPointsOwnAxe
 TEST_F(SpawnPointTest, ChildrenServeAsPlacesAndASplineChildGivesAPointAlongIt) {
   AddTemplate("A");
   SpawnPoint& point = AddSpawnPoint(*cell, "Point");
-  Send(point, kMaxSpawnCount, 20);
+  Send(point, SpawnPoint::kSetSpawnPointMaxSpawnCount, 20);
   AddEntry(point, "parent/A", 1, 20);
-  Send(point, kSpawnInSpace, 1);
-  Send(point, kUseChildren, 1);
+  Send(point, SpawnPoint::kSetSpawnPointSpawnInSpace, 1);
+  Send(point, SpawnPoint::kSetSpawnPointUseChildrenAsSpawnPoints, 1);
   Object& spline = Placed(point, kClassSpline, "Track", {});
   RunScriptText(spline, "this.AddSplinePoint(); this.AddSplinePoint(); this.SetSplinePointList(1); "
                         "this.SetSplinePoint(4, 0, 0);", nullptr);
@@ -220,17 +215,17 @@ TEST_F(SpawnPointTest, AnExternListIsBorrowedWithItsLimitsAndCounts) {
   SpawnPoint& source = AddSpawnPoint(*cell, "Source");
   AddEntry(source, "parent/A", 1, 1);
   SpawnPoint& point = AddSpawnPoint(*cell, "Point");
-  Send(point, kMaxSpawnCount, 5);
-  Send(point, kUseExtern, 1);
+  Send(point, SpawnPoint::kSetSpawnPointMaxSpawnCount, 5);
+  Send(point, SpawnPoint::kSetSpawnPointUseExternSpawnPoint, 1);
   std::string path = "parent/Source";
-  point.ExecuteCommand(kExtern, &path);
+  point.ExecuteCommand(SpawnPoint::kSetSpawnPointExternSpawnPoint, &path);
   EXPECT_EQ(point.SpawnObject(), 1);
   EXPECT_EQ(point.SpawnObject(), 0);
   EXPECT_EQ(source.GetCurrentSpawnCount(), 1);
   EXPECT_EQ(point.GetCurrentSpawnCount(), 1);
   EXPECT_EQ(point.GetChildCount(), 1);
   path = "parent/A";  // not a spawn point
-  point.ExecuteCommand(kExtern, &path);
+  point.ExecuteCommand(SpawnPoint::kSetSpawnPointExternSpawnPoint, &path);
   EXPECT_EQ(point.SpawnObject(), 0);
 }
 
@@ -238,14 +233,14 @@ TEST_F(SpawnPointTest, APointInNoSpaceSpawnsNoCharacterAndCountsNothing) {
   AddTemplate("Walker", kClassAIPlayer);
   AddTemplate("A");
   SpawnPoint& point = static_cast<SpawnPoint&>(*CreateObject(kClassSpawnPoint, nullptr, *engine, "Adrift"));
-  Send(point, kMaxSpawnCount, 5);
+  Send(point, SpawnPoint::kSetSpawnPointMaxSpawnCount, 5);
   AddEntry(point, "/Cell/Walker", 1, 5);
   EXPECT_EQ(point.SpawnObject(), 0);
   EXPECT_EQ(point.GetCurrentSpawnCount(), 0);
   EXPECT_EQ(point.GetEntries()[0].spawnCount, 0u);
   AddEntry(point, "/Cell/A", 1, 5);
-  Send(point, kSelect, 0);
-  Send(point, kWeight, 0u);
+  Send(point, SpawnPoint::kSetSpawnPointObjectList, 0);
+  Send(point, SpawnPoint::kSetSpawnPointObjectRandWeight, 0u);
   EXPECT_EQ(point.SpawnObject(), 1);
   EXPECT_EQ(point.GetChildCount(), 1);
 }
@@ -254,8 +249,8 @@ TEST_F(SpawnPointTest, RecordSavesLoadsAndSavesTheSameBytesAndRefusesAHugeEntryC
   SpawnPoint& point = AddSpawnPoint(*engine, "Point");
   AddEntry(point, "parent/A", 7, 3);
   AddEntry(point, "", 1, 1);
-  Send(point, kProbability, 40u);
-  Send(point, kSpawnBox, Vector3{1, 2, 3});
+  Send(point, SpawnPoint::kSetSpawnPointSpawnProbability, 40u);
+  Send(point, SpawnPoint::kSetSpawnPointSpawnBox, Vector3{1, 2, 3});
   std::vector<std::uint8_t> first = SaveRecord(point, SerializeStream::kLatestVersion);
   std::unique_ptr<SpawnPoint> loaded = LoadRecord<SpawnPoint>(kClassSpawnPoint, first, SerializeStream::kLatestVersion);
   ASSERT_NE(loaded, nullptr);

@@ -94,8 +94,9 @@ TEST_F(WidgetControlsTest, TwoReturnsCheckThenUncheckABox) {
   CheckBox& box = AddWidget<CheckBox>("C", 10);
   Focus();
   Key(SDL_SCANCODE_RETURN, 2);
-  EXPECT_EQ(TakeLog(), (EventLog{"C:nav 46", "C:214", "C:in 46", "C:18266", "C:215", "C:nav 46", "C:214", "C:in 46",
-                                 "C:18267", "C:215"}));
+  const std::string down = Raised("C", kEventOnInputDown), up = Raised("C", kEventOnInputUp);
+  EXPECT_EQ(TakeLog(), (EventLog{"C:nav 46", down, "C:in 46", Raised("C", CheckBox::kOnCheckBoxChecked), up,
+                                 "C:nav 46", down, "C:in 46", Raised("C", CheckBox::kOnCheckBoxUnchecked), up}));
   EXPECT_FALSE(box.IsChecked());
 }
 

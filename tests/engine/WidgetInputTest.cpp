@@ -4,10 +4,10 @@
 #include <functional>
 
 #include "objects/ui/widgets/Button.h"
+#include "objects/ui/widgets/Window.h"
 #include "tests/engine/EngineFrameFixture.h"
 #include "tests/objects/ui/widgets/LoggedWidget.h"
 #include "tests/platform/window/VirtualPad.h"
-#include "objects/ui/widgets/Window.h"
 
 namespace tge::test {
 namespace {
@@ -61,19 +61,24 @@ TEST_F(WidgetInputTest, KeysAndWheelWorkTheMenu) {
     EventLog expected;
     int focused;
   };
-  const EventLog moveDown{"B0:213", "B0:6560", "B2:212", "B2:6559"};
+  const EventLog moveDown{Raised("B0", kEventOnInputOut), Raised("B0", Window::kOnWindowKillFocus),
+                          Raised("B2", kEventOnInputOver), Raised("B2", Window::kOnWindowFocus)};
   auto key = [](SDL_Scancode code, bool down) { return [=] { platform::PushKey(code, down); }; };
   const Case cases[] = {
       {"Return", key(SDL_SCANCODE_RETURN, true), key(SDL_SCANCODE_RETURN, false),
-       {"B0:nav 46", "B0:214", "Menu:6561", "B0:in 46", "B0:215"}, 0},
+       {"B0:nav 46", Raised("B0", kEventOnInputDown), Raised("Menu", Window::kOnWindowInputOk), "B0:in 46",
+        Raised("B0", kEventOnInputUp)},
+       0},
       {"Down", key(SDL_SCANCODE_DOWN, true), key(SDL_SCANCODE_DOWN, false),
-       {"B0:213", "B0:6560", "B2:212", "B2:6559", "Menu:6566", "B2:in 49"}, 2},
+       {Raised("B0", kEventOnInputOut), Raised("B0", Window::kOnWindowKillFocus), Raised("B2", kEventOnInputOver),
+        Raised("B2", Window::kOnWindowFocus), Raised("Menu", Window::kOnWindowInputDown), "B2:in 49"},
+       2},
       {"Tab", key(SDL_SCANCODE_TAB, true), key(SDL_SCANCODE_TAB, false), moveDown, 2},
       {"wheel", [] { platform::PushWheel(-1); }, [] {}, moveDown, 2},
       {"Left", key(SDL_SCANCODE_LEFT, true), key(SDL_SCANCODE_LEFT, false),
-       {"B0:nav 50", "Menu:6563", "B0:in 50"}, 0},
+       {"B0:nav 50", Raised("Menu", Window::kOnWindowInputLeft), "B0:in 50"}, 0},
       {"Right", key(SDL_SCANCODE_RIGHT, true), key(SDL_SCANCODE_RIGHT, false),
-       {"B0:nav 51", "Menu:6564", "B0:in 51"}, 0},
+       {"B0:nav 51", Raised("Menu", Window::kOnWindowInputRight), "B0:in 51"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,9 +103,9 @@ TEST_F(WidgetInputTest, PadButtonsRaiseTheWindowsPadEvents) {
     SDL_GameControllerButton button;
     std::string event;
   };
-  const Case cases[] = {{SDL_CONTROLLER_BUTTON_A, "Menu:6575"},
-                        {SDL_CONTROLLER_BUTTON_START, "Menu:6567"},
-                        {SDL_CONTROLLER_BUTTON_Y, "Menu:6573"}};
+  const Case cases[] = {{SDL_CONTROLLER_BUTTON_A, Raised("Menu", Window::kOnWindowInputButtonCross)},
+                        {SDL_CONTROLLER_BUTTON_START, Raised("Menu", Window::kOnWindowInputButtonStart)},
+                        {SDL_CONTROLLER_BUTTON_Y, Raised("Menu", Window::kOnWindowInputButtonTriangle)}};
   for (const Case& c : cases) {
     pad.Set(c.button, true);
     Frame();
@@ -126,10 +131,16 @@ TEST_F(WidgetInputTest, ThePadNavigatesAsTheArrowsAndReturnDo) {
   };
   auto button = [&pad](SDL_GameControllerButton b) { return [&pad, b](bool down) { pad.Set(b, down); }; };
   const Case cases[] = {
-      {"d-pad down", button(SDL_CONTROLLER_BUTTON_DPAD_DOWN), {"B0:213", "B0:6560", "B1:212", "B1:6559"}, 1},
+      {"d-pad down", button(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+       {Raised("B0", kEventOnInputOut), Raised("B0", Window::kOnWindowKillFocus), Raised("B1", kEventOnInputOver),
+        Raised("B1", Window::kOnWindowFocus)},
+       1},
       {"d-pad right", button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), {"B0:nav 51"}, 0},
-      {"Cross", button(SDL_CONTROLLER_BUTTON_A), {"B0:nav 46", "B0:214", "Menu:6575", "B0:in 46", "B0:215"}, 0},
-      {"Circle", button(SDL_CONTROLLER_BUTTON_B), {"Menu:6574", "B0:in 47"}, 0},
+      {"Cross", button(SDL_CONTROLLER_BUTTON_A),
+       {"B0:nav 46", Raised("B0", kEventOnInputDown), Raised("Menu", Window::kOnWindowInputButtonCross), "B0:in 46",
+        Raised("B0", kEventOnInputUp)},
+       0},
+      {"Circle", button(SDL_CONTROLLER_BUTTON_B), {Raised("Menu", Window::kOnWindowInputButtonCircle), "B0:in 47"}, 0},
       {"S", [](bool down) { platform::PushKey(SDL_SCANCODE_S, down); }, {}, 0},
   };
   for (const Case& c : cases) {
@@ -151,27 +162,29 @@ TEST_F(WidgetInputTest, AClickFocusesAndPressesTheButtonUnderTheCursor) {
   Window& menu = AddFocusedMenu({10, 20});
   PointAt(20, 25);
   Frame();
-  EXPECT_EQ(TakeLog(), (EventLog{"B1:212"}));
+  EXPECT_EQ(TakeLog(), (EventLog{Raised("B1", kEventOnInputOver)}));
   platform::PushButton(SDL_BUTTON_LEFT, true);
   Frame();
-  EXPECT_EQ(TakeLog(), (EventLog{"B0:6560", "B1:6559", "B1:nav 46", "B1:214"}));
+  EXPECT_EQ(TakeLog(), (EventLog{Raised("B0", Window::kOnWindowKillFocus), Raised("B1", Window::kOnWindowFocus),
+                                 "B1:nav 46", Raised("B1", kEventOnInputDown)}));
   EXPECT_EQ(menu.GetFocusedWidget(), menu.GetChild(1));
   platform::PushButton(SDL_BUTTON_LEFT, false);
   Frame();
-  EXPECT_EQ(TakeLog(), (EventLog{"Menu:6561", "B1:in 46", "B1:215"}));
+  EXPECT_EQ(TakeLog(),
+            (EventLog{Raised("Menu", Window::kOnWindowInputOk), "B1:in 46", Raised("B1", kEventOnInputUp)}));
 }
 
 TEST_F(WidgetInputTest, CrossingBetweenTouchingButtonsLeavesTheFirstBeforeEnteringTheNext) {
   AddFocusedMenu({10, 20});
   PointAt(20, 15);
   Frame();
-  EXPECT_EQ(TakeLog(), (EventLog{"B0:212"}));
+  EXPECT_EQ(TakeLog(), (EventLog{Raised("B0", kEventOnInputOver)}));
   PointAt(20, 25);
   Frame();
-  EXPECT_EQ(TakeLog(), (EventLog{"B0:213", "B1:212"}));
+  EXPECT_EQ(TakeLog(), (EventLog{Raised("B0", kEventOnInputOut), Raised("B1", kEventOnInputOver)}));
   PointAt(50, 25);
   Frame();
-  EXPECT_EQ(TakeLog(), (EventLog{"B1:213"}));
+  EXPECT_EQ(TakeLog(), (EventLog{Raised("B1", kEventOnInputOut)}));
 }
 
 }  // namespace

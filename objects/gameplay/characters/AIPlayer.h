@@ -181,7 +181,7 @@ class AIPlayer : public Object {
 
   static std::span<const CommandEntry<AIPlayer>> Commands();
   static const CommandEntry<AIPlayer> kCommands[];
-  // Ids only code sends: the task with an object, 15050.
+  // Ids only code sends: the task with an object (kAIPlayerBeginTaskObject).
   static std::span<const CommandEntry<AIPlayer>> HiddenCommands();
   static const CommandEntry<AIPlayer> kHiddenCommands[];
 

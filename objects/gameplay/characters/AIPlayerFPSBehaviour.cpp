@@ -42,10 +42,21 @@ constexpr float kUndrawnKillTime = 4.0f;
 constexpr float kTwitchTime = 5.1f;
 constexpr int kTwitchBones[] = {1, 19, 49, 68};
 // The first range event (enter Far); each range has an enter and an exit.
-constexpr int kRangeEventFirst = 10818;
+constexpr int kRangeEventFirst = AIPlayerFPS::kOnAIPlayerFPSEnterSensorFar;
 
 // Per state the start event; the stop event follows it. 0: none.
-constexpr int kStateEvents[] = {10804, 0, 10808, 10810, 10812, 10806, 10814, 0, 0, 10816};
+constexpr int kStateEvents[] = {
+    AIPlayerFPS::kOnAIPlayerFPSStartIdle,
+    0,  // a path
+    AIPlayerFPS::kOnAIPlayerFPSStartFight,
+    AIPlayerFPS::kOnAIPlayerFPSStartAttack,
+    AIPlayerFPS::kOnAIPlayerFPSStartGetHit,
+    AIPlayerFPS::kOnAIPlayerFPSStartFollow,
+    AIPlayerFPS::kOnAIPlayerFPSStartScared,
+    0,  // inactive
+    0,  // a motion
+    AIPlayerFPS::kOnAIPlayerFPSStartDead,
+};
 
 int StartEvent(AIPlayerFPS::State state) { return state >= 0 ? kStateEvents[state] : 0; }
 

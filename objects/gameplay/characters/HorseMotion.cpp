@@ -17,6 +17,7 @@
 #include "core/math/Quaternion.h"
 #include "objects/gameplay/characters/CharacterBody.h"
 #include "objects/gameplay/characters/Horse.h"
+#include "objects/gameplay/characters/PlayerTP.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/gameplay/props/SensorSupport.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr int kActionCameraTurn = 2, kActionCameraHeight = 3, kActionMouseLeft = 128;
 constexpr int kActionForward = 272, kActionLeft = 285, kActionBack = 286, kActionRight = 287;
 constexpr int kActionBreak = 300, kActionJump = 312;
-constexpr int kEventRiderMayExit = 12573, kEventRiderMayNotExit = 12574;
 constexpr float kRiderSpeedStep = 20.0f;
 constexpr float kGallopBoost = 20.0f;
 constexpr float kAcceleration = 80.0f;
@@ -102,7 +102,7 @@ void Horse::SetState(HorseState state, bool playAtOnce) {
 void Horse::LeaveState() {
   if (state_ == kHorseIdle) {
     FireEvent(kEventStopIdle, nullptr);
-    RaiseOnRider(kEventRiderMayNotExit);
+    RaiseOnRider(PlayerTP::kEventDisableExitTransport);
   }
   if (state_ == kHorseJump && RecordingPlays()) SetJumpRadius(false);
 }
@@ -113,7 +113,7 @@ void Horse::EnterState(HorseState state, bool playAtOnce) {
     skinMesh_.PlayNow(timed->now);
     skinMesh_.PlayNext(timed->next);
     stateDuration_ = skinMesh_.PlayingLength() + timed->extra;
-    if (state == kHorseBreaking) RaiseOnRider(kEventRiderMayExit);
+    if (state == kHorseBreaking) RaiseOnRider(PlayerTP::kEventEnableExitTransport);
     return;
   }
   const bool afterJump = previousState_ == kHorseJump;
@@ -125,7 +125,7 @@ void Horse::EnterState(HorseState state, bool playAtOnce) {
       }
       FireEvent(kEventStartIdle, nullptr);
       idleTime_ = 0;
-      RaiseOnRider(kEventRiderMayExit);
+      RaiseOnRider(PlayerTP::kEventEnableExitTransport);
       break;
     case kHorseWalk:
       skinMesh_.PlayNow("Walk");

@@ -47,6 +47,27 @@ constexpr float kGroundFriction = 3.5f;
 constexpr float kHitTime = 0.2f;
 constexpr std::uint32_t kCentred = 0x24;
 
+// The crosshair. A sway of 1 moves it this far across the screen (pixels).
+constexpr float kSwayShiftX = 250.0f;
+constexpr float kSwayShiftY = 187.5f;
+// Past this hand exhaustion it shakes along the bob phase, at these rates
+// and this far, and a second crosshair trails it, fading and growing.
+constexpr float kShakeExhaustion = 0.8f;
+constexpr float kShakeRateX = 5.0f;
+constexpr float kShakeRateY = 2.0f;
+constexpr float kShakeReach = 2.5f;
+constexpr float kTrailRateX = 5.0f;
+constexpr float kTrailRateY = 3.0f;
+constexpr float kTrailReach = 5.0f;
+constexpr float kTrailGrowth = 0.5f;
+// The sprite's centre sits this far right of and below the aim point, at
+// this depth.
+constexpr float kCrosshairOffset = 4.0f;
+constexpr float kCrosshairDepth = 2.0f;
+
+// The crosshair's grey: black at an aim blend of -1, white at 1.
+float CrosshairGrey(float aimBlend) { return (aimBlend + 1) * 0.5f; }
+
 ObjectRef<PlayerFPS>& CurrentPlayer() {
   static ObjectRef<PlayerFPS> current;
   return current;
@@ -464,27 +485,28 @@ int PlayerFPS::FireEvent(int eventId, Object* sender) {
 void PlayerFPS::Draw() {
   EngineServices* services = GetEngineServices();
   if (GetActive() && crosshair_ && aiming_ != 0 && services != nullptr) {
-    const float c = (aimBlend_ + 1) * 0.5f;
+    const float c = CrosshairGrey(aimBlend_);
     const float e = RatioOfMaximum(handExhaustion_, maxExhaustion_);
-    float x = swayX_ * 250 + static_cast<float>(services->GetScreenWidth()) / 2;
-    float y = swayY_ * 187.5f + static_cast<float>(services->GetScreenHeight()) / 2;
-    if (e > 0.8f) {
-      x += std::sin(5 * e * bobPhase_) * e * 2.5f;
-      y += std::sin(2 * e * bobPhase_) * e * 2.5f;
+    float x = swayX_ * kSwayShiftX + static_cast<float>(services->GetScreenWidth()) / 2;
+    float y = swayY_ * kSwayShiftY + static_cast<float>(services->GetScreenHeight()) / 2;
+    if (e > kShakeExhaustion) {
+      x += std::sin(kShakeRateX * e * bobPhase_) * e * kShakeReach;
+      y += std::sin(kShakeRateY * e * bobPhase_) * e * kShakeReach;
     }
     const float alpha = c * crosshairAlpha_ * (1 - e) * crosshairAlpha_;
-    QueueCrosshair(x + 4, y + 4, alpha, 1.0f);
-    if (e > 0.8f) {
-      QueueCrosshair(std::sin(5 * e * bobPhase_) * e * 5 + x + 4, std::sin(3 * e * bobPhase_) * e * 5 + y + 4,
-                     alpha * (1 - e) * (1 - e), 0.5f * e + 1);
+    QueueCrosshair(x + kCrosshairOffset, y + kCrosshairOffset, alpha, 1.0f);
+    if (e > kShakeExhaustion) {
+      QueueCrosshair(std::sin(kTrailRateX * e * bobPhase_) * e * kTrailReach + x + kCrosshairOffset,
+                     std::sin(kTrailRateY * e * bobPhase_) * e * kTrailReach + y + kCrosshairOffset,
+                     alpha * (1 - e) * (1 - e), kTrailGrowth * e + 1);
     }
   }
   Object::Draw();
 }
 
 void PlayerFPS::QueueCrosshair(float x, float y, float alpha, float sizeFactor) {
-  const float c = (aimBlend_ + 1) * 0.5f;
-  GetEngineServices()->GetRenderQueue().QueueSprite(crosshair_.Get(), {x, y, 2.0f},
+  const float c = CrosshairGrey(aimBlend_);
+  GetEngineServices()->GetRenderQueue().QueueSprite(crosshair_.Get(), {x, y, kCrosshairDepth},
                                                     crosshairScale_ * crosshairWidth_ * sizeFactor,
                                                     crosshairScale_ * crosshairHeight_ * sizeFactor,
                                                     {c, c, c, alpha}, kCentred);

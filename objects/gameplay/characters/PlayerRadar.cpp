@@ -38,7 +38,7 @@ Object* FromRoot(Object& self, const std::string& path) {
 // clang-format off
 using R = PlayerRadar;
 constexpr CommandEntry<PlayerRadar> PlayerRadar::kCommands[] = {
-    {kSetPlayerRadarSprite, "PlayerRadarSprite", P, 0, {kValueString}, Member<&R::ForwardCommand<6542>>, Member<&R::ForwardCommand<6543>>},
+    {kSetPlayerRadarSprite, "PlayerRadarSprite", P, 0, {kValueString}, Member<&R::ForwardCommand<Window::kSetWindowSprite>>, Member<&R::ForwardCommand<Window::kGetWindowSprite>>},
     {kSetPlayerRadarObjectSprite, "PlayerRadarObjectSprite", P, 0, {kValueString}, Member<&R::SetObjectSpriteCommand>, FieldGetter<&R::objectSpriteName_>},
     {kSetPlayerRadarPlayer, "PlayerRadarPlayer", P, 0, {kValueString}, Member<&R::SetPlayerCommand>},
     {kAddPlayerRadarObject, "AddPlayerRadarObject", C, S, {kValueString}, Member<&R::AddObjectCommand>},

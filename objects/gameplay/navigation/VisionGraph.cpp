@@ -87,13 +87,13 @@ class LevelCollision {
 // clang-format off
 constexpr CommandEntry<VisionGraph> VisionGraph::kCommands[] = {
     {kSetDrawHelpers, "DrawHelpers", P, 0, {kValueBool}, FieldSetter<&VisionGraph::drawHelpers_>, FieldGetter<&VisionGraph::drawHelpers_>},
-    {12254, "Vision Create", C, 0, {}, Member<&VisionGraph::CreatePointCommand>},
-    {12255, "Vision Delete", C, 0, {}, Member<&VisionGraph::DeletePointCommand>},
+    {kVisionCreate, "Vision Create", C, 0, {}, Member<&VisionGraph::CreatePointCommand>},
+    {kVisionDelete, "Vision Delete", C, 0, {}, Member<&VisionGraph::DeletePointCommand>},
     {kSetPosition, "SetPosition", C, kCommandSetter, {kValueVector3}, Member<&VisionGraph::SetPointPositionCommand>},
     {kGetPosition, "GetPosition", C, kCommandGetter, {kValueVector3}, Member<&VisionGraph::GetPointPositionCommand>},
-    {12262, "Vision Connect", C, 0, {}, Member<&VisionGraph::ConnectCommand>},
-    {12263, "Vision Disconnect", C, 0, {}, Member<&VisionGraph::DisconnectCommand>},
-    {12264, "Calculate Vision", C, 0, {}, Member<&VisionGraph::CalculateVisionCommand>},
+    {kVisionConnect, "Vision Connect", C, 0, {}, Member<&VisionGraph::ConnectCommand>},
+    {kVisionDisconnect, "Vision Disconnect", C, 0, {}, Member<&VisionGraph::DisconnectCommand>},
+    {kCalculateVision, "Calculate Vision", C, 0, {}, Member<&VisionGraph::CalculateVisionCommand>},
 };
 
 std::span<const CommandEntry<VisionGraph>> VisionGraph::Commands() { return kCommands; }
@@ -101,15 +101,15 @@ std::span<const CommandEntry<VisionGraph>> VisionGraph::Commands() { return kCom
 // The authoring tools' selection and listing hooks: answered, never
 // registered. A list argument is a list of strings lines are appended to.
 constexpr CommandEntry<VisionGraph> VisionGraph::kHiddenCommands[] = {
-    {kUnnamed12252, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::currentPoint_>},
-    {kUnnamed12253, "", C, 0, {kValuePointer}, Member<&VisionGraph::PointNamesCommand>},
-    {kUnnamed12256, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::secondPoint_>},
-    {kUnnamed12257, "", C, 0, {kValuePointer}, Member<&VisionGraph::PointNamesCommand>},
-    {kUnnamed12258, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::linkIndex_>},
-    {kUnnamed12259, "", C, 0, {kValuePointer}, Member<&VisionGraph::LinkNamesCommand>},
-    {kUnnamed12265, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::editorValue_>},
-    {kUnnamed12266, "", C, 0, {kValuePointer}, Member<&VisionGraph::TriangleLinesCommand>},
-    {kUnnamed12269, "", C, 0, {}, Member<&VisionGraph::PathTestCommand>},
+    {kEditorCurrentPoint, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::currentPoint_>},
+    {kEditorPointNames, "", C, 0, {kValuePointer}, Member<&VisionGraph::PointNamesCommand>},
+    {kEditorSecondPoint, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::secondPoint_>},
+    {kEditorSecondPointNames, "", C, 0, {kValuePointer}, Member<&VisionGraph::PointNamesCommand>},
+    {kEditorLinkIndex, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::linkIndex_>},
+    {kEditorLinkNames, "", C, 0, {kValuePointer}, Member<&VisionGraph::LinkNamesCommand>},
+    {kEditorValue, "", C, 0, {kValueInt}, FieldSetter<&VisionGraph::editorValue_>},
+    {kEditorTriangleLines, "", C, 0, {kValuePointer}, Member<&VisionGraph::TriangleLinesCommand>},
+    {kEditorPathTest, "", C, 0, {}, Member<&VisionGraph::PathTestCommand>},
 };
 
 std::span<const CommandEntry<VisionGraph>> VisionGraph::HiddenCommands() { return kHiddenCommands; }

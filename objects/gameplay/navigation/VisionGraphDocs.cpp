@@ -9,12 +9,12 @@ namespace {
 
 constexpr CommandDoc kVisionGraphDocs[] = {
     {VisionGraph::kSetDrawHelpers, "Kept and saved for the editor.", "on or off; default off"},
-    {12254, "Adds a vision point at 0, 0, 0 before the selected one (selected by id 12252 from the editor's tools)."},
-    {12255, "Removes the selected vision point."},
+    {VisionGraph::kVisionCreate, "Adds a vision point at 0, 0, 0 before the selected one (selected by id 12252 from the editor's tools)."},
+    {VisionGraph::kVisionDelete, "Removes the selected vision point."},
     {VisionGraph::kSetPosition, "The selected vision point's position. On a VisionGraph this name means the point, not the object: move the object with SetPositionX and the rest.", "metres; default 0, 0, 0"},
-    {12262, "Links the selected point with the second selected one, both ways."},
-    {12263, "Removes one link of the selected point."},
-    {12264, "Works out which vision points see one another through the Space's collision (builds the physics first)."},
+    {VisionGraph::kVisionConnect, "Links the selected point with the second selected one, both ways."},
+    {VisionGraph::kVisionDisconnect, "Removes one link of the selected point."},
+    {VisionGraph::kCalculateVision, "Works out which vision points see one another through the Space's collision (builds the physics first)."},
 };
 
 constexpr TypeDoc kVisionGraphType = {

@@ -45,8 +45,8 @@ std::span<const CommandEntry<JointBall>> JointBall::Commands() { return kCommand
 // The axis source and insert-on-action: answered but never registered.
 using J = JointBall;
 constexpr CommandEntry<JointBall> JointBall::kHiddenCommands[] = {
-    {kSetUnnamed4250, "", P, 0, {kValueDword}, Member<&J::SetAxisCommand>, Member<&J::GetAxisCommand>},
-    {kSetUnnamed4270, "", P, 0, {kValueBool}, Member<&J::SetInsertOnActionCommand>, Member<&J::GetInsertOnActionCommand>},
+    {kSetJointBallAxis, "", P, 0, {kValueDword}, Member<&J::SetAxisCommand>, Member<&J::GetAxisCommand>},
+    {kSetJointBallInsertOnAction, "", P, 0, {kValueBool}, Member<&J::SetInsertOnActionCommand>, Member<&J::GetInsertOnActionCommand>},
 };
 
 std::span<const CommandEntry<JointBall>> JointBall::HiddenCommands() { return kHiddenCommands; }

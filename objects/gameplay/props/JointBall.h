@@ -15,8 +15,8 @@ class JointBall : public JointObject {
   // The ids of its commands and events by their names, and of each
   // property's setter and getter, as scripts name them.
   enum CommandId {
-    kSetUnnamed4250 = 4250,
-    kGetUnnamed4250 = 4251,
+    kSetJointBallAxis = 4250,
+    kGetJointBallAxis = 4251,
     kSetJointBallCFM = 4252,
     kGetJointBallCFM = 4253,
     kSetJointBallLoStop = 4254,
@@ -35,8 +35,8 @@ class JointBall : public JointObject {
     kGetJointBallMaxValocityForce = 4267,
     kSetJointBallFudgeFactor = 4268,
     kGetJointBallFudgeFactor = 4269,
-    kSetUnnamed4270 = 4270,
-    kGetUnnamed4270 = 4271,
+    kSetJointBallInsertOnAction = 4270,
+    kGetJointBallInsertOnAction = 4271,
   };
 
   static std::span<const CommandEntry<JointBall>> Commands();

@@ -9,15 +9,24 @@ namespace tge {
 namespace {
 
 constexpr CommandDoc kJointBallDocs[] = {
-    {JointBall::kSetJointBallCFM, joint_doc::kBallUnused}, {4253, joint_doc::kBallGet},
-    {JointBall::kSetJointBallLoStop, joint_doc::kBallUnused}, {4255, joint_doc::kBallGet},
-    {JointBall::kSetJointBallHiStop, joint_doc::kBallUnused}, {4257, joint_doc::kBallGet},
-    {JointBall::kSetJointBallStopCFM, joint_doc::kBallUnused}, {4259, joint_doc::kBallGet},
-    {JointBall::kSetJointBallStopERP, joint_doc::kBallUnused}, {4261, joint_doc::kBallGet},
-    {JointBall::kSetJointBallStopBounce, joint_doc::kBallUnused}, {4263, joint_doc::kBallGet},
-    {JointBall::kSetJointBallVelocity, joint_doc::kBallUnused}, {4265, joint_doc::kBallGet},
-    {JointBall::kSetJointBallMaxValocityForce, joint_doc::kBallUnused}, {4267, joint_doc::kBallGet},
-    {JointBall::kSetJointBallFudgeFactor, joint_doc::kBallUnused}, {4269, joint_doc::kBallGet},
+    {JointBall::kSetJointBallCFM, joint_doc::kBallUnused},
+    {JointBall::kGetJointBallCFM, joint_doc::kBallGet},
+    {JointBall::kSetJointBallLoStop, joint_doc::kBallUnused},
+    {JointBall::kGetJointBallLoStop, joint_doc::kBallGet},
+    {JointBall::kSetJointBallHiStop, joint_doc::kBallUnused},
+    {JointBall::kGetJointBallHiStop, joint_doc::kBallGet},
+    {JointBall::kSetJointBallStopCFM, joint_doc::kBallUnused},
+    {JointBall::kGetJointBallStopCFM, joint_doc::kBallGet},
+    {JointBall::kSetJointBallStopERP, joint_doc::kBallUnused},
+    {JointBall::kGetJointBallStopERP, joint_doc::kBallGet},
+    {JointBall::kSetJointBallStopBounce, joint_doc::kBallUnused},
+    {JointBall::kGetJointBallStopBounce, joint_doc::kBallGet},
+    {JointBall::kSetJointBallVelocity, joint_doc::kBallUnused},
+    {JointBall::kGetJointBallVelocity, joint_doc::kBallGet},
+    {JointBall::kSetJointBallMaxValocityForce, joint_doc::kBallUnused},
+    {JointBall::kGetJointBallMaxValocityForce, joint_doc::kBallGet},
+    {JointBall::kSetJointBallFudgeFactor, joint_doc::kBallUnused},
+    {JointBall::kGetJointBallFudgeFactor, joint_doc::kBallGet},
 };
 
 constexpr TypeDoc kJointBallType = {

@@ -2,7 +2,6 @@
 #include "objects/gameplay/weapons/AmmunitionPool.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -40,12 +39,16 @@ std::span<const CommandEntry<AmmunitionPool>> AmmunitionPool::Commands() {
   }();
   static const std::vector<CommandEntry<A>> table = [] {
     std::vector<CommandEntry<A>> entries = {
-        {14000, "AmmunitionPool", P, 0, {kValueDword}, Member<&A::SetCurrentCommand>, Member<&A::GetCurrentCommand>},
-        {14002, "AmmunitionPoolCurrentCount", P, 0, {kValueDword}, Member<&A::SetCurrentCountCommand>,
-         Member<&A::GetCurrentCountCommand>},
-        {14004, "SetAmmunitionPoolCount", C, 0, {kValueDword, kValueInt}, Member<&A::SetPoolCountCommand>},
-        {14005, "GetAmmunitionPoolCount", C, kCommandGetter, {kValueDword, kValueInt}, Member<&A::GetPoolCountCommand>},
-        {14006, "AddAmmunitionPoolCount", C, 0, {kValueDword, kValueInt}, Member<&A::AddPoolCountCommand>},
+        {kSetAmmunitionPool, "AmmunitionPool", P, 0, {kValueDword}, Member<&A::SetCurrentCommand>,
+         Member<&A::GetCurrentCommand>},
+        {kSetAmmunitionPoolCurrentCount, "AmmunitionPoolCurrentCount", P, 0, {kValueDword},
+         Member<&A::SetCurrentCountCommand>, Member<&A::GetCurrentCountCommand>},
+        {kSetAmmunitionPoolCount, "SetAmmunitionPoolCount", C, 0, {kValueDword, kValueInt},
+         Member<&A::SetPoolCountCommand>},
+        {kGetAmmunitionPoolCount, "GetAmmunitionPoolCount", C, kCommandGetter, {kValueDword, kValueInt},
+         Member<&A::GetPoolCountCommand>},
+        {kAddAmmunitionPoolCount, "AddAmmunitionPoolCount", C, 0, {kValueDword, kValueInt},
+         Member<&A::AddPoolCountCommand>},
     };
     for (int i = 0; i < kCounters; ++i) {
       entries.push_back({kEventChangeFirst + i, eventNames[static_cast<std::size_t>(i)].c_str(), E, 0, {}});
@@ -132,43 +135,9 @@ bool AmmunitionPool::Serialize(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the AmmunitionPool's commands (docs/COMMANDS.md).
-constexpr const char* kPoolChangeDoc =
-    "Raised when counter n (1 to 32, the Ammunition group n) is set or added to.";
-
-constexpr CommandDoc kAmmunitionPoolDocs[] = {
-    {14000, "Which counter AmmunitionPoolCurrentCount reads and sets, from 0 (counter n is group n + 1).", "0 to 31; default -1 (none)"},
-    {14002, "The selected counter's rounds.", "count; default 0"},
-    {14004, "Sets counter n (1 to 32) to a count (below 0 gives 0)."},
-    {14005, "The rounds of counter n (1 to 32)."},
-    {14006, "Adds to counter n (1 to 32); negative takes, never below 0."},
-};
-
-constexpr auto MakeAmmunitionPoolChangeDocs() {
-  std::array<CommandDoc, AmmunitionPool::kCounters> docs{};
-  for (int i = 0; i < AmmunitionPool::kCounters; ++i) {
-    docs[static_cast<std::size_t>(i)] = {AmmunitionPool::kEventChangeFirst + i, kPoolChangeDoc};
-  }
-  return docs;
-}
-
-constexpr auto kAmmunitionPoolChangeDocs = MakeAmmunitionPoolChangeDocs();
-
-constexpr TypeDoc kAmmunitionPoolType = {
-    .classId = kClassAmmunitionPool,
-    .baseClassId = kClassObject,
-    .about = "A player's spare rounds: 32 counters, one per ammunition group. A weapon takes rounds from it when it "
-             "changes clips; scripts set and add counts (a pickup) and react to the change events. A PlayerFPS has "
-             "one as a child.",
-    .initialize = "Nothing.",
-    .events = "OnAmmunitionPoolChange1 to 32 when a script or a pickup changes a counter (not when a weapon takes).",
-    .commands = kAmmunitionPoolDocs,
-};
-
 void RegisterAmmunitionPoolCommands() {
   RegisterCommandTable<AmmunitionPool>(BuildCommandRegistry(), kClassAmmunitionPool, AmmunitionPool::Commands());
-  BuildCommandRegistry().Describe(kAmmunitionPoolType);
-  BuildCommandRegistry().Describe(kAmmunitionPoolChangeDocs);
+  DescribeAmmunitionPool();
   GetObjectFactory().RegisterType<AmmunitionPool>(kClassAmmunitionPool);
 }
 

@@ -14,6 +14,18 @@ namespace tge {
 
 class AmmunitionPool : public Object {
  public:
+  // The ids of its commands and events by their names, and of each
+  // property's setter and getter, as scripts name them.
+  enum CommandId {
+    kSetAmmunitionPool = 14000,
+    kGetAmmunitionPool = 14001,
+    kSetAmmunitionPoolCurrentCount = 14002,
+    kGetAmmunitionPoolCurrentCount = 14003,
+    kSetAmmunitionPoolCount = 14004,
+    kGetAmmunitionPoolCount = 14005,
+    kAddAmmunitionPoolCount = 14006,
+  };
+
   static constexpr int kCounters = 32;
   static constexpr int kEventChangeFirst = 14007;
 
@@ -47,5 +59,7 @@ class AmmunitionPool : public Object {
 };
 
 void RegisterAmmunitionPoolCommands();
+// Hands the type's reference text (AmmunitionPoolDocs.cpp) to the registry.
+void DescribeAmmunitionPool();
 
 }  // namespace tge

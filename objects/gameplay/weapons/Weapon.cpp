@@ -34,16 +34,16 @@ struct StateCue {
   const char* cue;
 };
 constexpr StateCue kStateCues[] = {
-    {0, nullptr},                  // Empty
-    {0, nullptr},                  // Neutral
-    {5818, "ClipUnload"},          // ClipUnload
-    {5820, "ClipLoad"},            // ClipLoad
-    {5816, "BulletLoad"},          // BulletLoad
-    {5808, "Fire"},                // Fire
-    {5810, "PreFireStart"},        // PreFireStart
-    {5812, "PreFire"},             // PreFire
-    {5814, "PreFireEnd"},          // PreFireEnd
-    {5822, "DryFire"},             // DryFire
+    {0, nullptr},  // Empty
+    {0, nullptr},  // Neutral
+    {Weapon::kOnWeaponStartClipUnload, "ClipUnload"},
+    {Weapon::kOnWeaponStartClipLoad, "ClipLoad"},
+    {Weapon::kOnWeaponStartBulletLoad, "BulletLoad"},
+    {Weapon::kOnWeaponStartFire, "Fire"},
+    {Weapon::kOnWeaponStartPreFireStart, "PreFireStart"},
+    {Weapon::kOnWeaponStartPreFire, "PreFire"},
+    {Weapon::kOnWeaponStartPreFireEnd, "PreFireEnd"},
+    {Weapon::kOnWeaponStartDryFire, "DryFire"},
 };
 
 Resource* Acquire(ResourceRef& ref, const std::string& name) {
@@ -90,21 +90,21 @@ constexpr CommandEntry<Weapon> Weapon::kCommands[] = {
     {kExternWeaponTriggerHit, "ExternWeaponTriggerHit", C, 0, {}, Member<&W::TriggerHitCommand>},
     {kWeaponLoadBullet, "WeaponLoadBullet", C, 0, {}, Member<&W::LoadBulletCommand>},
     {kWeaponLoadClip, "WeaponLoadClip", C, 0, {}, Member<&W::LoadClipCommand>},
-    {kOnWeaponStartFire, "OnWeaponStartFire", E, 0, {}},
+    {Weapon::kOnWeaponStartFire, "OnWeaponStartFire", E, 0, {}},
     {kOnWeaponStopFire, "OnWeaponStopFire", E, 0, {}},
-    {kOnWeaponStartPreFireStart, "OnWeaponStartPreFireStart", E, 0, {}},
+    {Weapon::kOnWeaponStartPreFireStart, "OnWeaponStartPreFireStart", E, 0, {}},
     {kOnWeaponStopPreFireStart, "OnWeaponStopPreFireStart", E, 0, {}},
-    {kOnWeaponStartPreFire, "OnWeaponStartPreFire", E, 0, {}},
+    {Weapon::kOnWeaponStartPreFire, "OnWeaponStartPreFire", E, 0, {}},
     {kOnWeaponStopPreFire, "OnWeaponStopPreFire", E, 0, {}},
-    {kOnWeaponStartPreFireEnd, "OnWeaponStartPreFireEnd", E, 0, {}},
+    {Weapon::kOnWeaponStartPreFireEnd, "OnWeaponStartPreFireEnd", E, 0, {}},
     {kOnWeaponStopPreFireEnd, "OnWeaponStopPreFireEnd", E, 0, {}},
-    {kOnWeaponStartBulletLoad, "OnWeaponStartBulletLoad", E, 0, {}},
+    {Weapon::kOnWeaponStartBulletLoad, "OnWeaponStartBulletLoad", E, 0, {}},
     {kOnWeaponStopBulletLoad, "OnWeaponStopBulletLoad", E, 0, {}},
-    {kOnWeaponStartClipUnload, "OnWeaponStartClipUnload", E, 0, {}},
+    {Weapon::kOnWeaponStartClipUnload, "OnWeaponStartClipUnload", E, 0, {}},
     {kOnWeaponStopClipUnload, "OnWeaponStopClipUnload", E, 0, {}},
-    {kOnWeaponStartClipLoad, "OnWeaponStartClipLoad", E, 0, {}},
+    {Weapon::kOnWeaponStartClipLoad, "OnWeaponStartClipLoad", E, 0, {}},
     {kOnWeaponStopClipLoad, "OnWeaponStopClipLoad", E, 0, {}},
-    {kOnWeaponStartDryFire, "OnWeaponStartDryFire", E, 0, {}},
+    {Weapon::kOnWeaponStartDryFire, "OnWeaponStartDryFire", E, 0, {}},
     {kOnWeaponStopDryFire, "OnWeaponStopDryFire", E, 0, {}},
 };
 

@@ -238,50 +238,9 @@ bool Space::SerializeEntries(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-// The reference text of the Space's commands (docs/COMMANDS.md).
-constexpr const char* kSpaceOff = "on or off; default off";
-
-constexpr CommandDoc kSpaceDocs[] = {
-    {2000, "The lowest corner of the cell's box, in the Space's own axes.", "metres; default -1, -1, -1"},
-    {2002, "The highest corner of the cell's box.", "metres; default 1, 1, 1"},
-    {2004, "Adds an extra box to the cell (-1, -1, -1 to 1, 1, 1) and selects it."},
-    {2005, "Removes the selected extra box."},
-    {2006, "Selects extra box number n (from 0)."},
-    {2007, "Lists the extra boxes (code only)."},
-    {2012, "On: the Space has a collision space of its own; its collision resources and the geometry of the objects in it collide there.", "on or off; default on"},
-    {2014, "On: the Space is a doorway between cells, linked at start with every cell its box overlaps.", kSpaceOff},
-    {2016, "On: an open doorway lets collisions, rays and drawing through to the cells beyond; a Door in it sets this.", kSpaceOff},
-    {2018, "On: a portal doorway; closed, it stops the drawing beyond it.", kSpaceOff},
-    {2020, "On: the World's global Space: collided and drawn with every other.", kSpaceOff},
-    {2022, "On: the Space uses its parent Space's collision and drawing instead of its own.", kSpaceOff},
-    {2028, "On: an outdoor cell, where weather falls.", kSpaceOff},
-    {2030, "Adds a collision resource (the level's static collision) of that name to the cell."},
-    {2031, "Removes the selected collision resource."},
-    {2032, "Selects collision resource number n (from 0)."},
-    {2033, "Lists the collision resources' names (code only)."},
-    {2034, "Adds a mesh resource of that name, drawn as part of the cell (the level's static geometry)."},
-    {2035, "Removes the selected mesh."},
-    {2036, "Selects mesh number n (from 0)."},
-    {2037, "Lists the meshes' names (code only)."},
-    {2038, "Sets the cell's box to enclose its meshes."},
-};
-
-constexpr TypeDoc kSpaceType = {
-    .classId = kClassSpace,
-    .baseClassId = kClassObject,
-    .about = "A box-shaped cell of the level (a room, a corridor, an outdoor area). What a camera shows is drawn "
-             "from the Spaces: every object must stand inside a Space of its World to be drawn, to collide and to "
-             "be found by rays, and a camera must stand in one to show anything. Objects below a Space are filed "
-             "in it; Spaces link through doorways (SpaceConnection). The level's static geometry hangs on Spaces "
-             "as collision and mesh resources.",
-    .initialize = "Nothing.",
-    .events = "OnFirstTimeDrawn, OnStartDraw and OnStopDraw in its subtree as it comes into and out of view.",
-    .commands = kSpaceDocs,
-};
-
 void RegisterSpaceCommands() {
   RegisterCommandTable<Space>(BuildCommandRegistry(), kClassSpace, Space::Commands());
-  BuildCommandRegistry().Describe(kSpaceType);
+  DescribeSpace();
   GetObjectFactory().RegisterType<Space>(kClassSpace);
 }
 

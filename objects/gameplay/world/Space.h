@@ -81,10 +81,10 @@ class Space : public Object {
     kDeleteSpaceSubBox = 2005,
     kSetSpaceSubBoxList = 2006,
     kGetSpaceSubBoxList = 2007,
-    kSetUnnamed2008 = 2008,
-    kGetUnnamed2008 = 2009,
-    kSetUnnamed2010 = 2010,
-    kGetUnnamed2010 = 2011,
+    kSetSpaceSubBoxMin = 2008,
+    kGetSpaceSubBoxMin = 2009,
+    kSetSpaceSubBoxMax = 2010,
+    kGetSpaceSubBoxMax = 2011,
     kSetSpaceCollision = 2012,
     kGetSpaceCollision = 2013,
     kSetSpaceConnection = 2014,
@@ -97,10 +97,10 @@ class Space : public Object {
     kGetSpaceGlobal = 2021,
     kSetSpaceInherit = 2022,
     kGetSpaceInherit = 2023,
-    kSetUnnamed2024 = 2024,
-    kGetUnnamed2024 = 2025,
-    kSetUnnamed2026 = 2026,
-    kGetUnnamed2026 = 2027,
+    kSetSpaceReserved = 2024,
+    kGetSpaceReserved = 2025,
+    kSetSpaceAutoConnect = 2026,
+    kGetSpaceAutoConnect = 2027,
     kSetSpaceExterior = 2028,
     kGetSpaceExterior = 2029,
     kAddSpaceCollision = 2030,
@@ -289,6 +289,8 @@ class Space : public Object {
 };
 
 void RegisterSpaceCommands();
+// Hands the type's reference text (SpaceDocs.cpp) to the registry.
+void DescribeSpace();
 
 // Frees the geometries the queries keep between calls; the engine calls it
 // before the physics library closes.

@@ -61,10 +61,10 @@ std::span<const CommandEntry<Space>> Space::Commands() { return kCommands; }
 // Answered but never registered: the current sub box's corners and the
 // reserved and auto-connect flags.
 constexpr CommandEntry<Space> Space::kHiddenCommands[] = {
-    {kSetUnnamed2008, "", P, 0, {kValueVector3}, Member<&Space::SetSubBoxCornerCommand<&AABox::min>>, Member<&Space::GetSubBoxCornerCommand<&AABox::min>>},
-    {kSetUnnamed2010, "", P, 0, {kValueVector3}, Member<&Space::SetSubBoxCornerCommand<&AABox::max>>, Member<&Space::GetSubBoxCornerCommand<&AABox::max>>},
-    {kSetUnnamed2024, "", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceReserved>>, FlagGetter<&Space::spaceFlags_, kSpaceReserved>},
-    {kSetUnnamed2026, "", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceAutoConnect>>, FlagGetter<&Space::spaceFlags_, kSpaceAutoConnect>},
+    {kSetSpaceSubBoxMin, "", P, 0, {kValueVector3}, Member<&Space::SetSubBoxCornerCommand<&AABox::min>>, Member<&Space::GetSubBoxCornerCommand<&AABox::min>>},
+    {kSetSpaceSubBoxMax, "", P, 0, {kValueVector3}, Member<&Space::SetSubBoxCornerCommand<&AABox::max>>, Member<&Space::GetSubBoxCornerCommand<&AABox::max>>},
+    {kSetSpaceReserved, "", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceReserved>>, FlagGetter<&Space::spaceFlags_, kSpaceReserved>},
+    {kSetSpaceAutoConnect, "", P, 0, {kValueBool}, Member<&Space::SetFlagCommand<kSpaceAutoConnect>>, FlagGetter<&Space::spaceFlags_, kSpaceAutoConnect>},
 };
 
 std::span<const CommandEntry<Space>> Space::HiddenCommands() { return kHiddenCommands; }

@@ -5,18 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "core/script/ScriptInterpreter.h"
+#include "objects/gameplay/characters/AIPlayer.h"
 #include "objects/gameplay/characters/Horse.h"
 #include "objects/gameplay/world/HitMessage.h"
+#include "objects/scene/animation/Bone.h"
 #include "tests/engine/characters/CharacterFixture.h"
-#include "objects/gameplay/characters/AIPlayer.h"
 
 namespace tge::test {
 namespace {
-
-constexpr std::uint32_t kBeginAnimation = 15051, kBeginIdle = 15052, kBeginTurnAt = 15055, kTaskTime = 15058,
-                        kTaskTimeInfinite = 15059, kTaskLoop = 15060, kInsertFirst = 15062, kClearSubList = 15065,
-                        kBeginLookAt = 15066, kInsertSubFirst = 15067, kInsertSubLast = 15068, kSuspend = 15045,
-                        kResume = 15046, kBoneDamageMul = 1792, kBoneEnableDamage = 1794;
 
 // Takes the hits sent to it, with the class id of a first-person player.
 class FakePlayer : public Object {
@@ -46,12 +42,12 @@ class AIPlayerTaskTest : public CharacterFixture {
 
   static void Begin(AIPlayer& ai, std::uint32_t command, Object* target) { ai.ExecuteCommand(command, &target); }
   static void BeginIdle(AIPlayer& ai, float time) {
-    Send(ai, kBeginIdle);
-    Send(ai, kTaskTime, time);
+    Send(ai, AIPlayer::kAIPlayerBeginTaskIdle);
+    Send(ai, AIPlayer::kSetAIPlayerTaskTime, time);
   }
   static void BeginAnimation(AIPlayer& ai, const std::string& name) {
     std::string text = name;
-    ai.ExecuteCommand(kBeginAnimation, &text);
+    ai.ExecuteCommand(AIPlayer::kAIPlayerBeginTaskAnimation, &text);
   }
   static const std::string& Playing(AIPlayer& ai) { return ai.GetSkinMesh()->GetCurrentAnimationName(); }
   static HitMessage Hit(float damage, std::uint32_t group, const Vector3& at = {}) {
@@ -66,14 +62,14 @@ class AIPlayerTaskTest : public CharacterFixture {
 TEST_F(AIPlayerTaskTest, InsertLastWaitsForTheRunningTaskAndInsertFirstRunsAtOnce) {
   AIPlayer& ai = Ready();
   BeginIdle(ai, 0.5f);
-  Send(ai, kInsertLast);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   BeginAnimation(ai, "Wave");
-  Send(ai, kInsertLast);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   EXPECT_EQ(Types(ai.GetTaskList(0)), (std::vector{AITaskType::kIdle, AITaskType::kAnimation}));
   EXPECT_EQ(Playing(ai), "Idle");
   Run(ai, 0.4);
   BeginAnimation(ai, "Gethit");
-  Send(ai, kInsertFirst);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskFirst);
   EXPECT_EQ(Playing(ai), "Gethit");
   ASSERT_EQ(Types(ai.GetTaskList(0)),
             (std::vector{AITaskType::kAnimation, AITaskType::kIdle, AITaskType::kAnimation}));
@@ -94,8 +90,8 @@ TEST_F(AIPlayerTaskTest, LoopCountsRequeueTheTaskAtTheEndOfItsList) {
     SCOPED_TRACE(c.loops);
     AIPlayer& ai = Ready();
     BeginIdle(ai, 0.1f);  // finishes in the third frame of 0.05 s
-    Send(ai, kTaskLoop, c.loops);
-    Send(ai, kInsertLast);
+    Send(ai, AIPlayer::kSetAIPlayerTaskLoop, c.loops);
+    Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
     int frames = 0;
     while (!ai.GetTaskList(0).empty() && frames < 60) {
       Step(ai, 0.05);
@@ -110,23 +106,23 @@ TEST_F(AIPlayerTaskTest, TaskTimesFollowTheAnimationOrAreInfinite) {
   AIPlayer& ai = Ready();
   Object& marker = Marker({0, 0, 5});
   BeginIdle(ai, 0);
-  Send(ai, kInsertLast);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   EXPECT_FLOAT_EQ(ai.GetTaskList(0).front().time, 1.2f);
   Send(ai, AIPlayer::kAIPlayerClearTaskList);
   BeginAnimation(ai, "Wave");
-  Send(ai, kInsertLast);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   EXPECT_FLOAT_EQ(ai.GetTaskList(0).front().time, 1.0f);
   Send(ai, AIPlayer::kAIPlayerClearTaskList);
 
   BeginIdle(ai, 0);
-  Send(ai, kTaskTimeInfinite);
-  Send(ai, kInsertLast);
+  Send(ai, AIPlayer::kSetAIPlayerTaskTimeInfinite);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   Step(ai);
   EXPECT_TRUE(ai.GetTaskList(0).empty());
 
-  Begin(ai, kBeginTurnAt, &marker);
-  Send(ai, kTaskTimeInfinite);
-  Send(ai, kInsertLast);
+  Begin(ai, AIPlayer::kAIPlayerBeginTaskTurnAt, &marker);
+  Send(ai, AIPlayer::kSetAIPlayerTaskTimeInfinite);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   Run(ai, 3);
   EXPECT_EQ(Types(ai.GetTaskList(0)), (std::vector{AITaskType::kTurnAt}));
 }
@@ -141,14 +137,14 @@ TEST_F(AIPlayerTaskTest, ClearSubTaskListCountsFromTheFirstSubTaskList) {
     AIPlayer& ai = Ready();
     for (std::uint32_t list = 0; list < 5; ++list) {
       BeginIdle(ai, 10);
-      Send(ai, kInsertSubLast, list);
+      Send(ai, AIPlayer::kAIPlayerInsertSubTaskLast, list);
     }
-    Send(ai, kSuspend);
+    Send(ai, AIPlayer::kAIPlayerSuspendPrimaryTaskGroup);
     for (std::uint32_t list = 0; list < 5; ++list) {
       BeginIdle(ai, 10);
-      Send(ai, kInsertSubLast, list);
+      Send(ai, AIPlayer::kAIPlayerInsertSubTaskLast, list);
     }
-    Send(ai, kClearSubList, c.n);
+    Send(ai, AIPlayer::kAIPlayerClearSubTaskList, c.n);
     for (int list = 0; list < AIPlayer::kTaskListCount; ++list) {
       EXPECT_EQ(ai.GetTaskList(list).size(), list == c.cleared ? 0u : 1u) << list;
     }
@@ -160,12 +156,12 @@ TEST_F(AIPlayerTaskTest, SubTaskInsertsBeyondTheActiveListsKeepTheTaskPending) {
   AIPlayer& ai = Ready();
   BeginIdle(ai, 1);
   for (std::uint32_t list : {5u, 9u, 100u}) {
-    Send(ai, kInsertSubFirst, list);
-    Send(ai, kInsertSubLast, list);
+    Send(ai, AIPlayer::kAIPlayerInsertSubTaskFirst, list);
+    Send(ai, AIPlayer::kAIPlayerInsertSubTaskLast, list);
     ASSERT_NE(ai.GetPendingTask(), nullptr) << list;
   }
   for (int list = 0; list < AIPlayer::kTaskListCount; ++list) EXPECT_TRUE(ai.GetTaskList(list).empty());
-  Send(ai, kInsertSubLast, 2u);
+  Send(ai, AIPlayer::kAIPlayerInsertSubTaskLast, 2u);
   EXPECT_EQ(ai.GetPendingTask(), nullptr);
   EXPECT_EQ(ai.GetTaskList(2).size(), 1u);
 }
@@ -173,14 +169,14 @@ TEST_F(AIPlayerTaskTest, SubTaskInsertsBeyondTheActiveListsKeepTheTaskPending) {
 TEST_F(AIPlayerTaskTest, SuspendedTasksResumeWhereTheyWereWithoutStartingAgain) {
   AIPlayer& ai = Ready();
   BeginAnimation(ai, "Wave");
-  Send(ai, kInsertLast);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   Run(ai, 0.3);
-  Send(ai, kSuspend);
+  Send(ai, AIPlayer::kAIPlayerSuspendPrimaryTaskGroup);
   EXPECT_TRUE(ai.GetTaskList(0).empty());
   ASSERT_EQ(ai.GetTaskList(5).size(), 1u);
   BeginAnimation(ai, "Gethit");
-  Send(ai, kInsertLast);
-  Send(ai, kResume);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
+  Send(ai, AIPlayer::kAIPlayerResumePrimaryTaskGroup);
   ASSERT_EQ(Types(ai.GetTaskList(0)), (std::vector{AITaskType::kAnimation}));
   EXPECT_NEAR(ai.GetTaskList(0).front().elapsed, 0.3f, 0.02f);
   EXPECT_EQ(Playing(ai), "Gethit");
@@ -201,8 +197,8 @@ TEST_F(AIPlayerTaskTest, AnAIMountsAHorseAndPlaysTheRidersAnimations) {
   AIPlayer& ai = Ready();
   Object& horse = *CreateObject(kClassHorse, nullptr, *room, "Horse");
   horse.ExecuteCommand(kCommandInitializeNewObject, nullptr);
-  Begin(ai, 15056, &horse);
-  Send(ai, kInsertLast);
+  Begin(ai, AIPlayer::kAIPlayerBeginTaskEnterTransport, &horse);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   Run(ai, 0.2);
   EXPECT_EQ(static_cast<Horse&>(horse).GetState(), kHorseMount);
   EXPECT_EQ(ai.GetParent(), horse.FindChildByName("PlayerPosition"));
@@ -215,11 +211,11 @@ TEST_F(AIPlayerTaskTest, AnAIMountsAHorseAndPlaysTheRidersAnimations) {
 TEST_F(AIPlayerTaskTest, TasksWhoseTargetIsGoneFinishAtTheirNextStep) {
   AIPlayer& ai = Ready();
   Object& marker = Marker({0, 0, 8});
-  Begin(ai, kWalkTo, &marker);
-  Send(ai, kInsertLast);
-  Begin(ai, kBeginLookAt, &marker);
-  Send(ai, kInsertSubLast, 1u);
-  Begin(ai, kRunTo, nullptr);
+  Begin(ai, AIPlayer::kAIPlayerBeginTaskWalkTo, &marker);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
+  Begin(ai, AIPlayer::kAIPlayerBeginSubTaskLookAt, &marker);
+  Send(ai, AIPlayer::kAIPlayerInsertSubTaskLast, 1u);
+  Begin(ai, AIPlayer::kAIPlayerBeginTaskRunTo, nullptr);
   EXPECT_EQ(ai.GetPendingTask(), nullptr);
   Run(ai, 0.2);
   EXPECT_EQ(ai.GetTarget(), &marker);
@@ -244,10 +240,10 @@ TEST_F(AIPlayerTaskTest, AHitOnAnIdleAIPlaysTheReactionThenItsWalkWithoutTargetE
 TEST_F(AIPlayerTaskTest, AHitWhileWalkingEndsTheWalkAndTheQueuedTaskRunsBeforeTheReaction) {
   AIPlayer& ai = Ready();
   Object& marker = Marker({0, 0, 8});
-  Begin(ai, kWalkTo, &marker);
-  Send(ai, kInsertLast);
+  Begin(ai, AIPlayer::kAIPlayerBeginTaskWalkTo, &marker);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   BeginAnimation(ai, "Wave");
-  Send(ai, kInsertLast);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   Run(ai, 0.2);
   ai.ExecuteCommand(kApplyHit, nullptr);  // no block: ignored
   HitMessage hit = Hit(5, 0);
@@ -279,12 +275,12 @@ TEST_F(AIPlayerTaskTest, HitsScaleByGroupAndBoneAndStopAtZeroHealth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AIPlayer& ai = Ready();
-    Send(ai, kHealth, c.health);
+    Send(ai, AIPlayer::kSetAIPlayerHealth, c.health);
     Send(ai, AIPlayer::kSetAIPlayerCurrentGroupDamage, 1u);
     Send(ai, AIPlayer::kSetAIPlayerGroupDamageMul, c.groupMul);
     Bone& pelvis = *static_cast<Bone*>(ai.FindChildByName("Pelvis"));
-    Send(pelvis, kBoneEnableDamage, 1);
-    Send(pelvis, kBoneDamageMul, c.boneMul);
+    Send(pelvis, Bone::kSetBoneEnableDamage, 1);
+    Send(pelvis, Bone::kSetBoneDamageMul, c.boneMul);
     Log(ai).events.clear();
     EXPECT_EQ(ai.ApplyHit(Hit(c.damage, c.group, pelvis.GetPositionWS())), c.applied);
     EXPECT_FLOAT_EQ(ai.GetSettings().health, c.expected);
@@ -302,8 +298,8 @@ TEST_F(AIPlayerTaskTest, AFirstPersonPlayerReachedIsAttackedOnlyAfterHalfASecond
   auto& player = static_cast<FakePlayer&>(*room->AddChild(std::make_unique<FakePlayer>()));
   player.SetInheritOrientation(false);
   player.SetPosition({0, 0.5f, 0.6f}, false);
-  Begin(ai, kWalkTo, &player);
-  Send(ai, kInsertLast);
+  Begin(ai, AIPlayer::kAIPlayerBeginTaskWalkTo, &player);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   Run(ai, 0.45);
   EXPECT_EQ(Types(ai.GetTaskList(0)), (std::vector{AITaskType::kMoveTo}));
   Run(ai, 0.1);
@@ -321,11 +317,11 @@ TEST_F(AIPlayerTaskTest, AFirstPersonPlayerReachedIsAttackedOnlyAfterHalfASecond
 TEST_F(AIPlayerTaskTest, ACopyStartsWithoutTasksAndBothGoCleanly) {
   AIPlayer& ai = Ready();
   BeginIdle(ai, 5);
-  Send(ai, kInsertLast);
+  Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   BeginIdle(ai, 5);
-  Send(ai, kInsertSubLast, 3u);
+  Send(ai, AIPlayer::kAIPlayerInsertSubTaskLast, 3u);
   BeginIdle(ai, 5);
-  Send(ai, kHealth, 42.0f);
+  Send(ai, AIPlayer::kSetAIPlayerHealth, 42.0f);
   auto* copy = static_cast<AIPlayer*>(CreateObject(kClassAIPlayer, &ai, *room, "Copy"));
   ASSERT_NE(copy, nullptr);
   EXPECT_FLOAT_EQ(copy->GetSettings().health, 42);

@@ -7,21 +7,16 @@
 #include <cstring>
 #include <iterator>
 
+#include "objects/gameplay/characters/AIPlayer.h"
 #include "objects/gameplay/navigation/VisionGraph.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/gameplay/props/Door.h"
-#include "objects/gameplay/props/Door.h"
 #include "tests/engine/characters/CharacterFixture.h"
 
 namespace tge::test {
 namespace {
-
-constexpr std::uint32_t kAiMaxHealth = 15014, kAiNormalizedHealth = 15032, kAiExhaustion = 15028,
-                        kAiMaxExhaustion = 15030, kAiNormalizedExhaustion = 15033, kIdleLod = 15034,
-                        kWalkAnimation = 15002, kCurrentGroupDamage = 15079, kGroupDamageMul = 15081,
-                        kGetGroupDamageMul = 15082;
 
 class AIPlayerTest : public CharacterFixture {
  protected:
@@ -33,7 +28,7 @@ class AIPlayerTest : public CharacterFixture {
   }
   static void Begin(AIPlayer& ai, std::uint32_t command, Object* target) {
     ai.ExecuteCommand(command, &target);
-    Send(ai, kInsertLast);
+    Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   }
 
   // A contact of the ai's ball with other's first geometry.
@@ -52,36 +47,36 @@ class AIPlayerTest : public CharacterFixture {
 
 TEST_F(AIPlayerTest, HealthRaisesItsEventAlwaysAndTheGettersGuardTheirDivisorsAndIndex) {
   AIPlayer& ai = AddAI(*room, "AI", {});
-  Send(ai, kHealth, 100.0f);
-  Send(ai, kHealth, 100.0f);
+  Send(ai, AIPlayer::kSetAIPlayerHealth, 100.0f);
+  Send(ai, AIPlayer::kSetAIPlayerHealth, 100.0f);
   EXPECT_EQ(Log(ai).Count(AIPlayer::kEventChangeHealth), 2);
-  Send(ai, kHealth, 30.0f);
-  EXPECT_FLOAT_EQ(Get<float>(ai, kAiNormalizedHealth), 0.3f);
-  Send(ai, kAiMaxHealth, 0.0f);
-  Send(ai, kAiExhaustion, 5.0f);
-  Send(ai, kAiMaxExhaustion, 0.0f);
-  EXPECT_EQ(Get<float>(ai, kAiNormalizedHealth), 0.0f);
-  EXPECT_EQ(Get<float>(ai, kAiNormalizedExhaustion), 0.0f);
+  Send(ai, AIPlayer::kSetAIPlayerHealth, 30.0f);
+  EXPECT_FLOAT_EQ(Get<float>(ai, AIPlayer::kGetAIPlayerNormalizedHealth), 0.3f);
+  Send(ai, AIPlayer::kSetAIPlayerMaxHealth, 0.0f);
+  Send(ai, AIPlayer::kSetAIPlayerExhaustion, 5.0f);
+  Send(ai, AIPlayer::kSetAIPlayerMaxExhaustion, 0.0f);
+  EXPECT_EQ(Get<float>(ai, AIPlayer::kGetAIPlayerNormalizedHealth), 0.0f);
+  EXPECT_EQ(Get<float>(ai, AIPlayer::kGetAIPlayerNormalizedExhaustion), 0.0f);
 
-  Send(ai, kCurrentGroupDamage, 31u);
-  Send(ai, kGroupDamageMul, 4.0f);
-  EXPECT_FLOAT_EQ(Get<float>(ai, kGetGroupDamageMul), 4.0f);
-  Send(ai, kCurrentGroupDamage, 32u);
-  Send(ai, kGroupDamageMul, 9.0f);
+  Send(ai, AIPlayer::kSetAIPlayerCurrentGroupDamage, 31u);
+  Send(ai, AIPlayer::kSetAIPlayerGroupDamageMul, 4.0f);
+  EXPECT_FLOAT_EQ(Get<float>(ai, AIPlayer::kGetAIPlayerGroupDamageMul), 4.0f);
+  Send(ai, AIPlayer::kSetAIPlayerCurrentGroupDamage, 32u);
+  Send(ai, AIPlayer::kSetAIPlayerGroupDamageMul, 9.0f);
   float untouched = -1;
-  ai.ExecuteCommand(kGetGroupDamageMul, &untouched);
+  ai.ExecuteCommand(AIPlayer::kGetAIPlayerGroupDamageMul, &untouched);
   EXPECT_EQ(untouched, -1.0f);
   EXPECT_FLOAT_EQ(ai.GetSettings().groupDamageMul[31], 4.0f);
 }
 
 TEST_F(AIPlayerTest, RecordSavesLoadsAndSavesTheSameBytesAndOldVersionsKeepTheirDefaults) {
   AIPlayer& ai = AddAI(*engine, "AI", {});
-  Send(ai, kHealth, 55.0f);
-  Send(ai, kIdleLod, 0);
+  Send(ai, AIPlayer::kSetAIPlayerHealth, 55.0f);
+  Send(ai, AIPlayer::kSetAIPlayerEnableIdleLod, 0);
   std::string stroll = "Stroll";
-  ai.ExecuteCommand(kWalkAnimation, &stroll);
-  Send(ai, kCurrentGroupDamage, 4u);
-  Send(ai, kGroupDamageMul, 2.5f);
+  ai.ExecuteCommand(AIPlayer::kSetAIPlayerWalkAnimation, &stroll);
+  Send(ai, AIPlayer::kSetAIPlayerCurrentGroupDamage, 4u);
+  Send(ai, AIPlayer::kSetAIPlayerGroupDamageMul, 2.5f);
   ExpectStableRecord(ai);
   struct Case {
     int version;
@@ -112,7 +107,7 @@ TEST_F(AIPlayerTest, TheBodyStaysUprightAndAwakeAndWalksByRootMotionAfterIdling)
   EXPECT_NEAR(ai.GetPositionWS().y, 0.5f, 0.05f);
   EXPECT_NEAR(ai.GetPositionWS().z, 0.0f, 0.05f);
 
-  Begin(ai, kRunTo, &goal);
+  Begin(ai, AIPlayer::kAIPlayerBeginTaskRunTo, &goal);
   Run(ai, 2);
   EXPECT_GT(ai.GetRootVelocity().z, 1.0f);
   EXPECT_GT(ai.GetPositionWS().z, 2.0f);
@@ -135,7 +130,7 @@ TEST_F(AIPlayerTest, FloorsTakeSurfaceMotionWallsKeepTheirsAndCharactersGoFricti
   AIPlayer& other = AddAI(*room, "Other", {3, 0, 0});
   Object& goal = Marker(*room, {0, 0.5f, 10});
   Start(*room);
-  Begin(ai, kWalkTo, &goal);
+  Begin(ai, AIPlayer::kAIPlayerBeginTaskWalkTo, &goal);
   Run(ai, 0.5);
   GeometryRecord* own = ai.GetPhysics()->geometries[0].get();
   GeometryRecord* floorless = nullptr;
@@ -173,7 +168,7 @@ TEST_F(AIPlayerTest, TouchingADoorSensorOnTheWayToATargetElsewhereOpensTheClosed
   Step(ai);
   EXPECT_EQ(door.GetState(), DoorState::kClosed);  // no target yet
 
-  Begin(ai, kWalkTo, &elsewhere);
+  Begin(ai, AIPlayer::kAIPlayerBeginTaskWalkTo, &elsewhere);
   Step(ai);
   EXPECT_EQ(ai.HandleContact(ai.GetPhysics()->geometries[0].get(), &sensor, nullptr, 0), kContactUsual);
   Step(ai);
@@ -201,7 +196,7 @@ TEST_F(AIPlayerTest, AnAINoViewDrawsReachesEveryTargetTheDrawnOneReaches) {
   for (const Vector3& target : round) {
     for (Runner& r : runners) {
       r.marker->SetPosition({r.homeX + target.x, 0.5f, target.z}, true);
-      Begin(*r.ai, kRunTo, r.marker);
+      Begin(*r.ai, AIPlayer::kAIPlayerBeginTaskRunTo, r.marker);
     }
     Run(*runners[0].ai, 10);
     for (Runner& r : runners) {

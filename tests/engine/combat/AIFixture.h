@@ -10,6 +10,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ObjectRef.h"
 #include "objects/gameplay/characters/AIPlayerFPS.h"
+#include "objects/gameplay/characters/PlayerFPS.h"
 #include "objects/gameplay/world/HitMessage.h"
 #include "objects/scene/animation/Bone.h"
 #include "objects/scene/animation/SkinMesh.h"
@@ -28,7 +29,7 @@ class StandInPlayer : public Object {
   StandInPlayer() : Object(kClassPlayerFPS) {}
   int ExecuteCommand(std::uint32_t id, void* args) override {
     if (id == kApplyHit && args != nullptr) hits.push_back(*static_cast<HitMessage*>(args));
-    if (id == 10283 && args != nullptr) *static_cast<float*>(args) = health;
+    if (id == PlayerFPS::kGetPlayerFPSHealth && args != nullptr) *static_cast<float*>(args) = health;
     return Object::ExecuteCommand(id, args);
   }
   std::vector<HitMessage> hits;

@@ -3,25 +3,25 @@
 // walking after standing idle.
 #include <algorithm>
 
+#include "core/ClassIds.h"
+#include "core/CommandRegistry.h"
 #include "core/ObjectHooks.h"
 #include "core/math/Random.h"
+#include "objects/gameplay/characters/AIPlayerFPS.h"
 #include "objects/gameplay/props/SimObject.h"
+#include "objects/gameplay/weapons/Ammunition.h"
 #include "objects/gameplay/weapons/CombatSupport.h"
+#include "objects/gameplay/weapons/Weapon.h"
+#include "objects/scene/animation/Bone.h"
 #include "tests/engine/combat/AIFixture.h"
 #include "tests/support/ObjectRecordBytes.h"
-#include "objects/gameplay/weapons/Ammunition.h"
-#include "objects/gameplay/weapons/Weapon.h"
-#include "objects/gameplay/characters/AIPlayerFPS.h"
 
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kHealth = 10752, kMaxHealth = 10754, kMaxExhaustion = 10770, kAddHealth = 10772,
-                        kNormalizedHealth = 10773, kNormalizedExhaustion = 10774, kCharacterGroup = 10777,
-                        kFightGroup = 10779, kCurrentGroupDamage = 10781, kGroupDamageMul = 10783,
-                        kUseDieAnimation = 10775, kAttackEvaluation = 10802;
 constexpr int kChangeHealth = AIPlayerFPS::kEventChangeHealth;
-enum : int { kEnterFar = 10818, kExitFar, kEnterMid, kExitMid, kEnterClose, kExitClose, kEnterNear, kExitNear };
+// The AI player's own ids: its class's block.
+constexpr int kOwnIdsFirst = kClassAIPlayerFPS * kCommandsPerClass;
 
 template <class T>
 T Read(Object& object, std::uint32_t id, T initial = T{}) {
@@ -32,7 +32,8 @@ T Read(Object& object, std::uint32_t id, T initial = T{}) {
 std::vector<int> IdsOf(const RaisedEvents& events, Object* from) {
   std::vector<int> ids;
   for (const RaisedEvent& e : events) {
-    if (e.id >= 10750 && e.id < 11000 && (from == nullptr || e.sender == from)) ids.push_back(e.id);
+    const bool own = e.id >= kOwnIdsFirst && e.id < kOwnIdsFirst + kCommandsPerClass;
+    if (own && (from == nullptr || e.sender == from)) ids.push_back(e.id);
   }
   return ids;
 }
@@ -42,36 +43,36 @@ using AIPlayerFPSTest = AITest;
 TEST_F(AIPlayerFPSTest, SettingsReadBackAndGuardTheirLimits) {
   Start();
   AIPlayerFPS& ai = MakeAI("Guard", {0, 1, 0});
-  Send(ai, kMaxHealth, 0.0f);
-  Send(ai, kMaxExhaustion, 0.0f);
-  EXPECT_EQ(Read<float>(ai, kNormalizedHealth, 5), 0.0f);
-  EXPECT_EQ(Read<float>(ai, kNormalizedExhaustion, 5), 0.0f);
-  Send(ai, kMaxHealth, 4.0f);
-  EXPECT_EQ(Read<float>(ai, kNormalizedHealth), 0.25f);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSMaxHealth, 0.0f);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSMaxExhaustion, 0.0f);
+  EXPECT_EQ(Read<float>(ai, AIPlayerFPS::kGetAIPlayerFPSNormalizedHealth, 5), 0.0f);
+  EXPECT_EQ(Read<float>(ai, AIPlayerFPS::kGetAIPlayerFPSNormalizedExhaustion, 5), 0.0f);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSMaxHealth, 4.0f);
+  EXPECT_EQ(Read<float>(ai, AIPlayerFPS::kGetAIPlayerFPSNormalizedHealth), 0.25f);
 
-  Send(ai, kCurrentGroupDamage, 31u);
-  Send(ai, kGroupDamageMul, 3.0f);
-  EXPECT_EQ(Read<float>(ai, kGroupDamageMul + 1), 3.0f);
-  Send(ai, kCurrentGroupDamage, 32u);
-  Send(ai, kGroupDamageMul, 9.0f);
-  EXPECT_EQ(Read<float>(ai, kGroupDamageMul + 1, -7.0f), -7.0f) << "the block is left alone";
-  Send(ai, kCurrentGroupDamage, 31u);
-  EXPECT_EQ(Read<float>(ai, kGroupDamageMul + 1), 3.0f);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSCurrentGroupDamage, 31u);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSGroupDamageMul, 3.0f);
+  EXPECT_EQ(Read<float>(ai, AIPlayerFPS::kGetAIPlayerFPSGroupDamageMul), 3.0f);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSCurrentGroupDamage, 32u);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSGroupDamageMul, 9.0f);
+  EXPECT_EQ(Read<float>(ai, AIPlayerFPS::kGetAIPlayerFPSGroupDamageMul, -7.0f), -7.0f) << "the block is left alone";
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSCurrentGroupDamage, 31u);
+  EXPECT_EQ(Read<float>(ai, AIPlayerFPS::kGetAIPlayerFPSGroupDamageMul), 3.0f);
 
   Take();
-  Send(ai, kHealth, 1.0f);  // unchanged, still raised
-  Send(ai, kAddHealth, 5.0f);
-  EXPECT_EQ(Read<float>(ai, kHealth + 1), 6.0f);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSHealth, 1.0f);  // unchanged, still raised
+  Send(ai, AIPlayerFPS::kAddAIPlayerHealth, 5.0f);
+  EXPECT_EQ(Read<float>(ai, AIPlayerFPS::kGetAIPlayerFPSHealth), 6.0f);
   EXPECT_EQ(IdsOf(Take(), nullptr), std::vector<int>{kChangeHealth});
 }
 
 // Version 10 has no attributes; a save changes nothing live.
 TEST_F(AIPlayerFPSTest, TheRecordRoundTripsAndOldFilesKeepDefaults) {
   AIPlayerFPS& ai = MakeAI("Guard", {0, 1, 0});
-  Send(ai, kHealth, 0.5f);
-  Send(ai, kFightGroup, 6u);
-  Send(ai, kCurrentGroupDamage, 4u);
-  Send(ai, kGroupDamageMul, 2.5f);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSHealth, 0.5f);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSFightGroup, 6u);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSCurrentGroupDamage, 4u);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSGroupDamageMul, 2.5f);
   Send(ai, AIPlayerFPS::kSetAIPlayerFPSDamage, 33.0f);
   ai.GetPhysics()->flags |= kPhysicsNotLockedInSpace;  // as after a load
   const std::int32_t physicsFlags = ai.GetPhysics()->flags;
@@ -84,16 +85,16 @@ TEST_F(AIPlayerFPSTest, TheRecordRoundTripsAndOldFilesKeepDefaults) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetHealth(), 0.5f);
   EXPECT_NE(loaded->GetPhysics()->flags & kPhysicsNotLockedInSpace, 0);
-  Send(*loaded, kCurrentGroupDamage, 4u);
-  EXPECT_EQ(Read<float>(*loaded, kGroupDamageMul + 1), 2.5f);
+  Send(*loaded, AIPlayerFPS::kSetAIPlayerFPSCurrentGroupDamage, 4u);
+  EXPECT_EQ(Read<float>(*loaded, AIPlayerFPS::kGetAIPlayerFPSGroupDamageMul), 2.5f);
   EXPECT_EQ(SaveRecord(*loaded), bytes);
 
   const auto old = SaveRecord(ai, 10);
   auto early = LoadRecord<AIPlayerFPS>(kClassAIPlayerFPS, old, 10);
   ASSERT_NE(early, nullptr);
   EXPECT_EQ(early->GetHealth(), 1.0f);
-  EXPECT_EQ(Read<float>(*early, 10786), 20.0f);
-  EXPECT_EQ(Read<std::uint32_t>(*early, kFightGroup + 1), 6u);
+  EXPECT_EQ(Read<float>(*early, AIPlayerFPS::kGetAIPlayerFPSDamage), 20.0f);
+  EXPECT_EQ(Read<std::uint32_t>(*early, AIPlayerFPS::kGetAIPlayerFPSFightGroup), 6u);
   std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 4);
   EXPECT_EQ(LoadRecord<AIPlayerFPS>(kClassAIPlayerFPS, cut), nullptr);
 }
@@ -102,7 +103,7 @@ TEST_F(AIPlayerFPSTest, WithoutASkinMeshNothingThinksOrHurts) {
   Start();
   AIPlayerFPS& ai = MakeAI("Empty", {0, 1, 0}, false);
   Launch(ai);
-  Send(ai, kAddHealth, -0.5f);
+  Send(ai, AIPlayerFPS::kAddAIPlayerHealth, -0.5f);
   HitMessage hit{nullptr, {}, {}, 10.0f, 0, 0};
   ai.ExecuteCommand(kApplyHit, &hit);
   ai.SetState(AIPlayerFPS::kFollow);
@@ -134,8 +135,8 @@ TEST_F(AIPlayerFPSTest, HitsByDamageGroupAndBodyPart) {
   Start();
   for (const Case& c : cases) {
     AIPlayerFPS& ai = MakeAI("Guard", {0, 1, 0});
-    Send(ai, kCurrentGroupDamage, 4u);
-    Send(ai, kGroupDamageMul, 2.0f);
+    Send(ai, AIPlayerFPS::kSetAIPlayerFPSCurrentGroupDamage, 4u);
+    Send(ai, AIPlayerFPS::kSetAIPlayerFPSGroupDamageMul, 2.0f);
     Launch(ai);
     Take();
     HitMessage hit{nullptr, c.at, {0, 0, 1}, c.damage, c.group, 0};
@@ -152,14 +153,16 @@ TEST_F(AIPlayerFPSTest, TheStruckBodyPartPicksTheAnimationAndItsScript) {
   AIPlayerFPS& ai = MakeAI("Guard", {0, 1, 0});
   Launch(ai);
   SkinMesh& skin = *ai.GetSkinMesh();
-  for (const char* other : {"LeftFoot", "Body", "HeadTop", "RightHand"}) Send(*skin.FindChildByName(other), 1794, 0);
+  for (const char* other : {"LeftFoot", "Body", "HeadTop", "RightHand"}) {
+    Send(*skin.FindChildByName(other), Bone::kSetBoneEnableDamage, 0);
+  }
   Frames(1);
   Object* head = skin.FindChildByName("Head");
   HitMessage hit{nullptr, head->GetPositionWS(), {0, 0, 1}, 0.1f, 1, 0};
   ai.ExecuteCommand(kApplyHit, &hit);
   EXPECT_EQ(ai.GetState(), AIPlayerFPS::kGetHit);
   EXPECT_EQ(skin.GetCurrentAnimationName(), "N_Gethit_Head");
-  Send(ai, kAddHealth, -0.1f);  // group 0: the body
+  Send(ai, AIPlayerFPS::kAddAIPlayerHealth, -0.1f);  // group 0: the body
   EXPECT_EQ(skin.GetCurrentAnimationName(), "N_Gethit_Body");
   EXPECT_NE(ai.GetAIFlags() & (1u << (AIPlayerFPS::kGetHitBitsShift + 3)), 0u);  // has the head's
   EXPECT_EQ(ai.GetAIFlags() & (1u << AIPlayerFPS::kGetHitBitsShift), 0u);        // not the left foot's
@@ -186,7 +189,7 @@ TEST_F(AIPlayerFPSTest, DeathAndRemoval) {
     EXPECT_TRUE(ai.GetSkinMesh()->IsRagDollActive());
     ai.ExecuteCommand(kApplyHit, &hit);
     EXPECT_EQ(Count(kChangeHealth), 1) << "the dead take no hits";
-    EXPECT_EQ(Count(10816), 1);
+    EXPECT_EQ(Count(AIPlayerFPS::kOnAIPlayerFPSStartDead), 1);
     Seconds(c.removedBy - 1.0, c.drawn);
     EXPECT_FALSE(ai.HasFlag(kFlagKilled)) << c.kind;
     Seconds(1.0, c.drawn);
@@ -215,7 +218,11 @@ TEST_F(AIPlayerFPSTest, RangeEventsFollowTheTarget) {
   player.SetPosition({0, 1, 7}, true);
   player.PlaceGeometries();
   Frames(1);
-  EXPECT_EQ(IdsOf(Take(), &player), (std::vector<int>{kEnterFar, kExitFar, kEnterNear, kExitNear, kEnterMid}));
+  using A = AIPlayerFPS;
+  EXPECT_EQ(IdsOf(Take(), &player),
+            (std::vector<int>{A::kOnAIPlayerFPSEnterSensorFar, A::kOnAIPlayerFPSExitSensorFar,
+                              A::kOnAIPlayerFPSEnterSensorNear, A::kOnAIPlayerFPSExitSensorNear,
+                              A::kOnAIPlayerFPSEnterSensorMid}));
   EXPECT_EQ(ai.GetRange(), AIPlayerFPS::kMid);
 }
 
@@ -225,8 +232,8 @@ TEST_F(AIPlayerFPSTest, AFighterAttacksWithOneHitPerAttack) {
   Start();
   SeedRand(7);
   AIPlayerFPS& ai = MakeAI("Guard", {0, 1, 0});
-  Send(ai, kFightGroup, 1u);
-  Send(ai, kAttackEvaluation, 0.3f);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSFightGroup, 1u);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSAttackEvaluationTime, 0.3f);
   Launch(ai);
   StandInPlayer& player = Player({0, 1, 2});
   Seconds(0.5);
@@ -239,8 +246,9 @@ TEST_F(AIPlayerFPSTest, AFighterAttacksWithOneHitPerAttack) {
   EXPECT_EQ(hit.damageGroup, 1u);
   EXPECT_GE(hit.extra, 1u);
   EXPECT_LE(hit.extra, 3u);
-  EXPECT_LE(player.hits.size(), static_cast<std::size_t>(Count(10810))) << "one hit per attack";
-  EXPECT_EQ(Count(10810), Count(10811) + (ai.GetState() == AIPlayerFPS::kAttack ? 1 : 0));
+  const int attacks = Count(AIPlayerFPS::kOnAIPlayerFPSStartAttack);
+  EXPECT_LE(player.hits.size(), static_cast<std::size_t>(attacks)) << "one hit per attack";
+  EXPECT_EQ(attacks, Count(AIPlayerFPS::kOnAIPlayerFPSStopAttack) + (ai.GetState() == AIPlayerFPS::kAttack ? 1 : 0));
 
   player.health = 0;  // a dead target is no reason to fight
   Seconds(1.0);
@@ -251,8 +259,8 @@ TEST_F(AIPlayerFPSTest, AFighterAttacksWithOneHitPerAttack) {
 TEST_F(AIPlayerFPSTest, AnAttackOutOfReachSendsNothingButEndsInFight) {
   Start();
   AIPlayerFPS& ai = MakeAI("Guard", {0, 1, 0});
-  Send(ai, kFightGroup, 1u);
-  Send(ai, kAttackEvaluation, 0.3f);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSFightGroup, 1u);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSAttackEvaluationTime, 0.3f);
   Launch(ai);
   StandInPlayer& player = Player({0, 1, 2});
   ai.SetTarget(&player);
@@ -268,10 +276,10 @@ TEST_F(AIPlayerFPSTest, AnAttackOutOfReachSendsNothingButEndsInFight) {
 TEST_F(AIPlayerFPSTest, FearNeedsSevenChecksInARow) {
   Start();
   AIPlayerFPS& ai = MakeAI("Villager", {0, 1, 0});
-  Send(ai, kCharacterGroup, 2u);
+  Send(ai, AIPlayerFPS::kSetAIPlayerFPSCharacterGroup, 2u);
   Launch(ai);
   AIPlayerFPS& brute = MakeAI("Brute", {3, 1, 8});
-  Send(brute, kFightGroup, 2u);
+  Send(brute, AIPlayerFPS::kSetAIPlayerFPSFightGroup, 2u);
   Launch(brute);
   StandInPlayer& player = Player({0, 1, 12});
   player.health = 0;  // the brute has no enemy to chase
@@ -340,8 +348,8 @@ TEST_F(AIPlayerFPSTest, AShotHurtsWithoutPushingAndTurnsTheCharacterOnTheShooter
   StandInPlayer& player = Player({4, 1, -6});
   Weapon& weapon = MakeWeapon(*room, Weapon::kHitScan, 5, 5, {0, 1, -5});
   weapon.Precalculate();
-  Send(AmmunitionOf(weapon), 6022, kPropCollide);
-  Send(AmmunitionOf(weapon), 6028, 0.25f);
+  Send(AmmunitionOf(weapon), Ammunition::kSetAmmunitionCollisionCategory, kPropCollide);
+  Send(AmmunitionOf(weapon), Ammunition::kSetAmmunitionDamage, 0.25f);
   Send(weapon, Weapon::kSetWeaponPrecision, 0.0f);
   weapon.SetHolder(&player);
   EXPECT_EQ(weapon.Fire(nullptr, nullptr, false), 1);

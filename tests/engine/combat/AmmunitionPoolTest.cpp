@@ -9,8 +9,6 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kSetCount = 14004, kGetCount = 14005, kAddCount = 14006, kSetCurrent = 14000,
-                        kSetCurrentCount = 14002, kGetCurrentCount = 14003;
 constexpr int kChange = AmmunitionPool::kEventChangeFirst;
 
 class AmmunitionPoolTest : public EngineTest {
@@ -31,7 +29,7 @@ class AmmunitionPoolTest : public EngineTest {
       std::uint32_t pool;
       std::int32_t count;
     } block{pool, 77};
-    object.ExecuteCommand(kGetCount, &block);
+    object.ExecuteCommand(AmmunitionPool::kGetAmmunitionPoolCount, &block);
     return static_cast<std::int32_t>(block.pool);
   }
 
@@ -40,16 +38,16 @@ class AmmunitionPoolTest : public EngineTest {
 
 TEST_F(AmmunitionPoolTest, CommandsWorkByPoolNumberAndRaiseTheCountersEvent) {
   AmmunitionPool& pool = MakePool();
-  Send(pool, kSetCount, 3, 10);
-  Send(pool, kAddCount, 3, -100);  // never below 0
+  Send(pool, AmmunitionPool::kSetAmmunitionPoolCount, 3, 10);
+  Send(pool, AmmunitionPool::kAddAmmunitionPoolCount, 3, -100);  // never below 0
   EXPECT_EQ(Get(pool, 3), 0);
-  Send(pool, kAddCount, 32, 7);
+  Send(pool, AmmunitionPool::kAddAmmunitionPoolCount, 32, 7);
   EXPECT_EQ(pool.GetCount(31), 7);
   EXPECT_EQ(events, (RaisedEvents{{kChange + 2, nullptr}, {kChange + 2, nullptr}, {kChange + 31, nullptr}}));
   events.clear();
   for (std::uint32_t outside : {0u, 33u, 40u, 0x80000000u, 0xFFFFFFFFu}) {
-    Send(pool, kSetCount, outside, 5);
-    Send(pool, kAddCount, outside, 5);
+    Send(pool, AmmunitionPool::kSetAmmunitionPoolCount, outside, 5);
+    Send(pool, AmmunitionPool::kAddAmmunitionPoolCount, outside, 5);
     EXPECT_EQ(Get(pool, outside), 0) << outside;
   }
   EXPECT_TRUE(events.empty());
@@ -58,14 +56,14 @@ TEST_F(AmmunitionPoolTest, CommandsWorkByPoolNumberAndRaiseTheCountersEvent) {
 TEST_F(AmmunitionPoolTest, TheCurrentCounterIsNoneUntilChosen) {
   AmmunitionPool& pool = MakePool();
   std::int32_t count = 9;
-  pool.ExecuteCommand(kSetCurrentCount, &count);
-  pool.ExecuteCommand(kGetCurrentCount, &count);
+  pool.ExecuteCommand(AmmunitionPool::kSetAmmunitionPoolCurrentCount, &count);
+  pool.ExecuteCommand(AmmunitionPool::kGetAmmunitionPoolCurrentCount, &count);
   EXPECT_EQ(count, 0);
   EXPECT_TRUE(events.empty());
   std::int32_t current = 4;
-  pool.ExecuteCommand(kSetCurrent, &current);
+  pool.ExecuteCommand(AmmunitionPool::kSetAmmunitionPool, &current);
   count = 9;
-  pool.ExecuteCommand(kSetCurrentCount, &count);
+  pool.ExecuteCommand(AmmunitionPool::kSetAmmunitionPoolCurrentCount, &count);
   EXPECT_EQ(pool.GetCount(4), 9);
   EXPECT_EQ(events, (RaisedEvents{{kChange + 4, nullptr}}));
 }
@@ -87,12 +85,12 @@ TEST_F(AmmunitionPoolTest, TakingGivesWhatThereIsWithoutAnEvent) {
 TEST_F(AmmunitionPoolTest, CountersSaturateInsteadOfWrapping) {
   AmmunitionPool& pool = MakePool();
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-  Send(pool, kSetCount, 1, kMax - 1);
-  Send(pool, kAddCount, 1, kMax);
+  Send(pool, AmmunitionPool::kSetAmmunitionPoolCount, 1, kMax - 1);
+  Send(pool, AmmunitionPool::kAddAmmunitionPoolCount, 1, kMax);
   EXPECT_EQ(pool.GetCount(0), kMax);
-  Send(pool, kAddCount, 1, std::numeric_limits<std::int32_t>::min());
+  Send(pool, AmmunitionPool::kAddAmmunitionPoolCount, 1, std::numeric_limits<std::int32_t>::min());
   EXPECT_EQ(pool.GetCount(0), 0);
-  Send(pool, kSetCount, 1, -4);
+  Send(pool, AmmunitionPool::kSetAmmunitionPoolCount, 1, -4);
   EXPECT_EQ(pool.GetCount(0), 0);
 }
 
@@ -101,14 +99,14 @@ TEST_F(AmmunitionPoolTest, TheRecordKeepsTheCountersButNotTheCurrentOne) {
   pool.SetCount(0, 12);
   pool.SetCount(31, 3);
   std::int32_t current = 0;
-  pool.ExecuteCommand(kSetCurrent, &current);
+  pool.ExecuteCommand(AmmunitionPool::kSetAmmunitionPool, &current);
   const auto bytes = SaveRecord(pool);
   auto loaded = LoadRecord<AmmunitionPool>(kClassAmmunitionPool, bytes);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetCount(0), 12);
   EXPECT_EQ(loaded->GetCount(31), 3);
   std::int32_t read = 5;
-  loaded->ExecuteCommand(14001, &read);
+  loaded->ExecuteCommand(AmmunitionPool::kGetAmmunitionPool, &read);
   EXPECT_EQ(read, -1);
   EXPECT_EQ(SaveRecord(*loaded), bytes);
   std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 8);

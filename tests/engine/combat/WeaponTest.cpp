@@ -5,15 +5,12 @@
 #include "core/ObjectRef.h"
 #include "objects/gameplay/props/SimObject.h"
 #include "objects/gameplay/weapons/Ammunition.h"
+#include "objects/gameplay/weapons/AmmunitionPool.h"
 #include "objects/gameplay/weapons/Weapon.h"
 #include "tests/engine/combat/CombatFixture.h"
 
 namespace tge::test {
 namespace {
-
-constexpr std::uint32_t kBulletLoadAfterFire = 5774, kAutoClipLoad = 5778, kEnablePreFire = 5780,
-                        kFireOnRelease = 5782, kAutomaticFire = 5772, kDoNotUseAmmunition = 5798,
-                        kSetLoaded = 5800;
 
 std::vector<int> Ids(const RaisedEvents& events) {
   std::vector<int> ids;
@@ -32,16 +29,20 @@ TEST_F(WeaponTest, EachStateEndsAfterItsTimeWithItsEvents) {
     std::vector<int> events;  // after entering `from`
   };
   const Case cases[] = {
-      {Weapon::kClipUnload, 0, 3, Weapon::kClipLoad, {5819, 5820}},
-      {Weapon::kClipLoad, 0, 3, Weapon::kNeutral, {5821}},
-      {Weapon::kClipLoad, 0, 0, Weapon::kEmpty, {5821}},
-      {Weapon::kBulletLoad, 0, 2, Weapon::kNeutral, {5817}},
-      {Weapon::kFire, kBulletLoadAfterFire, 2, Weapon::kBulletLoad, {5809, 5816}},
-      {Weapon::kFire, 0, 2, Weapon::kEmpty, {5809}},
-      {Weapon::kPreFireStart, 0, 2, Weapon::kPreFireEnd, {5811, 5812, 5813, 5814}},  // not held
-      {Weapon::kPreFireEnd, 0, 2, Weapon::kNeutral, {5815}},
-      {Weapon::kDryFire, 0, 0, Weapon::kEmpty, {5823}},
-      {Weapon::kDryFire, 0, 1, Weapon::kNeutral, {5823}},
+      {Weapon::kClipUnload, 0, 3, Weapon::kClipLoad,
+       {Weapon::kOnWeaponStopClipUnload, Weapon::kOnWeaponStartClipLoad}},
+      {Weapon::kClipLoad, 0, 3, Weapon::kNeutral, {Weapon::kOnWeaponStopClipLoad}},
+      {Weapon::kClipLoad, 0, 0, Weapon::kEmpty, {Weapon::kOnWeaponStopClipLoad}},
+      {Weapon::kBulletLoad, 0, 2, Weapon::kNeutral, {Weapon::kOnWeaponStopBulletLoad}},
+      {Weapon::kFire, Weapon::kSetWeaponBulletLoadAfterFire, 2, Weapon::kBulletLoad,
+       {Weapon::kOnWeaponStopFire, Weapon::kOnWeaponStartBulletLoad}},
+      {Weapon::kFire, 0, 2, Weapon::kEmpty, {Weapon::kOnWeaponStopFire}},
+      {Weapon::kPreFireStart, 0, 2, Weapon::kPreFireEnd,  // not held
+       {Weapon::kOnWeaponStopPreFireStart, Weapon::kOnWeaponStartPreFire, Weapon::kOnWeaponStopPreFire,
+        Weapon::kOnWeaponStartPreFireEnd}},
+      {Weapon::kPreFireEnd, 0, 2, Weapon::kNeutral, {Weapon::kOnWeaponStopPreFireEnd}},
+      {Weapon::kDryFire, 0, 0, Weapon::kEmpty, {Weapon::kOnWeaponStopDryFire}},
+      {Weapon::kDryFire, 0, 1, Weapon::kNeutral, {Weapon::kOnWeaponStopDryFire}},
   };
   Start();
   for (const Case& c : cases) {
@@ -69,7 +70,7 @@ TEST_F(WeaponTest, EachStateEndsAfterItsTimeWithItsEvents) {
 TEST_F(WeaponTest, AnEmptyClipWithAutoClipLoadUnloadsInsteadOfChambering) {
   Start();
   Weapon& weapon = MakeWeapon(*room, Weapon::kHitScan, 0, 5);
-  Send(weapon, kAutoClipLoad, 1);
+  Send(weapon, Weapon::kSetWeaponAutoClipLoad, 1);
   weapon.Precalculate();
   weapon.SetState(Weapon::kEmpty);
   weapon.ExecuteCommand(Weapon::kWeaponLoadBullet, nullptr);  // WeaponLoadBullet
@@ -92,15 +93,15 @@ TEST_F(WeaponTest, OneShotPerPressUnlessAutomatic) {
   Start();
   for (bool automatic : {false, true}) {
     Weapon& weapon = MakeWeapon(*room, Weapon::kHitScan, 9, 9);
-    Send(weapon, kAutomaticFire, automatic ? 1 : 0);
+    Send(weapon, Weapon::kSetWeaponAutomaticFire, automatic ? 1 : 0);
     weapon.Precalculate();
     EXPECT_EQ(weapon.Fire(nullptr, nullptr, false), 1);
     RunFor(kStep);
-    weapon.ExecuteCommand(kSetLoaded, nullptr);
+    weapon.ExecuteCommand(Weapon::kSetWeaponStateLoaded, nullptr);
     EXPECT_EQ(weapon.Fire(nullptr, nullptr, false), automatic ? 1 : 0) << automatic;
     RunFor(kStep);
     RunFor(kStep);  // released for a frame
-    weapon.ExecuteCommand(kSetLoaded, nullptr);
+    weapon.ExecuteCommand(Weapon::kSetWeaponStateLoaded, nullptr);
     EXPECT_EQ(weapon.Fire(nullptr, nullptr, false), 1);
     weapon.Delete(false);
   }
@@ -142,12 +143,13 @@ TEST_F(WeaponTest, ClipLoadingTakesOnlyWhatIsMissingAndNeverWraps) {
     RunFor(1.1);
     EXPECT_EQ(AmmunitionOf(weapon).GetBulletsInClip(), c.clipAfter) << c.clip << " " << c.pool;
     EXPECT_EQ(pool.GetCount(0), c.poolAfter) << c.clip << " " << c.pool;
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const RaisedEvent& e) { return e.id >= 14007; }), 0);
+    const auto poolEvent = [](const RaisedEvent& e) { return e.id >= AmmunitionPool::kEventChangeFirst; };
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), poolEvent), 0);
     weapon.Delete(false);
   }
   Weapon& weapon = MakeWeapon(*room, Weapon::kHitScan, 0, 5);
   weapon.Precalculate();
-  weapon.ExecuteCommand(kSetLoaded, nullptr);
+  weapon.ExecuteCommand(Weapon::kSetWeaponStateLoaded, nullptr);
   EXPECT_EQ(weapon.Fire(nullptr, nullptr, false), 1);
   EXPECT_EQ(AmmunitionOf(weapon).GetBulletsInClip(), 0);
   std::uint32_t clip = 99;
@@ -159,8 +161,8 @@ TEST_F(WeaponTest, PreFireWaitsForTheReleaseThenShoots) {
   Start();
   for (bool onRelease : {true, false}) {
     Weapon& weapon = MakeWeapon(*room, Weapon::kHitScan, 3, 3);
-    Send(weapon, kEnablePreFire, 1);
-    Send(weapon, kFireOnRelease, onRelease ? 1 : 0);
+    Send(weapon, Weapon::kSetWeaponEnablePreFire, 1);
+    Send(weapon, Weapon::kSetWeaponFireOnRelease, onRelease ? 1 : 0);
     Send(weapon, Weapon::kSetWeaponPreFireTimeOut, 0.0f);  // no time-out
     weapon.Precalculate();
     EXPECT_EQ(weapon.Fire(nullptr, nullptr, false), 1);
@@ -190,8 +192,8 @@ TEST_F(WeaponTest, AThrowReleasedEarlyIsAWeakOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.held);
     Weapon& weapon = MakeWeapon(*room, Weapon::kThrown, 3, 3);
-    Send(weapon, kEnablePreFire, 1);
-    Send(weapon, kFireOnRelease, 1);
+    Send(weapon, Weapon::kSetWeaponEnablePreFire, 1);
+    Send(weapon, Weapon::kSetWeaponFireOnRelease, 1);
     Send(weapon, Weapon::kSetWeaponPreFireTimeOut, 2.0f);
     GeometryRecord& ball = AmmunitionOf(weapon).AddGeometry();
     ball.dimension = {0.1f, 0, 0};
@@ -227,8 +229,8 @@ TEST_F(WeaponTest, HitScanHurtsAndPushesAProp) {
   crate.ExecuteCommand(kCommandCreatePhysics, nullptr);
   Weapon& weapon = MakeWeapon(*room, Weapon::kHitScan, 5, 5);
   weapon.Precalculate();
-  Send(AmmunitionOf(weapon), 6022, 0x80000u);
-  Send(AmmunitionOf(weapon), 6028, 30.0f);
+  Send(AmmunitionOf(weapon), Ammunition::kSetAmmunitionCollisionCategory, 0x80000u);
+  Send(AmmunitionOf(weapon), Ammunition::kSetAmmunitionDamage, 30.0f);
   Send(weapon, Weapon::kSetWeaponPrecision, 0.0f);  // no spread
   const Vector3 from{0, 1.5f, 0}, along{0, 0, 1};
   EXPECT_EQ(weapon.Fire(&from, &along, false), 1);
@@ -238,7 +240,7 @@ TEST_F(WeaponTest, HitScanHurtsAndPushesAProp) {
 
   Send(weapon, Weapon::kSetWeaponRange, 3.0f);  // out of range
   RunFor(0.6);
-  weapon.ExecuteCommand(kSetLoaded, nullptr);
+  weapon.ExecuteCommand(Weapon::kSetWeaponStateLoaded, nullptr);
   RunFor(kStep);
   const float before = crate.GetHealth();
   EXPECT_EQ(weapon.Fire(&from, &along, false), 1);

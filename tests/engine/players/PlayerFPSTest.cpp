@@ -245,9 +245,9 @@ TEST_F(PlayerFPSTest, OlderFilesLoadTheirGroupsAndKeepDefaultsForTheRest) {
     std::unique_ptr<PlayerFPS> loaded =
         LoadRecord<PlayerFPS>(kClassPlayerFPS, SaveRecord(*source, c.version), c.version);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_FLOAT_EQ(Get<float>(*loaded, 10259), 2.5f) << "the first group";
-    EXPECT_FLOAT_EQ(Get<float>(*loaded, 10255), c.runSpeed);
-    EXPECT_FLOAT_EQ(Get<float>(*loaded, 10316), c.groupFactor);
+    EXPECT_FLOAT_EQ(Get<float>(*loaded, PlayerFPS::kGetPlayerFPSRotationSpeed), 2.5f) << "the first group";
+    EXPECT_FLOAT_EQ(Get<float>(*loaded, PlayerFPS::kGetPlayerFPSRunSpeed), c.runSpeed);
+    EXPECT_FLOAT_EQ(Get<float>(*loaded, PlayerFPS::kGetPlayerFPSGroupDamageMul), c.groupFactor);
   }
 }
 

@@ -198,12 +198,12 @@ TEST_F(SimObjectTest, HitsHurtByTheirGroupBitAndTheCrossingHitRaisesDie) {
 TEST_F(SimObjectTest, TheMinimumTimeByNameSetsTheFloatAndTheMaskOnlyById) {
   SimObject& crate = AddCrate({0, 5, 0});
   RunScriptText(crate, "this.SetSimObjectUseHitEffectMinTime(0.5);", nullptr);
-  EXPECT_FLOAT_EQ(Get<float>(crate, 13019), 0.5f);
-  EXPECT_EQ(Get<std::uint32_t>(crate, 13021), 0u);
+  EXPECT_FLOAT_EQ(Get<float>(crate, SimObject::kGetSimObjectUseHitEffectMinTime), 0.5f);
+  EXPECT_EQ(Get<std::uint32_t>(crate, SimObject::kGetSimObjectHitEffectMask), 0u);
   std::uint32_t mask = 9;
   crate.ExecuteCommand(SimObject::kSetSimObjectHitEffectMask, &mask);
-  EXPECT_EQ(Get<std::uint32_t>(crate, 13021), 9u);
-  EXPECT_FLOAT_EQ(Get<float>(crate, 13019), 0.5f);
+  EXPECT_EQ(Get<std::uint32_t>(crate, SimObject::kGetSimObjectHitEffectMask), 9u);
+  EXPECT_FLOAT_EQ(Get<float>(crate, SimObject::kGetSimObjectUseHitEffectMinTime), 0.5f);
 }
 
 TEST_F(SimObjectTest, WhiteMaterialColourRemovesTheOverride) {

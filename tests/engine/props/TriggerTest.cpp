@@ -129,10 +129,11 @@ TEST_F(TriggerTest, TheEnterHasOneRecordThatItsScriptGoesInto) {
 }
 
 TEST_F(TriggerTest, GroupEventNamesAreRegisteredForAllThirtyTwoGroups) {
-  EXPECT_EQ(FindCommandId(trigger, "OnTriggerEnter1"), 4011);
-  EXPECT_EQ(FindCommandId(trigger, "OnTriggerExit1"), 4043);
-  EXPECT_EQ(FindCommandId(trigger, "OnTriggerEnter32"), 4042);
-  EXPECT_EQ(FindCommandId(trigger, "OnTriggerExit32"), 4074);
+  constexpr int kLast = Trigger::kGroupCount - 1;
+  EXPECT_EQ(FindCommandId(trigger, "OnTriggerEnter1"), Trigger::kEventGroupEnter);
+  EXPECT_EQ(FindCommandId(trigger, "OnTriggerExit1"), Trigger::kEventGroupExit);
+  EXPECT_EQ(FindCommandId(trigger, "OnTriggerEnter32"), Trigger::kEventGroupEnter + kLast);
+  EXPECT_EQ(FindCommandId(trigger, "OnTriggerExit32"), Trigger::kEventGroupExit + kLast);
 }
 
 // Trigger, PhysicsMagnet and LookAt: switched off, the physics-start message

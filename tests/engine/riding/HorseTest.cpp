@@ -16,14 +16,12 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kHorseState = 19795, kHorseSpeed = 19791;
-
 void SetState(Horse& horse, HorseState state) {
   std::int32_t value = state;
-  horse.ExecuteCommand(kHorseState, &value);
+  horse.ExecuteCommand(Horse::kSetHorseState, &value);
 }
 
-void SetSpeed(Horse& horse, float speed) { horse.ExecuteCommand(kHorseSpeed, &speed); }
+void SetSpeed(Horse& horse, float speed) { horse.ExecuteCommand(Horse::kSetHorseSpeed, &speed); }
 
 bool Finite(const Quaternion& q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);

@@ -100,7 +100,7 @@ TEST_F(PlayerTPTest, ShiftTurnsTheWalkIntoARun) {
 
 TEST_F(PlayerTPTest, TheCloseUpDistanceSetByScriptReadsBack) {
   PlayerTP& player = AddPlayer();
-  const CommandRecord* record = FindCommand(12565);
+  const CommandRecord* record = FindCommand(PlayerTP::kSetPlayerTPCameraCloseUpDistance);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->argumentTypes, std::vector<std::int32_t>{kValueFloat});
   RunScriptText(player, "this.SetPlayerTPCameraCloseUpDistance(2.5);", nullptr);

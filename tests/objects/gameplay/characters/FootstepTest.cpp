@@ -52,7 +52,7 @@ class FootstepTest : public SpaceScene {
     footstep.ExecuteCommand(kCommandInitializeNewObject, nullptr);
     footstep.SetWorld(world.get());
     footstep.SetSpace(ground);
-    footstep.ExecuteCommand(Footstep::kSetUnnamed9768, &rayMask);
+    footstep.ExecuteCommand(Footstep::kSetFootstepRayMask, &rayMask);
     return footstep;
   }
 
@@ -100,7 +100,7 @@ TEST_F(FootstepTest, StepsSpawnByTheirSpeed) {
 TEST_F(FootstepTest, TheEffectLiesOnTheGroundUnderTheFoot) {
   Footstep& footstep = Make();
   std::uint32_t effects = 0xFF;
-  footstep.ExecuteCommand(Footstep::kSetUnnamed9762, &effects);
+  footstep.ExecuteCommand(Footstep::kSetFootstepEffectMask, &effects);
   SpaceRayHit ground_hit;
   ASSERT_EQ(ground->RayQuery(nullptr, {5, 0.6f, 1}, {5, -0.4f, 1}, 1, &ground_hit, 0), 1);
   Walk(footstep, {0, 2.5f, 5, 5, 5, 5});
@@ -130,7 +130,7 @@ TEST_F(FootstepTest, WithoutGroundTheStepStaysPending) {
 TEST_F(FootstepTest, WithoutARayTheEffectTakesTheFootstepsPlace) {
   Footstep& footstep = Make(0);
   std::uint32_t effects = 6;
-  footstep.ExecuteCommand(Footstep::kSetUnnamed9762, &effects);
+  footstep.ExecuteCommand(Footstep::kSetFootstepEffectMask, &effects);
   Walk(footstep, {0, 2.5f, 5, 5, 5, 5});
   ASSERT_EQ(probe.spawns.size(), 1u);
   EXPECT_EQ(probe.spawns[0].mask, 6u);
@@ -141,8 +141,8 @@ TEST_F(FootstepTest, WithoutARayTheEffectTakesTheFootstepsPlace) {
 TEST_F(FootstepTest, AZeroMaxSpeedGivesFullIntensity) {
   Footstep& footstep = Make();
   float zero = 0;
-  footstep.ExecuteCommand(Footstep::kSetUnnamed9764, &zero);
-  footstep.ExecuteCommand(Footstep::kSetUnnamed9766, &zero);
+  footstep.ExecuteCommand(Footstep::kSetFootstepMinSpeed, &zero);
+  footstep.ExecuteCommand(Footstep::kSetFootstepMaxSpeed, &zero);
   Walk(footstep, {0, 2.5f, 5, 5, 5, 5});
   ASSERT_EQ(probe.spawns.size(), 1u);
   EXPECT_EQ(probe.spawns[0].value, 1.0f);
@@ -151,7 +151,7 @@ TEST_F(FootstepTest, AZeroMaxSpeedGivesFullIntensity) {
 TEST_F(FootstepTest, ALoadedFootstepAwayFromTheOriginDoesNotStep) {
   Footstep& saved = Make(0);
   float minSpeed = 2;
-  saved.ExecuteCommand(Footstep::kSetUnnamed9764, &minSpeed);
+  saved.ExecuteCommand(Footstep::kSetFootstepMinSpeed, &minSpeed);
   std::vector<std::uint8_t> bytes(4096);
   SerializeStream out;
   ASSERT_TRUE(out.OpenMemoryBuffer(bytes.size(), "wb", bytes.data()));
@@ -167,7 +167,7 @@ TEST_F(FootstepTest, ALoadedFootstepAwayFromTheOriginDoesNotStep) {
   Walk(loaded, {12, 12, 12, 12, 12, 12});
   EXPECT_TRUE(probe.spawns.empty());
   float read = 0;
-  loaded.ExecuteCommand(Footstep::kGetUnnamed9764, &read);
+  loaded.ExecuteCommand(Footstep::kGetFootstepMinSpeed, &read);
   EXPECT_EQ(read, 2.0f);
 }
 

@@ -96,7 +96,7 @@ TEST(VisionGraphTest, PositionCommandsActOnTheCurrentPointAndRebuildNodes) {
   graph.SetSecondPoint(1);
   graph.ConnectPoints();
   std::int32_t index = 1;
-  graph.ExecuteCommand(VisionGraph::kUnnamed12252, &index);
+  graph.ExecuteCommand(VisionGraph::kEditorCurrentPoint, &index);
   Vector3 at{1.7f, -2.5f, 3};
   graph.ExecuteCommand(VisionGraph::kSetPosition, &at);
   Vector3 read;
@@ -114,28 +114,28 @@ TEST(VisionGraphTest, PositionCommandsActOnTheCurrentPointAndRebuildNodes) {
   EXPECT_EQ(point->node.y, 0);
   EXPECT_LT(point->node.z, -2147483000);
   index = 7;
-  graph.ExecuteCommand(VisionGraph::kUnnamed12252, &index);
+  graph.ExecuteCommand(VisionGraph::kEditorCurrentPoint, &index);
   graph.ExecuteCommand(VisionGraph::kSetPosition, &at);
   graph.ExecuteCommand(VisionGraph::kGetPosition, &read);
   EXPECT_EQ(read.x, 0.0f);
 
   std::vector<std::string> names;
-  graph.ExecuteCommand(VisionGraph::kUnnamed12253, &names);
+  graph.ExecuteCommand(VisionGraph::kEditorPointNames, &names);
   EXPECT_EQ(names, (std::vector<std::string>{"1", "0"}));
 }
 
 // Without services the test path starts at the origin's triangle.
 TEST(VisionGraphTest, ThePathTestSearchesToARandomTriangle) {
   VisionGraph graph;
-  graph.ExecuteCommand(VisionGraph::kUnnamed12269, nullptr);
+  graph.ExecuteCommand(VisionGraph::kEditorPathTest, nullptr);
   EXPECT_TRUE(graph.GetTestPath().waypoints.empty());
   const NavMeshData data = BuildGridNavMesh(4, 4, 2.0f, 0.0f);
   ASSERT_TRUE(graph.GetMesh().SetMesh(data.vertices, data.triangles));
-  graph.ExecuteCommand(VisionGraph::kUnnamed12269, nullptr);
+  graph.ExecuteCommand(VisionGraph::kEditorPathTest, nullptr);
   ASSERT_FALSE(graph.GetTestPath().waypoints.empty());
   for (const PathWaypoint& waypoint : graph.GetTestPath().waypoints) EXPECT_FLOAT_EQ(waypoint.position.y, 0.5f);
   std::vector<std::string> lines;
-  graph.ExecuteCommand(VisionGraph::kUnnamed12266, &lines);
+  graph.ExecuteCommand(VisionGraph::kEditorTriangleLines, &lines);
   ASSERT_EQ(lines.size(), 32u);
   EXPECT_EQ(lines[0].substr(0, 8), "F: 000, ");
 }

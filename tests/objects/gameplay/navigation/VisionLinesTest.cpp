@@ -50,7 +50,7 @@ TEST_F(VisionLinesTest, TheWallBlocksTheLineWithTheCollisionAlreadyBuilt) {
   Start();
   ASSERT_EQ(graph->GetSpace(), room);
   ASSERT_TRUE(Built());
-  graph->ExecuteCommand(12264, nullptr);
+  graph->ExecuteCommand(VisionGraph::kCalculateVision, nullptr);
   EXPECT_EQ(Sight(), kSight);
   EXPECT_TRUE(Built());
 }

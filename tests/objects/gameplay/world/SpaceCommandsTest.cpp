@@ -49,7 +49,7 @@ TEST_F(SpaceCommandsTest, ANewSpaceCollidesInTheUnitBoxWithNoSubBoxes) {
   EXPECT_EQ(flag, 1);
   for (std::uint32_t getter :
        {Space::kGetSpaceConnection, Space::kGetSpaceConnectionOpen, Space::kGetSpacePortal, Space::kGetSpaceGlobal,
-        Space::kGetSpaceInherit, Space::kGetUnnamed2024, Space::kGetUnnamed2026, Space::kGetSpaceExterior}) {
+        Space::kGetSpaceInherit, Space::kGetSpaceReserved, Space::kGetSpaceAutoConnect, Space::kGetSpaceExterior}) {
     space.ExecuteCommand(getter, &flag);
     EXPECT_EQ(flag, 0) << getter;
   }
@@ -71,11 +71,11 @@ TEST_F(SpaceCommandsTest, SubBoxesAreAddedSelectedAndDeletedByIndex) {
   Space& space = AddSpace("Room", {10, 0, 0}, Cube(5));
   Send(space, Space::kAddSpaceSubBox);
   Vector3 corner{2, 3, 4};
-  space.ExecuteCommand(Space::kSetUnnamed2010, &corner);
+  space.ExecuteCommand(Space::kSetSpaceSubBoxMax, &corner);
   Send(space, Space::kAddSpaceSubBox);
   EXPECT_EQ(Names(space, Space::kGetSpaceSubBoxList), (Strings{"Sub Box 1", "Sub Box 2"}));
   Vector3 read{9, 9, 9};
-  space.ExecuteCommand(Space::kGetUnnamed2008, &read);
+  space.ExecuteCommand(Space::kGetSpaceSubBoxMin, &read);
   EXPECT_EQ(read.x, -1) << "a new sub box is the unit box";
 
   Send(space, Space::kDeleteSpaceSubBox);
@@ -86,9 +86,9 @@ TEST_F(SpaceCommandsTest, SubBoxesAreAddedSelectedAndDeletedByIndex) {
   for (std::int32_t nothing : {-1, 1, 7}) {
     Send(space, Space::kSetSpaceSubBoxList, nothing);
     Vector3 ignored{5, 5, 5};
-    space.ExecuteCommand(Space::kSetUnnamed2008, &ignored);
+    space.ExecuteCommand(Space::kSetSpaceSubBoxMin, &ignored);
     Vector3 untouched{8, 8, 8};
-    space.ExecuteCommand(Space::kGetUnnamed2008, &untouched);
+    space.ExecuteCommand(Space::kGetSpaceSubBoxMin, &untouched);
     EXPECT_EQ(untouched.x, 8) << nothing;
     Send(space, Space::kDeleteSpaceSubBox);
     EXPECT_EQ(Names(space, Space::kGetSpaceSubBoxList).size(), 1u) << nothing;

@@ -36,8 +36,8 @@ bool Load(Space& space, Bytes bytes, int version) {
 AABox SubBox(Space& space, std::int32_t index) {
   space.ExecuteCommand(Space::kSetSpaceSubBoxList, &index);
   AABox box;
-  space.ExecuteCommand(Space::kGetUnnamed2008, &box.min);
-  space.ExecuteCommand(Space::kGetUnnamed2010, &box.max);
+  space.ExecuteCommand(Space::kGetSpaceSubBoxMin, &box.min);
+  space.ExecuteCommand(Space::kGetSpaceSubBoxMax, &box.max);
   return box;
 }
 
@@ -57,8 +57,8 @@ class SpaceFileTest : public ::testing::Test {
       saved.ExecuteCommand(Space::kAddSpaceSubBox, nullptr);
       Vector3 min{at, -at, 0};
       Vector3 max{at + 1, 0, at};
-      saved.ExecuteCommand(Space::kSetUnnamed2008, &min);
-      saved.ExecuteCommand(Space::kSetUnnamed2010, &max);
+      saved.ExecuteCommand(Space::kSetSpaceSubBoxMin, &min);
+      saved.ExecuteCommand(Space::kSetSpaceSubBoxMax, &max);
     }
     saved.AddCollisionEntry("Wall");
     saved.AddCollisionEntry("Floor");
