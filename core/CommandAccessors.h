@@ -3,9 +3,9 @@
 // from or read as a Bool, and one byte of a flag word as a Dword. Each step
 // comes as a plain function and as a handler a table names directly:
 //
-//   {9252, "DoorOpenTime", P, 0, {kValueFloat}, FieldSetter<&Door::openTime_>, FieldGetter<&Door::openTime_>},
-//   {9266, "DoorLocked", P, 0, {kValueBool}, FlagSetter<&Door::doorFlags_, kDoorLocked>, ...},
-//   {9276, "DoorOpen", C, 0, {}, Member<&Door::OpenCommand>},
+//   {kSetDoorOpenTime, "DoorOpenTime", P, 0, {kValueFloat}, FieldSetter<&Door::openTime_>, FieldGetter<&Door::openTime_>},
+//   {kSetDoorLocked, "DoorLocked", P, 0, {kValueBool}, FlagSetter<&Door::doorFlags_, kDoorLocked>, ...},
+//   {kDoorOpen, "DoorOpen", C, 0, {}, Member<&Door::OpenCommand>},
 //
 // The object's type comes from the table's handler type, so a field or
 // member of a base class serves a derived type's table too.

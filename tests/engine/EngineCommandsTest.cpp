@@ -4,15 +4,16 @@
 #include <memory>
 #include <vector>
 
+#include "core/BaseCommandIds.h"
 #include "core/files/SerializeStream.h"
 #include "core/script/ScriptInterpreter.h"
+#include "engine/Engine.h"
 #include "engine/ProgressDisplay.h"
 #include "services/EngineServices.h"
 #include "services/RenderCommand.h"
 #include "services/render/RenderQueue.h"
 #include "services/resources/MaterialResource.h"
 #include "tests/engine/EngineTestFixture.h"
-#include "engine/Engine.h"
 
 namespace tge::test {
 namespace {
@@ -147,7 +148,7 @@ class RecordingDisplay : public ProgressDisplay {
 class UsesResources : public Object {
  public:
   int ExecuteCommand(std::uint32_t id, void* args) override {
-    if (id == 11 && args != nullptr) {
+    if (id == kCommandCollectResources && args != nullptr) {
       for (Resource* resource : resources) static_cast<ResourceSet*>(args)->AddToResourceSet(resource);
     }
     return Object::ExecuteCommand(id, args);
@@ -160,7 +161,7 @@ class UsesResources : public Object {
 class CountsCollections : public Object {
  public:
   int ExecuteCommand(std::uint32_t id, void* args) override {
-    if (id == 11 && args != nullptr) ++collections;
+    if (id == kCommandCollectResources && args != nullptr) ++collections;
     return Object::ExecuteCommand(id, args);
   }
   int collections = 0;
