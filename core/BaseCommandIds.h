@@ -75,7 +75,9 @@ inline constexpr std::uint32_t kCommandLerpScale = 53;
 inline constexpr std::uint32_t kCommandLerpOrientationByObject = 54;
 
 // The Action machine. Its steps (pre, the phase itself, post) are commands
-// that raise the event of their own id; Start, Stop and Kill begin a phase.
+// that raise the event of their own id; the phase steps are the events
+// scripts know as ActionStart, ActionStop and ActionKill, and the script
+// commands Start, Stop and Kill (kCommandActionStart ...) begin a phase.
 inline constexpr std::uint32_t kCommandSetUseAction = 55;
 inline constexpr std::uint32_t kCommandGetUseAction = 56;
 inline constexpr std::uint32_t kCommandSetActionStartDelay = 57;
@@ -125,6 +127,8 @@ inline constexpr std::uint32_t kCommandGetActionStartPreOnStopPost = 99;
 // Internal property: a kill follows the start's post step.
 inline constexpr std::uint32_t kCommandSetActionKillPreOnStartPost = 100;
 inline constexpr std::uint32_t kCommandGetActionKillPreOnStartPost = 101;
+
+// The Action machine again.
 inline constexpr std::uint32_t kCommandSetActionForceDeleteOnKillPost = 102;
 inline constexpr std::uint32_t kCommandGetActionForceDeleteOnKillPost = 103;
 inline constexpr std::uint32_t kCommandGetActionStarted = 104;

@@ -26,13 +26,13 @@ TEST_F(ParticleFrameAllocationTest, HundredSteadyFramesAllocateNothing) {
   std::string material = "Smoke";
   auto& system = Add<ParticleSystem>(kClassParticleSystem, "Smoke");
   system.SetPosition({0, 0, 10}, false);
-  Send(system, ParticleSystem::kSetMaxParticles, 1000u);  // SetMaxParticles
-  Send(system, ParticleSystem::kSetParticlesPerSec, 6000.0f);  // SetParticlesPerSec
-  Send(system, ParticleSystem::kSetLife, 0.15f);  // SetLife
+  Send(system, ParticleSystem::kSetMaxParticles, 1000u);
+  Send(system, ParticleSystem::kSetParticlesPerSec, 6000.0f);
+  Send(system, ParticleSystem::kSetLife, 0.15f);
   system.ExecuteCommand(ParticleSystem::kSetMaterial, &material);
   auto& trail = Add<Trail>(kClassTrail, "Ribbon");
   trail.ExecuteCommand(Trail::kSetTrailMaterial, &material);
-  Send(trail, Trail::kSetTrailMinSampleDistance, 0.0f);  // TrailMinSampleDistance
+  Send(trail, Trail::kSetTrailMinSampleDistance, 0.0f);
   auto& swarm = Add<Dev2>(kClassDev2, "Swarm");
   Send(swarm, Dev2::kSetDev2Type, 1u);  // Dev2Type
   swarm.SetPosition({0, 0, 10}, false);

@@ -127,7 +127,7 @@ TEST_F(DataTest, TypeAndSelection) {
   ASSERT_EQ(data->GetEntries().size(), 1u);
   EXPECT_EQ(data->GetEntries()[0].name, "Matrix4");
   std::string name = "kept";
-  data->ExecuteCommand(Data::kGetDataName, &name);  // GetDataName
+  data->ExecuteCommand(Data::kGetDataName, &name);
   EXPECT_EQ(name, "Matrix4");  // DeleteData selected the first entry
   data->ExecuteCommand(Data::kEditorCreateDataChangeScript, nullptr);
   ASSERT_NE(data->GetScripts(), nullptr);
