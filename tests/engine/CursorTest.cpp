@@ -52,7 +52,7 @@ class CursorTest : public EngineFrameTest {
     ManualWorldClock::Install();
     world = &engine->GetEngineWorld();
     std::int32_t on = 1;
-    world->ExecuteCommand(14250, &on);
+    world->ExecuteCommand(World::kSetWorldEnablePhysics, &on);
     world->Precalculate();
     cell = static_cast<Space*>(CreateObject(kClassSpace, nullptr, *engine, "Cell"));
     cell->SetWorld(world);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/BaseCommandIds.h"
+#include "core/World.h"
 #include "engine/ObjectPhysicsBuilder.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/gameplay/physics/PhysicsSpace.h"
@@ -17,7 +18,7 @@ class ObjectPhysicsBuilderTest : public EngineTest {
     EngineTest::SetUp();
     World& world = engine->GetEngineWorld();
     std::int32_t on = 1;
-    world.ExecuteCommand(14250, &on);
+    world.ExecuteCommand(World::kSetWorldEnablePhysics, &on);
     world.Precalculate();
     physicsWorld = world.GetPhysicsWorld();
     collisionSpace = ToOde(world.GetCollisionSpace());

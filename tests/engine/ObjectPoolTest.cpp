@@ -7,6 +7,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ObjectHooks.h"
 #include "core/ObjectRef.h"
+#include "core/World.h"
 #include "core/math/Random.h"
 #include "objects/gameplay/world/ObjectPool.h"
 #include "objects/gameplay/world/Space.h"
@@ -22,7 +23,7 @@ class ObjectPoolTest : public EngineTest {
     EngineTest::SetUp();
     World& world = engine->GetEngineWorld();
     std::int32_t on = 1;
-    world.ExecuteCommand(14250, &on);
+    world.ExecuteCommand(World::kSetWorldEnablePhysics, &on);
     world.Precalculate();
     cell = static_cast<Space*>(CreateObject(kClassSpace, nullptr, *engine, "Cell"));
     cell->SetWorld(&world);

@@ -31,7 +31,6 @@ namespace tge::test {
 namespace {
 
 constexpr double kQueuedFrameTime = 0.05;
-constexpr std::uint32_t kQueuedEnablePhysics = 14250;
 
 double gQueuedNow = 0;
 double ReadQueuedNow() { return gQueuedNow; }
@@ -175,7 +174,7 @@ class QueuedDrawTest : public EngineFrameTest {
     Object& eye = Add(hall, "Eye", kClassCamera);
     eye.SetPosition({0, 0, -10}, false);
     std::int32_t physics = 1;
-    game.ExecuteCommand(kQueuedEnablePhysics, &physics);
+    game.ExecuteCommand(World::kSetWorldEnablePhysics, &physics);
     Space& room = AddSpace(AddFile(game, "Level", "level.sac"), "Room", true);
     Object& thing = *CreateObject(classId, nullptr, room, "Thing");
     thing.SetPosition({0, 0, 0}, false);

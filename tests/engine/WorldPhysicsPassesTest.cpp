@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/BaseCommandIds.h"
+#include "core/World.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/gameplay/physics/PhysicsWorld.h"
@@ -30,7 +31,7 @@ class WorldPhysicsPassesTest : public EngineTest {
     ManualWorldClock::Install();
     world = &engine->GetEngineWorld();
     std::int32_t on = 1;
-    world->ExecuteCommand(14250, &on);
+    world->ExecuteCommand(World::kSetWorldEnablePhysics, &on);
     left = &AddRoom("Left", -10);
     right = &AddRoom("Right", 10);
     left->AddCollisionEntry("Floor");
@@ -68,7 +69,7 @@ class WorldPhysicsPassesTest : public EngineTest {
   void Start() {
     world->Precalculate();
     for (Object* room : {static_cast<Object*>(left), static_cast<Object*>(right)}) room->Precalculate();
-    world->ExecuteCommand(14272, nullptr);
+    world->ExecuteCommand(World::kStartWorld, nullptr);
     for (int i = 0; i < 2; ++i) {
       left->ExecuteCommand(kCommandCreatePhysics, nullptr);
       right->ExecuteCommand(kCommandCreatePhysics, nullptr);
@@ -170,11 +171,11 @@ TEST_F(WorldPhysicsPassesTest, ALoadedWorldHandsItsSettingsToItsPhysics) {
   ASSERT_NE(physics, nullptr);
   World source;
   float erp = 0.7f;
-  source.ExecuteCommand(14254, &erp);
+  source.ExecuteCommand(World::kSetWorldPhysicsERP, &erp);
   float cfm = 3.0f;
-  source.ExecuteCommand(14256, &cfm);
+  source.ExecuteCommand(World::kSetWorldPhysicsCFM, &cfm);
   std::uint32_t off = 0;
-  source.ExecuteCommand(14258, &off);
+  source.ExecuteCommand(World::kSetWorldPhysicsEnableQuickStep, &off);
   struct Case {
     int version;
     float erp;

@@ -34,7 +34,7 @@ class WorldTestSceneOn : public Base {
     Engine& engine = *GetEngine();
     world = &engine.GetEngineWorld();
     std::int32_t on = 1;
-    world->ExecuteCommand(14250, &on);
+    world->ExecuteCommand(World::kSetWorldEnablePhysics, &on);
     world->Precalculate();
     ASSERT_NE(world->GetPhysicsWorld(), nullptr);
     cell = static_cast<Space*>(CreateObject(kClassSpace, nullptr, engine, "Cell"));

@@ -12,6 +12,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ObjectHooks.h"
+#include "core/World.h"
 #include "objects/gameplay/characters/AIPlayer.h"
 #include "objects/gameplay/navigation/VisionGraph.h"
 #include "objects/gameplay/world/Space.h"
@@ -39,7 +40,7 @@ class CharacterFixture : public MotionFixture {
     MotionFixture::SetUp();
     World& world = engine->GetEngineWorld();
     std::int32_t on = 1;
-    world.ExecuteCommand(14250, &on);
+    world.ExecuteCommand(World::kSetWorldEnablePhysics, &on);
     world.Precalculate();
     AddBoxGeometry("Floor", {0, -0.5f, 0}, {80, 1, 80});
     room = &AddSpace(*engine, "Room", {0, 0, 0}, 40);

@@ -57,7 +57,7 @@ class RoomTest : public Base {
     World::SetClock([] { return PropsClock(); });
     world = &this->engine->GetEngineWorld();
     std::int32_t on = 1;
-    world->ExecuteCommand(14250, &on);
+    world->ExecuteCommand(World::kSetWorldEnablePhysics, &on);
     room = static_cast<Space*>(CreateObject(kClassSpace, nullptr, *this->engine, "Room"));
     room->SetWorld(world);
     room->SetInheritOrientation(false);
@@ -124,7 +124,7 @@ class PropsTest : public RoomTest<EngineTest> {
   void Start() {
     world->Precalculate();
     room->Precalculate();
-    world->ExecuteCommand(14272, nullptr);
+    world->ExecuteCommand(World::kStartWorld, nullptr);
     room->Start();
     room->ExecuteCommand(kCommandCreatePhysics, nullptr);
   }

@@ -79,7 +79,7 @@ class RidingTest : public RoomTest<EngineFrameTest> {
   void Start() {
     world->Precalculate();
     room->Precalculate();
-    world->ExecuteCommand(14272, nullptr);
+    world->ExecuteCommand(World::kStartWorld, nullptr);
     room->Start();
     room->ExecuteCommand(kCommandCreatePhysics, nullptr);
     room->ExecuteCommand(kCommandStartPhysics, nullptr);
