@@ -201,6 +201,7 @@ TEST_F(VisionGraphFileTest, SavingAPlacedGraphOrACloneKeepsItsVertices) {
   placed.Precalculate();
   EXPECT_FLOAT_EQ(placed.GetMesh().GetWorldVertices()[0].x, 10.0f);
   auto clone = std::make_unique<VisionGraph>(placed);
+  clone->CopyFrom(placed);
   EXPECT_EQ(Describe(*clone), "2(0) 1() 0(2)");
   EXPECT_EQ(Save(*clone), first);
   VisionGraph& clonePlaced = Place(std::move(clone), 4);
@@ -264,7 +265,7 @@ TEST_F(VisionGraphFileTest, AnObjectFileNamesTheGraphItRefuses) {
   ASSERT_TRUE(out.OpenMemoryBuffer(bytes.size(), "wb", bytes.data()));
   auto holder = std::make_unique<Object>();
   Object& top = *holder;
-  top.AddChild(std::make_unique<VisionGraph>(graph));
+  top.AddChild(GetObjectFactory().Make(kClassVisionGraph, &graph));
   ASSERT_TRUE(file.Save(top, "graph", false, true, &out));
   bytes.resize(static_cast<std::size_t>(out.Tell()));
   const std::size_t triangle = bytes.size() - graph.GetMesh().GetTriangleCount() * 40;

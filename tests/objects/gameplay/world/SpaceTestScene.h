@@ -26,7 +26,7 @@ class SpaceScene : public ::testing::Test {
     GetEngineServices()->SetDataFolder(folder.Folder());
     world = std::make_unique<World>();
     std::int32_t on = 1;
-    world->ExecuteCommand(14250, &on);
+    world->ExecuteCommand(World::kSetWorldEnablePhysics, &on);
   }
 
   void TearDown() override {

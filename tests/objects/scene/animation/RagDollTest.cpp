@@ -4,6 +4,7 @@
 #include <ode/ode.h>
 
 #include "core/BaseCommandIds.h"
+#include "core/World.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/scene/animation/Bone.h"
 #include "objects/scene/animation/SkinMesh.h"
@@ -13,15 +14,13 @@
 namespace tge::test {
 namespace {
 
-constexpr std::uint32_t kWorldEnablePhysics = 14250;
-
 class RagDollTest : public SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
     World& world = engine->GetEngineWorld();
     std::int32_t on = 1;
-    world.ExecuteCommand(kWorldEnablePhysics, &on);
+    world.ExecuteCommand(World::kSetWorldEnablePhysics, &on);
     world.Precalculate();
     cell = &AddSpace(*engine, "Cell", {0, 0, 0}, 100);
     cell->SetWorld(&world);
