@@ -57,7 +57,9 @@ TEST(FigureWriterTest, EachCharacterTypeFindsItsIdleWalkAndRunOnTheFigure) {
       character.ExecuteCommand(kCommandInitializeNewObject, nullptr);
       const auto& skin = static_cast<const SkinMesh&>(DressCharacter(character));
       for (std::size_t gait = 0; gait < c.plays.size(); ++gait) {
-        if (!c.nameGetters.empty()) EXPECT_EQ(NameOn(character, c.nameGetters[gait]), c.plays[gait]);
+        if (!c.nameGetters.empty()) {
+          EXPECT_EQ(NameOn(character, c.nameGetters[gait]), c.plays[gait]);
+        }
         EXPECT_NE(skin.HasAnimation(c.plays[gait]), 0) << c.plays[gait];
         EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Data" / (c.plays[gait] + ".kfa")));
       }

@@ -373,7 +373,9 @@ TEST_F(LevelUnloadTest, AChildLeavingDuringAWalkCostsItsSiblingsNothing) {
     if (c.roomScript != nullptr) RunScriptText(Room(game), c.roomScript, nullptr);
     else TimedFrame();
     EXPECT_EQ(mark.GetName(), "reached");
-    if (c.onClone) EXPECT_EQ(clone->GetParent(), pool.GetStore());
+    if (c.onClone) {
+      EXPECT_EQ(clone->GetParent(), pool.GetStore());
+    }
     else EXPECT_EQ(a.GetParent(), game.FindChildByName("Hall"));
     const bool killed = std::string(c.roomScript ? c.roomScript : "") == "this.Kill();";
     for (int frame = 0; frame < kFramesAfterUnload; ++frame) TimedFrame();

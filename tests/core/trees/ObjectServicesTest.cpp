@@ -204,7 +204,9 @@ TEST_F(ObjectServicesTest, CopyMoveAndCreateObjectStopAtTheTreesLastLevel) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(target.GetChildCount(), children + (c.grows ? 1 : 0)) << c.script << " at " << c.level;
     EXPECT_EQ(said.substr(0, std::string(c.said).size()), c.said) << c.script << " at " << c.level;
-    if (!c.grows) EXPECT_NE(pair.GetParent(), &target);
+    if (!c.grows) {
+      EXPECT_NE(pair.GetParent(), &target);
+    }
   }
   EXPECT_EQ(pair.GetParent(), levels[998]);
   EXPECT_EQ(pair.GetChild(0)->GetTreeLevel(), 1000);
