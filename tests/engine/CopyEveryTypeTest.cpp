@@ -32,33 +32,28 @@ std::map<int, int> BaseTypes() {
   return bases;
 }
 
-// Sends setter a value of its type other than the usual defaults; false for
-// a type no setting here carries.
-bool SendSetting(Object& object, const CommandRecord& setter) {
+template <class T>
+void Send(Object& object, const CommandRecord& setter, T value) {
+  object.ExecuteCommand(static_cast<std::uint32_t>(setter.id), &value);
+}
+
+// Sends setter a value of its type other than the usual defaults; a type no
+// setting here carries is left alone.
+void SendSetting(Object& object, const CommandRecord& setter) {
   switch (setter.argumentTypes[0]) {
     case kValueInt:
-    case kValueDword: {
-      std::uint32_t value = 2;
-      return object.ExecuteCommand(static_cast<std::uint32_t>(setter.id), &value), true;
-    }
-    case kValueFloat: {
-      float value = 0.75f;
-      return object.ExecuteCommand(static_cast<std::uint32_t>(setter.id), &value), true;
-    }
-    case kValueBool: {
-      std::int32_t value = 1;
-      return object.ExecuteCommand(static_cast<std::uint32_t>(setter.id), &value), true;
-    }
-    case kValueVector3: {
-      Vector3 value{0.5f, 0.25f, 0.125f};
-      return object.ExecuteCommand(static_cast<std::uint32_t>(setter.id), &value), true;
-    }
-    case kValueColor: {
-      Color value{0.5f, 0.25f, 0.125f, 0.75f};
-      return object.ExecuteCommand(static_cast<std::uint32_t>(setter.id), &value), true;
-    }
+    case kValueDword:
+      return Send(object, setter, std::uint32_t{2});
+    case kValueFloat:
+      return Send(object, setter, 0.75f);
+    case kValueBool:
+      return Send(object, setter, std::int32_t{1});
+    case kValueVector3:
+      return Send(object, setter, Vector3{0.5f, 0.25f, 0.125f});
+    case kValueColor:
+      return Send(object, setter, Color{0.5f, 0.25f, 0.125f, 0.75f});
     default:
-      return false;
+      return;
   }
 }
 
@@ -68,19 +63,17 @@ bool CopyLeavesOut(const CommandRecord& setter) { return setter.name == "SetWind
 
 // Sets every one-value setter the type and its base types register (the
 // base block of every object aside).
-int SetEverySetting(Object& object, const std::map<int, int>& bases) {
+void SetEverySetting(Object& object, const std::map<int, int>& bases) {
   const CommandRegistry& registry = BuildCommandRegistry();
-  int sent = 0;
   for (int classId = object.GetClassId(); classId > kClassObject;) {
     for (int id = classId * kCommandsPerClass; id < (classId + 1) * kCommandsPerClass; ++id) {
       const CommandRecord* record = registry.FindCommand(id);
       if (record == nullptr || record->owner != classId || (record->flags & kCommandSetter) == 0) continue;
-      if (record->argumentTypes.size() == 1 && !CopyLeavesOut(*record) && SendSetting(object, *record)) ++sent;
+      if (record->argumentTypes.size() == 1 && !CopyLeavesOut(*record)) SendSetting(object, *record);
     }
     const auto base = bases.find(classId);
     classId = base == bases.end() ? kClassObject : base->second;
   }
-  return sent;
 }
 
 using CopyEveryTypeTest = EngineTest;
