@@ -11,6 +11,7 @@
 #include "core/File.h"
 #include "core/ObjectHooks.h"
 #include "core/ObjectRef.h"
+#include "core/SaidOnce.h"
 #include "core/commands/BaseCommandTable.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"
@@ -18,6 +19,7 @@
 #include "objects/gameplay/navigation/VisionGraph.h"
 #include "objects/gameplay/world/Space.h"
 #include "services/EngineServices.h"
+#include "services/ErrorMessage.h"
 #include "services/resources/MaterialResource.h"
 #include "services/resources/ResourceSet.h"
 #include "services/resources/ResourceType.h"
@@ -194,11 +196,20 @@ Object* Engine::ResolvePathArgument(CommandArgs args, std::size_t offset) {
 }
 
 // Keys pressed while the scene loaded do not act on it (the object
-// services drop them).
+// services drop them). A file that cannot be opened leaves the level as it
+// was; either failure is said on standard error.
 int Engine::OpenCommand(CommandArgs args) {
   const std::string name = args.AsString();
+  if (!services_.GetObjectFile().CanOpen(name)) {
+    SayOnce("ATessaryOpen(" + name + "): " + services_.GetObjectFile().GetError() + "; the level stays as it was\n");
+    return 1;
+  }
   ExecuteCommand(Engine::kATessaryUnload, nullptr);
-  if (OpenObjectFile(*this, name)) sceneFileName_ = name;
+  if (OpenObjectFile(*this, name)) {
+    sceneFileName_ = name;
+  } else {
+    SayOnce("ATessaryOpen(" + name + "): " + std::string(GetErrorMessage()) + "\n");
+  }
   return 1;
 }
 

@@ -70,6 +70,8 @@ Object* Object::ResolveObjectPath(Object* context, std::string_view path, Object
       pos = 6;
     }
   }
+  // "/" or "sys" alone, or before the '.' of a command, names the root itself.
+  if (segmentFollows && (pos == path.size() || path[pos] == '.')) segmentFollows = false;
   while (current != nullptr) {
     if (segmentFollows) {
       segmentFollows = false;

@@ -48,15 +48,26 @@ bool ObjectFile::Fail(const std::string& text) {
   return false;
 }
 
+// The current file system first, then the disk; load reads the whole file
+// into memory.
+bool ObjectFile::Open(SerializeStream& stream, const std::string& path, bool load) {
+  const auto open = [&] { return load ? stream.OpenAndLoad(path) : stream.Open(path, "rb"); };
+  if (open()) return true;
+  if (stream.GetFileSystem() == GetDiskFileSystem()) return false;
+  stream.SetFileSystem(GetDiskFileSystem());
+  return open();
+}
+
+bool ObjectFile::CanOpen(const std::string& name) {
+  SerializeStream stream;
+  if (Open(stream, dataPath_ + name, false)) return true;
+  return Fail("Error Opening File: " + dataPath_ + name);
+}
+
 bool ObjectFile::Load(Object& parent, const std::string& name) {
   const std::string path = dataPath_ + name;
   SerializeStream stream;
-  bool opened = stream.OpenAndLoad(path);
-  if (!opened && stream.GetFileSystem() != GetDiskFileSystem()) {
-    stream.SetFileSystem(GetDiskFileSystem());
-    opened = stream.OpenAndLoad(path);
-  }
-  if (!opened) return Fail("Error Opening File: " + path);
+  if (!Open(stream, path, true)) return Fail("Error Opening File: " + path);
   loading_.push_back(NormalisedPath(path));
   const bool loaded = Load(parent, stream, path);
   loading_.pop_back();

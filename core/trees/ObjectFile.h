@@ -33,6 +33,8 @@ class ObjectFile {
   // The file (relative to the data path) from the current file system, or
   // from the disk when the current one does not have it.
   bool Load(Object& parent, const std::string& name);
+  // Whether Load would find the file; false sets the error.
+  bool CanOpen(const std::string& name);
   // The objects of an open stream; name is used in error texts only.
   bool Load(Object& parent, SerializeStream& stream, const std::string& name);
 
@@ -47,6 +49,7 @@ class ObjectFile {
 
  private:
   struct Records;
+  static bool Open(SerializeStream& stream, const std::string& path, bool load);
   bool ReadRecords(SerializeStream& stream, const std::string& name, Records& records);
   bool CheckParents(const Records& records, const std::string& name, int baseLevel);
   void LoadNestedFiles(const std::vector<Object*>& objects);

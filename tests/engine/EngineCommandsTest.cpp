@@ -38,12 +38,17 @@ TEST_F(EngineCommandsTest, ScriptsOpenSaveAndUnloadScenes) {
   EXPECT_EQ(level.GetWorld(), &engine->GetEngineWorld());
   EXPECT_TRUE(level.IsStarted());
 
-  // A missing file leaves the old scene queued and takes no name: the
-  // unload before it has cleared the old one.
-  Script(*engine, "this.ATessaryOpen(\"missing.sac\");");
-  EXPECT_EQ(engine->GetSceneFileName(), "");
+  // A file that cannot be opened leaves the level as it was and says so;
+  // scripts anywhere reach the engine as "/".
+  ::testing::internal::CaptureStderr();
+  RunScriptText(level, "/.ATessaryOpen(\"missing.sac\");", nullptr);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("ATessaryOpen(missing.sac): Error Opening File:"), std::string::npos) << said;
+  EXPECT_NE(said.find("the level stays as it was"), std::string::npos) << said;
+  EXPECT_EQ(engine->GetSceneFileName(), "level.sac");
   engine->GetServices().DeletePendingObjects();
-  EXPECT_EQ(engine->GetChildCount(), 0);
+  ASSERT_EQ(engine->GetChildCount(), 1);
+  EXPECT_EQ(engine->GetChild(0), &level);
 }
 
 // File A's load event unloads File B, which destroys File C: C was listed
