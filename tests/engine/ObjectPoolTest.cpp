@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/BaseCommandIds.h"
+#include "core/CommandRegistry.h"
 #include "core/ObjectHooks.h"
 #include "core/ObjectRef.h"
 #include "core/World.h"
 #include "core/math/Random.h"
+#include "objects/gameplay/characters/SpawnPoint.h"
+#include "objects/gameplay/props/Door.h"
 #include "objects/gameplay/world/ObjectPool.h"
 #include "objects/gameplay/world/Space.h"
+#include "objects/scene/animation/NodeAnimation.h"
 #include "objects/scene/effects/HitEffect.h"
+#include "objects/scene/effects/ParticleSystem.h"
 #include "tests/engine/EngineTestFixture.h"
+#include "tests/engine/WorldTestScene.h"
 
 namespace tge::test {
 namespace {
@@ -229,6 +236,181 @@ TEST_F(ObjectPoolTest, TheStoreIsNotSavedSoALoadedPoolBuildsTheSameCount) {
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(Request(static_cast<ObjectPool&>(*copy)), nullptr);
   EXPECT_EQ(StoreCount(static_cast<ObjectPool&>(*copy)), 3);
+}
+
+// Pools in the engine's World, handing out through the engine's hand-out
+// and taking back through the script command Delete, on a stepped clock.
+class PooledUseTest : public WorldTestScene {
+ protected:
+  ObjectPool& MakeWorldPool(const char* name) {
+    auto& pool = static_cast<ObjectPool&>(*CreateObject(kClassObjectPool, nullptr, *engine, name));
+    pool.SetWorld(world);
+    std::uint32_t one = 1;
+    pool.ExecuteCommand(ObjectPool::kSetObjectPoolMaxSize, &one);
+    return pool;
+  }
+
+  Object* HandOut(ObjectPool& pool, Object& parent) { return GetPoolHandOut()(pool, parent, Matrix4{}, nullptr, 1); }
+
+  // Ticks of 0.1 s for the given time.
+  void Step(double seconds) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 10)); ++i) Tick(0.1);
+  }
+};
+
+TEST_F(PooledUseTest, ADoorAndANodeAnimationMoveAtEveryHandOut) {
+  ObjectPool& doors = MakeWorldPool("Doors");
+  Object& door = *CreateObject(kClassDoor, nullptr, doors, "Door");
+  door.SetWorld(world);
+  std::int32_t sliding = 2;
+  float openTime = 1, closeTime = 0.5f, length = 2;
+  door.ExecuteCommand(Door::kSetDoorType, &sliding);
+  door.ExecuteCommand(Door::kSetDoorOpenTime, &openTime);
+  door.ExecuteCommand(Door::kSetDoorCloseTime, &closeTime);
+  door.ExecuteCommand(Door::kSetDoorOpenLength, &length);
+
+  ObjectPool& walkers = MakeWorldPool("Walkers");
+  Object& walker = *CreateObject(kClassNodeAnimation, nullptr, walkers, "Walker");
+  walker.SetWorld(world);
+  walker.ExecuteCommand(kCommandInitializeNewObject, nullptr);
+  float speed = 1;
+  walker.ExecuteCommand(NodeAnimation::kSetNodeAnimationSpeed, &speed);
+  // The walk goes from the node it is handed to up to that node's child.
+  Object& base = Placed(*cell, kClassObject, "Base", {0, 0, 0});
+  Placed(base, kClassObject, "Top", {0, 10, 0});
+
+  for (int use = 1; use <= 3; ++use) {
+    SCOPED_TRACE(use);
+    Object* doorClone = HandOut(doors, *cell);
+    Object* walkerClone = HandOut(walkers, base);
+    ASSERT_NE(doorClone, nullptr);
+    ASSERT_NE(walkerClone, nullptr);
+    Object* leaf = doorClone->FindChildByName("Door1");
+    ASSERT_NE(leaf, nullptr);
+    const float closedY = leaf->GetPosition().y;
+    doorClone->ExecuteCommand(Door::kDoorOpen, nullptr);
+    Step(0.1);
+    const float walkStartY = walkerClone->GetPositionWS().y;
+    Step(0.5);
+    EXPECT_NEAR(leaf->GetPosition().y - closedY, 1.2f, 0.05f);
+    EXPECT_NEAR(walkerClone->GetPositionWS().y - walkStartY, 5.0f, 0.05f);
+    Step(0.5);
+    doorClone->ExecuteCommand(Door::kDoorClose, nullptr);
+    Step(1);
+    EXPECT_NEAR(leaf->GetPosition().y, closedY, 1e-4f);
+    doorClone->ExecuteCommand(kCommandDelete, nullptr);
+    walkerClone->ExecuteCommand(kCommandDelete, nullptr);
+    ASSERT_EQ(doorClone->GetParent(), doors.GetStore());
+    ASSERT_EQ(walkerClone->GetParent(), walkers.GetStore());
+  }
+}
+
+// Whatever a type puts on the update list when made ready, a pooled clone of
+// it has there at every hand-out and never while it waits in the store.
+TEST_F(PooledUseTest, EveryTypeUpdatesAtEveryHandOutAsAtItsFirst) {
+  const std::set<int> mustUpdate = {kClassDoor,   kClassNodeAnimation, kClassAnimation,
+                                    kClassSkinMesh, kClassWeapon,      kClassAIPlayer,
+                                    kClassCamera, kClassCollector,     kClassPlayerFPS};
+  const std::set<int> notPooled = {kClassEngine, kClassWorld, kClassObjectPool};
+  std::set<int> updating;
+  for (int classId = 0; classId < kClassIdCount; ++classId) {
+    if (notPooled.count(classId) != 0 || GetObjectFactory().GetClassStatus(classId) != ClassStatus::kBuilt) continue;
+    SCOPED_TRACE(classId);
+    ObjectPool& pool = MakeWorldPool("Typed");
+    Object* source = CreateObject(classId, nullptr, pool, "Template");
+    ASSERT_NE(source, nullptr);
+    source->SetWorld(world);
+    bool first = false;
+    for (int use = 1; use <= 3; ++use) {
+      Object* clone = HandOut(pool, *cell);
+      ASSERT_NE(clone, nullptr);
+      const bool registered = clone->HasFlag(kFlagUpdateRegistered);
+      if (use == 1) first = registered;
+      EXPECT_EQ(registered, first) << use;
+      Tick(0.1);
+      clone->ExecuteCommand(kCommandDelete, nullptr);
+      if (clone->GetParent() != pool.GetStore()) break;  // a type may end its own use
+      EXPECT_FALSE(clone->HasFlag(kFlagUpdateRegistered));
+    }
+    if (first) updating.insert(classId);
+    pool.Delete(false);
+    engine->GetServices().DeletePendingObjects();
+  }
+  for (int classId : mustUpdate) EXPECT_EQ(updating.count(classId), 1u) << classId;
+}
+
+// A spawn point counts its spawns per use: with room for one, a pooled one
+// spawns once at every hand-out.
+TEST_F(PooledUseTest, APooledSpawnPointSpawnsAtEveryHandOut) {
+  Object& ember = Placed(*cell, kClassObject, "Ember", {});
+  ember.SetActive(false);
+  ObjectPool& pool = MakeWorldPool("Spawners");
+  Object& point = *CreateObject(kClassSpawnPoint, nullptr, pool, "Point");
+  point.SetWorld(world);
+  point.ExecuteCommand(SpawnPoint::kAddSpawnPointObject, nullptr);
+  std::int32_t first = 0;
+  point.ExecuteCommand(SpawnPoint::kSetSpawnPointObjectList, &first);
+  std::string path = "parent/Ember";
+  point.ExecuteCommand(SpawnPoint::kSetSpawnPointObjectPath, &path);
+  for (int use = 1; use <= 3; ++use) {
+    Object* clone = HandOut(pool, *cell);
+    ASSERT_NE(clone, nullptr);
+    Tick(0.1);
+    EXPECT_EQ(clone->GetChildCount(), use);
+    EXPECT_EQ(static_cast<SpawnPoint*>(clone)->GetCurrentSpawnCount(), 1);
+    clone->ExecuteCommand(kCommandDelete, nullptr);
+  }
+}
+
+// Scripts that delete a clone as it stops: a template's own, run as its
+// clones are made ready, leave the pool empty; one a clone gained in use
+// sends it back once, and it serves the next request.
+TEST_F(PooledUseTest, ACloneDeletedByItsOwnStopScriptIsHandledOnce) {
+  const auto deleteOnStop = [](Object& object) {
+    object.SetUseScript(true);
+    object.GetScripts()->push_back({"ActionStopPre", "this.Delete();", FindCommandId(&object, "ActionStopPre"), 0});
+  };
+  ObjectPool& doomed = MakeWorldPool("Doomed");
+  Object& source = *CreateObject(kClassObject, nullptr, doomed, "Gone");
+  source.SetWorld(world);
+  deleteOnStop(source);
+  EXPECT_EQ(HandOut(doomed, *cell), nullptr);
+
+  ObjectPool& pool = MakeWorldPool("Stubborn");
+  CreateObject(kClassObject, nullptr, pool, "Again")->SetWorld(world);
+  Object* clone = HandOut(pool, *cell);
+  ASSERT_NE(clone, nullptr);
+  deleteOnStop(*clone);
+  for (int use = 1; use <= 2; ++use) {
+    Tick(0.1);
+    clone->ExecuteCommand(kCommandDelete, nullptr);
+    EXPECT_EQ(clone->GetParent(), pool.GetStore()) << use;
+    EXPECT_FALSE(clone->IsRetired()) << use;
+    EXPECT_EQ(HandOut(pool, *cell), clone) << use;
+  }
+}
+
+// Particles still flying when a clone goes back end there: the next use
+// begins with none, as the first did.
+TEST_F(PooledUseTest, APooledParticleSystemStartsEachUseEmpty) {
+  ObjectPool& pool = MakeWorldPool("Puffs");
+  Object& smoke = *CreateObject(kClassParticleSystem, nullptr, pool, "Smoke");
+  smoke.SetWorld(world);
+  smoke.SetUseAction(true);
+  std::uint32_t room = 50, burst = 10;
+  float life = 100;
+  smoke.ExecuteCommand(ParticleSystem::kSetMaxParticles, &room);
+  smoke.ExecuteCommand(ParticleSystem::kSetEmitOnActionStart, &burst);
+  smoke.ExecuteCommand(ParticleSystem::kSetLife, &life);
+  for (int use = 1; use <= 3; ++use) {
+    auto* clone = static_cast<ParticleSystem*>(HandOut(pool, *cell));
+    ASSERT_NE(clone, nullptr);
+    Tick(0.1);
+    EXPECT_EQ(clone->GetLiveCount(), burst) << use;
+    clone->ExecuteCommand(kCommandDelete, nullptr);
+    EXPECT_EQ(clone->GetLiveCount(), 0u) << use;
+    EXPECT_FALSE(clone->HasFlag(kFlagActionStarted)) << use;
+  }
 }
 
 }  // namespace

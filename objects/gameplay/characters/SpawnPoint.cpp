@@ -1,8 +1,8 @@
 // SpawnPoint's command table, template choice, placement and file record.
 #include "objects/gameplay/characters/SpawnPoint.h"
 
-#include <cstdio>
 #include <optional>
+#include <string>
 #include <type_traits>
 
 #include "core/BaseCommandIds.h"
@@ -11,6 +11,7 @@
 #include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
+#include "core/SaidOnce.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Random.h"
@@ -212,8 +213,7 @@ int SpawnPoint::SpawnObject() {
   const bool placed = character || (spawnFlags_ & kSpawnInSpace) != 0;
   Object* parent = placed ? SpaceParent(player) : this;
   if (parent == nullptr) {
-    std::fprintf(stderr, "SpawnPoint \"%s\" is in no Space: cannot place \"%s\"\n", GetName().c_str(),
-                 pick->object->GetName().c_str());
+    SayOnce("SpawnPoint \"" + GetName() + "\" is in no Space: cannot place \"" + pick->object->GetName() + "\"\n");
     return 0;
   }
   ++pick->owner->objects_[pick->entry].spawnCount;
@@ -236,6 +236,11 @@ int SpawnPoint::SpawnObject() {
   FireEvent(kEventOnSpawnObject, clone);
   clone->FireEvent(kEventOnSpawn, this);
   return 1;
+}
+
+void SpawnPoint::ResetSpawnCounts() {
+  currentSpawnCount_ = 0;
+  for (SpawnObjectEntry& entry : objects_) entry.spawnCount = 0;
 }
 
 SpawnPlacement SpawnPoint::ComputeSpawnTransform(Object* player) {

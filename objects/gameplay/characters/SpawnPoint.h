@@ -101,6 +101,9 @@ class SpawnPoint : public Object {
 
   // 1 when an object was created.
   int SpawnObject();
+  // Counts spawns from nothing again, its own and its entries': a pooled
+  // spawn point begins each use as it began its first.
+  void ResetSpawnCounts();
 
   const std::vector<SpawnObjectEntry>& GetEntries() const { return objects_; }
   std::int32_t GetCurrentSpawnCount() const { return currentSpawnCount_; }

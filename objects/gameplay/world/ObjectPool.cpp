@@ -2,8 +2,8 @@
 #include "objects/gameplay/world/ObjectPool.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -13,12 +13,13 @@
 #include "core/CommandScheduler.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
+#include "core/SaidOnce.h"
 #include "core/World.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Random.h"
 #include "core/trees/ObjectServices.h"
-#include "core/trees/ObjectServices.h"
+#include "objects/gameplay/characters/SpawnPoint.h"
 #include "objects/scene/effects/HitEffect.h"
 #include "services/EngineServices.h"
 #include "services/resources/ResourceSet.h"
@@ -45,6 +46,20 @@ void ClearPendingActions(Object& clone) {
   for (Object* object : Subtree(clone)) {
     World::CancelCommands(*object, -1, kScheduleAction);
     object->ResetAction();
+  }
+}
+
+bool InSubtree(const Object& object, const Object& root) {
+  for (const Object* at = &object; at != nullptr; at = at->GetParent()) {
+    if (at == &root) return true;
+  }
+  return false;
+}
+
+// Spawn points count their spawns per use.
+void ResetSpawnPoints(Object& clone) {
+  for (Object* object : Subtree(clone)) {
+    if (object->GetClassId() == kClassSpawnPoint) static_cast<SpawnPoint&>(*object).ResetSpawnCounts();
   }
 }
 
@@ -107,8 +122,8 @@ void ObjectPool::Fill() {
   store->SetRunTimeOnly(true);
   store_.Set(store);
   if (maxSize_ > kMaxClones) {
-    std::fprintf(stderr, "ObjectPool \"%s\": MaxSize %u is cut to %u clones\n", GetName().c_str(), maxSize_,
-                 kMaxClones);
+    SayOnce("ObjectPool \"" + GetName() + "\": MaxSize " + std::to_string(maxSize_) + " is cut to " +
+            std::to_string(kMaxClones) + " clones\n");
   }
   const std::uint32_t each = std::min(maxSize_, kMaxClones) / static_cast<std::uint32_t>(templates.size());
   for (const Object* source : templates) AddClones(*source, *store, each);
@@ -118,16 +133,42 @@ void ObjectPool::Fill() {
   }
 }
 
+// A clone's scripts run as it is made ready; one may delete the clone, the
+// store or the template.
 void ObjectPool::AddClones(const Object& source, Object& store, std::uint32_t count) {
   ObjectHooks* hooks = GetObjectHooks();
   if (hooks == nullptr) return;
-  for (std::uint32_t i = 0; i < count; ++i) {
+  const DeletionHold hold;
+  for (std::uint32_t i = 0; i < count && !store.IsRetired() && !source.IsRetired(); ++i) {
     Object* clone = hooks->CloneObject(source, store, true, true, false);
     if (clone == nullptr) return;
     clone->Precalculate();
     clone->Stop();
+    if (clone->IsRetired()) continue;
     SetActiveSubtree(*clone, false);
     clone->AddScheduleLink(returnLink_, 0, kPoolReturnLinkGroup);
+    RecordUpdaters(*clone);
+  }
+}
+
+void ObjectPool::RecordUpdaters(Object& clone) {
+  Updaters& record = updaters_.emplace_back();
+  record.clone.Set(&clone);
+  for (Object* object : Subtree(clone)) {
+    if (!object->HasFlag(kFlagUpdateRegistered)) continue;
+    record.objects.emplace_back(object);
+    object->DisableUpdate();
+  }
+}
+
+// An updater that has since left the clone, or gone, is no longer part of
+// it.
+void ObjectPool::RestoreUpdaters(Object& clone) {
+  const auto record = std::find_if(updaters_.begin(), updaters_.end(),
+                                   [&clone](const Updaters& entry) { return entry.clone == &clone; });
+  if (record == updaters_.end()) return;
+  for (const ObjectRef<Object>& ref : record->objects) {
+    if (Object* object = ref.Get(); object != nullptr && InSubtree(*object, clone)) object->EnableUpdate();
   }
 }
 
@@ -139,6 +180,8 @@ Object* ObjectPool::GetObject(Object* newParent, const Matrix4* placement, const
   Object* clone = store->GetChild(Rand() % store->GetChildCount());
   if (!hooks->MoveObject(*clone, *newParent)) return nullptr;
   SetActiveSubtree(*clone, true);
+  RestoreUpdaters(*clone);
+  ResetSpawnPoints(*clone);
   if (placement != nullptr && !clone->HasFlag(kFlagInheritOrientation)) Place(*clone, *newParent, *placement);
   if (clone->GetClassId() == kClassHitEffect) {
     auto& effect = static_cast<HitEffect&>(*clone);
@@ -165,16 +208,25 @@ void ObjectPool::Place(Object& clone, Object& parent, const Matrix4& placement) 
   clone.SetRotation(rotation, true);
 }
 
-// A returned clone is as it was when made: stopped, inactive, without a
-// body and off the update list.
+// A returned clone is as it was when made: stopped, inactive, out of sight
+// (particles still flying end), without a body and off the update list.
+// The stop runs the clone's scripts, which may delete it again (it is then
+// on its way back already), its parent or the store.
 void ObjectPool::TakeBack(Object& clone) {
-  Object* store = store_.Get();
-  if (store == nullptr) return Release(clone);
+  if (store_.Get() == nullptr) return Release(clone);
+  if (std::find(returning_.begin(), returning_.end(), &clone) != returning_.end()) return;
+  const DeletionHold hold;
+  returning_.push_back(&clone);
   clone.Stop();
+  BroadcastCommand(clone, static_cast<std::uint32_t>(kEventOnStopDraw), nullptr);
   SetActiveSubtree(clone, false);
   clone.ExecuteCommand(kCommandReleasePhysics, nullptr);
   clone.ExecuteCommand(kCommandStopPhysics, nullptr);
   for (Object* object : Subtree(clone)) object->DisableUpdate();
+  std::erase(returning_, &clone);
+  if (clone.IsRetired()) return;
+  Object* store = store_.Get();
+  if (store == nullptr) return Release(clone);
   if (ObjectHooks* hooks = GetObjectHooks()) hooks->MoveObject(clone, *store);
 }
 

@@ -3,14 +3,17 @@
 // during play. The children are the templates; the first request clones
 // each of them into an inactive run-time child "Pool", and every request
 // takes a random free clone out of it, places and starts it. A clone that is
-// deleted comes back (its return link leads here) stopped, inactive and
-// without physics or updates.
+// deleted comes back (its return link leads here) stopped, inactive, out of
+// sight and without physics or updates. A free clone is off the update list;
+// what its Precalculate put on it goes back on at every hand-out, so a clone
+// runs the same at its tenth use as at its first.
 //
 // When the pool goes first, its clones in use are cut loose and are then
 // destroyed like any object.
 #pragma once
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/CommandTable.h"
 #include "core/NotCopied.h"
@@ -63,6 +66,10 @@ class ObjectPool : public Object {
   // The clone's copies of one template, made ready and returnable.
   void AddClones(const Object& source, Object& store, std::uint32_t count);
   void TakeBack(Object& clone);
+  // Takes the clone's updaters off the update list (at making) or puts the
+  // ones still in its subtree back on (at hand-out).
+  void RecordUpdaters(Object& clone);
+  void RestoreUpdaters(Object& clone);
   // A clone whose pool has no store left goes its own way.
   void Release(Object& clone);
   static void Place(Object& clone, Object& parent, const Matrix4& placement);
@@ -71,6 +78,15 @@ class ObjectPool : public Object {
   std::uint32_t growSize_ = 0;
   ObjectRef<Object> store_;
   NotCopied<ScheduleLink> returnLink_;
+  // Each clone with the objects of its subtree that update while in use.
+  struct Updaters {
+    ObjectRef<Object> clone;
+    std::vector<ObjectRef<Object>> objects;
+  };
+  NotCopied<std::vector<Updaters>> updaters_;
+  // Clones on their way back, each taken back once however often its own
+  // scripts delete it meanwhile.
+  NotCopied<std::vector<const Object*>> returning_;
   std::int32_t filled_ = 0;
   std::uint32_t reserved_ = 0;
 };
