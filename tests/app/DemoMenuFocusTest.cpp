@@ -77,10 +77,14 @@ TEST_F(DemoMenuFocusTest, EveryTabShowsTheFocusedWidgetAndNoOtherCaret) {
       Frame(0.25);
       const DrawnOptions drawn = DrawOptions();
       EXPECT_EQ(LitKey(drawn, keys), onKeys) << "sample " << sample;
-      if (!onKeys) EXPECT_TRUE(Framed(drawn, focused.GetScreenRect())) << "sample " << sample;
+      if (!onKeys) {
+        EXPECT_TRUE(Framed(drawn, focused.GetScreenRect())) << "sample " << sample;
+      }
       for (const TextCommand* text : drawn.texts) {
         const std::string shown = text->text;
-        if (!typing) EXPECT_TRUE(shown.empty() || shown.back() != '|') << shown;
+        if (!typing) {
+          EXPECT_TRUE(shown.empty() || shown.back() != '|') << shown;
+        }
       }
     }
     TapKey(SDL_SCANCODE_TAB);

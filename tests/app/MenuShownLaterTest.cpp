@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "core/BaseCommandIds.h"
 #include "core/CommandArgs.h"
