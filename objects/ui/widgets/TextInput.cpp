@@ -45,7 +45,7 @@ constexpr CommandEntry<TextInput> TextInput::kCommands[] = {
 std::span<const CommandEntry<TextInput>> TextInput::Commands() { return kCommands; }
 // clang-format on
 
-TextInput::TextInput() : Window(kClassTextInput) {}
+TextInput::TextInput() : Window(kClassTextInput) { SetWindowFlag(kWindowFocusHilite | kWindowOverHilite, true); }
 
 int TextInput::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<TextInput> handlers(kClassTextInput, {kCommands}, BlockRule::kEvery);
@@ -102,7 +102,7 @@ void TextInput::DrawInputText() {
   Color colour = inputColor_;
   colour.a *= GetActionValue();
   std::string shown = inputText_;
-  if (HasFocus()) {
+  if (ShowsFocus()) {
     caretTimer_ += GetFrameTime();
     if (caretTimer_ > kCaretPeriod) caretTimer_ = 0;
     if (caretTimer_ < kCaretShown) shown += '|';
@@ -117,8 +117,9 @@ void TextInput::DrawInputText() {
 void TextInput::Draw() {
   if (!GetActive()) return;
   DrawInputText();
-  if (HasFocus()) TakeTypedCharacters();
-  hadFocus_ = HasFocus();
+  const bool focused = ShowsFocus();
+  if (focused) TakeTypedCharacters();
+  hadFocus_ = focused;
   Window::Draw();
 }
 

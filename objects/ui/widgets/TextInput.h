@@ -1,6 +1,6 @@
 // TextInput (class 66): a widget holding a line of text that the player
-// types while it has the focus inside its window, shown with a blinking
-// caret. Typed characters arrive as the engine's 8-bit characters and are
+// types while it has the focus inside its window and that window holds
+// its World's, shown with a blinking caret and the standard frames. Typed characters arrive as the engine's 8-bit characters and are
 // kept as UTF-8 like every drawn text; control characters are not text.
 // A text input that gains the focus drops what was typed before, so keys
 // pressed for walking never land in the field.

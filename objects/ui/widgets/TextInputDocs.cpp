@@ -15,8 +15,8 @@ constexpr CommandDoc kTextInputDocs[] = {
     {TextInput::kSetTextInputText, "The text typed so far; scripts read it here.", "text; default empty"},
     {TextInput::kSetTextInputMaxLetters, "The most letters the field takes.", "letters; default 64"},
     {TextInput::kSetTextInputNumbersOnly, "Kept and saved; the field takes any letter.", "on or off; default off"},
-    {TextInput::kSetUseStandardTextInputFocusHilite, "On: the skin's highlight frames the field while it has the focus.", "on or off; default off"},
-    {TextInput::kSetUseStandardTextInputOverHilite, "On: the highlight frames it at half strength under the pointer.", "on or off; default off"},
+    {TextInput::kSetUseStandardTextInputFocusHilite, "On: the skin's highlight frames the field while it has the focus.", "on or off; default on"},
+    {TextInput::kSetUseStandardTextInputOverHilite, "On: the highlight frames it at half strength under the pointer.", "on or off; default on"},
     {TextInput::kSetUseStandardTextInputHilitSound, "Kept and saved.", "on or off; default off"},
     {TextInput::kSetUseStandardTextInputActionSound, "Kept and saved.", "on or off; default off"},
 };

@@ -156,23 +156,24 @@ void VirtualKeyboard::Draw() {
     const float shade = IsEnabled() ? 1.0f : kDisabledShade;
     const float alpha = GetActionValue() * shade;
     const Vector3 origin = GetPositionWS();
+    const bool focused = ShowsFocus();
     blinkTimer_ += GetFrameTime();
     if (blinkTimer_ > kBlinkPeriod) blinkTimer_ = 0;
     if (!field_) {
-      const std::string line = blinkTimer_ > kBarShownAfter ? typedText_ + "|" : typedText_;
+      const std::string line = focused && blinkTimer_ > kBarShownAfter ? typedText_ + "|" : typedText_;
       services->GetRenderQueue().QueueText(hooks->GetWindowBigFont(), line.c_str(),
                                            {origin.x, origin.y + kTextLineOffset * layoutScale_.y, origin.z},
                                            layoutScale_.x, layoutScale_.y, Color{shade, shade, shade, alpha}, 0, 0,
                                            kAlignCentreY);
     }
-    DrawKeys(origin, alpha);
+    DrawKeys(origin, alpha, focused);
   }
   Window::Draw();
 }
 
 // Six rows of six units: a character key takes one, a special key two;
 // what does not fit in the sixth row is not shown.
-void VirtualKeyboard::DrawKeys(const Vector3& origin, float alpha) {
+void VirtualKeyboard::DrawKeys(const Vector3& origin, float alpha, bool lit) {
   RenderQueue& queue = GetEngineServices()->GetRenderQueue();
   Resource* font = GetUiHooks()->GetWindowBigFont();
   const float sx = kKeySpacing * layoutScale_.x, sy = kKeySpacing * layoutScale_.y;
@@ -180,7 +181,7 @@ void VirtualKeyboard::DrawKeys(const Vector3& origin, float alpha) {
   float x = origin.x, y = origin.y;
   int row = 0, units = 0;
   for (std::size_t i = 0; i < keys.size() && row < kRowCount; ++i) {
-    const float shade = static_cast<int>(i) == keyIndex_ ? 1.0f : kDimmedKey;
+    const float shade = lit && static_cast<int>(i) == keyIndex_ ? 1.0f : kDimmedKey;
     const Color colour{shade, shade, shade, alpha};
     const char key = keys[i];
     x += sx;
@@ -218,7 +219,9 @@ constexpr TypeDoc kVirtualKeyboardType = {
              "digits and signs) with keys for a blank, the next set, delete and end. The arrows or the d-pad move "
              "the selection and Ok (Return, pad Cross) presses; the typed text shows under the grid. It registers "
              "with its window like a button and keeps Up and Down for itself until one of the last keys is "
-             "selected. It has no commands of its own: it uses Window's, and is drawn in the skin's big font.",
+             "selected; Tab always moves the focus on. The selected key is lit, and the typed text's bar "
+             "blinks, only while it has the focus. It has no commands of its own: it uses Window's, and is "
+             "drawn in the skin's big font.",
     .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
     .events = "The widget events of its window (OnWindowFocus, OnWindowKillFocus).",
 };

@@ -2,7 +2,8 @@
 // pad. A grid of keys in three sets (upper-case letters, lower-case letters,
 // digits and signs) with a selection the navigation codes move, and special
 // keys for a blank, switching the set, deleting and ending. The text typed
-// so far shows under the grid with a blinking bar. It has no commands of
+// so far shows under the grid, with a blinking bar while the keyboard has
+// the focus; the selected key is lit only then. It has no commands of
 // its own; it registers with its window like a button, and keeps Up and
 // Down for itself until one of the last keys is selected.
 // In a window with a text input, the keyboard types into the one that last
@@ -50,7 +51,8 @@ class VirtualKeyboard : public Window {
   // Appends the character while the line, as drawn, stays within the
   // keyboard's width (no limit without a font to measure it by).
   void Type(char character);
-  void DrawKeys(const Vector3& origin, float alpha);
+  // The selected key is lit when lit is set.
+  void DrawKeys(const Vector3& origin, float alpha, bool lit);
 
   // The field typed into, and whether END waits for its release to close
   // the keyboard: run-time state.

@@ -253,6 +253,8 @@ void Window::SetSpriteFromResource(Resource* resource) {
 
 int Window::SetWindowFocusCommand(CommandArgs) {
   if (!IsEnabled()) return 1;
+  StartIfShownLate();
+  if (IsRetired()) return 1;
   if (IsTopLevel()) {
     SetFocus();
   } else if (Window* owner = ownerWindow_.Get()) {
@@ -297,16 +299,38 @@ void Window::CopyFrom(const Object& source) {
   hasFocus_ = 0;
 }
 
+// An inactive window only joins its World's windows, so that it is drawn
+// once shown; the rest waits for the start it then gets, so that its text
+// is translated once.
 void Window::Precalculate() {
   if (IsTopLevel()) {
     if (World* world = GetWorld()) world->AddWindow(*this);
   }
+  if (!GetActive()) return;
   if (HasWindowFlag(kWindowTextTranslation) && !text_.empty()) {
     if (const EngineServices* services = GetEngineServices()) text_ = services->GetText(text_);
   }
   if (HasWindowFlag(kWindowAdjustSize)) ApplyScreenScale();
   UpdateLayout();
   Object::Precalculate();
+}
+
+// The unstarted part of the tree above the window starts from its top,
+// once every object of it is active and the object above it has started:
+// its widgets register, and it lays itself out and joins its World's
+// windows. A tree that never started (one being built) is left alone.
+void Window::StartIfShownLate() {
+  Object* top = nullptr;
+  for (Object* at = this; at != nullptr && !at->IsStarted(); at = at->GetParent()) {
+    if (!at->GetActive()) return;
+    top = at;
+  }
+  if (top != nullptr && top->GetParent() != nullptr) top->Precalculate();
+}
+
+bool Window::ShowsFocus() const {
+  const Window* owner = ownerWindow_.Get();
+  return HasFocus() && (owner == nullptr || owner->HasFocus());
 }
 
 void Window::JoinOwnerWindow() {

@@ -209,6 +209,9 @@ class Window : public Object {
   bool HasWindowFlag(std::uint32_t bits) const { return (windowFlags_ & bits) == bits; }
   bool IsEnabled() const { return HasWindowFlag(kWindowEnable); }
   bool HasFocus() const { return hasFocus_ != 0; }
+  // The focus is this widget's and its window holds its World's (a window
+  // outside any other: its own): what a focus mark or a caret shows.
+  bool ShowsFocus() const;
   // Window and TextDialogWindow: the windows that hold widgets and focus.
   bool IsTopLevel() const;
 
@@ -251,8 +254,9 @@ class Window : public Object {
   // loads what it is given.
   Resource* FontToDraw();
   Resource* SpriteToDraw();
-  // A widget that may take input: enabled and its action started.
-  bool IsLive() const { return IsEnabled() && HasFlag(kFlagActionStarted); }
+  // A widget that may take input: shown (active, its action started) and
+  // enabled.
+  bool IsLive() const { return GetActive() && IsEnabled() && HasFlag(kFlagActionStarted); }
 
   std::string text_;
   float width_ = 256.0f;
@@ -284,6 +288,9 @@ class Window : public Object {
   int SetFontCommand(CommandArgs args);
   int SetWindowFocusCommand(CommandArgs args);
   void CollectResources(void* set);
+  // A window written inactive misses the start its parent gave the rest of
+  // the tree; shown later (drawn or focused), it starts then.
+  void StartIfShownLate();
   void StopAction();
   void InitializeNewWindow();
   void ApplyScreenScale();

@@ -77,7 +77,8 @@ constexpr TypeDoc kWindowType = {
              "Text, Button, ListBox, Slider, CheckBox, TextInput and the rest). Its position is in screen units of an "
              "800 x 600 screen from the top left, and its z is its screen depth: see GAME_RULES.md for the drawing "
              "order. A Window placed under a World is a top-level window: it holds the focus and the widgets below "
-             "it; widgets take its input.",
+             "it; widgets take its input. A window written inactive starts when it is first drawn or focused, so "
+             "it may be shown later with SetActive(1), Start() and SetWindowFocus().",
     .initialize = "Gives the window its own transform and places it at (0, 0, 1). Not needed: set the position.",
     .events = "OnWindowFocus, OnWindowKillFocus and the OnWindowInput events of the keys and pad buttons released "
               "while it has the focus.",

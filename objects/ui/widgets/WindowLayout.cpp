@@ -264,13 +264,14 @@ void Window::OnPointerLeave(const Vector3&) {}
 
 int Window::CanNavigate() { return 1; }
 
-// A focused widget that keeps the focus (CanNavigate 0) gets Up, Down and
-// Next itself instead.
+// A focused widget that keeps the focus (CanNavigate 0) gets Up and Down
+// itself instead; Next always moves the focus on, so Tab never stays
+// caught in the on-screen keyboard.
 void Window::OnNavigate(const Vector3& pointer, int code) {
   const Vector3 local = LocalPointer(pointer);
   Window* focused = focusedWidget_.Get();
-  const bool focusMove = code == kWidgetUp || code == kWidgetDown || code == kWidgetNext;
-  if (focused != nullptr && focused->CanNavigate() == 0 && focusMove) {
+  const bool keptMove = code == kWidgetUp || code == kWidgetDown;
+  if (focused != nullptr && focused->CanNavigate() == 0 && keptMove) {
     focused->OnNavigate(local, code);
     return;
   }
@@ -307,6 +308,8 @@ void Window::OnInput(const Vector3& pointer, int code) {
 
 void Window::Draw() {
   if (!GetActive()) return;
+  StartIfShownLate();
+  if (IsRetired()) return;
   if (HasFlag(kFlagActionStarted)) {
     if (GetClassId() == kClassWindow && HasFocus()) DrawHighlights();
     DrawBackground();

@@ -71,8 +71,17 @@ TEST_F(TextInputTest, TheCaretShowsForHalfOfEachSecondWhileFocused) {
     ASSERT_EQ(texts.size(), 1u);
     shown += texts[0]->text == std::string("|") ? '|' : '.';
   }
-  World::SetClock(nullptr);
   EXPECT_EQ(shown, "||||.....|||||.....|");  // the frame past a whole second restarts the clock
+  // Another window taking the World's focus takes the caret with it.
+  AddMenu({}).SetFocus();
+  for (int frame = 0; frame < 10; ++frame) {
+    gNow += 0.1;
+    world.WorldTick();
+    Queue().Reset();
+    input.Draw();
+    EXPECT_TRUE(Queued<TextCommand>(kListOverlay).empty()) << frame;
+  }
+  World::SetClock(nullptr);
 }
 
 }  // namespace

@@ -159,12 +159,15 @@ TEST_F(WindowTest, MoveFocusPicksTheNearestWidgetInTheDirectionAndTheLaterOfEqua
   EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 0));
 }
 
-TEST_F(WindowTest, MoveFocusSkipsDisabledWidgetsAndStartsAtTheDefaultOne) {
-  Window& menu = AddMenu({100, 200, 300});
+TEST_F(WindowTest, MoveFocusSkipsDisabledAndHiddenWidgetsAndStartsAtTheDefaultOne) {
+  Window& menu = AddMenu({100, 200, 300, 400});
   RunCommand<std::int32_t>(ButtonOf(menu, 1), Window::kSetWindowEnable, 0);
   RunCommand<std::int32_t>(ButtonOf(menu, 2), Window::kSetWindowDefaultFocus, 1);
+  ButtonOf(menu, 3).SetActive(false);
   menu.MoveFocus(+1);
   EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 2));
+  menu.MoveFocus(+1);
+  EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 2)) << "the inactive button below is not shown";
   menu.MoveFocus(-1);
   EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 0));
 }
