@@ -31,8 +31,8 @@ inline constexpr float kShotFocal = kShotHeight / 2.0f;
 // so only a hang reaches it.
 inline constexpr const char* kProgramHangSeconds = "900";
 
-// Checks that a run ended well: status 0 and no sanitizer's or GL driver's
-// report of an error in what it wrote.
+// Checks that a run ended well: status 0, no sanitizer's or GL driver's
+// report of an error in what it wrote, and no refusal to start.
 inline void ExpectCleanRun(int status, const std::string& output) {
   ASSERT_TRUE(WIFEXITED(status)) << output;
   EXPECT_EQ(WEXITSTATUS(status), 0) << output;
@@ -40,6 +40,8 @@ inline void ExpectCleanRun(int status, const std::string& output) {
   EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
   EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
   EXPECT_EQ(output.find("MESA: error"), std::string::npos) << output;
+  // A copy already running on the desktop ends a second start with status 0.
+  EXPECT_EQ(output.find("Another instance of"), std::string::npos) << output;
 }
 
 // Runs the program in folder with the options added and checks that it
