@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/window/SdlSurface.h"
+#include "platform/window/XErrorTrap.h"
 
 namespace tge::platform {
 namespace {
@@ -50,10 +51,16 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings,
   int width = settings.width;
   int height = settings.height;
   FitToDisplay(settings, width, height);
+  // Loading the OpenGL driver makes a first context already.
+  XErrorTrap trap;
   SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         width, height, CreationFlags(settings));
-  if (window == nullptr) {
-    error = std::string("Window: creation failed: ") + SDL_GetError();
+  const std::string refused = trap.Error(window);
+  if (window == nullptr || !refused.empty()) {
+    error = refused.empty() ? std::string("Window: creation failed: ") + SDL_GetError()
+                            : "Window: the X server refused " + refused +
+                                  (settings.openGl ? " while the OpenGL driver started" : "");
+    if (window != nullptr) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
