@@ -45,12 +45,14 @@ std::unique_ptr<GlDevice> GlDevice::Create(SDL_Window* window, const PresentPara
   const platform::XErrorTrap trap;
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (context == nullptr || !trap.Error(window).empty()) {
-    const std::string why = SDL_GetError();
+    error = "GL: cannot create an OpenGL 3.3 core context";
+    if (context == nullptr) error += std::string(": ") + SDL_GetError();
     if (context != nullptr) SDL_GL_DeleteContext(context);
     const std::string offered = OfferedVersion(window);
     // Read after the probe, so that its own refusals are answered too.
-    const std::string refused = trap.Error(window);
-    error = "GL: cannot create an OpenGL 3.3 core context: " + (refused.empty() ? why : "the X server refused " + refused);
+    std::string refused = trap.Error(window);
+    if (refused.empty()) refused = platform::XErrorTrap::LeftOn(window);
+    if (!refused.empty()) error += "; the X server refused " + refused;
     if (!offered.empty()) error += "; the driver offers OpenGL " + offered;
     return nullptr;
   }

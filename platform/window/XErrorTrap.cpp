@@ -18,6 +18,9 @@ struct CaughtError {
 
 CaughtError caught;
 XErrorHandler previous = nullptr;
+// Only compared, never followed: the window may be gone.
+const SDL_Window* leftOn = nullptr;
+std::string left;
 
 // Called by Xlib with the error; it may send the server nothing, so the
 // names are looked up afterwards.
@@ -88,5 +91,12 @@ std::string XErrorTrap::Error(SDL_Window* window) const {
   XGetErrorText(caught.display, caught.errorCode, text, sizeof text);
   return RequestName(caught.display, caught.requestCode, caught.minorCode) + ": " + text;
 }
+
+void XErrorTrap::LeaveOn(SDL_Window* window) const {
+  left = Error(window);
+  leftOn = window;
+}
+
+std::string XErrorTrap::LeftOn(SDL_Window* window) { return window != nullptr && window == leftOn ? left : ""; }
 
 }  // namespace tge::platform

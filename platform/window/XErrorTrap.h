@@ -23,6 +23,11 @@ class XErrorTrap {
   // error caught: "X_GLXCreateContext (GLX 3): BadValue (integer parameter
   // out of range for operation)". Empty when none came; window may be null.
   std::string Error(SDL_Window* window) const;
+  // Keeps Error(window) for LeftOn(window): SDL makes a first context of its
+  // own with an OpenGL window, whose refusal explains the engine's later.
+  void LeaveOn(SDL_Window* window) const;
+  // What the last LeaveOn kept for this window; empty for any other.
+  static std::string LeftOn(SDL_Window* window);
 
  private:
   bool installed_ = false;

@@ -1,7 +1,9 @@
+// gtest comes before Xlib, whose macros (None, Bool) would rename its own.
+#include <gtest/gtest.h>
+// Before the X headers.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
