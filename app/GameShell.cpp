@@ -99,8 +99,9 @@ int GameShell::Run() {
   if (!CheckOptions()) return kExitBadOptions;
   lock_ = std::make_unique<platform::InstanceLock>(config_.title);
   if (lock_->State() == platform::InstanceLock::Result::kHeldElsewhere) {
-    std::fprintf(stderr, "Another instance of \"%s\" is running; only one may run at a time.\n",
-                 config_.title.c_str());
+    const std::string desktop = platform::InstanceLock::Desktop();
+    std::fprintf(stderr, "Another instance of \"%s\" is running on this desktop (%s); only one may run at a time.\n",
+                 config_.title.c_str(), desktop.empty() ? "no display" : desktop.c_str());
     return kExitNormal;
   }
   if (lock_->State() == platform::InstanceLock::Result::kUnavailable) {

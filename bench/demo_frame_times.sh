@@ -34,8 +34,15 @@ for round in $(seq "$rounds"); do
   for index in $(seq $#); do
     build=$(cd "${!index}" && pwd)
     report="$results/$index-$round.txt"
-    (cd "$build/demo" && taskset -c "$cpus" ../app/tarnwick -g_fs=0 -g_w="$width" -g_h="$height" -s_e=0 \
-      -shotstep=0.033 -shot="$results/shot.bmp" -shotframe="$frames" -frametimes="$report" >/dev/null 2>&1)
+    # A run that wrote no frame times (another copy of the demo on this
+    # desktop, a start-up error) is shown with what the program said.
+    if ! (cd "$build/demo" && taskset -c "$cpus" ../app/tarnwick -g_fs=0 -g_w="$width" -g_h="$height" -s_e=0 \
+      -shotstep=0.033 -shot="$results/shot.bmp" -shotframe="$frames" -frametimes="$report" >"$results/out.txt" 2>&1) ||
+      [ ! -s "$report" ]; then
+      echo "round $round  $build: the demo wrote no frame times; it said:" >&2
+      cat "$results/out.txt" >&2
+      exit 1
+    fi
     ms=$(awk 'NR > 21 { print $3 }' "$report" | median)
     echo "$ms" >> "$results/$index.txt"
     echo "round $round  $build  ${ms} ms"

@@ -3,6 +3,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandDoc.h"
+#include "core/EventReach.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
@@ -35,7 +36,7 @@ constexpr CommandEntry<File> File::kCommands[] = {
      FlagGetter<&File::fileFlags_, kFileEnablePath>},
     {kSetFilePath, "FilePath", CommandKind::kProperty, 0, {kValueString}, Member<&File::SetText<&File::filePath_>>,
      Member<&File::GetText<&File::filePath_>>},
-    {kOnFileLoaded, "OnFileLoaded", CommandKind::kEvent, 0, {}},
+    {kOnFileLoaded, "OnFileLoaded", CommandKind::kEvent, kCommandEventOnAnyType, {}},
     {kOnFileUnloaded, "OnFileUnloaded", CommandKind::kEvent, 0, {}},
 };
 

@@ -6,7 +6,7 @@ set -euo pipefail
 
 TGE_PACKAGES=(
   cmake ninja-build g++ lld pkg-config
-  libsdl2-dev x11-utils
+  libsdl2-dev libx11-dev x11-utils
   libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri
   libopenal-dev
   libode-dev

@@ -6,6 +6,7 @@
 
 #include "core/ClassIds.h"
 #include "core/CommandRegistry.h"
+#include "core/EventReach.h"
 #include "core/Object.h"
 #include "core/ObjectRecords.h"
 #include "core/SaidOnce.h"
@@ -126,11 +127,12 @@ void ReportEventName(const Object& object, const ObjectScript& script) {
     return;
   }
   const CommandRecord* record = FindCommand(script.eventId);
-  const bool raised = record != nullptr && (record->flags & kCommandEvent) != 0 &&
-                      ClassTakesCommand(object.GetClassId(), record->id);
-  if (raised) return;
+  const bool event = record != nullptr && (record->flags & kCommandEvent) != 0;
+  if (event && ((record->flags & kCommandEventOnAnyType) != 0 || ClassTakesCommand(object.GetClassId(), record->id))) {
+    return;
+  }
   std::string why = TypeName(object.GetClassId()) + " raises no event of that name";
-  if (record != nullptr && (record->flags & kCommandEvent) != 0) why += " (" + TypeName(record->id / kCommandsPerClass) + " does)";
+  if (event) why += " (" + TypeName(record->id / kCommandsPerClass) + " does)";
   Say(Place(object, script.name) + "the script is stored under a name like an event's, but " + why +
       ", so it runs only when run by name\n");
 }

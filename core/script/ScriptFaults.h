@@ -33,7 +33,8 @@ std::string OtherTypesDetail(int classId, const CommandRecord& record);
 
 // Says, when an object is loaded, a stored script whose name reads as an
 // event's ("On" and a capital, letters and digits) but which the object's
-// type never raises: it runs only when run by name. The records a type runs
+// type never raises, nor another type on objects of every type (a File's
+// load through its subtree): it runs only when run by name. The records a type runs
 // by names of the game's choosing (a Timer's keys, a Data's entries, and
 // every record of an Input) are never said.
 void ReportEventName(const Object& object, const ObjectScript& script);

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/GlResources.h"
 #include "platform/gfx/GlShaders.h"
+#include "platform/window/XErrorTrap.h"
 
 namespace tge::gfx {
 namespace {
@@ -39,12 +40,20 @@ std::unique_ptr<GlDevice> GlDevice::Create(SDL_Window* window, const PresentPara
     return nullptr;
   }
   PrepareWindowAttributes();
+  // A driver that cannot start may answer with an X error rather than no
+  // context; either is told with what the driver offers instead.
+  const platform::XErrorTrap trap;
   SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (context == nullptr) {
-    error = std::string("GL: cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-    if (const std::string offered = OfferedVersion(window); !offered.empty()) {
-      error += "; the driver offers OpenGL " + offered;
-    }
+  if (context == nullptr || !trap.Error(window).empty()) {
+    error = "GL: cannot create an OpenGL 3.3 core context";
+    if (context == nullptr) error += std::string(": ") + SDL_GetError();
+    if (context != nullptr) SDL_GL_DeleteContext(context);
+    const std::string offered = OfferedVersion(window);
+    // Read after the probe, so that its own refusals are answered too.
+    std::string refused = trap.Error(window);
+    if (refused.empty()) refused = platform::XErrorTrap::LeftOn(window);
+    if (!refused.empty()) error += "; the X server refused " + refused;
+    if (!offered.empty()) error += "; the driver offers OpenGL " + offered;
     return nullptr;
   }
   if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {

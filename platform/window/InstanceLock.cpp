@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -44,14 +45,36 @@ std::filesystem::path LockFolder(std::string& userTag) {
   return "/tmp";
 }
 
+// ":0.1" and "unix:0" are the desktop ":0": the screen number and the
+// local transport's name are left out.
+std::string DesktopOfX(std::string display) {
+  const std::size_t colon = display.rfind(':');
+  if (colon == std::string::npos) return display;
+  const std::size_t dot = display.find('.', colon);
+  if (dot != std::string::npos) display.erase(dot);
+  if (display.compare(0, colon, "unix") == 0) display.erase(0, colon);
+  return display;
+}
+
 }  // namespace
+
+std::string InstanceLock::Desktop() {
+  std::string desktop;
+  if (const char* x = std::getenv("DISPLAY"); x != nullptr && *x != '\0') desktop = DesktopOfX(x);
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland != nullptr && *wayland != '\0') {
+    desktop += (desktop.empty() ? "" : " ") + std::string(wayland);
+  }
+  return desktop;
+}
 
 std::filesystem::path InstanceLock::PathFor(std::string_view title) {
   std::string userTag;
   const std::filesystem::path folder = LockFolder(userTag);
+  // The desktop and the title are told apart by a byte neither holds.
+  const std::string key = Desktop() + '\0' + std::string(title);
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx",
-                static_cast<unsigned long long>(Fnv1a(title)));
+                static_cast<unsigned long long>(Fnv1a(key)));
   return folder /
          ("tge-" + userTag + ReadablePart(title) + "-" + hash + ".lock");
 }
@@ -63,6 +86,13 @@ InstanceLock::InstanceLock(std::string_view title) : path_(PathFor(title)) {
   if (fd_ < 0) {
     error_ = "InstanceLock: cannot open " + path_.string() + ": " +
              std::strerror(errno);
+    return;
+  }
+  // In a shared folder, a file another user made and holds would keep us
+  // from ever starting.
+  struct stat status {};
+  if (fstat(fd_, &status) != 0 || status.st_uid != geteuid()) {
+    error_ = "InstanceLock: " + path_.string() + " belongs to another user";
     return;
   }
   if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {

@@ -1,8 +1,10 @@
-// Keeps a second copy of the game from starting: the first process to start
-// with a given window title holds an exclusive lock on a file named after
-// that title in the run-time folder ($XDG_RUNTIME_DIR, else /tmp) for as long
-// as it lives. The lock goes with the process, so a crash never leaves a
-// stale one behind.
+// Keeps a second copy of the game from starting on one desktop: the first
+// process to start with a given window title on a display holds an
+// exclusive lock on a file named after that title and display in the
+// run-time folder ($XDG_RUNTIME_DIR, else /tmp with the user's id) for as
+// long as it lives. Copies on other displays, or of other users, go their
+// own way. The lock goes with the process, so a crash never leaves a stale
+// one behind.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -30,10 +32,14 @@ class InstanceLock {
   // Why the lock is unavailable; empty otherwise.
   const std::string& Error() const { return error_; }
 
-  // The lock file's path for a title: readable where the title allows, with
-  // a hash of the whole title so that titles differing only in characters a
-  // file name cannot hold still get their own lock.
+  // The lock file's path for a title on this desktop: readable where the
+  // title allows, with a hash of the desktop and the whole title so that
+  // titles differing only in characters a file name cannot hold still get
+  // their own lock.
   static std::filesystem::path PathFor(std::string_view title);
+  // The desktop a window of this process goes on, from $DISPLAY and
+  // $WAYLAND_DISPLAY (":0", "wayland-0"); empty without either.
+  static std::string Desktop();
 
  private:
   std::filesystem::path path_;

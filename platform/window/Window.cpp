@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/window/SdlSurface.h"
+#include "platform/window/XErrorTrap.h"
 
 namespace tge::platform {
 namespace {
@@ -50,13 +51,18 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings,
   int width = settings.width;
   int height = settings.height;
   FitToDisplay(settings, width, height);
+  // Loading the OpenGL driver makes a first context already; whether the
+  // driver works is told when the engine makes its own.
+  const XErrorTrap trap;
   SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         width, height, CreationFlags(settings));
   if (window == nullptr) {
     error = std::string("Window: creation failed: ") + SDL_GetError();
+    if (const std::string refused = trap.Error(nullptr); !refused.empty()) error += "; the X server refused " + refused;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  trap.LeaveOn(window);
   return std::unique_ptr<Window>(new Window(window, settings));
 }
 

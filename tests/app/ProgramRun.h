@@ -31,8 +31,8 @@ inline constexpr float kShotFocal = kShotHeight / 2.0f;
 // so only a hang reaches it.
 inline constexpr const char* kProgramHangSeconds = "900";
 
-// Checks that a run ended well: status 0 and no sanitizer's or GL driver's
-// report of an error in what it wrote.
+// Checks that a run ended well: status 0, no sanitizer's or GL driver's
+// report of an error in what it wrote, and no refusal to start.
 inline void ExpectCleanRun(int status, const std::string& output) {
   ASSERT_TRUE(WIFEXITED(status)) << output;
   EXPECT_EQ(WEXITSTATUS(status), 0) << output;
@@ -40,18 +40,43 @@ inline void ExpectCleanRun(int status, const std::string& output) {
   EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
   EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
   EXPECT_EQ(output.find("MESA: error"), std::string::npos) << output;
+  // A copy already running on the desktop ends a second start with status 0.
+  EXPECT_EQ(output.find("Another instance of"), std::string::npos) << output;
 }
 
-// Runs the program in folder with the options added and checks that it
-// ended well. The environment's assignments ("GALLIUM_DRIVER=softpipe")
-// come after the usual ones.
-inline void RunProgram(const ::tge::testing::TempFolder& folder, const std::string& options,
-                       const std::string& environment = {}) {
+struct ProgramEnd {
+  int status = 0;
+  std::string output;
+};
+
+// Runs the program in folder with the options added. The environment's
+// assignments ("GALLIUM_DRIVER=softpipe") come after the usual ones.
+inline ProgramEnd StartProgram(const ::tge::testing::TempFolder& folder, const std::string& options,
+                               const std::string& environment = {}) {
   const std::string command = "cd '" + folder.Path().string() + "' && XDG_RUNTIME_DIR='" + folder.Path().string() +
                               "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
                               "LIBGL_ALWAYS_SOFTWARE=1 " + environment + " timeout " +
                               kProgramHangSeconds + " '" TGE_TARNWICK "' -g_fs=0 " + options + " > out.txt 2>&1";
-  ExpectCleanRun(std::system(command.c_str()), folder.ReadFile("out.txt"));
+  const int status = std::system(command.c_str());
+  return {status, folder.ReadFile("out.txt")};
+}
+
+// The start-up message of a run whose OpenGL driver could not start on this
+// machine (the engine said so and ended with status 1); empty otherwise.
+inline std::string DriverStartFailure(const ProgramEnd& end) {
+  if (!WIFEXITED(end.status) || WEXITSTATUS(end.status) != 1) return {};
+  for (const char* start : {"Error - Creating OpenGL Device", "Error - Creating the window"}) {
+    const std::size_t at = end.output.find(start);
+    if (at != std::string::npos) return end.output.substr(at, end.output.find('\n', at) - at);
+  }
+  return {};
+}
+
+// Runs the program as StartProgram does and checks that it ended well.
+inline void RunProgram(const ::tge::testing::TempFolder& folder, const std::string& options,
+                       const std::string& environment = {}) {
+  const ProgramEnd end = StartProgram(folder, options, environment);
+  ExpectCleanRun(end.status, end.output);
 }
 
 inline image::Image ReadShot(const ::tge::testing::TempFolder& folder, const std::string& file) {

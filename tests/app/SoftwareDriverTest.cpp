@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/StartupConfig.h"
@@ -53,17 +54,22 @@ bool HasLavapipe() {
   return false;
 }
 
-image::Image Shoot(const std::string& driver, const DriverScene& scene) {
+// The scene's picture on the driver, or, where the driver cannot start on
+// this machine, no picture and the engine's start-up message in cannotStart.
+image::Image Shoot(const std::string& driver, const DriverScene& scene, std::string& cannotStart) {
   ::tge::testing::TempFolder folder(driver + "_" + scene.name);
   DemoOptions options;
   options.cues = scene.cues;
   std::string error;
   EXPECT_TRUE(WriteDemoData(folder.Path(), options, error)) << error;
   folder.WriteFile(kInitFileName, "\nLibrary.sli\n\nDriver test " + std::to_string(::getpid()) + "\n\n");
-  RunProgram(folder,
-             "-g_w=640 -g_h=480 -s_e=0 -shot=shot.bmp -shotframe=" + std::to_string(scene.frame) +
-                 " -shotstep=" + std::to_string(kDriverShotStep),
-             "GALLIUM_DRIVER=" + driver);
+  const ProgramEnd end = StartProgram(folder,
+                                      "-g_w=640 -g_h=480 -s_e=0 -shot=shot.bmp -shotframe=" +
+                                          std::to_string(scene.frame) + " -shotstep=" + std::to_string(kDriverShotStep),
+                                      "GALLIUM_DRIVER=" + driver);
+  cannotStart = DriverStartFailure(end);
+  if (!cannotStart.empty()) return {};
+  ExpectCleanRun(end.status, end.output);
   return ReadShot(folder, "shot.bmp");
 }
 
@@ -79,23 +85,31 @@ int DifferingPixels(const image::Image& a, const image::Image& b) {
 
 class SoftwareDriverTest : public ::testing::TestWithParam<const char*> {
  protected:
-  // llvmpipe's picture of the scene, shot once for the suite.
-  static const image::Image& Reference(const DriverScene& scene) {
+  // llvmpipe's picture of the scene, shot once for the suite; none where it
+  // cannot start.
+  static const image::Image& Reference(const DriverScene& scene, std::string& cannotStart) {
     static std::map<std::string, image::Image> shots;
+    static const image::Image none;
     auto found = shots.find(scene.name);
-    if (found == shots.end()) found = shots.emplace(scene.name, Shoot("llvmpipe", scene)).first;
-    return found->second;
+    if (found != shots.end()) return found->second;
+    image::Image shot = Shoot("llvmpipe", scene, cannotStart);
+    return cannotStart.empty() ? shots.emplace(scene.name, std::move(shot)).first->second : none;
   }
 };
 
+// A driver that cannot start on this machine is skipped with the engine's
+// own start-up message as the reason.
 TEST_P(SoftwareDriverTest, TheDemoRunsAndDrawsAsOnLlvmpipe) {
   const std::string driver = GetParam();
   if (driver == "zink" && !HasLavapipe()) GTEST_SKIP() << "no lavapipe for zink to run on";
   for (const DriverScene& scene : Scenes()) {
     SCOPED_TRACE(scene.name);
-    const image::Image& reference = Reference(scene);
+    std::string cannotStart;
+    const image::Image& reference = Reference(scene, cannotStart);
+    if (!cannotStart.empty()) GTEST_SKIP() << "llvmpipe cannot start here: " << cannotStart;
     ASSERT_EQ(reference.width, 640u);
-    const image::Image shot = driver == "llvmpipe" ? reference : Shoot(driver, scene);
+    const image::Image shot = driver == "llvmpipe" ? reference : Shoot(driver, scene, cannotStart);
+    if (!cannotStart.empty()) GTEST_SKIP() << driver << " cannot start here: " << cannotStart;
     ASSERT_EQ(shot.width, reference.width);
     ASSERT_EQ(shot.height, reference.height);
     EXPECT_LE(DifferingPixels(reference, shot), kMostDiffering);

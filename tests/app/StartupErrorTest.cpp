@@ -85,7 +85,14 @@ TEST_F(StartupErrorTest, TheReasonReachesStandardErrorAndEndsAPictureRun) {
     const char* options;
     std::vector<std::string> words;
   };
+  // On an X display, an indirect context, which the X server refuses with an
+  // X error (Xlib's own handler would end the program there).
+  const char* display = std::getenv("DISPLAY");
+  const bool onX = display != nullptr && *display != '\0';
   const Case cases[] = {
+      {onX ? "SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_INDIRECT=1 ALSOFT_DRIVERS=null" : "", "-s_e=1",
+       {"Error - Creating OpenGL Device", "cannot create an OpenGL 3.3 core context",
+        "the X server refused X_GLXCreateContext (GLX 3): BadValue"}},
       {"MESA_GL_VERSION_OVERRIDE=3.2 ALSOFT_DRIVERS=null", "-s_e=1",
        {"Error - Creating OpenGL Device", "cannot create an OpenGL 3.3 core context", "offers OpenGL 3.2"}},
       {"MESA_GL_VERSION_OVERRIDE=2.1 ALSOFT_DRIVERS=null", "-s_e=1",
@@ -94,6 +101,7 @@ TEST_F(StartupErrorTest, TheReasonReachesStandardErrorAndEndsAPictureRun) {
        {"Error - Creating OpenAL Sound", "ALSOFT_DRIVERS=no-such-output", "-s_e=0"}},
   };
   for (const Case& c : cases) {
+    if (*c.environment == '\0') continue;
     SCOPED_TRACE(c.environment);
     const int status = Run(std::string("SDL_VIDEODRIVER=offscreen ") + c.environment,
                            std::string(c.options) + " -shot=x.bmp");

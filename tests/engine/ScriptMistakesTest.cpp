@@ -112,6 +112,38 @@ TEST_F(ScriptMistakesTest, ScriptNamedLikeAnEventTheTypeDoesNotRaiseIsSaidAtLoad
             "raises no event of that name (Trigger does), so it runs only when run by name\n");
 }
 
+// A File raises OnFileLoaded through all it loads, and a horse raises the
+// transport events on whatever rides it: a script of any type waiting for
+// them is no mistake and runs, in a room of thousands as in one object. A
+// name nothing raises, or only its own File, is still said.
+TEST_F(ScriptMistakesTest, EventsRaisedOnEveryTypeAreNoMistake) {
+  constexpr int kRoomObjects = 5000;
+  Object& room = Add(*game, "Room");
+  for (int i = 0; i < kRoomObjects; ++i) {
+    Object& thing = Add(room, "Thing" + std::to_string(i));
+    thing.SetUseScript(true);
+    thing.GetScripts()->push_back({"OnFileLoaded", "this.SetScaleX(2);"});
+  }
+  Object& rider = Add(room, "Rider", kClassMesh);
+  rider.SetUseScript(true);
+  for (const char* name : {"OnPlayerTPEnableExitTransport", "OnFileLoadedd", "OnFileUnloaded"}) {
+    rider.GetScripts()->push_back({name, "this.SetActive(1);"});
+  }
+  ASSERT_TRUE(engine->SaveObjectFile(room, "room.sac", false, false));
+  File& file = AddFile(*game, "Loader", "room.sac");
+  ::testing::internal::CaptureStderr();
+  file.ExecuteCommand(File::kFileLoad, nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Script: \"Rider\", OnFileLoadedd: the script is stored under a name like an event's, but Mesh raises no "
+            "event of that name, so it runs only when run by name\n"
+            "Script: \"Rider\", OnFileUnloaded: the script is stored under a name like an event's, but Mesh raises no "
+            "event of that name (File does), so it runs only when run by name\n");
+  ASSERT_EQ(file.GetChildCount(), kRoomObjects + 1);
+  int ran = 0;
+  for (int i = 0; i < kRoomObjects; ++i) ran += file.GetChild(i)->GetScale().x == 2 ? 1 : 0;
+  EXPECT_EQ(ran, kRoomObjects);
+}
+
 TEST_F(ScriptMistakesTest, GoodScriptsSayNothing) {
   EXPECT_EQ(RunThrice("this.SetPosition(1, 2.5, -3e1 ); this.SetScaleX(2); this.SetActive(1);"
                       "this.CreateObject(FX_CLSID_SA_LIGHT, Lamp); this.SetScaleX(/Game/Score.GetDataFloat(Float));"

@@ -5,6 +5,7 @@
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
 #include "core/CommandDoc.h"
+#include "core/EventReach.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/characters/CharacterBody.h"
@@ -70,8 +71,8 @@ constexpr CommandEntry<PlayerTP> PlayerTP::kCommands[] = {
     {kPlayerTPEnterTransport, "PlayerTPEnterTransport", C, S, {kValueTreePath}, Member<&T::EnterTransportCommand>},
     {kPlayerTPExitTransport, "PlayerTPExitTransport", C, S, {}, Member<&T::ExitTransportCommand>},
     {kSetPlayerTPEnableExitTransport, "PlayerTPEnableExitTransport", P, 0, {kValueBool}, FieldSetter<&T::exitEnabled_>, FieldGetter<&T::exitEnabled_>},
-    {kEventEnableExitTransport, "OnPlayerTPEnableExitTransport", E, 0, {}},
-    {kEventDisableExitTransport, "OnPlayerTPDisableExitTransport", E, 0, {}},
+    {kEventEnableExitTransport, "OnPlayerTPEnableExitTransport", E, kCommandEventOnAnyType, {}},
+    {kEventDisableExitTransport, "OnPlayerTPDisableExitTransport", E, kCommandEventOnAnyType, {}},
     {kEventRefuseExitTransport, "OnPlayerTPRefuseExitTransport", E, 0, {}},
     {kEventEnterTransport, "OnPlayerTPEnterTransport", E, 0, {}},
     {kEventExitTransport, "OnPlayerTPExitTransport", E, 0, {}},

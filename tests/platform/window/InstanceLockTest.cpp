@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/window/InstanceLock.h"
 #include "tests/support/TempFolder.h"
@@ -21,10 +24,25 @@ class PlatformInstanceLock : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+      const char* value = std::getenv(name);
+      displays.emplace_back(name, value != nullptr ? value : "");
+    }
+    unsetenv("WAYLAND_DISPLAY");
   }
-  void TearDown() override { unsetenv("XDG_RUNTIME_DIR"); }
+  void TearDown() override {
+    unsetenv("XDG_RUNTIME_DIR");
+    for (const auto& [name, value] : displays) OnDisplay(name, value);
+  }
+
+  // An empty value leaves the variable unset.
+  static void OnDisplay(const std::string& name, const std::string& value) {
+    if (value.empty()) unsetenv(name.c_str());
+    else setenv(name.c_str(), value.c_str(), 1);
+  }
 
   ::tge::testing::TempFolder runtime;
+  std::vector<std::pair<std::string, std::string>> displays;
 };
 
 TEST_F(PlatformInstanceLock, SecondLockOnSameTitleIsRefusedUntilFirstEnds) {
@@ -39,6 +57,34 @@ TEST_F(PlatformInstanceLock, SecondLockOnSameTitleIsRefusedUntilFirstEnds) {
   }
   InstanceLock again(title);
   EXPECT_EQ(again.State(), InstanceLock::Result::kAcquired);
+}
+
+// One copy a desktop: the title held on one display is free on another,
+// and a screen of the display, or its local transport's name, is the same
+// desktop.
+TEST_F(PlatformInstanceLock, EachDisplayHoldsItsOwnLock) {
+  const std::string title = UniqueTitle("Display");
+  OnDisplay("DISPLAY", ":7");
+  InstanceLock held(title);
+  ASSERT_EQ(held.State(), InstanceLock::Result::kAcquired) << held.Error();
+  struct Case {
+    const char* display;
+    const char* wayland;
+    InstanceLock::Result result;
+  };
+  const Case cases[] = {
+      {":8", "", InstanceLock::Result::kAcquired},       {"", "", InstanceLock::Result::kAcquired},
+      {"remote:7", "", InstanceLock::Result::kAcquired}, {":7", "wayland-1", InstanceLock::Result::kAcquired},
+      {":7", "", InstanceLock::Result::kHeldElsewhere},  {":7.1", "", InstanceLock::Result::kHeldElsewhere},
+      {"unix:7.0", "", InstanceLock::Result::kHeldElsewhere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.display) + " " + c.wayland);
+    OnDisplay("DISPLAY", c.display);
+    OnDisplay("WAYLAND_DISPLAY", c.wayland);
+    InstanceLock lock(title);
+    EXPECT_EQ(lock.State(), c.result) << lock.Error();
+  }
 }
 
 TEST_F(PlatformInstanceLock, TitlesThatAreNoFileNamesStayInTheLockFolder) {
