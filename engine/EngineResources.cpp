@@ -76,6 +76,7 @@ void Engine::LoadResources(Object& root) {
   std::unique_ptr<ResourceSet> set = CollectResources(*resources, root, nullptr);
   for (std::size_t i = 0; i < set->GetResourceSetSize(); ++i) resources->LoadResource(set->GetResourceSetItem(i));
   PrepareSprites(*set);
+  if (EngineServices* services = GetEngineServices()) services->DiscardWaitingInput();
 }
 
 void Engine::UnloadResources(Object& root) {

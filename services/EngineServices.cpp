@@ -157,8 +157,10 @@ void EngineServices::HandleInputMessage(const SDL_Event& event) {
   if (input_) input_->OnEvent(event);
 }
 
+// The events that waited reach the devices first, so that what they hold
+// is what the player holds now.
 void EngineServices::DiscardWaitingInput() {
-  if (pump_ != nullptr) pump_->DiscardInput();
+  if (pump_ != nullptr) pump_->PumpEvents();
   if (input_ != nullptr) input_->DropWaitingInput();
 }
 

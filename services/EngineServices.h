@@ -140,9 +140,11 @@ class EngineServices {
   // The input service's operations (InputService.h).
   void HandleInputMessage(const SDL_Event& event);
   // After a load the player waited for (the first scene, a level, a loading
-  // screen): the input that waited in the pump's queue is dropped, and every
-  // key and button counts as up until pressed again, so nothing pressed
-  // during the load acts on what it brought up.
+  // screen): the events that waited in the pump's queue reach the devices,
+  // then every press, release, motion, wheel turn and character among them
+  // is dropped, while what is held stays held with no press
+  // (InputService::DropWaitingInput): nothing pressed during the load acts
+  // on what it brought up, and a key held through it keeps working.
   void DiscardWaitingInput();
   int PollInput(float timeStep);
   float GetInputActionValue(int player, int action) const;

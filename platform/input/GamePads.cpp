@@ -118,6 +118,10 @@ std::optional<PadInputs> GamePads::TakeInputs(int slot) {
   return MapPadReading(*reading);
 }
 
+void GamePads::ForgetChanges() {
+  for (ButtonLatch& latch : latches_) latch.Clear();
+}
+
 std::string GamePads::Name(int slot) const {
   SDL_GameController* controller = At(slot);
   const char* name = controller ? SDL_GameControllerName(controller) : nullptr;

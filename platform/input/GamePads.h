@@ -39,6 +39,9 @@ class GamePads {
   // (see ButtonLatch): a press between two reads is down in one and up in
   // the next.
   std::optional<PadInputs> TakeInputs(int slot);
+  // The button changes not yet taken go, on every pad: the next take reads
+  // the buttons as they are.
+  void ForgetChanges();
   std::string Name(int slot) const;
 
  private:

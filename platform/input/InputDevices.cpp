@@ -28,7 +28,9 @@ void InputDevices::ReleaseAll() {
 }
 
 void InputDevices::DropWaiting() {
-  ReleaseAll();
+  keyboard_.ForgetChanges();
+  mouse_.ForgetChanges();
+  pads_.ForgetChanges();
   mouse_.TakeMotion();
   mouse_.TakeWheelSteps();
   typed_.Clear();

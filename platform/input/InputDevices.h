@@ -20,9 +20,10 @@ class InputDevices : public EventListener {
   // Every key and mouse button up until pressed again, as when the focus
   // goes: their releases will not come here.
   void ReleaseAll();
-  // ReleaseAll, and the motion, wheel turns and characters gathered and not
-  // yet read go: what the player did while the game was busy (a load) is no
-  // answer to what it brought.
+  // The button changes, motion, wheel turns and characters gathered and not
+  // yet read go, while what is held stays held: what the player did while
+  // the game was busy (a load) is no answer to what it brought, but a key
+  // held through it is still held.
   void DropWaiting();
 
   KeyboardState& Keyboard() { return keyboard_; }

@@ -22,6 +22,9 @@ class KeyboardState {
   // Every key up: a key released while the window had no focus never sends
   // its release here.
   void ReleaseAll();
+  // The changes not yet read go (see ButtonLatch): the next read is of the
+  // keys as they are.
+  void ForgetChanges() { latch_.Clear(); }
 
  private:
   std::array<bool, kKeyCodeCount> down_{};

@@ -42,6 +42,9 @@ class MouseState {
   int X() const { return x_; }
   int Y() const { return y_; }
   void ReleaseAll();
+  // The button changes not yet read go; the next read is of the buttons as
+  // they are.
+  void ForgetChanges() { latch_.Clear(); }
 
   // On for play; off for menus, where the pointer moves freely. False when
   // the video driver cannot do it.

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/window/Window.h"
 
@@ -36,18 +35,6 @@ int EventPump::WaitForEvents(int timeoutMs) {
   if (got != 1) return 0;
   Dispatch(event);
   return 1 + PumpEvents();
-}
-
-void EventPump::DiscardInput() {
-  static constexpr std::pair<SDL_EventType, SDL_EventType> kInputEvents[] = {
-      {SDL_KEYDOWN, SDL_KEYUP},
-      {SDL_TEXTEDITING, SDL_TEXTINPUT},
-      {SDL_MOUSEMOTION, SDL_MOUSEWHEEL},
-      {SDL_JOYAXISMOTION, SDL_JOYBUTTONUP},
-      {SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP},
-  };
-  SDL_PumpEvents();
-  for (const auto& [first, last] : kInputEvents) SDL_FlushEvents(first, last);
 }
 
 bool EventPump::QuitRequested() const {

@@ -25,11 +25,6 @@ class EventPump {
   // then handles everything waiting. Returns how many events were handled.
   int WaitForEvents(int timeoutMs = -1);
 
-  // Drops the input waiting in the queue: keys, typed text, the mouse, and
-  // pad buttons and sticks. Window, quit and device events stay. What was
-  // pressed while the game could not look (a load) then never acts.
-  void DiscardInput();
-
   // A quit event arrived or the window was asked to close.
   bool QuitRequested() const;
   // The engine's quit callback: queues a quit event, which also wakes a

@@ -7,9 +7,6 @@
 
 namespace tge {
 
-// A drop clears the keyboard and mouse inputs and leaves the pad's alone.
-static_assert(platform::kPadInputCount <= kInputMouseLButton);
-
 bool InputService::Start(EngineServices&) {
   players_.assign(1, InputState{});
   players_[0].SetDeviceFlags(kInputDeviceKeyboardMouse);
@@ -38,18 +35,22 @@ int InputService::PollInput(float) {
     devices_.Mouse().TakeWheelSteps();
     return 0;
   }
-  PollMouse(players_[0]);
-  PollKeyboard(players_[0]);
-  FollowPads();
-  for (InputState& player : players_) PollPad(player);
+  ReadDevices(&InputState::Store);
   return 1;
 }
 
-void InputService::PollMouse(InputState& player) {
+void InputService::ReadDevices(Write write) {
+  PollMouse(players_[0], write);
+  PollKeyboard(players_[0], write);
+  FollowPads();
+  for (InputState& player : players_) PollPad(player, write);
+}
+
+void InputService::PollMouse(InputState& player, Write write) {
   platform::MouseState& mouse = devices_.Mouse();
   const platform::MouseMotion motion = mouse.TakeMotion();
-  player.Store(kInputMouseX, static_cast<float>(motion.dx) * kMouseMotionScale);
-  player.Store(kInputMouseY, static_cast<float>(motion.dy) * kMouseMotionScale);
+  (player.*write)(kInputMouseX, static_cast<float>(motion.dx) * kMouseMotionScale);
+  (player.*write)(kInputMouseY, static_cast<float>(motion.dy) * kMouseMotionScale);
   player.SetCurrent(kInputMousePositionY, static_cast<float>(mouse.X()));
   player.SetCurrent(kInputMousePositionX, static_cast<float>(mouse.Y()));
 
@@ -58,7 +59,7 @@ void InputService::PollMouse(InputState& player) {
       {kInputMouseRButton, platform::MouseButton::kRight},
       {kInputMouseMButton, platform::MouseButton::kMiddle},
   };
-  for (const auto& [input, button] : kButtons) player.Store(input, mouse.TakeDown(button) ? 1.0f : 0.0f);
+  for (const auto& [input, button] : kButtons) (player.*write)(input, mouse.TakeDown(button) ? 1.0f : 0.0f);
 
   // Each polled frame with a turn reads as a press of its direction: the
   // previous values stay 0.
@@ -67,10 +68,10 @@ void InputService::PollMouse(InputState& player) {
   player.SetCurrent(kInputMouseWheelDown, steps < 0 ? 1.0f : 0.0f);
 }
 
-void InputService::PollKeyboard(InputState& player) {
+void InputService::PollKeyboard(InputState& player, Write write) {
   platform::KeyboardState& keyboard = devices_.Keyboard();
   for (int code = 0; code < platform::kKeyCodeCount; ++code)
-    player.Store(kInputFirstKey + code, keyboard.TakeDown(code) ? 1.0f : 0.0f);
+    (player.*write)(kInputFirstKey + code, keyboard.TakeDown(code) ? 1.0f : 0.0f);
 }
 
 void InputService::FollowPads() {
@@ -84,7 +85,7 @@ void InputService::FollowPads() {
   }
 }
 
-void InputService::PollPad(InputState& player) {
+void InputService::PollPad(InputState& player, Write write) {
   if (player.GetPadSlot() < 0) return;
   const auto inputs = devices_.Pads().TakeInputs(player.GetPadSlot());
   if (!inputs) {
@@ -96,7 +97,7 @@ void InputService::PollPad(InputState& player) {
     return;
   }
   for (int input = 0; input < platform::kPadInputCount; ++input)
-    player.Store(input, (*inputs)[static_cast<std::size_t>(input)]);
+    (player.*write)(input, (*inputs)[static_cast<std::size_t>(input)]);
 }
 
 const InputState* InputService::GetPlayer(int player) const {
@@ -140,9 +141,7 @@ int InputService::GetTypedCharacter() { return devices_.Typed().Take(); }
 
 void InputService::DropWaitingInput() {
   devices_.DropWaiting();
-  for (InputState& player : players_) {
-    for (int input = kInputMouseLButton; input < kInputCount; ++input) player.Clear(input);
-  }
+  if (running_) ReadDevices(&InputState::Carry);
 }
 
 }  // namespace tge

@@ -49,9 +49,10 @@ class InputService : public ServiceSubsystem, public platform::EventListener {
   const char* GetInputName(int input) const;
   // The oldest character typed and not yet taken; 0 when none.
   int GetTypedCharacter();
-  // After a load: what the devices gathered meanwhile goes, and every key
-  // and mouse button reads up, with no release, until pressed again. A pad's
-  // buttons are read from the pad itself and keep their state.
+  // After a load: the presses, releases, motion, wheel turns and characters
+  // the devices gathered meanwhile go, and every input reads what its device
+  // holds now with no edge (InputState::Carry): a key held through the load
+  // stays held, one pressed during it is no press.
   void DropWaitingInput();
 
   int GetPlayerCount() const { return static_cast<int>(players_.size()); }
@@ -59,10 +60,15 @@ class InputService : public ServiceSubsystem, public platform::EventListener {
   platform::InputDevices& Devices() { return devices_; }
 
  private:
-  void PollMouse(InputState& player);
-  void PollKeyboard(InputState& player);
+  // How a read reaches a player's values: InputState::Store in a frame's
+  // poll, InputState::Carry as a load ends.
+  using Write = void (InputState::*)(int, float);
+
+  void ReadDevices(Write write);
+  void PollMouse(InputState& player, Write write);
+  void PollKeyboard(InputState& player, Write write);
   void FollowPads();
-  void PollPad(InputState& player);
+  void PollPad(InputState& player, Write write);
 
   platform::InputDevices devices_;
   InputNameTable names_;

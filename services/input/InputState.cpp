@@ -48,8 +48,21 @@ InputState::InputState() {
 void InputState::Store(int input, float value) {
   if (!ValidInput(input)) return;
   const auto index = static_cast<std::size_t>(input);
-  previous_[index] = current_[index];
+  if (carried_[index] && value < 0.5f) {
+    carried_[index] = false;
+    previous_[index] = value;
+  } else {
+    previous_[index] = current_[index];
+  }
   current_[index] = value;
+}
+
+void InputState::Carry(int input, float value) {
+  if (!ValidInput(input)) return;
+  const auto index = static_cast<std::size_t>(input);
+  current_[index] = value;
+  previous_[index] = value;
+  carried_[index] = value > 0.5f;
 }
 
 void InputState::SetCurrent(int input, float value) {
@@ -60,6 +73,7 @@ void InputState::Clear(int input) {
   if (!ValidInput(input)) return;
   current_[static_cast<std::size_t>(input)] = 0.0f;
   previous_[static_cast<std::size_t>(input)] = 0.0f;
+  carried_[static_cast<std::size_t>(input)] = false;
 }
 
 float InputState::Current(int input) const {

@@ -5,6 +5,7 @@
 // the crossings of 0.5 between the two polls.
 #pragma once
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 namespace tge {
@@ -56,8 +57,14 @@ class InputState {
   InputState();
 
   // Moves the input's current value to previous and stores the new one.
+  // An input carried over a load goes down without a release (see Carry).
   // Ids outside 0..511 are ignored.
   void Store(int input, float value);
+  // The value the device holds as a load ends, as both current and previous,
+  // so it is no press. Held (above 0.5), it stays held while the device holds
+  // it, and its end is no release either: nothing saw it pressed, so a
+  // Return held through a load does not act on the menu the load brought.
+  void Carry(int input, float value);
   // Sets the current value without touching the previous one.
   void SetCurrent(int input, float value);
   // Both values 0, so a device that leaves makes no edge.
@@ -97,6 +104,7 @@ class InputState {
   int padSlot_ = -1;
   std::array<float, kInputCount> current_{};
   std::array<float, kInputCount> previous_{};
+  std::bitset<kInputCount> carried_;
   std::uint32_t deviceFlags_ = 0;
   Map primary_{};
   Map secondary_{};

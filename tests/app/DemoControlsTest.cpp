@@ -64,6 +64,47 @@ class DemoControlsTest : public DemoTest {
   bool StageKeysActed() { return !Exists("/DemoWorld/Stage/Walk") || !Exists("/DemoWorld/Stage/Ride"); }
 };
 
+// A tap shorter than a frame, its press and release both between two polls,
+// is one press at 60 frames a second and at 5: Down moves the title's focus
+// one button as a longer press does, Up moves it back, Return presses
+// Start, a stage key acts in play and Escape brings the title back.
+TEST_F(DemoControlsTest, ATapInsideOneFrameIsOnePressAtSixtyAndAtFiveFramesASecond) {
+  auto& title = Find<Window>("/DemoWorld/Title");
+  const Object* start = &Find("/DemoWorld/Title/Start");
+  ASSERT_EQ(title.GetFocusedWidget(), start);
+  TapKey(SDL_SCANCODE_DOWN);
+  const Object* second = title.GetFocusedWidget();
+  ASSERT_NE(second, start);
+  TapKey(SDL_SCANCODE_UP);
+  const struct {
+    double step;
+    SDL_Scancode stageKey;
+    const char* acted;
+  } rates[] = {{1.0 / 60, SDL_SCANCODE_F, "/DemoWorld/Stage/Mission/Walk"},
+               {1.0 / 5, SDL_SCANCODE_T, "/DemoWorld/Stage/Horse"}};
+  for (const auto& rate : rates) {
+    SCOPED_TRACE(::testing::Message() << 1 / rate.step << " frames a second");
+    const auto tap = [this, &rate](SDL_Scancode key) {
+      platform::PushKey(key, true);
+      platform::PushKey(key, false);
+      Frame(rate.step);
+      Frame(rate.step);
+    };
+    ASSERT_EQ(title.GetFocusedWidget(), start);
+    tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(title.GetFocusedWidget(), second);
+    tap(SDL_SCANCODE_UP);
+    EXPECT_EQ(title.GetFocusedWidget(), start);
+    tap(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(Shows("Title"));
+    EXPECT_FALSE(Exists(rate.acted));
+    tap(rate.stageKey);
+    EXPECT_TRUE(Exists(rate.acted));
+    tap(SDL_SCANCODE_ESCAPE);
+    ExpectTitleAlone();
+  }
+}
+
 TEST_F(DemoControlsTest, EscapeClosesOptionsAndTheConversationAndOnTheTitleQuits) {
   Choose("Options");
   EXPECT_TRUE(Shows("Options"));
@@ -290,30 +331,31 @@ TEST_F(DemoControlsTest, EveryCharacterTypedBetweenTwoFramesReachesTheNameField)
 }
 
 // Keys pressed while the demo's scene loads wait in the window's queue: once
-// it has loaded they are dropped, so a Return pressed while a script's Open
-// reads the title's scene does not press its Start; one pressed after does.
+// it has loaded they are dropped, so a Return tapped while a script's Open
+// reads the title's scene does not press its Start, nor does one held down
+// through the load and let go of after it; one pressed after does.
 class DemoLoadingTest : public DemoControlsTest {
  protected:
   void SetUp() override {
     DemoTest::SetUp();
     engine->SetQuitCallback([] { gControlsQuit = true; });
-    Services().SetEventPump(pump_.get());
-  }
-  void TearDown() override {
-    Services().SetEventPump(nullptr);
-    DemoControlsTest::TearDown();
   }
 };
 
-TEST_F(DemoLoadingTest, AReturnPressedWhileTheTitleLoadsDoesNotActOnIt) {
+TEST_F(DemoLoadingTest, AReturnTappedOrHeldWhileTheTitleLoadsDoesNotActOnIt) {
   LoadDemoLibrary();
-  for (const bool down : {true, false}) platform::PushKey(SDL_SCANCODE_RETURN, down);
-  std::string scene = "Global.sac";
-  engine->ExecuteCommand(Engine::kATessaryOpen, &scene);
-  RaiseEngineStarted();
-  Frame();
-  Frame();
-  ExpectTitleAlone();
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held through the load" : "tapped during the load");
+    platform::PushKey(SDL_SCANCODE_RETURN, true);
+    if (!held) platform::PushKey(SDL_SCANCODE_RETURN, false);
+    std::string scene = "Global.sac";
+    engine->ExecuteCommand(Engine::kATessaryOpen, &scene);
+    RaiseEngineStarted();
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    platform::PushKey(SDL_SCANCODE_RETURN, false);
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    ExpectTitleAlone();
+  }
   PressStart();
   EXPECT_FALSE(Shows("Title"));
 }

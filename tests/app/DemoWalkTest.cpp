@@ -78,6 +78,27 @@ TEST_F(DemoWalkTest, SWalksTheWalkerBackAndAAndDStepItAside) {
   }
 }
 
+// A File streams a room in while Up is held: the walker goes on walking
+// through the load, with no second press of Up.
+TEST_F(DemoWalkTest, UpHeldWhileAFileLoadsARoomKeepsTheWalkerWalking) {
+  TapKey(SDL_SCANCODE_F);
+  Seconds(1);
+  auto& player = Find<PlayerFPS>("/DemoWorld/Stage/Mission/Walk/Walker");
+  Object& room = *CreateObject(kClassObject, nullptr, *engine, "Room");
+  CreateObject(kClassObject, nullptr, room, "Crate");
+  ASSERT_TRUE(engine->GetServices().SaveObjectFile(room, "room.sac"));
+  engine->GetServices().DeleteObject(room, false);
+  CreateObject(kClassFile, nullptr, *engine, "Rooms");
+  platform::PushKey(SDL_SCANCODE_UP, true);
+  Frame();
+  RunScriptText(*engine, "/Rooms.FileOpen(room.sac);", nullptr);
+  ASSERT_NE(ResolveScriptPath(*engine, "/Rooms/Crate", nullptr), nullptr);
+  const float from = player.GetPositionWS().z;
+  Seconds(1);
+  platform::PushKey(SDL_SCANCODE_UP, false);
+  EXPECT_GT(player.GetPositionWS().z - from, 2.0f);
+}
+
 // The mouse's motion is a distance: a full turn of the walker takes the same
 // 2,000 to 4,000 pixels at 60 and at 15 frames a second, with a pad plugged
 // in or not; the look tilts by distance as gently and stays where the mouse

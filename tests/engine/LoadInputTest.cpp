@@ -1,10 +1,14 @@
-// Keys across the loads a game makes: a File's load and reload and the
-// engine's Open each drop the input that waited, and a key held through
-// one counts as up, with no release, until it is pressed again; the window
-// system's repeats of the held key are no presses.
+// Input across the loads a game makes (a File's load and reload, both forms
+// of LoadResources, the engine's Open): what waited while the load ran is
+// dropped (presses, releases, motion, wheel turns, typed characters), while
+// what is held as it ends stays held, read from the devices, with no press;
+// its release is no release either, since nothing saw it pressed. The
+// window system's repeats of a held key are no presses.
 #include <SDL.h>
 
+#include <cstring>
 #include <string>
+#include <tuple>
 
 #include "tests/engine/EngineFrameFixture.h"
 
@@ -12,8 +16,12 @@ namespace tge::test {
 namespace {
 
 constexpr int kActionOk = 46;       // Return
+constexpr int kActionNext = 52;     // Tab
 constexpr int kActionForward = 1;   // W
+constexpr int kActionFire = 13;     // the left button
+constexpr int kActionAim = 10;      // the right button
 constexpr int kActionTurn = 2;      // mouse x
+constexpr int kInputWheelUp = 160;
 
 class LoadInputTest : public EngineFrameTest {
  protected:
@@ -38,46 +46,94 @@ class LoadInputTest : public EngineFrameTest {
     return {services.IsInputActionPressed(0, action), services.IsInputActionReleased(0, action),
             services.GetInputActionValue(0, action)};
   }
+  static void PushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strcpy(event.text.text, text);
+    platform::PushSdlEvent(event);
+  }
 };
 
 using Edges = std::tuple<int, int, float>;
 
-TEST_F(LoadInputTest, AKeyHeldThroughALoadIsUpUntilPressedAgainAndWhatWaitedIsDropped) {
+TEST_F(LoadInputTest, WhatWaitedIsDroppedAndWhatIsHeldStaysHeldWithNoEdge) {
   const struct {
     const char* path;
     const char* load;
   } loads[] = {
       {"a File's FileOpen", "/Level.FileOpen(level.sac);"},
       {"a File's reload", "/Level.FileLoad();"},
+      {"LoadResources", "this.LoadResources(/Level);"},
+      {"LoadResourcesWithProgressBar", "this.LoadResourcesWithProgressBar(/Level,,/Level);"},
       {"the engine's Open", "this.ATessaryOpen(level.sac);"},
   };
   for (const auto& load : loads) {
     SCOPED_TRACE(load.path);
-    platform::PushKey(SDL_SCANCODE_RETURN, true);
-    Frame();
-    ASSERT_EQ(Read(kActionOk), Edges(1, 0, 1.0f));
-    // Pressed and moved while the load runs, not yet read.
+    // Held before the load: walking forward, firing and aiming.
     platform::PushKey(SDL_SCANCODE_W, true);
+    platform::PushButton(SDL_BUTTON_LEFT, true);
+    platform::PushButton(SDL_BUTTON_RIGHT, true);
+    Frame();
+    ASSERT_EQ(Read(kActionForward), Edges(1, 0, 1.0f));
+    // While the load runs, not yet read: aiming ends, Return goes down and
+    // stays, Tab is tapped, the mouse moves, the wheel turns, a letter is
+    // typed.
+    platform::PushButton(SDL_BUTTON_RIGHT, false);
+    platform::PushKey(SDL_SCANCODE_RETURN, true);
+    platform::PushKey(SDL_SCANCODE_TAB, true);
+    platform::PushKey(SDL_SCANCODE_TAB, false);
     platform::PushMotion(0, 0, 40, 0);
+    platform::PushWheel(1);
+    PushText("x");
     RunScriptText(*engine, load.load, nullptr);
     for (int repeat = 0; repeat < 3; ++repeat) {
+      SCOPED_TRACE(::testing::Message() << "frame " << repeat);
       platform::PushKey(SDL_SCANCODE_RETURN, true, true);
       Frame();
-      EXPECT_EQ(Read(kActionOk), Edges(0, 0, 0.0f)) << "repeat " << repeat;
-      EXPECT_EQ(Read(kActionForward), Edges(0, 0, 0.0f));
+      EXPECT_EQ(Read(kActionForward), Edges(0, 0, 1.0f));
+      EXPECT_EQ(Read(kActionFire), Edges(0, 0, 1.0f));
+      EXPECT_EQ(Read(kActionOk), Edges(0, 0, 1.0f));
+      EXPECT_EQ(Read(kActionAim), Edges(0, 0, 0.0f));
+      EXPECT_EQ(Read(kActionNext), Edges(0, 0, 0.0f));
       EXPECT_EQ(GetEngineServices()->GetInputActionValue(0, kActionTurn), 0.0f);
+      EXPECT_EQ(GetEngineServices()->IsInputPressed(0, kInputWheelUp), 0);
+      EXPECT_EQ(GetEngineServices()->GetTypedCharacter(), 0);
     }
+    // Let go: no release, as there was no press; the next press is one.
     platform::PushKey(SDL_SCANCODE_RETURN, false);
+    platform::PushKey(SDL_SCANCODE_W, false);
     Frame();
     EXPECT_EQ(Read(kActionOk), Edges(0, 0, 0.0f));
+    EXPECT_EQ(Read(kActionForward), Edges(0, 0, 0.0f));
+    EXPECT_EQ(Read(kActionFire), Edges(0, 0, 1.0f));
     platform::PushKey(SDL_SCANCODE_RETURN, true);
     Frame();
     EXPECT_EQ(Read(kActionOk), Edges(1, 0, 1.0f));
     platform::PushKey(SDL_SCANCODE_RETURN, false);
-    platform::PushKey(SDL_SCANCODE_W, false);
+    platform::PushButton(SDL_BUTTON_LEFT, false);
     Frame();
-    Frame();
+    EXPECT_EQ(Read(kActionOk), Edges(0, 1, 0.0f));
+    EXPECT_EQ(Read(kActionFire), Edges(0, 0, 0.0f));
   }
+}
+
+// A key let go of and pressed again in the frame after a load is released
+// (quietly, as it was held through the load) and then pressed; one tapped
+// between the load and the next frame is pressed in that frame.
+TEST_F(LoadInputTest, TheFirstFrameAfterALoadKeepsItsOwnPressesAndTaps) {
+  platform::PushKey(SDL_SCANCODE_W, true);
+  Frame();
+  RunScriptText(*engine, "/Level.FileLoad();", nullptr);
+  platform::PushKey(SDL_SCANCODE_W, false);
+  platform::PushKey(SDL_SCANCODE_W, true);
+  platform::PushKey(SDL_SCANCODE_TAB, true);
+  platform::PushKey(SDL_SCANCODE_TAB, false);
+  Frame();
+  EXPECT_EQ(Read(kActionForward), Edges(0, 0, 0.0f));
+  EXPECT_EQ(Read(kActionNext), Edges(1, 0, 1.0f));
+  Frame();
+  EXPECT_EQ(Read(kActionForward), Edges(1, 0, 1.0f));
+  EXPECT_EQ(Read(kActionNext), Edges(0, 1, 0.0f));
 }
 
 }  // namespace

@@ -43,8 +43,9 @@ class UiObjectTest : public ::testing::Test {
     window_.reset();
   }
 
-  // withInput: a headless window feeds the input service; withDevice: a
-  // recording render device, so meshes and skins load.
+  // withInput: a headless window feeds the input service, and the services
+  // keep its pump; withDevice: a recording render device, so meshes and
+  // skins load.
   void Start(bool withInput, bool withDevice = false) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     ASSERT_TRUE(CreateEngineServices());
@@ -70,6 +71,8 @@ class UiObjectTest : public ::testing::Test {
       auto input = std::make_unique<InputService>();
       pump_->AddListener(*input);
       services.SetInputService(std::move(input));
+      // As the game's shell does: loads hand what waited to the devices.
+      services.SetEventPump(pump_.get());
       startup.inputEnabled = 1;
     }
     ASSERT_EQ(services.Initialize(&startup), 1);

@@ -141,6 +141,15 @@ TEST_F(OverlayMovieTest, ReturnKeyEndsItThroughASkipTestThatPollsInput) {
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(calls, 3) << "the key is pumped after the call that pushed it";
+  // Held on after the movie and then let go: no release reaches the game.
+  pump_->PumpEvents();
+  services_.PollInput(0.033f);
+  EXPECT_EQ(services_.GetInputActionValue(0, kActionOk), 1.0f);
+  EXPECT_EQ(services_.IsInputActionPressed(0, kActionOk), 0);
+  platform::PushKey(SDL_SCANCODE_RETURN, false);
+  pump_->PumpEvents();
+  services_.PollInput(0.033f);
+  EXPECT_EQ(services_.IsInputActionReleased(0, kActionOk), 0);
 }
 
 TEST_F(OverlayMovieTest, QuitRequestEndsItAndStaysRequested) {
