@@ -45,7 +45,7 @@ constexpr CommandDoc kWindowDocs[] = {
     {Window::kOnWindowKillFocus, "Raised on a widget that stops being its window's focused widget."},
     {Window::kOnWindowInputOk, "Raised on the focus window when Ok (Return or the left mouse button) is released."},
     {Window::kOnWindowInputCancel, "Raised on the focus window when Cancel (the right mouse button) is released."},
-    {Window::kOnWindowInputLeft, "Raised on the focus window when the Left arrow is released. Left moves no focus itself: a script here can (SetWindowFocus on a widget)."},
+    {Window::kOnWindowInputLeft, "Raised on the focus window when the Left arrow key is released (not by the pad's d-pad). Left moves no focus itself: a script here can (SetWindowFocus on a widget)."},
     {Window::kOnWindowInputRight, "Raised on the focus window when the Right arrow is released; as OnWindowInputLeft."},
     {Window::kOnWindowInputUp, "Raised on the focus window when the Up arrow is released, after its press moved the focus to the nearest widget above."},
     {Window::kOnWindowInputDown, "Raised on the focus window when the Down arrow is released, after its press moved the focus to the nearest widget below."},
