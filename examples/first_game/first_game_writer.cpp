@@ -1,8 +1,9 @@
 // first_game_writer STAGING_DIR: writes a small game's resource library and
 // global scene into STAGING_DIR/Data with the engine's own writers. Four
 // crates, one of them turning by a Timer's keys, a lamp the L key switches,
-// and a title window with Start and Quit. Pack STAGING_DIR with tge_pack and
-// start tarnwick beside the archive and init.txt.
+// a title window with Start and Quit, and a board of nine switches played by
+// the arrows and Return. Pack STAGING_DIR with tge_pack and start tarnwick
+// beside the archive and init.txt.
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -75,10 +76,99 @@ void BuildStage(Object& world) {
 }
 
 // A title window over the stage (tools/TitleMenuWriter.h); Escape (the
-// World's OnInputExitToMenu) brings it back. The engine's UI skin, set when
-// the World starts, gives every window that uses the system sprite and font
-// its look; each window tints it with its own back colour.
-void BuildTitle(Object& world) { AddTitleMenu(world, {"First Game", "0.1, 0.5, 0.2, 1", "", ""}); }
+// World's OnInputExitToMenu) brings it back, and Start gives the board the
+// focus. The engine's UI skin, set when the World starts, gives every window
+// that uses the system sprite and font its look; each window tints it with
+// its own back colour.
+void BuildTitle(Object& world) {
+  AddTitleMenu(world, {"First Game", "0.1, 0.5, 0.2, 1", "", "parent/parent/Board.SetWindowFocus();"});
+}
+
+// The board: nine switches, Cell0 to Cell8 in three rows of three.
+constexpr int kSide = 3;
+constexpr const char* kCellOff = "0.2, 0.2, 0.3, 1";
+constexpr const char* kCellOn = "1, 0.8, 0.2, 1";
+
+std::string Cell(int row, int column) { return "Cell" + std::to_string(row * kSide + column); }
+
+// The board's Data: At (the focused cell), Col (the column the focus keeps
+// from row to row) and Lit0 to Lit8 (each switch, 0 or 1).
+std::string GridValues() {
+  std::string setUp;
+  auto add = [&setUp](const std::string& name) {
+    setUp += "this.AddData(); this.SetDataType(2); this.SetDataName(" + name + "); ";
+  };
+  add("At");
+  add("Col");
+  for (int cell = 0; cell < kSide * kSide; ++cell) add("Lit" + std::to_string(cell));
+  return setUp;
+}
+
+// Up, Down and Tab move the focus to the row above or below, but land on
+// whichever cell of it the engine picks (it measures heights only). The
+// cell that gets the focus notes itself in At and hands the focus on to
+// its row's cell in the column Col keeps.
+std::string CellFocusScript(int row, int column) {
+  std::string script = "parent/Grid.SetDataUInt(At, " + std::to_string(row * kSide + column) + ");";
+  const char* branch = " if";
+  for (int other = 0; other < kSide; ++other) {
+    if (other == column) continue;
+    script += std::string(branch) + " ( parent/Grid.GetDataUInt(Col) = " + std::to_string(other) + " ) { parent/" +
+              Cell(row, other) + ".SetWindowFocus(); }";
+    branch = " else if";
+  }
+  return script;
+}
+
+// Left and Right move nothing by themselves: the board's own events move
+// along the row from the cell in At (step -1 or +1), and Col follows.
+std::string SideScript(int step) {
+  std::string script;
+  for (int row = 0; row < kSide; ++row) {
+    for (int column = 0; column < kSide; ++column) {
+      const int to = column + step;
+      if (to < 0 || to >= kSide) continue;
+      script += std::string(script.empty() ? "if" : " else if") + " ( this/Grid.GetDataUInt(At) = " +
+                std::to_string(row * kSide + column) + " ) { this/Grid.SetDataUInt(Col, " + std::to_string(to) +
+                "); this/" + Cell(row, to) + ".SetWindowFocus(); }";
+    }
+  }
+  return script;
+}
+
+// A press (Return, or a click) switches the cell's light.
+std::string SwitchScript(int cell) {
+  const std::string lit = "Lit" + std::to_string(cell);
+  return "if ( parent/Grid.GetDataUInt(" + lit + ") = 1 ) { parent/Grid.SetDataUInt(" + lit +
+         ", 0); this.SetWindowBackColor(" + kCellOff + "); } else { parent/Grid.SetDataUInt(" + lit +
+         ", 1); this.SetWindowBackColor(" + kCellOn + "); }";
+}
+
+// In the screen's bottom right corner. A widget's position is measured from
+// its window's position, which a window kept to the screen has at its top
+// left corner.
+void BuildBoard(Object& world) {
+  Object& board = AddPlaced(world, kClassWindow, "Board",
+                            "this.SetPosition(0, 0, 5); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1); "
+                            "this.SetWindowAlignToScreen(1); this.SetWindowAlignX(2); this.SetWindowAlignY(2); "
+                            "this.SetWindowMarginX(20); this.SetWindowMarginY(20); this.SetWindowWidth(190); "
+                            "this.SetWindowHeight(190); this.SetWindowUseSystemSprite(1); "
+                            "this.SetWindowBackColor(0.1, 0.1, 0.2, 1);");
+  AddPlaced(board, kClassData, "Grid", GridValues());
+  for (int row = 0; row < kSide; ++row) {
+    for (int column = 0; column < kSide; ++column) {
+      Object& cell = AddPlaced(board, kClassButton, Cell(row, column),
+                               "this.SetPosition(" + std::to_string(10 + 60 * column) + ", " +
+                                   std::to_string(10 + 60 * row) +
+                                   ", 1); this.SetWindowWidth(50); this.SetWindowHeight(50); "
+                                   "this.SetWindowUseSystemSprite(1); this.SetWindowBackColor(" + kCellOff + ");");
+      AddScript(cell, "OnWindowFocus", CellFocusScript(row, column));
+      AddScript(cell, "OnInputUp", SwitchScript(row * kSide + column));
+    }
+  }
+  AddScript(board, "OnWindowInputLeft", SideScript(-1));
+  AddScript(board, "OnWindowInputRight", SideScript(+1));
+}
 
 }  // namespace
 
@@ -92,6 +182,7 @@ int main(int argc, char** argv) {
   scene.buildObjects = [](Object& engine) {
     Object& world = *CreateObject(kClassWorld, nullptr, engine, "Game");
     BuildStage(world);
+    BuildBoard(world);
     BuildTitle(world);
   };
   std::string error;

@@ -1,10 +1,18 @@
 // The example game of docs/MAKING_A_GAME.md, made and started by the very
 // commands the guide gives, against this build of the engine: a guide whose
-// commands stop working fails here.
+// commands stop working fails here. Then played (GuideGameFixture.h): the
+// board of nine switches is walked and switched by keys alone.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "tests/app/GuideCommands.h"
-#include "tests/app/ProgramRun.h"
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "core/script/Data.h"
+#include "objects/ui/widgets/Window.h"
+#include "tests/app/GuideGameFixture.h"
 
 namespace tge::test {
 namespace {
@@ -12,12 +20,30 @@ namespace {
 // The line in the guide above the block of commands this test runs.
 constexpr const char* kFirstGameMark = "<!-- The example game's test runs the commands below. -->";
 
-TEST(FirstGameTest, GuideCommandsBuildPackAndStartTheExampleGame) {
-  ::tge::testing::TempFolder folder;
-  RunGuideCommands(folder, kFirstGameMark, "-g_w=640 -g_h=480 -shot=shot.bmp -shotframe=4");
-  if (HasFailure()) return;
+class FirstGameTest : public GuideGameTest<FirstGameTest> {
+ public:
+  static constexpr const char* kMark = kFirstGameMark;
+  static constexpr const char* kStartOptions = "-g_w=640 -g_h=480 -shot=shot.bmp -shotframe=4";
 
-  const image::Image shot = ReadShot(folder, "game/play/shot.bmp");
+ protected:
+  // A value of the board's Data, as a script reads it.
+  std::uint32_t Grid(const std::string& name) {
+    std::array<char, 132> block{};
+    std::strncpy(block.data(), name.c_str(), 127);
+    Find("/Game/Board/Grid").ExecuteCommand(Data::kGetDataUInt, block.data());
+    std::uint32_t value = 0;
+    std::memcpy(&value, block.data() + 128, sizeof value);
+    return value;
+  }
+  std::string Focused() {
+    const Window* focused = Find<Window>("/Game/Board").GetFocusedWidget();
+    return focused != nullptr ? focused->GetName() : "";
+  }
+};
+
+TEST_F(FirstGameTest, GuideCommandsBuildPackAndStartTheExampleGame) {
+  ASSERT_TRUE(madeOk_) << "the guide's commands failed";
+  const image::Image shot = StartShot();
   ASSERT_EQ(shot.width, 640u);
   ASSERT_EQ(shot.height, 480u);
   // The fog colour the stage clears to, the title window's green panel
@@ -28,6 +54,42 @@ TEST(FirstGameTest, GuideCommandsBuildPackAndStartTheExampleGame) {
   EXPECT_GT(crate[0], 200);
   EXPECT_GT(crate[0], crate[1] + 60);
   EXPECT_GT(crate[1], crate[2] + 40);
+}
+
+// Start gives the board the focus on its first cell. The arrows walk it as
+// a grid: Left and Right along a row, Up, Down and Tab to the same column
+// of the next row, nothing past an edge. Return switches each cell on once
+// it is reached, and a second press switches it off again.
+TEST_F(FirstGameTest, TheBoardIsWalkedAndSwitchedByKeys) {
+  Open();
+  ASSERT_FALSE(HasFailure());
+  Frames(10);
+  HoldKey(SDL_SCANCODE_RETURN, 1);
+  ASSERT_EQ(Focused(), "Cell0") << "Start focuses the board";
+  HoldKey(SDL_SCANCODE_RETURN, 1);
+  const struct {
+    SDL_Scancode key;
+    const char* cell;
+    bool press;
+  } kWalk[] = {
+      {SDL_SCANCODE_LEFT, "Cell0", false},  {SDL_SCANCODE_UP, "Cell0", false},
+      {SDL_SCANCODE_RIGHT, "Cell1", true},  {SDL_SCANCODE_RIGHT, "Cell2", true},
+      {SDL_SCANCODE_RIGHT, "Cell2", false}, {SDL_SCANCODE_DOWN, "Cell5", true},
+      {SDL_SCANCODE_LEFT, "Cell4", true},   {SDL_SCANCODE_LEFT, "Cell3", true},
+      {SDL_SCANCODE_DOWN, "Cell6", true},   {SDL_SCANCODE_RIGHT, "Cell7", true},
+      {SDL_SCANCODE_DOWN, "Cell7", false},  {SDL_SCANCODE_UP, "Cell4", false},
+      {SDL_SCANCODE_UP, "Cell1", false},    {SDL_SCANCODE_TAB, "Cell4", false},
+      {SDL_SCANCODE_TAB, "Cell7", false},   {SDL_SCANCODE_RIGHT, "Cell8", true},
+  };
+  for (const auto& step : kWalk) {
+    HoldKey(step.key, 2);
+    ASSERT_EQ(Focused(), step.cell) << "after " << SDL_GetScancodeName(step.key);
+    EXPECT_EQ(Grid("At"), std::uint32_t(step.cell[4] - '0'));
+    if (step.press) HoldKey(SDL_SCANCODE_RETURN, 1);
+  }
+  for (int cell = 0; cell < 9; ++cell) EXPECT_EQ(Grid("Lit" + std::to_string(cell)), 1u) << "Cell" << cell;
+  HoldKey(SDL_SCANCODE_RETURN, 1);
+  EXPECT_EQ(Grid("Lit8"), 0u) << "a second press switches the cell off";
 }
 
 }  // namespace

@@ -17,14 +17,20 @@ constexpr CommandDoc kButtonDocs[] = {
 constexpr TypeDoc kButtonType = {
     .classId = kClassButton,
     .baseClassId = kClassWindow,
-    .about = "A window that can be clicked: with the pointer (the engine's CursorActive on), or by the focus moved "
-             "with the arrows, Tab, the wheel or the pad and Return or pad Cross. It must stand below a top-level "
-             "Window (or TextDialogWindow), with which it registers at start; that window must have the focus "
-             "(SetWindowFocus) for keys and pad to reach it. Its text is drawn inside it like a window's.",
+    .about = "A window that can be pressed. It must stand below a top-level Window (or TextDialogWindow), with "
+             "which it registers at start; that window must have the focus (SetWindowFocus) for keys and pad to "
+             "reach it. Up, Down, Tab, the wheel and the pad's d-pad move the focus to the nearest widget above or "
+             "below, by height only: buttons side by side are not reached, and Left and Right move nothing (a "
+             "script moves the focus there with SetWindowFocus; GAME_RULES.md, Menus). Return, the left button or "
+             "pad Cross press the focused button; with the engine's CursorActive on they press the button under "
+             "the pointer, and nothing when it is over none. Its position is measured from its window's position. "
+             "Its back colour and its text are white until WindowBackColor or WindowForeColor is set. Its text is "
+             "drawn inside it like a window's.",
     .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
-    .events = "OnInputOver and OnInputOut when the pointer or the focus comes and goes, OnInputDown on a press and "
-              "OnInputUp on the release (a click: store the button's script under OnInputUp). None while it is "
-              "disabled (WindowEnable off).",
+    .events = "OnInputOver and OnInputOut when the pointer, or the focus moved by a key, comes and goes (not "
+              "when SetWindowFocus moves it), OnInputDown on a press and OnInputUp on the release (a click: store "
+              "the button's script under OnInputUp; with CursorActive on, only while the pointer is still on it). "
+              "None while it is disabled (WindowEnable off).",
     .commands = kButtonDocs,
 };
 

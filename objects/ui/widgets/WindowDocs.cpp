@@ -27,7 +27,7 @@ constexpr CommandDoc kWindowDocs[] = {
     {Window::kSetWindowUseSystemFont, "On: the text is drawn in the skin's font (the engine's UIWindowFont) in place of WindowFont.", kWindowOff},
     {Window::kSetWindowAdjustSize, "On: the window is scaled by the screen's size over 800 x 600, so a layout made for 800 x 600 fills any screen.", kWindowOff},
     {Window::kSetWindowEnable, "Off: a widget ignores input, cannot take the focus and is drawn at half strength.", kWindowOn},
-    {Window::kSetWindowDefaultFocus, "On: this widget takes the focus first when its window gets the focus.", kWindowOff},
+    {Window::kSetWindowDefaultFocus, "On: this widget takes the focus when its window first gets the focus; without one the window's first widget does.", kWindowOff},
     {Window::kSetWindowAlignToScreen, "On: alignment and margins place the window against the screen's edges (its position's x and y are then worked out; z stays).", kWindowOff},
     {Window::kSetWindowMainWindow, "Marks a main (full-screen) window; kept and saved, set and cleared by WindowFullscreen.", kWindowOff},
     {Window::kSetWindowCustomCursor, "A material the pointer is drawn with over this window.", "resource name; default empty"},
@@ -38,17 +38,17 @@ constexpr CommandDoc kWindowDocs[] = {
     {Window::kSetWindowLetterSpace, "Extra space between letters of the text.", "screen units; default 0"},
     {Window::kSetWindowTextMarginX, "How far the text stands in from the window's left or right edge.", "screen units; default 0"},
     {Window::kSetWindowTextMarginY, "How far the text stands in from the window's top or bottom edge.", "screen units; default 0"},
-    {Window::kSetWindowBackColor, "The tint of the backdrop; its alpha fades it.", "colour; default 1, 1, 1, 1"},
-    {Window::kSetWindowForeColor, "The colour of the text.", "colour; default 1, 1, 1, 1"},
-    {Window::kSetWindowFocus, "Gives this window (or this widget, inside its window) the input focus; only while WindowEnable is on. A menu calls it on its window at start so keys and pad reach it."},
-    {Window::kOnWindowFocus, "Raised on a window or widget that gains the focus."},
-    {Window::kOnWindowKillFocus, "Raised on a window or widget that loses the focus."},
+    {Window::kSetWindowBackColor, "The tint of the backdrop; its alpha fades it. White by default, like the text: on a flat skin sprite a widget's text shows only once one of the two is set.", "colour; default 1, 1, 1, 1 (white)"},
+    {Window::kSetWindowForeColor, "The colour of the text.", "colour; default 1, 1, 1, 1 (white)"},
+    {Window::kSetWindowFocus, "On a top-level window: gives it the World's input focus, so keys and pad reach it (a menu calls it at start). On a widget: makes it the focused widget of its window, which keeps or lacks the World's focus as before; this is how a script moves the focus where the keys cannot (a grid's columns). Only while WindowEnable is on."},
+    {Window::kOnWindowFocus, "Raised on a widget that becomes its window's focused widget, by a key or by SetWindowFocus (not on a top-level window)."},
+    {Window::kOnWindowKillFocus, "Raised on a widget that stops being its window's focused widget."},
     {Window::kOnWindowInputOk, "Raised on the focus window when Ok (Return or the left mouse button) is released."},
     {Window::kOnWindowInputCancel, "Raised on the focus window when Cancel (the right mouse button) is released."},
-    {Window::kOnWindowInputLeft, "Raised on the focus window when the Left arrow is released."},
-    {Window::kOnWindowInputRight, "Raised on the focus window when the Right arrow is released."},
-    {Window::kOnWindowInputUp, "Raised on the focus window when the Up arrow is released."},
-    {Window::kOnWindowInputDown, "Raised on the focus window when the Down arrow is released."},
+    {Window::kOnWindowInputLeft, "Raised on the focus window when the Left arrow key is released (not by the pad's d-pad). Left moves no focus itself: a script here can (SetWindowFocus on a widget)."},
+    {Window::kOnWindowInputRight, "Raised on the focus window when the Right arrow is released; as OnWindowInputLeft."},
+    {Window::kOnWindowInputUp, "Raised on the focus window when the Up arrow is released, after its press moved the focus to the nearest widget above."},
+    {Window::kOnWindowInputDown, "Raised on the focus window when the Down arrow is released, after its press moved the focus to the nearest widget below."},
     {Window::kOnWindowInputButtonStart, "Raised on the focus window when the pad's Start, or Escape, is released."},
     {Window::kOnWindowInputButtonSelect, "Raised on the focus window when the pad's Select (Back) is released."},
     {Window::kOnWindowInputButtonL1, "Raised on the focus window when the pad's L1 is released."},
@@ -77,11 +77,14 @@ constexpr TypeDoc kWindowType = {
              "Text, Button, ListBox, Slider, CheckBox, TextInput and the rest). Its position is in screen units of an "
              "800 x 600 screen from the top left, and its z is its screen depth: see GAME_RULES.md for the drawing "
              "order. A Window placed under a World is a top-level window: it holds the focus and the widgets below "
-             "it; widgets take its input. A window written inactive starts when it is first drawn or focused, so "
-             "it may be shown later with SetActive(1), Start() and SetWindowFocus().",
+             "it; widgets take its input. A widget's position is measured from its window's position (not from the "
+             "corner of the window's rectangle): the top left corner of a window with WindowAlignToScreen, else the "
+             "point its alignment names. Up, Down and Tab move the focus by the height of the widgets' positions "
+             "only; Left and Right move none (GAME_RULES.md, Menus). A window written inactive starts when it is "
+             "first drawn or focused, so it may be shown later with SetActive(1), Start() and SetWindowFocus().",
     .initialize = "Gives the window its own transform and places it at (0, 0, 1). Not needed: set the position.",
-    .events = "OnWindowFocus, OnWindowKillFocus and the OnWindowInput events of the keys and pad buttons released "
-              "while it has the focus.",
+    .events = "The OnWindowInput events of the keys and pad buttons released while it has the focus; as a widget, "
+              "OnWindowFocus and OnWindowKillFocus.",
     .commands = kWindowDocs,
     .values = kWindowValues,
 };
