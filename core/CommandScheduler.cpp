@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/CommandRegistry.h"
 #include "core/Object.h"
 #include "core/ObjectHooks.h"
+#include "core/SaidOnce.h"
+#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 namespace {
@@ -17,6 +20,7 @@ void DetachAll(ScheduleLink& list) {
   while (link != nullptr) {
     ScheduleLink* next = link->next;
     link->prev = link->next = nullptr;
+    link->tally = nullptr;
     link = next;
   }
   list.next = nullptr;
@@ -37,47 +41,69 @@ void CopyArguments(const CommandRecord& record, const void* args, ScheduledCall&
 
 }  // namespace
 
-CommandScheduler::CommandScheduler(Object& owner) { SetOwner(owner); }
+CommandScheduler::CommandScheduler() {
+  for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_}) list->tally = &pending_;
+  updateEnd_.InsertAfter(update_);
+}
+
+CommandScheduler::CommandScheduler(Object& owner) : CommandScheduler() { SetOwner(owner); }
 
 void CommandScheduler::SetOwner(Object& owner) {
-  for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_, &update_}) list->owner = &owner;
+  for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_, &update_, &updateEnd_}) {
+    list->owner = &owner;
+  }
 }
 
 CommandScheduler::~CommandScheduler() {
   for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_, &update_}) DetachAll(*list);
 }
 
-ScheduledCall& CommandScheduler::Post(ScheduleLink& list, Object& target, int commandId, void* args, int group) {
+void CommandScheduler::Say(const char* what) const {
+  const Object* world = everyFrame_.owner;
+  SayOnce("World \"" + (world != nullptr ? world->GetTreePath() : std::string()) + "\": " + what + "\n");
+}
+
+ScheduledCall* CommandScheduler::Post(ScheduleLink& list, Object& target, int commandId, void* args, int group) {
+  if (pending_ >= kMaxPendingCalls) {
+    Say(("holds " + std::to_string(kMaxPendingCalls) +
+         " pending calls, the most a World holds: further calls are refused until some are done")
+            .c_str());
+    return nullptr;
+  }
   const CommandRecord* record = args ? FindCommand(commandId) : nullptr;
   const int bytes = record ? record->argumentBytes : 0;
   ScheduleLink* link = target.AddScheduleLink(list, kScheduledCallHeaderBytes + bytes, group);
+  link->postedInTick = work_ != nullptr ? tick_ : 0;
   ScheduledCall& call = *link->payload;
   call.commandId = commandId;
   if (bytes > 0) CopyArguments(*record, args, call);
-  return call;
+  return &call;
 }
 
 void CommandScheduler::Delay(Object& target, int commandId, void* args, float delay, int group,
                              float initialElapsed) {
-  ScheduledCall& call = Post(delay_, target, commandId, args, group);
-  call.elapsed = initialElapsed;
-  call.limit = delay;
+  if (ScheduledCall* call = Post(delay_, target, commandId, args, group)) {
+    call->elapsed = initialElapsed;
+    call->limit = delay;
+  }
 }
 
 void CommandScheduler::Repeat(Object& target, int commandId, void* args, float period, float initialElapsed) {
   ScheduleLink& list = period <= kEveryFramePeriod ? everyFrame_ : repeat_;
-  ScheduledCall& call = Post(list, target, commandId, args, kScheduleGeneral);
-  call.elapsed = initialElapsed;
-  call.limit = period;
+  if (ScheduledCall* call = Post(list, target, commandId, args, kScheduleGeneral)) {
+    call->elapsed = initialElapsed;
+    call->limit = period;
+  }
 }
 
 void CommandScheduler::Interpolate(Object& target, int commandId, void* args, float duration, float from,
                                    float to, int group, float initialElapsed) {
-  ScheduledCall& call = Post(interpolation_, target, commandId, args, group);
-  call.elapsed = initialElapsed;
-  call.limit = duration;
-  call.from = from;
-  call.to = to;
+  if (ScheduledCall* call = Post(interpolation_, target, commandId, args, group)) {
+    call->elapsed = initialElapsed;
+    call->limit = duration;
+    call->from = from;
+    call->to = to;
+  }
 }
 
 void CommandScheduler::Cancel(Object& target, int commandId, int groupMask) {
@@ -93,9 +119,7 @@ void CommandScheduler::AddUpdate(Object& object) {
     const ScheduleLink* link = object.GetScheduleLink(i);
     if ((link->group & kScheduleUpdate) != 0 && !link->payload && !link->dead) return;
   }
-  ScheduleLink* last = &update_;
-  while (last->next != nullptr) last = last->next;
-  object.AddScheduleLink(*last, 0, kScheduleUpdate);
+  object.AddScheduleLink(*updateEnd_.prev, 0, kScheduleUpdate);
 }
 
 void CommandScheduler::RemoveUpdate(Object& object) {
@@ -113,7 +137,7 @@ void CommandScheduler::RemoveUpdate(Object& object) {
 template <class Fire>
 void CommandScheduler::Walk(ScheduleLink& list, Fire fire) {
   ScheduleLink* link = list.next;
-  while (link != nullptr) {
+  while (link != nullptr && link != &updateEnd_) {
     ScheduleLink* next = link->next;
     if (link->dead || (fire(*link) == Fired::kKept && link->dead)) link->owner->RemoveScheduleLink(link);
     link = next;
@@ -128,7 +152,7 @@ ScheduledCall& CommandScheduler::TakeLastCall(ScheduleLink& link) {
 
 CommandScheduler::Fired CommandScheduler::FireDelay(ScheduleLink& link, float frameTime) {
   link.payload->elapsed += frameTime;
-  if (!(link.payload->elapsed > link.payload->limit)) return Fired::kKept;
+  if (!(link.payload->elapsed > link.payload->limit) || !Charge()) return Fired::kKept;
   Object& owner = *link.owner;
   ScheduledCall& call = TakeLastCall(link);
   ExecuteDataCommand(owner, static_cast<std::uint32_t>(call.commandId), call.Args());
@@ -138,6 +162,7 @@ CommandScheduler::Fired CommandScheduler::FireDelay(ScheduleLink& link, float fr
 CommandScheduler::Fired CommandScheduler::FireInterpolation(ScheduleLink& link, float frameTime) {
   ScheduledCall& posted = *link.payload;
   posted.elapsed += frameTime;
+  if (!Charge()) return Fired::kKept;
   const bool final = !(posted.limit > 0) || posted.elapsed > posted.limit;
   float value = final ? posted.to : posted.from + (posted.to - posted.from) * (posted.elapsed / posted.limit);
   Object& owner = *link.owner;
@@ -151,18 +176,39 @@ CommandScheduler::Fired CommandScheduler::FireInterpolation(ScheduleLink& link, 
   return final ? Fired::kHandedBack : Fired::kKept;
 }
 
+bool CommandScheduler::Charge() {
+  if (!stopped_ && !work_->Charge(1)) stopped_ = true;
+  return !stopped_;
+}
+
+void CommandScheduler::DropPostedThisTick() {
+  for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_}) {
+    for (ScheduleLink* link = list->next; link != nullptr;) {
+      ScheduleLink* next = link->next;
+      if (link->postedInTick == tick_) link->owner->RemoveScheduleLink(link);
+      link = next;
+    }
+  }
+}
+
 void CommandScheduler::Run(float frameTime) {
   DeletionHold hold;
-  Walk(everyFrame_, [](ScheduleLink& link) {
-    ExecuteDataCommand(*link.owner, static_cast<std::uint32_t>(link.payload->commandId), link.payload->Args());
+  ScriptWorkScope work;
+  work_ = &work;
+  stopped_ = false;
+  if (++tick_ == 0) tick_ = 1;
+  Walk(everyFrame_, [this](ScheduleLink& link) {
+    if (Charge()) {
+      ExecuteDataCommand(*link.owner, static_cast<std::uint32_t>(link.payload->commandId), link.payload->Args());
+    }
     return Fired::kKept;
   });
   Walk(delay_, [this, frameTime](ScheduleLink& link) { return FireDelay(link, frameTime); });
   Walk(interpolation_, [this, frameTime](ScheduleLink& link) { return FireInterpolation(link, frameTime); });
-  Walk(repeat_, [frameTime](ScheduleLink& link) {
+  Walk(repeat_, [this, frameTime](ScheduleLink& link) {
     ScheduledCall& call = *link.payload;
     call.elapsed += frameTime;
-    if (call.elapsed > call.limit) {
+    if (call.elapsed > call.limit && Charge()) {
       ExecuteDataCommand(*link.owner, static_cast<std::uint32_t>(call.commandId), call.Args());
       call.elapsed -= call.limit;
     }
@@ -172,6 +218,10 @@ void CommandScheduler::Run(float frameTime) {
     link.owner->Update();
     return Fired::kKept;
   });
+  work_ = nullptr;
+  if (!stopped_) return;
+  DropPostedThisTick();
+  Say("the calls of one frame reached the work bound of one outermost script: the calls they posted are "
+      "dropped and the calls still due wait for the next frame");
 }
-
 }  // namespace tge

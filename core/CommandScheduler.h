@@ -9,7 +9,15 @@
 // only marked dead (the walk hands them back when it meets them), and
 // deletions requested meanwhile are held by the object services until the
 // walk is over. A call's last run hands its link back first, so the calls it
-// posts (a Timer restarting from its end call) reuse that link.
+// posts (a Timer restarting from its end call) reuse that link. Posting,
+// firing and cancelling one call cost the same however many are pending.
+//
+// Bounds: a World holds at most kMaxPendingCalls calls; a post past them is
+// refused. A tick runs as one outermost script does (ScriptWorkScope): each
+// call fired takes one unit of work besides what its scripts take, and once
+// the bound is spent the calls still due wait for the next tick and those the
+// tick's own calls posted are dropped, so that calls which post more of
+// themselves every frame stop. Each is said once, in one line.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +26,11 @@
 namespace tge {
 
 class Object;
+class ScriptWorkScope;
+
+// The most calls one World holds pending: four times what a level of
+// 100,000 objects with a Timer of a few keys each posts.
+inline constexpr std::int64_t kMaxPendingCalls = 1'000'000;
 
 // Group bits of scheduler links.
 inline constexpr std::int32_t kScheduleGeneral = 2;
@@ -26,7 +39,7 @@ inline constexpr std::int32_t kScheduleUpdate = 16;
 
 class CommandScheduler {
  public:
-  CommandScheduler() = default;
+  CommandScheduler();
   explicit CommandScheduler(Object& owner);
   // Detaches every link still in the lists; their owners free them.
   ~CommandScheduler();
@@ -53,9 +66,12 @@ class CommandScheduler {
 
   // Fires what is due after frameTime seconds, list after list.
   void Run(float frameTime);
+  // Calls in the lists, cancelled ones not yet handed back included.
+  std::int64_t GetPendingCount() const { return pending_; }
 
  private:
-  ScheduledCall& Post(ScheduleLink& list, Object& target, int commandId, void* args, int group);
+  // Null when the World holds its most calls.
+  ScheduledCall* Post(ScheduleLink& list, Object& target, int commandId, void* args, int group);
   // What a fired call leaves of its link.
   enum class Fired { kKept, kHandedBack };
 
@@ -66,12 +82,25 @@ class CommandScheduler {
   ScheduledCall& TakeLastCall(ScheduleLink& link);
   Fired FireDelay(ScheduleLink& link, float frameTime);
   Fired FireInterpolation(ScheduleLink& link, float frameTime);
+  // Takes a fired call's unit of the tick's work; false once it is spent.
+  bool Charge();
+  // Hands back every call the tick's calls posted.
+  void DropPostedThisTick();
+  void Say(const char* what) const;
 
   ScheduleLink everyFrame_;
   ScheduleLink delay_;
   ScheduleLink interpolation_;
   ScheduleLink repeat_;
   ScheduleLink update_;
+  // The update list's last link, after which registrations are appended.
+  ScheduleLink updateEnd_;
+  std::int64_t pending_ = 0;
+  // The running tick's serial (never 0) and work, and whether that work is
+  // spent.
+  std::uint32_t tick_ = 0;
+  ScriptWorkScope* work_ = nullptr;
+  bool stopped_ = false;
   // The call of a last run. One is enough: a World's tick does not nest.
   ScheduledCall lastCall_;
 };

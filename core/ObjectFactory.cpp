@@ -1,5 +1,9 @@
 #include "core/ObjectFactory.h"
 
+#include <string>
+
+#include "core/SaidOnce.h"
+
 namespace tge {
 namespace {
 
@@ -54,7 +58,24 @@ std::unique_ptr<Object> CreateObject(int classId, const Object* source, const ch
   return object;
 }
 
+bool CheckObjectRoom(std::size_t count, std::string_view operation, const Object& parent) {
+  const auto live = static_cast<std::size_t>(Object::GetLiveObjectCount());
+  if (live <= kMaxLiveObjects && count <= kMaxLiveObjects - live) return true;
+  SayOnce("Objects: " + std::string(operation) + " under \"" + parent.GetTreePath() + "\" refused: " +
+          std::to_string(kMaxLiveObjects) + " objects is the most that live at once\n");
+  return false;
+}
+
+std::size_t CountSubtreeUpTo(const Object& root, std::size_t limit) {
+  std::size_t count = 1;
+  for (int i = 0; i < root.GetChildCount() && count <= limit; ++i) {
+    count += CountSubtreeUpTo(*root.GetChild(i), limit - count);
+  }
+  return count;
+}
+
 Object* CreateObject(int classId, const Object* source, Object& parent, const char* name) {
+  if (!CheckObjectRoom(1, "CreateObject", parent)) return nullptr;
   std::unique_ptr<Object> object = CreateObject(classId, source, name);
   if (!object || !parent.CheckRoomFor(*object, "CreateObject")) return nullptr;
   Object* attached = parent.AddChild(std::move(object));
