@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/CommandRegistry.h"
 #include "core/Object.h"
@@ -14,6 +15,8 @@ namespace tge {
 namespace {
 
 constexpr float kEveryFramePeriod = 0.001f;
+
+std::int64_t maxPendingCalls = kMaxPendingCalls;
 
 void DetachAll(ScheduleLink& list) {
   ScheduleLink* link = list.next;
@@ -58,14 +61,20 @@ CommandScheduler::~CommandScheduler() {
   for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_, &update_}) DetachAll(*list);
 }
 
+std::int64_t CommandScheduler::SetMaxPendingCalls(std::int64_t most) {
+  return std::exchange(maxPendingCalls, most);
+}
+
 void CommandScheduler::Say(const char* what) const {
   const Object* world = everyFrame_.owner;
-  SayOnce("World \"" + (world != nullptr ? world->GetTreePath() : std::string()) + "\": " + what + "\n");
+  std::string name = world != nullptr ? world->GetTreePath() : std::string();
+  if (name.empty() && world != nullptr) name = world->GetName();
+  SayOnce("World \"" + name + "\": " + what + "\n");
 }
 
 ScheduledCall* CommandScheduler::Post(ScheduleLink& list, Object& target, int commandId, void* args, int group) {
-  if (pending_ >= kMaxPendingCalls) {
-    Say(("holds " + std::to_string(kMaxPendingCalls) +
+  if (pending_ >= maxPendingCalls) {
+    Say(("holds " + std::to_string(maxPendingCalls) +
          " pending calls, the most a World holds: further calls are refused until some are done")
             .c_str());
     return nullptr;
@@ -73,7 +82,13 @@ ScheduledCall* CommandScheduler::Post(ScheduleLink& list, Object& target, int co
   const CommandRecord* record = args ? FindCommand(commandId) : nullptr;
   const int bytes = record ? record->argumentBytes : 0;
   ScheduleLink* link = target.AddScheduleLink(list, kScheduledCallHeaderBytes + bytes, group);
-  link->postedInTick = work_ != nullptr ? tick_ : 0;
+  if (firingLineage_ != 0) {
+    link->lineage = firingLineage_;
+  } else if (++lineages_ == 0) {
+    link->lineage = ++lineages_;
+  } else {
+    link->lineage = lineages_;
+  }
   ScheduledCall& call = *link->payload;
   call.commandId = commandId;
   if (bytes > 0) CopyArguments(*record, args, call);
@@ -154,8 +169,9 @@ CommandScheduler::Fired CommandScheduler::FireDelay(ScheduleLink& link, float fr
   link.payload->elapsed += frameTime;
   if (!(link.payload->elapsed > link.payload->limit) || !Charge()) return Fired::kKept;
   Object& owner = *link.owner;
+  const std::uint32_t lineage = link.lineage;
   ScheduledCall& call = TakeLastCall(link);
-  ExecuteDataCommand(owner, static_cast<std::uint32_t>(call.commandId), call.Args());
+  Fire(owner, call.commandId, call.Args(), lineage);
   return Fired::kHandedBack;
 }
 
@@ -166,26 +182,34 @@ CommandScheduler::Fired CommandScheduler::FireInterpolation(ScheduleLink& link, 
   const bool final = !(posted.limit > 0) || posted.elapsed > posted.limit;
   float value = final ? posted.to : posted.from + (posted.to - posted.from) * (posted.elapsed / posted.limit);
   Object& owner = *link.owner;
+  const std::uint32_t lineage = link.lineage;
   ScheduledCall& call = final ? TakeLastCall(link) : posted;
   void* block = &value;
   if (!call.hasText && call.argumentBytes.size() >= sizeof(float)) {
     std::memcpy(call.argumentBytes.data(), &value, sizeof(float));
     block = call.argumentBytes.data();
   }
-  ExecuteDataCommand(owner, static_cast<std::uint32_t>(call.commandId), block);
+  Fire(owner, call.commandId, block, lineage);
   return final ? Fired::kHandedBack : Fired::kKept;
 }
 
 bool CommandScheduler::Charge() {
-  if (!stopped_ && !work_->Charge(1)) stopped_ = true;
+  if (!stopped_ && (runaway_ != 0 || !work_->Charge(1))) stopped_ = true;
   return !stopped_;
 }
 
-void CommandScheduler::DropPostedThisTick() {
+void CommandScheduler::Fire(Object& owner, int commandId, void* block, std::uint32_t lineage) {
+  firingLineage_ = lineage;
+  ExecuteDataCommand(owner, static_cast<std::uint32_t>(commandId), block);
+  firingLineage_ = 0;
+  if (runaway_ == 0 && !work_->Charge(0)) runaway_ = lineage;
+}
+
+void CommandScheduler::DropLineage(std::uint32_t lineage) {
   for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_}) {
     for (ScheduleLink* link = list->next; link != nullptr;) {
       ScheduleLink* next = link->next;
-      if (link->postedInTick == tick_) link->owner->RemoveScheduleLink(link);
+      if (link->lineage == lineage) link->owner->RemoveScheduleLink(link);
       link = next;
     }
   }
@@ -196,11 +220,9 @@ void CommandScheduler::Run(float frameTime) {
   ScriptWorkScope work;
   work_ = &work;
   stopped_ = false;
-  if (++tick_ == 0) tick_ = 1;
+  runaway_ = 0;
   Walk(everyFrame_, [this](ScheduleLink& link) {
-    if (Charge()) {
-      ExecuteDataCommand(*link.owner, static_cast<std::uint32_t>(link.payload->commandId), link.payload->Args());
-    }
+    if (Charge()) Fire(*link.owner, link.payload->commandId, link.payload->Args(), link.lineage);
     return Fired::kKept;
   });
   Walk(delay_, [this, frameTime](ScheduleLink& link) { return FireDelay(link, frameTime); });
@@ -209,7 +231,7 @@ void CommandScheduler::Run(float frameTime) {
     ScheduledCall& call = *link.payload;
     call.elapsed += frameTime;
     if (call.elapsed > call.limit && Charge()) {
-      ExecuteDataCommand(*link.owner, static_cast<std::uint32_t>(call.commandId), call.Args());
+      Fire(*link.owner, call.commandId, call.Args(), link.lineage);
       call.elapsed -= call.limit;
     }
     return Fired::kKept;
@@ -219,9 +241,11 @@ void CommandScheduler::Run(float frameTime) {
     return Fired::kKept;
   });
   work_ = nullptr;
-  if (!stopped_) return;
-  DropPostedThisTick();
-  Say("the calls of one frame reached the work bound of one outermost script: the calls they posted are "
-      "dropped and the calls still due wait for the next frame");
+  if (runaway_ != 0) DropLineage(runaway_);
+  if (stopped_) {
+    Say("the calls of one frame reached the work bound of one outermost script: the calls that led to it, and "
+        "all they posted, are dropped; the other calls still due wait for the next frame");
+  }
 }
+
 }  // namespace tge

@@ -14,10 +14,12 @@
 //
 // Bounds: a World holds at most kMaxPendingCalls calls; a post past them is
 // refused. A tick runs as one outermost script does (ScriptWorkScope): each
-// call fired takes one unit of work besides what its scripts take, and once
-// the bound is spent the calls still due wait for the next tick and those the
-// tick's own calls posted are dropped, so that calls which post more of
-// themselves every frame stop. Each is said once, in one line.
+// call fired takes one unit of work besides what its scripts take. The calls
+// a fired call posts are of its lineage (a call posted from anywhere else
+// starts one); once the bound is spent, the lineage of the call that spent
+// it is dropped whole, so that calls which post more of themselves every
+// frame stop, and the other calls still due wait for the next tick. Each
+// bound is said once, in one line.
 #pragma once
 #include <cstdint>
 
@@ -66,6 +68,9 @@ class CommandScheduler {
 
   // Fires what is due after frameTime seconds, list after list.
   void Run(float frameTime);
+  // Sets the most calls one World holds (at first kMaxPendingCalls) and
+  // returns the one before; tests lower it to meet it quickly.
+  static std::int64_t SetMaxPendingCalls(std::int64_t most);
   // Calls in the lists, cancelled ones not yet handed back included.
   std::int64_t GetPendingCount() const { return pending_; }
 
@@ -84,8 +89,10 @@ class CommandScheduler {
   Fired FireInterpolation(ScheduleLink& link, float frameTime);
   // Takes a fired call's unit of the tick's work; false once it is spent.
   bool Charge();
-  // Hands back every call the tick's calls posted.
-  void DropPostedThisTick();
+  // Runs a call on its owner, the calls it posts being of its lineage.
+  void Fire(Object& owner, int commandId, void* block, std::uint32_t lineage);
+  // Hands back every call of a lineage.
+  void DropLineage(std::uint32_t lineage);
   void Say(const char* what) const;
 
   ScheduleLink everyFrame_;
@@ -96,11 +103,14 @@ class CommandScheduler {
   // The update list's last link, after which registrations are appended.
   ScheduleLink updateEnd_;
   std::int64_t pending_ = 0;
-  // The running tick's serial (never 0) and work, and whether that work is
-  // spent.
-  std::uint32_t tick_ = 0;
+  // The last lineage started, the lineage of the call firing (0 outside
+  // one), and of the running tick: its work, whether it is spent and the
+  // lineage whose call spent it (0 for none).
+  std::uint32_t lineages_ = 0;
+  std::uint32_t firingLineage_ = 0;
   ScriptWorkScope* work_ = nullptr;
   bool stopped_ = false;
+  std::uint32_t runaway_ = 0;
   // The call of a last run. One is enough: a World's tick does not nest.
   ScheduledCall lastCall_;
 };

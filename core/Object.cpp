@@ -147,7 +147,7 @@ ScheduleLink* Object::AddScheduleLink(ScheduleLink& after, int payloadBytes, int
   link.group = groupBits;
   link.owner = this;
   link.dead = false;
-  link.postedInTick = 0;
+  link.lineage = 0;
   link.payloadSize = std::max(payloadBytes, 0);
   if (payloadBytes > 0) {
     if (!link.payload) link.payload = std::make_unique<ScheduledCall>();

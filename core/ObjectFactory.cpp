@@ -1,6 +1,7 @@
 #include "core/ObjectFactory.h"
 
 #include <string>
+#include <utility>
 
 #include "core/SaidOnce.h"
 
@@ -21,6 +22,18 @@ std::unique_ptr<Object> CopyBaseObject(const Object& source) {
   std::unique_ptr<Object> copy = std::make_unique<BaseObject>(source);
   copy->CopyFrom(source);
   return copy;
+}
+
+std::size_t maxLiveObjects = kMaxLiveObjects;
+
+// The objects of root's subtree, root included, counted only until they
+// pass limit.
+std::size_t CountSubtreeUpTo(const Object& root, std::size_t limit) {
+  std::size_t count = 1;
+  for (int i = 0; i < root.GetChildCount() && count <= limit; ++i) {
+    count += CountSubtreeUpTo(*root.GetChild(i), limit - count);
+  }
+  return count;
 }
 
 bool IsMadeHere(int classId) { return GetClassName(classId) != nullptr && classId != kClassEngine; }
@@ -58,20 +71,20 @@ std::unique_ptr<Object> CreateObject(int classId, const Object* source, const ch
   return object;
 }
 
+std::size_t SetMaxLiveObjects(std::size_t most) { return std::exchange(maxLiveObjects, most); }
+
 bool CheckObjectRoom(std::size_t count, std::string_view operation, const Object& parent) {
   const auto live = static_cast<std::size_t>(Object::GetLiveObjectCount());
-  if (live <= kMaxLiveObjects && count <= kMaxLiveObjects - live) return true;
+  if (live <= maxLiveObjects && count <= maxLiveObjects - live) return true;
   SayOnce("Objects: " + std::string(operation) + " under \"" + parent.GetTreePath() + "\" refused: " +
-          std::to_string(kMaxLiveObjects) + " objects is the most that live at once\n");
+          std::to_string(maxLiveObjects) + " objects is the most that live at once\n");
   return false;
 }
 
-std::size_t CountSubtreeUpTo(const Object& root, std::size_t limit) {
-  std::size_t count = 1;
-  for (int i = 0; i < root.GetChildCount() && count <= limit; ++i) {
-    count += CountSubtreeUpTo(*root.GetChild(i), limit - count);
-  }
-  return count;
+bool CheckObjectRoomFor(const Object& subtree, std::string_view operation, const Object& parent) {
+  const auto live = static_cast<std::size_t>(Object::GetLiveObjectCount());
+  const std::size_t room = live < maxLiveObjects ? maxLiveObjects - live : 0;
+  return CheckObjectRoom(CountSubtreeUpTo(subtree, room), operation, parent);
 }
 
 Object* CreateObject(int classId, const Object* source, Object& parent, const char* name) {

@@ -63,12 +63,15 @@ ObjectFactory& GetObjectFactory();
 // itself) is refused past it, said once in one line, and the game goes on;
 // a level of 100,000 objects, or several at once, stays far below it.
 inline constexpr std::size_t kMaxLiveObjects = 500'000;
+// Sets that bound (at first kMaxLiveObjects) and returns the one before;
+// tests lower it to meet it quickly.
+std::size_t SetMaxLiveObjects(std::size_t most);
 // True when count more objects may be made; else a refusal naming the
 // operation and the parent is said on standard error (once a line).
 bool CheckObjectRoom(std::size_t count, std::string_view operation, const Object& parent);
-// The objects of root's subtree, root included, counted only until they
-// pass limit.
-std::size_t CountSubtreeUpTo(const Object& root, std::size_t limit);
+// The same for a copy of subtree, whose objects are counted only as far as
+// the room left.
+bool CheckObjectRoomFor(const Object& subtree, std::string_view operation, const Object& parent);
 
 // A detached object, named when name is given; null when the type is not
 // built.

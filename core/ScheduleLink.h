@@ -63,8 +63,8 @@ struct ScheduleLink {
   bool dead = false;
   // Its index among the owner's links (Object::AddScheduleLink).
   std::size_t slot = 0;
-  // The serial of the World tick whose calls posted it; 0 outside a tick.
-  std::uint32_t postedInTick = 0;
+  // The calls posted by a fired call share its lineage (CommandScheduler).
+  std::uint32_t lineage = 0;
   // The counter of its list's links when the list keeps one (its head's
   // tally points at it): a link counts there from insertion to unlinking.
   std::int64_t* tally = nullptr;

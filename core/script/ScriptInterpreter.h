@@ -63,8 +63,9 @@ class ScriptWorkScope {
   ~ScriptWorkScope();
   ScriptWorkScope(const ScriptWorkScope&) = delete;
   ScriptWorkScope& operator=(const ScriptWorkScope&) = delete;
-  // Takes units of work; false when less than that is left (the rest is
-  // taken, and every script under the scope stops at its next step).
+  // Takes units of work; false when the bound is spent or less than that is
+  // left (the rest is then taken, and every script under the scope stops at
+  // its next step). Charge(0) tells whether the bound is spent.
   bool Charge(long long units);
 };
 // Sets the bound on work under one outermost script on this thread (at

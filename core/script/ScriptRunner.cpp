@@ -156,7 +156,7 @@ ScriptWorkScope::ScriptWorkScope() {
 ScriptWorkScope::~ScriptWorkScope() { --state.scopes; }
 
 bool ScriptWorkScope::Charge(long long units) {
-  if (state.workLeft < units) {
+  if (state.workLeft == 0 || state.workLeft < units) {
     state.workLeft = 0;
     return false;
   }

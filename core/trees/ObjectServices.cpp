@@ -70,7 +70,7 @@ bool ObjectServices::SaveObjectFile(Object& root, const std::string& name) {
 Object* ObjectServices::CloneObject(const Object& source, Object& parent, bool activate, bool precalculate,
                                     bool startPhysics) {
   if (IsInSubtree(parent, source) || !parent.CheckRoomFor(source, "Copy") ||
-      !CheckObjectRoom(CountSubtreeUpTo(source, kMaxLiveObjects), "Copy of \"" + source.GetName() + "\"", parent)) {
+      !CheckObjectRoomFor(source, "Copy of \"" + source.GetName() + "\"", parent)) {
     return nullptr;
   }
   const DeletionHold hold;
