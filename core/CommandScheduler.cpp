@@ -171,7 +171,7 @@ CommandScheduler::Fired CommandScheduler::FireDelay(ScheduleLink& link, float fr
   Object& owner = *link.owner;
   const std::uint32_t lineage = link.lineage;
   ScheduledCall& call = TakeLastCall(link);
-  Fire(owner, call.commandId, call.Args(), lineage);
+  FireCall(owner, call.commandId, call.Args(), lineage);
   return Fired::kHandedBack;
 }
 
@@ -189,7 +189,7 @@ CommandScheduler::Fired CommandScheduler::FireInterpolation(ScheduleLink& link, 
     std::memcpy(call.argumentBytes.data(), &value, sizeof(float));
     block = call.argumentBytes.data();
   }
-  Fire(owner, call.commandId, block, lineage);
+  FireCall(owner, call.commandId, block, lineage);
   return final ? Fired::kHandedBack : Fired::kKept;
 }
 
@@ -198,7 +198,31 @@ bool CommandScheduler::Charge() {
   return !stopped_;
 }
 
-void CommandScheduler::Fire(Object& owner, int commandId, void* block, std::uint32_t lineage) {
+void CommandScheduler::CountFired(std::uint32_t lineage) {
+  if (lineage == watched_) ++watchedFired_[0];
+  if (votes_ == 0) candidate_ = lineage;
+  votes_ += candidate_ == lineage ? 1 : -1;
+}
+
+std::uint32_t CommandScheduler::TakeMultiplying() {
+  const std::int64_t* fired = watchedFired_;
+  const bool multiplies = fired[0] >= kMultiplyingCalls && fired[3] > 0 && fired[2] >= 2 * fired[3] &&
+                          fired[1] >= 2 * fired[2] && fired[0] >= 2 * fired[1];
+  const std::uint32_t multiplying = multiplies ? watched_ : 0;
+  if (multiplies || candidate_ != watched_) {
+    watched_ = multiplies ? 0 : candidate_;
+    watchedFired_[1] = watchedFired_[2] = watchedFired_[3] = -1;
+  } else {
+    std::copy_backward(watchedFired_, watchedFired_ + 3, watchedFired_ + 4);
+  }
+  watchedFired_[0] = 0;
+  candidate_ = 0;
+  votes_ = 0;
+  return multiplying;
+}
+
+void CommandScheduler::FireCall(Object& owner, int commandId, void* block, std::uint32_t lineage) {
+  CountFired(lineage);
   firingLineage_ = lineage;
   ExecuteDataCommand(owner, static_cast<std::uint32_t>(commandId), block);
   firingLineage_ = 0;
@@ -222,7 +246,7 @@ void CommandScheduler::Run(float frameTime) {
   stopped_ = false;
   runaway_ = 0;
   Walk(everyFrame_, [this](ScheduleLink& link) {
-    if (Charge()) Fire(*link.owner, link.payload->commandId, link.payload->Args(), link.lineage);
+    if (Charge()) FireCall(*link.owner, link.payload->commandId, link.payload->Args(), link.lineage);
     return Fired::kKept;
   });
   Walk(delay_, [this, frameTime](ScheduleLink& link) { return FireDelay(link, frameTime); });
@@ -231,7 +255,7 @@ void CommandScheduler::Run(float frameTime) {
     ScheduledCall& call = *link.payload;
     call.elapsed += frameTime;
     if (call.elapsed > call.limit && Charge()) {
-      Fire(*link.owner, call.commandId, call.Args(), link.lineage);
+      FireCall(*link.owner, call.commandId, call.Args(), link.lineage);
       call.elapsed -= call.limit;
     }
     return Fired::kKept;
@@ -241,10 +265,16 @@ void CommandScheduler::Run(float frameTime) {
     return Fired::kKept;
   });
   work_ = nullptr;
+  const std::uint32_t multiplying = TakeMultiplying();
   if (runaway_ != 0) DropLineage(runaway_);
   if (stopped_) {
     Say("the calls of one frame reached the work bound of one outermost script: the calls that led to it, and "
         "all they posted, are dropped; the other calls still due wait for the next frame");
+  } else if (multiplying != 0) {
+    DropLineage(multiplying);
+    Say(("calls that post more of themselves doubled from frame to frame, to " + std::to_string(kMultiplyingCalls) +
+         " or more in one frame: they are dropped, and all they posted")
+            .c_str());
   }
 }
 

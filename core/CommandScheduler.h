@@ -17,9 +17,12 @@
 // call fired takes one unit of work besides what its scripts take. The calls
 // a fired call posts are of its lineage (a call posted from anywhere else
 // starts one); once the bound is spent, the lineage of the call that spent
-// it is dropped whole, so that calls which post more of themselves every
-// frame stop, and the other calls still due wait for the next tick. Each
-// bound is said once, in one line.
+// it is dropped whole and the other calls still due wait for the next tick.
+// Before that, the lineage firing most calls in a tick is watched: when its
+// calls at least double from tick to tick three times running and reach
+// kMultiplyingCalls in a tick, it is dropped whole too, so that calls which
+// post more of themselves every frame stop while a frame is still cheap.
+// Each bound is said once, in one line.
 #pragma once
 #include <cstdint>
 
@@ -33,6 +36,9 @@ class ScriptWorkScope;
 // The most calls one World holds pending: four times what a level of
 // 100,000 objects with a Timer of a few keys each posts.
 inline constexpr std::int64_t kMaxPendingCalls = 1'000'000;
+// The calls of one lineage in one tick at which doubling from tick to tick
+// stops it.
+inline constexpr std::int64_t kMultiplyingCalls = 8192;
 
 // Group bits of scheduler links.
 inline constexpr std::int32_t kScheduleGeneral = 2;
@@ -71,8 +77,6 @@ class CommandScheduler {
   // Sets the most calls one World holds (at first kMaxPendingCalls) and
   // returns the one before; tests lower it to meet it quickly.
   static std::int64_t SetMaxPendingCalls(std::int64_t most);
-  // Calls in the lists, cancelled ones not yet handed back included.
-  std::int64_t GetPendingCount() const { return pending_; }
 
  private:
   // Null when the World holds its most calls.
@@ -90,9 +94,14 @@ class CommandScheduler {
   // Takes a fired call's unit of the tick's work; false once it is spent.
   bool Charge();
   // Runs a call on its owner, the calls it posts being of its lineage.
-  void Fire(Object& owner, int commandId, void* block, std::uint32_t lineage);
+  void FireCall(Object& owner, int commandId, void* block, std::uint32_t lineage);
   // Hands back every call of a lineage.
   void DropLineage(std::uint32_t lineage);
+  // Counts a fired call for the watch on multiplying lineages.
+  void CountFired(std::uint32_t lineage);
+  // The watched lineage when it multiplies, else 0; then watches this
+  // tick's busiest lineage.
+  std::uint32_t TakeMultiplying();
   void Say(const char* what) const;
 
   ScheduleLink everyFrame_;
@@ -102,6 +111,8 @@ class CommandScheduler {
   ScheduleLink update_;
   // The update list's last link, after which registrations are appended.
   ScheduleLink updateEnd_;
+  // The calls in the four call lists, cancelled ones not yet handed back
+  // included (their heads' tally).
   std::int64_t pending_ = 0;
   // The last lineage started, the lineage of the call firing (0 outside
   // one), and of the running tick: its work, whether it is spent and the
@@ -111,6 +122,13 @@ class CommandScheduler {
   ScriptWorkScope* work_ = nullptr;
   bool stopped_ = false;
   std::uint32_t runaway_ = 0;
+  // The watched lineage and its calls fired in this tick and the three
+  // before (-1: not watched then); the busiest lineage of this tick by a
+  // majority vote.
+  std::uint32_t watched_ = 0;
+  std::int64_t watchedFired_[4] = {0, -1, -1, -1};
+  std::uint32_t candidate_ = 0;
+  std::int64_t votes_ = 0;
   // The call of a last run. One is enough: a World's tick does not nest.
   ScheduledCall lastCall_;
 };

@@ -334,34 +334,51 @@ TEST_F(WorldTest, PostsPastThePendingBoundAreRefusedInOneLine) {
 }
 
 // A script posting its own event twice for the next frame doubles its calls
-// every frame. The frame whose calls spend the work bound (lowered here to
-// 1,000: four units a call, for the call, its script and two statements)
-// drops every call of that chain and says so once; the World's other calls
-// wait and fire, and nothing of the chain is left.
+// every frame. The whole chain is dropped, and said once, after the frame in
+// which it doubled the third time running to 8,192 calls, or before that in
+// the frame whose calls spend the work bound (lowered here to 1,000: four
+// units a call, for the call, its script and two statements). The World's
+// other calls fire, and nothing of the chain is left.
 TEST_F(WorldTest, CallsThatMultiplyFromFrameToFrameAreStopped) {
-  Probe& echo = AddProbe("Echo");
-  Probe& bystander = AddProbe("Bystander");
-  echo.SetUseScript(true);
-  echo.GetScripts()->push_back(
-      {"OnStartGame", "this.TimerCommand(StartGame,0); this.TimerCommand(StartGame,0);", kEventOnStartGame, 0});
-  const long long bound = SetScriptWorkBound(1000);
-  world->DelayCommand(echo, kCommandStartGame, nullptr, 0, kScheduleGeneral);
-  ::testing::internal::CaptureStderr();
-  std::vector<long> runs;
-  for (int frame = 0; frame < 12; ++frame) {
-    if (frame == 8) world->DelayCommand(bystander, kProbeNone, nullptr, 0, kScheduleGeneral);
-    const auto before = std::count(echo.events.begin(), echo.events.end(), kEventOnStartGame);
-    Tick(0.01);
-    runs.push_back(std::count(echo.events.begin(), echo.events.end(), kEventOnStartGame) - before);
+  struct Case {
+    long long workBound;
+    std::vector<long> runs;  // OnStartGame runs, frame by frame
+    const char* said;
+  };
+  std::vector<long> doubling;
+  for (long runs = 1; runs <= kMultiplyingCalls; runs *= 2) doubling.push_back(runs);
+  doubling.insert(doubling.end(), {0, 0});
+  const Case cases[] = {
+      {1000, {1, 2, 4, 8, 16, 32, 64, 128, 250, 0, 0},
+       "World \"\": the calls of one frame reached the work bound of one outermost script"},
+      {kMaxScriptWork, doubling, "World \"\": calls that post more of themselves doubled from frame to frame, to 8192"},
+  };
+  for (const Case& c : cases) {
+    Probe& echo = AddProbe("Echo");
+    Probe& bystander = AddProbe("Bystander");
+    echo.SetUseScript(true);
+    echo.GetScripts()->push_back(
+        {"OnStartGame", "this.TimerCommand(StartGame,0); this.TimerCommand(StartGame,0);", kEventOnStartGame, 0});
+    const long long bound = SetScriptWorkBound(c.workBound);
+    world->DelayCommand(echo, kCommandStartGame, nullptr, 0, kScheduleGeneral);
+    ::testing::internal::CaptureStderr();
+    std::vector<long> runs;
+    for (std::size_t frame = 0; frame < c.runs.size(); ++frame) {
+      if (frame + 3 == c.runs.size()) world->DelayCommand(bystander, kProbeNone, nullptr, 0, kScheduleGeneral);
+      const auto before = std::count(echo.events.begin(), echo.events.end(), kEventOnStartGame);
+      Tick(0.01);
+      runs.push_back(std::count(echo.events.begin(), echo.events.end(), kEventOnStartGame) - before);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    SetScriptWorkBound(bound);
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_EQ(echo.GetScheduleLinkCount(), 0);
+    EXPECT_EQ(bystander.CountCalls(kProbeNone), 1) << "a call due in the stopping frame fires then or next";
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(said.find(c.said), said.rfind(c.said)) << said;
+    echo.Delete(false);
+    bystander.Delete(false);
   }
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  SetScriptWorkBound(bound);
-  EXPECT_EQ(runs, (std::vector<long>{1, 2, 4, 8, 16, 32, 64, 128, 250, 0, 0, 0}));
-  EXPECT_EQ(echo.GetScheduleLinkCount(), 0);
-  EXPECT_EQ(bystander.CountCalls(kProbeNone), 1) << "a call due in the stopped frame waits for the next";
-  const std::string line = "World \"\": the calls of one frame reached the work bound of one outermost script";
-  EXPECT_NE(said.find(line), std::string::npos) << said;
-  EXPECT_EQ(said.find(line), said.rfind(line)) << said;
 }
 
 TEST_F(WorldTest, WorldsJoinTheWorldListInCreationOrder) {
