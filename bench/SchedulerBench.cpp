@@ -1,16 +1,25 @@
-// What one World tick costs with 10,000 pending scheduled calls of mixed
-// kinds on 1,000 objects: per object three every-frame calls, two delayed
-// calls not yet due, two running interpolations (driving SetPositionX), two
-// repeating calls (one due every few frames) and an update registration.
-// The clock advances 1/60 s per tick.
+// What World ticks cost:
+// - with 10,000 pending scheduled calls of mixed kinds on 1,000 objects: per
+//   object three every-frame calls, two delayed calls not yet due, two
+//   running interpolations (driving SetPositionX), two repeating calls (one
+//   due every few frames) and an update registration; the clock advances
+//   1/60 s per tick;
+// - the tick in which 250,000 delayed calls on one object fall due together;
+// - the frames of an object whose OnStartGame posts StartGame twice for the
+//   next frame: worst_frame_ms is the dearest of 40 frames in processor
+//   time, and calls_left what is pending after them.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "core/BaseCommandIds.h"
 #include "core/CommandScheduler.h"
 #include "core/ObjectFactory.h"
+#include "core/ObjectRecords.h"
 #include "core/World.h"
 #include "core/trees/ObjectServices.h"
 
@@ -68,6 +77,86 @@ void BM_WorldTickWithTenThousandCalls(benchmark::State& state) {
   SetObjectHooks(nullptr);
 }
 BENCHMARK(BM_WorldTickWithTenThousandCalls)->Unit(benchmark::kMicrosecond);
+
+// A World on the bench's clock with the object services, torn down with it.
+class BenchWorld {
+ public:
+  BenchWorld() {
+    RegisterBaseCommands();
+    RegisterWorldCommands();
+    SetObjectHooks(&services_);
+    World::SetClock(&ReadClock);
+    world_ = std::make_unique<World>();
+  }
+  ~BenchWorld() {
+    world_.reset();
+    World::SetClock(nullptr);
+    SetObjectHooks(nullptr);
+  }
+  BenchWorld(const BenchWorld&) = delete;
+  BenchWorld& operator=(const BenchWorld&) = delete;
+
+  World& Get() { return *world_; }
+  Object& Add(const char* name) {
+    auto made = std::make_unique<Object>();
+    made->SetName(name);
+    made->SetWorld(world_.get());
+    return *world_->AddChild(std::move(made));
+  }
+  void Tick(double seconds) {
+    Now() += seconds;
+    world_->WorldTick();
+  }
+
+ private:
+  ObjectServices services_;
+  std::unique_ptr<World> world_;
+};
+
+double ProcessSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_QuarterMillionDelayedCallsOnOneObjectFallDue(benchmark::State& state) {
+  BenchWorld bench;
+  Object& object = bench.Add("Busy");
+  object.SetInheritOrientation(false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 250'000; ++i) {
+      float x = static_cast<float>(i);
+      bench.Get().DelayCommand(object, kCommandSetPositionX, &x, 0.05f, kScheduleGeneral);
+    }
+    state.ResumeTiming();
+    bench.Tick(0.1);
+  }
+  state.counters["calls_left"] = static_cast<double>(object.GetScheduleLinkCount());
+}
+BENCHMARK(BM_QuarterMillionDelayedCallsOnOneObjectFallDue)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StartGamePostingItselfTwice(benchmark::State& state) {
+  double worst = 0;
+  std::int64_t left = 0;
+  for (auto _ : state) {
+    BenchWorld bench;
+    Object& echo = bench.Add("Echo");
+    echo.SetUseScript(true);
+    echo.GetScripts()->push_back(
+        {"OnStartGame", "this.TimerCommand(StartGame,0); this.TimerCommand(StartGame,0);", kEventOnStartGame, 0});
+    bench.Get().DelayCommand(echo, kCommandStartGame, nullptr, 0, kScheduleGeneral);
+    for (int frame = 0; frame < 40; ++frame) {
+      const double start = ProcessSeconds();
+      bench.Tick(1.0 / 60.0);
+      worst = std::max(worst, ProcessSeconds() - start);
+    }
+    left = echo.GetScheduleLinkCount();
+  }
+  state.counters["worst_frame_ms"] = worst * 1000.0;
+  state.counters["calls_left"] = static_cast<double>(left);
+}
+BENCHMARK(BM_StartGamePostingItselfTwice)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace tge

@@ -133,24 +133,21 @@ void Object::DisableUpdate() {
   SetFlag(kFlagUpdateRegistered, !removed);
 }
 
-// A kept link whose memory fits the new one, else the last one kept.
-ScheduleLink& Object::TakeKeptScheduleLink(bool withCall, std::size_t argumentSize) {
+// The first kept link, or a new one when none is kept.
+ScheduleLink& Object::TakeKeptScheduleLink() {
   if (linkedScheduleLinks_ == scheduleLinks_.size()) scheduleLinks_.push_back(std::make_unique<ScheduleLink>());
-  const auto kept = scheduleLinks_.begin() + static_cast<std::ptrdiff_t>(linkedScheduleLinks_);
-  const auto fits = std::find_if(kept, scheduleLinks_.end(), [&](const auto& link) {
-    return withCall ? link->payload && link->payload->argumentBytes.capacity() >= argumentSize : !link->payload;
-  });
-  if (fits != scheduleLinks_.end()) std::iter_swap(kept, fits);
-  ++linkedScheduleLinks_;
-  return **kept;
+  ScheduleLink& link = *scheduleLinks_[linkedScheduleLinks_];
+  link.slot = linkedScheduleLinks_++;
+  return link;
 }
 
 ScheduleLink* Object::AddScheduleLink(ScheduleLink& after, int payloadBytes, int groupBits) {
   const std::size_t argumentSize = static_cast<std::size_t>(std::max(payloadBytes - kScheduledCallHeaderBytes, 0));
-  ScheduleLink& link = TakeKeptScheduleLink(payloadBytes > 0, argumentSize);
+  ScheduleLink& link = TakeKeptScheduleLink();
   link.group = groupBits;
   link.owner = this;
   link.dead = false;
+  link.lineage = 0;
   link.payloadSize = std::max(payloadBytes, 0);
   if (payloadBytes > 0) {
     if (!link.payload) link.payload = std::make_unique<ScheduledCall>();
@@ -162,15 +159,18 @@ ScheduleLink* Object::AddScheduleLink(ScheduleLink& after, int payloadBytes, int
   return &link;
 }
 
-// The link moves behind the linked ones, which keep their order.
+// The last linked one takes the removed link's place, which is kept behind
+// them; spares beyond as many as are linked (and a few) are freed.
 void Object::RemoveScheduleLink(ScheduleLink* link) {
-  const auto linkedEnd = scheduleLinks_.begin() + static_cast<std::ptrdiff_t>(linkedScheduleLinks_);
-  const auto it = std::find_if(scheduleLinks_.begin(), linkedEnd,
-                               [link](const auto& owned) { return owned.get() == link; });
-  if (it == linkedEnd) return;
-  (*it)->Unlink();
-  std::rotate(it, it + 1, linkedEnd);
-  --linkedScheduleLinks_;
+  if (link == nullptr || link->slot >= linkedScheduleLinks_ || scheduleLinks_[link->slot].get() != link) return;
+  link->Unlink();
+  const std::size_t last = --linkedScheduleLinks_;
+  std::swap(scheduleLinks_[link->slot], scheduleLinks_[last]);
+  scheduleLinks_[link->slot]->slot = link->slot;
+  link->slot = last;
+  if (scheduleLinks_.size() - linkedScheduleLinks_ > std::max(linkedScheduleLinks_, kKeptScheduleLinks)) {
+    scheduleLinks_.pop_back();
+  }
 }
 
 ScheduleLink* Object::GetScheduleLink(int index) const {

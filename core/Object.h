@@ -178,7 +178,10 @@ class Object : public CommandTarget {
   // the call header and the copied argument bytes; 0 makes a link without a
   // call (an update registration). A removed link is kept for the next one
   // added, so an object whose calls come and go allocates only for the most
-  // it ever had at once. Count and index cover the links in lists.
+  // it ever had at once; it keeps no more spares than it has links in lists
+  // (and kKeptScheduleLinks at least). Adding and removing cost the same
+  // however many links the object holds. Count and index cover the links in
+  // lists, in no set order.
   ScheduleLink* AddScheduleLink(ScheduleLink& after, int payloadBytes, int groupBits);
   void RemoveScheduleLink(ScheduleLink* link);
   int GetScheduleLinkCount() const { return static_cast<int>(linkedScheduleLinks_); }
@@ -436,7 +439,8 @@ class Object : public CommandTarget {
   bool SerializeScripts(SerializeStream& stream);
   void FinishLoad(bool wasGlobal);
   std::span<const std::unique_ptr<ScheduleLink>> LinkedScheduleLinks() const;
-  ScheduleLink& TakeKeptScheduleLink(bool withCall, std::size_t argumentSize);
+  ScheduleLink& TakeKeptScheduleLink();
+  static constexpr std::size_t kKeptScheduleLinks = 16;
 
   std::int32_t classId_ = 0;
   std::string name_;

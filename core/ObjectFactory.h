@@ -5,7 +5,9 @@
 // GetClassStatus tells that case apart from an id that names no type.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "core/ClassIds.h"
 #include "core/Object.h"
@@ -56,12 +58,28 @@ class ObjectFactory {
 // The program's factory, created on first use.
 ObjectFactory& GetObjectFactory();
 
+// The most objects alive at once. What makes objects while a game runs
+// (CreateObject, Copy, spawns, pool fills, the parts a type makes for
+// itself) is refused past it, said once in one line, and the game goes on;
+// a level of 100,000 objects, or several at once, stays far below it.
+inline constexpr std::size_t kMaxLiveObjects = 500'000;
+// Sets that bound (at first kMaxLiveObjects) and returns the one before;
+// tests lower it to meet it quickly.
+std::size_t SetMaxLiveObjects(std::size_t most);
+// True when count more objects may be made; else a refusal naming the
+// operation and the parent is said on standard error (once a line).
+bool CheckObjectRoom(std::size_t count, std::string_view operation, const Object& parent);
+// The same for a copy of subtree, whose objects are counted only as far as
+// the room left.
+bool CheckObjectRoomFor(const Object& subtree, std::string_view operation, const Object& parent);
+
 // A detached object, named when name is given; null when the type is not
 // built.
 std::unique_ptr<Object> CreateObject(int classId, const Object* source, const char* name);
 // The same made the last child of parent, sharing its World and Space;
-// null (and the parent untouched) when the type is not built or the parent
-// stands at the tree's last level (said on standard error).
+// null (and the parent untouched) when the type is not built, the parent
+// stands at the tree's last level, or kMaxLiveObjects objects live (both
+// said on standard error).
 Object* CreateObject(int classId, const Object* source, Object& parent, const char* name);
 
 }  // namespace tge

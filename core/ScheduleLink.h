@@ -2,7 +2,9 @@
 // command call it carries. The owning object holds its links
 // (Object::AddScheduleLink / RemoveScheduleLink) and keeps the ones it is
 // done with, memory and all, for its next calls; the World walks them. A
-// list head is a sentinel link whose prev is null.
+// list head is a sentinel link whose prev is null. A link knows its place
+// among its owner's links, so adding and removing one costs the same
+// however many the owner holds.
 //
 // A cancelled link is only marked dead: the World hands it back when its
 // walk next meets it, so no walk ever holds a link taken away under it.
@@ -59,8 +61,17 @@ struct ScheduleLink {
   ScheduleLink* prev = nullptr;
   ScheduleLink* next = nullptr;
   bool dead = false;
+  // Its index among the owner's links (Object::AddScheduleLink).
+  std::size_t slot = 0;
+  // The calls posted by a fired call share its lineage (CommandScheduler).
+  std::uint32_t lineage = 0;
+  // The counter of its list's links when the list keeps one (its head's
+  // tally points at it): a link counts there from insertion to unlinking.
+  std::int64_t* tally = nullptr;
 
   void InsertAfter(ScheduleLink& at) {
+    tally = at.tally;
+    if (tally != nullptr) ++*tally;
     prev = &at;
     next = at.next;
     if (at.next != nullptr) at.next->prev = this;
@@ -68,6 +79,8 @@ struct ScheduleLink {
   }
 
   void Unlink() {
+    if (tally != nullptr) --*tally;
+    tally = nullptr;
     if (prev != nullptr) prev->next = next;
     if (next != nullptr) next->prev = prev;
     prev = next = nullptr;

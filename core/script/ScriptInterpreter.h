@@ -53,6 +53,21 @@ int RunScriptText(Object& context, std::string_view text, Object* sender);
 // deep as the stack allows or the work under the outermost script reached
 // its bound.
 int RunStoredScript(Object& context, const ObjectScript& script, Object* sender);
+// Work that code runs under one bound, as if under one outermost script: a
+// World's tick runs its scheduled calls so, and charges each call it fires
+// besides what the scripts they start take. The first scope of a thread
+// outside any script starts the bound afresh; nested scopes share it.
+class ScriptWorkScope {
+ public:
+  ScriptWorkScope();
+  ~ScriptWorkScope();
+  ScriptWorkScope(const ScriptWorkScope&) = delete;
+  ScriptWorkScope& operator=(const ScriptWorkScope&) = delete;
+  // Takes units of work; false when the bound is spent or less than that is
+  // left (the rest is then taken, and every script under the scope stops at
+  // its next step). Charge(0) tells whether the bound is spent.
+  bool Charge(long long units);
+};
 // Sets the bound on work under one outermost script on this thread (at
 // first kMaxScriptWork) and returns the one before; tests lower it to meet
 // it quickly.

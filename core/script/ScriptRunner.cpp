@@ -67,6 +67,7 @@ enum class Bound { kStack, kWork };
 struct RunState {
   StackRoom stack;
   int depth = 0;
+  int scopes = 0;  // ScriptWorkScopes standing
   long long workLeft = 0;
   long long workBound = kMaxScriptWork;
   bool said[2] = {};
@@ -103,12 +104,14 @@ bool SayBound(const Object& context, const ObjectScript& script, Bound bound, in
   return false;
 }
 
+void StartOutermostRun() {
+  state.workLeft = state.workBound;
+  state.said[0] = state.said[1] = false;
+  if (state.stack.size == 0) state.stack = ReadStackRoom();
+}
+
 bool MayRun(const Object& context, const ObjectScript& script) {
-  if (state.depth == 0) {
-    state.workLeft = state.workBound;
-    state.said[0] = state.said[1] = false;
-    if (state.stack.size == 0) state.stack = ReadStackRoom();
-  }
+  if (state.depth == 0 && state.scopes == 0) StartOutermostRun();
   if (FrameAddress() <= state.stack.floor) return SayBound(context, script, Bound::kStack, state.depth + 1);
   if (state.workLeft == 0) return SayBound(context, script, Bound::kWork, state.depth + 1);
   --state.workLeft;
@@ -143,6 +146,22 @@ int RunStoredScript(Object& context, const ObjectScript& script, Object* sender)
   const DeletionHold hold;
   if (!compiled->Run(context, sender, state.workLeft)) SayBound(context, script, Bound::kWork, state.depth);
   return 1;
+}
+
+ScriptWorkScope::ScriptWorkScope() {
+  if (state.depth == 0 && state.scopes == 0) StartOutermostRun();
+  ++state.scopes;
+}
+
+ScriptWorkScope::~ScriptWorkScope() { --state.scopes; }
+
+bool ScriptWorkScope::Charge(long long units) {
+  if (state.workLeft == 0 || state.workLeft < units) {
+    state.workLeft = 0;
+    return false;
+  }
+  state.workLeft -= units;
+  return true;
 }
 
 long long SetScriptWorkBound(long long bound) {

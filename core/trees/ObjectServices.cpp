@@ -1,11 +1,13 @@
 #include "core/trees/ObjectServices.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/BaseCommandIds.h"
 #include "core/CommandArgs.h"
 #include "core/File.h"
 #include "core/ObjectFactory.h"
+#include "core/SaidOnce.h"
 #include "core/World.h"
 
 namespace tge {
@@ -67,9 +69,12 @@ bool ObjectServices::SaveObjectFile(Object& root, const std::string& name) {
 
 Object* ObjectServices::CloneObject(const Object& source, Object& parent, bool activate, bool precalculate,
                                     bool startPhysics) {
-  if (IsInSubtree(parent, source) || !parent.CheckRoomFor(source, "Copy")) return nullptr;
+  if (IsInSubtree(parent, source) || !parent.CheckRoomFor(source, "Copy") ||
+      !CheckObjectRoomFor(source, "Copy of \"" + source.GetName() + "\"", parent)) {
+    return nullptr;
+  }
   const DeletionHold hold;
-  Object* copy = CloneObjectTree(source, parent);
+  Object* copy = CloneSubtreeOrNothing(source, parent);
   if (copy == nullptr) return nullptr;
   HandOverPlace(*copy, parent);
   if (activate) {
@@ -82,6 +87,19 @@ Object* ObjectServices::CloneObject(const Object& source, Object& parent, bool a
     copy->ExecuteCommand(kCommandStartPhysics, nullptr);
   }
   return copy->IsRetired() ? nullptr : copy;
+}
+
+// Memory running out part way takes back what was copied.
+Object* ObjectServices::CloneSubtreeOrNothing(const Object& source, Object& parent) {
+  const int place = parent.GetChildCount();
+  try {
+    return CloneObjectTree(source, parent);
+  } catch (const std::bad_alloc&) {
+    SayOnce("Objects: Copy of \"" + source.GetName() + "\" under \"" + parent.GetTreePath() +
+            "\" given up: memory ran out\n");
+    if (Object* partial = parent.GetChild(place)) DeleteDetachedObject(parent.DetachChild(*partial), false);
+    return nullptr;
+  }
 }
 
 // A copy of a global-access object is reachable by its name as the source

@@ -47,10 +47,13 @@ class ObjectServices : public ObjectHooks {
   // A copy of source with its subtree as the last child of parent, given
   // the parent's Space and World; null when a type is not built, parent
   // lies inside source's own subtree, the copy would stand deeper than the
-  // tree holds (said on standard error), or the copy's start deleted it.
+  // tree holds or pass kMaxLiveObjects (both said on standard error), memory
+  // ran out part way (the part is taken back), or the copy's start deleted
+  // it.
   Object* CloneObject(const Object& source, Object& parent, bool activate, bool precalculate,
                       bool startPhysics) override;
   Object* CloneObjectTree(const Object& source, Object& newParent);
+  Object* CloneSubtreeOrNothing(const Object& source, Object& parent);
   // False for an object without a parent, for a new parent inside the
   // object's own subtree, and where the object would stand deeper than the
   // tree holds (said on standard error).

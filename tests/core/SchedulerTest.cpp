@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/BaseCommandIds.h"
 #include "core/CommandScheduler.h"
 #include "core/File.h"
 #include "core/World.h"
+#include "core/script/ScriptInterpreter.h"
 #include "tests/core/WorldTestUtil.h"
 
 namespace tge::test {
@@ -271,6 +274,110 @@ TEST_F(WorldTest, AWorldUnloadedByItsOwnStartOrStopEventFinishesTheCommand) {
     level.ExecuteCommand(command, nullptr);
     EXPECT_EQ(scene.GetChildCount(), 0);
     world->DetachChild(scene);
+  }
+}
+
+// Many calls on one object, fired and cancelled in another order than they
+// were posted in: each call not cancelled fires once at its time, none that
+// is cancelled fires, and the object's links are all handed back and reused.
+TEST_F(WorldTest, ManyCallsOnOneObjectFireOnceEachAndCancelledOnesNever) {
+  Probe& probe = AddProbe();
+  constexpr int kCalls = 600;
+  auto post = [&](int i) {
+    float value = static_cast<float>(i);
+    const int group = i % 2 == 0 ? kScheduleGeneral : kScheduleAction;
+    world->DelayCommand(probe, kProbeFloat, &value, 0.05f * static_cast<float>(i % 3), group);
+  };
+  for (int i = 0; i < kCalls; ++i) post(i);
+  Tick(0.04);  // the calls of no delay
+  World::CancelCommands(probe, -1, kScheduleAction);
+  Tick(0.04);
+  Tick(0.04);
+  std::vector<float> fired;
+  std::vector<float> expected;
+  for (const ProbeCall& call : probe.calls) fired.push_back(call.value);
+  for (int i = 0; i < kCalls; ++i) {
+    if (i % 3 == 0 || i % 2 == 0) expected.push_back(static_cast<float>(i));
+  }
+  std::sort(fired.begin(), fired.end());
+  EXPECT_EQ(fired, expected);
+  EXPECT_EQ(probe.GetScheduleLinkCount(), 0);
+  probe.calls.clear();
+  for (int i = 0; i < kCalls; i += 3) post(i);
+  Tick(0.04);
+  EXPECT_EQ(probe.calls.size(), static_cast<std::size_t>(kCalls / 3));
+}
+
+// Past the most calls a World holds (lowered here), posts are refused and
+// said once in one line; what was posted fires, and once calls are done the
+// World takes new ones.
+TEST_F(WorldTest, PostsPastThePendingBoundAreRefusedInOneLine) {
+  Probe& probe = AddProbe();
+  const std::int64_t most = CommandScheduler::SetMaxPendingCalls(4);
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) world->DelayCommand(probe, kProbeNone, nullptr, 0, kScheduleGeneral);
+  world->RepeatCommand(probe, kProbeFloat, nullptr, 0);
+  world->InterpolateCommand(probe, kProbeFloat, nullptr, 1, 0, 1, kScheduleGeneral);
+  world->RepeatCommand(probe, kProbeText, nullptr, 0.5f);
+  world->DelayCommand(probe, kProbeText, nullptr, 0, kScheduleGeneral);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "World \"\": holds 4 pending calls, the most a World holds: further calls are refused until "
+                  "some are done\n");
+  EXPECT_EQ(probe.GetScheduleLinkCount(), 4);
+  Tick(0.1);
+  EXPECT_EQ(probe.CountCalls(kProbeNone), 3);
+  EXPECT_EQ(probe.CountCalls(kProbeFloat), 1);
+  world->DelayCommand(probe, kProbeText, nullptr, 0, kScheduleGeneral);
+  Tick(0.1);
+  EXPECT_EQ(probe.CountCalls(kProbeText), 1);
+  CommandScheduler::SetMaxPendingCalls(most);
+}
+
+// A script posting its own event twice for the next frame doubles its calls
+// every frame. The whole chain is dropped, and said once, after the frame in
+// which it doubled the third time running to 8,192 calls, or before that in
+// the frame whose calls spend the work bound (lowered here to 1,000: four
+// units a call, for the call, its script and two statements). The World's
+// other calls fire, and nothing of the chain is left.
+TEST_F(WorldTest, CallsThatMultiplyFromFrameToFrameAreStopped) {
+  struct Case {
+    long long workBound;
+    std::vector<long> runs;  // OnStartGame runs, frame by frame
+    const char* said;
+  };
+  std::vector<long> doubling;
+  for (long runs = 1; runs <= kMultiplyingCalls; runs *= 2) doubling.push_back(runs);
+  doubling.insert(doubling.end(), {0, 0});
+  const Case cases[] = {
+      {1000, {1, 2, 4, 8, 16, 32, 64, 128, 250, 0, 0},
+       "World \"\": the calls of one frame reached the work bound of one outermost script"},
+      {kMaxScriptWork, doubling, "World \"\": calls that post more of themselves doubled from frame to frame, to 8192"},
+  };
+  for (const Case& c : cases) {
+    Probe& echo = AddProbe("Echo");
+    Probe& bystander = AddProbe("Bystander");
+    echo.SetUseScript(true);
+    echo.GetScripts()->push_back(
+        {"OnStartGame", "this.TimerCommand(StartGame,0); this.TimerCommand(StartGame,0);", kEventOnStartGame, 0});
+    const long long bound = SetScriptWorkBound(c.workBound);
+    world->DelayCommand(echo, kCommandStartGame, nullptr, 0, kScheduleGeneral);
+    ::testing::internal::CaptureStderr();
+    std::vector<long> runs;
+    for (std::size_t frame = 0; frame < c.runs.size(); ++frame) {
+      if (frame + 3 == c.runs.size()) world->DelayCommand(bystander, kProbeNone, nullptr, 0, kScheduleGeneral);
+      const auto before = std::count(echo.events.begin(), echo.events.end(), kEventOnStartGame);
+      Tick(0.01);
+      runs.push_back(std::count(echo.events.begin(), echo.events.end(), kEventOnStartGame) - before);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    SetScriptWorkBound(bound);
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_EQ(echo.GetScheduleLinkCount(), 0);
+    EXPECT_EQ(bystander.CountCalls(kProbeNone), 1) << "a call due in the stopping frame fires then or next";
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(said.find(c.said), said.rfind(c.said)) << said;
+    echo.Delete(false);
+    bystander.Delete(false);
   }
 }
 

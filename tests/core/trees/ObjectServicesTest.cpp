@@ -214,6 +214,46 @@ TEST_F(ObjectServicesTest, CopyMoveAndCreateObjectStopAtTheTreesLastLevel) {
   EXPECT_FALSE(levels[999]->AddChild(pair));
 }
 
+// Two groups that copy each other 32 times would double without end; past
+// the most objects that live at once (lowered here) each copy is refused
+// whole, in one line for each source and place, and the script goes on.
+// At the bound, every way a script makes objects is refused and said.
+TEST_F(ObjectServicesTest, ScriptsMakeNoObjectsPastTheLiveBound) {
+  Probe& a = AddProbe("A");
+  AddProbe(a, "A1");
+  Probe& b = AddProbe("B");
+  std::string script = "/A.Copy(/B); /B.Copy(/A);";
+  for (int i = 0; i < 5; ++i) script += script;
+  const auto live = static_cast<std::size_t>(Object::GetLiveObjectCount());
+  const std::size_t most = SetMaxLiveObjects(live + 40);
+  ::testing::internal::CaptureStderr();
+  RunScriptText(b, script + " /A.SetActive(0);", nullptr);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  const auto made = static_cast<std::size_t>(Object::GetLiveObjectCount()) - live;
+  EXPECT_LE(made, 40u);
+  EXPECT_GT(made, 20u) << "copies are taken while they fit";
+  EXPECT_FALSE(a.GetActive()) << "the script goes on";
+  EXPECT_EQ(said,
+            "Objects: Copy of \"B\" under \"/A\" refused: " + std::to_string(live + 40) +
+                " objects is the most that live at once\n"
+                "Objects: Copy of \"A\" under \"/B\" refused: " + std::to_string(live + 40) +
+                " objects is the most that live at once\n");
+  SetMaxLiveObjects(live + made);
+  const char* cases[][2] = {
+      {"this.CreateObject(FX_CLSID_SA_BASE,Made);", "Objects: CreateObject under \"/B/A/A1\" refused"},
+      {"this.SpawnObjectInPlace(/A,0);", "Objects: Copy of \"A\" under \"/B/A/A1\" refused"},
+  };
+  Object& inner = *b.GetChild(0)->GetChild(0);
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    RunScriptText(inner, c[0], nullptr);
+    said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.substr(0, std::string(c[1]).size()), c[1]) << said;
+    EXPECT_EQ(inner.GetChildCount(), 0);
+  }
+  SetMaxLiveObjects(most);
+}
+
 TEST_F(ObjectServicesTest, MovingUnderAnotherWorldUpdatesTheWholeSubtree) {
   auto oldParent = std::make_unique<Parent>();
   auto newParent = std::make_unique<Parent>();
