@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Object.h"
@@ -43,11 +43,13 @@ std::size_t LongestName(std::string_view path) {
 // of an else chain looks past all the parts after it), so a look-up must not
 // cost the distance to its answer. For every position, the next ';' and '.';
 // the braces, fewer, by their positions, and for each '{' the position after
-// the '}' that closes it.
+// the '}' that closes it. Read again for each text, in the room of the last.
 class TextMarks {
  public:
-  explicit TextMarks(std::string_view text) : next_(text.size() + 1) {
+  void Read(std::string_view text) {
+    next_.resize(text.size() + 1);
     next_.back() = {kAbsent, kAbsent};
+    semicolons_ = 0;
     for (std::size_t pos = text.size(); pos-- > 0;) {
       Next& next = next_[pos];
       next = next_[pos + 1];
@@ -56,18 +58,18 @@ class TextMarks {
       next.semicolon = static_cast<std::uint32_t>(pos);
       ++semicolons_;
     }
+    for (std::vector<std::size_t>* positions : {&opens_, &closes_, &afterMatch_, &open_}) positions->clear();
     // A '}' closes the latest '{' still open.
-    std::vector<std::size_t> open;
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
       if (text[pos] == '{') {
-        open.push_back(opens_.size());
+        open_.push_back(opens_.size());
         opens_.push_back(pos);
         afterMatch_.push_back(kNone);
       } else if (text[pos] == '}') {
         closes_.push_back(pos);
-        if (open.empty()) continue;
-        afterMatch_[open.back()] = pos + 1;
-        open.pop_back();
+        if (open_.empty()) continue;
+        afterMatch_[open_.back()] = pos + 1;
+        open_.pop_back();
       }
     }
     for (std::vector<std::size_t>* positions : {&opens_, &closes_, &afterMatch_}) positions->push_back(kNone);
@@ -106,21 +108,83 @@ class TextMarks {
   std::vector<std::size_t> opens_;
   std::vector<std::size_t> closes_;
   std::vector<std::size_t> afterMatch_;  // for each of opens_
+  std::vector<std::size_t> open_;        // the braces still open while reading
+};
+
+// Not yet looked for; a step index or kStop once it has been.
+constexpr int kUnknown = -2;
+
+// What the reading has decided at a position, each kUnknown until then: the
+// step that begins there outside a block and inside one, the statement after
+// a '.' there, and the step after the else parts that follow it.
+struct Known {
+  int step[2] = {kUnknown, kUnknown};
+  int statementAfterDot = kUnknown;
+  int afterElses = kUnknown;
+};
+
+struct Work {
+  int step;
+  bool inBlock;
+  std::size_t pos;
+};
+
+// Everything a compile reads and keeps while it reads one text.
+struct CompileTables {
+  TextMarks marks;
+  std::vector<Known> known;
+  std::vector<std::size_t> walked;
+  std::vector<Work> work;
+};
+
+// Compiling a short text must cost little beside running it once, so the
+// tables of the last short text read on a thread are lent to the next one
+// and it allocates none. A long text reads into tables of its own, freed
+// with it, so that what a thread keeps stays small; a compile within a
+// compile finds none to borrow and makes its own too.
+class LentTables {
+ public:
+  explicit LentTables(std::size_t textChars) : kept_(textChars <= kKeptTextChars) {
+    if (kept_) tables_ = std::move(Spare());
+    if (!tables_) tables_ = std::make_unique<CompileTables>();
+  }
+  ~LentTables() {
+    if (kept_) Spare() = std::move(tables_);
+  }
+  LentTables(const LentTables&) = delete;
+  LentTables& operator=(const LentTables&) = delete;
+
+  CompileTables& operator*() const { return *tables_; }
+
+ private:
+  static constexpr std::size_t kKeptTextChars = 4096;
+  static std::unique_ptr<CompileTables>& Spare() {
+    thread_local std::unique_ptr<CompileTables> spare;
+    return spare;
+  }
+
+  bool kept_;
+  std::unique_ptr<CompileTables> tables_;
 };
 
 }  // namespace
 
 class CompiledScript::Compiler {
  public:
-  explicit Compiler(CompiledScript& script)
-      : script_(script), text_(script.text_), marks_(text_), stepAt_(2 * (text_.size() + 1), kUnknown) {}
+  Compiler(CompiledScript& script, CompileTables& tables)
+      : script_(script), text_(script.text_), marks_(tables.marks), tables_(tables) {
+    tables.marks.Read(text_);
+    tables.known.assign(text_.size() + 1, Known{});
+    tables.walked.clear();
+    tables.work.clear();
+  }
 
   void Compile() {
     script_.steps_.reserve(marks_.StepStarts());
     script_.first_ = StepAt(false, 0);
-    while (!work_.empty()) {
-      const Work work = work_.back();
-      work_.pop_back();
+    while (!tables_.work.empty()) {
+      const Work work = tables_.work.back();
+      tables_.work.pop_back();
       const bool condition =
           !work.inBlock && (StartsWithAt(text_, work.pos, "if") || StartsWithAt(text_, work.pos, "else if"));
       if (condition) {
@@ -132,20 +196,11 @@ class CompiledScript::Compiler {
   }
 
  private:
-  // Not yet looked for; a step index or kStop once it has been.
-  static constexpr int kUnknown = -2;
-
-  struct Work {
-    int step;
-    bool inBlock;
-    std::size_t pos;
-  };
-
   // The step that begins at pos after blanks; kStop where the text ends, or
   // where a '}' ends a block. Kept for pos as given too, so the blanks after
   // a ';' that many statements end at are skipped once.
   int StepAt(bool inBlock, std::size_t pos) {
-    int& known = stepAt_[pos * 2 + (inBlock ? 1 : 0)];
+    int& known = tables_.known[pos].step[inBlock ? 1 : 0];
     if (known != kUnknown) return known;
     const std::size_t start = SkipStatementSpace(text_, pos);
     if (start >= text_.size() || (inBlock && text_[start] == '}')) {
@@ -155,7 +210,7 @@ class CompiledScript::Compiler {
     } else {
       known = int(script_.steps_.size());
       script_.steps_.emplace_back();
-      work_.push_back({known, inBlock, pos});
+      tables_.work.push_back({known, inBlock, pos});
     }
     return known;
   }
@@ -189,9 +244,12 @@ class CompiledScript::Compiler {
   // The command part after the '.' at dot, up to the ';' at end: one for
   // every step whose path ends at that '.'.
   int StatementAfter(std::size_t dot, std::size_t end) {
-    const auto [it, added] = statementAt_.try_emplace(dot, int(script_.statements_.size()));
-    if (added) script_.statements_.emplace_back(text_.substr(dot + 1, end == kNone ? kNone : end - dot - 1));
-    return it->second;
+    int& known = tables_.known[dot].statementAfterDot;
+    if (known == kUnknown) {
+      known = int(script_.statements_.size());
+      script_.statements_.emplace_back(text_.substr(dot + 1, end == kNone ? kNone : end - dot - 1));
+    }
+    return known;
   }
 
   void FillCondition(const Work& work) {
@@ -227,14 +285,15 @@ class CompiledScript::Compiler {
   // The step after the else parts that follow pos. Every part of a chain
   // looks past all the parts after it, so each position's answer is kept.
   int AfterElses(std::size_t pos) {
-    walked_.clear();
+    std::vector<std::size_t>& walked = tables_.walked;
+    walked.clear();
     int step = kStop;
     for (;;) {
-      if (const auto known = afterElses_.find(pos); known != afterElses_.end()) {
-        step = known->second;
+      if (const int known = tables_.known[pos].afterElses; known != kUnknown) {
+        step = known;
         break;
       }
-      walked_.push_back(pos);
+      walked.push_back(pos);
       const std::size_t next = SkipStatementSpace(text_, pos);
       if (!StartsWithAt(text_, next, "else")) {
         step = StepAt(false, pos);
@@ -243,7 +302,7 @@ class CompiledScript::Compiler {
       pos = marks_.SkipBraces(next);
       if (pos == kNone) break;
     }
-    for (std::size_t walked : walked_) afterElses_[walked] = step;
+    for (std::size_t at : walked) tables_.known[at].afterElses = step;
     return step;
   }
 
@@ -261,13 +320,8 @@ class CompiledScript::Compiler {
 
   CompiledScript& script_;
   std::string_view text_;
-  const TextMarks marks_;
-  // Two entries a position: outside a block, inside one.
-  std::vector<int> stepAt_;
-  std::unordered_map<std::size_t, int> statementAt_;
-  std::unordered_map<std::size_t, int> afterElses_;
-  std::vector<std::size_t> walked_;
-  std::vector<Work> work_;
+  const TextMarks& marks_;
+  CompileTables& tables_;
 };
 
 // Holds weak references to the context and the sender: should either be
@@ -347,7 +401,8 @@ class CompiledScript::Runner {
 };
 
 CompiledScript::CompiledScript(std::string_view text, std::string origin) : text_(text), origin_(std::move(origin)) {
-  Compiler(*this).Compile();
+  const LentTables tables(text_.size());
+  Compiler(*this, *tables).Compile();
 }
 
 bool CompiledScript::Run(Object& context, Object* sender, long long& workLeft) {
