@@ -42,26 +42,30 @@ std::size_t LongestName(std::string_view path) {
 // steps overlap (the statements of many blocks end at one far ';', every part
 // of an else chain looks past all the parts after it), so a look-up must not
 // cost the distance to its answer. For every position, the next ';' and '.';
-// the braces, fewer, by their positions, and for each '{' the position after
-// the '}' that closes it. Read again for each text, in the room of the last.
+// the dots and braces, fewer, by their positions, and for each '{' the
+// position after the '}' that closes it. Read again for each text, in the
+// room of the last.
 class TextMarks {
  public:
   void Read(std::string_view text) {
     next_.resize(text.size() + 1);
-    next_.back() = {kAbsent, kAbsent};
+    Next next{kAbsent, kAbsent};
+    next_.back() = next;
     semicolons_ = 0;
     for (std::size_t pos = text.size(); pos-- > 0;) {
-      Next& next = next_[pos];
-      next = next_[pos + 1];
       if (text[pos] == '.') next.dot = static_cast<std::uint32_t>(pos);
-      if (text[pos] != ';') continue;
-      next.semicolon = static_cast<std::uint32_t>(pos);
-      ++semicolons_;
+      if (text[pos] == ';') {
+        next.semicolon = static_cast<std::uint32_t>(pos);
+        ++semicolons_;
+      }
+      next_[pos] = next;
     }
-    for (std::vector<std::size_t>* positions : {&opens_, &closes_, &afterMatch_, &open_}) positions->clear();
+    for (std::vector<std::size_t>* positions : {&dots_, &opens_, &closes_, &afterMatch_, &open_}) positions->clear();
     // A '}' closes the latest '{' still open.
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
-      if (text[pos] == '{') {
+      if (text[pos] == '.') {
+        dots_.push_back(pos);
+      } else if (text[pos] == '{') {
         open_.push_back(opens_.size());
         opens_.push_back(pos);
         afterMatch_.push_back(kNone);
@@ -72,7 +76,7 @@ class TextMarks {
         open_.pop_back();
       }
     }
-    for (std::vector<std::size_t>* positions : {&opens_, &closes_, &afterMatch_}) positions->push_back(kNone);
+    for (std::vector<std::size_t>* positions : {&dots_, &opens_, &closes_, &afterMatch_}) positions->push_back(kNone);
   }
 
   // The first ';', '.', '{' or '}' at or after pos; npos without one.
@@ -84,6 +88,13 @@ class TextMarks {
   // After the '}' that closes the first brace pair from pos; npos without
   // one.
   std::size_t SkipBraces(std::size_t pos) const { return afterMatch_[FirstFrom(opens_, pos)]; }
+
+  // Which of the text's dots or closing braces the one at pos is, for what
+  // is kept about each; Dots() and Closes() count them.
+  std::size_t DotIndex(std::size_t pos) const { return FirstFrom(dots_, pos); }
+  std::size_t CloseIndex(std::size_t pos) const { return FirstFrom(closes_, pos); }
+  std::size_t Dots() const { return dots_.size() - 1; }
+  std::size_t Closes() const { return closes_.size() - 1; }
 
   // Steps start at the text's start or after a ';' or a brace; inside
   // blocks and out of them, they seldom start twice at one place.
@@ -105,6 +116,7 @@ class TextMarks {
 
   std::vector<Next> next_;
   std::size_t semicolons_ = 0;
+  std::vector<std::size_t> dots_;
   std::vector<std::size_t> opens_;
   std::vector<std::size_t> closes_;
   std::vector<std::size_t> afterMatch_;  // for each of opens_
@@ -114,15 +126,6 @@ class TextMarks {
 // Not yet looked for; a step index or kStop once it has been.
 constexpr int kUnknown = -2;
 
-// What the reading has decided at a position, each kUnknown until then: the
-// step that begins there outside a block and inside one, the statement after
-// a '.' there, and the step after the else parts that follow it.
-struct Known {
-  int step[2] = {kUnknown, kUnknown};
-  int statementAfterDot = kUnknown;
-  int afterElses = kUnknown;
-};
-
 struct Work {
   int step;
   bool inBlock;
@@ -130,9 +133,15 @@ struct Work {
 };
 
 // Everything a compile reads and keeps while it reads one text.
+// What the reading has decided is kept by position (the step that begins
+// there outside a block and inside one), by dot (the statement after it) and
+// by closing brace (the step after the else parts that follow it), each
+// kUnknown until decided.
 struct CompileTables {
   TextMarks marks;
-  std::vector<Known> known;
+  std::vector<int> stepAt;  // two a position
+  std::vector<int> statementAfterDot;
+  std::vector<int> afterElses;
   std::vector<std::size_t> walked;
   std::vector<Work> work;
 };
@@ -174,7 +183,9 @@ class CompiledScript::Compiler {
   Compiler(CompiledScript& script, CompileTables& tables)
       : script_(script), text_(script.text_), marks_(tables.marks), tables_(tables) {
     tables.marks.Read(text_);
-    tables.known.assign(text_.size() + 1, Known{});
+    tables.stepAt.assign(2 * (text_.size() + 1), kUnknown);
+    tables.statementAfterDot.assign(tables.marks.Dots(), kUnknown);
+    tables.afterElses.assign(tables.marks.Closes(), kUnknown);
     tables.walked.clear();
     tables.work.clear();
   }
@@ -200,7 +211,7 @@ class CompiledScript::Compiler {
   // where a '}' ends a block. Kept for pos as given too, so the blanks after
   // a ';' that many statements end at are skipped once.
   int StepAt(bool inBlock, std::size_t pos) {
-    int& known = tables_.known[pos].step[inBlock ? 1 : 0];
+    int& known = tables_.stepAt[pos * 2 + (inBlock ? 1 : 0)];
     if (known != kUnknown) return known;
     const std::size_t start = SkipStatementSpace(text_, pos);
     if (start >= text_.size() || (inBlock && text_[start] == '}')) {
@@ -244,7 +255,7 @@ class CompiledScript::Compiler {
   // The command part after the '.' at dot, up to the ';' at end: one for
   // every step whose path ends at that '.'.
   int StatementAfter(std::size_t dot, std::size_t end) {
-    int& known = tables_.known[dot].statementAfterDot;
+    int& known = tables_.statementAfterDot[marks_.DotIndex(dot)];
     if (known == kUnknown) {
       known = int(script_.statements_.size());
       script_.statements_.emplace_back(text_.substr(dot + 1, end == kNone ? kNone : end - dot - 1));
@@ -282,14 +293,15 @@ class CompiledScript::Compiler {
     return branch;
   }
 
-  // The step after the else parts that follow pos. Every part of a chain
-  // looks past all the parts after it, so each position's answer is kept.
+  // The step after the else parts that follow pos, which is after a '}'.
+  // Every part of a chain looks past all the parts after it, so the answer
+  // after each '}' is kept.
   int AfterElses(std::size_t pos) {
     std::vector<std::size_t>& walked = tables_.walked;
     walked.clear();
     int step = kStop;
     for (;;) {
-      if (const int known = tables_.known[pos].afterElses; known != kUnknown) {
+      if (const int known = tables_.afterElses[marks_.CloseIndex(pos - 1)]; known != kUnknown) {
         step = known;
         break;
       }
@@ -302,7 +314,7 @@ class CompiledScript::Compiler {
       pos = marks_.SkipBraces(next);
       if (pos == kNone) break;
     }
-    for (std::size_t at : walked) tables_.known[at].afterElses = step;
+    for (std::size_t at : walked) tables_.afterElses[marks_.CloseIndex(at - 1)] = step;
     return step;
   }
 
