@@ -132,11 +132,10 @@ struct Work {
   std::size_t pos;
 };
 
-// Everything a compile reads and keeps while it reads one text.
-// What the reading has decided is kept by position (the step that begins
-// there outside a block and inside one), by dot (the statement after it) and
-// by closing brace (the step after the else parts that follow it), each
-// kUnknown until decided.
+// Everything a compile keeps while it reads one text. What the reading has
+// decided is kept by position (the step that begins there outside a block
+// and inside one), by dot (the statement after it) and by closing brace (the
+// step after the else parts that follow it), each kUnknown until decided.
 struct CompileTables {
   TextMarks marks;
   std::vector<int> stepAt;  // two a position
