@@ -41,25 +41,13 @@ std::size_t LongestName(std::string_view path) {
 // Where the characters the reading looks for stand, found in one pass:
 // steps overlap (the statements of many blocks end at one far ';', every part
 // of an else chain looks past all the parts after it), so a look-up must not
-// cost the distance to its answer. For every position, the next ';' and '.';
-// the dots and braces, fewer, by their positions, and for each '{' the
-// position after the '}' that closes it. Read again for each text, in the
-// room of the last.
+// cost the distance to its answer. For every position, the next ';' and the
+// index of the next '.'; the dots and braces, fewer, by their positions, and
+// for each '{' the position after the '}' that closes it. Read again for each
+// text, in the room of the last.
 class TextMarks {
  public:
   void Read(std::string_view text) {
-    next_.resize(text.size() + 1);
-    Next next{kAbsent, kAbsent};
-    next_.back() = next;
-    semicolons_ = 0;
-    for (std::size_t pos = text.size(); pos-- > 0;) {
-      if (text[pos] == '.') next.dot = static_cast<std::uint32_t>(pos);
-      if (text[pos] == ';') {
-        next.semicolon = static_cast<std::uint32_t>(pos);
-        ++semicolons_;
-      }
-      next_[pos] = next;
-    }
     for (std::vector<std::size_t>* positions : {&dots_, &opens_, &closes_, &afterMatch_, &open_}) positions->clear();
     // A '}' closes the latest '{' still open.
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
@@ -77,11 +65,25 @@ class TextMarks {
       }
     }
     for (std::vector<std::size_t>* positions : {&dots_, &opens_, &closes_, &afterMatch_}) positions->push_back(kNone);
+    next_.resize(text.size() + 1);
+    Next next{kAbsent, static_cast<std::uint32_t>(dots_.size() - 1)};
+    next_.back() = next;
+    semicolons_ = 0;
+    for (std::size_t pos = text.size(); pos-- > 0;) {
+      if (text[pos] == '.') --next.dotIndex;
+      if (text[pos] == ';') {
+        next.semicolon = static_cast<std::uint32_t>(pos);
+        ++semicolons_;
+      }
+      next_[pos] = next;
+    }
   }
 
-  // The first ';', '.', '{' or '}' at or after pos; npos without one.
-  std::size_t NextSemicolon(std::size_t pos) const { return Found(next_[std::min(pos, next_.size() - 1)].semicolon); }
-  std::size_t NextDot(std::size_t pos) const { return Found(next_[std::min(pos, next_.size() - 1)].dot); }
+  // The first ';', '{' or '}' at or after pos; npos without one.
+  std::size_t NextSemicolon(std::size_t pos) const {
+    const std::uint32_t found = next_[std::min(pos, next_.size() - 1)].semicolon;
+    return found == kAbsent ? kNone : found;
+  }
   std::size_t NextOpen(std::size_t pos) const { return opens_[FirstFrom(opens_, pos)]; }
   std::size_t NextClose(std::size_t pos) const { return closes_[FirstFrom(closes_, pos)]; }
 
@@ -89,9 +91,12 @@ class TextMarks {
   // one.
   std::size_t SkipBraces(std::size_t pos) const { return afterMatch_[FirstFrom(opens_, pos)]; }
 
-  // Which of the text's dots or closing braces the one at pos is, for what
-  // is kept about each; Dots() and Closes() count them.
-  std::size_t DotIndex(std::size_t pos) const { return FirstFrom(dots_, pos); }
+  // Which of the text's dots is the first at or after pos, Dots() if none;
+  // Dot() gives its position, npos for none.
+  std::size_t NextDotIndex(std::size_t pos) const { return next_[std::min(pos, next_.size() - 1)].dotIndex; }
+  std::size_t Dot(std::size_t index) const { return dots_[index]; }
+  // Which of the text's closing braces the one at pos is; Closes() counts
+  // them.
   std::size_t CloseIndex(std::size_t pos) const { return FirstFrom(closes_, pos); }
   std::size_t Dots() const { return dots_.size() - 1; }
   std::size_t Closes() const { return closes_.size() - 1; }
@@ -104,10 +109,9 @@ class TextMarks {
   static constexpr std::uint32_t kAbsent = UINT32_MAX;
   struct Next {
     std::uint32_t semicolon;
-    std::uint32_t dot;
+    std::uint32_t dotIndex;
   };
 
-  static std::size_t Found(std::uint32_t pos) { return pos == kAbsent ? kNone : pos; }
   // The index of the first position at or after pos, into positions with a
   // last entry npos.
   static std::size_t FirstFrom(const std::vector<std::size_t>& positions, std::size_t pos) {
@@ -228,7 +232,8 @@ class CompiledScript::Compiler {
   // The next ';' is looked for from the '.' when the path named an object,
   // else from the statement's start.
   void FillStatement(const Work& work) {
-    const std::size_t dot = marks_.NextDot(work.pos);
+    const std::size_t dotIndex = marks_.NextDotIndex(work.pos);
+    const std::size_t dot = marks_.Dot(dotIndex);
     const bool hasPath = dot != kNone && dot - work.pos < kStatementPathChars;
     const std::size_t fromStart = marks_.NextSemicolon(work.pos);
     const int unresolved = fromStart == kNone ? kStop : StepAt(work.inBlock, fromStart + 1);
@@ -237,7 +242,7 @@ class CompiledScript::Compiler {
     if (hasPath) {
       const std::size_t fromDot = marks_.NextSemicolon(dot);
       resolved = fromDot == kNone ? kStop : StepAt(work.inBlock, fromDot + 1);
-      statement = StatementAfter(dot, fromDot);
+      statement = StatementAfter(dotIndex, fromDot);
     }
     Step& step = script_.steps_[static_cast<std::size_t>(work.step)];
     step.begin = static_cast<std::uint32_t>(work.pos);
@@ -251,11 +256,12 @@ class CompiledScript::Compiler {
     step.nextUnresolved = unresolved;
   }
 
-  // The command part after the '.' at dot, up to the ';' at end: one for
-  // every step whose path ends at that '.'.
-  int StatementAfter(std::size_t dot, std::size_t end) {
-    int& known = tables_.statementAfterDot[marks_.DotIndex(dot)];
+  // The command part after the text's dot of that index, up to the ';' at
+  // end: one for every step whose path ends at that '.'.
+  int StatementAfter(std::size_t dotIndex, std::size_t end) {
+    int& known = tables_.statementAfterDot[dotIndex];
     if (known == kUnknown) {
+      const std::size_t dot = marks_.Dot(dotIndex);
       known = int(script_.statements_.size());
       script_.statements_.emplace_back(text_.substr(dot + 1, end == kNone ? kNone : end - dot - 1));
     }
