@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Object.h"
@@ -41,47 +41,65 @@ std::size_t LongestName(std::string_view path) {
 // Where the characters the reading looks for stand, found in one pass:
 // steps overlap (the statements of many blocks end at one far ';', every part
 // of an else chain looks past all the parts after it), so a look-up must not
-// cost the distance to its answer. For every position, the next ';' and '.';
-// the braces, fewer, by their positions, and for each '{' the position after
-// the '}' that closes it.
+// cost the distance to its answer. For every position, the next ';' and the
+// index of the next '.'; the dots and braces, fewer, by their positions, and
+// for each '{' the position after the '}' that closes it. Read again for each
+// text, in the room of the last.
 class TextMarks {
  public:
-  explicit TextMarks(std::string_view text) : next_(text.size() + 1) {
-    next_.back() = {kAbsent, kAbsent};
-    for (std::size_t pos = text.size(); pos-- > 0;) {
-      Next& next = next_[pos];
-      next = next_[pos + 1];
-      if (text[pos] == '.') next.dot = static_cast<std::uint32_t>(pos);
-      if (text[pos] != ';') continue;
-      next.semicolon = static_cast<std::uint32_t>(pos);
-      ++semicolons_;
-    }
+  void Read(std::string_view text) {
+    for (std::vector<std::size_t>* positions : {&dots_, &opens_, &closes_, &afterMatch_, &open_}) positions->clear();
     // A '}' closes the latest '{' still open.
-    std::vector<std::size_t> open;
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
-      if (text[pos] == '{') {
-        open.push_back(opens_.size());
+      if (text[pos] == '.') {
+        dots_.push_back(pos);
+      } else if (text[pos] == '{') {
+        open_.push_back(opens_.size());
         opens_.push_back(pos);
         afterMatch_.push_back(kNone);
       } else if (text[pos] == '}') {
         closes_.push_back(pos);
-        if (open.empty()) continue;
-        afterMatch_[open.back()] = pos + 1;
-        open.pop_back();
+        if (open_.empty()) continue;
+        afterMatch_[open_.back()] = pos + 1;
+        open_.pop_back();
       }
     }
-    for (std::vector<std::size_t>* positions : {&opens_, &closes_, &afterMatch_}) positions->push_back(kNone);
+    for (std::vector<std::size_t>* positions : {&dots_, &opens_, &closes_, &afterMatch_}) positions->push_back(kNone);
+    next_.resize(text.size() + 1);
+    Next next{kAbsent, static_cast<std::uint32_t>(dots_.size() - 1)};
+    next_.back() = next;
+    semicolons_ = 0;
+    for (std::size_t pos = text.size(); pos-- > 0;) {
+      if (text[pos] == '.') --next.dotIndex;
+      if (text[pos] == ';') {
+        next.semicolon = static_cast<std::uint32_t>(pos);
+        ++semicolons_;
+      }
+      next_[pos] = next;
+    }
   }
 
-  // The first ';', '.', '{' or '}' at or after pos; npos without one.
-  std::size_t NextSemicolon(std::size_t pos) const { return Found(next_[std::min(pos, next_.size() - 1)].semicolon); }
-  std::size_t NextDot(std::size_t pos) const { return Found(next_[std::min(pos, next_.size() - 1)].dot); }
+  // The first ';', '{' or '}' at or after pos; npos without one.
+  std::size_t NextSemicolon(std::size_t pos) const {
+    const std::uint32_t found = next_[std::min(pos, next_.size() - 1)].semicolon;
+    return found == kAbsent ? kNone : found;
+  }
   std::size_t NextOpen(std::size_t pos) const { return opens_[FirstFrom(opens_, pos)]; }
   std::size_t NextClose(std::size_t pos) const { return closes_[FirstFrom(closes_, pos)]; }
 
   // After the '}' that closes the first brace pair from pos; npos without
   // one.
   std::size_t SkipBraces(std::size_t pos) const { return afterMatch_[FirstFrom(opens_, pos)]; }
+
+  // Which of the text's dots is the first at or after pos, Dots() if none;
+  // Dot() gives its position, npos for none.
+  std::size_t NextDotIndex(std::size_t pos) const { return next_[std::min(pos, next_.size() - 1)].dotIndex; }
+  std::size_t Dot(std::size_t index) const { return dots_[index]; }
+  // Which of the text's closing braces the one at pos is; Closes() counts
+  // them.
+  std::size_t CloseIndex(std::size_t pos) const { return FirstFrom(closes_, pos); }
+  std::size_t Dots() const { return dots_.size() - 1; }
+  std::size_t Closes() const { return closes_.size() - 1; }
 
   // Steps start at the text's start or after a ';' or a brace; inside
   // blocks and out of them, they seldom start twice at one place.
@@ -91,10 +109,9 @@ class TextMarks {
   static constexpr std::uint32_t kAbsent = UINT32_MAX;
   struct Next {
     std::uint32_t semicolon;
-    std::uint32_t dot;
+    std::uint32_t dotIndex;
   };
 
-  static std::size_t Found(std::uint32_t pos) { return pos == kAbsent ? kNone : pos; }
   // The index of the first position at or after pos, into positions with a
   // last entry npos.
   static std::size_t FirstFrom(const std::vector<std::size_t>& positions, std::size_t pos) {
@@ -103,24 +120,85 @@ class TextMarks {
 
   std::vector<Next> next_;
   std::size_t semicolons_ = 0;
+  std::vector<std::size_t> dots_;
   std::vector<std::size_t> opens_;
   std::vector<std::size_t> closes_;
   std::vector<std::size_t> afterMatch_;  // for each of opens_
+  std::vector<std::size_t> open_;        // the braces still open while reading
+};
+
+// Not yet looked for; a step index or kStop once it has been.
+constexpr int kUnknown = -2;
+
+struct Work {
+  int step;
+  bool inBlock;
+  std::size_t pos;
+};
+
+// Everything a compile keeps while it reads one text. What the reading has
+// decided is kept by position (the step that begins there outside a block
+// and inside one), by dot (the statement after it) and by closing brace (the
+// step after the else parts that follow it), each kUnknown until decided.
+struct CompileTables {
+  TextMarks marks;
+  std::vector<int> stepAt;  // two a position
+  std::vector<int> statementAfterDot;
+  std::vector<int> afterElses;
+  std::vector<std::size_t> walked;
+  std::vector<Work> work;
+};
+
+// Compiling a short text must cost little beside running it once, so the
+// tables of the last short text read on a thread are lent to the next one
+// and it allocates none. A long text reads into tables of its own, freed
+// with it, so that what a thread keeps stays small; a compile within a
+// compile finds none to borrow and makes its own too.
+class LentTables {
+ public:
+  explicit LentTables(std::size_t textChars) : kept_(textChars <= kKeptTextChars) {
+    if (kept_) tables_ = std::move(Spare());
+    if (!tables_) tables_ = std::make_unique<CompileTables>();
+  }
+  ~LentTables() {
+    if (kept_) Spare() = std::move(tables_);
+  }
+  LentTables(const LentTables&) = delete;
+  LentTables& operator=(const LentTables&) = delete;
+
+  CompileTables& operator*() const { return *tables_; }
+
+ private:
+  static constexpr std::size_t kKeptTextChars = 4096;
+  static std::unique_ptr<CompileTables>& Spare() {
+    thread_local std::unique_ptr<CompileTables> spare;
+    return spare;
+  }
+
+  bool kept_;
+  std::unique_ptr<CompileTables> tables_;
 };
 
 }  // namespace
 
 class CompiledScript::Compiler {
  public:
-  explicit Compiler(CompiledScript& script)
-      : script_(script), text_(script.text_), marks_(text_), stepAt_(2 * (text_.size() + 1), kUnknown) {}
+  Compiler(CompiledScript& script, CompileTables& tables)
+      : script_(script), text_(script.text_), marks_(tables.marks), tables_(tables) {
+    tables.marks.Read(text_);
+    tables.stepAt.assign(2 * (text_.size() + 1), kUnknown);
+    tables.statementAfterDot.assign(tables.marks.Dots(), kUnknown);
+    tables.afterElses.assign(tables.marks.Closes(), kUnknown);
+    tables.walked.clear();
+    tables.work.clear();
+  }
 
   void Compile() {
     script_.steps_.reserve(marks_.StepStarts());
     script_.first_ = StepAt(false, 0);
-    while (!work_.empty()) {
-      const Work work = work_.back();
-      work_.pop_back();
+    while (!tables_.work.empty()) {
+      const Work work = tables_.work.back();
+      tables_.work.pop_back();
       const bool condition =
           !work.inBlock && (StartsWithAt(text_, work.pos, "if") || StartsWithAt(text_, work.pos, "else if"));
       if (condition) {
@@ -132,20 +210,11 @@ class CompiledScript::Compiler {
   }
 
  private:
-  // Not yet looked for; a step index or kStop once it has been.
-  static constexpr int kUnknown = -2;
-
-  struct Work {
-    int step;
-    bool inBlock;
-    std::size_t pos;
-  };
-
   // The step that begins at pos after blanks; kStop where the text ends, or
   // where a '}' ends a block. Kept for pos as given too, so the blanks after
   // a ';' that many statements end at are skipped once.
   int StepAt(bool inBlock, std::size_t pos) {
-    int& known = stepAt_[pos * 2 + (inBlock ? 1 : 0)];
+    int& known = tables_.stepAt[pos * 2 + (inBlock ? 1 : 0)];
     if (known != kUnknown) return known;
     const std::size_t start = SkipStatementSpace(text_, pos);
     if (start >= text_.size() || (inBlock && text_[start] == '}')) {
@@ -155,7 +224,7 @@ class CompiledScript::Compiler {
     } else {
       known = int(script_.steps_.size());
       script_.steps_.emplace_back();
-      work_.push_back({known, inBlock, pos});
+      tables_.work.push_back({known, inBlock, pos});
     }
     return known;
   }
@@ -163,7 +232,8 @@ class CompiledScript::Compiler {
   // The next ';' is looked for from the '.' when the path named an object,
   // else from the statement's start.
   void FillStatement(const Work& work) {
-    const std::size_t dot = marks_.NextDot(work.pos);
+    const std::size_t dotIndex = marks_.NextDotIndex(work.pos);
+    const std::size_t dot = marks_.Dot(dotIndex);
     const bool hasPath = dot != kNone && dot - work.pos < kStatementPathChars;
     const std::size_t fromStart = marks_.NextSemicolon(work.pos);
     const int unresolved = fromStart == kNone ? kStop : StepAt(work.inBlock, fromStart + 1);
@@ -172,7 +242,7 @@ class CompiledScript::Compiler {
     if (hasPath) {
       const std::size_t fromDot = marks_.NextSemicolon(dot);
       resolved = fromDot == kNone ? kStop : StepAt(work.inBlock, fromDot + 1);
-      statement = StatementAfter(dot, fromDot);
+      statement = StatementAfter(dotIndex, fromDot);
     }
     Step& step = script_.steps_[static_cast<std::size_t>(work.step)];
     step.begin = static_cast<std::uint32_t>(work.pos);
@@ -186,12 +256,16 @@ class CompiledScript::Compiler {
     step.nextUnresolved = unresolved;
   }
 
-  // The command part after the '.' at dot, up to the ';' at end: one for
-  // every step whose path ends at that '.'.
-  int StatementAfter(std::size_t dot, std::size_t end) {
-    const auto [it, added] = statementAt_.try_emplace(dot, int(script_.statements_.size()));
-    if (added) script_.statements_.emplace_back(text_.substr(dot + 1, end == kNone ? kNone : end - dot - 1));
-    return it->second;
+  // The command part after the text's dot of that index, up to the ';' at
+  // end: one for every step whose path ends at that '.'.
+  int StatementAfter(std::size_t dotIndex, std::size_t end) {
+    int& known = tables_.statementAfterDot[dotIndex];
+    if (known == kUnknown) {
+      const std::size_t dot = marks_.Dot(dotIndex);
+      known = int(script_.statements_.size());
+      script_.statements_.emplace_back(text_.substr(dot + 1, end == kNone ? kNone : end - dot - 1));
+    }
+    return known;
   }
 
   void FillCondition(const Work& work) {
@@ -224,17 +298,19 @@ class CompiledScript::Compiler {
     return branch;
   }
 
-  // The step after the else parts that follow pos. Every part of a chain
-  // looks past all the parts after it, so each position's answer is kept.
+  // The step after the else parts that follow pos, which is after a '}'.
+  // Every part of a chain looks past all the parts after it, so the answer
+  // after each '}' is kept.
   int AfterElses(std::size_t pos) {
-    walked_.clear();
+    std::vector<std::size_t>& walked = tables_.walked;
+    walked.clear();
     int step = kStop;
     for (;;) {
-      if (const auto known = afterElses_.find(pos); known != afterElses_.end()) {
-        step = known->second;
+      if (const int known = tables_.afterElses[marks_.CloseIndex(pos - 1)]; known != kUnknown) {
+        step = known;
         break;
       }
-      walked_.push_back(pos);
+      walked.push_back(pos);
       const std::size_t next = SkipStatementSpace(text_, pos);
       if (!StartsWithAt(text_, next, "else")) {
         step = StepAt(false, pos);
@@ -243,7 +319,7 @@ class CompiledScript::Compiler {
       pos = marks_.SkipBraces(next);
       if (pos == kNone) break;
     }
-    for (std::size_t walked : walked_) afterElses_[walked] = step;
+    for (std::size_t at : walked) tables_.afterElses[marks_.CloseIndex(at - 1)] = step;
     return step;
   }
 
@@ -261,13 +337,8 @@ class CompiledScript::Compiler {
 
   CompiledScript& script_;
   std::string_view text_;
-  const TextMarks marks_;
-  // Two entries a position: outside a block, inside one.
-  std::vector<int> stepAt_;
-  std::unordered_map<std::size_t, int> statementAt_;
-  std::unordered_map<std::size_t, int> afterElses_;
-  std::vector<std::size_t> walked_;
-  std::vector<Work> work_;
+  const TextMarks& marks_;
+  CompileTables& tables_;
 };
 
 // Holds weak references to the context and the sender: should either be
@@ -347,7 +418,8 @@ class CompiledScript::Runner {
 };
 
 CompiledScript::CompiledScript(std::string_view text, std::string origin) : text_(text), origin_(std::move(origin)) {
-  Compiler(*this).Compile();
+  const LentTables tables(text_.size());
+  Compiler(*this, *tables).Compile();
 }
 
 bool CompiledScript::Run(Object& context, Object* sender, long long& workLeft) {

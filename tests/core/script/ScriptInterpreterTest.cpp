@@ -251,6 +251,35 @@ TEST_F(ScriptTest, TextsWhoseStepsOverlapRunByTheLanguagesRules) {
   }
 }
 
+// Texts are read one after another into the same room: each must read as if
+// it were the first, whatever shape and length the one before it had.
+TEST_F(ScriptTest, ATextReadsTheSameAfterAnyOther) {
+  std::string longList;
+  for (int i = 0; i < 400; ++i) longList += "this.ProbeInt(0); ";
+  const std::vector<std::pair<std::string, std::vector<std::int32_t>>> texts = {
+      {"if ( this.GetProbeInt() = 1 ) { this.ProbeInt(1); } else { this.ProbeInt(2); } this.ProbeInt(3);", {2, 3}},
+      {"this.ProbeInt(4); this.ProbeInt(5); this.ProbeInt(6); this.ProbeInt(7); this.ProbeInt(8);", {4, 5, 6, 7, 8}},
+      {"if ( this.GetProbeInt() = 0 ) { this.ProbeInt(9); } else if ( this.GetActive() ) { this.ProbeInt(10); } "
+       "this.ProbeInt(11);",
+       {9, 11}},
+      {"a.b;c.d;this.ProbeInt(12);", {12}},
+      {";;;{}{}}{", {}},
+      {longList, std::vector<std::int32_t>(400, 0)},
+  };
+  door->intValue = 0;
+  for (const auto& previous : texts) {
+    const std::string& before = previous.first;
+    for (const auto& [text, expected] : texts) {
+      Run(before);
+      std::vector<std::int32_t> sent;
+      for (const Call& call : Run(text)) {
+        if (call.id == kProbeInt) sent.push_back(IntOf(call));
+      }
+      EXPECT_EQ(sent, expected) << text.substr(0, 60) << " after " << before.substr(0, 60);
+    }
+  }
+}
+
 TEST_F(ScriptTest, ConditionsCompareByValueType) {
   door->intValue = -1;
   level->intValue = 5;
