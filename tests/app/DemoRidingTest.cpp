@@ -132,6 +132,21 @@ TEST_F(DemoRidingTest, TheRiderWalksUpMountsRidesForwardAndGetsOffBesideTheHorse
   EXPECT_TRUE(WithinSeconds(4, [&] { return rider.GetState() == PlayerTPState::kRiding; })) << "and E mounts again";
 }
 
+// W held before T and through it: the rider brought out walks at once,
+// as one whose W came a frame later does.
+TEST_F(DemoRidingTest, WHeldThroughTWalksTheRiderBroughtOut) {
+  Frame();
+  platform::PushKey(SDL_SCANCODE_W, true);
+  Frame();
+  TapKey(SDL_SCANCODE_T);
+  auto& rider = Find<PlayerTP>("/DemoWorld/Stage/Rider");
+  const Vector3 from = rider.GetPositionWS();
+  Seconds(1.5);
+  platform::PushKey(SDL_SCANCODE_W, false);
+  Frame();
+  EXPECT_GT(FlatDistance(rider.GetPositionWS(), from), 0.5f) << "the rider walks";
+}
+
 // E from where the rider starts is out of the horse's reach; walked up to
 // it, E mounts, and E again while riding changes nothing and says nothing.
 TEST_F(DemoRidingTest, EMountsOnlyWithinReachAndSaysNothingWhileRiding) {
