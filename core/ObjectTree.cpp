@@ -4,6 +4,7 @@
 
 #include "core/Object.h"
 #include "core/SaidOnce.h"
+#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 namespace {
@@ -14,6 +15,7 @@ bool Contains(std::span<const int> classIds, int classId) {
 
 template <class Match>
 Object* FindDescendant(const Object& root, const Match& match) {
+  ChargeScriptWork(root.GetChildCount());
   for (int i = 0; i < root.GetChildCount(); ++i) {
     Object* child = root.GetChild(i);
     if (match(*child)) return child;
@@ -24,6 +26,7 @@ Object* FindDescendant(const Object& root, const Match& match) {
 
 template <class Match>
 void Collect(const Object& root, std::vector<Object*>& out, const Match& match, int stopClassId) {
+  ChargeScriptWork(root.GetChildCount());
   for (int i = 0; i < root.GetChildCount(); ++i) {
     Object* child = root.GetChild(i);
     if (child->HasFlag(kFlagDeleting)) continue;

@@ -7,6 +7,7 @@
 #include "core/File.h"
 #include "core/ObjectFactory.h"
 #include "core/World.h"
+#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 namespace {
@@ -21,6 +22,7 @@ bool IsInSubtree(const Object& object, const Object& root) {
 // Children first, as the subtree is destroyed: a Space leaves its World's
 // list while the World is still reachable.
 void RetireSubtree(Object& root) {
+  ChargeScriptWork(1);
   for (int i = 0; i < root.GetChildCount(); ++i) RetireSubtree(*root.GetChild(i));
   root.Retire();
 }
@@ -49,7 +51,9 @@ ObjectServices::ObjectServices() : objectFile_(dataPath_, dataRoot_) {}
 // The steps after the load run whatever it gave: what was loaded before a
 // nested failure still has to join the World and start. Their events may
 // delete what is being started: its memory waits until the steps are done.
+// The scripts those events run are the level's own, under work of their own.
 bool ObjectServices::OpenObjectFile(Object& parent, const std::string& name) {
+  const LoadedScripts scripts;
   const DeletionHold hold;
   const bool loaded = objectFile_.Load(parent, name);
   if (rootWorld_ != nullptr) BroadcastCommand(parent, kCommandSetWorld, rootWorld_);
@@ -88,6 +92,7 @@ Object* ObjectServices::CloneObject(const Object& source, Object& parent, bool a
 // is.
 Object* ObjectServices::CloneObjectTree(const Object& source, Object& newParent) {
   if (IsInSubtree(newParent, source)) return nullptr;
+  ChargeScriptWork(1);
   Object* copy = newParent.AddChild(CreateObject(source.GetClassId(), &source, nullptr));
   if (copy == nullptr) return nullptr;
   if (copy->HasFlag(kFlagGlobalScriptAccess)) AddGlobalAccessObject(*copy);
