@@ -169,6 +169,8 @@ LoadedScripts::LoadedScripts() : nested_(state.loads > 0) {
   savedSaid_ = state.said[static_cast<int>(Bound::kWork)];
   state.loadGiven = state.workLeft = state.workBound;
   state.said[static_cast<int>(Bound::kWork)] = false;
+  // Started from code, the load is an outermost run of its own.
+  if (savedLeft_ < 0) state.said[static_cast<int>(Bound::kStack)] = false;
 }
 
 LoadedScripts::~LoadedScripts() {

@@ -12,6 +12,9 @@
 namespace tge {
 namespace {
 
+// Checking this many queued deletions takes about a script step's time.
+constexpr std::size_t kQueuedCheckedPerUnit = 64;
+
 bool IsInSubtree(const Object& object, const Object& root) {
   for (const Object* at = &object; at != nullptr; at = at->GetParent()) {
     if (at == &root) return true;
@@ -119,8 +122,12 @@ bool ObjectServices::IsQueued(const Object& object) const {
 // Under a hold too: the walks that hold survive their children leaving, and
 // the hold keeps only the memory.
 void ObjectServices::DeleteObject(Object& object, bool deferred) {
-  if (!deferred) DeleteNow(object);
-  else if (!IsQueued(object)) pending_.emplace_back(&object);
+  if (!deferred) {
+    DeleteNow(object);
+    return;
+  }
+  ChargeScriptWork(static_cast<long long>(pending_.size() / kQueuedCheckedPerUnit));
+  if (!IsQueued(object)) pending_.emplace_back(&object);
 }
 
 // Deferred, the subtree goes on working outside the tree until the next

@@ -193,7 +193,7 @@ TEST_F(ObjectScriptsTest, RunawaysAreChargedWhatTheirCommandsWalk) {
   SetScriptWorkBound(kBound);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (Object* object : {door, player, last}) object->SetUseScript(false);
+    for (Object* object : {static_cast<Object*>(door), static_cast<Object*>(player), last}) object->SetUseScript(false);
     const bool onStart = c.object == last;
     AddScript(*c.object, onStart ? "OnStartGame" : "Go", c.script);
     if (c.partner != nullptr) AddScript(*c.partner, "Go", back);
