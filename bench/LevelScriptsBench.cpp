@@ -134,7 +134,9 @@ void BM_RoomOpenedFromAButton(benchmark::State& state) {
   std::string counts;
   for (int i = 0; i < kCounts; ++i) counts += kCountMe;
   for (int i = 0; i < kRoom; ++i) {
-    AddScript(*CreateObject(kClassObject, nullptr, *made, ("M" + std::to_string(i)).c_str()), "OnFileLoaded", counts);
+    std::string name(1, 'M');
+    name += std::to_string(i);
+    AddScript(*CreateObject(kClassObject, nullptr, *made, name.c_str()), "OnFileLoaded", counts);
   }
   engine.GetServices().SaveObjectFile(*made, "room.sac");
   DestroyObjectTree(engine.DetachChild(*made));

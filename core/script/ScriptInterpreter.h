@@ -86,8 +86,9 @@ class LoadedScripts {
   bool savedSaid_ = false;
 };
 
-// A load calls it for each record it reads and compiles: the outermost load
-// under way is given the work to compile and run the record once through.
+// A load calls it for each record it reads and compiles: the compiling is
+// charged, and the outermost load under way is given the work to compile
+// and run the record once through.
 void CountLoadedScript(const ObjectScript& script);
 
 // Compiles a record's text unless it is compiled as it stands. Whoever

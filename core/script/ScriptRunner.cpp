@@ -129,7 +129,6 @@ bool MayRun(const Object& context, const ObjectScript& script) {
 
 void CompileStoredScript(const ObjectScript& script) {
   if (!script.compiled || script.compiled->GetText() != script.text) {
-    ChargeScriptWork(static_cast<long long>(script.text.size() / kCompiledCharsPerUnit));
     script.compiled = std::make_shared<CompiledScript>(script.text, ScriptOrigin(script));
     script.compiled->ReservePlans();
   }
@@ -182,12 +181,17 @@ LoadedScripts::~LoadedScripts() {
   state.workLeft = savedLeft_ - std::min(savedLeft_, state.loadGiven - state.workLeft);
 }
 
+// Compiling is charged to the load, which may hold texts of any length; a
+// script's own commands change texts no longer than their arguments.
 void CountLoadedScript(const ObjectScript& script) {
-  if (state.loads != 1 || !script.compiled) return;
-  const long long units = 1 + static_cast<long long>(script.compiled->GetStepCount() +
-                                                     script.text.size() / kCompiledCharsPerUnit);
-  state.loadGiven += units;
-  state.workLeft += units;
+  if (!script.compiled) return;
+  const auto compiling = static_cast<long long>(script.text.size() / kCompiledCharsPerUnit);
+  if (state.loads == 1) {
+    const long long units = 1 + static_cast<long long>(script.compiled->GetStepCount()) + compiling;
+    state.loadGiven += units;
+    state.workLeft += units;
+  }
+  ChargeScriptWork(compiling);
 }
 
 long long SetScriptWorkBound(long long bound) {
