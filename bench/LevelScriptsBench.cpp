@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/QuietStandardError.h"
 #include "core/ClassIds.h"
 #include "core/CommandArgs.h"
 #include "core/CommandRegistry.h"
@@ -120,6 +121,66 @@ void BM_LevelOpenedFromAButton(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ran));
 }
 BENCHMARK(BM_LevelOpenedFromAButton)->Unit(benchmark::kMillisecond);
+
+// A room of 5,000 objects whose OnFileLoaded counts 200 times: loaded by a
+// button, every one must run (scripts_run 5,000) however much more than the
+// bound on one firing's work the room's scripts take.
+void BM_RoomOpenedFromAButton(benchmark::State& state) {
+  constexpr int kRoom = 5000;
+  constexpr int kCounts = 200;
+  LevelBench bench;
+  Engine& engine = bench.GetEngine();
+  Object* made = CreateObject(kClassObject, nullptr, engine, "Made");
+  std::string counts;
+  for (int i = 0; i < kCounts; ++i) counts += kCountMe;
+  for (int i = 0; i < kRoom; ++i) {
+    std::string name(1, 'M');
+    name += std::to_string(i);
+    AddScript(*CreateObject(kClassObject, nullptr, *made, name.c_str()), "OnFileLoaded", counts);
+  }
+  engine.GetServices().SaveObjectFile(*made, "room.sac");
+  DestroyObjectTree(engine.DetachChild(*made));
+  Object* level = CreateObject(kClassFile, nullptr, engine, "Level");
+  bench.SetButtonScript("/Level.FileOpen(room.sac);");
+  float ran = 0;
+  for (auto _ : state) {
+    bench.SetTally(0);
+    bench.Press();
+    ran = bench.GetTally() / kCounts;
+    state.PauseTiming();
+    level->ExecuteCommand(File::kFileUnLoad, nullptr);
+    engine.GetServices().DeletePendingObjects();
+    state.ResumeTiming();
+  }
+  state.counters["scripts_run"] = ran;
+}
+BENCHMARK(BM_RoomOpenedFromAButton)->Unit(benchmark::kMillisecond);
+
+// A runaway through loads: a button loads a room whose one object, once
+// loaded, loads the room into two Files outside it, and so on. One press
+// is one firing; its processor time is what the frame loses.
+void BM_RunawayThroughLoads(benchmark::State& state) {
+  LevelBench bench;
+  Engine& engine = bench.GetEngine();
+  Object* made = CreateObject(kClassObject, nullptr, engine, "Made");
+  AddScript(*CreateObject(kClassObject, nullptr, *made, "Loop"), "OnFileLoaded",
+            std::string(kCountMe) + "/Inner.FileOpen(loop.sac); /Outer.FileOpen(loop.sac);");
+  engine.GetServices().SaveObjectFile(*made, "loop.sac");
+  DestroyObjectTree(engine.DetachChild(*made));
+  for (const char* name : {"Level", "Inner", "Outer"}) CreateObject(kClassFile, nullptr, engine, name);
+  bench.SetButtonScript("/Level.FileOpen(loop.sac);");
+  float ran = 0;
+  {
+    const QuietStandardError quiet;
+    for (auto _ : state) {
+      bench.SetTally(0);
+      bench.Press();
+      ran = bench.GetTally();
+    }
+  }
+  state.counters["scripts_run"] = ran;
+}
+BENCHMARK(BM_RunawayThroughLoads)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tge

@@ -13,8 +13,6 @@
 // one firing is what the bound on work under one outermost script leaves
 // of it, its processor time the time a frame loses to it.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -22,6 +20,7 @@
 
 #include "tests/support/AllocationCount.h"
 #include "bench/BenchTree.h"
+#include "bench/QuietStandardError.h"
 #include "core/CommandRegistry.h"
 #include "core/Object.h"
 #include "core/script/CompiledScript.h"
@@ -97,28 +96,6 @@ BENCHMARK(BM_CompileStatementList)->Arg(20'000)->Arg(40'000)->Unit(benchmark::kM
 // The argument is the text's length.
 void BM_CompileSemicolons(benchmark::State& state) { Compile(state, std::string(state.range(0), ';')); }
 BENCHMARK(BM_CompileSemicolons)->Arg(1 << 19)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
-
-// Standard error goes nowhere while it lives: each firing says its bound.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      ::dup2(null, STDERR_FILENO);
-      ::close(null);
-    }
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_;
-};
 
 // The argument is the number of plain statements after the two self-calls.
 void BM_RunawayScript(benchmark::State& state) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/script/ScriptInterpreter.h"
+
 namespace tge {
 namespace {
 
@@ -18,10 +20,17 @@ ChildSnapshot::ChildSnapshot(const Object& parent) : stack_(WalkStack()), parent
   begin_ = stack_.size();
   if (begin_ == 0) hold_.emplace();
   const int count = parent.GetChildCount();
+  ChargeScriptWork(count);
   end_ = begin_ + static_cast<std::size_t>(count);
   for (int i = 0; i < count; ++i) stack_.push_back(parent.GetChild(i));
 }
 
 ChildSnapshot::~ChildSnapshot() { stack_.resize(begin_); }
+
+void FanOutToChildren(const Object& parent, std::uint32_t id, void* args, std::uint32_t unlessFlag) {
+  ForEachChild(parent, [&](Object& child) {
+    if (!ScriptWorkSpent() && (unlessFlag == 0 || !child.HasFlag(unlessFlag))) child.ExecuteCommand(id, args);
+  });
+}
 
 }  // namespace tge

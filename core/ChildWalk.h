@@ -12,6 +12,7 @@
 // check is inline.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,11 @@ class ChildSnapshot {
   std::size_t begin_;
   std::size_t end_;
 };
+
+// The children in turn get the command, as Object::SendToChildren sends it,
+// until the work of the scripts running is spent: for commands that raise
+// events, whose scripts could not run by then.
+void FanOutToChildren(const Object& parent, std::uint32_t id, void* args, std::uint32_t unlessFlag = 0);
 
 template <typename Visit>
 void ForEachChild(const Object& parent, Visit&& visit) {

@@ -188,7 +188,9 @@ bool Object::SerializeScripts(SerializeStream& stream) {
     stream.SerializeString(script.name);
     stream.SerializeString(script.text);
     if (stream.Failed()) return false;
-    if (!writing) CompileStoredScript(script);
+    if (writing) continue;
+    CompileStoredScript(script);
+    CountLoadedScript(script);
   }
   return true;
 }

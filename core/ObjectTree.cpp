@@ -4,6 +4,7 @@
 
 #include "core/Object.h"
 #include "core/SaidOnce.h"
+#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 namespace {
@@ -12,8 +13,13 @@ bool Contains(std::span<const int> classIds, int classId) {
   return std::find(classIds.begin(), classIds.end(), classId) != classIds.end();
 }
 
+// Looking a child up among this many (and closing the gap it leaves) takes
+// about a script step's time.
+constexpr std::size_t kChildrenSearchedPerUnit = 64;
+
 template <class Match>
 Object* FindDescendant(const Object& root, const Match& match) {
+  ChargeScriptWork(root.GetChildCount());
   for (int i = 0; i < root.GetChildCount(); ++i) {
     Object* child = root.GetChild(i);
     if (match(*child)) return child;
@@ -24,6 +30,7 @@ Object* FindDescendant(const Object& root, const Match& match) {
 
 template <class Match>
 void Collect(const Object& root, std::vector<Object*>& out, const Match& match, int stopClassId) {
+  ChargeScriptWork(root.GetChildCount());
   for (int i = 0; i < root.GetChildCount(); ++i) {
     Object* child = root.GetChild(i);
     if (child->HasFlag(kFlagDeleting)) continue;
@@ -79,6 +86,7 @@ bool Object::AddChild(Object& child) {
 }
 
 std::unique_ptr<Object> Object::DetachChild(Object& child) {
+  ChargeScriptWork(static_cast<long long>(children_.size() / kChildrenSearchedPerUnit));
   auto it = std::find_if(children_.begin(), children_.end(),
                          [&child](const auto& owned) { return owned.get() == &child; });
   if (it == children_.end()) return nullptr;

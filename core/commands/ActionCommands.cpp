@@ -5,6 +5,7 @@
 // id, and a kill ends in deletion. Delays and fades run on the World's
 // scheduler in the action group, so cancelling general calls leaves them.
 #include "core/BaseCommandIds.h"
+#include "core/ChildWalk.h"
 #include "core/CommandScheduler.h"
 #include "core/World.h"
 #include "core/commands/BaseCommandTable.h"
@@ -118,7 +119,7 @@ void Object::FadeActionValue(std::uint32_t command, float from, float to, float 
 }
 
 void Object::PassActionStep(std::uint32_t step, std::uint32_t blockToChildren, std::uint32_t blockFromParent) {
-  if (!HasFlag(blockToChildren)) SendToChildren(step, nullptr, blockFromParent);
+  if (!HasFlag(blockToChildren)) FanOutToChildren(*this, step, nullptr, blockFromParent);
 }
 
 // A step's event may run a script that deletes this object: the Action of

@@ -18,6 +18,7 @@
 #include "core/commands/BaseCommandTable.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
+#include "core/script/ScriptInterpreter.h"
 #include "core/trees/ObjectServices.h"
 
 namespace tge {
@@ -142,6 +143,15 @@ namespace {
 
 using Table = std::span<const CommandEntry<Object>>;
 
+// A command sent to an object and all below it, which stops once the work
+// of the scripts running is spent.
+void SendDown(Object& object, std::uint32_t id) {
+  object.ExecuteCommand(id, nullptr);
+  ForEachChild(object, [id](Object& child) {
+    if (!ScriptWorkSpent()) SendDown(child, id);
+  });
+}
+
 std::array<Table, 5> RegisteredTables() {
   return {Object::IdentityCommands(), Object::PhysicsCommands(), Object::ActionCommands(), Object::LerpCommands(),
           Object::RecordingCommands()};
@@ -167,6 +177,7 @@ void Object::SendToChildren(std::uint32_t id, void* args, std::uint32_t unlessFl
     if (unlessFlag == 0 || !child.HasFlag(unlessFlag)) child.ExecuteCommand(id, args);
   });
 }
+
 
 int Object::SetNameCommand(CommandArgs args) {
   SetName(args.AsString());
@@ -389,10 +400,13 @@ int Object::TimerCommandCommand(CommandArgs args) {
   return 1;
 }
 
-// Only commands without arguments are meant to be sent this way.
+// Only commands without arguments are meant to be sent this way. It goes
+// down the subtree as far as the work of the scripts running allows.
 int Object::SendRecursiveCommandCommand(CommandArgs args) {
   const int id = FindCommandId(this, args.GetText128());
-  if (id >= 0) BroadcastCommand(*this, static_cast<std::uint32_t>(id), nullptr);
+  if (id < 0) return 1;
+  const DeletionHold hold;
+  SendDown(*this, static_cast<std::uint32_t>(id));
   return 1;
 }
 
@@ -419,7 +433,7 @@ int Object::GameCommand(CommandArgs) {
   if (!GetActive()) return 1;
   const DeletionHold hold;
   FireEvent(Event, nullptr);
-  SendToChildren(Id, nullptr);
+  FanOutToChildren(*this, Id, nullptr);
   return 1;
 }
 
@@ -513,7 +527,7 @@ int Object::RaiseEventInternal(CommandArgs args) {
   if (!GetActive()) return 1;
   const DeletionHold hold;
   FireEvent(args.Get<std::int32_t>(), args.GetPointer<Object>(4));
-  SendToChildren(kCommandRaiseEvent, args.Data());
+  FanOutToChildren(*this, kCommandRaiseEvent, args.Data());
   return 1;
 }
 

@@ -405,16 +405,24 @@ class CompiledScript::Runner {
   }
 
   // Once for each statement of the text; the context may be gone by now.
+  // A statement failing as the one said before it in this run (a text of
+  // empty statements) would make the same line, which is said already.
   void Report(Step& step, StatementFault fault, bool resolved, std::string_view detail = {}) {
     if (step.reported || !context_) return;
     step.reported = true;
-    ReportScriptFault(*context_.Get(), script_.origin_, script_.StatementText(step, resolved), fault, detail);
+    const std::string_view text = script_.StatementText(step, resolved);
+    if (detail.empty() && fault == lastFault_ && text == lastText_) return;
+    lastFault_ = detail.empty() ? fault : StatementFault::kNone;
+    lastText_ = text;
+    ReportScriptFault(*context_.Get(), script_.origin_, text, fault, detail);
   }
 
   CompiledScript& script_;
   ObjectRef<> context_;
   ObjectRef<> sender_;
   long long& workLeft_;
+  StatementFault lastFault_ = StatementFault::kNone;
+  std::string_view lastText_;
 };
 
 CompiledScript::CompiledScript(std::string_view text, std::string origin) : text_(text), origin_(std::move(origin)) {

@@ -28,6 +28,7 @@ class CompiledScript {
   CompiledScript& operator=(const CompiledScript&) = delete;
 
   const std::string& GetText() const { return text_; }
+  std::size_t GetStepCount() const { return steps_.size(); }
   // Runs the steps with context as "this" and sender as "local"; the caller
   // holds deletions back. A statement that fails is said on standard error
   // the first time. Each step takes one from workLeft, which is shared by

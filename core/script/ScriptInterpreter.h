@@ -37,12 +37,15 @@ inline constexpr std::size_t kTreePathChars = 512;
 inline constexpr std::size_t kScriptBlockBytes = 1024;
 // Scripts that raise events that run scripts nest as deep as the stack of
 // the thread they run on allows (docs/SCRIPTS.md gives the figures). Under
-// one outermost script, each script started and each statement or condition
-// run takes one unit of work, and at most this many are taken: several
-// times what a level of 100,000 objects with a script each takes when one
-// button starts it, and a few hundredths of a second of a runaway's time.
-// Then every run under the outermost one stops at its next step, and it is
-// said in one line on standard error.
+// one outermost script, work is counted: each script started and each
+// statement or condition run takes one unit, and a command whose work grows
+// with the tree rather than with its arguments takes one for each object it
+// walks, copies, loads or deletes (ChargeScriptWork). At most this many are
+// taken: several times what a level of 100,000 objects with a script each
+// takes when one button starts it, and a few hundredths of a second of a
+// runaway's time. Then every run under the outermost one stops at its next
+// step, the walks that fan events out stop, and it is said in one line on
+// standard error.
 inline constexpr long long kMaxScriptWork = 1'000'000;
 
 // Runs a script text once with context as "this" and sender as "local".
@@ -72,6 +75,37 @@ class ScriptWorkScope {
 // first kMaxScriptWork) and returns the one before; tests lower it to meet
 // it quickly.
 long long SetScriptWorkBound(long long bound);
+// Takes units of work from the outermost script running on this thread, or
+// from the load whose scripts are under way; free outside both.
+void ChargeScriptWork(long long units);
+// True once that work is spent: a walk that fans commands or events out
+// stops visiting, since none of the scripts it would reach may run.
+bool ScriptWorkSpent();
+
+// While one lives, the scripts a load raises run under work of their own,
+// whoever started the load: the bound, and what CountLoadedScript adds for
+// each script the load read, so that a level's scripts all run however it
+// is loaded. A script that started the load is then charged what the load
+// did. A load made while another is under way (by its scripts) shares the
+// outer load's work and adds nothing to it.
+class LoadedScripts {
+ public:
+  LoadedScripts();
+  ~LoadedScripts();
+  LoadedScripts(const LoadedScripts&) = delete;
+  LoadedScripts& operator=(const LoadedScripts&) = delete;
+
+ private:
+  bool nested_;
+  long long savedLeft_ = -1;  // the starting script's work left; -1 when code started the load
+  bool savedSaid_ = false;
+};
+
+// A load calls it for each record it reads and compiles: the compiling is
+// charged, and the outermost load under way is given the work to compile
+// and run the record once through.
+void CountLoadedScript(const ObjectScript& script);
+
 // Compiles a record's text unless it is compiled as it stands. Whoever
 // stores a text calls it, so that running the record reads nothing and
 // allocates nothing; a text changed behind its back is compiled again at

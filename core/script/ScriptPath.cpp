@@ -24,13 +24,21 @@ Object* RootOf(Object* object) {
   return object;
 }
 
+// Comparing this many children's names takes about a step's time.
+constexpr int kNamesComparedPerUnit = 16;
+
 // The first direct child with exactly this name; an empty name matches none.
 Object* FindDirectChild(const Object& parent, std::string_view name) {
   if (name.empty()) return nullptr;
-  for (int i = 0; i < parent.GetChildCount(); ++i) {
+  const int count = parent.GetChildCount();
+  for (int i = 0; i < count; ++i) {
     Object* child = parent.GetChild(i);
-    if (child->GetName() == name) return child;
+    if (child->GetName() == name) {
+      ChargeScriptWork((i + 1) / kNamesComparedPerUnit);
+      return child;
+    }
   }
+  ChargeScriptWork(count / kNamesComparedPerUnit);
   return nullptr;
 }
 

@@ -34,6 +34,8 @@ constexpr std::size_t kMinStackReserve = 256 * 1024;
 // What a thread whose stack cannot be read is taken to have below the first
 // run.
 constexpr std::size_t kUnknownStackBytes = 1024 * 1024;
+// Compiling a text takes about a step's time for this many characters.
+constexpr std::size_t kCompiledCharsPerUnit = 2;
 
 struct StackRoom {
   std::uintptr_t floor = 0;  // no run starts with its frame at or below it
@@ -71,6 +73,11 @@ struct RunState {
   long long workLeft = 0;
   long long workBound = kMaxScriptWork;
   bool said[2] = {};
+  // Loads under way (LoadedScripts), and the work the outermost of them
+  // was given. While one is, runs at depth 0 take the load's work rather
+  // than starting afresh.
+  int loads = 0;
+  long long loadGiven = 0;
 };
 
 thread_local RunState state;
@@ -97,21 +104,24 @@ bool SayBound(const Object& context, const ObjectScript& script, Bound bound, in
       bound == Bound::kStack
           ? "not run at depth " + std::to_string(depth) + ": scripts nest only as deep as the thread's " +
                 std::to_string(state.stack.size / 1024) + " KB stack allows; further runs refused"
-          : "stopped at depth " + std::to_string(depth) + ": the bound of " + std::to_string(state.workBound) +
-                " scripts and steps under one outermost script is reached; the rest is not run";
+          : "stopped at depth " + std::to_string(depth) + ": the work under one outermost script reached its bound of " +
+                std::to_string(state.workBound) + " (scripts, steps and what their commands walk); the rest is not run";
   std::fprintf(stderr, "Script: \"%s\" on %s %s\n", ScriptOrigin(script).c_str(), context.GetTreePath().c_str(),
                what.c_str());
   return false;
 }
 
+// Work is counted under a script run, a World's tick and a load's scripts.
+bool Counting() { return state.depth > 0 || state.scopes > 0 || state.loads > 0; }
+
 void StartOutermostRun() {
   state.workLeft = state.workBound;
   state.said[0] = state.said[1] = false;
-  if (state.stack.size == 0) state.stack = ReadStackRoom();
 }
 
 bool MayRun(const Object& context, const ObjectScript& script) {
-  if (state.depth == 0 && state.scopes == 0) StartOutermostRun();
+  if (!Counting()) StartOutermostRun();
+  if (state.stack.size == 0) state.stack = ReadStackRoom();
   if (FrameAddress() <= state.stack.floor) return SayBound(context, script, Bound::kStack, state.depth + 1);
   if (state.workLeft == 0) return SayBound(context, script, Bound::kWork, state.depth + 1);
   --state.workLeft;
@@ -149,19 +159,55 @@ int RunStoredScript(Object& context, const ObjectScript& script, Object* sender)
 }
 
 ScriptWorkScope::ScriptWorkScope() {
-  if (state.depth == 0 && state.scopes == 0) StartOutermostRun();
+  if (!Counting()) StartOutermostRun();
   ++state.scopes;
 }
 
 ScriptWorkScope::~ScriptWorkScope() { --state.scopes; }
 
 bool ScriptWorkScope::Charge(long long units) {
-  if (state.workLeft == 0 || state.workLeft < units) {
-    state.workLeft = 0;
-    return false;
+  const bool enough = state.workLeft > 0 && state.workLeft >= units;
+  ChargeScriptWork(units);
+  return enough;
+}
+
+void ChargeScriptWork(long long units) {
+  if (Counting()) state.workLeft = units < state.workLeft ? state.workLeft - units : 0;
+}
+
+bool ScriptWorkSpent() { return Counting() && state.workLeft == 0; }
+
+LoadedScripts::LoadedScripts() : nested_(state.loads > 0) {
+  ++state.loads;
+  if (nested_) return;
+  savedLeft_ = state.depth > 0 || state.scopes > 0 ? state.workLeft : -1;
+  savedSaid_ = state.said[static_cast<int>(Bound::kWork)];
+  state.loadGiven = state.workLeft = state.workBound;
+  state.said[static_cast<int>(Bound::kWork)] = false;
+  // Started from code, the load is an outermost run of its own.
+  if (savedLeft_ < 0) state.said[static_cast<int>(Bound::kStack)] = false;
+}
+
+LoadedScripts::~LoadedScripts() {
+  --state.loads;
+  if (nested_) return;
+  // The load's line, when it said one, stands for the whole firing.
+  state.said[static_cast<int>(Bound::kWork)] |= savedSaid_;
+  if (savedLeft_ < 0) return;
+  state.workLeft = savedLeft_ - std::min(savedLeft_, state.loadGiven - state.workLeft);
+}
+
+// Compiling is charged to the load, which may hold texts of any length; a
+// script's own commands change texts no longer than their arguments.
+void CountLoadedScript(const ObjectScript& script) {
+  if (!script.compiled) return;
+  const auto compiling = static_cast<long long>(script.text.size() / kCompiledCharsPerUnit);
+  if (state.loads == 1) {
+    const long long units = 1 + static_cast<long long>(script.compiled->GetStepCount()) + compiling;
+    state.loadGiven += units;
+    state.workLeft += units;
   }
-  state.workLeft -= units;
-  return true;
+  ChargeScriptWork(compiling);
 }
 
 long long SetScriptWorkBound(long long bound) {

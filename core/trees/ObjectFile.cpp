@@ -10,6 +10,7 @@
 #include "core/ObjectFactory.h"
 #include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
+#include "core/script/ScriptInterpreter.h"
 #include "core/trees/ParentIndices.h"
 
 namespace tge {
@@ -116,6 +117,7 @@ bool ObjectFile::ReadRecords(SerializeStream& stream, const std::string& name, R
     if (GetObjectFactory().GetClassStatus(classId) != ClassStatus::kBuilt) {
       return Fail(where + ": unknown class id " + std::to_string(classId));
     }
+    ChargeScriptWork(1);
     records.objects.push_back(CreateObject(classId, nullptr, nullptr));
     records.parents.push_back(parentIndex);
     if (!records.objects.back()->Serialize(stream)) {

@@ -9,9 +9,13 @@
 #include "core/ObjectFactory.h"
 #include "core/SaidOnce.h"
 #include "core/World.h"
+#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 namespace {
+
+// Checking this many queued deletions takes about a script step's time.
+constexpr std::size_t kQueuedCheckedPerUnit = 64;
 
 bool IsInSubtree(const Object& object, const Object& root) {
   for (const Object* at = &object; at != nullptr; at = at->GetParent()) {
@@ -23,6 +27,7 @@ bool IsInSubtree(const Object& object, const Object& root) {
 // Children first, as the subtree is destroyed: a Space leaves its World's
 // list while the World is still reachable.
 void RetireSubtree(Object& root) {
+  ChargeScriptWork(1);
   for (int i = 0; i < root.GetChildCount(); ++i) RetireSubtree(*root.GetChild(i));
   root.Retire();
 }
@@ -51,7 +56,9 @@ ObjectServices::ObjectServices() : objectFile_(dataPath_, dataRoot_) {}
 // The steps after the load run whatever it gave: what was loaded before a
 // nested failure still has to join the World and start. Their events may
 // delete what is being started: its memory waits until the steps are done.
+// The scripts those events run are the level's own, under work of their own.
 bool ObjectServices::OpenObjectFile(Object& parent, const std::string& name) {
+  const LoadedScripts scripts;
   const DeletionHold hold;
   const bool loaded = objectFile_.Load(parent, name);
   if (rootWorld_ != nullptr) BroadcastCommand(parent, kCommandSetWorld, rootWorld_);
@@ -106,6 +113,7 @@ Object* ObjectServices::CloneSubtreeOrNothing(const Object& source, Object& pare
 // is.
 Object* ObjectServices::CloneObjectTree(const Object& source, Object& newParent) {
   if (IsInSubtree(newParent, source)) return nullptr;
+  ChargeScriptWork(1);
   Object* copy = newParent.AddChild(CreateObject(source.GetClassId(), &source, nullptr));
   if (copy == nullptr) return nullptr;
   if (copy->HasFlag(kFlagGlobalScriptAccess)) AddGlobalAccessObject(*copy);
@@ -132,8 +140,12 @@ bool ObjectServices::IsQueued(const Object& object) const {
 // Under a hold too: the walks that hold survive their children leaving, and
 // the hold keeps only the memory.
 void ObjectServices::DeleteObject(Object& object, bool deferred) {
-  if (!deferred) DeleteNow(object);
-  else if (!IsQueued(object)) pending_.emplace_back(&object);
+  if (!deferred) {
+    DeleteNow(object);
+    return;
+  }
+  ChargeScriptWork(static_cast<long long>(pending_.size() / kQueuedCheckedPerUnit));
+  if (!IsQueued(object)) pending_.emplace_back(&object);
 }
 
 // Deferred, the subtree goes on working outside the tree until the next

@@ -10,6 +10,7 @@
 #include "core/CommandArgs.h"
 #include "core/CommandRegistry.h"
 #include "core/ObjectRecords.h"
+#include "core/script/ScriptInterpreter.h"
 #include "tests/engine/EngineFrameFixture.h"
 #include "core/script/Data.h"
 #include "objects/ui/widgets/Window.h"
@@ -89,6 +90,44 @@ TEST_F(LevelScriptsTest, ALevelOpenedFromAButtonRunsEveryOnFileLoaded) {
   Press("/Level.FileOpen(level.sac);");
   EXPECT_EQ(engine->FindChildByName("Level")->GetChildCount(), kLevel);
   EXPECT_EQ(Tally(), kLevel);
+}
+
+// Under a bound of 2,000 a room of 100 objects, each counting itself 20
+// times when loaded, takes more work than the bound alone: its scripts run
+// under work of their own, so all run however it is loaded, from code or
+// from a button's script. A room whose objects load the room again, twice,
+// into Files outside it ends all the same, and says so once.
+TEST_F(LevelScriptsTest, ARoomRunsAllItsScriptsHoweverItIsLoaded) {
+  const long long bound = SetScriptWorkBound(2000);
+  Object& made = Add(*engine, "Made");
+  std::string counts;
+  for (int i = 0; i < 20; ++i) counts += kCountMe;
+  AddCrowd(made, 100, "OnFileLoaded");
+  for (int i = 0; i < made.GetChildCount(); ++i) (*made.GetChild(i)->GetScripts())[0].text = counts;
+  ASSERT_TRUE(engine->GetServices().SaveObjectFile(made, "room.sac"));
+  DestroyObjectTree(engine->DetachChild(made));
+  Object& again = Add(*engine, "Again");
+  AddScript(*CreateObject(kClassObject, nullptr, again, "Loop"), "OnFileLoaded",
+            std::string(kCountMe) + "/Inner.FileOpen(loop.sac); /Outer.FileOpen(loop.sac);");
+  ASSERT_TRUE(engine->GetServices().SaveObjectFile(again, "loop.sac"));
+  DestroyObjectTree(engine->DetachChild(again));
+  for (const char* name : {"Level", "Inner", "Outer"}) Add(*engine, name, kClassFile);
+
+  ASSERT_TRUE(engine->OpenObjectFile(Add(*engine, "Code"), "room.sac"));
+  EXPECT_EQ(Tally(), 2000);
+  Press("/Level.FileOpen(room.sac);");
+  EXPECT_EQ(Tally(), 4000);
+
+  ::testing::internal::CaptureStderr();
+  Press("/Level.FileOpen(loop.sac);");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  const bool bounded = said.find("reached its bound of 2000") != std::string::npos ||
+                       said.find("scripts nest only as deep as the thread's") != std::string::npos;
+  EXPECT_TRUE(bounded) << said;
+  EXPECT_GT(Tally(), 4001);
+  EXPECT_LT(Tally(), 4000 + 2000);
+  SetScriptWorkBound(bound);
 }
 
 // Each link's "Fall" runs the next link's, one run inside the other.

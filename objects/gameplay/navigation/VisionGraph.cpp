@@ -11,6 +11,7 @@
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
+#include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/world/Space.h"
 #include "services/EngineServices.h"
 #include "services/resources/Resource.h"
@@ -180,6 +181,7 @@ void VisionGraph::CreatePoint() {
 void VisionGraph::DeletePoint() {
   VisionPoint* doomed = CurrentPoint();
   if (doomed == nullptr) return;
+  ChargeScriptWork(static_cast<long long>(points_.size()));
   for (const auto& point : points_) {
     std::erase(point->links, doomed);
     std::erase(point->visible, doomed);
@@ -205,6 +207,7 @@ void VisionGraph::DisconnectPoint() {
 }
 
 void VisionGraph::RebuildNodes() {
+  ChargeScriptWork(static_cast<long long>(points_.size()));
   for (const auto& point : points_) {
     point->node.x = Truncated(point->position.x);
     point->node.y = Truncated(point->position.y);
@@ -212,6 +215,7 @@ void VisionGraph::RebuildNodes() {
     point->node.linked.clear();
   }
   for (const auto& point : points_) {
+    ChargeScriptWork(static_cast<long long>(point->links.size()));
     for (VisionPoint* link : point->links) {
       point->node.linked.push_back(&link->node);
       link->node.linked.push_back(&point->node);
@@ -224,6 +228,7 @@ void VisionGraph::CalculateVision() {
   Space* space = GetSpace();
   if (space == nullptr) return;
   LevelCollision collision(*this);
+  ChargeScriptWork(static_cast<long long>(points_.size() * points_.size()));
   for (const auto& from : points_) {
     for (const auto& to : points_) {
       SpaceRayHit hit;
@@ -236,6 +241,7 @@ void VisionGraph::CalculateVision() {
 // From the camera's target to the centre of a random triangle.
 void VisionGraph::RunPathTest() {
   if (mesh_.GetTriangleCount() == 0) return;
+  ChargeScriptWork(mesh_.GetTriangleCount());
   EngineServices* services = GetEngineServices();
   Vector3 start = services != nullptr ? services->GetView().GetCameraTarget() : Vector3{};
   start.y += kTestLift;

@@ -131,8 +131,8 @@ TEST_F(ObjectScriptsTest, RunawayScriptsEndAndSaySoOnce) {
   };
   const Case cases[] = {
       {"Loop", kMaxScriptWork, "not run at depth "},
-      {"Fan", 300, "stopped at depth 101: the bound of 300 scripts and steps under one outermost script"},
-      {"Fan", 301, "stopped at depth 101: the bound of 301 scripts and steps under one outermost script"}};
+      {"Fan", 300, "stopped at depth 101: the work under one outermost script reached its bound of 300"},
+      {"Fan", 301, "stopped at depth 101: the work under one outermost script reached its bound of 301"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.workBound);
     SetScriptWorkBound(c.workBound);
@@ -155,6 +155,74 @@ TEST_F(ObjectScriptsTest, RunawayScriptsEndAndSaySoOnce) {
     }
   }
   SetScriptWorkBound(kMaxScriptWork);
+}
+
+// A runaway whose statements walk a tree is charged the objects walked, so
+// a bound of 3,000 lets it start no more runs than walks of the 111-object
+// tree fit in it, where a unit for each statement alone would let it start
+// hundreds. Each says one line. The walk comes before the self-calls, and
+// the OnStartGame script stands last in the tree, so that every run walks
+// before it runs the next.
+TEST_F(ObjectScriptsTest, RunawaysAreChargedWhatTheirCommandsWalk) {
+  Probe* tree = Add(*level, "Tree");
+  for (int i = 0; i < 10; ++i) {
+    Probe* branch = Add(*tree, "B" + std::to_string(i));
+    for (int j = 0; j < 10; ++j) Add(*branch, "L" + std::to_string(j));
+  }
+  Object* last = tree->GetChild(9)->GetChild(9);
+  constexpr long long kBound = 3000;
+  constexpr std::size_t kTreeObjects = 111;
+  struct Case {
+    const char* name;
+    Object* object;  // where "Go" (or OnStartGame) is stored; Door's "Go" is run
+    const char* script;
+    Object* partner;  // another object that gets the same script, or null
+  };
+  const std::string twice = " this.RunScript(Go); this.RunScript(Go);";
+  const std::string find = "this.ProbeInt(1); /Level/Tree.FindObject(Nowhere);" + twice;
+  const std::string condition = "this.ProbeInt(1); if ( /Level/Tree.FindObject(Nowhere) ) { this.ProbeNone(); }" + twice;
+  const std::string send = "this.ProbeInt(1); /Level/Tree.SendRecursiveCommand(ProbeNone);" + twice;
+  const std::string across = "this.ProbeInt(1); /Level/Tree.FindObject(Nowhere); /Level/Player.RunScript(Go); /Level/Player.RunScript(Go);";
+  const std::string back = "this.ProbeInt(1); /Level/Tree.FindObject(Nowhere); /Level/Door.RunScript(Go); /Level/Door.RunScript(Go);";
+  const std::string game = "this.ProbeInt(1); /Level/Tree.StartGame(); /Level/Tree.StartGame();";
+  const Case cases[] = {{"FindObject", door, find.c_str(), nullptr},
+                        {"FindObject in a condition", door, condition.c_str(), nullptr},
+                        {"SendRecursiveCommand", door, send.c_str(), nullptr},
+                        {"two objects", door, across.c_str(), player},
+                        {"OnStartGame", last, game.c_str(), nullptr}};
+  SetScriptWorkBound(kBound);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (Object* object : {static_cast<Object*>(door), static_cast<Object*>(player), last}) object->SetUseScript(false);
+    const bool onStart = c.object == last;
+    AddScript(*c.object, onStart ? "OnStartGame" : "Go", c.script);
+    if (c.partner != nullptr) AddScript(*c.partner, "Go", back);
+    if (onStart) AddScript(*door, "Go", "/Level/Tree.StartGame();");
+    log.clear();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(door->RunScript("Go", nullptr), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("the work under one outermost script reached its bound of 3000"), std::string::npos) << said;
+    const std::size_t runs = CountSent(kProbeInt);
+    EXPECT_GE(runs, 1u);
+    EXPECT_LE(runs, kBound / kTreeObjects + 1);
+  }
+  SetScriptWorkBound(kMaxScriptWork);
+}
+
+// A text of empty statements ends at the bound like any other, and says so
+// in one line besides the one for the empty statement.
+TEST_F(ObjectScriptsTest, EmptyStatementsEndAtTheBound) {
+  AddScript(*door, "Go", "this.ProbeInt(1);" + std::string(10'000, ';') + "this.ProbeInt(2);");
+  SetScriptWorkBound(3000);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(door->RunScript("Go", nullptr), 1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  SetScriptWorkBound(kMaxScriptWork);
+  EXPECT_EQ(CountSent(kProbeInt), 1u);
+  EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  EXPECT_NE(said.find("reached its bound of 3000"), std::string::npos) << said;
 }
 
 }  // namespace
