@@ -5,7 +5,11 @@
 // (100,000 objects) is opened from the disk as a game opens a level (read,
 // join the World, precalculate, start), in objects per second, with the
 // heap it holds once open per object (heap_per_object, bytes in use after
-// the open less those before it, mapped blocks included).
+// the open less those before it, mapped blocks included). A hostile file of
+// 310 particle systems, each with the largest pool, is read from memory: a
+// pool size read from a file must cost nothing until the system runs
+// (heap_per_64KB is what the read holds per 64 KB of file; run the filter
+// Hostile under /usr/bin/time -v for the peak of the whole process).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -17,6 +21,7 @@
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "engine/Engine.h"
+#include "objects/scene/effects/ParticleSystem.h"
 
 namespace {
 
@@ -44,17 +49,23 @@ void BuildScene(Object& root, int rooms) {
   }
 }
 
+// The object file the engine's writer makes of scene, in at most room bytes.
+std::vector<std::uint8_t> SaveToMemory(Engine& engine, Object& scene, std::size_t room) {
+  std::vector<std::uint8_t> bytes(room);
+  SerializeStream out;
+  out.OpenMemoryBuffer(bytes.size(), "wb", bytes.data());
+  engine.SaveObjectFile(scene, "", false, true, &out);
+  bytes.resize(static_cast<std::size_t>(out.Tell()));
+  out.Close();
+  return bytes;
+}
+
 void BM_LoadObjectFileFromMemory(benchmark::State& state) {
   CreateEngine();
   Engine& engine = *GetEngine();
   Object* scene = CreateObject(kClassObject, nullptr, engine, "Scene");
   BuildScene(*scene, kSceneRooms);
-  std::vector<std::uint8_t> bytes(8 << 20);
-  SerializeStream out;
-  out.OpenMemoryBuffer(bytes.size(), "wb", bytes.data());
-  engine.SaveObjectFile(*scene, "", false, true, &out);
-  bytes.resize(static_cast<std::size_t>(out.Tell()));
-  out.Close();
+  std::vector<std::uint8_t> bytes = SaveToMemory(engine, *scene, 8 << 20);
 
   for (auto _ : state) {
     Object parent;
@@ -108,6 +119,34 @@ void BM_OpenLevelOf100000Objects(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_OpenLevelOf100000Objects)->Unit(benchmark::kMillisecond);
+
+constexpr int kHostileSystems = 310;
+
+void BM_LoadHostileParticleFile(benchmark::State& state) {
+  CreateEngine();
+  Engine& engine = *GetEngine();
+  Object* scene = CreateObject(kClassObject, nullptr, engine, "Scene");
+  for (int i = 0; i < kHostileSystems; ++i) {
+    Object* system = CreateObject(kClassParticleSystem, nullptr, *scene, ("P" + std::to_string(i)).c_str());
+    std::uint32_t pool = ParticleSystem::kMaxPoolSize;
+    system->ExecuteCommand(ParticleSystem::kSetMaxParticles, &pool);
+  }
+  std::vector<std::uint8_t> bytes = SaveToMemory(engine, *scene, 1 << 20);
+  double heldPer64K = 0;
+  for (auto _ : state) {
+    Object parent;
+    SerializeStream in;
+    in.OpenMemoryBuffer(bytes.size(), "rb", bytes.data());
+    const double before = HeapInUse();
+    if (!engine.GetServices().GetObjectFile().Load(parent, in, "hostile")) state.SkipWithError("load failed");
+    heldPer64K = (HeapInUse() - before) * 65536.0 / static_cast<double>(bytes.size());
+    benchmark::DoNotOptimize(parent.GetChildCount());
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+  state.counters["heap_per_64KB"] = heldPer64K;
+  ShutdownEngine();
+}
+BENCHMARK(BM_LoadHostileParticleFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@ extern "C" {
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -166,6 +167,10 @@ struct MediaFile::Streams {
   // The first packet the file gave, where a rewind starts again; and
   // whether `packet` holds it, read back by the rewind and not fed yet.
   PacketMark first;
+  // Where the container's packets begin in the file (-1 when unknown), and
+  // the lowest place of a packet read from it.
+  std::int64_t dataStart = -1;
+  std::int64_t lowestPosition = std::numeric_limits<std::int64_t>::max();
   bool packetHeld = false;
 
   bool ResamplerTakes(const AVFrame& frame) const {
@@ -174,6 +179,18 @@ struct MediaFile::Streams {
   }
 
   const AVStream& VideoStream() const { return *format->streams[videoIndex]; }
+
+  // Back to where the first packet is read again with none skipped: by
+  // time to it when no packet lies before it in the file, else by bytes to
+  // where the packets begin, where the container allows that.
+  bool SeekBack() {
+    AVFormatContext* context = format.get();
+    if (first.CanBeFound() && first.position >= 0 && first.position <= lowestPosition) {
+      return av_seek_frame(context, first.stream, first.seekStamp, AVSEEK_FLAG_BACKWARD) >= 0;
+    }
+    return dataStart >= 0 && (context->iformat->flags & AVFMT_NO_BYTE_SEEK) == 0 &&
+           av_seek_frame(context, -1, dataStart, AVSEEK_FLAG_BYTE) >= 0;
+  }
 };
 
 namespace {
@@ -297,10 +314,12 @@ bool DeclaredPicturesFit(const std::string& path, std::int64_t maxPixels, std::s
 }
 
 // The file opened with its streams learnt, once its declared pictures are
-// known to fit; null with the reason in `error`.
-FormatPtr OpenContainer(const std::string& path, const DecoderOptions& settings, std::string& error) {
+// known to fit, and where its packets begin; null with the reason in `error`.
+FormatPtr OpenContainer(const std::string& path, const DecoderOptions& settings, std::int64_t& dataStart,
+                        std::string& error) {
   if (!DeclaredPicturesFit(path, settings.maxPixels, error)) return nullptr;
   FormatPtr format = OpenFormat(path, error);
+  dataStart = format && format->pb ? avio_tell(format->pb) : -1;
   if (format && !FindStreams(*format, settings)) {
     error = path + ": unreadable stream information";
     return nullptr;
@@ -334,7 +353,7 @@ std::unique_ptr<MediaFile> MediaFile::Open(const std::string& path, bool withAud
   auto streams = std::make_unique<Streams>();
   streams->path = path;
   streams->settings = settings;
-  streams->format = OpenContainer(path, settings, error);
+  streams->format = OpenContainer(path, settings, streams->dataStart, error);
   AVFormatContext* format = streams->format.get();
   if (!format) return nullptr;
   if (!streams->frame || !streams->packet) {
@@ -411,6 +430,7 @@ bool MediaFile::FeedDecoders() {
     return avcodec_send_packet(streams_->video.get(), nullptr) == 0;
   }
   if (streams_->first.stream < 0) streams_->first = PacketMark::Of(*packet);
+  if (packet->pos >= 0) streams_->lowestPosition = std::min(streams_->lowestPosition, packet->pos);
   // A picture over the file's limit ends the movie there.
   if (packet->stream_index == streams_->videoIndex && !streams_->guard->Fits(*packet)) {
     av_packet_unref(packet);
@@ -469,9 +489,11 @@ void MediaFile::TakeAudio(std::vector<std::uint8_t>& out) {
 
 // A seek by time lands where the container's index or search puts it, which
 // for some (a program stream, whose first picture is stamped before the
-// stream's start) is past the first picture: the rewind seeks to the first
-// packet the file gave and checks that it reads that packet again, and
-// opens the file anew where it does not.
+// stream's start) is past the first picture; and the first packet the file
+// gives may lie past the start of others (a picture spread over packs that
+// the parser completes only after the sound between them): a seek to it
+// would skip them (SeekBack). The rewind checks that it reads the first
+// packet again, and opens the file anew where it does not.
 bool MediaFile::Rewind() {
   if (std::exchange(streams_->packetHeld, false)) av_packet_unref(streams_->packet.get());
   if (!SeekToFirstPacket() && !Reopen()) return false;
@@ -488,10 +510,7 @@ bool MediaFile::SeekToFirstPacket() {
   const PacketMark& first = streams_->first;
   AVFormatContext* format = streams_->format.get();
   AVPacket* packet = streams_->packet.get();
-  if (!first.CanBeFound() || av_seek_frame(format, first.stream, first.seekStamp, AVSEEK_FLAG_BACKWARD) < 0 ||
-      av_read_frame(format, packet) < 0) {
-    return false;
-  }
+  if (first.stream < 0 || !streams_->SeekBack() || av_read_frame(format, packet) < 0) return false;
   streams_->packetHeld = first.SamePacket(PacketMark::Of(*packet));
   if (!streams_->packetHeld) av_packet_unref(packet);
   return streams_->packetHeld;
@@ -501,9 +520,11 @@ bool MediaFile::SeekToFirstPacket() {
 // checks; a file changed since into other streams is not played on.
 bool MediaFile::Reopen() {
   std::string error;
-  FormatPtr format = OpenContainer(streams_->path, streams_->settings, error);
+  std::int64_t dataStart = -1;
+  FormatPtr format = OpenContainer(streams_->path, streams_->settings, dataStart, error);
   if (!format || !SameStreams(*format, *streams_->format)) return false;
   streams_->format = std::move(format);
+  streams_->dataStart = dataStart;
   return true;
 }
 

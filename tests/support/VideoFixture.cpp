@@ -25,10 +25,6 @@ using video::FramePtr;
 
 constexpr int kSampleRate = 44100;
 constexpr double kToneHz = 440.0;
-// Small packs, so every picture starts a packet of its own and carries its
-// time stamp, which the reader's duration estimate is made from.
-constexpr int kPacketSize = 64;
-
 // BT.601 studio-range Y, U, V of pure red and pure blue.
 struct Yuv {
   std::uint8_t y, u, v;
@@ -188,7 +184,9 @@ bool MovieWriter::Write(const std::string& path) {
   if (movie_.withTone && choice.id == AV_CODEC_ID_THEORA) return Fail("a Theora movie has no tone");
   if (avformat_alloc_output_context2(&output, nullptr, choice.container, path.c_str()) < 0) return Fail("no muxer");
   output_.reset(output);
-  output->packet_size = kPacketSize;
+  // Small packs, the default, start every picture in a packet of its own
+  // with its time stamp, which the reader's duration estimate is made from.
+  if (movie_.packSize > 0) output->packet_size = movie_.packSize;
   if (!packet_ || !AddVideo() || (movie_.withTone && !AddAudio())) return false;
   if (avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return Fail("cannot create the file");
   if (avformat_write_header(output, nullptr) < 0) return Fail("writing the header");

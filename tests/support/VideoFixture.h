@@ -19,6 +19,10 @@ struct TestMovie {
   MovieCodec codec = MovieCodec::Mpeg1;
   // Pictures from one key picture to the next.
   int pictureGroup = 12;
+  // Bytes of a program stream's packs; 0 takes the muxer's own size, whose
+  // packs hold several pictures and stretches of sound.
+  int packSize = kSmallPacks;
+  static constexpr int kSmallPacks = 64;
 };
 
 // False, with the reason in `error`, when the file cannot be written.

@@ -247,14 +247,14 @@ int ParticleSystem::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
+// As many as the pool has room for: the rest could find no record.
 void ParticleSystem::StartEmitting() {
   InvalidateLocalMatrix();
   previousPosition_ = currentPosition_ = EmitterPosition();
   const Vector3 direction = EmitterDirection();
-  AllocateStorage(-1);
-  for (std::uint32_t i = 0; i < emitOnActionStart_; ++i) {
-    Spawn(*this, currentPosition_, currentPosition_, direction, nullptr);
-  }
+  AllocateStorage();
+  const std::uint32_t count = std::min(emitOnActionStart_, maxParticles_ - std::min(liveCount_, maxParticles_));
+  for (std::uint32_t i = 0; i < count; ++i) Spawn(*this, currentPosition_, currentPosition_, direction, nullptr);
 }
 
 bool ParticleSystem::HoldActionPost(std::uint32_t pendingBit) {
@@ -308,11 +308,12 @@ std::uint32_t ParticleSystem::ClampPoolSize(std::uint32_t count) const {
   return ClampParticlePool(count, "ParticleSystem", GetName());
 }
 
-void ParticleSystem::AllocateStorage(std::int64_t count) {
-  if (count != -1) {
-    maxParticles_ = ClampPoolSize(static_cast<std::uint32_t>(count));
-    FreeStorage();
-  }
+void ParticleSystem::SetPoolSize(std::uint32_t count) {
+  maxParticles_ = ClampPoolSize(count);
+  FreeStorage();
+}
+
+void ParticleSystem::AllocateStorage() {
   if (!pool_.empty() || maxParticles_ == 0) return;
   pool_.assign(maxParticles_, ParticleRecord{});
   blocks_.assign((maxParticles_ + kParticleLanes - 1) / kParticleLanes, ParticleBlock{});
@@ -449,7 +450,7 @@ int ParticleSystem::SetTableCommand(CommandArgs args) {
 
 // Dropping the particles ends a held post: none is left to wait for.
 int ParticleSystem::SetMaxParticlesCommand(CommandArgs args) {
-  AllocateStorage(args.Get<std::uint32_t>());
+  SetPoolSize(args.Get<std::uint32_t>());
   if ((particleFlags_ & (kParticleStopPending | kParticleKillPending)) != 0) EndDrawing();
   return 1;
 }
@@ -499,7 +500,7 @@ bool ParticleSystem::Serialize(SerializeStream& stream) {
   if (version > 2) {
     std::uint32_t poolSize = maxParticles_;
     stream.Serialize(poolSize);
-    if (!stream.IsWriting() && poolSize != maxParticles_) AllocateStorage(poolSize);
+    if (!stream.IsWriting() && poolSize != maxParticles_) SetPoolSize(poolSize);
     for (std::uint32_t* value : {&mapStyle_, &mapOffset_, &mapCount_}) stream.Serialize(*value);
     for (float* value : {&speedMulStart_, &speedMulVar_, &speedMulEnd_, &positionVar_, &directionVar_, &rotStart_,
                          &rotVar_, &spinStart_, &spinVar_, &spinEnd_}) {

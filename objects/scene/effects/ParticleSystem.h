@@ -254,9 +254,11 @@ class ParticleSystem : public Object {
   void Draw() override;
   void Precalculate() override;
 
-  // With count other than -1: the new pool size, dropping every particle.
-  // Then a pool and buffer when there are none.
-  void AllocateStorage(std::int64_t count);
+  // The new pool size, dropping every particle and the pool: a size set
+  // by a script or read from a file costs nothing until the system runs.
+  void SetPoolSize(std::uint32_t count);
+  // A pool of the set size when there is none; called before every use.
+  void AllocateStorage();
   // False when the post sent for the last death ran a script that deleted
   // this system: it neither emits nor draws then.
   bool UpdateParticles(float dt, const Vector3& position, const Vector3& direction);

@@ -151,31 +151,50 @@ TEST(VideoPlayerTest, HandsOutTheDuePictureAndLoopsByTheClock) {
 // Program streams without sound stamp their first picture's decoding time
 // before the stream's start: a loop that seeks to the start by time lands
 // past that picture, losing the first group of pictures, or every picture
-// of a movie of one group. Each picture of three loops is due in turn.
+// of a movie of one group. With sound, the first packet read may be sound
+// that lies past the start of a picture the parser completes only later (a
+// picture larger than a pack, or a lone one): a loop that seeks to that
+// packet loses the picture. Each picture of three loops is due in turn.
 TEST(VideoPlayerTest, EveryLoopGivesEveryPictureFromTheFirst) {
   constexpr double kInterval = 0.04;
+  constexpr int kSmall = tools::TestMovie::kSmallPacks, kMuxerPacks = 0;
+  using enum tools::MovieCodec;
+  struct Case {
+    tools::MovieCodec codec;
+    int pictures;
+    bool withTone;
+    int width, height, packSize;
+  };
+  const Case cases[] = {
+      {Mpeg1, 10, false, 64, 48, kSmall}, {Mpeg1, 30, false, 64, 48, kSmall},
+      {Mpeg2, 10, false, 64, 48, kSmall}, {Mpeg2, 30, false, 64, 48, kSmall},
+      {Mpeg1, 6, true, 64, 48, kMuxerPacks}, {Mpeg1, 1, true, 64, 48, kMuxerPacks},
+      {Mpeg1, 6, true, 320, 240, 512},      {Mpeg2, 30, true, 320, 240, 512},
+  };
   const testing::TempFolder folder;
-  for (const tools::MovieCodec codec : {tools::MovieCodec::Mpeg1, tools::MovieCodec::Mpeg2}) {
-    for (const int pictures : {10, 30}) {
-      SCOPED_TRACE(std::to_string(pictures) + " pictures, MPEG-" + (codec == tools::MovieCodec::Mpeg1 ? "1" : "2"));
-      const std::string path = folder / "loop.mpg";
-      std::string error;
-      ASSERT_TRUE(tools::WriteTestMovie(path, {64, 48, 25, pictures * kInterval, false, codec, 12}, error)) << error;
-      auto file = MediaFile::Open(path, false, error);
-      ASSERT_NE(file, nullptr) << error;
-      auto clock = std::make_shared<test::ManualClock>();
-      VideoPlayer player(std::move(file), clock, true);
-      for (int loop = 0; loop < 3; ++loop) {
-        for (int i = 0; i < pictures; ++i) {
-          clock->Set((loop * pictures + i) * kInterval + 1e-4);
-          VideoFrame frame;
-          ASSERT_TRUE(WaitForFrame(player, frame)) << "loop " << loop << ", picture " << i;
-          EXPECT_NEAR(frame.time, i * kInterval, 0.001) << "loop " << loop << ", picture " << i;
-          if (i * 2 < pictures) {
-            ExpectHalves(frame, kMovieRed, kMovieBlue);
-          } else {
-            ExpectHalves(frame, kMovieBlue, kMovieRed);
-          }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pictures) + " pictures of " + std::to_string(c.width) + " x " +
+                 std::to_string(c.height) + ", MPEG-" + (c.codec == Mpeg1 ? "1" : "2") +
+                 (c.withTone ? " with sound" : "") + ", packs of " + std::to_string(c.packSize));
+    const std::string path = folder / "loop.mpg";
+    std::string error;
+    tools::TestMovie movie{c.width, c.height, 25, c.pictures * kInterval, c.withTone, c.codec, 12};
+    movie.packSize = c.packSize;
+    ASSERT_TRUE(tools::WriteTestMovie(path, movie, error)) << error;
+    auto file = MediaFile::Open(path, c.withTone, error);
+    ASSERT_NE(file, nullptr) << error;
+    auto clock = std::make_shared<test::ManualClock>();
+    VideoPlayer player(std::move(file), clock, true);
+    for (int loop = 0; loop < 3; ++loop) {
+      for (int i = 0; i < c.pictures; ++i) {
+        clock->Set((loop * c.pictures + i) * kInterval + 1e-4);
+        VideoFrame frame;
+        ASSERT_TRUE(WaitForFrame(player, frame)) << "loop " << loop << ", picture " << i;
+        EXPECT_NEAR(frame.time, i * kInterval, 0.001) << "loop " << loop << ", picture " << i;
+        if (i * 2 < c.pictures) {
+          ExpectHalves(frame, kMovieRed, kMovieBlue);
+        } else {
+          ExpectHalves(frame, kMovieBlue, kMovieRed);
         }
       }
     }

@@ -315,7 +315,7 @@ TEST_F(ParticleSystemTest, QuadsAreUprightSquaresAndTenThousandDrawInBatches) {
 TEST_F(ParticleSystemTest, SpawnTakesTheLowestFreeRecordAndNothingWhenThePoolIsFull) {
   ParticleSystem& system = NewSystem(4);
   Send(system, ParticleSystem::kSetParticlesPerSec, 0.0f);
-  system.AllocateStorage(-1);
+  system.AllocateStorage();
   const Vector3 at{0, 0, 10}, forward{0, 0, 1};
   for (float life : {0.1f, 100.0f, 0.1f, 100.0f}) {
     Send(system, ParticleSystem::kSetLife, life);
@@ -426,6 +426,25 @@ TEST_F(ParticleSystemTest, DistanceFadeScalesAlphaAndEmission) {
   const auto queued = QueuedPrimitives();
   ASSERT_FALSE(queued.empty());
   EXPECT_EQ(static_cast<const ColourVertex*>(queued.back()->vertices)[0].colour >> 24, 190u);
+}
+
+// A pool size read from a file or set by a script is only a number until
+// the system runs: a file of many large, never started systems costs its
+// bytes. A start emits at most a pool's worth, however many it asks for.
+TEST_F(ParticleSystemTest, PoolIsAllocatedWhenTheSystemRunsNotWhenItsSizeIsSet) {
+  ParticleSystem& system = NewSystem(ParticleSystem::kMaxPoolSize);
+  EXPECT_EQ(system.GetPoolSize(), 0u);
+  std::unique_ptr<ParticleSystem> loaded = RoundTrip(system);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetMaxParticles(), ParticleSystem::kMaxPoolSize);
+  EXPECT_EQ(loaded->GetPoolSize(), 0u);
+  Send(system, ParticleSystem::kSetMaxParticles, 8u);
+  Send(system, ParticleSystem::kSetEmitOnActionStart, 0xFFFFFFFFu);
+  Send(system, ParticleSystem::kSetParticlesPerSec, 0.0f);
+  EXPECT_EQ(system.GetPoolSize(), 0u);
+  system.Start();
+  EXPECT_EQ(system.GetPoolSize(), 8u);
+  EXPECT_EQ(system.GetLiveCount(), 8u);
 }
 
 TEST_F(ParticleSystemTest, RecordRoundTripsAcrossVersionGates) {
