@@ -88,6 +88,7 @@ TEST_F(SaveFailureTest, AFailedFileSaveSaysOnceWhichFileAndWhy) {
        "no file can be made in " + (folder / "locked") + ": Permission denied", false},
       {"path through a file", "plain/Records.sac", "the path to " + (folder / "plain") + " passes through a file",
        false},
+      {"no name", "", "it is a folder", false},
       {"full disk", "Records.sac", "writing failed: File too large", true},
   };
   for (const Case& c : cases) {
