@@ -149,7 +149,9 @@ bool SafeFileWriter::Fail(const std::string& reason) {
   return false;
 }
 
-bool SafeFileWriter::FailWith(const char* step, int error) { return Fail(std::string(step) + ": " + SystemReason(error)); }
+bool SafeFileWriter::FailWith(const char* step, int error) {
+  return Fail(std::string(step) + ": " + SystemReason(error));
+}
 
 // The mode always; the owner where this process may give the file away
 // (otherwise the new file stays its own, as any file it makes).
