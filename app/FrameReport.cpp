@@ -59,8 +59,9 @@ bool FrameReport::Write(const std::string& path, std::string& error) const {
   }
   const std::string text = out.str();
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  if (WriteFileSafely(path, std::span(bytes, text.size())) == SafeWrite::kWritten) return true;
-  error = "cannot write " + path;
+  std::string reason;
+  if (WriteFileSafely(path, std::span(bytes, text.size()), &reason) == SafeWrite::kWritten) return true;
+  error = "cannot write " + path + ": " + reason;
   return false;
 }
 

@@ -61,8 +61,13 @@ bool WriteScreenshot(const std::string& path, std::string& error) {
   const gfx::PresentParameters& parameters = gl->GetPresentParameters();
   const std::vector<std::uint8_t> bytes =
       encode(ToImage(gl->ReadPixels(), parameters.backBufferWidth, parameters.backBufferHeight));
-  const bool written = !bytes.empty() && WriteFileSafely(path, bytes) == SafeWrite::kWritten;
-  if (!written) error = "cannot write " + path;
+  if (bytes.empty()) {
+    error = "cannot write " + path + ": the picture could not be encoded";
+    return false;
+  }
+  std::string reason;
+  const bool written = WriteFileSafely(path, bytes, &reason) == SafeWrite::kWritten;
+  if (!written) error = "cannot write " + path + ": " + reason;
   return written;
 }
 

@@ -6,6 +6,7 @@
 #include "core/EventReach.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
+#include "core/SaidOnce.h"
 #include "core/files/SerializeStream.h"
 
 namespace tge {
@@ -118,13 +119,26 @@ int File::FileOpenCommand(CommandArgs args) {
 }
 
 int File::FileSaveCommand(CommandArgs) {
-  if (IsLoaded()) FileSaveObjects(fileName_);
+  SaveOrSayWhyNot("FileSave", fileName_);
   return 1;
 }
 
 int File::FileSaveAsCommand(CommandArgs args) {
-  if (IsLoaded()) FileSaveObjects(args.AsString());
+  SaveOrSayWhyNot("FileSaveAs", args.AsString());
   return 1;
+}
+
+// A script has no result to read, so a save that writes nothing says why
+// on standard error (once).
+void File::SaveOrSayWhyNot(const char* command, const std::string& name) {
+  const std::string where = "File \"" + GetName() + "\": " + command + ": ";
+  if (!IsLoaded()) {
+    SayOnce(where + "the File is not loaded, so nothing is saved to " + name + " (a File saves what it has loaded)\n");
+    return;
+  }
+  if (FileSaveObjects(name)) return;
+  const ObjectHooks* hooks = GetObjectHooks();
+  SayOnce(where + (hooks != nullptr ? hooks->GetObjectFileError() : "no engine to write " + name) + "\n");
 }
 
 template <std::string File::*Field>

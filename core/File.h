@@ -73,6 +73,7 @@ class File : public Object {
   int FileOpenCommand(CommandArgs args);
   int FileSaveCommand(CommandArgs args);
   int FileSaveAsCommand(CommandArgs args);
+  void SaveOrSayWhyNot(const char* command, const std::string& name);
   // Runs an operation with the data path set to the File's own folder when
   // FileEnablePath asks for it (and, when it fails, once more on the plain
   // data path if asked), and puts the data path back afterwards.

@@ -52,6 +52,8 @@ class ObjectHooks {
   virtual bool OpenObjectFile(Object& parent, const std::string& name) = 0;
   // Writes root's descendants to an object file relative to the data path.
   virtual bool SaveObjectFile(Object& root, const std::string& name) = 0;
+  // Why the last object-file load or save failed: the file and the reason.
+  virtual const std::string& GetObjectFileError() const = 0;
   virtual void AddGlobalAccessObject(Object& object) = 0;
   virtual void RemoveGlobalAccessObject(Object& object) = 0;
   // The object registered for global script access under exactly this name.

@@ -97,13 +97,17 @@ bool Engine::SaveSystemSettings() {
   if (IsNewerSettingsFile(path)) {
     return FormatErrorMessage("Error Writing File: %s is from a newer version", path.c_str());
   }
-  const SafeWrite saved = WriteDiskFileSafely(path, [this](SerializeStream& stream) {
-    std::int32_t version = kSystemSettingsVersion;
-    stream.Serialize(version);
-    stream.SetVersion(version);
-    return Serialize(stream);
-  });
-  return saved == SafeWrite::kWritten || FormatErrorMessage("Error Writing File: %s", path.c_str());
+  std::string reason;
+  const SafeWrite saved = WriteDiskFileSafely(
+      path,
+      [this](SerializeStream& stream) {
+        std::int32_t version = kSystemSettingsVersion;
+        stream.Serialize(version);
+        stream.SetVersion(version);
+        return Serialize(stream);
+      },
+      &reason);
+  return saved == SafeWrite::kWritten || FormatErrorMessage("Error Writing File: %s: %s", path.c_str(), reason.c_str());
 }
 
 // Saved settings live on the disk; the archive holds the shipped ones.

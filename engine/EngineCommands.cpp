@@ -216,6 +216,7 @@ int Engine::OpenCommand(CommandArgs args) {
 int Engine::SaveAsCommand(CommandArgs args) {
   const std::string name = args.AsString();
   if (SaveObjectFile(*this, name, false, false)) sceneFileName_ = name;
+  else SayOnce("ATessarySaveAs(" + name + "): " + std::string(GetErrorMessage()) + "\n");
   return 1;
 }
 
@@ -280,7 +281,7 @@ int Engine::GetEnableSimulatorCommand(CommandArgs args) {
 }
 
 int Engine::SaveSystemSettingsCommand(CommandArgs) {
-  SaveSystemSettings();
+  if (!SaveSystemSettings()) SayOnce("SaveSystemSettings: " + std::string(GetErrorMessage()) + "\n");
   return 1;
 }
 

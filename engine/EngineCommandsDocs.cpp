@@ -13,7 +13,7 @@ constexpr const char* kHelperToggle = "Switches one editing aid of the helper di
 
 constexpr CommandDoc kEngineDocs[] = {
     {Engine::kATessaryOpen, "Unloads the scene and opens the object file of that name (relative to the data folder) into the engine."},
-    {Engine::kATessarySaveAs, "Saves every object under the engine into an object file of that name."},
+    {Engine::kATessarySaveAs, "Saves every object under the engine into an object file of that name, on disk in the data folder; a save that writes nothing says which file and why on standard error."},
     {Engine::kATessaryUnload, "Deletes every object under the engine at the next frame and forgets the scene's file name."},
     {Engine::kLoadResourcesWithProgressBar, "Loads the resources a subtree needs while a window shows progress: the subtree, an optional second one, and the window holding a child \"ProgressBar\"."},
     {Engine::kLoadResources, "Loads the resources (textures, meshes, sounds, fonts) the objects under a path need; what draws loads by itself, so this only loads ahead, sparing play a pause."},
@@ -22,7 +22,7 @@ constexpr CommandDoc kEngineDocs[] = {
     {Engine::kLoadFileObjects, "Every File in the tree that is not loaded loads its objects."},
     {Engine::kUnloadFileObjects, "Every File in the tree unloads its objects."},
     {Engine::kSetEnableSimulator, "Builds the whole tree's physics when it is not built, releases it when it is: each set toggles, whatever the value.", "on or off; default off"},
-    {Engine::kSaveSystemSettings, "Writes the system settings (skin, cursor) to their file."},
+    {Engine::kSaveSystemSettings, "Writes the system settings (skin, cursor) to ATessary.sas in the data folder on disk (a packed game needs a Data folder beside its archive for it); a failure says why on standard error."},
     {Engine::kSetSoundGroupNormalVolume, "The volume of the normal sound group; the Sounds of the group follow."},
     {Engine::kSetSoundGroupAmbientVolume, "The volume of the ambient sound group."},
     {Engine::kSetSoundGroupMusicVolume, "The volume of the music sound group."},

@@ -76,11 +76,11 @@ bool SaveStorage::WriteFile(const std::string& path, const void* data, std::uint
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   SafeFileWriter writer(path);
-  if (!writer.Open()) return FormatErrorMessage("File Open Error: %s", path.c_str());
+  if (!writer.Open()) return FormatErrorMessage("File Open Error: %s: %s", path.c_str(), writer.GetError().c_str());
   const std::uint32_t header[2] = {kSaveFileTag, size};
   const bool written = writer.Write(std::span(reinterpret_cast<const std::uint8_t*>(header), sizeof header)) &&
                        writer.Write(std::span(static_cast<const std::uint8_t*>(data), size)) && writer.Commit();
-  return written || FormatErrorMessage("File Write Error: %s", path.c_str());
+  return written || FormatErrorMessage("File Write Error: %s: %s", path.c_str(), writer.GetError().c_str());
 }
 
 int SaveStorage::GetSaveStatus(int, int, std::int32_t* result) const {

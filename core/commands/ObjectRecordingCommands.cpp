@@ -7,8 +7,10 @@
 #include "core/CommandScheduler.h"
 #include "core/ObjectHooks.h"
 #include "core/ObjectRecording.h"
+#include "core/SaidOnce.h"
 #include "core/World.h"
 #include "core/commands/BaseCommandTable.h"
+#include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
 
 namespace tge {
@@ -124,12 +126,16 @@ int Object::PlayObjectRecordingCommand(CommandArgs args) {
   return 1;
 }
 
-// Saved under the name it was started or played with; the argument is not used.
+// Saved under the name it was started or played with; the argument is not
+// used. Written to the disk whole or not at all; a failure says why once.
 int Object::SaveObjectRecordingCommand(CommandArgs) {
   if (!recording_) return 1;
-  SerializeStream stream;
-  if (!stream.Open(RecordingFileName(recording_->name), "wb")) return 0;
-  return recording_->Serialize(stream) ? 1 : 0;
+  const std::string path = RecordingFileName(recording_->name);
+  std::string reason;
+  const auto write = [this](SerializeStream& stream) { return recording_->Serialize(stream); };
+  if (WriteDiskFileSafely(path, write, &reason) == SafeWrite::kWritten) return 1;
+  SayOnce("\"" + GetName() + "\": SaveObjectRecording: Error Writing File: " + path + ": " + reason + "\n");
+  return 0;
 }
 
 int Object::PlayObjectRecordingKeyCommand(CommandArgs args) {

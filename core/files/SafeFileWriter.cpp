@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
+
 #include "core/files/FileSystem.h"
 #include "core/files/SerializeStream.h"
 #include "core/files/StdioFileSystem.h"
@@ -57,9 +59,23 @@ std::string FollowLink(const std::string& path) {
   return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
-bool MayReplace(const std::string& path, const struct stat& status) {
-  return S_ISREG(status.st_mode) && (status.st_mode & kAnyWrite) != 0 &&
-         faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+std::string SystemReason(int error) { return std::system_category().message(error); }
+
+// Why a target that exists may not be replaced; empty when it may.
+std::string WhyNotReplaceable(const std::string& path, const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return "it is a folder";
+  if (!S_ISREG(status.st_mode)) return "it is not a regular file";
+  if ((status.st_mode & kAnyWrite) == 0) return "the file is read-only";
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return "the file may not be written: " + SystemReason(errno);
+  }
+  return {};
+}
+
+std::string WhyNoFileIn(const std::string& folder, int error) {
+  if (error == ENOENT) return "the folder " + folder + " does not exist";
+  if (error == ENOTDIR) return "the path to " + folder + " passes through a file";
+  return "no file can be made in " + folder + ": " + SystemReason(error);
 }
 
 // Once the rename is done the new file is whole; the folder's sync only
@@ -81,42 +97,60 @@ SafeFileWriter::~SafeFileWriter() { Discard(); }
 bool SafeFileWriter::Open() {
   struct stat status {};
   if (stat(path_.c_str(), &status) == 0) {
-    if (!MayReplace(path_, status)) return false;
+    if (std::string why = WhyNotReplaceable(path_, status); !why.empty()) return Fail(why);
     targetExists_ = true;
     targetMode_ = status.st_mode & 07777;
     targetOwner_ = status.st_uid;
     targetGroup_ = status.st_gid;
   } else if (errno != ENOENT) {
-    return false;
+    return Fail(WhyNoFileIn(FolderOf(path_), errno));
   }
+  int error = 0;
   for (int attempt = 0; attempt < kNameAttempts && descriptor_ < 0; ++attempt) {
     temporary_ = TemporaryNameFor(path_);
     descriptor_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor_ < 0 && errno != EEXIST) break;
+    error = errno;
+    if (descriptor_ < 0 && error != EEXIST) break;
   }
-  if (descriptor_ < 0) temporary_.clear();
-  return descriptor_ >= 0;
+  if (descriptor_ >= 0) return true;
+  temporary_.clear();
+  return Fail(WhyNoFileIn(FolderOf(path_), error));
 }
 
 bool SafeFileWriter::Write(std::span<const std::uint8_t> bytes) {
   while (!failed_ && !bytes.empty()) {
     const ssize_t done = write(descriptor_, bytes.data(), bytes.size());
     if (done < 0 && errno == EINTR) continue;
-    failed_ = done <= 0;
-    if (done > 0) bytes = bytes.subspan(static_cast<std::size_t>(done));
+    if (done <= 0) return FailWith("writing failed", done < 0 ? errno : ENOSPC);
+    bytes = bytes.subspan(static_cast<std::size_t>(done));
   }
   return !failed_;
 }
 
 bool SafeFileWriter::Commit() {
   if (descriptor_ < 0 || failed_) return false;
-  failed_ = !TakeTargetAttributes() || fsync(descriptor_) != 0;
-  failed_ = close(descriptor_) != 0 || failed_;
+  if (!TakeTargetAttributes()) FailWith("the old file's mode cannot be kept", errno);
+  if (!failed_ && fsync(descriptor_) != 0) FailWith("writing failed", errno);
+  if (close(descriptor_) != 0) FailWith("writing failed", errno);
   descriptor_ = -1;
-  if (failed_ || std::rename(temporary_.c_str(), path_.c_str()) != 0) return false;
+  if (failed_) return false;
+  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    return FailWith("the new file cannot take the old one's place", errno);
+  }
   temporary_.clear();
   SyncFolder(FolderOf(path_));
   return true;
+}
+
+// The first reason stands: later steps fail because of it.
+bool SafeFileWriter::Fail(const std::string& reason) {
+  failed_ = true;
+  if (error_.empty()) error_ = reason;
+  return false;
+}
+
+bool SafeFileWriter::FailWith(const char* step, int error) {
+  return Fail(std::string(step) + ": " + SystemReason(error));
 }
 
 // The mode always; the owner where this process may give the file away
@@ -134,20 +168,41 @@ void SafeFileWriter::Discard() {
   temporary_.clear();
 }
 
-SafeWrite WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes) {
-  SafeFileWriter writer(path);
-  if (!writer.Open()) return SafeWrite::kOpenFailed;
-  return writer.Write(bytes) && writer.Commit() ? SafeWrite::kWritten : SafeWrite::kWriteFailed;
+namespace {
+
+SafeWrite Outcome(const SafeFileWriter& writer, SafeWrite outcome, std::string* reason) {
+  if (reason != nullptr) *reason = outcome == SafeWrite::kWritten ? std::string() : writer.GetError();
+  return outcome;
 }
 
-SafeWrite WriteDiskFileSafely(const std::string& path, const std::function<bool(SerializeStream&)>& write) {
+}  // namespace
+
+SafeWrite WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes, std::string* reason) {
+  SafeFileWriter writer(path);
+  if (!writer.Open()) return Outcome(writer, SafeWrite::kOpenFailed, reason);
+  const bool written = writer.Write(bytes) && writer.Commit();
+  return Outcome(writer, written ? SafeWrite::kWritten : SafeWrite::kWriteFailed, reason);
+}
+
+// The stream writes through the C library, which may keep a failure back
+// until the close: errno is read at each step that can fail.
+SafeWrite WriteDiskFileSafely(const std::string& path, const std::function<bool(SerializeStream&)>& write,
+                              std::string* reason) {
   SafeFileWriter writer(ResolveDiskPath(path, true));
   SerializeStream stream;
   stream.SetFileSystem(GetDiskFileSystem());
-  if (!writer.Open() || !stream.Open(writer.TemporaryPath(), "wb")) return SafeWrite::kOpenFailed;
-  const bool written = write(stream) && !stream.Failed();
-  const bool closed = stream.Close() == 0;
-  return written && closed && writer.Commit() ? SafeWrite::kWritten : SafeWrite::kWriteFailed;
+  if (!writer.Open()) return Outcome(writer, SafeWrite::kOpenFailed, reason);
+  if (!stream.Open(writer.TemporaryPath(), "wb")) {
+    writer.Fail("writing failed: " + SystemReason(errno));
+    return Outcome(writer, SafeWrite::kOpenFailed, reason);
+  }
+  errno = 0;
+  const bool filled = write(stream);
+  if (stream.Failed()) writer.Fail("writing failed: " + SystemReason(errno != 0 ? errno : EIO));
+  if (stream.Close() != 0) writer.Fail("writing failed: " + SystemReason(errno));
+  if (!filled) writer.Fail("the data could not be written");
+  const bool written = filled && writer.Commit();
+  return Outcome(writer, written ? SafeWrite::kWritten : SafeWrite::kWriteFailed, reason);
 }
 
 }  // namespace tge

@@ -12,6 +12,8 @@
 //   was: a folder or other non-regular file, a file nobody may write (a
 //   read-only file, for the superuser too), or one this process may not.
 // A new file gets the mode a plain create gives (0666 less the umask).
+// A failed write keeps its reason (a missing folder, a full disk, ...) for
+// the caller to say.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -52,13 +54,20 @@ class SafeFileWriter {
   // Syncs the temporary file and renames it over the target; false, with
   // the target as it was, when a write or any of these steps failed.
   bool Commit();
+  // Why the first failing step failed; empty while none has.
+  const std::string& GetError() const { return error_; }
+  // Records a failure of the caller's own writing (through the temporary
+  // path); the commit then fails. The first reason given stands. False.
+  bool Fail(const std::string& reason);
 
  private:
+  bool FailWith(const char* step, int error);
   bool TakeTargetAttributes();
   void Discard();
 
   std::string path_;
   std::string temporary_;
+  std::string error_;
   int descriptor_ = -1;
   bool failed_ = false;
   bool targetExists_ = false;
@@ -67,12 +76,15 @@ class SafeFileWriter {
   unsigned targetGroup_ = 0;
 };
 
-// The bytes as the whole of the file at the host path.
-SafeWrite WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes);
+// The bytes as the whole of the file at the host path. A failure's reason
+// goes to reason when one is given.
+SafeWrite WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
+                          std::string* reason = nullptr);
 
 // The path in the data's own form ('\' separators, any letter case) on the
 // disk file system. write fills the stream, opened for writing, and says
-// whether it succeeded.
-SafeWrite WriteDiskFileSafely(const std::string& path, const std::function<bool(SerializeStream&)>& write);
+// whether it succeeded; a failure's reason goes to reason when one is given.
+SafeWrite WriteDiskFileSafely(const std::string& path, const std::function<bool(SerializeStream&)>& write,
+                              std::string* reason = nullptr);
 
 }  // namespace tge

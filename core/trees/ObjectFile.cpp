@@ -209,8 +209,10 @@ bool ObjectFile::Save(Object& root, const std::string& name, bool includeRoot, b
     }
     return !out.Failed();
   };
-  const bool written = stream != nullptr ? write(*stream) : WriteDiskFileSafely(path, write) == SafeWrite::kWritten;
-  return written || Fail("Error Writing File: " + path);
+  if (stream != nullptr) return write(*stream) || Fail("Error Writing File: " + path);
+  std::string reason;
+  return WriteDiskFileSafely(path, write, &reason) == SafeWrite::kWritten ||
+         Fail("Error Writing File: " + path + ": " + reason);
 }
 
 }  // namespace tge

@@ -77,6 +77,7 @@ class ObjectServices : public ObjectHooks {
   bool LoadObjectFile(Object& parent, const std::string& name) { return objectFile_.Load(parent, name); }
   bool OpenObjectFile(Object& parent, const std::string& name) override;
   bool SaveObjectFile(Object& root, const std::string& name) override;
+  const std::string& GetObjectFileError() const override { return objectFile_.GetError(); }
   const std::string& GetLastOpenedFile() const { return lastOpenedFile_; }
 
   // Deferred: queued once for the next DeletePendingObjects. At once: out of

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
 #include "services/ErrorMessage.h"
 #include "services/ResourceDatabase.h"
@@ -92,28 +93,31 @@ int ReadResourceLibrary(SerializeStream& stream, const std::string& path, Resour
   return 1;
 }
 
+// Written whole or not at all: a failed write keeps the old library.
 int WriteResourceLibrary(const std::string& path, const ResourceDatabase& database, float libraryValue) {
-  SerializeStream stream;
-  if (!stream.Open(path, "wb")) return FormatErrorMessage("Error Opening File: %s", path.c_str());
-  stream.SetVersion(static_cast<int>(kLibraryVersion));
-  LibraryHeader header;
-  header.value = libraryValue;
-  SerializeHeader(stream, header);
-  for (int type : kWriteOrder) {
-    for (std::size_t slot = 0; slot < database.GetSlotCount(); ++slot) {
-      Resource* resource = database.GetResourceBySlot(static_cast<int>(slot));
-      if (!resource || resource->GetType() != type) continue;
-      std::int32_t storedType = type, storedSlot = resource->GetSlot();
-      stream.SerializeDword(&storedType);
-      stream.SerializeDword(&storedSlot);
-      resource->Serialize(stream, database);
-      ++header.count;
+  const auto write = [&database, libraryValue](SerializeStream& stream) {
+    stream.SetVersion(static_cast<int>(kLibraryVersion));
+    LibraryHeader header;
+    header.value = libraryValue;
+    SerializeHeader(stream, header);
+    for (int type : kWriteOrder) {
+      for (std::size_t slot = 0; slot < database.GetSlotCount(); ++slot) {
+        Resource* resource = database.GetResourceBySlot(static_cast<int>(slot));
+        if (!resource || resource->GetType() != type) continue;
+        std::int32_t storedType = type, storedSlot = resource->GetSlot();
+        stream.SerializeDword(&storedType);
+        stream.SerializeDword(&storedSlot);
+        resource->Serialize(stream, database);
+        ++header.count;
+      }
     }
-  }
-  const bool seeked = stream.Seek(4, kSeekStart) == 0;
-  const bool written = seeked && stream.SerializeDword(&header.count) == 1;
-  if (stream.Close() != 0 || !written) return FormatErrorMessage("Error Writing File: %s", path.c_str());
-  return 1;
+    return stream.Seek(4, kSeekStart) == 0 && stream.SerializeDword(&header.count) == 1;
+  };
+  std::string reason;
+  const SafeWrite written = WriteDiskFileSafely(path, write, &reason);
+  if (written == SafeWrite::kWritten) return 1;
+  const char* failure = written == SafeWrite::kOpenFailed ? "Error Opening File" : "Error Writing File";
+  return FormatErrorMessage("%s: %s: %s", failure, path.c_str(), reason.c_str());
 }
 
 std::string GetTextDatabasePath(const std::string& dataFolder, const std::string& libraryPath) {

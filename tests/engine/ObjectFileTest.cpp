@@ -142,7 +142,7 @@ TEST_F(ObjectFileTest, AFailedWriteKeepsTheOldFile) {
   std::filesystem::permissions(folder / "keep.sac", std::filesystem::perms(0444));
   Add(*engine, "B");
   EXPECT_FALSE(engine->SaveObjectFile(*engine, "keep.sac", false, false));
-  EXPECT_EQ(std::string(GetErrorMessage()), "Error Writing File: " + (folder / "keep.sac"));
+  EXPECT_EQ(std::string(GetErrorMessage()), "Error Writing File: " + (folder / "keep.sac") + ": the file is read-only");
   EXPECT_EQ(folder.ReadFile("keep.sac"), before);
   EXPECT_FALSE(engine->SaveObjectFile(*engine, "no/such/folder/x.sac", false, false));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -145,27 +146,33 @@ TEST_F(SaveGameTest, ASaveThatCannotBeStoredRaisesTheErrorAndLeavesTheOldFile) {
   struct Case {
     const char* what;
     void (*arrange)(SaveGameTest& test);
+    const char* said;  // the reason standard error takes
   };
   const Case cases[] = {
-      {"a node that names nothing", [](SaveGameTest& t) { t.Set(SaveGame::kSetSaveGameNode, "/Nowhere"); }},
+      {"a node that names nothing", [](SaveGameTest& t) { t.Set(SaveGame::kSetSaveGameNode, "/Nowhere"); },
+       "SaveGameNode \"/Nowhere\" names no object"},
       {"nothing enabled",
        [](SaveGameTest& t) {
          CreateObject(kClassObject, nullptr, *t.level, "Plain");
          t.Set(SaveGame::kSetSaveGameNode, "/" + t.level->GetName() + "/Plain");
-       }},
+       },
+       "has SaveGameEnable"},
       {"an object over 65,536 bytes",
        [](SaveGameTest& t) {
          Object& big = t.Enabled(*t.level, "Big");
          CreateObject(kClassObject, nullptr, big, std::string(70000, 'n').c_str());
-       }},
+       },
+       "Big\" does not fit a save"},
       {"records over 262,144 bytes in all",
        [](SaveGameTest& t) {
          for (int i = 0; i < 5; ++i) {
            Object& part = t.Enabled(*t.level, "Part" + std::to_string(i));
            CreateObject(kClassObject, nullptr, part, std::string(60000, 'n').c_str());
          }
-       }},
-      {"a path over 511 characters", [](SaveGameTest& t) { t.Enabled(*t.level, std::string(600, 'p')); }},
+       },
+       "Part4\" does not fit a save"},
+      {"a path over 511 characters", [](SaveGameTest& t) { t.Enabled(*t.level, std::string(600, 'p')); },
+       "pp\" does not fit a save"},
   };
   for (const Case& c : cases) {
     const std::string name = "Case" + std::to_string(&c - cases);
@@ -174,7 +181,11 @@ TEST_F(SaveGameTest, ASaveThatCannotBeStoredRaisesTheErrorAndLeavesTheOldFile) {
     Enabled(*level, "Door");
     c.arrange(*this);
     saver->events.clear();
+    ::testing::internal::CaptureStderr();
     saver->Save();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
     EXPECT_EQ(saver->events, (std::vector<int>{kEventOnSaveGameSave, kEventOnSaveGameSaveError})) << c.what;
     EXPECT_EQ(saver->GetOperation(), SaveGame::kNone) << c.what;
     EXPECT_EQ(SavedFile(), before) << c.what;
@@ -207,7 +218,10 @@ TEST_F(SaveGameTest, AFailingStorageReachesThePollAsAnError) {
   Enabled(*level, "Door");
   // A folder in the file's place: the storage cannot write it.
   std::filesystem::create_directories(folder.Path() / "SaveGame" / "slot1" / "x");
+  ::testing::internal::CaptureStderr();
   saver->Save();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "SaveGame \"\": SaveGameSave: File Open Error: " +
+                                                          (folder / "SaveGame/slot1") + ": it is a folder\n");
   Poll(2.5f);
   EXPECT_EQ(saver->events, (std::vector<int>{kEventOnSaveGameSave, kEventOnSaveGameSaveError}));
 

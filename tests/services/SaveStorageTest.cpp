@@ -63,7 +63,7 @@ TEST_F(SaveStorageTest, AReadOnlySaveIsRefusedAndKept) {
   std::filesystem::permissions(path, std::filesystem::perms(0444));
   storage.WriteSaveData("locked", second, 1);
   EXPECT_EQ(Status(), -1);
-  EXPECT_EQ(std::string(GetErrorMessage()), "File Open Error: " + path.string());
+  EXPECT_EQ(std::string(GetErrorMessage()), "File Open Error: " + path.string() + ": the file is read-only");
   EXPECT_EQ(folder.Read("home/tarnwick/locked"), (std::vector<std::uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
   EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0444));
 }

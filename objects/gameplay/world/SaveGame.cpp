@@ -8,8 +8,10 @@
 #include "core/ClassIds.h"
 #include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
+#include "core/SaidOnce.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
+#include "services/ErrorMessage.h"
 
 namespace tge {
 namespace {
@@ -109,7 +111,7 @@ int SaveGame::DeleteCommand(CommandArgs) {
 int SaveGame::SavePlayerCommand(CommandArgs) {
   Begin(kSavePlayer, kEventOnSaveGameSavePlayer);
   const std::int32_t record = kPlayerRecord;
-  if (SaveStorage* storage = Storage()) storage->WriteSaveData(playerName_, &record, sizeof(record));
+  if (SaveStorage* storage = Storage()) Store(*storage, "SaveGameSavePlayer", playerName_, &record, sizeof(record));
   return 1;
 }
 
@@ -138,27 +140,47 @@ void SaveGame::Finish(int event) {
 }
 
 // A save that stores nothing is a failed save, never a success; the
-// storage is not called, so the last save under the name stays.
+// storage is not called, so the last save under the name stays. Either
+// failure is said at once; the error event comes as the poll gives it.
 void SaveGame::Save() {
   Begin(kSave, kEventOnSaveGameSave);
   buffer_.reset();
   SaveStorage* storage = Storage();
-  std::unique_ptr<SaveGameBuffer> buffer = BuildBuffer();
-  if (storage == nullptr || buffer == nullptr) return Finish(kEventOnSaveGameSaveError);
+  std::string why = storage == nullptr ? "no save storage" : "";
+  std::unique_ptr<SaveGameBuffer> buffer = storage == nullptr ? nullptr : BuildBuffer(why);
+  if (buffer == nullptr) {
+    SayOnce("SaveGame \"" + GetName() + "\": SaveGameSave(" + name_ + "): " + why + "; nothing is saved\n");
+    return Finish(kEventOnSaveGameSaveError);
+  }
   buffer_ = std::move(buffer);
-  storage->WriteSaveData(name_, buffer_->GetData(), static_cast<std::uint32_t>(buffer_->GetSize()));
+  Store(*storage, "SaveGameSave", name_, buffer_->GetData(), static_cast<std::uint32_t>(buffer_->GetSize()));
 }
 
-std::unique_ptr<SaveGameBuffer> SaveGame::BuildBuffer() {
+void SaveGame::Store(SaveStorage& storage, const char* command, const std::string& name, const void* data,
+                     std::uint32_t size) {
+  storage.WriteSaveData(name, data, size);
+  std::int32_t result = 0;
+  storage.GetSaveStatus(0, 0, &result);
+  if (result == -1) SayOnce("SaveGame \"" + GetName() + "\": " + command + ": " + GetErrorMessage() + "\n");
+}
+
+std::unique_ptr<SaveGameBuffer> SaveGame::BuildBuffer(std::string& why) {
   Object* node = ResolveObjectPath(this, node_, nullptr, nullptr);
-  if (node == nullptr) return nullptr;
+  if (node == nullptr) {
+    why = "SaveGameNode \"" + node_ + "\" names no object";
+    return nullptr;
+  }
   std::vector<Object*> objects;
   node->ExecuteCommand(kCommandCollectSaveGameObjects, &objects);
   auto buffer = std::make_unique<SaveGameBuffer>();
   for (Object* object : objects) {
     const SaveGameBuffer::Result result = buffer->Append(*object);
-    if (result != SaveGameBuffer::Result::kAppended && result != SaveGameBuffer::Result::kNoPath) return nullptr;
+    if (result != SaveGameBuffer::Result::kAppended && result != SaveGameBuffer::Result::kNoPath) {
+      why = "\"" + object->GetTreePath() + "\" does not fit a save";
+      return nullptr;
+    }
   }
+  if (buffer->GetRecordCount() == 0) why = "no object under \"" + node_ + "\" has SaveGameEnable";
   return buffer->GetRecordCount() > 0 ? std::move(buffer) : nullptr;
 }
 

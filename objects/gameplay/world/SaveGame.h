@@ -6,7 +6,8 @@
 // starts the player-record operations.
 //
 // A save that would store nothing, or whose records do not fit the buffer's
-// bounds, writes nothing and raises the error event at once.
+// bounds, writes nothing and raises the error event at once. Every failed
+// save is also said once on standard error with its reason.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "objects/gameplay/world/SaveGameBuffer.h"
 
 namespace tge {
+
+class SaveStorage;
 
 enum SaveGameEvent : int {
   kEventOnSaveGameSave = 19516,
@@ -113,8 +116,12 @@ class SaveGame : public Object {
   void Begin(Operation operation, int event);
   // Ends the operation with an event at once.
   void Finish(int event);
-  // The filled buffer, or null (nothing to store, or a record too large).
-  std::unique_ptr<SaveGameBuffer> BuildBuffer();
+  // The filled buffer, or null (nothing to store, or a record too large)
+  // with the reason in why.
+  std::unique_ptr<SaveGameBuffer> BuildBuffer(std::string& why);
+  // Hands the data to the storage; a write that fails says why at once.
+  void Store(SaveStorage& storage, const char* command, const std::string& name, const void* data,
+             std::uint32_t size);
 
   std::string name_;
   std::string node_;

@@ -13,7 +13,7 @@ constexpr CommandDoc kSaveGameDocs[] = {
     {SaveGame::kSetSaveGameName, "The name the game is saved under.", "text; default empty"},
     {SaveGame::kSetSaveGameNode, "The subtree saved, by path from the SaveGame: its objects with SaveGameEnable on.", "object path; default empty"},
     {SaveGame::kSetSaveGameListBox, "A ListBox kept for a save menu, by path.", "object path; default empty"},
-    {SaveGame::kSaveGameSave, "Saves: writes the subtree's saveable objects under SaveGameName; raises OnSaveGameSave, then OnSaveGameSaveSuccess or OnSaveGameSaveError when the storage has finished."},
+    {SaveGame::kSaveGameSave, "Saves: writes the subtree's saveable objects under SaveGameName; raises OnSaveGameSave, then OnSaveGameSaveSuccess or OnSaveGameSaveError when the storage has finished. A save that writes nothing also says why on standard error."},
     {SaveGame::kSaveGameLoad, "Does nothing (loading a saved game is not built)."},
     {SaveGame::kSaveGameDelete, "Deletes the save of that name; raises OnSaveGameDelete."},
     {SaveGame::kSetSaveGamePlayerName, "The name of the player record.", "text; default empty"},

@@ -107,6 +107,13 @@ TEST_F(ObjectRecordingCommandsTest, AMovementIsRecordedSavedAndPlayedBack) {
   EXPECT_GE(recording->keys.size(), 10u);
   std::string ignored;
   EXPECT_EQ(probe.ExecuteCommand(kCommandSaveObjectRecording, &ignored), 1);
+  services.SetDataPath(folder.Path().string() + "/missing/");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(probe.ExecuteCommand(kCommandSaveObjectRecording, &ignored), 0);
+  const std::string absent = folder.Path().string() + "/missing";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "\"probe\": SaveObjectRecording: Error Writing File: " + absent +
+                                                          "/walk.oan: the folder " + absent + " does not exist\n");
+  services.SetDataPath(folder.Path().string() + "/");
 
   Probe& player = AddProbe("player");
   player.SetInheritOrientation(false);
