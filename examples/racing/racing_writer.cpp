@@ -148,7 +148,7 @@ void AddCheckpoints(Object& track) {
 }
 
 // The race's clock: its OnTimer runs every frame and shows the time since
-// the start; the Level's OnFileLoaded starts it.
+// the start; the Level's script Begin starts it.
 void AddClock(Object& track) {
   Object& clock = AddPlaced(track, kClassTimer, "Clock",
                             "this.InitializeNewObject(); this.SetTimerLength(5999); this.SetTimerEvent(1); "
@@ -156,10 +156,14 @@ void AddClock(Object& track) {
   SetScriptText(clock, "OnTimer", "/Game/Hud/Time.SetTextByTimeMinSecHun(this.GetTimerTime());");
 }
 
-// Race.sac: the Space "Track" with everything the race changes, so that
-// loading the file again starts the race afresh.
+// Race.sac: a World of its own, "Circuit", whose physics runs the car,
+// and its Space "Track" with everything the race changes, so that loading
+// the file again starts the race afresh. The World's loading sets its
+// objects up, builds its physics and starts them.
 void BuildRace(Object& engine) {
-  Object& track = AddPlaced(engine, kClassSpace, "Track",
+  Object& circuit = *CreateObject(kClassWorld, nullptr, engine, "Circuit");
+  RunScript(circuit, "this.SetWorldEnablePhysics(1);");
+  Object& track = AddPlaced(circuit, kClassSpace, "Track",
                             "this.SetSpaceBoxMin(-20, -20, -20); this.SetSpaceBoxMax(20, 20, 20);");
   AddPlaced(track, kClassEnvironment, "Air",
             "this.SetEnvironmentFogColor(0.5, 0.7, 0.95, 1); this.SetEnvironmentFogNear(40); "
@@ -201,9 +205,9 @@ void BuildFinished(Object& world) {
       "this.SetWindowHeight(180); this.SetWindowUseSystemSprite(1); this.SetWindowBackColor(0.1, 0.5, 0.2, 1); "
       "this.SetWindowUseSystemFont(1); this.SetWindowText(Finished); this.SetWindowTextMarginY(20);");
   const char* buttons[][3] = {
-      {"Restart", "70", "parent.Stop(); /Game/Level.FileLoad();"},
+      {"Restart", "70", "parent.Stop(); /Level.RunScript(Begin);"},
       {"Title", "125",
-       "parent.Stop(); /Game/Hud.Stop(); /Game/Level.FileUnLoad(); /Game/Title.Start(); /Game/Title.SetWindowFocus();"},
+       "parent.Stop(); /Game/Hud.Stop(); /Level.FileUnLoad(); /Game/Title.Start(); /Game/Title.SetWindowFocus();"},
   };
   for (const auto& [name, y, script] : buttons) {
     Object& button = AddPlaced(finished, kClassButton, name,
@@ -215,22 +219,22 @@ void BuildFinished(Object& world) {
   }
 }
 
-// Global.sac: the World "Game" with the File "Level" that holds the race
-// once loaded, the HUD, the Finished window and the title. The title shows
-// at the start and on Escape, with the race unloaded and the other windows
-// hidden; its Start loads the race. Each load starts the clock and shows
-// the HUD from nought.
+// Global.sac: the File "Level" that holds the race once loaded, and the
+// World "Game" with the HUD, the Finished window and the title. The title
+// shows at the start and on Escape, with the race unloaded and the other
+// windows hidden; its Start runs the Level's script Begin, which Restart
+// runs too: it loads the race (unloading the one before), starts the clock
+// and shows the HUD from nought.
 void BuildGame(Object& engine) {
+  Object& level = AddPlaced(engine, kClassFile, "Level", "this.SetFileName(Race.sac); this.SetFileAutoLoad(0);");
+  AddScript(level, "Begin",
+            "this.FileLoad(); this/Circuit/Track/Clock.TimerStart(); /Game/Hud/Laps.SetTextByUInt(0); "
+            "/Game/Hud/Time.SetTextByTimeMinSecHun(0); /Game/Hud.Start();");
   Object& world = *CreateObject(kClassWorld, nullptr, engine, "Game");
-  RunScript(world, "this.SetWorldEnablePhysics(1);");
-  Object& level = AddPlaced(world, kClassFile, "Level", "this.SetFileName(Race.sac); this.SetFileAutoLoad(0);");
-  AddScript(level, "OnFileLoaded",
-            "/Game/Hud/Laps.SetTextByUInt(0); /Game/Hud/Time.SetTextByTimeMinSecHun(0); /Game/Hud.Start(); "
-            "this/Track/Clock.TimerStart();");
   BuildHud(world);
   BuildFinished(world);
   AddTitleMenu(world, {"Racing", "0.1, 0.3, 0.5, 1",
-                       "this/Finished.Stop(); this/Hud.Stop(); this/Level.FileUnLoad();", "/Game/Level.FileLoad();"});
+                       "this/Finished.Stop(); this/Hud.Stop(); /Level.FileUnLoad();", "/Level.RunScript(Begin);"});
 }
 
 bool Write(const std::filesystem::path& dataFolder, const std::string& sceneFile, void (*build)(Object&)) {
