@@ -69,7 +69,7 @@ TEST_F(RacingGameTest, GuideCommandsBuildPackAndStartTheTitle) {
 // A lap that skips a checkpoint counts nothing; the full second lap ends
 // the race. Restart loads the race afresh and the keys drive again; after
 // the next finish, Title unloads the race and shows the title, whose
-// Start begins a new race.
+// Start begins a new race; Escape leaves it for the title again.
 TEST_F(RacingGameTest, ALapCountsOnlyInOrderAndRestartAndTitleBeginAgain) {
   Open();
   ASSERT_FALSE(HasFailure());
@@ -128,6 +128,10 @@ TEST_F(RacingGameTest, ALapCountsOnlyInOrderAndRestartAndTitleBeginAgain) {
   ASSERT_TRUE(Loaded()) << "the title's Start begins a race";
   EXPECT_EQ(RaceValue("Laps"), 0u);
   EXPECT_FALSE(Showing("/Game/Title"));
+  HoldKey(SDL_SCANCODE_ESCAPE, 1);
+  EXPECT_FALSE(Loaded()) << "Escape unloads the race";
+  EXPECT_TRUE(Showing("/Game/Title"));
+  EXPECT_FALSE(Showing("/Game/Hud"));
 }
 
 }  // namespace
