@@ -169,8 +169,8 @@ void BuildRace(Object& engine) {
             "this.SetEnvironmentFogColor(0.5, 0.7, 0.95, 1); this.SetEnvironmentFogNear(40); "
             "this.SetEnvironmentFogFar(80); this.SetEnvironmentFogEnable(1);");
   AddPlaced(track, kClassLight, "Sun",
-            "this.SetLightType(0); this.SetRotationX(0.9); this.SetRotationY(0.5); this.SetLightColor(0.8, 0.8, 0.75, 1); "
-            "this.SetLightAmbient(0.4, 0.4, 0.45, 1);");
+            "this.SetLightType(0); this.SetRotationX(0.9); this.SetRotationY(0.5); "
+            "this.SetLightColor(0.8, 0.8, 0.75, 1); this.SetLightAmbient(0.4, 0.4, 0.45, 1);");
   AddPlaced(track, kClassData, "Race",
             "this.AddData(); this.SetDataType(2); this.SetDataName(Next); this.SetDataUInt(Next, 1); "
             "this.AddData(); this.SetDataType(2); this.SetDataName(Laps);");

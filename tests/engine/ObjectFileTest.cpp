@@ -59,7 +59,8 @@ TEST_F(ObjectFileTest, FileInsideASubtreeIsWrittenWithoutItsChildrenAndAutoLoads
 // written into the World's own file is.
 TEST_F(ObjectFileTest, AFileInsideAWorldLoadsItsObjectsIntoThatWorld) {
   Object& scratch = Add(*engine, "Scratch");
-  RunScriptText(Add(Add(scratch, "Yard", kClassSpace), "Crate"), "this.SetUsePhysics(1); this.SetEnableRigidBody(1); this.AddGeometry();", nullptr);
+  RunScriptText(Add(Add(scratch, "Yard", kClassSpace), "Crate"),
+                "this.SetUsePhysics(1); this.SetEnableRigidBody(1); this.AddGeometry();", nullptr);
   ASSERT_TRUE(engine->SaveObjectFile(scratch, "crate.sac", false, false));
   engine->GetServices().DeleteObject(scratch, false);
   auto& world = static_cast<World&>(Add(*engine, "Game", kClassWorld));

@@ -39,7 +39,7 @@ constexpr ValueDoc kVehicleValues[] = {
     {Vehicle::kSetVehicleType, "1", "four wheels"},
     {Vehicle::kSetVehicleType, "2", "six wheels"},
     {Vehicle::kSetVehicleType, "3", "no wheels (a chassis to fit by hand)"},
-    {Vehicle::kSetVehicleInputDevice, "0", "with a rider only: W and S drive (the throttle is 20 times the frame's seconds, a third at 60 frames a second), A and D steer (to full lock in 1/4 s, back to straight when let go), Space brakes hard; the left button fires its Weapon"},
+    {Vehicle::kSetVehicleInputDevice, "0", "with a rider only: W and S drive (the throttle is 20 times the frame's seconds, a third at 60 frames a second), A and D steer (to full lock in 1/4 s, back to straight when let go), Space brakes hard"},
     {Vehicle::kSetVehicleInputDevice, "256", "with or without a rider: W full throttle, S half throttle back, A and D full lock; no brake"},
     {Vehicle::kSetVehicleInputDevice, "257", "with or without a rider: Up full throttle, Down half throttle back, Left and Right full lock; no brake"},
 };
@@ -49,7 +49,8 @@ constexpr TypeDoc kVehicleType = {
     .baseClassId = kClassObject,
     .about = "A wheeled physics vehicle: a rigid chassis with a hinge-2 joint and a Wheel body per wheel, driven by "
              "the joints' motors, so its World's physics must run. A PlayerTP rides it through its child "
-             "PlayerPosition (PlayerTPEnterTransport); while ridden it steers the rider's camera with the mouse. A "
+             "PlayerPosition (PlayerTPEnterTransport); while ridden it steers the rider's camera with the mouse. "
+             "Player 0's left mouse button fires its first Weapon child under any input device, ridden or not. A "
              "follow Camera child named VehicleCamera is a chase camera it steers the same way. Collision: the chassis "
              "(two boxes, the body and a cabin on it) has category bits 1 and collision bits 0; each wheel is a sphere "
              "of category bits 3 and collision bits 2, so ground and walls of collision bits 1 hold both, and a "
