@@ -54,14 +54,17 @@ void RaiseEventInTree(Object& root, std::int32_t eventId) {
 ObjectServices::ObjectServices() : objectFile_(dataPath_, dataRoot_) {}
 
 // The steps after the load run whatever it gave: what was loaded before a
-// nested failure still has to join the World and start. Their events may
-// delete what is being started: its memory waits until the steps are done.
-// The scripts those events run are the level's own, under work of their own.
+// nested failure still has to join the World and start. It joins the World
+// the parent stands in (a level File inside a World), else the root's.
+// Their events may delete what is being started: its memory waits until
+// the steps are done. The scripts those events run are the level's own,
+// under work of their own.
 bool ObjectServices::OpenObjectFile(Object& parent, const std::string& name) {
   const LoadedScripts scripts;
   const DeletionHold hold;
   const bool loaded = objectFile_.Load(parent, name);
-  if (rootWorld_ != nullptr) BroadcastCommand(parent, kCommandSetWorld, rootWorld_);
+  World* world = parent.GetWorld() != nullptr ? parent.GetWorld() : rootWorld_;
+  if (world != nullptr) BroadcastCommand(parent, kCommandSetWorld, world);
   parent.Precalculate();
   RaiseEventInTree(parent, File::kOnFileLoaded);
   parent.ExecuteCommand(kCommandCreatePhysics, nullptr);

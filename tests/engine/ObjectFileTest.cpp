@@ -8,6 +8,8 @@
 #include "services/ErrorMessage.h"
 #include "tests/engine/EngineTestFixture.h"
 #include "core/File.h"
+#include "core/World.h"
+#include "core/script/ScriptInterpreter.h"
 
 namespace tge::test {
 namespace {
@@ -50,6 +52,27 @@ TEST_F(ObjectFileTest, FileInsideASubtreeIsWrittenWithoutItsChildrenAndAutoLoads
   EXPECT_TRUE(loaded.IsLoaded());
   ASSERT_EQ(loaded.GetChildCount(), 1);
   EXPECT_EQ(loaded.GetChild(0)->GetName(), "Crate");
+}
+
+// A level File standing in a World loads its objects into that World: a
+// body in a Space loaded there is built in the World's physics, as one
+// written into the World's own file is.
+TEST_F(ObjectFileTest, AFileInsideAWorldLoadsItsObjectsIntoThatWorld) {
+  Object& scratch = Add(*engine, "Scratch");
+  RunScriptText(Add(Add(scratch, "Yard", kClassSpace), "Crate"),
+                "this.SetUsePhysics(1); this.SetEnableRigidBody(1); this.AddGeometry();", nullptr);
+  ASSERT_TRUE(engine->SaveObjectFile(scratch, "crate.sac", false, false));
+  engine->GetServices().DeleteObject(scratch, false);
+  auto& world = static_cast<World&>(Add(*engine, "Game", kClassWorld));
+  std::int32_t on = 1;
+  world.ExecuteCommand(World::kSetWorldEnablePhysics, &on);
+  world.Precalculate();
+  File& level = AddFile(world, "Level", "crate.sac");
+  level.ExecuteCommand(File::kFileLoad, nullptr);
+  Object* crate = ResolveScriptPath(*engine, "/Game/Level/Yard/Crate", nullptr);
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->GetWorld(), &world);
+  EXPECT_NE(crate->GetBody(), nullptr);
 }
 
 TEST_F(ObjectFileTest, FilesThatIncludeThemselvesStopAtTheCycle) {
