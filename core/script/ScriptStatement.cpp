@@ -36,6 +36,9 @@ namespace tge {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
+// Reading a statement's arguments takes about a step's time for this many
+// characters.
+constexpr std::size_t kArgumentCharsPerUnit = 8;
 
 bool TakesPlainData(const CommandRecord& record) { return !FlattenArguments(record).hasObjectData; }
 
@@ -247,6 +250,9 @@ StatementFault CompiledStatement::Send(Object& context, Object& target, Object* 
     if (packed != 0) std::memcpy(block, plan->packed.data(), packed);
     std::memset(block + packed, 0, plan->filled - packed);
   }
+  // Arguments that are not constant are read afresh at every send: a long
+  // text costs the run its length.
+  if (!plan->constant) ChargeScriptWork(static_cast<long long>(arguments_.size() / kArgumentCharsPerUnit));
   if (plan->nested) {
     const StatementFault fault = SendThroughGetter(context, target, *plan->record, arguments_, block, detail_);
     if (fault != StatementFault::kNone) return fault;
