@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "core/Object.h"
 #include "core/ObjectAtWork.h"
+#include "core/SaidOnce.h"
 #include "services/ErrorMessage.h"
 #include "services/render/TerrainResource.h"
 #include "services/resources/AnimationResource.h"
@@ -124,8 +124,7 @@ void ResourceDatabase::SayMissing(const std::string& name, int type) {
     const std::string path = asker->GetTreePath();
     line += ", asked for by " + (path.empty() ? "\"" + asker->GetName() + "\"" : path);
   }
-  line += "\n";
-  std::fputs(line.c_str(), stderr);
+  SayOnce(line + "\n");
 }
 
 Resource* ResourceDatabase::LookupResource(const std::string& name, int type) const {
