@@ -8,10 +8,14 @@
 
 namespace tge {
 
+std::string PathOrName(const Object& object) {
+  const std::string path = object.GetTreePath();
+  return path.empty() ? "\"" + object.GetName() + "\"" : path;
+}
+
 std::string ObjectPlace(const Object& object) {
   const char* type = GetClassName(object.GetClassId());
-  const std::string path = object.GetTreePath();
-  return std::string(type != nullptr ? type : "Object") + " " + (path.empty() ? "\"" + object.GetName() + "\"" : path);
+  return std::string(type != nullptr ? type : "Object") + " " + PathOrName(object);
 }
 
 std::string MistakeNumber(double value) {
@@ -22,6 +26,11 @@ std::string MistakeNumber(double value) {
 
 void SayObjectMistake(const Object& object, std::string_view what) {
   SayOnce(ObjectPlace(object) + ": " + std::string(what) + "\n");
+}
+
+void SayObjectMistake(const Object& object, std::string_view subject, std::string_view what) {
+  const std::string place = ObjectPlace(object);
+  SayOnce(place + ": " + std::string(what) + "\n", place + ": " + std::string(subject));
 }
 
 }  // namespace tge

@@ -12,6 +12,8 @@ namespace tge {
 
 class Object;
 
+// "/Level/Car", or "\"Car\"" outside a tree.
+std::string PathOrName(const Object& object);
 // "Vehicle /Level/Car", or "Vehicle \"Car\"" outside a tree.
 std::string ObjectPlace(const Object& object);
 
@@ -19,5 +21,8 @@ std::string ObjectPlace(const Object& object);
 std::string MistakeNumber(double value);
 
 void SayObjectMistake(const Object& object, std::string_view what);
+// Once for the object and the subject (a command's name) whatever the
+// value: a script that sends a new wrong value at every frame says the first.
+void SayObjectMistake(const Object& object, std::string_view subject, std::string_view what);
 
 }  // namespace tge

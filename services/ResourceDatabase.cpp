@@ -7,6 +7,7 @@
 
 #include "core/Object.h"
 #include "core/ObjectAtWork.h"
+#include "core/ObjectMistake.h"
 #include "core/SaidOnce.h"
 #include "services/ErrorMessage.h"
 #include "services/render/TerrainResource.h"
@@ -120,10 +121,7 @@ ResourceRef ResourceDatabase::AcquireOptionalResource(const std::string& name, i
 void ResourceDatabase::SayMissing(const std::string& name, int type) {
   if (name.empty() || !saidMissing_.insert(std::to_string(type) + ":" + name).second) return;
   std::string line = std::string("Resource: the library has no ") + GetResourceTypeName(type) + " \"" + name + "\"";
-  if (const Object* asker = ObjectAtWork::Get()) {
-    const std::string path = asker->GetTreePath();
-    line += ", asked for by " + (path.empty() ? "\"" + asker->GetName() + "\"" : path);
-  }
+  if (const Object* asker = ObjectAtWork::Get()) line += ", asked for by " + PathOrName(*asker);
   SayOnce(line + "\n");
 }
 

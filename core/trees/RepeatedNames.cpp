@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/Object.h"
+#include "core/ObjectMistake.h"
 #include "core/SaidOnce.h"
 
 namespace tge {
@@ -22,11 +23,6 @@ struct NameUnderParentHash {
   }
 };
 
-std::string PlaceOf(const Object& object) {
-  const std::string path = object.GetTreePath();
-  return path.empty() ? "\"" + object.GetName() + "\"" : path;
-}
-
 }  // namespace
 
 void SayRepeatedNames(std::span<Object* const> loaded, const std::string& fileName) {
@@ -42,7 +38,7 @@ void SayRepeatedNames(std::span<Object* const> loaded, const std::string& fileNa
   }
   if (first == nullptr) return;
   std::string line = "Object file " + fileName + ": two objects are named \"" + first->GetName() + "\" under " +
-                     PlaceOf(*first->GetParent()) + "; a path finds only the first";
+                     PathOrName(*first->GetParent()) + "; a path finds only the first";
   if (repeats > 1) line += " (" + std::to_string(repeats) + " objects of the file repeat a sibling's name)";
   SayOnce(line + "\n");
 }

@@ -169,7 +169,7 @@ TEST_F(ScriptMistakesTest, GoodScriptsSayNothing) {
 // What the engine lets through in the objects a game makes, as their rules
 // say (a value kept or held in range, a name nothing answers to): each is
 // said in one line naming the object, the value and what is allowed, once
-// however often it recurs. The services run with sound on the null output,
+// however often it recurs, whatever value it comes with. The services run with sound on the null output,
 // so that a sound's file is looked for.
 class ObjectMistakesTest : public EngineTest {
  protected:
@@ -215,7 +215,11 @@ TEST_F(ObjectMistakesTest, EachMistakeIsSaidOnceNamingTheObjectTheValueAndWhatIs
     std::string line;
   };
   const Case cases[] = {
-      {kClassVehicle, "Car", "", script("this.SetVehicleMovement(7);"),
+      // A new wrong value at every frame: the first is said.
+      {kClassVehicle, "Car", "",
+       [throttle = 7](Object& car) mutable {
+         RunScriptText(car, "this.SetVehicleMovement(" + std::to_string(throttle++) + ");", nullptr);
+       },
        "Vehicle /Game/Car: SetVehicleMovement 7 is outside -1 to 1; it is kept as it is\n"},
       {kClassVehicle, "Van", "", script("this.SetVehicleInputDevice(300);"),
        "Vehicle /Game/Van: VehicleInputDevice 300 is none of 0 (or below 256), 256 or 257, so no key drives it\n"},

@@ -169,8 +169,8 @@ template <auto Field, std::uint32_t Id>
 int Vehicle::SetUnitControl(CommandArgs args) {
   const float value = args.Get<float>();
   if (!(value >= -1.0f && value <= 1.0f)) {
-    SayObjectMistake(*this, FindCommand(Id)->name + " " + MistakeNumber(value) +
-                                " is outside -1 to 1; it is kept as it is");
+    const std::string& name = FindCommand(Id)->name;
+    SayObjectMistake(*this, name, name + " " + MistakeNumber(value) + " is outside -1 to 1; it is kept as it is");
   }
   return SetControl<Field>(args);
 }
@@ -183,7 +183,7 @@ int Vehicle::SetInputDeviceCommand(CommandArgs args) {
 
 void Vehicle::CheckInputDevice() const {
   if (inputDevice_ <= kLastDigitalScheme) return;
-  SayObjectMistake(*this, "VehicleInputDevice " + std::to_string(inputDevice_) +
+  SayObjectMistake(*this, "VehicleInputDevice", "VehicleInputDevice " + std::to_string(inputDevice_) +
                               " is none of 0 (or below 256), 256 or 257, so no key drives it");
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 constexpr CommandDoc kVehicleDocs[] = {
     {Vehicle::kSetVehicleType, "Builds the vehicle's tree (values below): a chassis box of ChassiDimesion with the mesh ChassiMesh, and its wheels with the mesh CreateWheelMesh; set those first, and set it once.", "1 to 3; default 0 (none)"},
-    {Vehicle::kSetVehicleInputDevice, "Which keys drive it (values below).", "0, 256 or 257; default 0"},
+    {Vehicle::kSetVehicleInputDevice, "Which keys drive it (values below); a value above 257 clears the steering and the throttle at every frame, so no key drives it, and is said.", "0 (any value below 256 reads as 0), 256 or 257; default 0"},
     {Vehicle::kSetModifyWheels, "Edits the wheels: 0 adds one (at the selected one), 1 removes the selected one; reads back VehicleType.", "0 or 1"},
     {Vehicle::kSetSteeringVelocityMul, "How fast the steering follows the input.", "factor; default 1"},
     {Vehicle::kSetSteeringForceMul, "How hard the steering turns the wheels.", "factor; default 0.1"},
@@ -29,8 +29,8 @@ constexpr CommandDoc kVehicleDocs[] = {
     {Vehicle::kSetChassiMesh, "The chassis mesh given when the tree is built.", "resource name; default empty"},
     {Vehicle::kSetCreateWheelMesh, "The wheels' mesh given when the tree is built.", "resource name; default empty"},
     {Vehicle::kSetChassiDimesion, "The chassis box's width, height and length when the tree is built.", "metres; default 1.5, 0.7, 2.5"},
-    {Vehicle::kSetVehicleMovement, "Sets the throttle (from -1 back to 1 forward) for scripts or an AI."},
-    {Vehicle::kSetVehicleSteering, "Sets the steering (from -1 left to 1 right)."},
+    {Vehicle::kSetVehicleMovement, "Sets the throttle (from -1 back to 1 forward) for scripts or an AI. A value outside -1 to 1 is kept as it is (7 turns the wheels seven times as fast as full) and said."},
+    {Vehicle::kSetVehicleSteering, "Sets the steering (from -1 left to 1 right). A value outside -1 to 1 is kept as it is (the wheels stop at their WheelLoStop and WheelHiStop) and said."},
     {Vehicle::kSetVehicleBreak, "Sets the brake."},
     {Vehicle::kSetVehicleHandbreak, "Sets the hand brake."},
 };

@@ -84,7 +84,7 @@ int Slider::SetPositionCommand(CommandArgs args) {
   const float value = args.Get<float>();
   position_ = value < minimum_ ? minimum_ : std::min(value, maximum_);
   if (position_ != value) {
-    SayObjectMistake(*this, "SliderPosition " + MistakeNumber(value) + " is outside SliderMin " +
+    SayObjectMistake(*this, "SliderPosition", "SliderPosition " + MistakeNumber(value) + " is outside SliderMin " +
                                 MistakeNumber(minimum_) + " to SliderMax " + MistakeNumber(maximum_) + "; " +
                                 MistakeNumber(position_) + " is taken");
   }
