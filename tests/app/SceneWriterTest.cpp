@@ -59,6 +59,7 @@ TEST(SceneWriterTest, ALibraryEntryWhoseFileIsNotWrittenIsSaid) {
     std::filesystem::create_directories(dataFolder / "Sounds");
     return WriteDataFile(dataFolder / "Sounds" / "bell.wav", {1, 2});
   };
+  scene.buildObjects = [](Object& root) { CreateObject(kClassObject, nullptr, root, "Box"); };
   std::string error;
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(WriteSceneFiles(folder.Path() / "Data", scene, error)) << error;
