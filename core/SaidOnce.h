@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace tge {
@@ -16,6 +17,9 @@ class SaidOnce {
   // line ends with its own '\n'. False when it was said before or the limit
   // has been reached.
   bool Say(const std::string& line);
+  // The same, once for key rather than for the line: a mistake that names a
+  // value changing at every frame is said with its first value only.
+  bool Say(const std::string& line, std::string_view key);
 
  private:
   std::size_t limit_;
@@ -27,5 +31,6 @@ inline constexpr std::size_t kMaxSaidLines = 1000;
 
 // The engine's warnings: at most kMaxSaidLines.
 bool SayOnce(const std::string& line);
+bool SayOnce(const std::string& line, std::string_view key);
 
 }  // namespace tge

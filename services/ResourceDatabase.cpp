@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "core/Object.h"
 #include "core/ObjectAtWork.h"
+#include "core/ObjectMistake.h"
+#include "core/SaidOnce.h"
 #include "services/ErrorMessage.h"
 #include "services/render/TerrainResource.h"
 #include "services/resources/AnimationResource.h"
@@ -120,12 +121,8 @@ ResourceRef ResourceDatabase::AcquireOptionalResource(const std::string& name, i
 void ResourceDatabase::SayMissing(const std::string& name, int type) {
   if (name.empty() || !saidMissing_.insert(std::to_string(type) + ":" + name).second) return;
   std::string line = std::string("Resource: the library has no ") + GetResourceTypeName(type) + " \"" + name + "\"";
-  if (const Object* asker = ObjectAtWork::Get()) {
-    const std::string path = asker->GetTreePath();
-    line += ", asked for by " + (path.empty() ? "\"" + asker->GetName() + "\"" : path);
-  }
-  line += "\n";
-  std::fputs(line.c_str(), stderr);
+  if (const Object* asker = ObjectAtWork::Get()) line += ", asked for by " + PathOrName(*asker);
+  SayOnce(line + "\n");
 }
 
 Resource* ResourceDatabase::LookupResource(const std::string& name, int type) const {

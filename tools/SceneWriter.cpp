@@ -1,11 +1,13 @@
 #include "tools/SceneWriter.h"
 
+#include <algorithm>
 #include <fstream>
 #include <numbers>
 
 #include "core/ClassIds.h"
 #include "core/CommandRegistry.h"
 #include "core/ObjectFactory.h"
+#include "core/SaidOnce.h"
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"
@@ -14,10 +16,29 @@
 #include "services/resources/MaterialResource.h"
 #include "services/resources/MeshFile.h"
 #include "services/resources/MeshResource.h"
+#include "services/resources/ResourceType.h"
 
 namespace tge {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A library entry whose file the writer did not write is one the game will
+// look for in vain: each is said.
+void SayMissingFiles(const ResourceDatabase& resources, const fs::path& dataFolder, const std::string& library) {
+  for (std::size_t slot = 0; slot < resources.GetSlotCount(); ++slot) {
+    const Resource* resource = resources.GetResourceBySlot(static_cast<int>(slot));
+    if (resource == nullptr || resource->GetFileName().empty()) continue;
+    std::string file = resource->GetFileName();
+    std::replace(file.begin(), file.end(), '\\', '/');
+    if (fs::exists(dataFolder / file)) continue;
+    SayOnce(library + ": " + GetResourceTypeName(resource->GetType()) + " \"" + resource->GetName() +
+            "\" names the file " + resource->GetFileName() + ", which is not in " + dataFolder.string() + "\n");
+  }
+}
+
+}  // namespace
 
 // A script that failed while the scene was built leaves data the game would
 // not run as written: the files are saved for a look, and the write fails.
@@ -29,8 +50,9 @@ bool WriteSceneFiles(const fs::path& dataFolder, const SceneDescription& scene, 
   // The game's root, as the shell gives it: objects built below load what
   // addResources has just written there.
   services.SetDataFolder(dataFolder.parent_path().string() + "/");
-  bool written = (!scene.addResources || scene.addResources(services.GetResources(), dataFolder)) &&
-                 services.SerializeLibrary((dataFolder / scene.libraryFile).string(), 0) != 0;
+  bool written = !scene.addResources || scene.addResources(services.GetResources(), dataFolder);
+  if (written) SayMissingFiles(services.GetResources(), dataFolder, scene.libraryFile);
+  written = written && services.SerializeLibrary((dataFolder / scene.libraryFile).string(), 0) != 0;
   if (written) {
     CreateEngine();
     Engine& engine = *GetEngine();

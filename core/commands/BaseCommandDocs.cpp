@@ -14,7 +14,7 @@ constexpr const char* kFlagOff = "on or off; default off";
 constexpr const char* kFlagOn = "on or off; default on";
 
 constexpr CommandDoc kIdentityDocs[] = {
-    {kCommandSetName, "The object's name, by which scripts and paths find it; an object with global script access is found under its new name.", "text; default empty"},
+    {kCommandSetName, "The object's name, by which scripts and paths find it; an object with global script access is found under its new name. A script's name that a sibling already has is given, and said: a path finds only the first of them.", "text; default empty"},
     {kCommandSetNameSZ, "Renames the object (a name of up to 127 characters)."},
     {kCommandSetActive, "Whether the object takes part: an inactive object and its subtree are not drawn, updated, started or sent events.", kFlagOn},
     {kCommandSetSaveGameEnable, "Whether a saved game keeps this object (with its subtree) when it collects what to save.", kFlagOff},
@@ -56,7 +56,7 @@ constexpr CommandDoc kIdentityDocs[] = {
     {kCommandInitializeNewObject, "Readies an object a game has just made the way the editor would (geometry, children, script records); it does nothing for a plain Object. Each type's page says what it does there."},
     {kCommandTimerCommand, "Sends the object a command of that name, without arguments, after a number of seconds of World time."},
     {kCommandSendRecursiveCommand, "Sends a command of that name, without arguments, to the object and its whole subtree."},
-    {kCommandCreateObject, "Makes a child of a script class name and gives it a name; the class names are the FX_CLSID_SA names below."},
+    {kCommandCreateObject, "Makes a child of a script class name and gives it a name; the class names are the FX_CLSID_SA names below. A second child of a name already there is made, and said: a path finds only the first."},
     {kCommandFindObject, "1 when the subtree holds an object of that name, else 0."},
     {kCommandPlayerTriggerNotify, "A notice a trigger sends the player it holds; a plain object does nothing with it."},
     {kCommandStartGame, "Raises OnStartGame on the object and passes the command to its children (active objects only)."},

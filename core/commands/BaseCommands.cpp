@@ -13,6 +13,7 @@
 #include "core/CommandScheduler.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
+#include "core/ObjectMistake.h"
 #include "core/ObjectRecording.h"
 #include "core/World.h"
 #include "core/commands/BaseCommandTable.h"
@@ -20,6 +21,7 @@
 #include "core/math/Quaternion.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/trees/ObjectServices.h"
+#include "core/trees/RepeatedNames.h"
 
 namespace tge {
 namespace {
@@ -178,9 +180,23 @@ void Object::SendToChildren(std::uint32_t id, void* args, std::uint32_t unlessFl
   });
 }
 
+namespace {
+
+// A script's name like a sibling's leaves one of them out of every path's
+// reach: said, and given all the same.
+void SetNameFromScript(Object& object, const std::string& name) {
+  const Object* parent = object.GetParent();
+  if (parent != nullptr && name != object.GetName() && HasChildNamed(*parent, name, &object)) {
+    SayObjectMistake(object, "SetName(" + name + ") names it like another child of its parent, so a path finds "
+                             "only the first of them");
+  }
+  object.SetName(name);
+}
+
+}  // namespace
 
 int Object::SetNameCommand(CommandArgs args) {
-  SetName(args.AsString());
+  SetNameFromScript(*this, args.AsString());
   return 1;
 }
 
@@ -190,7 +206,7 @@ int Object::GetNameCommand(CommandArgs args) {
 }
 
 int Object::SetNameSZCommand(CommandArgs args) {
-  SetName(args.GetText128());
+  SetNameFromScript(*this, args.GetText128());
   return 1;
 }
 
@@ -412,7 +428,13 @@ int Object::SendRecursiveCommandCommand(CommandArgs args) {
 
 int Object::CreateObjectCommand(CommandArgs args) {
   const int classId = FindScriptClassId(args.GetText128());
-  if (classId >= 0) CreateObject(classId, nullptr, *this, args.GetText128(128).c_str());
+  if (classId < 0) return 1;
+  const std::string name = args.GetText128(128);
+  if (HasChildNamed(*this, name)) {
+    SayObjectMistake(*this, "CreateObject makes a second child named \"" + name + "\", which a path never "
+                                                                                "reaches (it finds the first)");
+  }
+  CreateObject(classId, nullptr, *this, name.c_str());
   return 1;
 }
 

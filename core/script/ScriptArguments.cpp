@@ -151,6 +151,16 @@ std::size_t TextBytes(std::int32_t type, std::string_view piece) {
   return DropQuotes(piece, true).size() + 1;
 }
 
+// A text written as a getter call, "path.GetSomething(...": a text is
+// never a getter's value, so the words themselves are sent.
+bool ReadsAsGetterCall(std::string_view text) {
+  const std::size_t open = text.find('(');
+  const std::size_t dot = open == kNone ? kNone : text.rfind('.', open);
+  if (dot == kNone || dot == 0 || open < dot + 2) return false;
+  const CommandRecord* record = FindCommand(FindCommandId(nullptr, text.substr(dot + 1, open - dot - 1)));
+  return record != nullptr && (record->flags & kCommandGetter) != 0;
+}
+
 // The limits and class names a piece of text may pass; kNone when it fits.
 ScriptMistake CheckText(const CommandRecord& record, std::size_t index, std::int32_t type, std::string_view piece) {
   const std::string_view text = DropQuotes(piece, type != kValueTreePath);
@@ -168,6 +178,10 @@ ScriptMistake CheckText(const CommandRecord& record, std::size_t index, std::int
     return {StatementFault::kUnknownClass, "no type is named " + Quoted(text) +
                                                (blank ? " (a blank before a text is part of it)" : "") +
                                                "; nothing is made"};
+  }
+  if (IsText(type) && ReadsAsGetterCall(text)) {
+    return {StatementFault::kGetterInText,
+            Quoted(text) + " is sent as its words (a getter's value goes only where numbers go)"};
   }
   return {StatementFault::kNone, {}};
 }

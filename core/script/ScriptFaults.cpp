@@ -43,6 +43,8 @@ const char* Why(StatementFault fault) {
       return "a value is missing";
     case StatementFault::kUnknownClass:
       return "no such class";
+    case StatementFault::kGetterInText:
+      return "a getter is not called where a text goes";
     case StatementFault::kCutAtLimit:
       return "the statement passes a limit of the language and is cut";
     case StatementFault::kMalformedCondition:

@@ -30,6 +30,7 @@ enum class StatementFault {
   kBadArgument,        // an argument does not read as its type
   kMissingArgument,    // fewer numbers than the command takes
   kUnknownClass,       // a class name no type has
+  kGetterInText,       // a getter call written where a text goes, sent as its words
   kCutAtLimit,         // a text or the arguments pass a limit of the language
   // Conditions: read by the language's rules all the same.
   kMalformedCondition,  // not "( A op B )" closed by ')' before its block's '{'

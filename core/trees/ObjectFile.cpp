@@ -12,6 +12,7 @@
 #include "core/files/SerializeStream.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/trees/ParentIndices.h"
+#include "core/trees/RepeatedNames.h"
 
 namespace tge {
 namespace {
@@ -95,6 +96,7 @@ bool ObjectFile::Load(Object& parent, SerializeStream& stream, const std::string
     Object& target = at < 0 ? parent : *loaded[static_cast<std::size_t>(at)];
     target.AddChild(std::move(records.objects[i]));
   }
+  SayRepeatedNames(loaded, name);
   LoadNestedFiles(loaded);
   return true;
 }

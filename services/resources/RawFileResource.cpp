@@ -7,7 +7,10 @@ namespace tge {
 int RawFileResource::LoadData() {
   if (loaded_) return 1;
   SerializeStream stream;
-  if (!stream.Open(GetDataPath(), "rb")) return KeepQuietFileFailure();
+  if (!stream.Open(GetDataPath(), "rb")) {
+    SayMissingFile(GetDataPath());
+    return KeepQuietFileFailure();
+  }
   const std::int64_t size = stream.GetSize();
   if (size < 0) return KeepQuietFileFailure();
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));

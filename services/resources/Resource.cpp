@@ -1,7 +1,6 @@
 #include "services/resources/Resource.h"
 
-#include <cstdio>
-
+#include "core/SaidOnce.h"
 #include "core/files/SerializeStream.h"
 #include "services/ResourceDatabase.h"
 
@@ -35,10 +34,12 @@ std::string Resource::GetDataPath(const std::string& name) const {
 }
 
 bool Resource::OpenDataFile(SerializeStream& stream, const std::string& path) {
-  if (stream.OpenAndLoad(path)) return true;
+  return stream.OpenAndLoad(path) || SayMissingFile(path);
+}
+
+bool Resource::SayMissingFile(const std::string& path) {
   if (!missingFileSaid_) {
-    std::fprintf(stderr, "%s \"%s\": cannot open its file %s\n", GetResourceTypeName(type_), name_.c_str(),
-                 path.c_str());
+    SayOnce(std::string(GetResourceTypeName(type_)) + " \"" + name_ + "\": cannot open its file " + path + "\n");
   }
   missingFileSaid_ = true;
   return false;

@@ -85,6 +85,9 @@ class Resource {
   // file that is not there does not go unnoticed; the caller still decides
   // what the failed load does.
   bool OpenDataFile(SerializeStream& stream, const std::string& path);
+  // The same line for a loader that opens its file otherwise (a sound's
+  // stream); false, for its return.
+  bool SayMissingFile(const std::string& path);
   // For a LoadData whose file cannot be opened or is refused by its reader:
   // keeps the failure, with the last-error text it has just set, and gives
   // 0, so that Load answers the same without the file. It takes the 0 of

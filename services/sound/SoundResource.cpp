@@ -55,7 +55,10 @@ int SoundResource::LoadDuplicate(SoundSystem& system) {
 int SoundResource::LoadStatic(SoundSystem& system) {
   const std::string path = GetDataPath();
   std::unique_ptr<SerializeStream> file = OpenSoundFile(path, tge::GetFileSystem());
-  if (!file) return KeepFileFailure(FormatErrorMessage("File Open"));
+  if (!file) {
+    SayMissingFile(path);
+    return KeepFileFailure(FormatErrorMessage("File Open"));
+  }
   const std::vector<std::uint8_t> bytes = ReadWhole(*file);
   audio::WaveFile wave;
   if (!wave.Parse(bytes)) {
@@ -74,7 +77,10 @@ int SoundResource::LoadStatic(SoundSystem& system) {
 int SoundResource::LoadStreamed(SoundSystem& system) {
   const std::string path = GetDataPath();
   std::unique_ptr<SerializeStream> file = OpenSoundFile(path, GetDiskFileSystem());
-  if (!file) return KeepFileFailure(FormatErrorMessage("File Open"));
+  if (!file) {
+    SayMissingFile(path);
+    return KeepFileFailure(FormatErrorMessage("File Open"));
+  }
   audio::WaveFile wave;
   if (!SoundStream::ReadHeader(*file, path, wave)) return KeepFileFailure(0);
   if (!SoundStream::IsLongEnough(wave)) {

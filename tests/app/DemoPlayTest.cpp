@@ -34,9 +34,12 @@ class DemoPlayTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(WriteDemoData(folder.Path(), options, error)) << error;
     folder.WriteFile(kInitFileName, "\nLibrary.sli\n\nDemo play test " + std::to_string(::getpid()) + "\n\n");
-    RunProgram(folder, "-g_w=" + std::to_string(width) + " -g_h=" + std::to_string(height) +
-                           " -s_e=0 -shot=shot.bmp -shotframe=" + std::to_string(frame) +
-                           " -shotstep=" + std::to_string(kStep) + " " + more);
+    const ProgramEnd end = StartProgram(folder, "-g_w=" + std::to_string(width) + " -g_h=" +
+                                                    std::to_string(height) + " -s_e=0 -shot=shot.bmp -shotframe=" +
+                                                    std::to_string(frame) + " -shotstep=" + std::to_string(kStep) +
+                                                    " " + more);
+    ExpectCleanRun(end.status, end.output);
+    ExpectNoMistakeSaid(end.output);
     shot = ReadShot(folder, "shot.bmp");
   }
 

@@ -52,12 +52,15 @@ inline std::string GuideScript(const std::string& prologue, const std::vector<st
   return script.str();
 }
 
-// Runs a script in folder and checks that it ended well.
-inline void RunGuideScript(const ::tge::testing::TempFolder& folder, const std::string& script) {
+// Runs a script in folder and checks that it ended well; what it wrote.
+inline std::string RunGuideScript(const ::tge::testing::TempFolder& folder, const std::string& script) {
   folder.WriteFile("commands.sh", script);
   const std::string run = "cd '" + folder.Path().string() + "' && timeout " + kProgramHangSeconds +
                           " bash commands.sh > out.txt 2>&1";
-  ExpectCleanRun(std::system(run.c_str()), folder.ReadFile("out.txt"));
+  const int status = std::system(run.c_str());
+  const std::string output = folder.ReadFile("out.txt");
+  ExpectCleanRun(status, output);
+  return output;
 }
 
 // A check, as a script's last line, that no text file below path names the
@@ -81,7 +84,8 @@ inline void InstallEngine(const ::tge::testing::TempFolder& folder) {
 // there (InstallEngine), the game made in folder/game, and checks that every
 // command succeeded, the game ended well and the game's build names nothing
 // of the engine's clone. The last command (the start) gets startOptions,
-// which make it take a screenshot and end. No sound output is chosen: the
+// which make it take a screenshot and end; neither the writer nor the game
+// may say a mistake of the game's. No sound output is chosen: the
 // guide's own commands choose it on a machine without a sound device.
 inline void RunGuideCommands(const ::tge::testing::TempFolder& folder, const std::string& mark,
                              const std::string& startOptions) {
@@ -95,7 +99,7 @@ inline void RunGuideCommands(const ::tge::testing::TempFolder& folder, const std
                                TGE_CXX_COMPILER "' LDFLAGS=-fuse-ld=lld XDG_RUNTIME_DIR='" + folder.Path().string() +
                                "'\nexport SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1\n"
                                "unset ALSOFT_DRIVERS\n";
-  RunGuideScript(folder, GuideScript(prologue, commands) + NothingPointsBack(game + "/build"));
+  ExpectNoMistakeSaid(RunGuideScript(folder, GuideScript(prologue, commands) + NothingPointsBack(game + "/build")));
 }
 
 }  // namespace tge::test

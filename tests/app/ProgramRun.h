@@ -44,6 +44,18 @@ inline void ExpectCleanRun(int status, const std::string& output) {
   EXPECT_EQ(output.find("Another instance of"), std::string::npos) << output;
 }
 
+// What the engine says of a game's mistakes (a value outside its range, a
+// file or resource that is not there, a sensor without a shape, a name a
+// path cannot tell from a sibling's, a failing script): a game made rightly,
+// as the demo and the examples are, says none of it.
+inline void ExpectNoMistakeSaid(const std::string& output) {
+  for (const char* mark : {"Script: ", " is outside ", " is none of ", "cannot open its file", "the library has no",
+                           "names the file", "has no shape", "has no entry", "a path finds only the first",
+                           "a path never reaches"}) {
+    EXPECT_EQ(output.find(mark), std::string::npos) << mark << " in:\n" << output;
+  }
+}
+
 struct ProgramEnd {
   int status = 0;
   std::string output;

@@ -2,12 +2,19 @@
 // standard error with the object, the event and the statement, once however
 // often the script runs, and counted as a failure (a tool that ran it ends
 // with a non-zero status). The statements around them run as before.
+#include <cstdlib>
+#include <functional>
 #include <string>
 
+#include "core/BaseCommandIds.h"
 #include "core/ObjectRecords.h"
-#include "core/script/ScriptFaults.h"
-#include "tests/engine/EngineTestFixture.h"
 #include "core/script/Data.h"
+#include "core/script/ScriptFaults.h"
+#include "core/script/ScriptInterpreter.h"
+#include "services/EngineServices.h"
+#include "services/sound/SoundResource.h"
+#include "services/sound/SoundSystem.h"
+#include "tests/engine/EngineTestFixture.h"
 
 namespace tge::test {
 namespace {
@@ -21,16 +28,21 @@ class ScriptMistakesTest : public EngineTest {
     game = &Add(*engine, "Game");
     crate = &Add(*game, "Crate", kClassMesh);
     Add(*game, "Score", kClassData).ExecuteCommand(Data::kAddData, nullptr);
+    Add(*game, "Label", kClassText);
   }
 
-  // Runs text on the Mesh three times as its script "Check"; what standard
-  // error received.
+  // Runs text on the Mesh three times as its script "Check", each run from
+  // a crate without children (so a CreateObject makes no second child of
+  // one name); what standard error received.
   std::string RunThrice(const std::string& text) {
     crate->SetUseScript(true);
     crate->GetScripts()->clear();
     crate->GetScripts()->push_back({"Check", text});
     ::testing::internal::CaptureStderr();
-    for (int i = 0; i < 3; ++i) crate->RunScript("Check", nullptr);
+    for (int i = 0; i < 3; ++i) {
+      crate->DetachChildren();
+      crate->RunScript("Check", nullptr);
+    }
     return ::testing::internal::GetCapturedStderr();
   }
 
@@ -73,6 +85,9 @@ TEST_F(ScriptMistakesTest, EachMistakeIsSaidOnceWithItsPlace) {
        "this.SetScaleX(/Game/Score.GetDataFloat(/Game/Score.GetDataFloat(Float)))\": the statement passes a limit of "
        "the language and is cut: a getter in a getter's argument is not called: the language reads one getter "
        "deep\n"},
+      {"/Game/Label.SetTextText(this.GetDataUInt(Next));",
+       "/Game/Label.SetTextText(this.GetDataUInt(Next))\": a getter is not called where a text goes: "
+       "\"this.GetDataUInt(Next\" is sent as its words (a getter's value goes only where numbers go)\n"},
       {longPath + ".SetActive(0);",
        longPath.substr(0, 160) + "...\": the statement passes a limit of the language and is cut: its object path "
                                  "is longer than 1023 characters\n"},
@@ -149,6 +164,125 @@ TEST_F(ScriptMistakesTest, GoodScriptsSayNothing) {
                       "this.CreateObject(FX_CLSID_SA_LIGHT, Lamp); this.SetScaleX(/Game/Score.GetDataFloat(Float));"
                       "if ( this.GetActive() ) { this.SetActive(1); } this.SetName(Crate);"),
             "");
+}
+
+// What the engine lets through in the objects a game makes, as their rules
+// say (a value kept or held in range, a name nothing answers to): each is
+// said in one line naming the object, the value and what is allowed, once
+// however often it recurs, whatever value it comes with. The services run with sound on the null output,
+// so that a sound's file is looked for.
+class ObjectMistakesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    ASSERT_TRUE(CreateEngineServices());
+    EngineServices& services = *GetEngineServices();
+    services.SetDataFolder(folder.Path().string() + "/");
+    services.SetSoundSystem(std::make_unique<SoundSystem>());
+    StartupSettings startup;
+    startup.soundEnabled = 1;
+    ASSERT_EQ(services.Initialize(&startup), 1);
+    EngineTest::SetUp();
+    game = &Add(*engine, "Game");
+    Add(*game, "Crate", kClassMesh);
+  }
+
+  void TearDown() override {
+    EngineTest::TearDown();
+    DestroyEngineServices();
+  }
+
+  // An object of the class under Game, set up by script.
+  Object& Made(int classId, const std::string& name, const std::string& setUp = {}) {
+    Object& object = Add(*game, name, classId);
+    if (!setUp.empty()) RunScriptText(object, setUp, nullptr);
+    return object;
+  }
+
+  Object* game = nullptr;
+};
+
+TEST_F(ObjectMistakesTest, EachMistakeIsSaidOnceNamingTheObjectTheValueAndWhatIsAllowed) {
+  const auto script = [](const std::string& text) {
+    return [text](Object& object) { RunScriptText(object, text, nullptr); };
+  };
+  const std::string engineWav = folder.Path().string() + "/Data\\engine.wav";
+  struct Case {
+    int classId;
+    std::string name;
+    std::string setUp;
+    std::function<void(Object&)> act;
+    std::string line;
+  };
+  const Case cases[] = {
+      // A new wrong value at every frame: the first is said.
+      {kClassVehicle, "Car", "",
+       [throttle = 7](Object& car) mutable {
+         RunScriptText(car, "this.SetVehicleMovement(" + std::to_string(throttle++) + ");", nullptr);
+       },
+       "Vehicle /Game/Car: SetVehicleMovement 7 is outside -1 to 1; it is kept as it is\n"},
+      {kClassVehicle, "Van", "", script("this.SetVehicleInputDevice(300);"),
+       "Vehicle /Game/Van: VehicleInputDevice 300 is none of 0 (or below 256), 256 or 257, so no key drives it\n"},
+      {kClassSlider, "Volume", "this.SetSliderMax(2);", script("this.SetSliderPosition(7);"),
+       "Slider /Game/Volume: SliderPosition 7 is outside SliderMin 0 to SliderMax 2; 2 is taken\n"},
+      {kClassSound, "Speaker", "this.AddSound(Engine);", script("this.SoundPlay(Engine);"),
+       "Sound \"Engine\": cannot open its file " + engineWav + "\n"},
+      {kClassTrigger, "Gate", "", [](Object& gate) { gate.ExecuteCommand(kCommandCreatePhysics, nullptr); },
+       "Trigger /Game/Gate: has no shape (no geometry), so nothing can touch it and it notices nothing; "
+       "InitializeNewObject gives it a sphere\n"},
+      {kClassTextDialog, "Talk", "this.SetTextDialogDialog(Tlak);",
+       [](Object& talk) { talk.ExecuteCommand(kCommandActionStartStep, nullptr); },
+       "TextDialog /Game/Talk: the text database has no entry \"Tlak\" (TextDialogDialog), so it plays nothing\n"},
+      {kClassObject, "Shelf", "", script("this.CreateObject(FX_CLSID_SA_LIGHT,Lamp);"),
+       "Object /Game/Shelf: CreateObject makes a second child named \"Lamp\", which a path never reaches (it "
+       "finds the first)\n"},
+      {kClassMesh, "Box", "", script("this.SetName(Crate);"),
+       "Mesh /Game/Box: SetName(Crate) names it like another child of its parent, so a path finds only the first "
+       "of them\n"},
+      {kClassSprite, "Logo", "", script("this.SetSpriteMaterial(LogoMatt);"),
+       "Resource: the library has no Material \"LogoMatt\", asked for by /Game/Logo\n"},
+  };
+  auto sound = std::make_unique<SoundResource>();
+  sound->SetName("Engine");
+  sound->SetFileName("engine.wav");
+  GetEngineServices()->GetResources().RegisterResource(std::move(sound));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& object = Made(c.classId, c.name, c.setUp);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) c.act(object);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+  }
+}
+
+// A file holding two objects of one name under one parent is said when it
+// is loaded, with how many repeat; a large level of distinct names is not.
+TEST_F(ObjectMistakesTest, RepeatedNamesInALoadedFileAreSaidOnce) {
+  Object& room = Add(*game, "Room");
+  Object& shelf = Add(room, "Shelf");
+  for (const char* name : {"Jar", "Jar", "Jar", "Cup"}) Add(shelf, name);
+  for (int i = 0; i < 2000; ++i) Add(room, "Thing" + std::to_string(i));
+  ASSERT_TRUE(engine->SaveObjectFile(room, "room.sac", true, false));
+  File& file = AddFile(*game, "Loader", "room.sac");
+  ::testing::internal::CaptureStderr();
+  file.ExecuteCommand(File::kFileLoad, nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Object file " + folder.Path().string() + "/room.sac: two objects are named \"Jar\" under "
+            "/Game/Loader/Room/Shelf; a path finds only the first (2 objects of the file repeat a sibling's name)\n");
+}
+
+// The same objects made rightly say nothing.
+TEST_F(ObjectMistakesTest, RightValuesSayNothing) {
+  ::testing::internal::CaptureStderr();
+  Made(kClassVehicle, "Car", "this.SetVehicleMovement(-1); this.SetVehicleSteering(0.5); "
+                             "this.SetVehicleInputDevice(257); this.SetVehicleInputDevice(12);");
+  Made(kClassSlider, "Volume", "this.SetSliderMax(2); this.SetSliderPosition(2); this.SetSliderPosition(0);");
+  Made(kClassObject, "Shelf", "this.CreateObject(FX_CLSID_SA_LIGHT,Lamp); this.CreateObject(FX_CLSID_SA_LIGHT,Lamp2);"
+                              "this.SetName(Shelf);");
+  Object& gate = Made(kClassTrigger, "Gate");
+  gate.ExecuteCommand(kCommandInitializeNewObject, nullptr);
+  gate.ExecuteCommand(kCommandCreatePhysics, nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ int LookAt::ExecuteCommand(std::uint32_t id, void* args) {
         PassPhysicsStartToChildren(*this, args);
         return 1;
       }
+      SayIfShapeless(*this);
       break;
     case kCommandInitializeNewObject:
       AddEmptyEventScript(*this, "OnLookAtEnter");

@@ -39,7 +39,8 @@ constexpr TypeDoc kLookAtType = {
     .about = "Turns up to two nodes of the scene (a head and its eyes) towards whoever is in its sensor sphere, or "
              "else towards LookAtTarget, within limits and at limited speeds.",
     .initialize = "Turns UseScript on, stores an empty OnLookAtEnter script, adds the sensor (a sphere of radius 4 "
-                  "that reports contacts only, collision bits 2) and gives it its own transform.",
+                  "that reports contacts only, collision bits 2) and gives it its own transform. Without it nothing "
+                  "enters its sensor, which is said when its physics starts.",
     .events = "OnLookAtEnter and OnLookAtExit.",
     .commands = kLookAtDocs,
 };

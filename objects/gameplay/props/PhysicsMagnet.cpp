@@ -83,6 +83,7 @@ int PhysicsMagnet::ExecuteCommand(std::uint32_t id, void* args) {
         PassPhysicsStartToChildren(*this, args);
         return 1;
       }
+      SayIfShapeless(*this);
       break;
     case kCommandInitializeNewObject: InitializeSensor(*this, 1.0f, kSensorCollisionBits); break;
     default: break;

@@ -24,7 +24,8 @@ constexpr TypeDoc kPhysicsMagnetType = {
              "PhysicsMagnetReleaseObjects throws it. A glow (the material LightFlare_01Mat) shows at the held "
              "object. A weapon with a PhysicsMagnet child pushes with it (the first-person player's C).",
     .initialize = "Needed for a magnet a game makes: adds its sensor (a sphere of radius 1 that reports contacts only, "
-                  "collision bits 0x80000, meeting SimObjects) and gives it its own transform.",
+                  "collision bits 0x80000, meeting SimObjects) and gives it its own transform. Without it the magnet "
+                  "has no shape and holds nothing, which is said when its physics starts.",
     .events = "None.",
     .commands = kPhysicsMagnetDocs,
 };

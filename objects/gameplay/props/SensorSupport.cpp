@@ -8,6 +8,7 @@
 #include "core/ClassIds.h"
 #include "core/CommandRegistry.h"
 #include "core/Object.h"
+#include "core/ObjectMistake.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 
@@ -48,6 +49,12 @@ Object* ContactBody(const GeometryRecord* other) {
 GeometryRecord* GetSensor(const Object& object) {
   const ObjectPhysics* physics = object.GetPhysics();
   return physics != nullptr && !physics->geometries.empty() ? physics->geometries[0].get() : nullptr;
+}
+
+void SayIfShapeless(const Object& object) {
+  if (GetSensor(object) != nullptr) return;
+  SayObjectMistake(object, "has no shape (no geometry), so nothing can touch it and it notices nothing; "
+                           "InitializeNewObject gives it a sphere");
 }
 
 void ResizeSensor(Object& object, const Vector3& dimension) {

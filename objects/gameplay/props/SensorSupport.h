@@ -30,6 +30,9 @@ Object* ContactObject(const GeometryRecord* other);
 Object* ContactBody(const GeometryRecord* other);
 // Geometry 0, or null when the object has none.
 GeometryRecord* GetSensor(const Object& object);
+// Says, when its physics starts, a sensor without a geometry 0 (one made
+// without InitializeNewObject): nothing can touch it.
+void SayIfShapeless(const Object& object);
 // Geometry 0's dimension (negative components read as 0), applied to its
 // live collision geometry at once; nothing without a geometry 0.
 void ResizeSensor(Object& object, const Vector3& dimension);

@@ -76,6 +76,7 @@ int Trigger::ExecuteCommand(std::uint32_t id, void* args) {
         PassPhysicsStartToChildren(*this, args);
         return 1;
       }
+      SayIfShapeless(*this);
       collisionTimer_ = collisionRepeatTime_;
       break;
     case kCommandInitializeNewObject:

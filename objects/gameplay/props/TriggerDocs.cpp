@@ -42,7 +42,8 @@ constexpr TypeDoc kTriggerType = {
              "(StartPhysics, or the World's start), and only while it is enabled.",
     .initialize = "Needed for a Trigger a game makes: turns UseScript on, stores an empty OnTriggerEnter script for "
                   "the game to fill, and adds the sphere (radius 1, reports contacts only, collision bits 2), with "
-                  "its own transform.",
+                  "its own transform. A Trigger made without it has no shape: nothing touches it and it raises no "
+                  "event, which is said when its physics starts.",
     .events = "OnTriggerEnter, OnTriggerExit, OnTriggerCollision and the group events, each with the object "
               "concerned as sender; starting it again and stopping or killing it raise the pending exits.",
     .commands = kTriggerDocs,

@@ -9,7 +9,7 @@ namespace {
 
 constexpr CommandDoc kVehicleDocs[] = {
     {Vehicle::kSetVehicleType, "Builds the vehicle's tree (values below): a chassis box of ChassiDimesion with the mesh ChassiMesh, and its wheels with the mesh CreateWheelMesh; set those first, and set it once.", "1 to 3; default 0 (none)"},
-    {Vehicle::kSetVehicleInputDevice, "Which keys drive it (values below): player 0's keys as its actions read them. 256 and 257 drive it with or without a rider and set the steering and throttle every frame, so SetVehicleMovement and SetVehicleSteering last only a frame under them (SetVehicleBreak stays); 0 reads the keys only while a PlayerTP rides it (under PlayerPosition, with a Camera there), and without one leaves the steering, throttle and brake as scripts set them.", "0, 256 or 257; default 0"},
+    {Vehicle::kSetVehicleInputDevice, "Which keys drive it (values below): player 0's keys as its actions read them. 256 and 257 drive it with or without a rider and set the steering and throttle every frame, so SetVehicleMovement and SetVehicleSteering last only a frame under them (SetVehicleBreak stays); 0 reads the keys only while a PlayerTP rides it (under PlayerPosition, with a Camera there), and without one leaves the steering, throttle and brake as scripts set them. A value above 257 clears the steering and the throttle at every frame, so no key drives it, and is said.", "0 (any value below 256 reads as 0), 256 or 257; default 0"},
     {Vehicle::kSetModifyWheels, "Edits the wheels: 0 adds one (at the selected one), 1 removes the selected one; reads back VehicleType.", "0 or 1"},
     {Vehicle::kSetSteeringVelocityMul, "How fast the steered wheels turn to the steering's angle: their turning speed is the angle still to go times this.", "per second; default 1"},
     {Vehicle::kSetSteeringForceMul, "The steering motor's strength: its largest torque is 200 times this.", "factor of 200 newton metres; default 0.1"},
@@ -29,8 +29,8 @@ constexpr CommandDoc kVehicleDocs[] = {
     {Vehicle::kSetChassiMesh, "The chassis mesh given when the tree is built.", "resource name; default empty"},
     {Vehicle::kSetCreateWheelMesh, "The wheels' mesh given when the tree is built. The top of its box (its largest y) is the wheels' radius; without the mesh, or with a box of no height, they are 0.3.", "resource name; default empty"},
     {Vehicle::kSetChassiDimesion, "The chassis box's width, height and length when the tree is built.", "metres; default 1.5, 0.7, 2.5"},
-    {Vehicle::kSetVehicleMovement, "Sets the throttle (from -1 back to 1 forward) for scripts or an AI; kept until set again under input device 0 with no rider."},
-    {Vehicle::kSetVehicleSteering, "Sets the steering (from -1 left to 1 right): the steered wheels turn towards that many radians, within their stops (0.5 either way as built)."},
+    {Vehicle::kSetVehicleMovement, "Sets the throttle (from -1 back to 1 forward) for scripts or an AI; kept until set again under input device 0 with no rider. A value outside -1 to 1 is kept as it is (7 turns the wheels seven times as fast as full) and said."},
+    {Vehicle::kSetVehicleSteering, "Sets the steering (from -1 left to 1 right): the steered wheels turn towards that many radians, within their stops (0.5 either way as built). A value outside -1 to 1 is kept as it is (the wheels stop at their WheelLoStop and WheelHiStop) and said."},
     {Vehicle::kSetVehicleBreak, "Sets the brake: 0 none, 1 holds the wheels with BrakeForceMul (the keys' brake under device 0 is 1000)."},
     {Vehicle::kSetVehicleHandbreak, "Sets the hand brake (see HandbrakeForceMul)."},
 };

@@ -22,6 +22,7 @@ inline constexpr int kActionCameraHeight = 3;
 inline constexpr int kActionFire = 128;
 
 inline constexpr std::uint32_t kFirstDigitalScheme = 256;
+inline constexpr std::uint32_t kLastDigitalScheme = 257;
 
 void ApplyAnalogScheme(VehicleControls& controls, float dt, ReadAction read);
 // Devices above 257 only clear the steering and the throttle.

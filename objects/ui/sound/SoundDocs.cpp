@@ -19,7 +19,7 @@ constexpr CommandDoc kSoundDocs[] = {
     {Sound::kSetSound, "The selected entry's sound resource, by name; the name is also what SoundPlay plays it by.", "resource name; default the AddSound name"},
     {Sound::kSetSoundHasNamePrefix, "On: entries answer to their names without the part up to the first _ (Wood_Step answers to Step).", "on or off; default off"},
     {Sound::kSetSoundAutoPlay, "On: a random entry starts when the camera comes within reach and stops when it goes away; starting the speaker then plays nothing.", "on or off; default off"},
-    {Sound::kSoundPlay, "Plays the entry of that name (or at random one of its variants NAME_01, NAME_02 ...); nothing when no entry has the name."},
+    {Sound::kSoundPlay, "Plays the entry of that name (or at random one of its variants NAME_01, NAME_02 ...); nothing when no entry has the name. A sound whose file cannot be opened plays nothing, and the sound and the file it looked for are said once."},
     {Sound::kSoundStop, "Stops the entry of that name."},
     {Sound::kAddSound, "Adds an entry playing the sound resource of that name (a name given twice is kept once)."},
     {Sound::kSetSoundList, "Selects entry number n (from 0) for the entry commands."},

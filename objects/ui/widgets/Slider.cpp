@@ -10,6 +10,7 @@
 #include "core/CommandAccessors.h"
 #include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
+#include "core/ObjectMistake.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/UiHooks.h"
 #include "objects/ui/widgets/Button.h"
@@ -82,6 +83,11 @@ int Slider::ExecuteCommand(std::uint32_t id, void* args) {
 int Slider::SetPositionCommand(CommandArgs args) {
   const float value = args.Get<float>();
   position_ = value < minimum_ ? minimum_ : std::min(value, maximum_);
+  if (position_ != value) {
+    SayObjectMistake(*this, "SliderPosition", "SliderPosition " + MistakeNumber(value) + " is outside SliderMin " +
+                                MistakeNumber(minimum_) + " to SliderMax " + MistakeNumber(maximum_) + "; " +
+                                MistakeNumber(position_) + " is taken");
+  }
   return 1;
 }
 

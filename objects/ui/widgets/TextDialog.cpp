@@ -6,6 +6,7 @@
 #include "core/CommandAccessors.h"
 #include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
+#include "core/ObjectMistake.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/widgets/TextDialogWindow.h"
 #include "services/EngineServices.h"
@@ -47,12 +48,17 @@ int TextDialog::GetUseGlobalCommand(CommandArgs args) { return LoadFlagArgument(
 const TextNode* TextDialog::FindEntry() const {
   const EngineServices* services = GetEngineServices();
   if (services == nullptr || dialogPath_.empty()) return nullptr;
-  return services->FindTextEntry(dialogPath_);
+  const TextNode* entry = services->FindTextEntry(dialogPath_);
+  if (entry == nullptr) {
+    SayObjectMistake(*this, "the text database has no entry \"" + dialogPath_ +
+                                "\" (TextDialogDialog), so it plays nothing");
+  }
+  return entry;
 }
 
 void TextDialog::StartInGlobalWindow() {
   TextDialogWindow* window = GetGlobalDialogWindow();
-  if (!UsesGlobalWindow() || window == nullptr || FindEntry() == nullptr) return;
+  if (FindEntry() == nullptr || !UsesGlobalWindow() || window == nullptr) return;
   window->StartDialog(this);
   window->Start();
 }

@@ -8,7 +8,7 @@ namespace tge {
 namespace {
 
 constexpr CommandDoc kTextDialogDocs[] = {
-    {TextDialog::kSetTextDialogDialog, "The conversation: the path of a text-database entry whose child entries are its phrases (each one's name the speaker, its text what is said).", "text path; default empty"},
+    {TextDialog::kSetTextDialogDialog, "The conversation: the name of a text-database entry whose child entries are its phrases (each one's name the speaker, its text what is said). A name no entry has plays nothing, and is said when the dialog starts.", "entry name; default empty"},
     {TextDialog::kSetTextDialogUseGlobalDialogWindow, "On: starting the TextDialog plays it in the global TextDialogWindow (and starts that window).", "on or off; default on"},
     {TextDialog::kOnTextDialogEnd, "Raised when its conversation ends."},
     {TextDialog::kOnTextDialogCancel, "Raised after OnTextDialogEnd when the conversation was cut short (Cancel, or a stop before the last page)."},

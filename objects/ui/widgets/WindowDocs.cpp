@@ -11,7 +11,7 @@ constexpr const char* kWindowOff = "on or off; default off";
 constexpr const char* kWindowOn = "on or off; default on";
 
 constexpr CommandDoc kWindowDocs[] = {
-    {Window::kSetWindowText, "The line of text the window draws (with WindowFont or WindowUseSystemFont); with text translation on it is a path into the text database, replaced at start.", "text; default empty"},
+    {Window::kSetWindowText, "The line of text the window draws (with WindowFont or WindowUseSystemFont); with text translation on it names an entry of the text database (the entry's own name, matched exactly), replaced by the entry's text at start. A text that names no entry is shown as written and not said, since a plain word is a text too: turn translation off for texts that are not entries.", "text; default empty"},
     {Window::kSetWindowEnableTextTranslation, "On: at start WindowText is looked up in the game's text database and replaced by its entry.", kWindowOn},
     {Window::kSetWindowStyle, "A size preset: 1, 2 or 3 make the window 800 x 600, 10, 11 or 12 make it 400 x 300.", "code; default 0"},
     {Window::kSetWindowWidth, "The window's width before its scale.", "screen units (an 800 x 600 screen); default 256"},
