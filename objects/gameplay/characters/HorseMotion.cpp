@@ -96,13 +96,13 @@ void Horse::SetState(HorseState state, bool playAtOnce) {
   state_ = state;
   stateTime_ = 0;
   EnterState(state, playAtOnce);
-  FireEvent(kEventChangeState, nullptr);
+  FireEvent(kOnHorseChangeState, nullptr);
 }
 
 void Horse::LeaveState() {
   if (state_ == kHorseIdle) {
-    FireEvent(kEventStopIdle, nullptr);
-    RaiseOnRider(PlayerTP::kEventDisableExitTransport);
+    FireEvent(kOnHorseStopIdle, nullptr);
+    RaiseOnRider(PlayerTP::kOnPlayerTPDisableExitTransport);
   }
   if (state_ == kHorseJump && RecordingPlays()) SetJumpRadius(false);
 }
@@ -113,7 +113,7 @@ void Horse::EnterState(HorseState state, bool playAtOnce) {
     skinMesh_.PlayNow(timed->now);
     skinMesh_.PlayNext(timed->next);
     stateDuration_ = skinMesh_.PlayingLength() + timed->extra;
-    if (state == kHorseBreaking) RaiseOnRider(PlayerTP::kEventEnableExitTransport);
+    if (state == kHorseBreaking) RaiseOnRider(PlayerTP::kOnPlayerTPEnableExitTransport);
     return;
   }
   const bool afterJump = previousState_ == kHorseJump;
@@ -123,9 +123,9 @@ void Horse::EnterState(HorseState state, bool playAtOnce) {
         skinMesh_.PlayNow("Idle");
         skinMesh_.PlayNext("Idle");
       }
-      FireEvent(kEventStartIdle, nullptr);
+      FireEvent(kOnHorseStartIdle, nullptr);
       idleTime_ = 0;
-      RaiseOnRider(PlayerTP::kEventEnableExitTransport);
+      RaiseOnRider(PlayerTP::kOnPlayerTPEnableExitTransport);
       break;
     case kHorseWalk:
       skinMesh_.PlayNow("Walk");
@@ -187,7 +187,7 @@ void Horse::Rear() {
   skinMesh_.PlayNow("Rearing");
   skinMesh_.PlayNext("Idle");
   stateDuration_ = skinMesh_.PlayingLength();
-  FireEvent(kEventChangeState, nullptr);
+  FireEvent(kOnHorseChangeState, nullptr);
 }
 
 // Airborne the body is a small sphere; landed it is what it was at link.

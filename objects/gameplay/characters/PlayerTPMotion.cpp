@@ -98,7 +98,7 @@ void PlayerTP::UseDoorAndExit() {
   if (exitAllowedByEvents_ != 0 && exitEnabled_ != 0) {
     StartDismount();
   } else {
-    FireEvent(kEventRefuseExitTransport, nullptr);
+    FireEvent(kOnPlayerTPRefuseExitTransport, nullptr);
   }
 }
 
