@@ -1,6 +1,7 @@
-// The base block, ids 1 to 249, which every object answers: the name of
-// each id the base command tables (core/commands) register or dispatch and
-// of each internal id the engine and objects send one another. A name is
+// The base block, which every object answers, runs from 0 to 249 and holds
+// ids 1 to 223: the name of each id the base command tables (core/commands)
+// register or dispatch and of each internal id the engine and objects send
+// one another. A name is
 // kCommand or kEvent and the name scripts use; a property's getter (setter
 // id + 1) is kCommandGet... beside its kCommandSet.... Internal ids are never
 // registered, so scripts cannot name them.
@@ -276,23 +277,23 @@ inline constexpr std::uint32_t kCommandAddObjectRecordingKey = 204;
 inline constexpr std::uint32_t kCommandPlayObjectRecordingKey = 205;
 
 // Events.
-inline constexpr int kEventOnStartGame = 206;
-inline constexpr int kEventOnStartSavedGame = 207;
-inline constexpr int kEventOnPauseGame = 208;
-inline constexpr int kEventOnResumeGame = 209;
-inline constexpr int kEventOnEngineStarted = 210;
-inline constexpr int kEventOnPrecalculate = 211;
-inline constexpr int kEventOnInputOver = 212;
-inline constexpr int kEventOnInputOut = 213;
-inline constexpr int kEventOnInputDown = 214;
-inline constexpr int kEventOnInputUp = 215;
-inline constexpr int kEventOnInputExitToMenu = 216;
-inline constexpr int kEventOnFirstTimeDrawn = 217;
-inline constexpr int kEventOnStartDraw = 218;
-inline constexpr int kEventOnStopDraw = 219;
-inline constexpr int kEventOnStartWorld = 220;
-inline constexpr int kEventOnStopWorld = 221;
-inline constexpr int kEventOnSpawn = 222;
-inline constexpr int kEventOnSpawnObject = 223;
+inline constexpr std::uint32_t kEventOnStartGame = 206;
+inline constexpr std::uint32_t kEventOnStartSavedGame = 207;
+inline constexpr std::uint32_t kEventOnPauseGame = 208;
+inline constexpr std::uint32_t kEventOnResumeGame = 209;
+inline constexpr std::uint32_t kEventOnEngineStarted = 210;
+inline constexpr std::uint32_t kEventOnPrecalculate = 211;
+inline constexpr std::uint32_t kEventOnInputOver = 212;
+inline constexpr std::uint32_t kEventOnInputOut = 213;
+inline constexpr std::uint32_t kEventOnInputDown = 214;
+inline constexpr std::uint32_t kEventOnInputUp = 215;
+inline constexpr std::uint32_t kEventOnInputExitToMenu = 216;
+inline constexpr std::uint32_t kEventOnFirstTimeDrawn = 217;
+inline constexpr std::uint32_t kEventOnStartDraw = 218;
+inline constexpr std::uint32_t kEventOnStopDraw = 219;
+inline constexpr std::uint32_t kEventOnStartWorld = 220;
+inline constexpr std::uint32_t kEventOnStopWorld = 221;
+inline constexpr std::uint32_t kEventOnSpawn = 222;
+inline constexpr std::uint32_t kEventOnSpawnObject = 223;
 
 }  // namespace tge

@@ -77,8 +77,13 @@ bool RegisterCommandTable(CommandRegistry& registry, int owner, std::span<const 
 // A type's handlers over one or more tables (say, its registered commands
 // and the ids only code sends), indexed by id - the class's first id, with
 // the ids whose handler reads an argument block (a property's getter too):
-// those are not run without one. Where two entries claim an id the first
-// one answers it.
+// those are not run without one.
+//
+// Every id of the tables (a property's getter at id + 1 too) lies in the
+// class's block and is claimed once: handlers built at compile time fail
+// to compile otherwise, and the compiler's message names the mistake. The
+// few built at run time from tables of several sources stop the program
+// with the same name on their first command.
 //
 // kEvery: no handler runs without a block, whether it reads one or not.
 //
@@ -87,6 +92,9 @@ bool RegisterCommandTable(CommandRegistry& registry, int owner, std::span<const 
 // handlers need no guard and no start-up work, so sending a command by id
 // costs a range check, a load and a jump.
 enum class BlockRule { kReaders, kEvery };
+
+// Writes the mistake to standard error and aborts.
+[[noreturn]] void FailCommandTable(const char* mistake);
 
 template <class T>
 class CommandHandlers {
@@ -139,14 +147,26 @@ class CommandHandlers {
 
   constexpr void Put(int id, Handler handler, bool readsBlock) {
     const auto offset = static_cast<std::uint32_t>(id) - firstId_;
-    if (offset >= handlers_.size()) return;
+    if (offset >= handlers_.size()) CommandIdOutsideItsClassBlock();
+    if (Claimed(offset)) CommandIdListedTwice();
+    claimed_[offset / kWordBits] |= std::uint64_t{1} << (offset % kWordBits);
     if (readsBlock) readers_[offset / kWordBits] |= std::uint64_t{1} << (offset % kWordBits);
-    if (handlers_[offset] == nullptr) handlers_[offset] = handler;
+    handlers_[offset] = handler;
   }
+
+  constexpr bool Claimed(std::uint32_t offset) const {
+    return (claimed_[offset / kWordBits] >> (offset % kWordBits) & 1) != 0;
+  }
+
+  // Not constexpr: reached while a table is checked at compile time, a call
+  // fails the build under its name.
+  [[noreturn]] static void CommandIdOutsideItsClassBlock() { FailCommandTable("CommandIdOutsideItsClassBlock"); }
+  [[noreturn]] static void CommandIdListedTwice() { FailCommandTable("CommandIdListedTwice"); }
 
   std::uint32_t firstId_;
   std::array<Handler, kCommandsPerClass> handlers_{};
   std::array<std::uint64_t, (kCommandsPerClass + kWordBits - 1) / kWordBits> readers_{};
+  std::array<std::uint64_t, (kCommandsPerClass + kWordBits - 1) / kWordBits> claimed_{};
 };
 
 }  // namespace tge

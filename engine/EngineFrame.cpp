@@ -16,6 +16,7 @@
 #include "objects/ui/widgets/Window.h"
 #include "services/EngineServices.h"
 #include "services/RenderDevice.h"
+#include "services/input/InputActions.h"
 
 namespace tge {
 namespace {
@@ -25,25 +26,6 @@ constexpr float kSoundUpdatePeriod = 0.066f;
 // The listener hears from the camera of this viewport slot.
 constexpr int kListenerViewport = 0;
 
-// Actions of player 0's maps, by default bound as noted.
-constexpr int kActionExitToMenu = 60;  // Escape
-constexpr int kActionCursorX = 2;      // mouse x movement
-constexpr int kActionCursorY = 3;      // mouse y movement
-constexpr int kActionAccept = 46;      // Return
-constexpr int kActionPointerPrimary = 128;
-constexpr int kActionPointerSecondary = 129;
-constexpr int kActionBack = 47;
-constexpr int kActionWheelUp = 160;
-constexpr int kActionWheelDown = 161;
-constexpr int kActionPageUp = 456;
-constexpr int kActionPageDown = 464;
-constexpr int kActionFirstArrow = 48;  // Up, Down, Left, Right
-constexpr int kActionLastArrow = 51;
-constexpr int kActionNext = 52;  // Tab
-constexpr int kActionFirstPadButton = 8;  // ButtonStart to ButtonSquare
-constexpr int kActionPadStart = 8;        // also Escape
-constexpr int kActionLastPadButton = 17;
-
 // The pad's own inputs: the d-pad Up, Down, Left, Right and Cross.
 constexpr int kInputFirstPadDirection = 4;
 constexpr int kInputPadCross = 16;
@@ -51,8 +33,8 @@ constexpr int kInputPadCross = 16;
 // The arrows, Tab, Return, Back and the pad buttons reach the widgets under
 // their action ids, which are the widgets' own input codes.
 static_assert(kActionAccept == kWidgetOk && kActionBack == kWidgetCancel);
-static_assert(kActionFirstArrow == kWidgetUp && kActionLastArrow == kWidgetRight && kActionNext == kWidgetNext);
-static_assert(kActionFirstPadButton == kWidgetFirstPadButton && kActionLastPadButton == kWidgetLastPadButton);
+static_assert(kActionMenuUp == kWidgetUp && kActionMenuRight == kWidgetRight && kActionMenuNext == kWidgetNext);
+static_assert(kActionPadStart == kWidgetFirstPadButton && kActionPadSquare == kWidgetLastPadButton);
 constexpr int kNoCode = -1;
 
 // The cursor sprite: drawn above everything, its hot spot 4 pixels in.
@@ -84,7 +66,7 @@ int PadDownCode(const EngineServices& services) {
 // focus and reaches sliders.
 int InputDownCode(const EngineServices& services) {
   int code = kNoCode;
-  if (Pressed(services, kActionAccept) || Pressed(services, kActionPointerPrimary)) code = kWidgetOk;
+  if (Pressed(services, kActionAccept) || Pressed(services, kActionPrimary)) code = kWidgetOk;
   if (Pressed(services, kActionWheelUp)) {
     code = kWidgetUp;
   } else if (Pressed(services, kActionWheelDown)) {
@@ -95,22 +77,22 @@ int InputDownCode(const EngineServices& services) {
     code = kWidgetDown;
   }
   if (code != kNoCode) return code;
-  for (int action = kActionFirstArrow; action <= kActionLastArrow; ++action) {
+  for (int action = kActionMenuUp; action <= kActionMenuRight; ++action) {
     if (Pressed(services, action)) return action;
   }
-  if (Pressed(services, kActionNext)) return kActionNext;
+  if (Pressed(services, kActionMenuNext)) return kActionMenuNext;
   return PadDownCode(services);
 }
 
 // Escape also holds the pad's Start: in the frame that takes Escape as the
 // way back to the menu (`exited`), its release is no Start for the menu.
 int InputUpCode(const EngineServices& services, bool exited) {
-  if (Released(services, kActionAccept) || Released(services, kActionPointerPrimary)) return kWidgetOk;
-  if (Released(services, kActionPointerSecondary) || Released(services, kActionBack)) return kWidgetCancel;
-  for (int action = kActionFirstArrow; action <= kActionLastArrow; ++action) {
+  if (Released(services, kActionAccept) || Released(services, kActionPrimary)) return kWidgetOk;
+  if (Released(services, kActionSecondary) || Released(services, kActionBack)) return kWidgetCancel;
+  for (int action = kActionMenuUp; action <= kActionMenuRight; ++action) {
     if (Released(services, action)) return action;
   }
-  for (int action = kActionFirstPadButton; action <= kActionLastPadButton; ++action) {
+  for (int action = kActionPadStart; action <= kActionPadSquare; ++action) {
     if (Released(services, action) && !(exited && action == kActionPadStart)) return action;
   }
   return kNoCode;
@@ -211,8 +193,8 @@ bool Engine::HandleExitToMenu() {
 void Engine::MoveCursor(Vector3& screenPoint, Vector3& movement) {
   const EngineServices* services = GetEngineServices();
   if (!GetCursorActive() || services == nullptr) return;
-  movement.x = services->GetInputActionValue(kPlayer, kActionCursorX) * cursorSpeed_;
-  movement.y = services->GetInputActionValue(kPlayer, kActionCursorY) * cursorSpeed_;
+  movement.x = services->GetInputActionValue(kPlayer, kActionLookX) * cursorSpeed_;
+  movement.y = services->GetInputActionValue(kPlayer, kActionLookY) * cursorSpeed_;
   cursorPosition_.x = std::max(std::min(cursorPosition_.x + movement.x, cursorRangeX_), 0.0f);
   cursorPosition_.y = std::max(std::min(cursorPosition_.y + movement.y, cursorRangeY_), 0.0f);
   screenPoint = {cursorPosition_.x * screenScaleX_, cursorPosition_.y * screenScaleY_, kCursorDepth};

@@ -20,12 +20,11 @@
 #include "core/CommandAccessors.h"
 #include "objects/ui/UiHooks.h"
 #include "services/EngineServices.h"
+#include "services/input/InputActions.h"
 
 namespace tge {
 namespace {
 
-constexpr int kConfirmAction = 46;
-constexpr int kClickAction = 128;
 constexpr std::uint32_t kClickBit = 1u << 31;
 constexpr float kHitNormalScale = 400.0f;
 constexpr int kFileVersionNavigation = 68;
@@ -129,7 +128,7 @@ void Cursor::Update() {
   if ((cursorFlags_ & kCursorCameraNavigation) != 0) CameraNavigate();
   std::uint32_t click = 0;
   if (const EngineServices* services = GetEngineServices()) {
-    if (services->IsInputActionReleased(0, kConfirmAction) || services->IsInputActionReleased(0, kClickAction)) {
+    if (services->IsInputActionReleased(0, kActionAccept) || services->IsInputActionReleased(0, kActionPrimary)) {
       click = kClickBit;
     }
   }

@@ -96,7 +96,7 @@ TEST_F(SaveGameTest, EnabledObjectsAreStoredOneRecordEachAndLoadBackEqual) {
   Object& key = Enabled(box, "Key");
   Enabled(key, "Inside");  // saved with its enabled parent, not on its own
   saver->ExecuteCommand(SaveGame::kSaveGameSave, nullptr);
-  EXPECT_EQ(saver->events, (std::vector<int>{kEventOnSaveGameSave}));
+  EXPECT_EQ(saver->events, (std::vector<int>{SaveGame::kOnSaveGameSave}));
   ASSERT_NE(saver->GetBuffer(), nullptr);
   EXPECT_EQ(saver->GetBuffer()->GetRecordCount(), 2);
 
@@ -133,7 +133,7 @@ TEST_F(SaveGameTest, EnabledObjectsAreStoredOneRecordEachAndLoadBackEqual) {
   Poll(1.5f);
   EXPECT_EQ(saver->events.size(), 1u);
   Poll(1.0f);
-  EXPECT_EQ(saver->events.back(), kEventOnSaveGameSaveSuccess);
+  EXPECT_EQ(saver->events.back(), SaveGame::kOnSaveGameSaveSuccess);
   EXPECT_EQ(saver->GetOperation(), SaveGame::kNone);
 }
 
@@ -186,7 +186,7 @@ TEST_F(SaveGameTest, ASaveThatCannotBeStoredRaisesTheErrorAndLeavesTheOldFile) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
-    EXPECT_EQ(saver->events, (std::vector<int>{kEventOnSaveGameSave, kEventOnSaveGameSaveError})) << c.what;
+    EXPECT_EQ(saver->events, (std::vector<int>{SaveGame::kOnSaveGameSave, SaveGame::kOnSaveGameSaveError})) << c.what;
     EXPECT_EQ(saver->GetOperation(), SaveGame::kNone) << c.what;
     EXPECT_EQ(SavedFile(), before) << c.what;
   }
@@ -223,19 +223,19 @@ TEST_F(SaveGameTest, AFailingStorageReachesThePollAsAnError) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "SaveGame \"\": SaveGameSave: File Open Error: " +
                                                           (folder / "SaveGame/slot1") + ": it is a folder\n");
   Poll(2.5f);
-  EXPECT_EQ(saver->events, (std::vector<int>{kEventOnSaveGameSave, kEventOnSaveGameSaveError}));
+  EXPECT_EQ(saver->events, (std::vector<int>{SaveGame::kOnSaveGameSave, SaveGame::kOnSaveGameSaveError}));
 
   saver->events.clear();
   Set(SaveGame::kSetSaveGamePlayerName, "slot1");
   saver->ExecuteCommand(SaveGame::kSaveGameSavePlayer, nullptr);
   Poll(2.5f);
-  EXPECT_EQ(saver->events, (std::vector<int>{kEventOnSaveGameSavePlayer, kEventOnSaveGameSavePlayerError}));
+  EXPECT_EQ(saver->events, (std::vector<int>{SaveGame::kOnSaveGameSavePlayer, SaveGame::kOnSaveGameSavePlayerError}));
 }
 
 TEST_F(SaveGameTest, ThePlayerRecordHoldsNinetyNine) {
   Set(SaveGame::kSetSaveGamePlayerName, "player");
   saver->ExecuteCommand(SaveGame::kSaveGameSavePlayer, nullptr);
-  EXPECT_EQ(saver->events, (std::vector<int>{kEventOnSaveGameSavePlayer}));
+  EXPECT_EQ(saver->events, (std::vector<int>{SaveGame::kOnSaveGameSavePlayer}));
   const std::string file = folder.ReadFile("SaveGame/player");
   ASSERT_EQ(file.size(), 12u);
   std::int32_t value = 0;

@@ -127,7 +127,7 @@ constexpr CommandEntry<AIPlayer> AIPlayer::kCommands[] = {
     {kOnAIPlayerExitSensorClose, "OnAIPlayerExitSensorClose", E, 0, {}},
     {kOnAIPlayerEnterSensorNear, "OnAIPlayerEnterSensorNear", E, 0, {}},
     {kOnAIPlayerExitSensorNear, "OnAIPlayerExitSensorNear", E, 0, {}},
-    {kEventChangeHealth, "OnAIPlayerChangeHealth", E, 0, {}},
+    {kOnAIPlayerChangeHealth, "OnAIPlayerChangeHealth", E, 0, {}},
 };
 
 std::span<const CommandEntry<AIPlayer>> AIPlayer::Commands() { return kCommands; }
@@ -214,7 +214,7 @@ int AIPlayer::ExecuteCommand(std::uint32_t id, void* args) {
     case kCommandSkinMeshAnimationStarted:
       if (args != nullptr) AnimationStarted(CommandArgs(args).Get<std::int32_t>());
       break;
-    case Horse::kCommandRiderAnimation:
+    case Horse::kHorseRiderAnimation:
       if (args != nullptr) skinMesh_.PlayNow("Horse" + CommandArgs(args).AsString());
       break;
     default: break;
@@ -246,7 +246,7 @@ int AIPlayer::GetAnimationName(CommandArgs args) {
 int AIPlayer::SetHealthCommand(CommandArgs args) {
   settings_.health = args.Get<float>();
   const DeletionHold hold;
-  FireEvent(kEventChangeHealth, nullptr);
+  FireEvent(kOnAIPlayerChangeHealth, nullptr);
   return 1;
 }
 
@@ -474,7 +474,7 @@ int AIPlayer::ApplyHit(const HitMessage& hit) {
     if (amount <= 0) return 0;
   }
   settings_.health = std::max(0.0f, settings_.health - amount);
-  if (!FireEventStillHere(kEventChangeHealth, nullptr)) return 1;
+  if (!FireEventStillHere(kOnAIPlayerChangeHealth, nullptr)) return 1;
   const bool dead = settings_.health == 0;
   // On an idle AI the reaction itself runs; otherwise it ends the running task.
   const bool idle = taskLists_[0].empty();

@@ -172,12 +172,12 @@ class AIPlayer : public Object {
     kOnAIPlayerExitSensorClose = 15092,
     kOnAIPlayerEnterSensorNear = 15093,
     kOnAIPlayerExitSensorNear = 15094,
+    kOnAIPlayerChangeHealth = 15095,
   };
 
   static constexpr int kActiveLists = 5;
   static constexpr int kTaskListCount = 10;
   static constexpr std::uint32_t kEnableIdleLod = 1;
-  static constexpr int kEventChangeHealth = 15095;
 
   static std::span<const CommandEntry<AIPlayer>> Commands();
   static const CommandEntry<AIPlayer> kCommands[];

@@ -78,7 +78,7 @@ constexpr CommandDoc kAIPlayerDocs[] = {
     {AIPlayer::kOnAIPlayerExitSensorClose, kAIRangeEvent},
     {AIPlayer::kOnAIPlayerEnterSensorNear, kAIRangeEvent},
     {AIPlayer::kOnAIPlayerExitSensorNear, kAIRangeEvent},
-    {AIPlayer::kEventChangeHealth, "Raised when AIPlayerHealth is set."},
+    {AIPlayer::kOnAIPlayerChangeHealth, "Raised when AIPlayerHealth is set."},
 };
 
 constexpr TypeDoc kAIPlayerType = {

@@ -98,7 +98,7 @@ constexpr CommandEntry<AIPlayerFPS> AIPlayerFPS::kCommands[] = {
     {kOnAIPlayerFPSExitSensorClose, "OnAIPlayerFPSExitSensorClose", E, 0, {}},
     {kOnAIPlayerFPSEnterSensorNear, "OnAIPlayerFPSEnterSensorNear", E, 0, {}},
     {kOnAIPlayerFPSExitSensorNear, "OnAIPlayerFPSExitSensorNear", E, 0, {}},
-    {kEventChangeHealth, "OnAIPlayerFPSChangeHealth", E, 0, {}},
+    {kOnAIPlayerFPSChangeHealth, "OnAIPlayerFPSChangeHealth", E, 0, {}},
 };
 
 std::span<const CommandEntry<AIPlayerFPS>> AIPlayerFPS::Commands() { return kCommands; }
@@ -130,7 +130,7 @@ int AIPlayerFPS::ExecuteCommand(std::uint32_t id, void* args) {
 // Raised even when the value is unchanged.
 int AIPlayerFPS::SetHealthCommand(CommandArgs args) {
   health_ = args.Get<float>();
-  FireEvent(kEventChangeHealth, nullptr);
+  FireEvent(kOnAIPlayerFPSChangeHealth, nullptr);
   return 1;
 }
 

@@ -103,6 +103,9 @@ class AIPlayerFPS : public Object {
     kSetAIPlayerFPSStateMotion = 10798,
     kAIPlayerPause = 10799,
     kAIPlayerResume = 10800,
+    // The unregistered command that sets a state and the object it is about
+    // (a character to follow or to fight); its block is a StateWithTarget.
+    kSetStateWithTarget = 10801,
     kSetAIPlayerFPSAttackEvaluationTime = 10802,
     kGetAIPlayerFPSAttackEvaluationTime = 10803,
     kOnAIPlayerFPSStartIdle = 10804,
@@ -127,6 +130,7 @@ class AIPlayerFPS : public Object {
     kOnAIPlayerFPSExitSensorClose = 10823,
     kOnAIPlayerFPSEnterSensorNear = 10824,
     kOnAIPlayerFPSExitSensorNear = 10825,
+    kOnAIPlayerFPSChangeHealth = 10826,
   };
 
   enum State : std::int32_t {
@@ -147,13 +151,9 @@ class AIPlayerFPS : public Object {
   static constexpr std::uint32_t kUseDieAnimation = 1u << 1;
   // Bits 24 to 29: the skin mesh has the get-hit animation of that body part.
   static constexpr int kGetHitBitsShift = 24;
-  static constexpr int kEventChangeHealth = 10826;
   // Hits of this kind that kill send the character straight to rag doll.
   static constexpr std::uint32_t kRagDollKind = 20;
   static constexpr int kGroupCount = 32;
-  // The unregistered command that sets a state and the object it is about
-  // (a character to follow or to fight), and its block.
-  static constexpr std::uint32_t kSetStateWithTarget = 10801;
   struct StateWithTarget {
     std::uint32_t state;
     Object* target;

@@ -66,7 +66,7 @@ constexpr CommandDoc kAIPlayerFPSDocs[] = {
     {AIPlayerFPS::kOnAIPlayerFPSExitSensorClose, kAiRangeExit},
     {AIPlayerFPS::kOnAIPlayerFPSEnterSensorNear, kAiRangeEnter},
     {AIPlayerFPS::kOnAIPlayerFPSExitSensorNear, kAiRangeExit},
-    {AIPlayerFPS::kEventChangeHealth, "Raised when its health is set."},
+    {AIPlayerFPS::kOnAIPlayerFPSChangeHealth, "Raised when its health is set."},
 };
 
 constexpr TypeDoc kAIPlayerFPSType = {

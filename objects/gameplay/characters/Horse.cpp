@@ -58,9 +58,9 @@ constexpr CommandEntry<Horse> Horse::kCommands[] = {
     {kHorsePlayAnimation, "HorsePlayAnimation", C, S, {kValueString}, Member<&H::PlayAnimationCommand>},
     {kHorseNextAnimation, "HorseNextAnimation", C, S, {kValueString}, Member<&H::NextAnimationCommand>},
     {kHorseBreak, "HorseBreak", C, 0, {}, Member<&H::BreakCommand>},
-    {kEventStartIdle, "OnHorseStartIdle", E, 0, {}},
-    {kEventStopIdle, "OnHorseStopIdle", E, 0, {}},
-    {kEventChangeState, "OnHorseChangeState", E, 0, {}},
+    {kOnHorseStartIdle, "OnHorseStartIdle", E, 0, {}},
+    {kOnHorseStopIdle, "OnHorseStopIdle", E, 0, {}},
+    {kOnHorseChangeState, "OnHorseChangeState", E, 0, {}},
 };
 
 std::span<const CommandEntry<Horse>> Horse::Commands() { return kCommands; }
@@ -148,7 +148,7 @@ int Horse::PlayAnimationCommand(CommandArgs args) {
   previousState_ = state_;
   state_ = kHorseAnimation;
   stateTime_ = 0;
-  FireEvent(kEventChangeState, nullptr);
+  FireEvent(kOnHorseChangeState, nullptr);
   return 1;
 }
 
@@ -245,7 +245,7 @@ void Horse::OnAnimationStarted(std::int32_t index) {
   if (rider == nullptr || mounting) return;
   std::string name = skin->GetAnimationName(index);
   const DeletionHold hold;
-  rider->ExecuteCommand(kCommandRiderAnimation, &name);
+  rider->ExecuteCommand(kHorseRiderAnimation, &name);
 }
 
 // Jumping is enabled and the speed cap lifted after every load; a save

@@ -125,14 +125,13 @@ class Horse : public Object {
     kGetHorseState = 19796,
     kHorsePlayAnimation = 19797,
     kHorseNextAnimation = 19798,
+    // Sent to the rider with the name of each animation the horse starts.
+    kHorseRiderAnimation = 19799,
     kHorseBreak = 19800,
+    kOnHorseStartIdle = 19801,
+    kOnHorseStopIdle = 19802,
+    kOnHorseChangeState = 19803,
   };
-
-  static constexpr int kEventStartIdle = 19801;
-  static constexpr int kEventStopIdle = 19802;
-  static constexpr int kEventChangeState = 19803;
-  // Sent to the rider with the name of each animation the horse starts.
-  static constexpr std::uint32_t kCommandRiderAnimation = 19799;
 
   static std::span<const CommandEntry<Horse>> Commands();
   static const CommandEntry<Horse> kCommands[];

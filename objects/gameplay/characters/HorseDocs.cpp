@@ -37,9 +37,9 @@ constexpr CommandDoc kHorseDocs[] = {
     {Horse::kHorsePlayAnimation, "Plays a SkinMesh animation once, then goes back to Idle."},
     {Horse::kHorseNextAnimation, "Queues a SkinMesh animation after the current one."},
     {Horse::kHorseBreak, "Reins in: from a gallop the horse stops; otherwise it rears."},
-    {Horse::kEventStartIdle, "Raised when the horse starts standing still."},
-    {Horse::kEventStopIdle, "Raised when it stops standing still."},
-    {Horse::kEventChangeState, "Raised whenever its state changes."},
+    {Horse::kOnHorseStartIdle, "Raised when the horse starts standing still."},
+    {Horse::kOnHorseStopIdle, "Raised when it stops standing still."},
+    {Horse::kOnHorseChangeState, "Raised whenever its state changes."},
 };
 
 constexpr ValueDoc kHorseValues[] = {

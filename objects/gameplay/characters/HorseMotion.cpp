@@ -25,13 +25,11 @@
 #include "objects/scene/animation/Bone.h"
 #include "objects/scene/animation/SkinMesh.h"
 #include "services/EngineServices.h"
+#include "services/input/InputActions.h"
 
 namespace tge {
 namespace {
 
-constexpr int kActionCameraTurn = 2, kActionCameraHeight = 3, kActionMouseLeft = 128;
-constexpr int kActionForward = 272, kActionLeft = 285, kActionBack = 286, kActionRight = 287;
-constexpr int kActionBreak = 300, kActionJump = 312;
 constexpr float kRiderSpeedStep = 20.0f;
 constexpr float kGallopBoost = 20.0f;
 constexpr float kAcceleration = 80.0f;
@@ -96,13 +94,13 @@ void Horse::SetState(HorseState state, bool playAtOnce) {
   state_ = state;
   stateTime_ = 0;
   EnterState(state, playAtOnce);
-  FireEvent(kEventChangeState, nullptr);
+  FireEvent(kOnHorseChangeState, nullptr);
 }
 
 void Horse::LeaveState() {
   if (state_ == kHorseIdle) {
-    FireEvent(kEventStopIdle, nullptr);
-    RaiseOnRider(PlayerTP::kEventDisableExitTransport);
+    FireEvent(kOnHorseStopIdle, nullptr);
+    RaiseOnRider(PlayerTP::kOnPlayerTPDisableExitTransport);
   }
   if (state_ == kHorseJump && RecordingPlays()) SetJumpRadius(false);
 }
@@ -113,7 +111,7 @@ void Horse::EnterState(HorseState state, bool playAtOnce) {
     skinMesh_.PlayNow(timed->now);
     skinMesh_.PlayNext(timed->next);
     stateDuration_ = skinMesh_.PlayingLength() + timed->extra;
-    if (state == kHorseBreaking) RaiseOnRider(PlayerTP::kEventEnableExitTransport);
+    if (state == kHorseBreaking) RaiseOnRider(PlayerTP::kOnPlayerTPEnableExitTransport);
     return;
   }
   const bool afterJump = previousState_ == kHorseJump;
@@ -123,9 +121,9 @@ void Horse::EnterState(HorseState state, bool playAtOnce) {
         skinMesh_.PlayNow("Idle");
         skinMesh_.PlayNext("Idle");
       }
-      FireEvent(kEventStartIdle, nullptr);
+      FireEvent(kOnHorseStartIdle, nullptr);
       idleTime_ = 0;
-      RaiseOnRider(PlayerTP::kEventEnableExitTransport);
+      RaiseOnRider(PlayerTP::kOnPlayerTPEnableExitTransport);
       break;
     case kHorseWalk:
       skinMesh_.PlayNow("Walk");
@@ -164,7 +162,7 @@ void Horse::EnterJump() {
     jumpTime_ = 0;
     jumpPhase_ = 0;
     skinMesh_.PlayNext(from == kHorseCanter ? "Canter" : "Gallop");
-  } else if ((from == kHorseIdle || from == kHorseReverse) && ActionValue(kActionBack) != 0) {
+  } else if ((from == kHorseIdle || from == kHorseReverse) && ActionValue(kActionBackward) != 0) {
     SetState(kHorseKick, false);
   } else {
     SetState(kHorseRearing, false);
@@ -187,7 +185,7 @@ void Horse::Rear() {
   skinMesh_.PlayNow("Rearing");
   skinMesh_.PlayNext("Idle");
   stateDuration_ = skinMesh_.PlayingLength();
-  FireEvent(kEventChangeState, nullptr);
+  FireEvent(kOnHorseChangeState, nullptr);
 }
 
 // Airborne the body is a small sphere; landed it is what it was at link.
@@ -221,11 +219,11 @@ void Horse::ReadRiderInput(float dt) {
   }
   turn_ = ClampUnit(turn_);
   speedChangeStep_ = kRiderSpeedStep;
-  if (ActionPressed(kActionBreak)) {
+  if (ActionPressed(kActionHalt)) {
     Break();
   } else if (ActionPressed(kActionForward) && !contactObject_) {
     if (TakesSpeedSteps(state_)) targetSpeed_ = std::min(targetSpeed_ + speedChangeStep_, gaits_.maxSpeed);
-  } else if (ActionPressed(kActionBack)) {
+  } else if (ActionPressed(kActionBackward)) {
     if (TakesSpeedSteps(state_)) targetSpeed_ = std::max(targetSpeed_ - speedChangeStep_, gaits_.minSpeed);
     // The horse backs up only after standing for a moment.
     if (idleTime_ < 0.2f && targetSpeed_ < 0) targetSpeed_ = 0;
@@ -235,8 +233,8 @@ void Horse::ReadRiderInput(float dt) {
   targetSpeed_ = std::min(targetSpeed_, currentMaxSpeed_);
   if (currentMaxSpeed_ == 0) targetSpeed_ = 0;
   if (ActionPressed(kActionJump) && (horseFlags_ & kHorseJumpEnable) != 0) SetState(kHorseJump, false);
-  cameraTurnInput_ = ActionValue(kActionCameraTurn);
-  cameraHeightInput_ = ActionValue(kActionCameraHeight);
+  cameraTurnInput_ = ActionValue(kActionLookX);
+  cameraHeightInput_ = ActionValue(kActionLookY);
 }
 
 // The horse is ridden while the first child of "PlayerPosition" is a
@@ -261,19 +259,19 @@ void Horse::SteerCamera(float dt) {
   Camera* camera = camera_.Get();
   if (camera == nullptr) return;
   if (cameraTurnInput_ != 0) {
-    camera->RotateAroundTarget({0, 2 * ViewActionTime(kActionCameraTurn, dt), 0});
+    camera->RotateAroundTarget({0, 2 * ViewActionTime(kActionLookX, dt), 0});
     cameraIdleTime_ = 0;
   } else if (rootMotionAnimation_ == 0) {
     cameraIdleTime_ += dt;
   }
-  if (cameraIdleTime_ > 1.0f && ActionValue(kActionMouseLeft) == 0) {
+  if (cameraIdleTime_ > 1.0f && ActionValue(kActionPrimary) == 0) {
     const Vector3 z = GetAxisZWS();
     const float behind = Vector3YawFlat({-z.x, -z.y, -z.z}) - std::fabs(lean_) * lean_ * 3;
     const float error = std::clamp(WrapAngle(camera->GetHeadingAroundPivot() - behind), -0.2f, 0.2f);
     const float rate = std::max(0.8f, Quotient(speed_, gaits_.maxSpeed));
     camera->RotateAroundTarget({0, rate * error * dt * -10, 0});
   }
-  if (cameraHeightInput_ != 0) camera->AddPositionLimited({0, 4 * ViewActionTime(kActionCameraHeight, dt), 0});
+  if (cameraHeightInput_ != 0) camera->AddPositionLimited({0, 4 * ViewActionTime(kActionLookY, dt), 0});
   camera->SetFollowTargetHeight(rootMotionAnimation_ == 0);
 }
 

@@ -138,8 +138,8 @@ constexpr CommandEntry<PlayerFPS> PlayerFPS::kCommands[] = {
     {kEquipRightHand, "EquipRightHand", C, S, {kValueString}, Member<&F::EquipCommand<true>>},
     {kSetLeftHandItemIconSprite, "SetLeftHandItemIconSprite", C, S, {kValueString}, Member<&F::SetIconWindowCommand<false>>},
     {kSetRightHandItemIconSprite, "SetRightHandItemIconSprite", C, S, {kValueString}, Member<&F::SetIconWindowCommand<true>>},
-    {kEventDead, "OnPlayerFPSDead", E, 0, {}},
-    {kEventGetHit, "OnPlayerFPSGetHit", E, 0, {}},
+    {kOnPlayerFPSDead, "OnPlayerFPSDead", E, 0, {}},
+    {kOnPlayerFPSGetHit, "OnPlayerFPSGetHit", E, 0, {}},
 };
 
 std::span<const CommandEntry<PlayerFPS>> PlayerFPS::Commands() { return kCommands; }
@@ -447,7 +447,7 @@ int PlayerFPS::TakeHit(const HitMessage& hit) {
   health_ = std::max(health_ - hit.damage, 0.0f);
   PlayGetHitSound();
   VibrateOnHit();
-  FireEvent(kEventGetHit, nullptr);
+  FireEvent(kOnPlayerFPSGetHit, nullptr);
   return 1;
 }
 

@@ -133,6 +133,8 @@ class PlayerFPS : public Object {
     kEquipRightHand = 10320,
     kSetLeftHandItemIconSprite = 10321,
     kSetRightHandItemIconSprite = 10322,
+    kOnPlayerFPSDead = 10323,
+    kOnPlayerFPSGetHit = 10324,
   };
 
   // Option bits; the vibration mode and weapon change mode bytes follow in
@@ -146,9 +148,6 @@ class PlayerFPS : public Object {
   static constexpr std::uint32_t kAimInRunState = 0x40;
   static constexpr int kVibrationModeShift = 8;
   static constexpr int kWeaponChangeModeShift = 16;
-
-  static constexpr int kEventDead = 10323;
-  static constexpr int kEventGetHit = 10324;
 
   enum HandState : std::int32_t { kReady = 0, kLowering = 1, kRaising = 2, kLowered = 3 };
   enum FootstepState : std::int32_t { kNoSteps = 0, kWalking = 1, kRunning = 2 };

@@ -50,8 +50,8 @@ constexpr CommandDoc kPlayerFPSDocs[] = {
     {PlayerFPS::kEquipRightHand, "Takes the item (a Weapon) of that name from the Items child into the right hand."},
     {PlayerFPS::kSetLeftHandItemIconSprite, "Names a Window (by path) that shows the left item's icon."},
     {PlayerFPS::kSetRightHandItemIconSprite, "Names a Window (by path) that shows the right item's icon."},
-    {PlayerFPS::kEventDead, "Raised once when the player's health reaches 0."},
-    {PlayerFPS::kEventGetHit, "Raised when the player is hit or lands hard."},
+    {PlayerFPS::kOnPlayerFPSDead, "Raised once when the player's health reaches 0."},
+    {PlayerFPS::kOnPlayerFPSGetHit, "Raised when the player is hit or lands hard."},
 };
 
 constexpr TypeDoc kPlayerFPSType = {

@@ -145,7 +145,7 @@ void PlayerFPS::Update() {
   const float dt = GetFrameTime();
   hitTimer_ -= dt;
   if (health_ <= 0 && dead_ == 0) {
-    if (!FireEventStillHere(kEventDead, nullptr)) return;
+    if (!FireEventStillHere(kOnPlayerFPSDead, nullptr)) return;
     PlayLook("Die");
     dead_ = 1;
   }
@@ -404,7 +404,7 @@ void PlayerFPS::FallDamage(float y) {
     health_ = std::max(health_ - d * d, 0.0f);
     PlayGetHitSound();
     VibrateOnHit();
-    FireEvent(kEventGetHit, nullptr);
+    FireEvent(kOnPlayerFPSGetHit, nullptr);
   }
   timeSinceHardLanding_ = 0;
 }

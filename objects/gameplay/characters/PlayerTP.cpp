@@ -71,11 +71,11 @@ constexpr CommandEntry<PlayerTP> PlayerTP::kCommands[] = {
     {kPlayerTPEnterTransport, "PlayerTPEnterTransport", C, S, {kValueTreePath}, Member<&T::EnterTransportCommand>},
     {kPlayerTPExitTransport, "PlayerTPExitTransport", C, S, {}, Member<&T::ExitTransportCommand>},
     {kSetPlayerTPEnableExitTransport, "PlayerTPEnableExitTransport", P, 0, {kValueBool}, FieldSetter<&T::exitEnabled_>, FieldGetter<&T::exitEnabled_>},
-    {kEventEnableExitTransport, "OnPlayerTPEnableExitTransport", E, kCommandEventOnAnyType, {}},
-    {kEventDisableExitTransport, "OnPlayerTPDisableExitTransport", E, kCommandEventOnAnyType, {}},
-    {kEventRefuseExitTransport, "OnPlayerTPRefuseExitTransport", E, 0, {}},
-    {kEventEnterTransport, "OnPlayerTPEnterTransport", E, 0, {}},
-    {kEventExitTransport, "OnPlayerTPExitTransport", E, 0, {}},
+    {kOnPlayerTPEnableExitTransport, "OnPlayerTPEnableExitTransport", E, kCommandEventOnAnyType, {}},
+    {kOnPlayerTPDisableExitTransport, "OnPlayerTPDisableExitTransport", E, kCommandEventOnAnyType, {}},
+    {kOnPlayerTPRefuseExitTransport, "OnPlayerTPRefuseExitTransport", E, 0, {}},
+    {kOnPlayerTPEnterTransport, "OnPlayerTPEnterTransport", E, 0, {}},
+    {kOnPlayerTPExitTransport, "OnPlayerTPExitTransport", E, 0, {}},
 };
 
 std::span<const CommandEntry<PlayerTP>> PlayerTP::Commands() { return kCommands; }
@@ -95,7 +95,7 @@ int PlayerTP::ExecuteCommand(std::uint32_t id, void* args) {
     case kCommandSkinMeshAnimationStarted:
       if (args != nullptr) OnAnimationStarted(*static_cast<const std::int32_t*>(args));
       break;
-    case Horse::kCommandRiderAnimation:
+    case Horse::kHorseRiderAnimation:
       if (args != nullptr) skinMesh_.PlayNow("Horse" + CommandArgs(args).AsString());
       break;
     case kCommandLookAtObject:
@@ -121,8 +121,8 @@ int PlayerTP::ExecuteCommand(std::uint32_t id, void* args) {
 
 int PlayerTP::FireEvent(int eventId, Object* sender) {
   if (eventId == kEventOnSpawn) yaw_ = Vector3YawFlat(GetAxisZWS());
-  if (eventId == kEventEnableExitTransport) exitAllowedByEvents_ = 1;
-  if (eventId == kEventDisableExitTransport) exitAllowedByEvents_ = 0;
+  if (eventId == kOnPlayerTPEnableExitTransport) exitAllowedByEvents_ = 1;
+  if (eventId == kOnPlayerTPDisableExitTransport) exitAllowedByEvents_ = 0;
   return Object::FireEvent(eventId, sender);
 }
 

@@ -138,13 +138,12 @@ class PlayerTP : public Object {
     kPlayerTPExitTransport = 12570,
     kSetPlayerTPEnableExitTransport = 12571,
     kGetPlayerTPEnableExitTransport = 12572,
+    kOnPlayerTPEnableExitTransport = 12573,
+    kOnPlayerTPDisableExitTransport = 12574,
+    kOnPlayerTPRefuseExitTransport = 12575,
+    kOnPlayerTPEnterTransport = 12576,
+    kOnPlayerTPExitTransport = 12577,
   };
-
-  static constexpr int kEventEnableExitTransport = 12573;
-  static constexpr int kEventDisableExitTransport = 12574;
-  static constexpr int kEventRefuseExitTransport = 12575;
-  static constexpr int kEventEnterTransport = 12576;
-  static constexpr int kEventExitTransport = 12577;
 
   static std::span<const CommandEntry<PlayerTP>> Commands();
   static const CommandEntry<PlayerTP> kCommands[];

@@ -50,11 +50,11 @@ constexpr CommandDoc kPlayerTPDocs[] = {
     {PlayerTP::kPlayerTPEnterTransport, "Mounts a Vehicle or Horse (by path) that has a child PlayerPosition."},
     {PlayerTP::kPlayerTPExitTransport, "Dismounts the transport being ridden."},
     {PlayerTP::kSetPlayerTPEnableExitTransport, "Off: the right mouse button cannot dismount (OnPlayerTPRefuseExitTransport instead).", "on or off; default on"},
-    {PlayerTP::kEventEnableExitTransport, "Raise it (from the transport's scripts) to allow dismounting."},
-    {PlayerTP::kEventDisableExitTransport, "Raise it to forbid dismounting."},
-    {PlayerTP::kEventRefuseExitTransport, "Raised when the right mouse button asks to dismount but dismounting is not allowed."},
-    {PlayerTP::kEventEnterTransport, "Raised when the player starts mounting."},
-    {PlayerTP::kEventExitTransport, "Raised when the player has dismounted."},
+    {PlayerTP::kOnPlayerTPEnableExitTransport, "Raise it (from the transport's scripts) to allow dismounting."},
+    {PlayerTP::kOnPlayerTPDisableExitTransport, "Raise it to forbid dismounting."},
+    {PlayerTP::kOnPlayerTPRefuseExitTransport, "Raised when the right mouse button asks to dismount but dismounting is not allowed."},
+    {PlayerTP::kOnPlayerTPEnterTransport, "Raised when the player starts mounting."},
+    {PlayerTP::kOnPlayerTPExitTransport, "Raised when the player has dismounted."},
 };
 
 constexpr TypeDoc kPlayerTPType = {

@@ -17,13 +17,11 @@
 #include "objects/scene/Camera.h"
 #include "objects/scene/animation/SkinMesh.h"
 #include "services/EngineServices.h"
+#include "services/input/InputActions.h"
 
 namespace tge {
 namespace {
 
-constexpr int kActionCameraTurn = 2, kActionCameraLook = 3, kActionButtonCross = 16;
-constexpr int kInputMouseLeft = 128, kInputMouseRight = 129, kInputForward = 272, kInputUse = 273;
-constexpr int kInputLeft = 285, kInputBack = 286, kInputRight = 287, kInputShift = 297, kInputJump = 312;
 constexpr std::uint32_t kActionCategory = 0x40000;
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kRestAfter = 6.0f;
@@ -35,17 +33,17 @@ float MoveLength(float strafe, float forward) { return std::sqrt(strafe * strafe
 }  // namespace
 
 void PlayerTP::ReadInput() {
-  strafe_ = ActionValue(kInputLeft) != 0 ? -0.5f : (ActionValue(kInputRight) != 0 ? 0.5f : 0.0f);
-  forward_ = ActionValue(kInputForward) != 0 ? 0.5f : (ActionValue(kInputBack) != 0 ? -0.5f : 0.0f);
-  if (ActionValue(kInputShift) != 0) {
+  strafe_ = ActionValue(kActionLeft) != 0 ? -0.5f : (ActionValue(kActionRight) != 0 ? 0.5f : 0.0f);
+  forward_ = ActionValue(kActionForward) != 0 ? 0.5f : (ActionValue(kActionBackward) != 0 ? -0.5f : 0.0f);
+  if (ActionValue(kActionRun) != 0) {
     strafe_ *= 2;
     forward_ *= 2;
   }
   if (SkinMesh* skin = skinMesh_.Get()) skin->SetAnimationSpeedMul(1.0f);
-  turn_ = ActionValue(kActionCameraTurn);
-  look_ = ActionValue(kActionCameraLook);
-  releasedAction_ = (ActionReleased(kActionButtonCross) ? 1 : 0) + (ActionReleased(kInputUse) ? 1 : 0);
-  releasedUse_ = (ActionReleased(kActionButtonCross) ? 1 : 0) + (ActionReleased(kInputMouseLeft) ? 1 : 0);
+  turn_ = ActionValue(kActionLookX);
+  look_ = ActionValue(kActionLookY);
+  releasedAction_ = (ActionReleased(kActionPadCross) ? 1 : 0) + (ActionReleased(kActionUse) ? 1 : 0);
+  releasedUse_ = (ActionReleased(kActionPadCross) ? 1 : 0) + (ActionReleased(kActionPrimary) ? 1 : 0);
 }
 
 void PlayerTP::EnterState(PlayerTPState state) {
@@ -94,11 +92,11 @@ void PlayerTP::UseDoorAndExit() {
   Door* door = doorInReach_.Get();
   if (actionTarget_ && releasedAction_ != 0 && door != nullptr) door->Open(nullptr);
   const bool paused = (options_ & kPlayerTPPauseMovement) != 0;
-  if (!ActionReleased(kInputMouseRight) || paused || state_ != PlayerTPState::kRiding) return;
+  if (!ActionReleased(kActionSecondary) || paused || state_ != PlayerTPState::kRiding) return;
   if (exitAllowedByEvents_ != 0 && exitEnabled_ != 0) {
     StartDismount();
   } else {
-    FireEvent(kEventRefuseExitTransport, nullptr);
+    FireEvent(kOnPlayerTPRefuseExitTransport, nullptr);
   }
 }
 
@@ -124,8 +122,8 @@ void PlayerTP::SteerCamera(float dt) {
       state_ == PlayerTPState::kRiding) {
     return;
   }
-  if (turn_ != 0) camera->RotateAroundTarget({0, ViewActionTime(kActionCameraTurn, dt) * 2, 0});
-  if (look_ != 0) camera->AddPositionLimited({0, ViewActionTime(kActionCameraLook, dt) * 4, 0});
+  if (turn_ != 0) camera->RotateAroundTarget({0, ViewActionTime(kActionLookX, dt) * 2, 0});
+  if (look_ != 0) camera->AddPositionLimited({0, ViewActionTime(kActionLookY, dt) * 4, 0});
   camera->SetFollowTargetHeight(inMotion_ == 0);
 }
 
@@ -194,7 +192,7 @@ void PlayerTP::Update() {
     Walk(dt);
     Place(dt);
     TakeRootMotion(dt);
-    if (ActionPressed(kInputJump) && !paused) {
+    if (ActionPressed(kActionJump) && !paused) {
       const bool running = std::fabs(strafe_) > 0.6f || std::fabs(forward_) > 0.6f;
       skinMesh_.PlayNow(animations_[running ? kJumpRun : kJump]);
       EnterState(PlayerTPState::kTakeOff);

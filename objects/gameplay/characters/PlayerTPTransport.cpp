@@ -60,7 +60,7 @@ void PlayerTP::EnterTransport(Object* transport) {
   SetRotation(Quaternion{}, true);
   transport_.Set(transport);
   stateLength_ = skinMesh_.PlayingLength();
-  if (FireEventStillHere(kEventEnterTransport, nullptr)) EnterState(PlayerTPState::kMounting);
+  if (FireEventStillHere(kOnPlayerTPEnterTransport, nullptr)) EnterState(PlayerTPState::kMounting);
 }
 
 void PlayerTP::StartDismount() {
@@ -110,7 +110,7 @@ void PlayerTP::FinishDismount() {
   rotationBlendTarget_ = rotation;
   positionBlendTime_ = rotationBlendTime_ = 1.0f;
   stateLength_ = 0.1f;
-  if (FireEventStillHere(kEventExitTransport, nullptr)) EnterState(PlayerTPState::kDismounted);
+  if (FireEventStillHere(kOnPlayerTPExitTransport, nullptr)) EnterState(PlayerTPState::kDismounted);
 }
 
 }  // namespace tge

@@ -54,8 +54,8 @@ constexpr CommandEntry<LookAt> LookAt::kCommands[] = {
     {kSetLookAtControl2RotateY, "LookAtControl2RotateY", P, 0, {kValueBool}, FlagSetter<&LookAt::lookFlags_, kControl2RotateY>, FlagGetter<&LookAt::lookFlags_, kControl2RotateY>},
     {kSetLookAtTarget, "LookAtTarget", P, 0, {kValueString}, Member<&LookAt::SetPathCommand<&LookAt::targetPath_, &LookAt::lookTarget_>>, FieldGetter<&LookAt::targetPath_>},
     {kForceLookAt, "ForceLookAt", C, 0, {}, Member<&LookAt::ForceLookAtCommand>},
-    {kEventEnter, "OnLookAtEnter", E, 0, {}},
-    {kEventExit, "OnLookAtExit", E, 0, {}},
+    {kOnLookAtEnter, "OnLookAtEnter", E, 0, {}},
+    {kOnLookAtExit, "OnLookAtExit", E, 0, {}},
 };
 
 std::span<const CommandEntry<LookAt>> LookAt::Commands() { return kCommands; }
@@ -138,7 +138,7 @@ void LookAt::ActionEnd(Object* sender) {
   if ((lookFlags_ & kEnable) != 0) {
     if (sender != nullptr) {
       const DeletionHold hold;
-      FireEvent(kEventExit, sender);
+      FireEvent(kOnLookAtExit, sender);
     }
     lookContact_.Reset();
     looker_.Reset();
@@ -208,13 +208,13 @@ void LookAt::UpdateEvents(Object& looked, float tx, float ty, float dt) {
     lookTimer_ += dt;
     if (lookingState_ == 0 && lookTimer_ > eventLimitTime_) {
       lookingState_ = 1;
-      FireEvent(kEventEnter, &looked);
+      FireEvent(kOnLookAtEnter, &looked);
     }
     return;
   }
   if (lookingState_ == 1) {
     lookingState_ = 0;
-    FireEvent(kEventExit, &looked);
+    FireEvent(kOnLookAtExit, &looked);
   }
   lookTimer_ = 0;
 }

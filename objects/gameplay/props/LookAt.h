@@ -62,6 +62,8 @@ class LookAt : public Object {
     kSetLookAtTarget = 14784,
     kGetLookAtTarget = 14785,
     kForceLookAt = 14786,
+    kOnLookAtEnter = 14787,
+    kOnLookAtExit = 14788,
   };
 
   static constexpr std::uint32_t kEnable = 1;
@@ -69,8 +71,6 @@ class LookAt : public Object {
   static constexpr std::uint32_t kControl1RotateY = 4;
   static constexpr std::uint32_t kControl2RotateX = 8;
   static constexpr std::uint32_t kControl2RotateY = 0x10;
-  static constexpr int kEventEnter = 14787;
-  static constexpr int kEventExit = 14788;
 
   static std::span<const CommandEntry<LookAt>> Commands();
   static const CommandEntry<LookAt> kCommands[];

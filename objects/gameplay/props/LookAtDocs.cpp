@@ -29,8 +29,8 @@ constexpr CommandDoc kLookAtDocs[] = {
     {LookAt::kSetLookAtControl2RotateY, "On: the second node turns.", kLookOff},
     {LookAt::kSetLookAtTarget, "Whom to look at when nothing is in the sensor, by path.", "object path; default empty"},
     {LookAt::kForceLookAt, "Turns the nodes straight to LookAtTarget at once."},
-    {LookAt::kEventEnter, "Raised when the nodes have looked at someone for LookAtEventLimitTime; the sender is who."},
-    {LookAt::kEventExit, "Raised when they look away."},
+    {LookAt::kOnLookAtEnter, "Raised when the nodes have looked at someone for LookAtEventLimitTime; the sender is who."},
+    {LookAt::kOnLookAtExit, "Raised when they look away."},
 };
 
 constexpr TypeDoc kLookAtType = {

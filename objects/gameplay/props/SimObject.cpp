@@ -60,10 +60,10 @@ constexpr CommandEntry<SimObject> SimObject::kCommands[] = {
     {kOnSimObjectBounce, "OnSimObjectBounce", E, 0, {}},
     {kOnSimObjectStartSlide, "OnSimObjectStartSlide", E, 0, {}},
     {kOnSimObjectStopSlide, "OnSimObjectStopSlide", E, 0, {}},
-    {kEventStartRest, "OnSimObjectStartRest", E, 0, {}},
-    {kEventStopRest, "OnSimObjectStopRest", E, 0, {}},
-    {kEventHit, "OnSimObjectHit", E, 0, {}},
-    {kEventDie, "OnSimObjectDie", E, 0, {}},
+    {kOnSimObjectStartRest, "OnSimObjectStartRest", E, 0, {}},
+    {kOnSimObjectStopRest, "OnSimObjectStopRest", E, 0, {}},
+    {kOnSimObjectHit, "OnSimObjectHit", E, 0, {}},
+    {kOnSimObjectDie, "OnSimObjectDie", E, 0, {}},
 };
 
 std::span<const CommandEntry<SimObject>> SimObject::Commands() { return kCommands; }
@@ -173,7 +173,7 @@ void SimObject::ApplyHit(const HitMessage& hit) {
 void SimObject::TakeDamage(float damage, Object* sender) {
   if (health_ > 0 && health_ - damage <= 0) {
     const DeletionHold hold;
-    FireEvent(kEventDie, sender);
+    FireEvent(kOnSimObjectDie, sender);
   }
   health_ -= damage;
 }

@@ -78,6 +78,10 @@ class SimObject : public Object {
     kOnSimObjectBounce = 13042,
     kOnSimObjectStartSlide = 13043,
     kOnSimObjectStopSlide = 13044,
+    kOnSimObjectStartRest = 13045,
+    kOnSimObjectStopRest = 13046,
+    kOnSimObjectHit = 13047,
+    kOnSimObjectDie = 13048,
   };
 
   static constexpr std::uint32_t kUseHitEffect = 1;
@@ -86,10 +90,6 @@ class SimObject : public Object {
   static constexpr std::uint32_t kEnableRestEvent = 8;
   static constexpr std::uint32_t kEnableHitEvent = 0x10;
   static constexpr std::uint32_t kAnimated = 0x40;
-  static constexpr int kEventStartRest = 13045;
-  static constexpr int kEventStopRest = 13046;
-  static constexpr int kEventHit = 13047;
-  static constexpr int kEventDie = 13048;
 
   static std::span<const CommandEntry<SimObject>> Commands();
   static const CommandEntry<SimObject> kCommands[];

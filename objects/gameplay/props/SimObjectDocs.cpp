@@ -36,10 +36,10 @@ constexpr CommandDoc kSimObjectDocs[] = {
     {SimObject::kOnSimObjectBounce, "Never raised by the prop (kept for scripts)."},
     {SimObject::kOnSimObjectStartSlide, "Never raised by the prop (kept for scripts)."},
     {SimObject::kOnSimObjectStopSlide, "Never raised by the prop (kept for scripts)."},
-    {SimObject::kEventStartRest, "Raised when the body comes to rest (with SimObjectEnableRestEvent)."},
-    {SimObject::kEventStopRest, "Raised when the body wakes and moves again (with SimObjectEnableRestEvent)."},
-    {SimObject::kEventHit, "Raised when it touches something of SimObjectHitEventCategory; the sender is that object."},
-    {SimObject::kEventDie, "Raised when its health reaches 0; the sender is the attacker (itself for a hard hit)."},
+    {SimObject::kOnSimObjectStartRest, "Raised when the body comes to rest (with SimObjectEnableRestEvent)."},
+    {SimObject::kOnSimObjectStopRest, "Raised when the body wakes and moves again (with SimObjectEnableRestEvent)."},
+    {SimObject::kOnSimObjectHit, "Raised when it touches something of SimObjectHitEventCategory; the sender is that object."},
+    {SimObject::kOnSimObjectDie, "Raised when its health reaches 0; the sender is the attacker (itself for a hard hit)."},
 };
 
 constexpr TypeDoc kSimObjectType = {

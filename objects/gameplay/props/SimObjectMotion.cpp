@@ -142,7 +142,7 @@ void SimObject::UpdateRest(bool awake) {
     else services->StopSound(sound_.Get());
     services->UpdateSoundVolume(sound_.Get(), 0);
   }
-  if ((flags_ & kEnableRestEvent) != 0) FireEvent(awake ? kEventStopRest : kEventStartRest, nullptr);
+  if ((flags_ & kEnableRestEvent) != 0) FireEvent(awake ? kOnSimObjectStopRest : kOnSimObjectStartRest, nullptr);
 }
 
 // Brakes a runaway body and caps its spin.
@@ -184,7 +184,7 @@ void SimObject::PushTouchedCharacter(const Vector3& velocity, float dt) {
 
 void SimObject::UpdateHitEvent(float dt) {
   if (hitObject_ && hitEventTimer_ > hitEventRepeatTime_) {
-    FireEvent(kEventHit, hitObject_.Get());
+    FireEvent(kOnSimObjectHit, hitObject_.Get());
     hitEventTimer_ = 0;
   }
   hitObject_.Reset();

@@ -37,8 +37,8 @@ std::span<const CommandEntry<Trigger>> GroupEvents() {
   static const std::vector<CommandEntry<Trigger>> table = [] {
     std::vector<CommandEntry<Trigger>> made;
     for (int i = 0; i < Trigger::kGroupCount; ++i) {
-      made.push_back({Trigger::kEventGroupEnter + i, names[static_cast<std::size_t>(i * 2)].c_str(), E, 0, {}});
-      made.push_back({Trigger::kEventGroupExit + i, names[static_cast<std::size_t>(i * 2 + 1)].c_str(), E, 0, {}});
+      made.push_back({Trigger::kOnTriggerEnter1 + i, names[static_cast<std::size_t>(i * 2)].c_str(), E, 0, {}});
+      made.push_back({Trigger::kOnTriggerExit1 + i, names[static_cast<std::size_t>(i * 2 + 1)].c_str(), E, 0, {}});
     }
     return made;
   }();
@@ -53,9 +53,9 @@ constexpr CommandEntry<Trigger> Trigger::kCommands[] = {
     {kSetTriggerRadius, "TriggerRadius", P, 0, {kValueFloat}, Member<&Trigger::SetRadiusCommand>, Member<&Trigger::GetRadiusCommand>},
     {kSetTriggerEnable, "TriggerEnable", P, 0, {kValueBool}, Member<&Trigger::SetEnableCommand>, Member<&Trigger::GetEnableCommand>},
     {kSetTriggerEnableGroupEvent, "TriggerEnableGroupEvent", P, 0, {kValueBool}, Member<&Trigger::SetGroupEventsCommand>, Member<&Trigger::GetGroupEventsCommand>},
-    {kEventEnter, "OnTriggerEnter", E, 0, {}},
-    {kEventExit, "OnTriggerExit", E, 0, {}},
-    {kEventCollision, "OnTriggerCollision", E, 0, {}},
+    {kOnTriggerEnter, "OnTriggerEnter", E, 0, {}},
+    {kOnTriggerExit, "OnTriggerExit", E, 0, {}},
+    {kOnTriggerCollision, "OnTriggerCollision", E, 0, {}},
 };
 
 std::span<const CommandEntry<Trigger>> Trigger::Commands() { return kCommands; }
@@ -142,7 +142,7 @@ void Trigger::ActionKill() {
 
 void Trigger::Leave(Object* sender) {
   const DeletionHold hold;
-  if (sender != nullptr) FireEvent(kEventExit, sender);
+  if (sender != nullptr) FireEvent(kOnTriggerExit, sender);
   currentContact_.Reset();
   lastContact_.Reset();
   FlushGroups();
@@ -154,7 +154,7 @@ void Trigger::FlushGroups() {
   for (int i = 0; i < static_cast<int>(groups_.size()); ++i) {
     TriggerGroup& group = groups_[static_cast<std::size_t>(i)];
     if (!group.hasScript) continue;
-    if (group.previousOccupant) FireEvent(kEventGroupExit + i, group.enteredObject.Get());
+    if (group.previousOccupant) FireEvent(kOnTriggerExit1 + i, group.enteredObject.Get());
     group.enteredObject.Reset();
     group.previousOccupant.Reset();
     group.currentOccupant.Reset();
@@ -187,7 +187,7 @@ void Trigger::Update() {
   if ((triggerFlags_ & kHasCollisionScript) != 0 && collisionRepeatTime_ > 0 && currentContact_) {
     collisionTimer_ += dt;
     if (collisionTimer_ > collisionRepeatTime_) {
-      FireEvent(kEventCollision, currentContact_.Get());
+      FireEvent(kOnTriggerCollision, currentContact_.Get());
       collisionTimer_ = 0;
     }
   }
@@ -204,10 +204,10 @@ void Trigger::UpdateGroups() {
     if (!group.hasScript) continue;
     if (group.currentOccupant && !group.previousOccupant) {
       group.enteredObject = group.currentOccupant;
-      FireEvent(kEventGroupEnter + i, group.enteredObject.Get());
+      FireEvent(kOnTriggerEnter1 + i, group.enteredObject.Get());
     } else if (!group.currentOccupant && group.previousOccupant) {
       group.previousOccupant.Reset();
-      FireEvent(kEventGroupExit + i, group.enteredObject.Get());
+      FireEvent(kOnTriggerExit1 + i, group.enteredObject.Get());
       group.enteredObject.Reset();
     }
     group.previousOccupant = group.currentOccupant;
@@ -221,10 +221,10 @@ void Trigger::UpdateEnterAndExit() {
     triggerFlags_ |= kInside;
     stateTimer_ = 0;
     enteredObject_ = currentContact_;
-    FireEvent(kEventEnter, currentContact_.Get());
+    FireEvent(kOnTriggerEnter, currentContact_.Get());
   } else if (!currentContact_ && inside && stateTimer_ > kStateMinTime) {
     lastContact_.Reset();
-    FireEvent(kEventExit, enteredObject_.Get());
+    FireEvent(kOnTriggerExit, enteredObject_.Get());
     stateTimer_ = 0;
     triggerFlags_ &= ~kInside;
   }
@@ -239,15 +239,15 @@ bool Trigger::HasScriptFor(int eventId) const {
 void Trigger::Precalculate() {
   Object::Precalculate();
   triggerFlags_ &= ~(kHasEnterScript | kHasExitScript | kHasCollisionScript);
-  if (HasScriptFor(kEventEnter)) triggerFlags_ |= kHasEnterScript;
-  if (HasScriptFor(kEventExit)) triggerFlags_ |= kHasExitScript;
-  if (HasScriptFor(kEventCollision)) triggerFlags_ |= kHasCollisionScript;
+  if (HasScriptFor(kOnTriggerEnter)) triggerFlags_ |= kHasEnterScript;
+  if (HasScriptFor(kOnTriggerExit)) triggerFlags_ |= kHasExitScript;
+  if (HasScriptFor(kOnTriggerCollision)) triggerFlags_ |= kHasCollisionScript;
   collisionTimer_ = collisionRepeatTime_;
   groups_.clear();
   if ((triggerFlags_ & kGroupEvents) == 0) return;
   groups_.resize(kGroupCount);
   for (int i = 0; i < kGroupCount; ++i) {
-    groups_[static_cast<std::size_t>(i)].hasScript = HasScriptFor(kEventGroupEnter + i) || HasScriptFor(kEventGroupExit + i);
+    groups_[static_cast<std::size_t>(i)].hasScript = HasScriptFor(kOnTriggerEnter1 + i) || HasScriptFor(kOnTriggerExit1 + i);
   }
 }
 

@@ -42,6 +42,13 @@ class Trigger : public Object {
     kGetTriggerEnable = 4005,
     kSetTriggerEnableGroupEvent = 4006,
     kGetTriggerEnableGroupEvent = 4007,
+    kOnTriggerEnter = 4008,
+    kOnTriggerExit = 4009,
+    kOnTriggerCollision = 4010,
+    // OnTriggerEnter1 to OnTriggerEnter32, then OnTriggerExit1 to
+    // OnTriggerExit32.
+    kOnTriggerEnter1 = 4011,
+    kOnTriggerExit1 = 4043,
   };
 
   static constexpr std::uint32_t kEnable = 1;
@@ -51,11 +58,6 @@ class Trigger : public Object {
   static constexpr std::uint32_t kHasExitScript = 0x200;
   static constexpr std::uint32_t kHasCollisionScript = 0x400;
   static constexpr int kGroupCount = 32;
-  static constexpr int kEventEnter = 4008;
-  static constexpr int kEventExit = 4009;
-  static constexpr int kEventCollision = 4010;
-  static constexpr int kEventGroupEnter = 4011;
-  static constexpr int kEventGroupExit = 4043;
 
   static std::span<const CommandEntry<Trigger>> Commands();
   static const CommandEntry<Trigger> kCommands[];

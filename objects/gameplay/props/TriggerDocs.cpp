@@ -17,16 +17,16 @@ constexpr CommandDoc kTriggerDocs[] = {
     {Trigger::kSetTriggerRadius, "The radius of the trigger's sphere (its geometry 0).", "metres; default 1 after InitializeNewObject"},
     {Trigger::kSetTriggerEnable, "Off: the trigger notices nothing and raises no event (not even an exit).", "on or off; default on"},
     {Trigger::kSetTriggerEnableGroupEvent, "On: the trigger raises the group events OnTriggerEnterN and OnTriggerExitN; takes effect at the next start.", "on or off; default off"},
-    {Trigger::kEventEnter, "Raised when something first touches the trigger; the sender (`local`) is what came in."},
-    {Trigger::kEventExit, "Raised when nothing touches the trigger any more (at least 0.1 s after the enter); the sender is what came in."},
-    {Trigger::kEventCollision, "Raised every CollisionRepeatTime while something stays inside; the sender is what is inside."},
+    {Trigger::kOnTriggerEnter, "Raised when something first touches the trigger; the sender (`local`) is what came in."},
+    {Trigger::kOnTriggerExit, "Raised when nothing touches the trigger any more (at least 0.1 s after the enter); the sender is what came in."},
+    {Trigger::kOnTriggerCollision, "Raised every CollisionRepeatTime while something stays inside; the sender is what is inside."},
 };
 
 constexpr auto MakeTriggerGroupDocs() {
   std::array<CommandDoc, 2 * Trigger::kGroupCount> docs{};
   for (int i = 0; i < Trigger::kGroupCount; ++i) {
-    docs[static_cast<std::size_t>(i)] = {Trigger::kEventGroupEnter + i, kGroupEnterDoc};
-    docs[static_cast<std::size_t>(Trigger::kGroupCount + i)] = {Trigger::kEventGroupExit + i, kGroupExitDoc};
+    docs[static_cast<std::size_t>(i)] = {Trigger::kOnTriggerEnter1 + i, kGroupEnterDoc};
+    docs[static_cast<std::size_t>(Trigger::kGroupCount + i)] = {Trigger::kOnTriggerExit1 + i, kGroupExitDoc};
   }
   return docs;
 }

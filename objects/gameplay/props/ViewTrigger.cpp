@@ -30,8 +30,8 @@ constexpr CommandEntry<ViewTrigger> ViewTrigger::kCommands[] = {
     {kSetViewTriggerConeAngle, "ViewTriggerConeAngle", P, 0, {kValueFloat}, FieldSetter<&ViewTrigger::coneAngle_>, FieldGetter<&ViewTrigger::coneAngle_>},
     {kSetViewTriggerConeMinRange, "ViewTriggerConeMinRange", P, 0, {kValueFloat}, FieldSetter<&ViewTrigger::coneMinRange_>, FieldGetter<&ViewTrigger::coneMinRange_>},
     {kSetViewTriggerConeMaxRange, "ViewTriggerConeMaxRange", P, 0, {kValueFloat}, FieldSetter<&ViewTrigger::coneMaxRange_>, FieldGetter<&ViewTrigger::coneMaxRange_>},
-    {kEventEnter, "OnViewTriggerEnter", E, 0, {}},
-    {kEventExit, "OnViewTriggerExit", E, 0, {}},
+    {kOnViewTriggerEnter, "OnViewTriggerEnter", E, 0, {}},
+    {kOnViewTriggerExit, "OnViewTriggerExit", E, 0, {}},
 };
 
 std::span<const CommandEntry<ViewTrigger>> ViewTrigger::Commands() { return kCommands; }
@@ -66,7 +66,7 @@ void ViewTrigger::SwitchOff() {
   viewFlags_ &= ~kEnable;
   if (inView_ != 0) {
     const DeletionHold hold;
-    FireEvent(kEventExit, nullptr);
+    FireEvent(kOnViewTriggerExit, nullptr);
   }
 }
 
@@ -81,8 +81,8 @@ void ViewTrigger::Draw() {
     viewTimer_ -= viewInterval_;
     const std::int32_t seen = SeenByCamera() ? 1 : 0;
     const DeletionHold hold;
-    if (seen == 1 && inView_ == 0) FireEvent(kEventEnter, nullptr);
-    if (seen == 0 && inView_ == 1) FireEvent(kEventExit, nullptr);
+    if (seen == 1 && inView_ == 0) FireEvent(kOnViewTriggerEnter, nullptr);
+    if (seen == 0 && inView_ == 1) FireEvent(kOnViewTriggerExit, nullptr);
     inView_ = seen;
   }
   Object::Draw();

@@ -28,12 +28,12 @@ class ViewTrigger : public Object {
     kGetViewTriggerConeMinRange = 6259,
     kSetViewTriggerConeMaxRange = 6260,
     kGetViewTriggerConeMaxRange = 6261,
+    kOnViewTriggerEnter = 6262,
+    kOnViewTriggerExit = 6263,
   };
 
   static constexpr std::uint32_t kEnable = 1;
   static constexpr std::uint32_t kEnableCone = 2;
-  static constexpr int kEventEnter = 6262;
-  static constexpr int kEventExit = 6263;
 
   static std::span<const CommandEntry<ViewTrigger>> Commands();
   static const CommandEntry<ViewTrigger> kCommands[];

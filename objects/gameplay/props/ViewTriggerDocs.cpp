@@ -14,8 +14,8 @@ constexpr CommandDoc kViewTriggerDocs[] = {
     {ViewTrigger::kSetViewTriggerConeAngle, "The widest angle between the camera's view and the object.", "degrees; default 0"},
     {ViewTrigger::kSetViewTriggerConeMinRange, "The nearest camera distance that counts.", "metres; default 0"},
     {ViewTrigger::kSetViewTriggerConeMaxRange, "The farthest camera distance that counts.", "metres; default 0"},
-    {ViewTrigger::kEventEnter, "Raised when the object comes into the camera's view cone."},
-    {ViewTrigger::kEventExit, "Raised when it leaves it."},
+    {ViewTrigger::kOnViewTriggerEnter, "Raised when the object comes into the camera's view cone."},
+    {ViewTrigger::kOnViewTriggerExit, "Raised when it leaves it."},
 };
 
 constexpr TypeDoc kViewTriggerType = {

@@ -20,6 +20,7 @@
 #include "objects/scene/effects/Collector.h"
 #include "objects/ui/sound/Sound.h"
 #include "services/EngineServices.h"
+#include "services/input/InputActions.h"
 #include "objects/scene/effects/ParticleSystem.h"
 
 namespace tge {
@@ -87,7 +88,7 @@ void Vehicle::ReadInput(float dt) {
 // The vehicle's weapon fires while the fire action is held.
 void Vehicle::FireWeapon() {
   Weapon* weapon = weapon_.Get();
-  if (weapon != nullptr && ReadPlayerAction(kActionFire) != 0) weapon->Fire(nullptr, nullptr, false);
+  if (weapon != nullptr && ReadPlayerAction(kActionPrimary) != 0) weapon->Fire(nullptr, nullptr, false);
 }
 
 // The analog scheme reads input only while a rider with a camera sits under
@@ -106,9 +107,9 @@ bool Vehicle::FindRiderCamera() {
 void Vehicle::SteerCamera(float dt) {
   Camera* camera = camera_.Get();
   if (camera == nullptr) return;
-  if (ReadPlayerAction(kActionCameraTurn) != 0) camera->RotateAroundTarget({0, 2 * ReadViewTime(kActionCameraTurn, dt), 0});
-  if (ReadPlayerAction(kActionCameraHeight) != 0) {
-    camera->AddPositionLimited({0, 4 * ReadViewTime(kActionCameraHeight, dt), 0});
+  if (ReadPlayerAction(kActionLookX) != 0) camera->RotateAroundTarget({0, 2 * ReadViewTime(kActionLookX, dt), 0});
+  if (ReadPlayerAction(kActionLookY) != 0) {
+    camera->AddPositionLimited({0, 4 * ReadViewTime(kActionLookY, dt), 0});
   }
   camera->SetFollowTargetHeight(controls_.throttle != 0);
 }

@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "services/input/InputActions.h"
+
 namespace tge {
 namespace {
-
-constexpr int kKeyW = 272;
-constexpr int kKeyA = 285;
-constexpr int kKeyS = 286;
-constexpr int kKeyD = 287;
-constexpr int kKeySpace = 312;
-constexpr int kKeyUp = 455;
-constexpr int kKeyLeft = 458;
-constexpr int kKeyRight = 460;
-constexpr int kKeyDown = 463;
 
 constexpr float kSteeringRate = 4.0f;
 constexpr float kSteeringReturn = 20.0f;
@@ -25,30 +17,31 @@ constexpr float kBrake = 1000.0f;
 struct DigitalKeys {
   int right, left, forward, backward;
 };
-constexpr DigitalKeys kDigitalSchemes[] = {{kKeyD, kKeyA, kKeyW, kKeyS}, {kKeyRight, kKeyLeft, kKeyUp, kKeyDown}};
+constexpr DigitalKeys kDigitalSchemes[] = {{kActionRight, kActionLeft, kActionForward, kActionBackward},
+                                           {kActionArrowRight, kActionArrowLeft, kActionArrowUp, kActionArrowDown}};
 
 }  // namespace
 
 // The steering returns towards 0 by 1 - 20 dt a frame, held at 0 for frames
 // longer than 0.05 s so it never overshoots to the other side.
 void ApplyAnalogScheme(VehicleControls& controls, float dt, ReadAction read) {
-  if (read(kKeyA) != 0) {
+  if (read(kActionLeft) != 0) {
     controls.steering -= kSteeringRate * dt;
-  } else if (read(kKeyD) != 0) {
+  } else if (read(kActionRight) != 0) {
     controls.steering += kSteeringRate * dt;
   } else {
     controls.steering *= std::max(0.0f, 1.0f - kSteeringReturn * dt);
   }
   controls.steering = std::clamp(controls.steering, -1.0f, 1.0f);
   controls.throttle = 0;
-  if (read(kKeyW) != 0) {
+  if (read(kActionForward) != 0) {
     controls.throttle = kThrottleRate * dt;
-  } else if (read(kKeyS) != 0) {
+  } else if (read(kActionBackward) != 0) {
     controls.throttle = -kThrottleRate * dt;
   }
   controls.throttle = std::clamp(controls.throttle, -1.0f, 1.0f);
   controls.brake = 0;
-  if (read(kKeySpace) != 0) {
+  if (read(kActionJump) != 0) {
     controls.throttle = 0;
     controls.brake = kBrake;
   }

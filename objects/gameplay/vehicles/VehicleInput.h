@@ -16,11 +16,6 @@ struct VehicleControls {
 // The value of an action for player 0.
 using ReadAction = float (*)(int action);
 
-// Action ids under the default bindings (255 + the key's scan code).
-inline constexpr int kActionCameraTurn = 2;
-inline constexpr int kActionCameraHeight = 3;
-inline constexpr int kActionFire = 128;
-
 inline constexpr std::uint32_t kFirstDigitalScheme = 256;
 inline constexpr std::uint32_t kLastDigitalScheme = 257;
 

@@ -64,9 +64,9 @@ constexpr CommandEntry<Ammunition> Ammunition::kCommands[] = {
     {kSetAmmunitionCollisionCategory, "AmmunitionCollisionCategory", P, 0, {kValueDword}, FieldSetter<&A::collisionCategory_>, FieldGetter<&A::collisionCategory_>},
     {kSetAmmunitionUnlimited, "AmmunitionUnlimited", P, 0, {kValueDword}, FlagSetter<&A::flags_, kUnlimited>, FlagGetter<&A::flags_, kUnlimited>},
     {kSetAmmunitionShowInfo, "AmmunitionShowInfo", P, 0, {kValueDword}, FlagSetter<&A::flags_, kShowInfo>, FlagGetter<&A::flags_, kShowInfo>},
-    {kEventFire, "OnAmmunitionFire", E, 0, {}},
-    {kEventHit, "OnAmmunitionHit", E, 0, {}},
-    {kEventDetonate, "OnAmmunitionDetonate", E, 0, {}},
+    {kOnAmmunitionFire, "OnAmmunitionFire", E, 0, {}},
+    {kOnAmmunitionHit, "OnAmmunitionHit", E, 0, {}},
+    {kOnAmmunitionDetonate, "OnAmmunitionDetonate", E, 0, {}},
 };
 
 std::span<const CommandEntry<Ammunition>> Ammunition::Commands() { return kCommands; }
@@ -95,7 +95,7 @@ Weapon* Ammunition::GetOwner() const {
 void Ammunition::Fire() {
   if (!GetActive() || HasFlag(kFlagUpdateRegistered)) return;
   if (type_ == kDetonating || type_ == kPlain) EnableUpdate();
-  FireEvent(kEventFire, nullptr);
+  FireEvent(kOnAmmunitionFire, nullptr);
 }
 
 int Ammunition::HandleContact(GeometryRecord*, GeometryRecord* other, ContactParameters* contacts, int count) {
@@ -137,7 +137,7 @@ void Ammunition::Detonate() {
     SendHit(owner->GetHolder(), owner, centre, GetAxisZWS(), kInHandDamage, 0, 0);
   }
   Blast(centre);
-  FireEvent(kEventDetonate, nullptr);
+  FireEvent(kOnAmmunitionDetonate, nullptr);
   DisableUpdate();
 }
 
@@ -168,7 +168,7 @@ void Ammunition::Blast(const Vector3& centre) {
       Push(*target, d * (k * detonationForce_ * rate * target->GetMass()));
     }
   }
-  if (hitAny) FireEvent(kEventHit, nullptr);
+  if (hitAny) FireEvent(kOnAmmunitionHit, nullptr);
 }
 
 void Ammunition::StickStep(float dt) {
@@ -210,13 +210,13 @@ void Ammunition::StickIntoCharacter(Object& character, float dt) {
     hooks->CreateObjectPhysics(*this);
     const Vector3 push = (GetAxisZWS() + Vector3{0, 0.5f, 0}) * kCharacterBlastForce;
     skin->ApplyExplosionForce(skin->GetPositionWS() + Vector3{0, 0.2f, 0}, kCharacterBlastRadius, push);
-    FireEvent(kEventHit, &character);
+    FireEvent(kOnAmmunitionHit, &character);
     return;
   }
   Bone* nearest = skin->FindNearestBone(GetPositionWS(), false, false);
   Object& parent = nearest != nullptr ? static_cast<Object&>(*nearest) : static_cast<Object&>(*skin);
   if (!MoveKeepingPlacement(*this, parent)) return;
-  FireEvent(kEventHit, &character);
+  FireEvent(kOnAmmunitionHit, &character);
   Kill();
   DisableUpdate();
 }
@@ -228,7 +228,7 @@ void Ammunition::StickIntoObject(Object& object) {
     const Vector3 push = Normalized(velocity) + Vector3{0, 0.3f, 0};
     Push(object, push * (object.GetMass() * GetFrameRate() * 10.0f));
   }
-  FireEvent(kEventHit, &object);
+  FireEvent(kOnAmmunitionHit, &object);
   Kill();
 }
 

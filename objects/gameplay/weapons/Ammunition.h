@@ -61,6 +61,9 @@ class Ammunition : public Object {
     kGetAmmunitionDetonationTime = 6033,
     kSetAmmunitionDetonationForce = 6034,
     kGetAmmunitionDetonationForce = 6035,
+    kOnAmmunitionFire = 6036,
+    kOnAmmunitionHit = 6037,
+    kOnAmmunitionDetonate = 6038,
   };
 
   enum Type : std::uint32_t { kDetonating = 1, kPlain = 2, kSticking = 3 };
@@ -68,9 +71,6 @@ class Ammunition : public Object {
   static constexpr std::uint32_t kUnlimited = 1u << 1;
   static constexpr std::uint32_t kShowInfo = 1u << 2;
   static constexpr std::uint32_t kStuck = 1u << 7;
-  static constexpr int kEventFire = 6036;
-  static constexpr int kEventHit = 6037;
-  static constexpr int kEventDetonate = 6038;
   // What a grenade still in the hand does to its holder.
   static constexpr float kInHandDamage = 50000000.0f;
 

@@ -28,9 +28,9 @@ constexpr CommandDoc kAmmunitionDocs[] = {
     {Ammunition::kSetAmmunitionDamageRadius, "How far a detonation reaches.", "metres; default 4"},
     {Ammunition::kSetAmmunitionDetonationTime, "How long a detonating round waits after it is fired.", "seconds; default 1"},
     {Ammunition::kSetAmmunitionDetonationForce, "How hard a detonation pushes the bodies it reaches.", "number; default 1"},
-    {Ammunition::kEventFire, "Raised when the round is fired or thrown."},
-    {Ammunition::kEventHit, "Raised when the round hits."},
-    {Ammunition::kEventDetonate, "Raised when a detonating round goes off."},
+    {Ammunition::kOnAmmunitionFire, "Raised when the round is fired or thrown."},
+    {Ammunition::kOnAmmunitionHit, "Raised when the round hits."},
+    {Ammunition::kOnAmmunitionDetonate, "Raised when a detonating round goes off."},
 };
 
 constexpr ValueDoc kAmmunitionValues[] = {

@@ -51,7 +51,7 @@ std::span<const CommandEntry<AmmunitionPool>> AmmunitionPool::Commands() {
          Member<&A::AddPoolCountCommand>},
     };
     for (int i = 0; i < kCounters; ++i) {
-      entries.push_back({kEventChangeFirst + i, eventNames[static_cast<std::size_t>(i)].c_str(), E, 0, {}});
+      entries.push_back({kOnAmmunitionPoolChange1 + i, eventNames[static_cast<std::size_t>(i)].c_str(), E, 0, {}});
     }
     return entries;
   }();
@@ -69,13 +69,13 @@ int AmmunitionPool::ExecuteCommand(std::uint32_t id, void* args) {
 void AmmunitionPool::SetCount(int index, std::int64_t count) {
   if (!ValidIndex(index)) return;
   counts_[index] = Clamped(count);
-  FireEvent(kEventChangeFirst + index, nullptr);
+  FireEvent(kOnAmmunitionPoolChange1 + index, nullptr);
 }
 
 void AmmunitionPool::AddCount(int index, std::int64_t delta) {
   if (!ValidIndex(index)) return;
   counts_[index] = Clamped(std::int64_t{counts_[index]} + delta);
-  FireEvent(kEventChangeFirst + index, nullptr);
+  FireEvent(kOnAmmunitionPoolChange1 + index, nullptr);
 }
 
 std::int32_t AmmunitionPool::GetCount(int index) const { return ValidIndex(index) ? counts_[index] : 0; }

@@ -24,10 +24,11 @@ class AmmunitionPool : public Object {
     kSetAmmunitionPoolCount = 14004,
     kGetAmmunitionPoolCount = 14005,
     kAddAmmunitionPoolCount = 14006,
+    // OnAmmunitionPoolChange1 to OnAmmunitionPoolChange32.
+    kOnAmmunitionPoolChange1 = 14007,
   };
 
   static constexpr int kCounters = 32;
-  static constexpr int kEventChangeFirst = 14007;
 
   static std::span<const CommandEntry<AmmunitionPool>> Commands();
 

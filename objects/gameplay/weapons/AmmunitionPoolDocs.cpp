@@ -23,7 +23,7 @@ constexpr CommandDoc kAmmunitionPoolDocs[] = {
 constexpr auto MakeAmmunitionPoolChangeDocs() {
   std::array<CommandDoc, AmmunitionPool::kCounters> docs{};
   for (int i = 0; i < AmmunitionPool::kCounters; ++i) {
-    docs[static_cast<std::size_t>(i)] = {AmmunitionPool::kEventChangeFirst + i, kPoolChangeDoc};
+    docs[static_cast<std::size_t>(i)] = {AmmunitionPool::kOnAmmunitionPoolChange1 + i, kPoolChangeDoc};
   }
   return docs;
 }

@@ -104,24 +104,24 @@ int SaveGame::SaveCommand(CommandArgs) {
 }
 
 int SaveGame::DeleteCommand(CommandArgs) {
-  Begin(kDelete, kEventOnSaveGameDelete);
+  Begin(kDelete, kOnSaveGameDelete);
   return 1;
 }
 
 int SaveGame::SavePlayerCommand(CommandArgs) {
-  Begin(kSavePlayer, kEventOnSaveGameSavePlayer);
+  Begin(kSavePlayer, kOnSaveGameSavePlayer);
   const std::int32_t record = kPlayerRecord;
   if (SaveStorage* storage = Storage()) Store(*storage, "SaveGameSavePlayer", playerName_, &record, sizeof(record));
   return 1;
 }
 
 int SaveGame::LoadPlayerCommand(CommandArgs) {
-  Begin(kLoadPlayer, kEventOnSaveGameLoadPlayer);
+  Begin(kLoadPlayer, kOnSaveGameLoadPlayer);
   return 1;
 }
 
 int SaveGame::DeletePlayerCommand(CommandArgs) {
-  Begin(kDeletePlayer, kEventOnSaveGameDeletePlayer);
+  Begin(kDeletePlayer, kOnSaveGameDeletePlayer);
   return 1;
 }
 
@@ -143,14 +143,14 @@ void SaveGame::Finish(int event) {
 // storage is not called, so the last save under the name stays. Either
 // failure is said at once; the error event comes as the poll gives it.
 void SaveGame::Save() {
-  Begin(kSave, kEventOnSaveGameSave);
+  Begin(kSave, kOnSaveGameSave);
   buffer_.reset();
   SaveStorage* storage = Storage();
   std::string why = storage == nullptr ? "no save storage" : "";
   std::unique_ptr<SaveGameBuffer> buffer = storage == nullptr ? nullptr : BuildBuffer(why);
   if (buffer == nullptr) {
     SayOnce("SaveGame \"" + GetName() + "\": SaveGameSave(" + name_ + "): " + why + "; nothing is saved\n");
-    return Finish(kEventOnSaveGameSaveError);
+    return Finish(kOnSaveGameSaveError);
   }
   buffer_ = std::move(buffer);
   Store(*storage, "SaveGameSave", name_, buffer_->GetData(), static_cast<std::uint32_t>(buffer_->GetSize()));
@@ -192,15 +192,15 @@ void SaveGame::Update() {
   std::int32_t result = 0;
   const int status = storage->GetSaveStatus(0, 0, &result);
   const bool player = operation_ == kSavePlayer;
-  if (status == kStatusFailed) return Finish(player ? kEventOnSaveGameSavePlayerError : kEventOnSaveGameSaveError);
+  if (status == kStatusFailed) return Finish(player ? kOnSaveGameSavePlayerError : kOnSaveGameSaveError);
   if (status != 0 || operationTime_ <= timeout_) return;
-  if (result == -1) return Finish(player ? kEventOnSaveGameSavePlayerError : kEventOnSaveGameSaveError);
+  if (result == -1) return Finish(player ? kOnSaveGameSavePlayerError : kOnSaveGameSaveError);
   if (result != 1) return;
   if (player) {
     operation_ = kNone;
     return;
   }
-  Finish(kEventOnSaveGameSaveSuccess);
+  Finish(kOnSaveGameSaveSuccess);
 }
 
 void SaveGame::Precalculate() {

@@ -24,17 +24,6 @@ namespace tge {
 
 class SaveStorage;
 
-enum SaveGameEvent : int {
-  kEventOnSaveGameSave = 19516,
-  kEventOnSaveGameSaveError = 19517,
-  kEventOnSaveGameSaveSuccess = 19518,
-  kEventOnSaveGameDelete = 19522,
-  kEventOnSaveGameSavePlayer = 19525,
-  kEventOnSaveGameSavePlayerError = 19526,
-  kEventOnSaveGameLoadPlayer = 19528,
-  kEventOnSaveGameDeletePlayer = 19531,
-};
-
 class SaveGame : public Object {
  public:
   // The ids of its commands and events by their names, and of each

@@ -60,10 +60,10 @@ constexpr CommandEntry<Animation> Animation::kCommands[] = {
     {kAnimationQueuePushRandomFront, "AnimationQueuePushRandomFront", C, 0, {}, Member<&A::QueuePushRandomCommand<false>>},
     {kAnimationQueueClear, "AnimationQueueClear", C, 0, {}, Member<&A::QueueClearCommand>},
     {kAnimationQueueForceNext, "AnimationQueueForceNext", C, 0, {}, Member<&A::QueueForceNextCommand>},
-    {kEventQueueEmpty, "OnAnimationQueueEmpty", E, 0, {}},
-    {kEventEnd, "OnAnimationEnd", E, 0, {}},
-    {kEventLoop, "OnAnimationLoop", E, 0, {}},
-    {kEventReverse, "OnAnimationReverse", E, 0, {}},
+    {kOnAnimationQueueEmpty, "OnAnimationQueueEmpty", E, 0, {}},
+    {kOnAnimationEnd, "OnAnimationEnd", E, 0, {}},
+    {kOnAnimationLoop, "OnAnimationLoop", E, 0, {}},
+    {kOnAnimationReverse, "OnAnimationReverse", E, 0, {}},
 };
 
 std::span<const CommandEntry<Animation>> Animation::Commands() { return kCommands; }
@@ -168,7 +168,7 @@ bool Animation::PlayQueued() {
   const int next = queue_.front();
   queue_.pop_front();
   PlayIndex(next);
-  return !queue_.empty() || FireEventStillHere(kEventQueueEmpty, nullptr);
+  return !queue_.empty() || FireEventStillHere(kOnAnimationQueueEmpty, nullptr);
 }
 
 void Animation::CollectResources(void* block) {

@@ -84,12 +84,12 @@ class Animation : public Object {
     kAnimationQueuePushRandomFront = 5527,
     kAnimationQueueClear = 5528,
     kAnimationQueueForceNext = 5529,
+    kOnAnimationQueueEmpty = 5530,
+    kOnAnimationEnd = 5531,
+    kOnAnimationLoop = 5532,
+    kOnAnimationReverse = 5533,
   };
 
-  static constexpr int kEventQueueEmpty = 5530;
-  static constexpr int kEventEnd = 5531;
-  static constexpr int kEventLoop = 5532;
-  static constexpr int kEventReverse = 5533;
   static constexpr int kMaxAlternatives = 20;
 
   // The registered commands; Hidden() holds the ids only code sends.

@@ -30,10 +30,10 @@ constexpr CommandDoc kAnimationDocs[] = {
     {Animation::kAnimationQueuePushRandomFront, "Queues a random animation first."},
     {Animation::kAnimationQueueClear, "Empties the queue."},
     {Animation::kAnimationQueueForceNext, "Plays the queue's first animation at once."},
-    {Animation::kEventQueueEmpty, "Raised when the queue has been played out."},
-    {Animation::kEventEnd, "Raised when an animation that does not loop ends."},
-    {Animation::kEventLoop, "Raised each time a looping animation starts over."},
-    {Animation::kEventReverse, "Raised when a back-and-forth animation turns back."},
+    {Animation::kOnAnimationQueueEmpty, "Raised when the queue has been played out."},
+    {Animation::kOnAnimationEnd, "Raised when an animation that does not loop ends."},
+    {Animation::kOnAnimationLoop, "Raised each time a looping animation starts over."},
+    {Animation::kOnAnimationReverse, "Raised when a back-and-forth animation turns back."},
 };
 
 constexpr ValueDoc kAnimationValues[] = {

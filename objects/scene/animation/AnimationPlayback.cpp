@@ -102,16 +102,16 @@ int Animation::HandleEnd(AnimationListEntry& entry, float length) {
     case kStyleOnce:
       playing_ = false;
       time_ = Below(length, kEndMargin);
-      return kEventEnd;
+      return kOnAnimationEnd;
     case kStylePingPong:
     case kStylePingPongLoop:
       entry.reversed = true;
       time_ = Below(length, 2 * kEndMargin);
-      return kEventReverse;
+      return kOnAnimationReverse;
     case kStyleLoop:
       time_ -= length;
       if (time_ >= length) time_ = 0;
-      return kEventLoop;
+      return kOnAnimationLoop;
     default:
       return 0;
   }
@@ -123,20 +123,20 @@ int Animation::HandleStart(AnimationListEntry& entry, float length) {
       entry.reversed = false;
       playing_ = false;
       time_ = 0;
-      return kEventEnd;
+      return kOnAnimationEnd;
     case kStyleLoop:
     case kStyleLoopBackwards:
       time_ = Below(length, kEndMargin);
-      return kEventLoop;
+      return kOnAnimationLoop;
     case kStylePingPongLoop:
       entry.reversed = false;
       time_ = static_cast<float>(kEndMargin);
-      return kEventLoop;
+      return kOnAnimationLoop;
     case kStyleOnce:
     case kStyleOnceBackwards:
       time_ = 0;
       playing_ = false;
-      return kEventEnd;
+      return kOnAnimationEnd;
     default:
       return 0;
   }

@@ -22,9 +22,9 @@ constexpr CommandEntry<NodeAnimation> NodeAnimation::kCommands[] = {
     {kSetNodeAnimationSpeed, "NodeAnimationSpeed", P, 0, {kValueFloat}, FieldSetter<&NodeAnimation::speed_>, FieldGetter<&NodeAnimation::speed_>},
     {kSetNodeAnimationEnableNodeEvent, "NodeAnimationEnableNodeEvent", P, 0, {kValueBool}, FlagSetter<&NodeAnimation::nodeFlags_, kNodeEnableNodeEvent>, FlagGetter<&NodeAnimation::nodeFlags_, kNodeEnableNodeEvent>},
     {kSetNodeAnimationEnableStartEndEvent, "NodeAnimationEnableStartEndEvent", P, 0, {kValueBool}, FlagSetter<&NodeAnimation::nodeFlags_, kNodeEnableStartEndEvent>, FlagGetter<&NodeAnimation::nodeFlags_, kNodeEnableStartEndEvent>},
-    {kEventNode, "OnNodeAnimationNode", E, 0, {}},
-    {kEventEndNode, "OnNodeAnimationEndNode", E, 0, {}},
-    {kEventStartNode, "OnNodeAnimationStartNode", E, 0, {}},
+    {kOnNodeAnimationNode, "OnNodeAnimationNode", E, 0, {}},
+    {kOnNodeAnimationEndNode, "OnNodeAnimationEndNode", E, 0, {}},
+    {kOnNodeAnimationStartNode, "OnNodeAnimationStartNode", E, 0, {}},
 };
 
 std::span<const CommandEntry<NodeAnimation>> NodeAnimation::Commands() { return kCommands; }
@@ -95,9 +95,9 @@ bool NodeAnimation::ReachNode() {
   const DeletionHold hold;
   const bool atEnd = reached == start_.Get() || reached == end_.Get();
   if (atEnd && (nodeFlags_ & kNodeEnableStartEndEvent) != 0) {
-    FireEvent(reached == start_.Get() ? kEventStartNode : kEventEndNode, reached);
+    FireEvent(reached == start_.Get() ? kOnNodeAnimationStartNode : kOnNodeAnimationEndNode, reached);
   }
-  if ((nodeFlags_ & kNodeEnableNodeEvent) != 0) FireEvent(kEventNode, reached);
+  if ((nodeFlags_ & kNodeEnableNodeEvent) != 0) FireEvent(kOnNodeAnimationNode, reached);
   return !IsRetired();
 }
 

@@ -40,11 +40,11 @@ class NodeAnimation : public Object {
     kGetNodeAnimationEnableNodeEvent = 19009,
     kSetNodeAnimationEnableStartEndEvent = 19010,
     kGetNodeAnimationEnableStartEndEvent = 19011,
+    kOnNodeAnimationNode = 19012,
+    kOnNodeAnimationEndNode = 19013,
+    kOnNodeAnimationStartNode = 19014,
   };
 
-  static constexpr int kEventNode = 19012;
-  static constexpr int kEventEndNode = 19013;
-  static constexpr int kEventStartNode = 19014;
   // How far the position is pulled towards the camera.
   static constexpr float kCameraPull = 0.3f;
 

@@ -14,9 +14,9 @@ constexpr CommandDoc kNodeAnimationDocs[] = {
     {NodeAnimation::kSetNodeAnimationSpeed, "How many segments (node to node) it travels a second.", "segments per second; default 1"},
     {NodeAnimation::kSetNodeAnimationEnableNodeEvent, "On: OnNodeAnimationNode is raised at every node reached.", "on or off; default off"},
     {NodeAnimation::kSetNodeAnimationEnableStartEndEvent, "On: OnNodeAnimationStartNode and OnNodeAnimationEndNode are raised at the ends.", "on or off; default off"},
-    {NodeAnimation::kEventNode, "Raised at each node reached (with NodeAnimationEnableNodeEvent); the sender is the node."},
-    {NodeAnimation::kEventEndNode, "Raised when the end node is reached (the travel turns back there); the sender is the node."},
-    {NodeAnimation::kEventStartNode, "Raised when the start node is reached (the travel turns back there)."},
+    {NodeAnimation::kOnNodeAnimationNode, "Raised at each node reached (with NodeAnimationEnableNodeEvent); the sender is the node."},
+    {NodeAnimation::kOnNodeAnimationEndNode, "Raised when the end node is reached (the travel turns back there); the sender is the node."},
+    {NodeAnimation::kOnNodeAnimationStartNode, "Raised when the start node is reached (the travel turns back there)."},
 };
 
 constexpr TypeDoc kNodeAnimationType = {

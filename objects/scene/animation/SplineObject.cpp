@@ -29,7 +29,7 @@ constexpr float kMinFacing = 0.6f;
 // clang-format off
 constexpr CommandEntry<SplineObject> SplineObject::kCommands[] = {
     {kSetSplineObjectPosition, "SplineObjectPosition", P, 0, {kValueFloat}, Member<&SplineObject::SetPositionCommand>, FieldGetter<&SplineObject::position_>},
-    {kEventSplineEnd, "OnSplineObjectSplineEnd", E, 0, {}},
+    {kOnSplineObjectSplineEnd, "OnSplineObjectSplineEnd", E, 0, {}},
 };
 
 std::span<const CommandEntry<SplineObject>> SplineObject::Commands() { return kCommands; }
@@ -127,7 +127,7 @@ bool SplineObject::Travel() {
   if (spline == nullptr || speed_ <= 0 || !HasFlag(kFlagActionStarted)) return true;
   distance_ += GetFrameTime() * GetActionValue() * speed_;
   if (spline->GetTotalLength() < distance_) {
-    if (!FireEventStillHere(kEventSplineEnd, nullptr)) return false;
+    if (!FireEventStillHere(kOnSplineObjectSplineEnd, nullptr)) return false;
     distance_ = 0;
   }
   if (HasFlag(kFlagActionStarted) && spline_) PlaceAt(distance_);

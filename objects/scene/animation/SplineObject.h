@@ -43,9 +43,8 @@ class SplineObject : public Object {
     kGetFadeStart = 22015,
     kSetFadeEnd = 22016,
     kGetFadeEnd = 22017,
+    kOnSplineObjectSplineEnd = 22019,
   };
-
-  static constexpr int kEventSplineEnd = 22019;
 
   // The registered commands; Hidden() holds the ids only code sends.
   static std::span<const CommandEntry<SplineObject>> Commands();

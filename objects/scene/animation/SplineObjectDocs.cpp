@@ -9,7 +9,7 @@ namespace {
 
 constexpr CommandDoc kSplineObjectDocs[] = {
     {SplineObject::kSetSplineObjectPosition, "Where on the spline the object starts, kept within the spline's length; setting it places it there.", "metres along the spline (or percent); default 0"},
-    {SplineObject::kEventSplineEnd, "Raised each time a travelling object passes the spline's end (it starts over at 0)."},
+    {SplineObject::kOnSplineObjectSplineEnd, "Raised each time a travelling object passes the spline's end (it starts over at 0)."},
 };
 
 constexpr TypeDoc kSplineObjectType = {

@@ -204,7 +204,7 @@ TEST_F(AIPlayerTaskTest, AnAIMountsAHorseAndPlaysTheRidersAnimations) {
   EXPECT_EQ(ai.GetParent(), horse.FindChildByName("PlayerPosition"));
   EXPECT_EQ(ai.GetSkinMesh()->GetNextAnimationName(), "HorseIdle");
   std::string gait = "Trot";
-  ai.ExecuteCommand(Horse::kCommandRiderAnimation, &gait);
+  ai.ExecuteCommand(Horse::kHorseRiderAnimation, &gait);
   EXPECT_EQ(Playing(ai), "HorseTrot");
 }
 
@@ -284,7 +284,7 @@ TEST_F(AIPlayerTaskTest, HitsScaleByGroupAndBoneAndStopAtZeroHealth) {
     Log(ai).events.clear();
     EXPECT_EQ(ai.ApplyHit(Hit(c.damage, c.group, pelvis.GetPositionWS())), c.applied);
     EXPECT_FLOAT_EQ(ai.GetSettings().health, c.expected);
-    EXPECT_EQ(Log(ai).Count(AIPlayer::kEventChangeHealth), c.applied);
+    EXPECT_EQ(Log(ai).Count(AIPlayer::kOnAIPlayerChangeHealth), c.applied);
     if (c.applied != 0) {
       ASSERT_EQ(ai.GetTaskList(0).size(), 1u);
       EXPECT_EQ(ai.GetTaskList(0).front().type, c.task);

@@ -49,7 +49,7 @@ TEST_F(AIPlayerTest, HealthRaisesItsEventAlwaysAndTheGettersGuardTheirDivisorsAn
   AIPlayer& ai = AddAI(*room, "AI", {});
   Send(ai, AIPlayer::kSetAIPlayerHealth, 100.0f);
   Send(ai, AIPlayer::kSetAIPlayerHealth, 100.0f);
-  EXPECT_EQ(Log(ai).Count(AIPlayer::kEventChangeHealth), 2);
+  EXPECT_EQ(Log(ai).Count(AIPlayer::kOnAIPlayerChangeHealth), 2);
   Send(ai, AIPlayer::kSetAIPlayerHealth, 30.0f);
   EXPECT_FLOAT_EQ(Get<float>(ai, AIPlayer::kGetAIPlayerNormalizedHealth), 0.3f);
   Send(ai, AIPlayer::kSetAIPlayerMaxHealth, 0.0f);

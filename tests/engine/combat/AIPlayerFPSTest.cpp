@@ -19,7 +19,7 @@
 namespace tge::test {
 namespace {
 
-constexpr int kChangeHealth = AIPlayerFPS::kEventChangeHealth;
+constexpr int kChangeHealth = AIPlayerFPS::kOnAIPlayerFPSChangeHealth;
 // The AI player's own ids: its class's block.
 constexpr int kOwnIdsFirst = kClassAIPlayerFPS * kCommandsPerClass;
 
@@ -381,7 +381,7 @@ TEST_F(AIPlayerFPSTest, ASpearSticksInTheNearestBoneAndWoundsOnlyNearTheBody) {
     ASSERT_NE(spear.GetParent(), nullptr);
     EXPECT_EQ(spear.GetParent()->GetClassId(), kClassBone) << near;
     EXPECT_EQ(spear.GetParent()->GetName(), near);
-    EXPECT_EQ(Count(Ammunition::kEventHit), 1);
+    EXPECT_EQ(Count(Ammunition::kOnAmmunitionHit), 1);
     ai.Delete(false);
     Frames(1);
   }

@@ -9,7 +9,7 @@
 namespace tge::test {
 namespace {
 
-constexpr int kChange = AmmunitionPool::kEventChangeFirst;
+constexpr int kChange = AmmunitionPool::kOnAmmunitionPoolChange1;
 
 class AmmunitionPoolTest : public EngineTest {
  protected:

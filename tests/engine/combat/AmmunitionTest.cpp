@@ -68,7 +68,7 @@ TEST_F(AmmunitionTest, BlastHurtsWhatItReachesAndPushesOnlyProps) {
   Ammunition& grenade = Grenade(*room, {0, 0.5f, 0});
   grenade.Precalculate();
   grenade.Fire();
-  EXPECT_EQ(Take(), (RaisedEvents{{Ammunition::kEventFire, nullptr}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{Ammunition::kOnAmmunitionFire, nullptr}}));
   RunFor(0.45);
   EXPECT_FLOAT_EQ(near.GetHealth(), 100.0f);
   RunFor(0.1);
@@ -79,14 +79,14 @@ TEST_F(AmmunitionTest, BlastHurtsWhatItReachesAndPushesOnlyProps) {
   EXPECT_FLOAT_EQ(player.hits[0].damage, 40.0f);
   EXPECT_EQ(player.hits[0].damageGroup, 3u);
   EXPECT_NEAR(player.hits[0].direction.y, 0.3f, 1e-5f);
-  EXPECT_EQ(Count(Ammunition::kEventHit), 1);
-  EXPECT_EQ(Count(Ammunition::kEventDetonate), 1);
+  EXPECT_EQ(Count(Ammunition::kOnAmmunitionHit), 1);
+  EXPECT_EQ(Count(Ammunition::kOnAmmunitionDetonate), 1);
   Step();
   EXPECT_GT(near.GetLinearVelocity().x, edge.GetLinearVelocity().x);
   EXPECT_GT(edge.GetLinearVelocity().x, 0.0f);
   EXPECT_NEAR(player.GetLinearVelocity().x, 0.0f, 1e-4f);
   RunFor(1.0);
-  EXPECT_EQ(Count(Ammunition::kEventDetonate), 1) << "once";
+  EXPECT_EQ(Count(Ammunition::kOnAmmunitionDetonate), 1) << "once";
 }
 
 TEST_F(AmmunitionTest, AGrenadeGoingOffInTheHandKillsTheHolderFirst) {
@@ -148,8 +148,8 @@ TEST_F(AmmunitionTest, WithoutASpaceNothingLeavesTheWeapon) {
   grenade.Precalculate();
   grenade.Fire();
   RunFor(0.6);
-  EXPECT_EQ(Count(Ammunition::kEventDetonate), 1);
-  EXPECT_EQ(Count(Ammunition::kEventHit), 0);
+  EXPECT_EQ(Count(Ammunition::kOnAmmunitionDetonate), 1);
+  EXPECT_EQ(Count(Ammunition::kOnAmmunitionHit), 0);
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(WeaponTest, ClipLoadingTakesOnlyWhatIsMissingAndNeverWraps) {
     RunFor(1.1);
     EXPECT_EQ(AmmunitionOf(weapon).GetBulletsInClip(), c.clipAfter) << c.clip << " " << c.pool;
     EXPECT_EQ(pool.GetCount(0), c.poolAfter) << c.clip << " " << c.pool;
-    const auto poolEvent = [](const RaisedEvent& e) { return e.id >= AmmunitionPool::kEventChangeFirst; };
+    const auto poolEvent = [](const RaisedEvent& e) { return e.id >= AmmunitionPool::kOnAmmunitionPoolChange1; };
     EXPECT_EQ(std::count_if(events.begin(), events.end(), poolEvent), 0);
     weapon.Delete(false);
   }

@@ -129,7 +129,7 @@ TEST_F(PlayerFPSTest, HitSidePlaysItsLookAnimationHealthStopsAtZeroAndDeathIsRai
     EXPECT_EQ(look.GetPlayingEntry(), static_cast<int>(side - 1));
   }
   EXPECT_FLOAT_EQ(player.GetHealth(), 70);
-  EXPECT_EQ(Count(PlayerFPS::kEventGetHit), 3);
+  EXPECT_EQ(Count(PlayerFPS::kOnPlayerFPSGetHit), 3);
 
   HitMessage fatal;
   fatal.damage = 500;
@@ -139,14 +139,14 @@ TEST_F(PlayerFPSTest, HitSidePlaysItsLookAnimationHealthStopsAtZeroAndDeathIsRai
   EXPECT_EQ(player.TakeHit(fatal), 0) << "the dead take no hits";
   Tick();
   Tick();
-  EXPECT_EQ(Count(PlayerFPS::kEventDead), 1);
+  EXPECT_EQ(Count(PlayerFPS::kOnPlayerFPSDead), 1);
   Set(player, PlayerFPS::kSetPlayerFPSHealth, 0.0f);
   Tick();
-  EXPECT_EQ(Count(PlayerFPS::kEventDead), 1) << "health set to 0 is still the same death";
+  EXPECT_EQ(Count(PlayerFPS::kOnPlayerFPSDead), 1) << "health set to 0 is still the same death";
   Set(player, PlayerFPS::kSetPlayerFPSHealth, 20.0f);
   player.ExecuteCommand(kApplyHit, &fatal);
   Tick();
-  EXPECT_EQ(Count(PlayerFPS::kEventDead), 2);
+  EXPECT_EQ(Count(PlayerFPS::kOnPlayerFPSDead), 2);
 }
 
 TEST_F(PlayerFPSTest, OnlyContactsSteeperThanTheLimitCarryTheWalkAndADoorsSensorIsOnlyInReach) {

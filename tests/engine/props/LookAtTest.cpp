@@ -44,14 +44,14 @@ TEST_F(LookAtTest, TheHeadTurnsAtItsSpeedAndTheEventsFollowTheWindow) {
   for (int i = 0; i < 20; ++i) Frame(0.05);
   EXPECT_NEAR(look->GetAngleY(), yaw, 1e-4f);
   EXPECT_NEAR(look->GetAngleX(), 0.0f, 1e-4f);
-  EXPECT_EQ(Take(), (RaisedEvents{{LookAt::kEventEnter, target}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{LookAt::kOnLookAtEnter, target}}));
   Quaternion expected;
   QuaternionFromYawPitchRoll(expected, yaw, 0, 0);
   EXPECT_NEAR(head->GetRotation().y, expected.y, 1e-4f);
 
   target->SetPosition({8, 10, 10}, true);
   Frame(0.05);
-  EXPECT_EQ(Take(), (RaisedEvents{{LookAt::kEventExit, target}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{LookAt::kOnLookAtExit, target}}));
 }
 
 // Straight above: the pitch is -90 degrees, finite; the default limits clamp
@@ -81,7 +81,7 @@ TEST_F(LookAtTest, TheFloorInsideTheSensorIsNothingToLookAt) {
   }
   EXPECT_FLOAT_EQ(look->GetAngleX(), 0.0f);
   EXPECT_FLOAT_EQ(look->GetAngleY(), 0.0f);
-  EXPECT_EQ(Take(), (RaisedEvents{{LookAt::kEventEnter, target}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{LookAt::kOnLookAtEnter, target}}));
 }
 
 TEST_F(LookAtTest, OnlyRotateYTurnsTheHeadAboutYAlone) {

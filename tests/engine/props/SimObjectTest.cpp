@@ -68,12 +68,12 @@ TEST_F(SimObjectTest, ANewCrateFallsAndRestsAtHalfItsHeightThenWakesWhenHit) {
   RunFrames(300);
   EXPECT_NEAR(crate.GetPositionWS().y, 0.5f, 0.05f);
   EXPECT_FALSE(crate.IsBodyEnabled());
-  EXPECT_EQ(Take(), (RaisedEvents{{SimObject::kEventStartRest, nullptr}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{SimObject::kOnSimObjectStartRest, nullptr}}));
 
   AddCrate({0, 3, 0}).Start();
   RunFrames(60);
   ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events[0], (RaisedEvent{SimObject::kEventStopRest, nullptr}));
+  EXPECT_EQ(events[0], (RaisedEvent{SimObject::kOnSimObjectStopRest, nullptr}));
 }
 
 TEST_F(SimObjectTest, ASpinAboveTwoRadiansASecondIsClampedInTheNextUpdate) {
@@ -144,7 +144,7 @@ TEST_F(SimObjectTest, HardHitsSpawnHitEffectsAndDamageOnlyAboveFourUnitsASecond)
       EXPECT_NEAR(counting.lastPlacement.m[9], 1.0f, 1e-3f);
       EXPECT_NEAR(counting.lastPlacement.m[13], 0.1f, 0.05f);
       EXPECT_FLOAT_EQ(crate.GetHealth(), 20.0f - 20.0f * static_cast<float>(counting.spawns));
-      EXPECT_EQ(Count(SimObject::kEventDie), 1);
+      EXPECT_EQ(Count(SimObject::kOnSimObjectDie), 1);
     }
     DestroyObjectTree(room->DetachChild(crate));
   }
@@ -187,7 +187,7 @@ TEST_F(SimObjectTest, HitsHurtByTheirGroupBitAndTheCrossingHitRaisesDie) {
     crate.ExecuteCommand(kApplyHit, &hit);
     crate.ExecuteCommand(kApplyHit, &hit);
     EXPECT_FLOAT_EQ(crate.GetHealth(), c.hurts ? -20.0f : 100.0f);
-    const RaisedEvents expected = c.hurts ? RaisedEvents{{SimObject::kEventDie, &attacker}} : RaisedEvents{};
+    const RaisedEvents expected = c.hurts ? RaisedEvents{{SimObject::kOnSimObjectDie, &attacker}} : RaisedEvents{};
     EXPECT_EQ(Take(), expected);
     DestroyObjectTree(room->DetachChild(crate));
   }

@@ -31,13 +31,13 @@ TEST_F(TriggerTest, TheEnterComesInTheTickOfTheFirstContactAndTheExitAfterIt) {
   Step();
   EXPECT_TRUE(events.empty()) << "HandleContact raised an event";
   Tick();
-  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kEventEnter, crate}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerEnter, crate}}));
   RunFrames(10);
   EXPECT_TRUE(events.empty());
 
   MoveCrate(8);
   RunFrames(1);
-  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kEventExit, crate}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerExit, crate}}));
   RunFrames(5);
   EXPECT_TRUE(events.empty());
 }
@@ -52,10 +52,10 @@ TEST_F(TriggerTest, TheFloorInsideTheSphereNeverEnters) {
   EXPECT_TRUE(events.empty());
   MoveCrate(0);
   RunFrames(10);
-  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kEventEnter, crate}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerEnter, crate}}));
   MoveCrate(8);
   RunFrames(1);
-  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kEventExit, crate}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerExit, crate}}));
 }
 
 TEST_F(TriggerTest, ContactLostAndRegainedWithinATenthOfASecondChangesNothing) {
@@ -74,11 +74,11 @@ TEST_F(TriggerTest, ContactLostAndRegainedWithinATenthOfASecondChangesNothing) {
 TEST_F(TriggerTest, ACrateDeletedInsideRaisesTheExitWithNoSender) {
   Start();
   RunFrames(10);
-  ASSERT_EQ(Take(), (RaisedEvents{{Trigger::kEventEnter, crate}}));
+  ASSERT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerEnter, crate}}));
   Step();
   DestroyObjectTree(room->DetachChild(*crate));
   Tick();
-  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kEventExit, nullptr}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerExit, nullptr}}));
   RunFrames(5);
   EXPECT_TRUE(events.empty());
 }
@@ -88,7 +88,7 @@ TEST_F(TriggerTest, StopRaisesTheExitWithThePreviousFramesContactAndReleasesTheS
   RunFrames(3);
   Take();
   trigger->Stop();
-  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kEventExit, crate}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerExit, crate}}));
   EXPECT_FALSE(trigger->GetPhysics()->geometries[0]->HasLiveGeometry());
   EXPECT_EQ(trigger->GetTriggerFlags() & Trigger::kEnable, 0u);
 
@@ -96,7 +96,7 @@ TEST_F(TriggerTest, StopRaisesTheExitWithThePreviousFramesContactAndReleasesTheS
   trigger->Start();
   EXPECT_TRUE(trigger->GetPhysics()->geometries[0]->HasLiveGeometry());
   RunFrames(1);
-  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kEventEnter, crate}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerEnter, crate}}));
 }
 
 // Group i is bit i of the sensor's collision bits and the toucher's category
@@ -109,11 +109,11 @@ TEST_F(TriggerTest, GroupsWithScriptsEnterAndExitFrameByFrame) {
   Start();
   ASSERT_TRUE(trigger->HasGroups());
   RunFrames(1);
-  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kEventGroupEnter, crate}, {Trigger::kEventEnter, crate}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerEnter1, crate}, {Trigger::kOnTriggerEnter, crate}}));
   RunFrames(10);
   MoveCrate(8);
   RunFrames(1);
-  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kEventGroupExit, crate}, {Trigger::kEventExit, crate}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerExit1, crate}, {Trigger::kOnTriggerExit, crate}}));
 }
 
 // The set-up's empty OnTriggerEnter is the event's one record: a second
@@ -124,16 +124,16 @@ TEST_F(TriggerTest, TheEnterHasOneRecordThatItsScriptGoesInto) {
   trigger->ScriptRecord("OnTriggerEnter").text = "/Room/Crate.SetActive(0);";
   EXPECT_EQ(&trigger->ScriptRecord("OnTriggerEnter"), &trigger->GetScripts()->front());
   EXPECT_EQ(trigger->GetScripts()->size(), 1u);
-  trigger->FireEvent(Trigger::kEventEnter, crate);
+  trigger->FireEvent(Trigger::kOnTriggerEnter, crate);
   EXPECT_FALSE(crate->GetActive());
 }
 
 TEST_F(TriggerTest, GroupEventNamesAreRegisteredForAllThirtyTwoGroups) {
   constexpr int kLast = Trigger::kGroupCount - 1;
-  EXPECT_EQ(FindCommandId(trigger, "OnTriggerEnter1"), Trigger::kEventGroupEnter);
-  EXPECT_EQ(FindCommandId(trigger, "OnTriggerExit1"), Trigger::kEventGroupExit);
-  EXPECT_EQ(FindCommandId(trigger, "OnTriggerEnter32"), Trigger::kEventGroupEnter + kLast);
-  EXPECT_EQ(FindCommandId(trigger, "OnTriggerExit32"), Trigger::kEventGroupExit + kLast);
+  EXPECT_EQ(FindCommandId(trigger, "OnTriggerEnter1"), Trigger::kOnTriggerEnter1);
+  EXPECT_EQ(FindCommandId(trigger, "OnTriggerExit1"), Trigger::kOnTriggerExit1);
+  EXPECT_EQ(FindCommandId(trigger, "OnTriggerEnter32"), Trigger::kOnTriggerEnter1 + kLast);
+  EXPECT_EQ(FindCommandId(trigger, "OnTriggerExit32"), Trigger::kOnTriggerExit1 + kLast);
 }
 
 // Trigger, PhysicsMagnet and LookAt: switched off, the physics-start message

@@ -33,7 +33,7 @@ TEST_F(ViewTriggerTest, WithoutTheConeItIsInViewWheneverDrawn) {
   Frames(12);
   EXPECT_TRUE(events.empty()) << "tested only after 0.2 s";
   Frames(60);
-  EXPECT_EQ(Take(), (RaisedEvents{{ViewTrigger::kEventEnter, nullptr}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{ViewTrigger::kOnViewTriggerEnter, nullptr}}));
 }
 
 TEST_F(ViewTriggerTest, TheDefaultConeSeesNothingAndAWideOneSeesAhead) {
@@ -42,10 +42,10 @@ TEST_F(ViewTriggerTest, TheDefaultConeSeesNothingAndAWideOneSeesAhead) {
   EXPECT_TRUE(events.empty());
   RunScriptText(*view, "this.SetViewTriggerConeAngle(30); this.SetViewTriggerConeMaxRange(20);", nullptr);
   Frames(30);
-  EXPECT_EQ(Take(), (RaisedEvents{{ViewTrigger::kEventEnter, nullptr}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{ViewTrigger::kOnViewTriggerEnter, nullptr}}));
   view->SetPosition({0, 1, -10}, false);
   Frames(30);
-  EXPECT_EQ(Take(), (RaisedEvents{{ViewTrigger::kEventExit, nullptr}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{ViewTrigger::kOnViewTriggerExit, nullptr}}));
 }
 
 // Straight behind the camera the dot product can round below -1: the angle
@@ -83,7 +83,7 @@ TEST_F(ViewTriggerTest, StopWhileInViewRaisesTheExitAndTheStateStays) {
   Frames(15);
   ASSERT_EQ(Take().size(), 1u);
   view->Stop();
-  EXPECT_EQ(Take(), (RaisedEvents{{ViewTrigger::kEventExit, nullptr}}));
+  EXPECT_EQ(Take(), (RaisedEvents{{ViewTrigger::kOnViewTriggerExit, nullptr}}));
   view->Start();
   Frames(30);
   EXPECT_TRUE(events.empty());

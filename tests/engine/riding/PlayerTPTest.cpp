@@ -58,7 +58,7 @@ TEST_F(PlayerTPTest, RidesIsRefusedTheExitAndDismountsBackIntoItsSpace) {
   RunScriptText(player, "this.SetPlayerTPEnableExitTransport(0);", nullptr);
   events.clear();
   Click(SDL_BUTTON_RIGHT);
-  EXPECT_EQ(Count(PlayerTP::kEventRefuseExitTransport), 1);
+  EXPECT_EQ(Count(PlayerTP::kOnPlayerTPRefuseExitTransport), 1);
   EXPECT_EQ(player.GetState(), PlayerTPState::kRiding);
 
   RunScriptText(player, "this.SetPlayerTPEnableExitTransport(1);", nullptr);
@@ -69,7 +69,7 @@ TEST_F(PlayerTPTest, RidesIsRefusedTheExitAndDismountsBackIntoItsSpace) {
   EXPECT_EQ(player.GetParent(), room);
   EXPECT_NE(player.GetBody(), nullptr);
   EXPECT_EQ(player.GetTransport(), nullptr);
-  EXPECT_EQ(Count(PlayerTP::kEventExitTransport), 1);
+  EXPECT_EQ(Count(PlayerTP::kOnPlayerTPExitTransport), 1);
 }
 
 // Registered as a Float, the close-up distance keeps what a script sets.

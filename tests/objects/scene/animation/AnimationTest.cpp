@@ -16,8 +16,8 @@
 namespace tge::test {
 namespace {
 
-constexpr int kQueueEmpty = Animation::kEventQueueEmpty, kEnd = Animation::kEventEnd,
-              kLoop = Animation::kEventLoop, kReverse = Animation::kEventReverse;
+constexpr int kQueueEmpty = Animation::kOnAnimationQueueEmpty, kEnd = Animation::kOnAnimationEnd,
+              kLoop = Animation::kOnAnimationLoop, kReverse = Animation::kOnAnimationReverse;
 // Frames of a sixteenth of a second on animations a quarter second long:
 // four frames from end to end, every sum exact.
 constexpr double kAnimationStep = 0.0625;

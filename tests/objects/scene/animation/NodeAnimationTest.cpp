@@ -9,8 +9,8 @@
 namespace tge::test {
 namespace {
 
-constexpr int kNode = NodeAnimation::kEventNode, kEndNode = NodeAnimation::kEventEndNode,
-              kStartNode = NodeAnimation::kEventStartNode;
+constexpr int kNode = NodeAnimation::kOnNodeAnimationNode, kEndNode = NodeAnimation::kOnNodeAnimationEndNode,
+              kStartNode = NodeAnimation::kOnNodeAnimationStartNode;
 // A sixteenth of a second at four segments a second: a node is passed on
 // the fifth frame, with every sum exact.
 constexpr double kNodeStep = 0.0625;

@@ -94,13 +94,13 @@ TEST_F(SplineObjectTest, TravelsWhileStartedAndRestartsAtTheEndOnce) {
   Send(rider, SplineObject::kSetSpeed, 30.0f);
   Frames(spline, 2);
   EXPECT_NEAR(rider.GetDistance(), 8.0f, 1e-4f);
-  EXPECT_EQ(rider.Count(SplineObject::kEventSplineEnd), 0);
+  EXPECT_EQ(rider.Count(SplineObject::kOnSplineObjectSplineEnd), 0);
   Frame(spline);
-  EXPECT_EQ(rider.Count(SplineObject::kEventSplineEnd), 1);
+  EXPECT_EQ(rider.Count(SplineObject::kOnSplineObjectSplineEnd), 1);
   EXPECT_EQ(rider.GetDistance(), 0.0f);
   EXPECT_NEAR(rider.GetPosition().x, 0.0f, 1e-4f);
   Frame(spline);
-  EXPECT_EQ(rider.Count(SplineObject::kEventSplineEnd), 1);
+  EXPECT_EQ(rider.Count(SplineObject::kOnSplineObjectSplineEnd), 1);
   EXPECT_NEAR(rider.GetDistance(), 3.0f, 1e-4f);
   // Stopped Actions and a zero Action value hold it.
   rider.SetFlag(kFlagActionStarted, false);
