@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "core/Object.h"
 #include "core/ObjectAtWork.h"
+#include "core/SaidOnce.h"
 #include "services/ErrorMessage.h"
 #include "services/render/TerrainResource.h"
 #include "services/resources/AnimationResource.h"
@@ -116,16 +116,15 @@ ResourceRef ResourceDatabase::AcquireOptionalResource(const std::string& name, i
 }
 
 // Objects look again for what they lack, some at every frame: each name is
-// said once.
+// said once, with the first object that asks.
 void ResourceDatabase::SayMissing(const std::string& name, int type) {
-  if (name.empty() || !saidMissing_.insert(std::to_string(type) + ":" + name).second) return;
+  if (name.empty()) return;
   std::string line = std::string("Resource: the library has no ") + GetResourceTypeName(type) + " \"" + name + "\"";
   if (const Object* asker = ObjectAtWork::Get()) {
     const std::string path = asker->GetTreePath();
     line += ", asked for by " + (path.empty() ? "\"" + asker->GetName() + "\"" : path);
   }
-  line += "\n";
-  std::fputs(line.c_str(), stderr);
+  SayOnce(line + "\n", "Resource missing " + std::to_string(type) + ":" + name);
 }
 
 Resource* ResourceDatabase::LookupResource(const std::string& name, int type) const {

@@ -1,7 +1,8 @@
 #include "services/resources/Resource.h"
 
-#include <cstdio>
+#include <string>
 
+#include "core/SaidOnce.h"
 #include "core/files/SerializeStream.h"
 #include "services/ResourceDatabase.h"
 
@@ -36,11 +37,7 @@ std::string Resource::GetDataPath(const std::string& name) const {
 
 bool Resource::OpenDataFile(SerializeStream& stream, const std::string& path) {
   if (stream.OpenAndLoad(path)) return true;
-  if (!missingFileSaid_) {
-    std::fprintf(stderr, "%s \"%s\": cannot open its file %s\n", GetResourceTypeName(type_), name_.c_str(),
-                 path.c_str());
-  }
-  missingFileSaid_ = true;
+  SayOnce(std::string(GetResourceTypeName(type_)) + " \"" + name_ + "\": cannot open its file " + path + "\n");
   return false;
 }
 
