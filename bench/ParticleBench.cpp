@@ -19,6 +19,7 @@
 #include "objects/scene/effects/ParticleSystem.h"
 #include "services/EngineServices.h"
 #include "services/resources/MaterialResource.h"
+#include "tests/support/Send.h"
 
 namespace tge {
 namespace {
@@ -38,10 +39,7 @@ void SetFrameTime(World& world, double frameTime) {
   World::SetClock(nullptr);
 }
 
-template <class T>
-void Send(Object& object, std::uint32_t id, T value) {
-  object.ExecuteCommand(id, &value);
-}
+using test::Send;
 
 // Systems 10 units before the camera, each full of long-lived particles or,
 // churning, with short-lived ones replaced as fast as they die.

@@ -57,6 +57,7 @@
 #include "services/resources/MeshResource.h"
 #include "services/resources/ResourceType.h"
 #include "tests/support/NullScene.h"
+#include "tests/support/Send.h"
 #include "tools/SceneWriter.h"
 
 namespace tge {
@@ -98,10 +99,7 @@ double& Clock() {
   return now;
 }
 
-template <class T>
-void Send(Object& object, std::uint32_t id, T value) {
-  object.ExecuteCommand(id, &value);
-}
+using test::Send;
 
 float GroundHeight(float x, float z) { return kBumpHeight * std::sin(x * 0.7f) * std::cos(z * 0.5f); }
 

@@ -23,6 +23,7 @@
 #include "services/render/RenderQueue.h"
 #include "services/resources/MaterialResource.h"
 #include "services/resources/MeshResource.h"
+#include "tests/support/Send.h"
 
 namespace tge {
 namespace {
@@ -32,10 +33,7 @@ constexpr float kTile = 1.0f;
 constexpr int kFrames = 1000;
 constexpr float kCrossing = 30.0f;
 
-template <class T>
-void Send(Object& object, std::uint32_t id, T value) {
-  object.ExecuteCommand(id, &value);
-}
+using test::Send;
 
 void RegisterMesh(ResourceDatabase& resources, gfx::Device& device, const std::string& name, float width,
                   float height, bool collectable) {

@@ -5,26 +5,17 @@
 
 namespace tge {
 
-bool SaidOnce::Say(const std::string& line) { return Say(line, line); }
-
 bool SaidOnce::Say(const std::string& line, std::string_view key) {
-  if (said_.size() >= limit_ || !said_.insert(std::hash<std::string_view>{}(key)).second) return false;
+  const std::size_t hash = std::hash<std::string_view>{}(key.empty() ? std::string_view(line) : key);
+  if (said_.size() >= limit_ || !said_.insert(hash).second) return false;
   std::fputs(line.c_str(), stderr);
   if (said_.size() == limit_) std::fputs(restNotShown_, stderr);
   return true;
 }
 
-namespace {
-
-SaidOnce& Warnings() {
+bool SayOnce(const std::string& line, std::string_view key) {
   static SaidOnce warnings(kMaxSaidLines, "Further warnings are not shown\n");
-  return warnings;
+  return warnings.Say(line, key);
 }
-
-}  // namespace
-
-bool SayOnce(const std::string& line) { return Warnings().Say(line); }
-
-bool SayOnce(const std::string& line, std::string_view key) { return Warnings().Say(line, key); }
 
 }  // namespace tge

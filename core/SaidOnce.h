@@ -15,11 +15,9 @@ class SaidOnce {
   SaidOnce(std::size_t limit, const char* restNotShown) : limit_(limit), restNotShown_(restNotShown) {}
 
   // line ends with its own '\n'. False when it was said before or the limit
-  // has been reached.
-  bool Say(const std::string& line);
-  // The same, once for key rather than for the line: a mistake that names a
-  // value changing at every frame is said with its first value only.
-  bool Say(const std::string& line, std::string_view key);
+  // has been reached. A line with a key is said once for its key instead:
+  // a key has no '\n' at its end, so it never stands for a line.
+  bool Say(const std::string& line, std::string_view key = {});
 
  private:
   std::size_t limit_;
@@ -30,7 +28,6 @@ class SaidOnce {
 inline constexpr std::size_t kMaxSaidLines = 1000;
 
 // The engine's warnings: at most kMaxSaidLines.
-bool SayOnce(const std::string& line);
-bool SayOnce(const std::string& line, std::string_view key);
+bool SayOnce(const std::string& line, std::string_view key = {});
 
 }  // namespace tge

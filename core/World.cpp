@@ -8,6 +8,7 @@
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/WorldPhysicsHooks.h"
+#include "core/trees/ObjectServices.h"
 
 namespace tge {
 namespace {
@@ -98,10 +99,8 @@ int World::GetTimeMulCommand(CommandArgs args) {
 // The event is raised on the active objects of the subtree, then sent as a
 // command to every object of it, both with this World as the sender.
 void World::RaiseInSubtree(int eventId) {
-  ArgumentBlock block;
-  block.Push<std::int32_t>(eventId).PushPointer(static_cast<Object*>(this));
-  ExecuteCommand(kCommandRaiseEvent, block.Data());
-  ExecuteCommand(kCommandBroadcast, block.Data());
+  RaiseEventInTree(*this, eventId, this);
+  BroadcastCommand(*this, static_cast<std::uint32_t>(eventId), static_cast<Object*>(this));
 }
 
 int World::StartWorld(CommandArgs) {

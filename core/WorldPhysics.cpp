@@ -8,6 +8,7 @@
 #include "core/ObjectHooks.h"
 #include "core/World.h"
 #include "core/WorldPhysicsHooks.h"
+#include "core/trees/ObjectServices.h"
 
 namespace tge {
 namespace {
@@ -24,9 +25,7 @@ void SetWorldPhysicsHooks(WorldPhysicsHooks* hooks) { worldPhysicsHooks = hooks;
 // bodies find it; the Spaces are joined once all have registered.
 void World::Precalculate() {
   SetWorld(this);
-  ArgumentBlock block;
-  block.Push<std::uint32_t>(kCommandSetWorld).PushPointer(this);
-  ExecuteCommand(kCommandBroadcast, block.Data());
+  BroadcastCommand(*this, kCommandSetWorld, this);
   WorldPhysicsHooks* hooks = GetWorldPhysicsHooks();
   if ((settings_.flags & kWorldEnablePhysics) != 0 && physicsWorld_ == nullptr && hooks != nullptr) {
     hooks->CreatePhysics(*this);

@@ -1,11 +1,12 @@
 #include "engine/Engine.h"
 
-#include <cstdio>
+#include <string>
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandRegistry.h"
 #include "core/ObjectHooks.h"
+#include "core/SaidOnce.h"
 #include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
 #include "engine/BuiltTypes.h"
@@ -139,13 +140,9 @@ bool Engine::IsNewerSettingsFile(const std::string& path) {
   stream.Serialize(version);
   stream.Close();
   if (version <= kSystemSettingsVersion) return false;
-  if (!newerSettingsReported_) {
-    std::fprintf(stderr,
-                 "System settings %s are from a newer version (%d; this one reads up to %d): they are not read "
-                 "and are kept as they are\n",
-                 path.c_str(), version, kSystemSettingsVersion);
-  }
-  newerSettingsReported_ = true;
+  SayOnce("System settings " + path + " are from a newer version (" + std::to_string(version) +
+          "; this one reads up to " + std::to_string(kSystemSettingsVersion) +
+          "): they are not read and are kept as they are\n");
   return true;
 }
 

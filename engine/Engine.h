@@ -361,7 +361,6 @@ class Engine : public Object {
   EngineObjectServices services_;
   EngineUiHooks uiHooks_{*this};
   std::vector<SettingsRecord> settings_;
-  bool newerSettingsReported_ = false;
   std::string sceneFileName_;
   std::int32_t running_ = 0;
   std::int32_t simulatorValue_ = 0;

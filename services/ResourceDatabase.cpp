@@ -117,12 +117,12 @@ ResourceRef ResourceDatabase::AcquireOptionalResource(const std::string& name, i
 }
 
 // Objects look again for what they lack, some at every frame: each name is
-// said once.
+// said once, with the first object that asks.
 void ResourceDatabase::SayMissing(const std::string& name, int type) {
-  if (name.empty() || !saidMissing_.insert(std::to_string(type) + ":" + name).second) return;
+  if (name.empty()) return;
   std::string line = std::string("Resource: the library has no ") + GetResourceTypeName(type) + " \"" + name + "\"";
   if (const Object* asker = ObjectAtWork::Get()) line += ", asked for by " + PathOrName(*asker);
-  SayOnce(line + "\n");
+  SayOnce(line + "\n", "Resource missing " + std::to_string(type) + ":" + name);
 }
 
 Resource* ResourceDatabase::LookupResource(const std::string& name, int type) const {

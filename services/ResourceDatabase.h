@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "services/resources/Resource.h"
@@ -44,7 +43,7 @@ class ResourceDatabase {
 
   // The first registered resource of that type whose name matches exactly;
   // counts a reference on it and on what it holds. Null handle when absent,
-  // and a name no entry has is said once on standard error with the object
+  // and a name no entry has is said once (core/SaidOnce.h) with the object
   // at work (core/ObjectAtWork.h) as the one that asked: data that names
   // what the library lacks would otherwise just show nothing.
   ResourceRef AcquireResource(const std::string& name, int type);
@@ -91,8 +90,6 @@ class ResourceDatabase {
   std::vector<std::unique_ptr<Resource>> table_;
   std::vector<std::unique_ptr<Resource>> unregistered_;
   std::string dataFolder_;
-  // "type:name" of every missing name said.
-  std::unordered_set<std::string> saidMissing_;
 };
 
 }  // namespace tge

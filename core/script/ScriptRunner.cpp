@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include "core/Object.h"
 #include "core/ObjectHooks.h"
 #include "core/ObjectRecords.h"
+#include "core/SaidOnce.h"
 #include "core/script/CompiledScript.h"
 #include "core/script/ScriptInterpreter.h"
 
@@ -95,7 +95,8 @@ std::string ScriptOrigin(const ObjectScript& script) {
 }
 
 // Says why a run is refused (at depth, the run's own) or stopped (at the
-// depth it runs at); always false.
+// depth it runs at): the first of each bound in an outermost run, and a line
+// said before not again (core/SaidOnce.h); always false.
 bool SayBound(const Object& context, const ObjectScript& script, Bound bound, int depth) {
   bool& said = state.said[static_cast<int>(bound)];
   if (said) return false;
@@ -106,8 +107,7 @@ bool SayBound(const Object& context, const ObjectScript& script, Bound bound, in
                 std::to_string(state.stack.size / 1024) + " KB stack allows; further runs refused"
           : "stopped at depth " + std::to_string(depth) + ": the work under one outermost script reached its bound of " +
                 std::to_string(state.workBound) + " (scripts, steps and what their commands walk); the rest is not run";
-  std::fprintf(stderr, "Script: \"%s\" on %s %s\n", ScriptOrigin(script).c_str(), context.GetTreePath().c_str(),
-               what.c_str());
+  SayOnce("Script: \"" + ScriptOrigin(script) + "\" on " + context.GetTreePath() + " " + what + "\n");
   return false;
 }
 

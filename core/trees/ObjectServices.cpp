@@ -45,9 +45,9 @@ void BroadcastCommand(Object& root, std::uint32_t commandId, void* block) {
   root.ExecuteCommand(kCommandBroadcast, broadcast.Data());
 }
 
-void RaiseEventInTree(Object& root, std::int32_t eventId) {
+void RaiseEventInTree(Object& root, std::int32_t eventId, Object* sender) {
   ArgumentBlock event;
-  event.Push(eventId).PushPointer(nullptr);
+  event.Push(eventId).PushPointer(sender);
   root.ExecuteCommand(kCommandRaiseEvent, event.Data());
 }
 

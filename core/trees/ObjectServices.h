@@ -153,8 +153,8 @@ class FrameDeletionHold {
 
 // Sends a command to root and every object of its subtree (internal 178).
 void BroadcastCommand(Object& root, std::uint32_t commandId, void* block);
-// Raises an event with no sender on root and every object of its subtree
-// (internal 179).
-void RaiseEventInTree(Object& root, std::int32_t eventId);
+// Raises an event from sender (none by default) on root and every object of
+// its subtree (internal 179).
+void RaiseEventInTree(Object& root, std::int32_t eventId, Object* sender = nullptr);
 
 }  // namespace tge

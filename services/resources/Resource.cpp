@@ -1,5 +1,7 @@
 #include "services/resources/Resource.h"
 
+#include <string>
+
 #include "core/SaidOnce.h"
 #include "core/files/SerializeStream.h"
 #include "services/ResourceDatabase.h"
@@ -38,10 +40,7 @@ bool Resource::OpenDataFile(SerializeStream& stream, const std::string& path) {
 }
 
 bool Resource::SayMissingFile(const std::string& path) {
-  if (!missingFileSaid_) {
-    SayOnce(std::string(GetResourceTypeName(type_)) + " \"" + name_ + "\": cannot open its file " + path + "\n");
-  }
-  missingFileSaid_ = true;
+  SayOnce(std::string(GetResourceTypeName(type_)) + " \"" + name_ + "\": cannot open its file " + path + "\n");
   return false;
 }
 

@@ -105,7 +105,6 @@ class Resource {
   // Kept for the library record's layout; no operation uses it.
   std::int32_t reserved_ = 0;
   int referenceCount_ = 0;
-  bool missingFileSaid_ = false;
   std::string name_;
   std::string fileName_;
   Resource* source_ = nullptr;

@@ -9,14 +9,10 @@
 #include "objects/scene/effects/Trail.h"
 #include "services/render/RenderQueue.h"
 #include "tests/objects/scene/SceneFixture.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
-
-template <class T>
-void Send(Object& object, std::uint32_t id, T value) {
-  object.ExecuteCommand(id, &value);
-}
 
 class ParticleFrameAllocationTest : public SceneFixture {};
 

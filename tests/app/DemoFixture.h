@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/BaseCommandIds.h"
-#include "core/CommandArgs.h"
 #include "core/script/ScriptInterpreter.h"
+#include "core/trees/ObjectServices.h"
 #include "demo/DemoData.h"
 #include "objects/scene/Light.h"
 #include "services/ErrorMessage.h"
@@ -34,11 +34,7 @@ class DemoTest : public UiObjectTest {
     ASSERT_EQ(Services().SerializeLibrary(folder.Folder() + "Data/Library.sli", 1), 1) << GetErrorMessage();
     engine->SetDataPath(folder.Folder() + "Data/");
   }
-  void RaiseEngineStarted() {
-    ArgumentBlock block;
-    block.Push<std::int32_t>(kEventOnEngineStarted).PushPointer(nullptr);
-    engine->ExecuteCommand(kCommandRaiseEvent, block.Data());
-  }
+  void RaiseEngineStarted() { RaiseEventInTree(*engine, kEventOnEngineStarted); }
 
   // One press and release of a key, a frame each.
   void TapKey(SDL_Scancode key) {

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/BaseCommandIds.h"
-#include "core/CommandArgs.h"
 #include "core/World.h"
 #include "core/script/Timer.h"
-#include "core/script/Timer.h"
+#include "core/trees/ObjectServices.h"
 #include "demo/DemoData.h"
-#include "demo/DemoData.h"
-#include "demo/places/DemoMenu.h"
 #include "demo/places/DemoMenu.h"
 #include "engine/Engine.h"
-#include "objects/ui/widgets/Window.h"
 #include "objects/ui/widgets/Window.h"
 #include "services/EngineServices.h"
 #include "tests/support/ManualWorldClock.h"
@@ -28,9 +24,7 @@ TEST(DemoSceneTest, ExitTimerEndsTheGame) {
   gQuit = false;
   engine.SetQuitCallback([] { gQuit = true; });
   BuildDemoScene(engine, DemoOptions{0.2f});
-  ArgumentBlock block;
-  block.Push<std::int32_t>(kEventOnEngineStarted).PushPointer(nullptr);
-  engine.ExecuteCommand(kCommandRaiseEvent, block.Data());
+  RaiseEventInTree(engine, kEventOnEngineStarted);
   engine.SetRunning(true);
   // Frames of 20 ms; the timer's 0.2 s pass in ten.
   for (int i = 0; i < 1000 && !gQuit; ++i) {
@@ -40,12 +34,6 @@ TEST(DemoSceneTest, ExitTimerEndsTheGame) {
   EXPECT_TRUE(gQuit);
   EXPECT_GE(ManualWorldClock::Now(), 0.2);
   ShutdownEngine();
-}
-
-void Raise(Object& root, int eventId) {
-  ArgumentBlock block;
-  block.Push<std::int32_t>(eventId).PushPointer(nullptr);
-  root.ExecuteCommand(kCommandRaiseEvent, block.Data());
 }
 
 // The title's scripts: focus at the start, Start hides it and starts the
@@ -62,7 +50,7 @@ TEST(DemoSceneTest, TitleMenuStartsTheTurningAndComesBackOnEscape) {
   scene.buildObjects(engine);
   Object& world = *engine.FindChildByName("DemoWorld");
   world.Precalculate();
-  Raise(engine, kEventOnEngineStarted);
+  RaiseEventInTree(engine, kEventOnEngineStarted);
   auto& title = static_cast<Window&>(*world.FindChildByName("Title"));
   auto& turn = static_cast<Timer&>(*world.FindChildByName("Turn"));
   EXPECT_EQ(World::GetGlobalFocus(), &title);
@@ -72,12 +60,12 @@ TEST(DemoSceneTest, TitleMenuStartsTheTurningAndComesBackOnEscape) {
   EXPECT_FALSE(title.HasFlag(kFlagActionStarted));
   EXPECT_EQ(World::GetGlobalFocus(), nullptr);
   EXPECT_TRUE(turn.IsRunning());
-  Raise(world, kEventOnInputExitToMenu);
+  RaiseEventInTree(world, kEventOnInputExitToMenu);
   EXPECT_TRUE(title.HasFlag(kFlagActionStarted));
   EXPECT_EQ(World::GetGlobalFocus(), &title);
   title.InputUp({}, 16);
   EXPECT_FALSE(title.HasFlag(kFlagActionStarted));
-  Raise(world, kEventOnInputExitToMenu);
+  RaiseEventInTree(world, kEventOnInputExitToMenu);
   title.InputUp({}, 15);
   EXPECT_TRUE(gQuit);
   ShutdownEngine();

@@ -14,9 +14,9 @@
 
 #include "app/Screenshot.h"
 #include "core/BaseCommandIds.h"
-#include "core/CommandArgs.h"
 #include "core/World.h"
 #include "core/script/ScriptInterpreter.h"
+#include "core/trees/ObjectServices.h"
 #include "engine/Engine.h"
 #include "platform/gfx/GlDevice.h"
 #include "platform/gfx/GlDriverPin.h"
@@ -94,9 +94,7 @@ class GuideGameTest : public ::testing::Test {
     now_ = 0;
     World::SetClock(&ReadClock);
     ASSERT_TRUE(engine_->OpenObjectFile(*engine_, "Global.sac")) << GetErrorMessage();
-    ArgumentBlock block;
-    block.Push<std::int32_t>(kEventOnEngineStarted).PushPointer(nullptr);
-    engine_->ExecuteCommand(kCommandRaiseEvent, block.Data());
+    RaiseEventInTree(*engine_, kEventOnEngineStarted);
     engine_->MarkSimulatorBuilt();
     engine_->SetRunning(true);
     platform::PushFocus(window_->Id(), true);

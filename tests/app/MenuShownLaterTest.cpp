@@ -9,8 +9,8 @@
 #include <tuple>
 
 #include "core/BaseCommandIds.h"
-#include "core/CommandArgs.h"
 #include "core/script/ScriptInterpreter.h"
+#include "core/trees/ObjectServices.h"
 #include "engine/Engine.h"
 #include "objects/ui/widgets/Button.h"
 #include "objects/ui/widgets/CheckBox.h"
@@ -68,9 +68,7 @@ class MenuShownLaterTest : public UiObjectTest, public ::testing::WithParamInter
     engine->SetDataPath(folder.Folder() + "Data/");
     std::string file = "Global.sac";
     engine->ExecuteCommand(Engine::kATessaryOpen, &file);
-    ArgumentBlock started;
-    started.Push<std::int32_t>(kEventOnEngineStarted).PushPointer(nullptr);
-    engine->ExecuteCommand(kCommandRaiseEvent, started.Data());
+    RaiseEventInTree(*engine, kEventOnEngineStarted);
     Frame();
     Frame();
     menu = static_cast<Window*>(ResolveScriptPath(*engine, "/Game/Menu", nullptr));

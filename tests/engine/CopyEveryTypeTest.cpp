@@ -21,6 +21,7 @@
 #include "engine/BuiltTypes.h"
 #include "tests/engine/EngineTestFixture.h"
 #include "tests/support/ObjectRecordBytes.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -32,28 +33,24 @@ std::map<int, int> BaseTypes() {
   return bases;
 }
 
-template <class T>
-void Send(Object& object, const CommandRecord& setter, T value) {
-  object.ExecuteCommand(static_cast<std::uint32_t>(setter.id), &value);
-}
-
 // Sends setter a value of its type other than the usual defaults; a type no
 // setting here carries is left alone.
-void SendSetting(Object& object, const CommandRecord& setter) {
+int SendSetting(Object& object, const CommandRecord& setter) {
+  const auto id = static_cast<std::uint32_t>(setter.id);
   switch (setter.argumentTypes[0]) {
     case kValueInt:
     case kValueDword:
-      return Send(object, setter, std::uint32_t{2});
+      return Send(object, id, std::uint32_t{2});
     case kValueFloat:
-      return Send(object, setter, 0.75f);
+      return Send(object, id, 0.75f);
     case kValueBool:
-      return Send(object, setter, std::int32_t{1});
+      return Send(object, id, std::int32_t{1});
     case kValueVector3:
-      return Send(object, setter, Vector3{0.5f, 0.25f, 0.125f});
+      return Send(object, id, Vector3{0.5f, 0.25f, 0.125f});
     case kValueColor:
-      return Send(object, setter, Color{0.5f, 0.25f, 0.125f, 0.75f});
+      return Send(object, id, Color{0.5f, 0.25f, 0.125f, 0.75f});
     default:
-      return;
+      return 0;
   }
 }
 

@@ -36,6 +36,7 @@
 #include "services/resources/SkinMeshResource.h"
 #include "tests/engine/EngineFrameFixture.h"
 #include "tests/services/TestBytes.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -47,13 +48,6 @@ constexpr int kFramesAfterUnload = 3;
 
 double gNow = 0;
 double ReadNow() { return gNow; }
-
-template <class T>
-void LevelSend(Object& object, std::uint32_t id, T value) {
-  object.ExecuteCommand(id, &value);
-}
-
-void SendText(Object& object, std::uint32_t id, std::string text) { object.ExecuteCommand(id, &text); }
 
 // What a type needs beyond its defaults to reach its own events: the class
 // of the parent it must sit under (0 for the Space itself) and the setup.
@@ -73,20 +67,20 @@ void PrepareAnimation(Object&, Object& thing) {
 void PrepareSplineObject(Object& spline, Object& thing) {
   for (std::uint32_t i = 0; i < 2; ++i) {
     spline.ExecuteCommand(Spline::kAddSplinePoint, nullptr);
-    LevelSend(spline, Spline::kSetSplinePointList, i);
-    LevelSend(spline, Spline::kSetSplinePoint, Vector3{30.0f * static_cast<float>(i), 0, 0});
+    Send(spline, Spline::kSetSplinePointList, i);
+    Send(spline, Spline::kSetSplinePoint, Vector3{30.0f * static_cast<float>(i), 0, 0});
   }
   thing.ExecuteCommand(kCommandInitializeNewObject, nullptr);
-  LevelSend(thing, SplineObject::kSetSpeed, 300.0f);
+  Send(thing, SplineObject::kSetSpeed, 300.0f);
 }
 
 // A burst of two short-lived particles on start: the last death posts the
 // Action's stop.
 void PrepareParticleSystem(Object&, Object& thing) {
-  LevelSend(thing, ParticleSystem::kSetParticlesPerSec, 0.0f);
-  LevelSend(thing, ParticleSystem::kSetEmitOnActionStart, 2u);
-  LevelSend(thing, ParticleSystem::kSetLife, 0.1f);
-  SendText(thing, ParticleSystem::kSetMaterial, "Skin");
+  Send(thing, ParticleSystem::kSetParticlesPerSec, 0.0f);
+  Send(thing, ParticleSystem::kSetEmitOnActionStart, 2u);
+  Send(thing, ParticleSystem::kSetLife, 0.1f);
+  Send(thing, ParticleSystem::kSetMaterial, "Skin");
 }
 
 void PrepareMesh(Object&, Object& thing) { RunScriptText(thing, "this.AddMesh(\"Cube\");", nullptr); }
@@ -175,7 +169,7 @@ class LevelUnloadTest : public EngineFrameTest {
     auto& space = static_cast<Space&>(Add(parent, name, kClassSpace));
     space.SetPosition({0, 0, 0}, false);
     space.SetLocalBox({{-100, -100, -100}, {100, 100, 100}});
-    LevelSend(space, Space::kSetSpaceGlobal, static_cast<std::int32_t>(global ? 1 : 0));
+    Send(space, Space::kSetSpaceGlobal, static_cast<std::int32_t>(global ? 1 : 0));
     return space;
   }
 
@@ -360,7 +354,7 @@ TEST_F(LevelUnloadTest, AChildLeavingDuringAWalkCostsItsSiblingsNothing) {
     SCOPED_TRACE(c.what);
     World& game = AddGame();
     auto& pool = static_cast<ObjectPool&>(Add(game, "Pool", kClassObjectPool));
-    LevelSend(pool, ObjectPool::kSetObjectPoolMaxSize, 1u);
+    Send(pool, ObjectPool::kSetObjectPoolMaxSize, 1u);
     Add(pool, "Spark");
     Object& a = Add(Room(game), "A");
     Object* clone = pool.GetObject(&Room(game), nullptr, nullptr, 1.0f);

@@ -18,6 +18,7 @@
 #include "objects/gameplay/characters/SpawnPoint.h"
 #include "tests/engine/WorldTestScene.h"
 #include "tests/support/ObjectRecordBytes.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -46,12 +47,6 @@ class SpawnPointTest : public WorldTestScene {
     Send(point, SpawnPoint::kSetSpawnPointObjectRandWeight, weight);
     Send(point, SpawnPoint::kSetSpawnPointObjectMaxSpawnCount, max);
   }
-
-  template <class T>
-  static void Send(Object& object, std::uint32_t id, T value) {
-    object.ExecuteCommand(id, &value);
-  }
-  static void Send(Object& object, std::uint32_t id) { object.ExecuteCommand(id, nullptr); }
 
   static void AddEventScript(Object& object, const std::string& event, const std::string& text) {
     object.SetUseScript(true);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/SaidOnce.h"
 #include "objects/gameplay/physics/PhysicsWrapperHooks.h"
 
 namespace tge {
@@ -14,22 +15,24 @@ namespace {
 bool initialised = false;
 std::string lastError;
 
-void PrintLibraryMessage(const char* kind, int number, const char* format, va_list arguments) {
-  std::fprintf(stderr, "Physics: ODE %s %d: ", kind, number);
-  std::vfprintf(stderr, format, arguments);
-  std::fputc('\n', stderr);
+std::string LibraryLine(const char* kind, int number, const char* format, va_list arguments) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, arguments);
+  return "Physics: ODE " + std::string(kind) + " " + std::to_string(number) + ": " + text + "\n";
 }
 
+// The library ends the process after an error: its reason is always said.
 void OnLibraryError(int number, const char* format, va_list arguments) {
-  PrintLibraryMessage("error", number, format, arguments);
+  std::fputs(LibraryLine("error", number, format, arguments).c_str(), stderr);
 }
 
 void OnLibraryDebug(int number, const char* format, va_list arguments) {
-  PrintLibraryMessage("internal error", number, format, arguments);
+  std::fputs(LibraryLine("internal error", number, format, arguments).c_str(), stderr);
 }
 
+// A step may repeat a message at every frame.
 void OnLibraryMessage(int number, const char* format, va_list arguments) {
-  PrintLibraryMessage("message", number, format, arguments);
+  SayOnce(LibraryLine("message", number, format, arguments));
 }
 
 }  // namespace
@@ -57,7 +60,7 @@ void SeedPhysicsRandom(unsigned long seed) { dRandSetSeed(seed); }
 
 void ReportPhysicsError(const char* operation, const char* reason) {
   lastError = std::string(operation) + ": " + reason;
-  std::fprintf(stderr, "Physics: %s\n", lastError.c_str());
+  SayOnce("Physics: " + lastError + "\n");
 }
 
 const char* GetLastPhysicsError() { return lastError.c_str(); }

@@ -2,9 +2,9 @@
 //
 // ODE ends the process on a bad argument, so every wrapper operation checks
 // its inputs first and reports what it refused through ReportPhysicsError.
-// The handlers installed by InitPhysics print what ODE itself complains about
-// (its fatal errors before it ends the process), so a crash inside the
-// library still leaves a reason on standard error.
+// The handlers installed by InitPhysics say what ODE itself complains about
+// (always its fatal errors, before it ends the process), so a crash inside
+// the library still leaves a reason on standard error.
 #pragma once
 
 namespace tge {
@@ -20,8 +20,8 @@ int ShutdownPhysics();
 // order its constraints: the same seed gives the same simulation.
 void SeedPhysicsRandom(unsigned long seed);
 
-// Writes "Physics: <operation>: <reason>" to standard error and keeps it as
-// the last physics error.
+// Says "Physics: <operation>: <reason>" on standard error (core/SaidOnce.h)
+// and keeps it as the last physics error.
 void ReportPhysicsError(const char* operation, const char* reason);
 // The last text given to ReportPhysicsError, empty when none since the last clear.
 const char* GetLastPhysicsError();

@@ -2,6 +2,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "tests/core/WorldTestUtil.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -9,8 +10,6 @@ namespace {
 using ActionTest = WorldTest;
 
 enum : int { kStartPre = 72, kStopPre, kKillPre, kStart, kStop, kKill, kStartPost, kStopPost, kKillPost };
-
-void Send(Object& object, std::uint32_t id, float value) { object.ExecuteCommand(id, &value); }
 
 void SetBool(Object& object, std::uint32_t id, bool on) {
   std::int32_t value = on ? 1 : 0;

@@ -5,13 +5,12 @@
 #include "core/World.h"
 #include "core/script/ScriptInterpreter.h"
 #include "tests/core/WorldTestUtil.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
 
 using BaseCommandsTest = WorldTest;
-
-void SetFloat(Object& object, std::uint32_t id, float value) { object.ExecuteCommand(id, &value); }
 
 ArgumentBlock Text(const std::string& first, const std::string& second = {}) {
   ArgumentBlock block;
@@ -67,14 +66,14 @@ TEST_F(BaseCommandsTest, SingleComponentSettersKeepTheOtherComponents) {
   Probe& probe = AddProbe();
   probe.SetInheritOrientation(false);
   probe.SetPosition({1, 2, 3}, true);
-  SetFloat(probe, 32, 5);
-  SetFloat(probe, 30, 4);
+  Send(probe, kCommandSetPositionY, 5.0f);
+  Send(probe, kCommandSetScaleZ, 4.0f);
   EXPECT_EQ(probe.GetPosition().x, 1);
   EXPECT_EQ(probe.GetPosition().y, 5);
   EXPECT_EQ(probe.GetPosition().z, 3);
   EXPECT_EQ(probe.GetScale().z, 4);
   EXPECT_EQ(probe.GetScale().x, 1);
-  SetFloat(probe, 35, 0.5f);
+  Send(probe, kCommandSetRotationY, 0.5f);
   Quaternion rotation;
   probe.ExecuteCommand(kCommandGetRotation, &rotation);
   EXPECT_NEAR(rotation.y, std::sin(0.25f), 1e-5f);
@@ -89,7 +88,7 @@ TEST_F(BaseCommandsTest, AlignChildTransformSpacesOnlyStartedChildren) {
     child->SetPosition({1, 7, 1}, true);
   }
   children[1]->SetFlag(kFlagActionStarted, false);
-  SetFloat(parent, 38, 2);
+  Send(parent, kCommandAlignChildTransformY, 2.0f);
   EXPECT_EQ(children[0]->GetPosition().y, 0);
   EXPECT_EQ(children[1]->GetPosition().y, 7);
   EXPECT_EQ(children[2]->GetPosition().y, 2);

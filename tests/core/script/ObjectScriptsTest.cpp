@@ -120,7 +120,8 @@ TEST_F(ObjectScriptsTest, RunSurvivesItsObjectsBeingDestroyed) {
 // under the outermost run is spent, here a bound of 300 lowered to be met
 // quickly: 100 runs of three units each (the run, ProbeNone, the first
 // RunScript), whether the last unit starts a run or runs a step. Each says
-// so in one line, and the next outermost run starts afresh.
+// so in one line, and the next outermost run starts afresh (ending the same,
+// it says nothing new).
 TEST_F(ObjectScriptsTest, RunawayScriptsEndAndSaySoOnce) {
   AddScript(*door, "Loop", "this.ProbeNone(); this.RunScript(Loop);");
   AddScript(*door, "Fan", "this.ProbeNone(); this.RunScript(Fan); this.RunScript(Fan);");
@@ -142,15 +143,21 @@ TEST_F(ObjectScriptsTest, RunawayScriptsEndAndSaySoOnce) {
       EXPECT_EQ(door->RunScript(c.script, nullptr), 1);
       const std::string said = ::testing::internal::GetCapturedStderr();
       const std::size_t runs = CountSent(kProbeNone);
+      if (c.workBound == kMaxScriptWork) {
+        EXPECT_GT(runs, 1000u);
+      } else {
+        EXPECT_EQ(runs, 100u);
+      }
+      if (outermost == 1) {
+        EXPECT_EQ(said, "");
+        continue;
+      }
       EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
       EXPECT_NE(said.find(std::string("\"") + c.script + "\" on /Level/Door " + c.said), std::string::npos) << said;
       if (c.workBound == kMaxScriptWork) {
-        EXPECT_GT(runs, 1000u);
         EXPECT_NE(said.find("at depth " + std::to_string(runs + 1) + ": scripts nest only as deep as the thread's"),
                   std::string::npos)
             << said;
-      } else {
-        EXPECT_EQ(runs, 100u);
       }
     }
   }

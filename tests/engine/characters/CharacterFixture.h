@@ -19,6 +19,7 @@
 #include "objects/scene/animation/Bone.h"
 #include "objects/scene/animation/SkinMesh.h"
 #include "tests/objects/scene/animation/MotionFixture.h"
+#include "tests/support/Send.h"
 #include "tools/NavMeshBuilder.h"
 
 namespace tge::test {
@@ -129,11 +130,6 @@ class CharacterFixture : public MotionFixture {
     for (int i = 0; i < frames; ++i) Step(drawn, dt);
   }
 
-  template <class T>
-  static void Send(Object& object, std::uint32_t id, T value) {
-    object.ExecuteCommand(id, &value);
-  }
-  static void Send(Object& object, std::uint32_t id) { object.ExecuteCommand(id, nullptr); }
   template <class T>
   static T Get(Object& object, std::uint32_t id) {
     T value{};

@@ -5,6 +5,7 @@
 #include "objects/gameplay/weapons/AmmunitionPool.h"
 #include "tests/engine/props/PropsFixture.h"
 #include "tests/support/ObjectRecordBytes.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -16,13 +17,6 @@ class AmmunitionPoolTest : public EngineTest {
   AmmunitionPool& MakePool() {
     auto& pool = static_cast<AmmunitionPool&>(*engine->AddChild(std::make_unique<Recorded<AmmunitionPool>>(events)));
     return pool;
-  }
-  static void Send(Object& object, std::uint32_t id, std::uint32_t pool, std::int32_t count) {
-    struct {
-      std::uint32_t pool;
-      std::int32_t count;
-    } block{pool, count};
-    object.ExecuteCommand(id, &block);
   }
   static std::int32_t Get(Object& object, std::uint32_t pool) {
     struct {

@@ -8,15 +8,12 @@
 #include "objects/gameplay/weapons/AmmunitionPool.h"
 #include "objects/gameplay/weapons/Weapon.h"
 #include "tests/engine/props/PropsFixture.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 
 class CombatTest : public PropsTest {
  protected:
-  template <class T>
-  static void Send(Object& object, std::uint32_t id, T value) {
-    object.ExecuteCommand(id, &value);
-  }
 
   // A weapon of a type at a place, with an Ammunition child of a clip.
   Weapon& MakeWeapon(Object& parent, std::uint32_t type, std::uint32_t bullets, std::uint32_t maxBullets,

@@ -17,6 +17,7 @@
 #include "services/resources/ResourceSet.h"
 #include "tests/engine/props/PropsFixture.h"
 #include "tests/support/ObjectRecordBytes.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -47,11 +48,6 @@ class HudTest : public PropsTest {
       centres.push_back(sum);
     }
     return centres;
-  }
-
-  template <class T>
-  static void Set(Object& object, std::uint32_t id, T value) {
-    object.ExecuteCommand(id, &value);
   }
 
   Object& Plain(Object& parent, const char* name) {
@@ -111,16 +107,16 @@ TEST_F(InventoryTest, TheClockStartsAtHalfPastTenAndWrapsEveryDay) {
 TEST_F(InventoryTest, TheFirstFrameSetsBarsAndTextAndOnlyADropStartsTheBlood) {
   StartHud();
   ASSERT_EQ(hud->GetPlayer(), player);
-  Set(*player, PlayerFPS::kSetPlayerFPSHealth, 80.0f);
+  Send(*player, PlayerFPS::kSetPlayerFPSHealth, 80.0f);
   hud->Draw();
   EXPECT_FLOAT_EQ(BarOf("PlayerHealthBar"), 0.8f);
   EXPECT_EQ(TextOf("HealthText"), "80");
   EXPECT_FLOAT_EQ(hud->GetBloodTimer(), 0) << "last health starts at 0: no splash";
-  Set(*player, PlayerFPS::kSetPlayerFPSHealth, 90.5f);
+  Send(*player, PlayerFPS::kSetPlayerFPSHealth, 90.5f);
   hud->Draw();
   EXPECT_EQ(TextOf("HealthText"), "90");
   EXPECT_FLOAT_EQ(hud->GetBloodTimer(), 0) << "a rise shows no blood";
-  Set(*player, PlayerFPS::kSetPlayerFPSHealth, 40.0f);
+  Send(*player, PlayerFPS::kSetPlayerFPSHealth, 40.0f);
   hud->Draw();
   EXPECT_FLOAT_EQ(hud->GetBloodTimer(), 1.2f);
   EXPECT_FLOAT_EQ(BarOf("PlayerHealthBar"), 0.4f);
@@ -129,10 +125,10 @@ TEST_F(InventoryTest, TheFirstFrameSetsBarsAndTextAndOnlyADropStartsTheBlood) {
 TEST_F(InventoryTest, MaximaOfZeroFillTheBarsAndAScreenOf256PutsTheBloodAtTheCorner) {
   GetEngineServices()->SetScreenSize(256, 256);
   StartHud();
-  Set(*player, PlayerFPS::kSetPlayerFPSMaxHealth, 0.0f);
-  Set(*player, PlayerFPS::kSetPlayerFPSMaxExhaustion, 0.0f);
+  Send(*player, PlayerFPS::kSetPlayerFPSMaxHealth, 0.0f);
+  Send(*player, PlayerFPS::kSetPlayerFPSMaxExhaustion, 0.0f);
   hud->Draw();
-  Set(*player, PlayerFPS::kSetPlayerFPSHealth, 10.0f);
+  Send(*player, PlayerFPS::kSetPlayerFPSHealth, 10.0f);
   hud->Draw();
   for (const char* bar : {"PlayerExhaustionBar", "PlayerHandExhaustionBar", "PlayerHealthBar"}) {
     SCOPED_TRACE(bar);

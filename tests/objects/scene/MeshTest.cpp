@@ -4,6 +4,7 @@
 #include "objects/scene/Mesh.h"
 #include "services/render/RenderQueue.h"
 #include "tests/objects/scene/SceneFixture.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -14,11 +15,6 @@ class MeshTest : public SceneFixture {
     Mesh& mesh = Add<Mesh>(kClassMesh, "Mesh");
     mesh.SetPosition({0, 0, 10}, false);
     return mesh;
-  }
-  static void Send(Object& object, std::uint32_t id, std::string text) { object.ExecuteCommand(id, &text); }
-  template <class T>
-  static void Send(Object& object, std::uint32_t id, T value) {
-    object.ExecuteCommand(id, &value);
   }
   // Frame materials "<base>00Mat" ... for the given numbers.
   void AddFrames(const std::string& base, std::initializer_list<int> numbers) {

@@ -23,14 +23,9 @@
 #include "tests/services/TestBytes.h"
 #include "tests/services/render/RecordingRenderDevice.h"
 #include "tests/support/ObjectRecordBytes.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
-
-// Sends a command whose argument block is one value.
-template <class T>
-void Send(Object& object, std::uint32_t id, T value) {
-  object.ExecuteCommand(id, &value);
-}
 
 class SceneFixture : public ::testing::Test {
  protected:

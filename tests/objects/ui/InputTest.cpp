@@ -8,6 +8,7 @@
 #include "core/ObjectRef.h"
 #include "objects/ui/Input.h"
 #include "tests/objects/ui/UiObjectFixture.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -15,16 +16,6 @@ namespace {
 // W is bound on both action maps as its own id, so it reads 2 while held.
 constexpr int kKeyW = 272;
 constexpr int kButtonCross = 16;
-
-template <class T>
-void Send(Object& object, std::uint32_t id, T value) {
-  object.ExecuteCommand(id, &value);
-}
-void Send(Object& object, std::uint32_t id, const char* text) {
-  std::string value = text;
-  object.ExecuteCommand(id, &value);
-}
-void Send(Object& object, std::uint32_t id) { object.ExecuteCommand(id, nullptr); }
 
 std::string SelectedEventName(Input& input) {
   std::string name;

@@ -10,6 +10,7 @@
 #include "objects/ui/InfoText.h"
 #include "objects/ui/MovieFMV.h"
 #include "tests/engine/EngineTestFixture.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -19,8 +20,6 @@ std::string GetText(Object& object, std::uint32_t id) {
   object.ExecuteCommand(id, &text);
   return text;
 }
-
-void SetText(Object& object, std::uint32_t id, std::string text) { object.ExecuteCommand(id, &text); }
 
 class MovieInfoTextTest : public EngineTest {
  protected:
@@ -51,7 +50,7 @@ TEST_F(MovieInfoTextTest, PlayRaisesTheEndOnceWhateverItIsGiven) {
   MovieFMV& movie = AddCountingMovie();
   movie.ExecuteCommand(MovieFMV::kMovieFMVPlay, nullptr);
   EXPECT_EQ(Ends(), 1.0f) << "empty name, no argument";
-  SetText(movie, MovieFMV::kMovieFMVPlay, "Intro");
+  Send(movie, MovieFMV::kMovieFMVPlay, "Intro");
   EXPECT_EQ(Ends(), 2.0f);
   RunScriptText(movie, "this.SetMovieFMVName(Intro); this.MovieFMVPlay(Anything);", nullptr);
   EXPECT_EQ(Ends(), 3.0f);
@@ -70,7 +69,7 @@ TEST_F(MovieInfoTextTest, TextsSurviveSaveLoadAndSaveByteForByte) {
   RunScriptText(info, "this.SetInfoText(Press any key);", nullptr);
   EXPECT_EQ(GetText(info, InfoText::kGetInfoText), "Press any key");
   Object& movie = Add(*engine, "Cut", kClassMovieFMV);
-  SetText(movie, MovieFMV::kSetMovieFMVName, "Ending");
+  Send(movie, MovieFMV::kSetMovieFMVName, "Ending");
   ASSERT_TRUE(engine->SaveObjectFile(*engine, "texts.sac", false, false));
 
   Object& holder = Add(*engine, "Holder");
@@ -91,7 +90,7 @@ TEST_F(MovieInfoTextTest, RecordsOlderThanVersionOneLoadAnEmptyText) {
                         {kClassMovieFMV, MovieFMV::kSetMovieFMVName, MovieFMV::kGetMovieFMVName}};
   for (const auto& [classId, setText, getText] : cases) {
     Object& object = Add(*engine, "Old", classId);
-    SetText(object, setText, "Lost");
+    Send(object, setText, "Lost");
     std::vector<std::uint8_t> bytes(1024);
     SerializeStream out;
     ASSERT_TRUE(out.OpenMemoryBuffer(bytes.size(), "wb", bytes.data()));

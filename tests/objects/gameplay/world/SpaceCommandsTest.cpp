@@ -5,6 +5,7 @@
 
 #include "objects/gameplay/world/Space.h"
 #include "tests/objects/gameplay/world/SpaceTestScene.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -22,12 +23,6 @@ constexpr EntryList kEntryLists[] = {
      Space::kGetSpaceCollisionList},
     {"mesh", Space::kAddSpaceMesh, Space::kDeleteSpaceMesh, Space::kSetSpaceMeshList, Space::kGetSpaceMeshList},
 };
-
-void Send(Space& space, std::uint32_t id) { space.ExecuteCommand(id, nullptr); }
-
-void Send(Space& space, std::uint32_t id, std::int32_t value) { space.ExecuteCommand(id, &value); }
-
-void Send(Space& space, std::uint32_t id, std::string text) { space.ExecuteCommand(id, &text); }
 
 // What a list command appends to a list that already holds an entry, with
 // that entry left out.

@@ -12,6 +12,7 @@
 #include "objects/scene/animation/Animation.h"
 #include "tests/objects/scene/animation/MotionFixture.h"
 #include "objects/scene/Camera.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -22,8 +23,6 @@ constexpr int kQueueEmpty = Animation::kOnAnimationQueueEmpty, kEnd = Animation:
 // four frames from end to end, every sum exact.
 constexpr double kAnimationStep = 0.0625;
 constexpr float kLength = 0.25f;
-
-void SendText(Object& object, std::uint32_t id, std::string text) { object.ExecuteCommand(id, &text); }
 
 // Two tracks: "Hip" moves along x four units a second, "Knee" along y.
 std::vector<AnimationTrack> Tracks() {
@@ -98,9 +97,9 @@ TEST_F(AnimationTest, StylesGiveTheirTimesAndEvents) {
 
 TEST_F(AnimationTest, QueuedEntriesStartTheFrameTheLastEnds) {
   Logged<Animation>& player = AddPlayer({"Walk", "Run", "Jump"});
-  SendText(player, Animation::kAnimationQueuePushBack, "Run");
-  SendText(player, Animation::kAnimationQueuePushFront, "Jump");
-  SendText(player, Animation::kAnimationQueuePushBack, "Missing");
+  Send(player, Animation::kAnimationQueuePushBack, "Run");
+  Send(player, Animation::kAnimationQueuePushFront, "Jump");
+  Send(player, Animation::kAnimationQueuePushBack, "Missing");
   EXPECT_EQ(player.GetQueue(), (std::deque<int>{2, 1}));
   player.ExecuteCommand(Animation::kPlayAnimation, nullptr);
   Frames(player, 4);
@@ -113,7 +112,7 @@ TEST_F(AnimationTest, QueuedEntriesStartTheFrameTheLastEnds) {
   Frames(player, 8);
   EXPECT_EQ(AnimationEvents(player), (std::vector<int>{kEnd, kEnd, kQueueEmpty, kEnd}));
   // ForceNext plays the front at once; the queue it empties says so once.
-  SendText(player, Animation::kAnimationQueuePushBack, "Walk");
+  Send(player, Animation::kAnimationQueuePushBack, "Walk");
   player.ExecuteCommand(Animation::kAnimationQueueForceNext, nullptr);
   EXPECT_EQ(player.GetPlayingEntry(), 0);
   player.ExecuteCommand(Animation::kAnimationQueueForceNext, nullptr);
@@ -226,7 +225,7 @@ TEST_F(AnimationTest, ResetAfterPausePosesTheStart) {
 TEST_F(AnimationTest, DeletingAnEntryRenumbersTheQueueAndAlternatives) {
   Logged<Animation>& player = AddPlayer({"A", "B", "B_01", "C", "D"});
   player.Precalculate();
-  for (const char* name : {"D", "B_01", "C", "B_01"}) SendText(player, Animation::kAnimationQueuePushBack, name);
+  for (const char* name : {"D", "B_01", "C", "B_01"}) Send(player, Animation::kAnimationQueuePushBack, name);
   player.AnimationPlay("C");
   Select(player, 2);
   player.ExecuteCommand(Animation::kDeleteAnimation, nullptr);
@@ -251,7 +250,7 @@ TEST_F(AnimationTest, DeletingAnEntryRenumbersTheQueueAndAlternatives) {
 // Animation itself, from its end event leaves nothing dangling.
 TEST_F(AnimationTest, EndEventScriptsMayDeleteTheEntryOrTheObject) {
   Logged<Animation>& player = AddPlayer({"Walk", "Run"});
-  SendText(player, Animation::kAnimationQueuePushBack, "Run");
+  Send(player, Animation::kAnimationQueuePushBack, "Run");
   AddEventScript(player, "OnAnimationEnd", "this.SetAnimationList(0); this.DeleteAnimation();");
   player.ExecuteCommand(Animation::kPlayAnimation, nullptr);
   Frames(player, 12);

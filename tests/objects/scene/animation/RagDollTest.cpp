@@ -10,6 +10,7 @@
 #include "objects/scene/animation/SkinMesh.h"
 #include "services/resources/SkinMeshResource.h"
 #include "tests/objects/scene/SceneFixture.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -40,11 +41,6 @@ class RagDollTest : public SceneFixture {
     box.info = kGeometryBox | kGeometryMassByDensity;
     box.dimension = {1, 1, 1};
     return object;
-  }
-
-  template <class T>
-  static void Send(Object& object, std::uint32_t id, T value) {
-    object.ExecuteCommand(id, &value);
   }
 
   static dJointID JointOf(const Bone& bone) { return ToOde(bone.GetJoint()); }

@@ -11,6 +11,7 @@
 #include "services/resources/AnimationResource.h"
 #include "services/resources/SkinMeshResource.h"
 #include "tests/objects/scene/animation/MotionFixture.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -68,11 +69,7 @@ class SkinMeshTest : public MotionFixture {
     return skin;
   }
 
-  void Select(SkinMesh& skin, std::int32_t index) { skin.ExecuteCommand(SkinMesh::kSetSkinMeshAnimationList, &index); }
-  template <class T>
-  static void Send(Object& object, std::uint32_t id, T value) {
-    object.ExecuteCommand(id, &value);
-  }
+  void Select(SkinMesh& skin, std::int32_t index) { Send(skin, SkinMesh::kSetSkinMeshAnimationList, index); }
   // One frame step of the World, in which a started skin animates.
   void Tick(float dt = kSkinStep) {
     Now() += dt;

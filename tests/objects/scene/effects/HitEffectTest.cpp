@@ -6,14 +6,10 @@
 #include "services/render/RenderQueue.h"
 #include "services/resources/ResourceSet.h"
 #include "tests/objects/scene/SceneFixture.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
-
-void SetName(Object& object, std::uint32_t id, const std::string& name) {
-  std::string value = name;
-  object.ExecuteCommand(id, &value);
-}
 
 class HitEffectTest : public SceneFixture {
  protected:
@@ -26,7 +22,7 @@ class HitEffectTest : public SceneFixture {
 
   HitEffect& NewEffect(std::initializer_list<std::pair<std::uint32_t, const char*>> parts) {
     HitEffect& effect = Add<HitEffect>(kClassHitEffect, "Hit");
-    for (const auto& [id, name] : parts) SetName(effect, id, name);
+    for (const auto& [id, name] : parts) Send(effect, id, name);
     ResourceSet set(false, Resources().GetSlotCount());
     effect.ExecuteCommand(kCommandCollectResources, &set);
     effect.SetPosition({1, 0, 2}, false);
@@ -135,7 +131,7 @@ TEST_F(HitEffectTest, NamingAMaterialAgainReleasesItUntilTheNextCollection) {
   Resource* spark = Resources().LookupResource("Spark", kMaterialResource);
   ASSERT_NE(spark, nullptr);
   const int held = spark->GetReferenceCount();
-  SetName(effect, HitEffect::kSetHitEffectParticleMaterial, "Spark");
+  Send(effect, HitEffect::kSetHitEffectParticleMaterial, "Spark");
   EXPECT_EQ(spark->GetReferenceCount(), held - 1);
   ResourceSet set(false, Resources().GetSlotCount());
   effect.ExecuteCommand(kCommandCollectResources, &set);

@@ -13,15 +13,10 @@
 #include "tests/objects/ui/UiObjectFixture.h"
 #include "tests/objects/ui/sound/SoundSources.h"
 #include "engine/Engine.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
-
-void SendText(Object& object, std::uint32_t id, const std::string& text) {
-  std::string value = text;
-  object.ExecuteCommand(id, &value);
-}
-void SendDword(Object& object, std::uint32_t id, std::int32_t value) { object.ExecuteCommand(id, &value); }
 
 class SoundTest : public UiObjectTest {
  protected:
@@ -31,7 +26,7 @@ class SoundTest : public UiObjectTest {
     speaker.SetPosition({0, 0, 0}, false);
     for (const char* name : entries) {
       AddSound(name, seconds);
-      SendText(speaker, Sound::kAddSound, name);
+      Send(speaker, Sound::kAddSound, name);
     }
     speaker.Precalculate();
     return speaker;
@@ -66,10 +61,10 @@ TEST_F(SoundTest, PlayingAnEntryChoosesItOrAVariantByTheSeededGenerator) {
   } cases[] = {{2, "Shot"}, {6, "Shot_01"}, {0, "Shot_02"}};
   for (const auto& c : cases) {
     SeedRand(c.seed);
-    SendText(speaker, Sound::kSoundPlay, "Shot");
+    Send(speaker, Sound::kSoundPlay, "Shot");
     EXPECT_EQ(Playing(speaker), std::vector<std::string>{c.played}) << c.seed;
     EXPECT_TRUE(IsPlaying(Resource(c.played)));
-    SendText(speaker, Sound::kSoundStop, "Shot");
+    Send(speaker, Sound::kSoundStop, "Shot");
     EXPECT_TRUE(Playing(speaker).empty());
     EXPECT_FALSE(IsPlaying(Resource(c.played)));
   }
@@ -86,29 +81,29 @@ TEST_F(SoundTest, PlayingAnEntryChoosesItOrAVariantByTheSeededGenerator) {
 
 TEST_F(SoundTest, NamePrefixesAreSkippedWhenMatching) {
   Sound& speaker = Add<Sound>(kClassSound);
-  SendDword(speaker, Sound::kSetSoundHasNamePrefix, 1);
+  Send(speaker, Sound::kSetSoundHasNamePrefix, 1);
   AddSound("Metal_Hit");
-  SendText(speaker, Sound::kAddSound, "Metal_Hit");
-  SendText(speaker, Sound::kSoundPlay, "Metal_Hit");
+  Send(speaker, Sound::kAddSound, "Metal_Hit");
+  Send(speaker, Sound::kSoundPlay, "Metal_Hit");
   EXPECT_FALSE(speaker.IsEntryPlaying(0));
-  SendText(speaker, Sound::kSoundPlay, "Hit");
+  Send(speaker, Sound::kSoundPlay, "Hit");
   EXPECT_TRUE(speaker.IsEntryPlaying(0));
   EXPECT_TRUE(IsPlaying(Resource("Metal_Hit")));
   // A shorter name keeps the old prefix length: the whole name is skipped.
-  SendDword(speaker, Sound::kSetSoundList, 0);
-  SendText(speaker, Sound::kSetSound, "Ab");
+  Send(speaker, Sound::kSetSoundList, 0);
+  Send(speaker, Sound::kSetSound, "Ab");
   EXPECT_FALSE(IsPlaying(Resource("Metal_Hit")));
   speaker.StopSoundEntry("");
-  SendText(speaker, Sound::kAddSound, "Metal_Hit");
+  Send(speaker, Sound::kAddSound, "Metal_Hit");
   EXPECT_EQ(speaker.GetEntryCount(), 2u);
-  SendText(speaker, Sound::kAddSound, "Metal_Hit");
+  Send(speaker, Sound::kAddSound, "Metal_Hit");
   EXPECT_EQ(speaker.GetEntryCount(), 2u);
 }
 
 // Deleting Shot_01 moves Shot_02 down to index 1 in Shot's variants.
 TEST_F(SoundTest, DeletingAnEntryKeepsTheOtherEntriesVariantsInTheList) {
   Sound& speaker = AddSpeaker({"Shot", "Shot_01", "Shot_02"});
-  SendDword(speaker, Sound::kSetSoundList, 1);
+  Send(speaker, Sound::kSetSoundList, 1);
   speaker.ExecuteCommand(Sound::kDeleteSound, nullptr);
   EXPECT_EQ(speaker.GetEntry(0)->alternatives, (std::vector<std::int32_t>{1}));
   for (std::uint32_t seed : {2u, 6u, 0u}) {
@@ -120,14 +115,14 @@ TEST_F(SoundTest, DeletingAnEntryKeepsTheOtherEntriesVariantsInTheList) {
   speaker.DeleteEntry(0);
   speaker.DeleteEntry(5);
   EXPECT_EQ(speaker.GetEntryCount(), 1u);
-  SendDword(speaker, Sound::kSetSoundList, 0);
+  Send(speaker, Sound::kSetSoundList, 0);
   speaker.ExecuteCommand(Sound::kDeleteSound, nullptr);
   EXPECT_EQ(speaker.GetEntryCount(), 0u);
 }
 
 TEST_F(SoundTest, AutoPlayStartsWithinRangePlusTwoAndStopsBeyondRangePlusFour) {
   Sound& speaker = AddSpeaker({"Hum"});
-  SendDword(speaker, Sound::kSetSoundAutoPlay, 1);
+  Send(speaker, Sound::kSetSoundAutoPlay, 1);
   const struct {
     float distance;
     bool playing;
@@ -174,7 +169,7 @@ TEST_F(SoundTest, APositionalEntryStartsWhereTheSpeakerIsWithItsRanges) {
     speaker.ExecuteCommand(Sound::kSetSpeakerMaxRange, &maxRange);
     const std::string name = streamed != 0 ? "Knock2" : "Knock";
     AddSound(name, 1.0, static_cast<std::uint16_t>(SoundResource::k3D | streamed));
-    SendText(speaker, Sound::kAddSound, name);
+    Send(speaker, Sound::kAddSound, name);
     for (int play = 0; play < 2; ++play) {
       speaker.PlaySoundEntry(name);
       std::vector<ALuint> playing;
@@ -189,7 +184,7 @@ TEST_F(SoundTest, APositionalEntryStartsWhereTheSpeakerIsWithItsRanges) {
       EXPECT_FLOAT_EQ(std::abs(z), 6) << "play " << play;
       EXPECT_FLOAT_EQ(reference, 5) << "play " << play;
       EXPECT_FLOAT_EQ(maximum, 10) << "play " << play;
-      SendText(speaker, Sound::kSoundStop, name);
+      Send(speaker, Sound::kSoundStop, name);
     }
     speaker.Delete(false);
   }
@@ -200,7 +195,7 @@ TEST_F(SoundTest, APositionalEntryStartsWhereTheSpeakerIsWithItsRanges) {
 TEST_F(SoundTest, DeletingASpeakerSilencesItAndACopyStartsSilent) {
   Sound& speaker = Add<Sound>(kClassSound);
   AddSound("Music", 2.0, SoundResource::kStreamed);
-  SendText(speaker, Sound::kAddSound, "Music");
+  Send(speaker, Sound::kAddSound, "Music");
   speaker.PlayEntryEx(0, 1);
   ASSERT_TRUE(IsPlaying(Resource("Music")));
   {
@@ -227,7 +222,7 @@ TEST_F(SoundTest, ASpeakerThatGoesWhileHeardFadesItsSoundsOut) {
       SCOPED_TRACE(name);
       Sound& speaker = Add<Sound>(kClassSound);
       AddSound(name, 2.0, streamed);
-      SendText(speaker, Sound::kAddSound, name);
+      Send(speaker, Sound::kAddSound, name);
       speaker.PlayEntryEx(0, 1);
       std::vector<ALuint> heard;
       ASSERT_TRUE(WaitFor([&] { return !(heard = HeardSources()).empty(); }));
@@ -262,7 +257,7 @@ TEST_F(SoundTest, SpeakersDeletedWhileHeardLeaveTheirFadesToTheDevice) {
   for (const char* name : {"LoopA", "LoopB", "LoopC", "LoopD", "LoopE"}) {
     Sound& speaker = Add<Sound>(kClassSound);
     AddSound(name);
-    SendText(speaker, Sound::kAddSound, name);
+    Send(speaker, Sound::kAddSound, name);
     speaker.PlayEntryEx(0, 1);
     speakers.push_back(&speaker);
   }
@@ -279,10 +274,10 @@ TEST_F(SoundTest, SpeakersDeletedWhileHeardLeaveTheirFadesToTheDevice) {
 
 TEST_F(SoundTest, SaveLoadSaveGivesTheSameBytesAndTheLoadRecomputesPrefixes) {
   Sound& speaker = Add<Sound>(kClassSound);
-  SendDword(speaker, Sound::kSetSoundHasNamePrefix, 1);
+  Send(speaker, Sound::kSetSoundHasNamePrefix, 1);
   for (const char* name : {"Wood_Step", "Wood_Step_01"}) {
     AddSound(name);
-    SendText(speaker, Sound::kAddSound, name);
+    Send(speaker, Sound::kAddSound, name);
   }
   speaker.SetEntryVolume(1, 0.25f);
   speaker.SetSpeakerMaxRange(30);
