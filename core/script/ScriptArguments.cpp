@@ -50,8 +50,9 @@ class ArgumentPieces {
 
   std::string_view Next(std::int32_t type) {
     if (!IsText(type)) pos_ = SkipBlanks(text_, pos_);
-    std::size_t end = text_.find_first_of(",)", pos_);
-    if (end == kNone) end = text_.size();
+    // A loop beats find_first_of, which searches the set for each character.
+    std::size_t end = pos_;
+    while (end < text_.size() && text_[end] != ',' && text_[end] != ')') ++end;
     const std::string_view piece = text_.substr(pos_, end - pos_);
     closed_ = end == text_.size() || text_[end] == ')';
     pos_ = end + 1;
@@ -79,16 +80,17 @@ class BlockWriter {
     return true;
   }
 
-  // The characters and a terminating zero in width bytes, or directly
+  // The characters and zeros after them in width bytes, or directly
   // followed by the next argument when width is 0; cut to fit the block.
   bool PutText(std::string_view text, std::size_t width) {
     const std::size_t room = kScriptBlockBytes - offset_;
     const std::size_t slot = width != 0 ? width : text.size() + 1;
     if (room == 0 || (width != 0 && slot > room)) return false;
     const std::size_t count = std::min({text.size(), slot - 1, room - 1});
+    const std::size_t taken = std::min(slot, room);
     std::memcpy(block_ + offset_, text.data(), count);
-    block_[offset_ + count] = 0;
-    offset_ += std::min(slot, room);
+    std::memset(block_ + offset_ + count, 0, taken - count);
+    offset_ += taken;
     return true;
   }
 
@@ -190,10 +192,17 @@ ScriptMistake CheckText(const CommandRecord& record, std::size_t index, std::int
 
 ArgumentComponents FlattenArguments(const CommandRecord& record, int argumentCount) {
   ArgumentComponents components;
+  FlattenArguments(record, components, argumentCount);
+  return components;
+}
+
+void FlattenArguments(const CommandRecord& record, ArgumentComponents& components, int argumentCount) {
+  components.count = 0;
+  components.cut = components.hasPointer = components.hasString = components.hasObjectData =
+      components.hasTreePath = false;
   const std::size_t count = argumentCount < 0 ? record.argumentTypes.size()
                                               : std::min(record.argumentTypes.size(), std::size_t(argumentCount));
   for (std::size_t i = 0; i < count; ++i) AddComponents(components, record.argumentTypes[i], 0);
-  return components;
 }
 
 std::size_t PackArguments(Object& context, const ArgumentComponents& components, std::string_view arguments,

@@ -37,9 +37,11 @@ struct ArgumentComponents {
 // The components of the record's first argumentCount arguments; all of
 // them when argumentCount is negative.
 ArgumentComponents FlattenArguments(const CommandRecord& record, int argumentCount = -1);
+// The same written over components, without a copy of the whole.
+void FlattenArguments(const CommandRecord& record, ArgumentComponents& components, int argumentCount = -1);
 
 // Converts each piece of arguments by the next component into block;
-// returns the bytes written. A TreePath resolves from context ("local" from
+// returns the bytes written, every one of them set. A TreePath resolves from context ("local" from
 // the sender); the others read neither.
 std::size_t PackArguments(Object& context, const ArgumentComponents& components, std::string_view arguments,
                           Object* sender, std::uint8_t* block);

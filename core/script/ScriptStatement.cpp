@@ -19,6 +19,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -158,11 +159,30 @@ struct StatementPlan {
   // What a send answers when its command was sent: a mistake found in the
   // text when the plan was made, else whether another call runs on.
   StatementFault outcome = StatementFault::kNone;
-  std::vector<std::uint8_t> packed;
   // The packed bytes and zeros after them up to what the command reads;
   // a getter in the first argument reads the raw text after its own
   // arguments, so there the whole block.
   std::size_t filled = 0;
+  // The packed bytes: as many as fit in the short block, which is copied
+  // whole with its zeros at a length known when compiling the copy, stay
+  // there; more go to the heap.
+  std::size_t packedBytes = 0;
+  std::array<std::uint8_t, CompiledStatement::kReservedPlanBytes> shortBlock{};
+  std::vector<std::uint8_t> longBlock;
+
+  const std::uint8_t* Packed() const { return packedBytes <= shortBlock.size() ? shortBlock.data() : longBlock.data(); }
+
+  // Packs arguments, which hold no TreePath: neither the context nor the
+  // sender is read.
+  void Pack(Object& target, std::string_view arguments) {
+    alignas(16) std::uint8_t block[kScriptBlockBytes];
+    packedBytes = PackArguments(target, components, arguments, nullptr, block);
+    if (packedBytes <= shortBlock.size()) {
+      std::memcpy(shortBlock.data(), block, packedBytes);
+    } else {
+      longBlock.assign(block, block + packedBytes);
+    }
+  }
 };
 
 CompiledStatement::CompiledStatement(std::string_view text) {
@@ -177,7 +197,6 @@ CompiledStatement::CompiledStatement(std::string_view text) {
 void CompiledStatement::ReservePlan() {
   if (!readable_ || plan_) return;
   plan_ = std::make_unique<StatementPlan>();
-  plan_->packed.reserve(kReservedPlanBytes);
 }
 
 CompiledStatement::CompiledStatement(CompiledStatement&&) noexcept = default;
@@ -194,26 +213,20 @@ const StatementPlan* CompiledStatement::PlanFor(Object& target) {
   plan.classId = target.GetClassId();
   plan.generation = generation;
   plan.record = FindCommand(FindCommandId(&target, name_));
-  plan.packed.clear();
+  plan.packedBytes = 0;
+  plan.shortBlock.fill(0);
+  plan.longBlock.clear();
   detail_.clear();
   if (plan.record == nullptr) return nullptr;
-  plan.components = FlattenArguments(*plan.record);
+  FlattenArguments(*plan.record, plan.components);
   const ArgumentComponents& components = plan.components;
   const std::int32_t first = components.count > 0 ? components.types[0] : kValueNone;
   plan.nested = components.count > 0 && !arguments_.empty() && (arguments_[0] > '9' || arguments_[0] == '/') &&
                 first != kValueString && first != kValueString128 && first != kValueTreePath;
   plan.constant = !components.hasTreePath;
-  if (plan.constant && !plan.nested && components.count > 0 && !arguments_.empty()) {
-    alignas(16) std::uint8_t block[kScriptBlockBytes] = {};
-    // Without a TreePath neither the context nor the sender is read.
-    const std::size_t written = PackArguments(target, components, arguments_, nullptr, block);
-    plan.packed.assign(block, block + written);
-  }
+  if (plan.constant && !plan.nested && components.count > 0 && !arguments_.empty()) plan.Pack(target, arguments_);
   const auto reads = static_cast<std::size_t>(std::max(plan.record->argumentBytes, plan.record->blockBytes));
-  plan.filled = plan.nested ? kScriptBlockBytes : std::max(reads, plan.packed.size());
-  // A short block is copied whole, its zeros with it, at a length known
-  // when compiling the copy.
-  if (plan.filled <= kReservedPlanBytes) plan.packed.resize(kReservedPlanBytes);
+  plan.filled = plan.nested ? kScriptBlockBytes : std::max(reads, plan.packedBytes);
   ScriptMistake mistake = FindMistake(target, plan);
   plan.outcome = mistake.fault != StatementFault::kNone ? mistake.fault
                  : runsOn_                              ? StatementFault::kRunsOn
@@ -244,10 +257,10 @@ StatementFault CompiledStatement::Send(Object& context, Object& target, Object* 
 
   alignas(16) std::uint8_t block[kScriptBlockBytes];
   if (plan->filled <= kReservedPlanBytes) {
-    std::memcpy(block, plan->packed.data(), kReservedPlanBytes);
+    std::memcpy(block, plan->shortBlock.data(), kReservedPlanBytes);
   } else {
-    const std::size_t packed = plan->packed.size();
-    if (packed != 0) std::memcpy(block, plan->packed.data(), packed);
+    const std::size_t packed = plan->packedBytes;
+    if (packed != 0) std::memcpy(block, plan->Packed(), packed);
     std::memset(block + packed, 0, plan->filled - packed);
   }
   // Arguments that are not constant are read afresh at every send: a long

@@ -2,10 +2,14 @@
 
 #include <stdlib.h>
 
+#include <bit>
 #include <clocale>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "core/script/ScriptText.h"
 #include "tests/core/script/ScriptProbe.h"
@@ -336,6 +340,39 @@ TEST_F(ScriptTest, BlocksHoldPlainStatementsOnly) {
   EXPECT_TRUE(Run("if ( this.GetActive() ) { this.ProbeInt(1);").size() >= 1);
   EXPECT_TRUE(Run("if ( this.GetActive() ) this.ProbeInt(1);").size() >= 1);
   EXPECT_FALSE(Run("if ( this.GetActive( ").size() > 1);
+}
+
+// Numbers are read as strtod reads them in the C locale, whichever way the
+// reading goes: plain integers, plain decimals and everything else.
+TEST(ScriptText, FloatsReadAsStrtodReadsThem) {
+  const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  ASSERT_NE(c, static_cast<locale_t>(nullptr));
+  const std::string longDigits(64, '7');
+  for (const std::string& text : std::vector<std::string>{
+           "1", "-0", "+7", "007", "999999999999999", "9999999999999999", "123456789012345678901", "12x", "3abc",
+        "0.1", "+1.5", "-.5", ".5", "5.", ".", "-", "+-1", "--1", "1e", "1e+", "2.5e-3", "1E5", "1.5.2",
+        "3.4028235e38", "1e39", "1.17549435e-38", "1e-50", "1e-400", "1e400", "0x10", "0X1p4", "0x", "inf",
+        "-Infinity", "nan", "  7  ", "7 8", longDigits, longDigits + "1", std::string("1\0" "5", 3)}) {
+    SCOPED_TRACE(text);
+    char buffer[80] = {};
+    std::memcpy(buffer, text.data(), std::min(text.size(), std::size_t{64}));
+    char* end = buffer;
+    const double expected = strtod_l(buffer, &end, c);
+    const float value = ParseFloat(text);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(value));
+    } else {
+      const float narrowed = std::fabs(expected) > std::numeric_limits<float>::max()
+                                 ? std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(expected))
+                                 : static_cast<float>(expected);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(narrowed));
+    }
+    // Text past 64 characters is never a number.
+    const std::string_view rest = std::string_view(text).substr(std::min(text.size(), std::size_t(end - buffer)));
+    const bool whole = end != buffer && rest.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
+    EXPECT_EQ(ReadsAsNumber(text, false), whole && text.size() <= 64);
+  }
+  freelocale(c);
 }
 
 // A locale that writes its decimal point as a comma, made for the test: most
