@@ -197,9 +197,12 @@ TEST_F(ObjectScriptsTest, RunawaysAreChargedWhatTheirCommandsWalk) {
                         {"SendRecursiveCommand", door, send.c_str(), nullptr},
                         {"two objects", door, across.c_str(), player},
                         {"OnStartGame", last, game.c_str(), nullptr}};
-  SetScriptWorkBound(kBound);
+  // Each case runs under a bound of its own, so that its line is not one
+  // an earlier case has said already.
+  long long bound = kBound;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    SetScriptWorkBound(++bound);
     for (Object* object : {static_cast<Object*>(door), static_cast<Object*>(player), last}) object->SetUseScript(false);
     const bool onStart = c.object == last;
     AddScript(*c.object, onStart ? "OnStartGame" : "Go", c.script);
@@ -210,7 +213,9 @@ TEST_F(ObjectScriptsTest, RunawaysAreChargedWhatTheirCommandsWalk) {
     EXPECT_EQ(door->RunScript("Go", nullptr), 1);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("the work under one outermost script reached its bound of 3000"), std::string::npos) << said;
+    EXPECT_NE(said.find("the work under one outermost script reached its bound of " + std::to_string(bound)),
+              std::string::npos)
+        << said;
     const std::size_t runs = CountSent(kProbeInt);
     EXPECT_GE(runs, 1u);
     EXPECT_LE(runs, kBound / kTreeObjects + 1);
