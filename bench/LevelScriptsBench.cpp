@@ -55,18 +55,32 @@ class LevelBench {
   LevelBench& operator=(const LevelBench&) = delete;
 
   Engine& GetEngine() { return *engine_; }
-  // Objects named M0, M1 ... under parent, each counting itself on event.
-  static void AddCrowd(Object& parent, const std::string& event) {
-    for (int i = 0; i < kObjects; ++i) {
+  // Objects named M0, M1 ... under parent, each running text on event
+  // (counting itself once).
+  static void AddCrowd(Object& parent, const std::string& event, int count = kObjects,
+                       const std::string& text = kCountMe) {
+    for (int i = 0; i < count; ++i) {
       std::string name(1, 'M');
       name += std::to_string(i);
-      AddScript(*CreateObject(kClassObject, nullptr, parent, name.c_str()), event, kCountMe);
+      AddScript(*CreateObject(kClassObject, nullptr, parent, name.c_str()), event, text);
     }
   }
   void SetButtonScript(const std::string& text) { AddScript(*button_, "OnInputUp", text); }
   void Press() { button_->FireEvent(kEventOnInputUp, nullptr); }
   void SetTally(float value) { SendTally(Data::kSetDataFloat, value); }
   float GetTally() { return SendTally(Data::kGetDataFloat, 0); }
+  // One press, timed, and the scripts it ran; the File it loaded is
+  // unloaded outside the timing.
+  float PressAndUnload(benchmark::State& state, Object& level) {
+    SetTally(0);
+    Press();
+    const float ran = GetTally();
+    state.PauseTiming();
+    level.ExecuteCommand(File::kFileUnLoad, nullptr);
+    engine_->GetServices().DeletePendingObjects();
+    state.ResumeTiming();
+    return ran;
+  }
 
  private:
   float SendTally(std::uint32_t command, float value) {
@@ -108,15 +122,7 @@ void BM_LevelOpenedFromAButton(benchmark::State& state) {
   Object* level = CreateObject(kClassFile, nullptr, engine, "Level");
   bench.SetButtonScript("/Level.FileOpen(level.sac);");
   float ran = 0;
-  for (auto _ : state) {
-    bench.SetTally(0);
-    bench.Press();
-    ran = bench.GetTally();
-    state.PauseTiming();
-    level->ExecuteCommand(File::kFileUnLoad, nullptr);
-    engine.GetServices().DeletePendingObjects();
-    state.ResumeTiming();
-  }
+  for (auto _ : state) ran = bench.PressAndUnload(state, *level);
   state.counters["scripts_run"] = ran;
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ran));
 }
@@ -133,25 +139,13 @@ void BM_RoomOpenedFromAButton(benchmark::State& state) {
   Object* made = CreateObject(kClassObject, nullptr, engine, "Made");
   std::string counts;
   for (int i = 0; i < kCounts; ++i) counts += kCountMe;
-  for (int i = 0; i < kRoom; ++i) {
-    std::string name(1, 'M');
-    name += std::to_string(i);
-    AddScript(*CreateObject(kClassObject, nullptr, *made, name.c_str()), "OnFileLoaded", counts);
-  }
+  LevelBench::AddCrowd(*made, "OnFileLoaded", kRoom, counts);
   engine.GetServices().SaveObjectFile(*made, "room.sac");
   DestroyObjectTree(engine.DetachChild(*made));
   Object* level = CreateObject(kClassFile, nullptr, engine, "Level");
   bench.SetButtonScript("/Level.FileOpen(room.sac);");
   float ran = 0;
-  for (auto _ : state) {
-    bench.SetTally(0);
-    bench.Press();
-    ran = bench.GetTally() / kCounts;
-    state.PauseTiming();
-    level->ExecuteCommand(File::kFileUnLoad, nullptr);
-    engine.GetServices().DeletePendingObjects();
-    state.ResumeTiming();
-  }
+  for (auto _ : state) ran = bench.PressAndUnload(state, *level) / kCounts;
   state.counters["scripts_run"] = ran;
 }
 BENCHMARK(BM_RoomOpenedFromAButton)->Unit(benchmark::kMillisecond);
