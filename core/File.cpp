@@ -2,7 +2,6 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/EventReach.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"

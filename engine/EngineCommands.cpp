@@ -7,7 +7,6 @@
 #include "core/BaseCommandIds.h"
 #include "core/ChildWalk.h"
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/File.h"
 #include "core/ObjectHooks.h"
 #include "core/ObjectRef.h"

@@ -4,7 +4,6 @@
 #include <type_traits>
 
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"

@@ -9,7 +9,6 @@
 #include "core/ActiveCameraTable.h"
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectFlags.h"
 #include "core/ObjectRecords.h"

@@ -1,7 +1,6 @@
 #include "objects/ui/InfoText.h"
 
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/commands/InterfaceTypeRegistration.h"
 #include "core/files/SerializeStream.h"

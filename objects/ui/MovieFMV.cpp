@@ -1,7 +1,6 @@
 #include "objects/ui/MovieFMV.h"
 
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/commands/InterfaceTypeRegistration.h"
 #include "objects/ui/InfoText.h"

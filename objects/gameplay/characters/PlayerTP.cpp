@@ -4,7 +4,6 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
-#include "core/CommandDoc.h"
 #include "core/EventReach.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"

@@ -2,7 +2,6 @@
 #include "objects/gameplay/props/JointHinge.h"
 
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsJoint.h"

@@ -5,7 +5,6 @@
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"

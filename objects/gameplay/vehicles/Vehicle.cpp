@@ -10,7 +10,6 @@
 #include "core/ChildWalk.h"
 #include "core/ClassIds.h"
 #include "core/CommandAccessors.h"
-#include "core/CommandDoc.h"
 #include "core/CommandRegistry.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"

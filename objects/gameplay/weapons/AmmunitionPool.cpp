@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 

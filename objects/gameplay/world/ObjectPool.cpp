@@ -9,7 +9,6 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/CommandScheduler.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectHooks.h"

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/World.h"
 #include "core/files/SerializeStream.h"

@@ -1,7 +1,6 @@
 #include "objects/gameplay/world/TerrainSector.h"
 
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsContact.h"

@@ -7,9 +7,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
-#include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
 #include "services/resources/AnimationResource.h"

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Matrix4.h"

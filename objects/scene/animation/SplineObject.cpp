@@ -6,9 +6,7 @@
 
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
-#include "core/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
 #include "objects/scene/animation/Spline.h"
 #include "services/EngineServices.h"

@@ -8,7 +8,6 @@
 #include "core/ActiveCameraTable.h"
 #include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectRef.h"
 #include "core/WorldPhysicsHooks.h"

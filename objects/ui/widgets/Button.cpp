@@ -2,7 +2,6 @@
 #include "objects/ui/widgets/Button.h"
 
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/UiHooks.h"

@@ -5,12 +5,10 @@
 #include <cstdint>
 
 #include "core/ClassIds.h"
-#include "core/CommandDoc.h"
 #include "core/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/widgets/TextFormat.h"
 #include "services/EngineServices.h"
-#include "services/resources/ResourceType.h"
 
 namespace tge {
 namespace {
