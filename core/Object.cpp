@@ -82,55 +82,51 @@ int Object::HandleContact(GeometryRecord*, GeometryRecord*, ContactParameters*, 
 
 namespace {
 
-// What the engine's hooks answer about the object's World, or otherwise
-// when it has no World or no hooks are installed.
-template <class Ask>
-auto AskAboutWorld(const Object& object, Ask ask,
-                   decltype(ask(std::declval<ObjectHooks&>(), std::declval<World&>())) otherwise) {
+// The engine's hooks and the object's World to ask them about; both null
+// unless the object is in a World and hooks are installed.
+struct WorldHooks {
+  ObjectHooks* hooks = nullptr;
+  World* world = nullptr;
+};
+
+WorldHooks HooksForWorldOf(const Object& object) {
   ObjectHooks* hooks = GetObjectHooks();
   World* world = object.GetWorld();
-  return world != nullptr && hooks != nullptr ? ask(*hooks, *world) : otherwise;
+  if (hooks == nullptr || world == nullptr) return {};
+  return {hooks, world};
 }
 
 }  // namespace
 
 float Object::GetFrameTime() const {
-  return AskAboutWorld(
-      *this, [](ObjectHooks& hooks, World& world) { return hooks.GetFrameTime(world); }, 0.0f);
+  const auto [hooks, world] = HooksForWorldOf(*this);
+  return hooks ? hooks->GetFrameTime(*world) : 0.0f;
 }
 
 float Object::GetFrameRate() const {
-  return AskAboutWorld(
-      *this, [](ObjectHooks& hooks, World& world) { return hooks.GetFrameRate(world); }, 0.0f);
+  const auto [hooks, world] = HooksForWorldOf(*this);
+  return hooks ? hooks->GetFrameRate(*world) : 0.0f;
 }
 
 float Object::GetWorldTime() const {
-  return AskAboutWorld(
-      *this, [](ObjectHooks& hooks, World& world) { return hooks.GetWorldTime(world); }, 0.0f);
+  const auto [hooks, world] = HooksForWorldOf(*this);
+  return hooks ? hooks->GetWorldTime(*world) : 0.0f;
 }
 
 void Object::EnableUpdate() {
   if (HasFlag(kFlagUpdateRegistered)) return;
-  const bool added = AskAboutWorld(
-      *this,
-      [this](ObjectHooks& hooks, World& world) {
-        hooks.AddUpdateObject(world, *this);
-        return true;
-      },
-      false);
-  SetFlag(kFlagUpdateRegistered, added);
+  const auto [hooks, world] = HooksForWorldOf(*this);
+  if (hooks == nullptr) return;
+  hooks->AddUpdateObject(*world, *this);
+  SetFlag(kFlagUpdateRegistered, true);
 }
 
 void Object::DisableUpdate() {
   if (!HasFlag(kFlagUpdateRegistered)) return;
-  const bool removed = AskAboutWorld(
-      *this,
-      [this](ObjectHooks& hooks, World& world) {
-        hooks.RemoveUpdateObject(world, *this);
-        return true;
-      },
-      false);
-  SetFlag(kFlagUpdateRegistered, !removed);
+  const auto [hooks, world] = HooksForWorldOf(*this);
+  if (hooks == nullptr) return;
+  hooks->RemoveUpdateObject(*world, *this);
+  SetFlag(kFlagUpdateRegistered, false);
 }
 
 // The first kept link, or a new one when none is kept.
