@@ -79,7 +79,7 @@ void QueueAndRender(benchmark::State& state, bool gl) {
   for (int i = 0; i < kDraws; ++i) Matrix4Translation(worlds[std::size_t(i)], 0, 0, 10.0f + float(i % 500));
   for (auto _ : state) {
     frame.BeginFrame(device);
-    for (const Matrix4& world : worlds) queue.QueueMesh(&mesh, world, nullptr, nullptr, 1.0f, nullptr);
+    for (const Matrix4& world : worlds) queue.QueueMesh(&mesh, world);
     frame.RenderFrame(device, {});
     frame.EndFrame(&device);
   }

@@ -141,8 +141,9 @@ void Mesh::Draw() {
     const Matrix4* textureMatrix = UpdateTextureMatrix();
     const Matrix4& world = GetWorldMatrix();
     for (const MeshListEntry& entry : entries_) {
-      services->GetRenderQueue().QueueMesh(entry.resource.Get(), world, material, nullptr, GetActionValue(),
-                                           textureMatrix);
+      services->GetRenderQueue().QueueMesh(
+          entry.resource.Get(), world,
+          {.materialOverride = material, .alpha = GetActionValue(), .textureMatrix = textureMatrix});
     }
   }
   Object::Draw();

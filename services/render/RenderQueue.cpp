@@ -181,20 +181,21 @@ Command& RenderQueue::FileMeshPart(RenderCommandKind kind, const MeshPartPlace& 
   return *command;
 }
 
-int RenderQueue::QueueMesh(Resource* meshResource, const Matrix4& world, Resource* materialOverride,
-                           const gfx::Material* colour, float alpha, const Matrix4* textureMatrix) {
+int RenderQueue::QueueMesh(Resource* meshResource, const Matrix4& world, const MeshDraw& draw) {
   auto* mesh = ResourceCast<MeshResource>(meshResource);
   if (!mesh) return 0;
   Use(mesh);
   MaterialResource* override = nullptr;
-  const bool blended = alpha < 1.0f || (colour && colour->diffuse.a < 1.0f);
+  const gfx::Material* colour = draw.colour;
+  const Matrix4* textureMatrix = draw.textureMatrix;
+  const bool blended = draw.alpha < 1.0f || (colour && colour->diffuse.a < 1.0f);
   bool copied = false;
   for (std::size_t i = 0; i < mesh->parts.size(); ++i) {
     float depth = 0;
     const int cull = view_.TestSphereInFrustum(WorldSphere(mesh->parts[i], world), &depth, true);
     if (cull == kSphereOutside) continue;
     if (!copied) {
-      override = UsedOverride(materialOverride);
+      override = UsedOverride(draw.materialOverride);
       colour = CopyIn(colour);
       textureMatrix = CopyIn(textureMatrix);
       copied = true;
@@ -204,22 +205,24 @@ int RenderQueue::QueueMesh(Resource* meshResource, const Matrix4& world, Resourc
     command.cull = std::uint32_t(cull);
     command.mesh = mesh;
     command.colour = colour;
-    command.alpha = alpha;
+    command.alpha = draw.alpha;
     command.textureMatrix = textureMatrix;
   }
   return int(mesh->parts.size());
 }
 
-void RenderQueue::QueueLinkedMesh(Resource* morphResource, const Matrix4& world, std::uint32_t count,
-                                  const std::uint32_t* indices, const float* weights, Resource* destinationOverride,
-                                  Resource* materialOverride, const gfx::Material* colour, float alpha) {
+void RenderQueue::QueueLinkedMesh(Resource* morphResource, const Matrix4& world, const MorphBlend& blend) {
   auto* morph = ResourceCast<MorphMeshResource>(morphResource);
   if (!morph) return;
   Use(morph);
-  auto* destination = ResourceCast<MeshResource>(destinationOverride ? destinationOverride : morph->baseMesh);
+  auto* destination =
+      ResourceCast<MeshResource>(blend.destinationOverride ? blend.destinationOverride : morph->baseMesh);
   if (!destination) return;
   Use(destination);
   MaterialResource* override = nullptr;
+  const std::uint32_t* indices = blend.indices;
+  const float* weights = blend.weights;
+  const gfx::Material* colour = blend.colour;
   bool copied = false;
   for (std::size_t i = 0; i < destination->parts.size(); ++i) {
     float depth = 0;
@@ -227,9 +230,9 @@ void RenderQueue::QueueLinkedMesh(Resource* morphResource, const Matrix4& world,
       continue;
     }
     if (!copied) {
-      override = UsedOverride(materialOverride);
-      indices = CopyIn(indices, count);
-      weights = CopyIn(weights, count);
+      override = UsedOverride(blend.materialOverride);
+      indices = CopyIn(indices, blend.count);
+      weights = CopyIn(weights, blend.count);
       colour = CopyIn(colour);
       copied = true;
     }
@@ -237,17 +240,15 @@ void RenderQueue::QueueLinkedMesh(Resource* morphResource, const Matrix4& world,
                                                     override, true);
     command.destination = destination;
     command.morph = morph;
-    command.count = count;
+    command.count = blend.count;
     command.indices = indices;
     command.weights = weights;
     command.colour = colour;
-    command.alpha = alpha;
+    command.alpha = blend.alpha;
   }
 }
 
-int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4* matrices, std::uint32_t matrixCount,
-                               const Matrix4& world, const Sphere* sphere, Resource* materialOverride,
-                               const gfx::Material* colour) {
+int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4& world, const SkinDraw& draw) {
   auto* skin = ResourceCast<SkinMeshResource>(skinResource);
   if (!skin) return 0;
   Use(skin);
@@ -255,7 +256,10 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4* matrices, 
   if (!mesh) return 0;
   Use(mesh);
   MaterialResource* override = nullptr;
-  const Sphere tested = sphere ? *sphere : Sphere{{world.m[12], world.m[13], world.m[14]}, kDefaultSkinRadius};
+  const Matrix4* matrices = draw.matrices;
+  const gfx::Material* colour = draw.colour;
+  const Sphere tested =
+      draw.sphere ? *draw.sphere : Sphere{{world.m[12], world.m[13], world.m[14]}, kDefaultSkinRadius};
   int all = 1;
   bool copied = false;
   for (std::size_t i = 0; i < mesh->parts.size(); ++i) {
@@ -266,8 +270,8 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4* matrices, 
       continue;
     }
     if (!copied) {
-      override = UsedOverride(materialOverride);
-      matrices = CopyIn(matrices, matrixCount);
+      override = UsedOverride(draw.materialOverride);
+      matrices = CopyIn(matrices, draw.matrixCount);
       colour = CopyIn(colour);
       copied = true;
     }
@@ -277,7 +281,7 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4* matrices, 
     command.mesh = mesh;
     command.skin = skin;
     command.matrices = matrices;
-    command.matrixCount = matrixCount;
+    command.matrixCount = draw.matrixCount;
     command.colour = colour;
   }
   return all;
@@ -339,8 +343,7 @@ int RenderQueue::FilePrimitives(const void* vertices, std::size_t bytes, bool in
 }
 
 void RenderQueue::QueueTextCommand(Resource* fontResource, const char* text, const Vector3& position,
-                                   const Matrix4& world, float scaleX, float scaleY, const Color& colour,
-                                   float lineSpacing, float charSpacing, std::uint32_t flags, float key) {
+                                   const Matrix4& world, const Color& colour, const TextStyle& style, float key) {
   auto* font = ResourceCast<FontResource>(fontResource);
   if (!font) return;
   Use(font);
@@ -354,25 +357,23 @@ void RenderQueue::QueueTextCommand(Resource* fontResource, const char* text, con
   command->font = font;
   command->position = position;
   command->colour = colour;
-  command->lineSpacing = lineSpacing;
-  command->charSpacing = charSpacing;
-  command->scaleX = scaleX;
-  command->scaleY = scaleY;
-  command->flags = flags;
+  command->lineSpacing = style.lineSpacing;
+  command->charSpacing = style.charSpacing;
+  command->scaleX = style.scaleX;
+  command->scaleY = style.scaleY;
+  command->flags = style.flags;
   command->text = copy;
   Insert(command, kListOverlay);
 }
 
-void RenderQueue::QueueText(Resource* font, const char* text, const Vector3& position, float scaleX, float scaleY,
-                            const Color& colour, float lineSpacing, float charSpacing, std::uint32_t flags) {
-  QueueTextCommand(font, text, position, Matrix4{}, scaleX, scaleY, colour, lineSpacing, charSpacing, flags,
-                   -position.z);
+void RenderQueue::QueueText(Resource* font, const char* text, const Vector3& position, const Color& colour,
+                            const TextStyle& style) {
+  QueueTextCommand(font, text, position, Matrix4{}, colour, style, -position.z);
 }
 
 void RenderQueue::QueueTextTransformed(Resource* font, const char* text, const Matrix4& world, const Color& colour,
-                                       float lineSpacing, float charSpacing, std::uint32_t flags) {
-  QueueTextCommand(font, text, Vector3{}, world, 1.0f, 1.0f, colour, lineSpacing, charSpacing, flags,
-                   -world.m[14]);
+                                       const TextStyle& style) {
+  QueueTextCommand(font, text, Vector3{}, world, colour, style, -world.m[14]);
 }
 
 void RenderQueue::QueueQuad(MaterialResource* material, const Matrix4* world, float width, float height, float x,

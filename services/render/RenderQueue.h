@@ -31,6 +31,7 @@
 #include "core/math/Shapes.h"
 #include "services/RenderCommand.h"
 #include "services/render/RenderListSorter.h"
+#include "services/render/TextDrawing.h"
 #include "services/resources/ResourceRef.h"
 
 namespace tge {
@@ -93,6 +94,37 @@ struct PrimitiveBatch {
   const Matrix4* textureProjection = nullptr;
 };
 
+// How a mesh is drawn: a material in place of its parts' own, a colour in
+// place of their material colours, the alpha, and a texture matrix.
+struct MeshDraw {
+  Resource* materialOverride = nullptr;
+  const gfx::Material* colour = nullptr;
+  float alpha = 1.0f;
+  const Matrix4* textureMatrix = nullptr;
+};
+
+// A skin's pose (its bone matrices), the sphere it is culled by (null: 3
+// units around the world matrix's place) and what it is drawn with.
+struct SkinDraw {
+  const Matrix4* matrices = nullptr;
+  std::uint32_t matrixCount = 0;
+  const Sphere* sphere = nullptr;
+  Resource* materialOverride = nullptr;
+  const gfx::Material* colour = nullptr;
+};
+
+// The morph targets blended (count indices and weights), the mesh blended
+// into (null: the morph mesh's base) and what it is drawn with.
+struct MorphBlend {
+  std::uint32_t count = 0;
+  const std::uint32_t* indices = nullptr;
+  const float* weights = nullptr;
+  Resource* destinationOverride = nullptr;
+  Resource* materialOverride = nullptr;
+  const gfx::Material* colour = nullptr;
+  float alpha = 1.0f;
+};
+
 class RenderQueue {
  public:
   // Bytes of one arena block; a longer record gets a block of its own size.
@@ -107,24 +139,19 @@ class RenderQueue {
 
   // One record per part whose bounding sphere is not outside the view (up
   // to the fog end); the view depth is its key. Blended when the alpha or
-  // the override's diffuse alpha is below 1. Returns the mesh's part count
+  // the colour's diffuse alpha is below 1. Returns the mesh's part count
   // (0 for a null mesh); the mesh is loaded first.
-  int QueueMesh(Resource* mesh, const Matrix4& world, Resource* materialOverride, const gfx::Material* colour,
-                float alpha, const Matrix4* textureMatrix);
-  // Blends the morph targets into the destination's parts (the override, or
-  // the morph mesh's base) when the frame is rendered and applies the
-  // material with the alpha; draws nothing itself. Filed by the material
-  // alone, so the blend comes before the blended draws of the destination.
-  void QueueLinkedMesh(Resource* morph, const Matrix4& world, std::uint32_t count, const std::uint32_t* indices,
-                       const float* weights, Resource* destinationOverride, Resource* materialOverride,
-                       const gfx::Material* colour, float alpha);
+  int QueueMesh(Resource* mesh, const Matrix4& world, const MeshDraw& draw = {});
+  // Blends the morph targets into the destination's parts when the frame is
+  // rendered and applies the material with the alpha; draws nothing itself.
+  // Filed by the material alone, so the blend comes before the blended
+  // draws of the destination.
+  void QueueLinkedMesh(Resource* morph, const Matrix4& world, const MorphBlend& blend);
   // One record per part of the skin's mesh that the skin enables and whose
-  // sphere (the given one, else 3 units around the world matrix's place) is
-  // not outside the view; the part is posed from the matrices when the frame
-  // is rendered. 1 when every part was queued; the skin and its mesh are
-  // loaded first.
-  int QueueSkinMesh(Resource* skin, const Matrix4* matrices, std::uint32_t matrixCount, const Matrix4& world,
-                    const Sphere* sphere, Resource* materialOverride, const gfx::Material* colour);
+  // sphere is not outside the view; the part is posed from the matrices
+  // when the frame is rendered. 1 when every part was queued; the skin and
+  // its mesh are loaded first.
+  int QueueSkinMesh(Resource* skin, const Matrix4& world, const SkinDraw& draw);
   // Drawn with the opaque geometry, behind everything of its list.
   void QueueTerrain(Resource* terrain, std::uint32_t userValue);
   // 0 for null vertices or no primitives, 2 when the given sphere is outside
@@ -140,10 +167,11 @@ class RenderQueue {
   VertexRoom TakeVertexRoom(std::size_t bytes);
   // The UTF-8 text is copied behind the record; drawn over everything with
   // greater z on top.
-  void QueueText(Resource* font, const char* text, const Vector3& position, float scaleX, float scaleY,
-                 const Color& colour, float lineSpacing, float charSpacing, std::uint32_t flags);
+  void QueueText(Resource* font, const char* text, const Vector3& position, const Color& colour,
+                 const TextStyle& style = {});
+  // The text laid out from (0, 0), then through the world matrix.
   void QueueTextTransformed(Resource* font, const char* text, const Matrix4& world, const Color& colour,
-                            float lineSpacing, float charSpacing, std::uint32_t flags);
+                            const TextStyle& style = {});
   // A screen quad of the material at position (pixels), aligned by the
   // ScreenAlign flags.
   void QueueSprite(Resource* material, const Vector3& position, float width, float height, const Color& colour,
@@ -223,8 +251,7 @@ class RenderQueue {
   void QueueQuad(MaterialResource* material, const Matrix4* world, float width, float height, float x, float y,
                  const Color& colour, std::uint32_t flags, float key);
   void QueueTextCommand(Resource* font, const char* text, const Vector3& position, const Matrix4& world,
-                        float scaleX, float scaleY, const Color& colour, float lineSpacing, float charSpacing,
-                        std::uint32_t flags, float key);
+                        const Color& colour, const TextStyle& style, float key);
 
   const ViewState& view_;
   std::vector<Block> blocks_;

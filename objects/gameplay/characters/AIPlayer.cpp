@@ -499,7 +499,7 @@ void AIPlayer::Draw() {
         Matrix4Multiply(shadowMatrix_, Matrix4Scaling(scaling, 1.1f, 1.0f, stretch), placed);
       }
       shadowParams_.diffuse.a = shadowParams_.ambient.a = shadowAlpha_;
-      services->GetRenderQueue().QueueMesh(shadowMesh_.Get(), shadowMatrix_, nullptr, &shadowParams_, 1.0f, nullptr);
+      services->GetRenderQueue().QueueMesh(shadowMesh_.Get(), shadowMatrix_, {.colour = &shadowParams_});
     }
   }
   Object::Draw();

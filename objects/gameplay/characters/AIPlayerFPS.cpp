@@ -379,7 +379,7 @@ void AIPlayerFPS::DrawShadow() {
   Matrix4 placement;
   Matrix4Translation(placement, world.m[12], groundHeight_ + kShadowLift, world.m[14]);
   shadowColour_.diffuse.a = shadowColour_.ambient.a = shadowAlpha_;
-  services->GetRenderQueue().QueueMesh(shadowMesh_.Get(), placement, nullptr, &shadowColour_, 1.0f, nullptr);
+  services->GetRenderQueue().QueueMesh(shadowMesh_.Get(), placement, {.colour = &shadowColour_});
 }
 
 bool AIPlayerFPS::Serialize(SerializeStream& stream) {

@@ -389,8 +389,8 @@ void PlayerFPS::QueueAngleText() {
   if (!debugFont_) return;
   char text[32];
   std::snprintf(text, sizeof(text), "Angle: %.2f", static_cast<double>(input_.turn));
-  services->GetRenderQueue().QueueText(debugFont_.Get(), text, {60, 280, 0}, 1, 1, {1, 1, 1, 0.3f}, 0, 0,
-                                       kAngleTextFlags);
+  services->GetRenderQueue().QueueText(debugFont_.Get(), text, {60, 280, 0}, {1, 1, 1, 0.3f},
+                                       {.flags = kAngleTextFlags});
 }
 
 // A landing faster than 10 units per second down costs the square of the

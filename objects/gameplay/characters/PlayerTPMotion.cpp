@@ -260,8 +260,8 @@ void PlayerTP::Draw() {
     Matrix4 placement;
     Matrix4Translation(placement, centre.x, groundHeight_ + 0.05f, centre.z);
     shadowColour_.diffuse.a = shadowColour_.ambient.a = shadowFade_;
-    services->GetRenderQueue().QueueMesh(shadowGround_.Get(), placement, nullptr, &shadowColour_, shadowFade_,
-                                         nullptr);
+    services->GetRenderQueue().QueueMesh(shadowGround_.Get(), placement,
+                                         {.colour = &shadowColour_, .alpha = shadowFade_});
   }
   Object::Draw();
 }

@@ -184,8 +184,9 @@ void SimObject::Draw() {
   if (action > 0 && services != nullptr) {
     ResolveMesh();
     if (mesh_) {
-      services->GetRenderQueue().QueueMesh(mesh_.Get(), GetWorldMatrix(), material_.Get(), GetMaterialColour(),
-                                           action, nullptr);
+      services->GetRenderQueue().QueueMesh(
+          mesh_.Get(), GetWorldMatrix(),
+          {.materialOverride = material_.Get(), .colour = GetMaterialColour(), .alpha = action});
     }
   }
   Object::Draw();

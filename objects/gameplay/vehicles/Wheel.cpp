@@ -16,7 +16,6 @@
 namespace tge {
 namespace {
 
-
 constexpr int kTyreMode = dContactFDir1 | dContactSoftERP | dContactSoftCFM | dContactSlip2 | dContactApprox1;
 constexpr double kTyreSoftErp = 0.6;
 constexpr double kTyreSoftCfm = 0.000001;
@@ -118,7 +117,7 @@ void Wheel::Draw() {
   if (!GetActive()) return;
   EngineServices* services = GetEngineServices();
   if (mesh_ && services != nullptr) {
-    services->GetRenderQueue().QueueMesh(mesh_.Get(), GetWorldMatrix(), nullptr, nullptr, 1.0f, nullptr);
+    services->GetRenderQueue().QueueMesh(mesh_.Get(), GetWorldMatrix());
   }
   Object::Draw();
 }

@@ -71,7 +71,7 @@ void Space::DrawContents() {
     const Matrix4& world = GetWorldMatrix();
     for (auto& entry : meshEntries_) {
       if (!entry->resource) entry->resource = services->GetResources().AcquireResource(entry->name, kMeshResource);
-      if (entry->resource) services->GetRenderQueue().QueueMesh(entry->resource.Get(), world, nullptr, nullptr, 1.0f, nullptr);
+      if (entry->resource) services->GetRenderQueue().QueueMesh(entry->resource.Get(), world);
     }
   }
   ForEachChild(*this, [](Object& child) { child.Draw(); });

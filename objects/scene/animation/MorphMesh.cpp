@@ -104,10 +104,16 @@ void MorphMesh::Draw() {
   const float action = GetActionValue();
   if (services != nullptr && morph_ && action > 0 && blendCount_ != 0) {
     RenderQueue& queue = services->GetRenderQueue();
-    queue.QueueLinkedMesh(morph_.Get(), GetWorldMatrix(), blendCount_, blendIndices_, blendWeights_,
-                          destination_.Get(), material_.Get(), nullptr, action);
+    queue.QueueLinkedMesh(morph_.Get(), GetWorldMatrix(),
+                          {.count = blendCount_,
+                           .indices = blendIndices_,
+                           .weights = blendWeights_,
+                           .destinationOverride = destination_.Get(),
+                           .materialOverride = material_.Get(),
+                           .alpha = action});
     for (int i = 0; i < GetChildCount(); ++i) {
-      queue.QueueMesh(destination_.Get(), GetChild(i)->GetWorldMatrix(), material_.Get(), nullptr, action, nullptr);
+      queue.QueueMesh(destination_.Get(), GetChild(i)->GetWorldMatrix(),
+                      {.materialOverride = material_.Get(), .alpha = action});
     }
   }
   Object::Draw();

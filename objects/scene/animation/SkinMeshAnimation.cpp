@@ -287,11 +287,14 @@ void SkinMesh::Draw() {
                           cameraDistance_ > kFarSkinCacheDistance;
     RenderQueue& queue = services->GetRenderQueue();
     if (farCache && skinReusable_) {
-      queue.QueueMesh(innerMesh_, GetWorldMatrix(), material_.Get(), nullptr, 1.0f, nullptr);
+      queue.QueueMesh(innerMesh_, GetWorldMatrix(), {.materialOverride = material_.Get()});
     } else if (skin_) {
       const Sphere* sphere = boundingSphere_.radius > 0 ? &boundingSphere_ : nullptr;
-      queue.QueueSkinMesh(skin_.Get(), boneMatrices_.data(), static_cast<std::uint32_t>(boneMatrices_.size()),
-                          GetWorldMatrix(), sphere, material_.Get(), nullptr);
+      queue.QueueSkinMesh(skin_.Get(), GetWorldMatrix(),
+                          {.matrices = boneMatrices_.data(),
+                           .matrixCount = static_cast<std::uint32_t>(boneMatrices_.size()),
+                           .sphere = sphere,
+                           .materialOverride = material_.Get()});
       skinReusable_ = farCache;
     }
   }

@@ -282,8 +282,7 @@ void HitEffect::Draw() {
   EngineServices* services = GetEngineServices();
   const float action = GetActionValue();
   if (services != nullptr && parts_[kPartMesh].resource) {
-    services->GetRenderQueue().QueueMesh(parts_[kPartMesh].resource.Get(), GetWorldMatrix(), nullptr, nullptr,
-                                         action, nullptr);
+    services->GetRenderQueue().QueueMesh(parts_[kPartMesh].resource.Get(), GetWorldMatrix(), {.alpha = action});
   }
   Fade(action);
   if (parts_[kPartDecal].resource && decalAlpha_ > 0) QueueQuads(buffers_->decal.data(), 2, GetWorldMatrix(), kPartDecal);

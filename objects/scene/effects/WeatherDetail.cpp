@@ -453,7 +453,7 @@ void WeatherDetail::DrawGroundDetail(const Collector& collector) {
     const float d = Vector3Length(offset);
     colour.diffuse.a = d <= 15.0f ? 1.0f : std::max(0.0f, 1.0f - (d - 15.0f) * 0.06666667f);
     if (d > 30.0f) continue;
-    services->GetRenderQueue().QueueMesh(instance.mesh, instance.world, nullptr, &colour, 1.0f, nullptr);
+    services->GetRenderQueue().QueueMesh(instance.mesh, instance.world, {.colour = &colour});
   }
   if ((flags_ & kWeatherDecals) != 0) QueueTriangles(b.decals.data(), b.decalCount, decalMaterial_.Get(), kQuadList);
 }

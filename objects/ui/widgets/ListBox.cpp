@@ -225,7 +225,7 @@ void ListBox::Draw() {
       const Vector3& anchor = GetTextAnchor();
       const std::uint32_t flags = (windowFlags_ & kWindowAlignYMask) >> 8 | kWindowAlignCenterX;
       queue.QueueText(FontToDraw(), item->text.c_str(), {(rect.right - rect.left) * 0.5f + rect.left, anchor.y, anchor.z},
-                      layoutScale_.x, layoutScale_.y, colour, 0, 0, flags);
+                      colour, {.scaleX = layoutScale_.x, .scaleY = layoutScale_.y, .flags = flags});
     }
   }
   Window::Draw();

@@ -210,9 +210,9 @@ void Text::Draw() {
     const std::string& full = (textFlags_ & kEnablePages) ? pageText_ : text_;
     const bool revealing = IsRevealingLetters();
     if (revealing) RevealLetters(full);
-    services->GetRenderQueue().QueueTextTransformed(font_.Get(), (revealing ? shownText_ : full).c_str(),
-                                                    GetAlignedWorldMatrix(), colour, textLineSpace_, textLetterSpace_,
-                                                    GetDrawAlignment());
+    services->GetRenderQueue().QueueTextTransformed(
+        font_.Get(), (revealing ? shownText_ : full).c_str(), GetAlignedWorldMatrix(), colour,
+        {.lineSpacing = textLineSpace_, .charSpacing = textLetterSpace_, .flags = GetDrawAlignment()});
   }
   Object::Draw();
 }

@@ -108,9 +108,12 @@ void TextInput::DrawInputText() {
   } else if (shown.empty()) {
     return;
   }
-  services->GetRenderQueue().QueueText(font, shown.c_str(), GetTextAnchor(),
-                                       layoutScale_.x * kInputTextScale, layoutScale_.y * kInputTextScale, colour,
-                                       inputLineSpace_, inputLetterSpace_, GetDrawAlignment());
+  services->GetRenderQueue().QueueText(font, shown.c_str(), GetTextAnchor(), colour,
+                                       {.lineSpacing = inputLineSpace_,
+                                        .charSpacing = inputLetterSpace_,
+                                        .scaleX = layoutScale_.x * kInputTextScale,
+                                        .scaleY = layoutScale_.y * kInputTextScale,
+                                        .flags = GetDrawAlignment()});
 }
 
 void TextInput::Draw() {

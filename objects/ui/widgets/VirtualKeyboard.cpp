@@ -163,8 +163,10 @@ void VirtualKeyboard::Draw() {
       const std::string line = focused && blinkTimer_ > kBarShownAfter ? typedText_ + "|" : typedText_;
       services->GetRenderQueue().QueueText(hooks->GetWindowBigFont(), line.c_str(),
                                            {origin.x, origin.y + kTextLineOffset * layoutScale_.y, origin.z},
-                                           layoutScale_.x, layoutScale_.y, Color{shade, shade, shade, alpha}, 0, 0,
-                                           kAlignCentreY);
+                                           Color{shade, shade, shade, alpha},
+                                           {.scaleX = layoutScale_.x,
+                                            .scaleY = layoutScale_.y,
+                                            .flags = kAlignCentreY});
     }
     DrawKeys(origin, alpha, focused);
   }
@@ -187,14 +189,16 @@ void VirtualKeyboard::DrawKeys(const Vector3& origin, float alpha, bool lit) {
     x += sx;
     if (key >= kFirstCharacter) {
       const char text[2] = {key, 0};
-      queue.QueueText(font, text, {x, y, origin.z}, layoutScale_.x, layoutScale_.y, colour, 0, 0,
-                      kAlignCentreX | kAlignCentreY);
+      queue.QueueText(font, text, {x, y, origin.z}, colour,
+                      {.scaleX = layoutScale_.x, .scaleY = layoutScale_.y, .flags = kAlignCentreX | kAlignCentreY});
       units += 1;
     } else {
       const bool space = key == kKeySpace;
       queue.QueueText(font, kKeyLabels[static_cast<std::size_t>(key)], {x + (space ? sx / 2 : sx / 3), y, origin.z},
-                      layoutScale_.x * kLabelScale, layoutScale_.y * kLabelScale, colour, 0, 0,
-                      kAlignCentreX | kAlignCentreY);
+                      colour,
+                      {.scaleX = layoutScale_.x * kLabelScale,
+                       .scaleY = layoutScale_.y * kLabelScale,
+                       .flags = kAlignCentreX | kAlignCentreY});
       x += space ? sx : sx / 2;
       units += 2;
     }

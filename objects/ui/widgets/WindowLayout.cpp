@@ -368,8 +368,12 @@ void Window::DrawText() {
     position.x = screenRect_.left - layoutScale_.x * kLabelGap;
     flags = (flags & ~0x06u) | kWindowAlignRight;
   }
-  services->GetRenderQueue().QueueText(font, text_.c_str(), position, layoutScale_.x, layoutScale_.y, colour,
-                                       lineSpace_, letterSpace_, flags);
+  services->GetRenderQueue().QueueText(font, text_.c_str(), position, colour,
+                                       {.lineSpacing = lineSpace_,
+                                        .charSpacing = letterSpace_,
+                                        .scaleX = layoutScale_.x,
+                                        .scaleY = layoutScale_.y,
+                                        .flags = flags});
 }
 
 }  // namespace tge

@@ -26,7 +26,7 @@ TEST_F(FramePixelTest, FogClearsToItsColourAndMixesHalfwayAtMidDistance) {
   // Corners 20 units from the eye: the fog runs by range, halfway to its end.
   Matrix4 world;
   Matrix4Translation(world, 0, 0, std::sqrt(400.0f - 32.0f));
-  queue = [&] { EXPECT_EQ(queue_.QueueMesh(square.get(), world, nullptr, nullptr, 1.0f, nullptr), 1); };
+  queue = [&] { EXPECT_EQ(queue_.QueueMesh(square.get(), world), 1); };
   Frame();
   EXPECT_TRUE(NearColour(Probe(1, 1), 0xFF0000, 0));
   EXPECT_TRUE(NearColour(Probe(32, 32), 0x800080, 4));
@@ -79,7 +79,8 @@ TEST_F(TextPixelTest, LineLandsWhereItsMeasureSays) {
   EXPECT_FLOAT_EQ(width, 24.0f);
   EXPECT_FLOAT_EQ(height, 12.0f);
   queue = [&] {
-    queue_.QueueText(font_.Get(), "abcd", {50, 30, 0}, 1, 1, Color{1, 1, 1, 1}, 0, 1, kAlignRight | kAlignCentreY);
+    queue_.QueueText(font_.Get(), "abcd", {50, 30, 0}, Color{1, 1, 1, 1},
+                     {.charSpacing = 1, .flags = kAlignRight | kAlignCentreY});
   };
   Frame();
   // Four glyphs of 5 pixels, one apart, ending one short of the position.
@@ -104,7 +105,8 @@ TEST_F(TextPixelTest, TransformedTextShowsOnlyAtDepthsFromMinusOneToZero) {
     Matrix4 world;
     Matrix4Translation(world, 50, 30, c.depth);
     queue = [&] {
-      queue_.QueueTextTransformed(font_.Get(), "abcd", world, Color{1, 1, 1, 1}, 0, 1, kAlignRight | kAlignCentreY);
+      queue_.QueueTextTransformed(font_.Get(), "abcd", world, Color{1, 1, 1, 1},
+                                  {.charSpacing = 1, .flags = kAlignRight | kAlignCentreY});
     };
     Frame();
     EXPECT_TRUE(NearColour(Probe(27, 30), c.shown ? 0xFFFFFF : 0, 0)) << c.depth;

@@ -106,7 +106,7 @@ class FrameRecordingTest : public ::testing::Test {
     queue_.QueueSprite(&overlay_, {0, 0, 0}, 8, 8, Color{1, 1, 1, 1}, 0);
     Matrix4 world;
     Matrix4Translation(world, 0, 0, 10);
-    ASSERT_EQ(queue_.QueueMesh(&mesh_, world, nullptr, nullptr, 1.0f, nullptr), 1);
+    ASSERT_EQ(queue_.QueueMesh(&mesh_, world), 1);
     frame_.RenderFrame(rig_.device, {});
     frame_.EndFrame(&rig_.device);
   }

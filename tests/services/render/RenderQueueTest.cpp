@@ -57,7 +57,7 @@ class RenderQueueTest : public ::testing::Test {
                   float alpha = 1.0f) {
     Matrix4 world;
     Matrix4Translation(world, 0, 0, z);
-    return queue_.QueueMesh(&mesh, world, material, colour, alpha, nullptr);
+    return queue_.QueueMesh(&mesh, world, {.materialOverride = material, .colour = colour, .alpha = alpha});
   }
 
   static std::unique_ptr<MeshResource> OnePart() {
@@ -79,7 +79,7 @@ TEST_F(RenderQueueTest, ListsKeepDescendingKeysAndEqualKeysInSubmissionOrder) {
   const RenderCommand* fives = queue_.GetList(kListOpaque)->next->next;
   EXPECT_LT(fives, fives->next);  // carved in submission order
 
-  queue_.QueueText(nullptr, "dropped", {0, 0, 0}, 1, 1, kWhite, 0, 0, 0);
+  queue_.QueueText(nullptr, "dropped", {0, 0, 0}, kWhite);
   auto overlay = Material(kMaterialSolidColor);
   for (float z : {3.0f, 1.0f, 2.0f}) queue_.QueueSprite(overlay.get(), {0, 0, z}, 4, 4, kWhite, 0);
   EXPECT_EQ(Keys(queue_, kListOverlay), (std::vector<float>{-1, -2, -3}));  // greater z drawn last
@@ -121,7 +121,7 @@ TEST_F(RenderQueueTest, MorphedPartsKeepProjectedMaterialsOpaque) {
   auto base = OnePart();
   MorphMeshResource morph;
   morph.baseMesh = base.get();
-  queue_.QueueLinkedMesh(&morph, Matrix4{}, 0, nullptr, nullptr, nullptr, projected.get(), nullptr, 1.0f);
+  queue_.QueueLinkedMesh(&morph, Matrix4{}, {.materialOverride = projected.get()});
   EXPECT_EQ(Count(queue_, kListOpaque), 1u);
   EXPECT_EQ(Count(queue_, kListBlended), 0u);
 }
@@ -153,13 +153,14 @@ TEST_F(RenderQueueTest, WhatTheCallerHandsInIsCopiedAtTheCall) {
   textureMatrix->m[12] = 3;
   Matrix4 ahead;
   Matrix4Translation(ahead, 0, 0, 10);
-  ASSERT_EQ(queue_.QueueMesh(mesh.get(), ahead, nullptr, colour.get(), 1.0f, textureMatrix.get()), 1);
+  ASSERT_EQ(queue_.QueueMesh(mesh.get(), ahead, {.colour = colour.get(), .textureMatrix = textureMatrix.get()}), 1);
 
   MorphMeshResource morph;
   morph.baseMesh = mesh.get();
   std::vector<std::uint32_t> indices = {1, 0};
   std::vector<float> weights = {0.75f, 0.25f};
-  queue_.QueueLinkedMesh(&morph, ahead, 2, indices.data(), weights.data(), nullptr, nullptr, colour.get(), 1.0f);
+  queue_.QueueLinkedMesh(&morph, ahead,
+                         {.count = 2, .indices = indices.data(), .weights = weights.data(), .colour = colour.get()});
 
   // Two quads of a quad list: eight vertices of 28 bytes are read.
   std::vector<ScreenVertex> quads(8);
@@ -260,22 +261,22 @@ TEST_F(RenderQueueTest, AnUnregisteredMaterialAndItsTextureAreHeldUntilReset) {
 TEST_F(RenderQueueTest, TextTakesItsLengthInWholeBlocksAndAFullArenaBlockMovesOnToANewOne) {
   FontResource font;
   const std::size_t start = queue_.GetFreeRoom();
-  queue_.QueueText(&font, "", {0, 0, 0}, 1, 1, kWhite, 0, 0, 0);
+  queue_.QueueText(&font, "", {0, 0, 0}, kWhite);
   const std::size_t emptyText = start - queue_.GetFreeRoom();
-  queue_.QueueText(&font, std::string(15, 'x').c_str(), {0, 0, 0}, 1, 1, kWhite, 0, 0, 0);
+  queue_.QueueText(&font, std::string(15, 'x').c_str(), {0, 0, 0}, kWhite);
   EXPECT_EQ(start - queue_.GetFreeRoom(), 2 * emptyText);
-  queue_.QueueText(&font, std::string(16, 'x').c_str(), {0, 0, 0}, 1, 1, kWhite, 0, 0, 0);
+  queue_.QueueText(&font, std::string(16, 'x').c_str(), {0, 0, 0}, kWhite);
   EXPECT_EQ(start - queue_.GetFreeRoom(), 3 * emptyText + RenderQueue::kRecordAlign);
   EXPECT_EQ(static_cast<const TextCommand*>(queue_.GetList(kListOverlay)->next->next)->text, std::string(16, 'x'));
 
-  while (queue_.GetFreeRoom() >= emptyText) queue_.QueueText(&font, "", {0, 0, 0}, 1, 1, kWhite, 0, 0, 0);
+  while (queue_.GetFreeRoom() >= emptyText) queue_.QueueText(&font, "", {0, 0, 0}, kWhite);
   const std::size_t texts = Count(queue_, kListOverlay);
   auto mesh = OnePart();
   EXPECT_EQ(QueueMeshAt(*mesh, 10, nullptr), 1);
   queue_.QueuePointLight({{}, 1, {1, 0, 0}}, kWhite, kWhite);
-  queue_.QueueText(&font, "", {0, 0, 0}, 1, 1, kWhite, 0, 0, 0);
+  queue_.QueueText(&font, "", {0, 0, 0}, kWhite);
   const std::string longText(2 * RenderQueue::kCapacity, 'y');
-  queue_.QueueText(&font, longText.c_str(), {0, 0, 0}, 1, 1, kWhite, 0, 0, 0);
+  queue_.QueueText(&font, longText.c_str(), {0, 0, 0}, kWhite);
   EXPECT_EQ(Count(queue_, kListOpaque) + Count(queue_, kListLights), 2u);
   EXPECT_EQ(Count(queue_, kListOverlay), texts + 2);
 
@@ -283,7 +284,7 @@ TEST_F(RenderQueueTest, TextTakesItsLengthInWholeBlocksAndAFullArenaBlockMovesOn
   queue_.Reset();
   EXPECT_EQ(queue_.GetFreeRoom(), RenderQueue::kCapacity);
   EXPECT_EQ(queue_.GetList(kListOverlay), nullptr);
-  queue_.QueueText(&font, longText.c_str(), {0, 0, 0}, 1, 1, kWhite, 0, 0, 0);
+  queue_.QueueText(&font, longText.c_str(), {0, 0, 0}, kWhite);
   EXPECT_EQ(static_cast<const TextCommand*>(queue_.GetList(kListOverlay))->text, longText);
 }
 

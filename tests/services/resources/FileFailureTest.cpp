@@ -218,15 +218,15 @@ TEST_F(ResourceFileFailure, WhatADrawTakesIsLoadedAsQueuedAndAMissingFileLookedF
        }},
       {"mesh's material override", false,
        [](RenderQueue& q, Resource* m, const void*, MeshResource& mesh, const auto&) {
-         q.QueueMesh(&mesh, Matrix4{}, m, nullptr, 1, nullptr);
+         q.QueueMesh(&mesh, Matrix4{}, {.materialOverride = m});
        }},
       {"text", true,
        [](RenderQueue& q, Resource* f, const void*, MeshResource&, const auto&) {
-         q.QueueText(f, "A", {}, 1, 1, {1, 1, 1, 1}, 0, 0, 0);
+         q.QueueText(f, "A", {}, {1, 1, 1, 1});
        }},
       {"text transformed", true,
        [](RenderQueue& q, Resource* f, const void*, MeshResource&, const auto&) {
-         q.QueueTextTransformed(f, "A", Matrix4{}, {1, 1, 1, 1}, 0, 0, 0);
+         q.QueueTextTransformed(f, "A", Matrix4{}, {1, 1, 1, 1});
        }},
   };
   const FileCase texture{"texture", kTextureResource, ".tga", {}, nullptr, nullptr};

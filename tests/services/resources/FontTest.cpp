@@ -195,7 +195,7 @@ TEST_F(TextDrawingTest, FontsMadeSmallerThanSixteenAreDrawnWithoutFiltering) {
     PostEffects post;
     FrameRender frame{queue, view, post};
     ASSERT_EQ(frame.BeginFrame(rig.device), 1);
-    queue.QueueText(font.Get(), "ab", {0, 0, 0}, 1, 1, Color{1, 1, 1, 1}, 0, 0, 0);
+    queue.QueueText(font.Get(), "ab", {0, 0, 0}, Color{1, 1, 1, 1});
     frame.RenderFrame(rig.device, {});
     frame.EndFrame(&rig.device);
     ASSERT_EQ(rig.recording->CountCalls(gfx::CallType::kDrawPrimitive), 1u) << c.size;
