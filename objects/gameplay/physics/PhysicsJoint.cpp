@@ -107,6 +107,11 @@ int IsJointActive(dJointID joint) {
   return first ? dBodyIsEnabled(first) : 0;
 }
 
+dBodyID GetJointBody(dJointID joint, int index) {
+  if (!joint || (index != 0 && index != 1)) return nullptr;
+  return dJointGetBody(joint, index);
+}
+
 void SetBallAnchor(dJointID joint, const Vector3& anchor) {
   SetAnchor(__func__, joint, dJointTypeBall, dJointSetBallAnchor, anchor);
 }

@@ -29,6 +29,8 @@ void DestroyJoint(dJointID joint);
 // 1 when the second body exists and is awake; otherwise whether the first
 // body is awake (0 without one).
 int IsJointActive(dJointID joint);
+// The joint's first (index 0) or second (1) body; null for none, the world.
+dBodyID GetJointBody(dJointID joint, int index);
 
 // Anchors and axes in world coordinates.
 void SetBallAnchor(dJointID joint, const Vector3& anchor);

@@ -103,6 +103,28 @@ dBodyID GetPhysicsWorldBody(const PhysicsWorld* physics, int index) {
   return physics->bodies[index];
 }
 
+void HeldForces::Hold(const PhysicsWorld* physics) {
+  held_.clear();
+  for (int i = 0; i < GetPhysicsWorldBodyCount(physics); ++i) {
+    Held& held = held_.emplace_back();
+    held.body = GetPhysicsWorldBody(physics, i);
+    const dReal* force = dBodyGetForce(held.body);
+    const dReal* torque = dBodyGetTorque(held.body);
+    std::copy(force, force + 3, held.force);
+    std::copy(torque, torque + 3, held.torque);
+  }
+}
+
+void HeldForces::AddAgain(const PhysicsWorld* physics) const {
+  const int count = std::min(GetPhysicsWorldBodyCount(physics), static_cast<int>(held_.size()));
+  for (int i = 0; i < count; ++i) {
+    const Held& held = held_[static_cast<std::size_t>(i)];
+    if (GetPhysicsWorldBody(physics, i) != held.body) continue;
+    dBodyAddForce(held.body, held.force[0], held.force[1], held.force[2]);
+    dBodyAddTorque(held.body, held.torque[0], held.torque[1], held.torque[2]);
+  }
+}
+
 const std::vector<PhysicsWorld*>& GetPhysicsWorlds() { return LivePhysicsWorlds(); }
 
 }  // namespace tge
