@@ -4,8 +4,9 @@
 # header of a layer above its own (or of the tools, tests, benchmarks or
 # demo, which sit above them all), where a file outside
 # objects/gameplay/physics/ includes the physics library's headers (<ode/...>)
-# or calls its functions (dBodyAddForce(...)) itself, and where a folder of
-# objects/ holds files but has no place in the table below. With SELF_TEST it
+# or calls its functions (dBodyAddForce(...)) itself, where a header of that
+# folder other than the few below includes them (and so hands them on), and
+# where a folder of objects/ holds files but has no place in the table below. With SELF_TEST it
 # plants such lines in a small tree of its own and fails unless exactly the
 # planted ones are reported.
 
@@ -35,6 +36,10 @@ set(layers
 set(outside tools tests bench demo examples)
 set(libraries platform core services objects engine app)
 set(physics_folder objects/gameplay/physics/)
+# The physics folder's headers that hand on the library's own types beyond
+# its handles, and so include its headers; the others take the handles from
+# PhysicsLibraryHandles.h.
+set(library_headers PhysicsContact.h PhysicsConvert.h PhysicsJointKind.h)
 set(include_line "^[ \t]*#[ \t]*include[ \t]*[\"<]")
 # The physics library's functions are all named d and a capital.
 set(library_call "(^|[^A-Za-z0-9_.>:])(d[A-Z][A-Za-z0-9]*)\\(")
@@ -84,8 +89,13 @@ function(scan_file root source out)
         list(APPEND found "${source} calls ${CMAKE_MATCH_2} (only ${physics_folder} calls the physics library)")
       endif()
     elseif(line MATCHES "<(ode/[^>]*)>")
+      set(included "<${CMAKE_MATCH_1}>")
+      get_filename_component(name "${source}" NAME)
+      list(FIND library_headers "${name}" hands_on_types)
       if(NOT in_physics EQUAL 0)
-        list(APPEND found "${source} includes <${CMAKE_MATCH_1}> (only ${physics_folder} includes the physics library)")
+        list(APPEND found "${source} includes ${included} (only ${physics_folder} includes the physics library)")
+      elseif(name MATCHES "\\.h$" AND hands_on_types EQUAL -1)
+        list(APPEND found "${source} includes ${included} (a header of ${physics_folder} hands on only the handles)")
       endif()
     elseif(line MATCHES "\"([^\"]*)\"")
       set(included "${CMAKE_MATCH_1}")
@@ -109,7 +119,9 @@ if(SELF_TEST)
       "core/Planted.cpp|  #  include \"objects/scene/Planted.h\""
       "objects/gameplay/armour/Planted.cpp|#include \"core/Planted.h\""
       "objects/gameplay/characters/Planted.h|#include \"objects/gameplay/weapons/Planted.h\"\n#include \"objects/gameplay/characters/Planted.h\""
-      "objects/gameplay/physics/Planted.h|#include <ode/ode.h>\n#include \"objects/gameplay/physics/Planted.h\"\nvoid Push(dBodyID body) { dBodyAddForce(body, 0, 1, 0) }"
+      "objects/gameplay/physics/Planted.cpp|#include <ode/ode.h>\n#include \"objects/gameplay/physics/Planted.h\"\nvoid Push(dBodyID body) { dBodyAddForce(body, 0, 1, 0) }"
+      "objects/gameplay/physics/Planted.h|#include <ode/ode.h>"
+      "objects/gameplay/physics/PhysicsContact.h|#include <ode/ode.h>"
       "objects/gameplay/world/Planted.cpp|void Push(dBodyID body) {\n  if (body) dBodyAddForce(body, 0, 1, 0)\n  AddBodyForce(body, up), fieldBody(body), wheel.dRate(1)\n}"
       "objects/scene/effects/Planted.cpp|#include \"objects/scene/animation/Planted.h\"\n#include \"objects/scene/Planted.h\"\n#include <vector>"
       "engine/Planted.cpp|#include \"objects/gameplay/characters/Planted.h\"\n#include \"gtest/gtest.h\""
@@ -125,6 +137,7 @@ if(SELF_TEST)
   set(expected
       "core/Planted.cpp includes objects/scene/Planted.h"
       "objects/gameplay/armour/Planted.cpp is in a folder of objects/ with no place in the layer table"
+      "objects/gameplay/physics/Planted.h includes <ode/ode.h> (a header of ${physics_folder} hands on only the handles)"
       "objects/gameplay/props/Planted.h includes <ode/ode.h> (only ${physics_folder} includes the physics library)"
       "objects/gameplay/weapons/Planted.cpp includes objects/gameplay/characters/Planted.h"
       "objects/gameplay/world/Planted.cpp calls dBodyAddForce (only ${physics_folder} calls the physics library)"

@@ -1,5 +1,7 @@
 #include "objects/gameplay/physics/PhysicsJoint.h"
 
+#include <ode/ode.h>
+
 #include "objects/gameplay/physics/PhysicsConvert.h"
 #include "objects/gameplay/physics/PhysicsJointKind.h"
 #include "objects/gameplay/physics/PhysicsLibrary.h"

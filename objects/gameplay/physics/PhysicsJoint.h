@@ -8,9 +8,8 @@
 // zero axis, or a hinge-2 without both bodies is refused with a physics
 // error instead of the library's abort.
 #pragma once
-#include <ode/ode.h>
-
 #include "core/math/Vector.h"
+#include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 
 namespace tge {
 

@@ -1,6 +1,9 @@
 #include "objects/gameplay/physics/PhysicsWorld.h"
 
+#include <ode/ode.h>
+
 #include <algorithm>
+#include <type_traits>
 
 #include "objects/gameplay/physics/PhysicsLibrary.h"
 
@@ -102,6 +105,8 @@ dBodyID GetPhysicsWorldBody(const PhysicsWorld* physics, int index) {
   if (!physics || index < 0 || index >= GetPhysicsWorldBodyCount(physics)) return nullptr;
   return physics->bodies[index];
 }
+
+static_assert(std::is_same_v<dReal, double>, "HeldForces keeps forces in the library's precision");
 
 void HeldForces::Hold(const PhysicsWorld* physics) {
   held_.clear();

@@ -6,11 +6,10 @@
 // the library world outlives the record's destruction until the last of them
 // is released: handles that objects keep never point into freed memory.
 #pragma once
-#include <ode/ode.h>
-
 #include <vector>
 
 #include "core/math/Vector.h"
+#include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 
 namespace tge {
 
@@ -55,10 +54,11 @@ class HeldForces {
   void AddAgain(const PhysicsWorld* physics) const;
 
  private:
+  // In the library's precision (PhysicsWorld.cpp checks it is double).
   struct Held {
     dBodyID body;
-    dVector3 force;
-    dVector3 torque;
+    double force[3];
+    double torque[3];
   };
   std::vector<Held> held_;
 };
