@@ -1,14 +1,15 @@
 # cmake -DROOT=<source dir> -P cmake/CheckLayers.cmake
 # cmake -DSELF_TEST=<scratch dir> -P cmake/CheckLayers.cmake
-# Fails, naming each file and include, where a library's file includes a
-# header of a layer above its own (or of the tools, tests, benchmarks or
-# demo, which sit above them all), where a file outside
-# objects/gameplay/physics/ includes the physics library's headers (<ode/...>)
-# or calls its functions (dBodyAddForce(...)) itself, where a header of that
-# folder other than the few below includes them (and so hands them on), and
-# where a folder of objects/ holds files but has no place in the table below. With SELF_TEST it
-# plants such lines in a small tree of its own and fails unless exactly the
-# planted ones are reported.
+# Fails, naming each file and the line at fault, where a library's file
+#  - includes a header of a layer above its own (the tools, tests,
+#    benchmarks and demo sit above them all), or one by a path with "..";
+#  - lies in a folder of objects/ that has no place in the table below;
+#  - outside objects/gameplay/physics/, includes the physics library's
+#    headers (<ode/...>) or calls its functions (dBodyAddForce(...));
+#  - is a header of that folder, other than the few below, that includes the
+#    library's headers and so hands them on.
+# With SELF_TEST it plants such lines in a small tree of its own and fails
+# unless exactly the planted ones are reported.
 
 # The layers from the bottom up, as docs/ARCHITECTURE.md draws them: a file
 # includes headers of its own layer and of the layers below. The libraries
@@ -48,13 +49,8 @@ set(library_call "(^|[^A-Za-z0-9_.>:])(d[A-Z][A-Za-z0-9]*)\\(")
 # for the folders outside the libraries, -1 for any other folder, and
 # "unplaced" for a folder of objects/ the table does not name.
 function(layer_of path out)
-  if(path MATCHES "^(objects/[^/]+/[^/]+)/")
-    set(folder "${CMAKE_MATCH_1}")
-    list(FIND layers "${folder}" found)
-    if(found EQUAL -1)
-      set(found unplaced)
-    endif()
-  elseif(path MATCHES "^(objects/[^/]+)/")
+  # A folder of a library of objects/ or, for a file at its top, the library.
+  if(path MATCHES "^(objects/[^/]+(/[^/]+)?)/")
     list(FIND layers "${CMAKE_MATCH_1}" found)
     if(found EQUAL -1)
       set(found unplaced)
@@ -100,7 +96,9 @@ function(scan_file root source out)
     elseif(line MATCHES "\"([^\"]*)\"")
       set(included "${CMAKE_MATCH_1}")
       layer_of("${included}" theirs)
-      if(theirs GREATER own)
+      if(included MATCHES "(^|/)\\.\\./")
+        list(APPEND found "${source} includes ${included} (includes are written from the repository root)")
+      elseif(theirs GREATER own)
         list(APPEND found "${source} includes ${included}")
       endif()
     endif()
@@ -125,6 +123,7 @@ if(SELF_TEST)
       "objects/gameplay/world/Planted.cpp|void Push(dBodyID body) {\n  if (body) dBodyAddForce(body, 0, 1, 0)\n  AddBodyForce(body, up), fieldBody(body), wheel.dRate(1)\n}"
       "objects/scene/effects/Planted.cpp|#include \"objects/scene/animation/Planted.h\"\n#include \"objects/scene/Planted.h\"\n#include <vector>"
       "engine/Planted.cpp|#include \"objects/gameplay/characters/Planted.h\"\n#include \"gtest/gtest.h\""
+      "objects/gameplay/navigation/Planted.cpp|#include \"objects/gameplay/navigation/../characters/Planted.h\""
       "tests/Planted.cpp|#include \"app/Planted.h\"\n#include <ode/ode.h>")
   foreach(entry IN LISTS planted)
     string(REPLACE "|" ";" parts "${entry}")
@@ -137,6 +136,7 @@ if(SELF_TEST)
   set(expected
       "core/Planted.cpp includes objects/scene/Planted.h"
       "objects/gameplay/armour/Planted.cpp is in a folder of objects/ with no place in the layer table"
+      "objects/gameplay/navigation/Planted.cpp includes objects/gameplay/navigation/../characters/Planted.h (includes are written from the repository root)"
       "objects/gameplay/physics/Planted.h includes <ode/ode.h> (a header of ${physics_folder} hands on only the handles)"
       "objects/gameplay/props/Planted.h includes <ode/ode.h> (only ${physics_folder} includes the physics library)"
       "objects/gameplay/weapons/Planted.cpp includes objects/gameplay/characters/Planted.h"
