@@ -53,17 +53,7 @@ function(scan_file root path out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-function(scan_tree root out)
-  set(found "")
-  foreach(folder IN LISTS folders)
-    file(GLOB_RECURSE sources RELATIVE "${root}" "${root}/${folder}/*.h" "${root}/${folder}/*.cpp")
-    list(SORT sources)
-    foreach(source IN LISTS sources)
-      scan_file("${root}" "${source}" found)
-    endforeach()
-  endforeach()
-  set(${out} "${found}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/ScanSources.cmake")
 
 # The found lines, one a line, with their own semicolons and brackets back.
 function(listing found out)
@@ -102,7 +92,7 @@ if(SELF_TEST)
        "// {4, \"Active\"} is no table here, and sizes are no ids.\n"
        "const Case cases[] = {{4, \"SetActive\"}};\n"
        "void Clean(Object& object, std::vector<int>& v) { v.resize(128); object.ExecuteCommand(ids[2], nullptr); }\n")
-  scan_tree("${SELF_TEST}" found)
+  scan_tree("${SELF_TEST}" "${folders}" found)
   list(TRANSFORM found REPLACE "^([^:]*:[0-9]+):.*$" "\\1" OUTPUT_VARIABLE places)
   set(expected core/Planted.cpp:3 core/Planted.cpp:6 core/Planted.cpp:8 core/Planted.cpp:10 core/Planted.cpp:11
                core/Planted.cpp:12 core/Planted.cpp:14)
@@ -114,7 +104,7 @@ if(SELF_TEST)
   return()
 endif()
 
-scan_tree("${ROOT}" found)
+scan_tree("${ROOT}" "${folders}" found)
 if(found)
   report("${found}")
 endif()

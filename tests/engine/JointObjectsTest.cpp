@@ -4,6 +4,8 @@
 #include <numbers>
 #include <optional>
 
+#include <ode/ode.h>
+
 #include "core/BaseCommandIds.h"
 #include "core/math/Quaternion.h"
 #include "objects/gameplay/props/JointBall.h"

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <ode/ode.h>
+
 #include "core/BaseCommandIds.h"
 #include "objects/gameplay/physics/PhysicsJoint.h"
 #include "objects/gameplay/props/SimJoint.h"

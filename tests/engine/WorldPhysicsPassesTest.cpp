@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <ode/ode.h>
+
 #include "core/BaseCommandIds.h"
 #include "core/World.h"
 #include "core/files/SerializeStream.h"

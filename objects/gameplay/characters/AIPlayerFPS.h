@@ -26,6 +26,7 @@
 #include "objects/gameplay/characters/ProbeSphere.h"
 #include "platform/gfx/Types.h"
 #include "objects/gameplay/navigation/PathRecord.h"
+#include "objects/gameplay/weapons/CombatSupport.h"
 #include "services/resources/ResourceRef.h"
 
 namespace tge {
@@ -55,7 +56,7 @@ class AIPlayerFPS : public Object {
     kSetAIPlayerFPSType = 10750,
     kGetAIPlayerFPSType = 10751,
     kSetAIPlayerFPSHealth = 10752,
-    kGetAIPlayerFPSHealth = 10753,
+    kGetAIPlayerFPSHealth = kAIPlayerFPSHealthGetter,
     kSetAIPlayerFPSMaxHealth = 10754,
     kGetAIPlayerFPSMaxHealth = 10755,
     kSetAIPlayerFPSEndurance = 10756,

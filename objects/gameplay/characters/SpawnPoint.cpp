@@ -17,6 +17,7 @@
 #include "core/trees/ObjectServices.h"
 #include "objects/gameplay/characters/PlayerFPS.h"
 #include "objects/gameplay/navigation/VisionGraph.h"
+#include "objects/gameplay/world/ObjectPool.h"
 #include "objects/gameplay/world/Space.h"
 #include "objects/scene/animation/Spline.h"
 #include "objects/ui/SerializeRecords.h"
@@ -312,6 +313,8 @@ void RegisterSpawnPointCommands() {
   RegisterCommandTable<SpawnPoint>(BuildCommandRegistry(), kClassSpawnPoint, SpawnPoint::Commands());
   DescribeSpawnPoint();
   GetObjectFactory().RegisterType<SpawnPoint>(kClassSpawnPoint);
+  // Spawn points count their spawns per use.
+  SetPoolReuse(kClassSpawnPoint, [](Object& point) { static_cast<SpawnPoint&>(point).ResetSpawnCounts(); });
 }
 
 }  // namespace tge

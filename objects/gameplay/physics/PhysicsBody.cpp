@@ -1,5 +1,7 @@
 #include "objects/gameplay/physics/PhysicsBody.h"
 
+#include <ode/ode.h>
+
 #include <algorithm>
 
 #include "objects/gameplay/physics/PhysicsConvert.h"

@@ -5,11 +5,10 @@
 // here and reach the library as w, x, y, z. Values the library would abort on
 // (not finite, a zero rotation) are refused with a physics error.
 #pragma once
-#include <ode/ode.h>
-
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Vector.h"
+#include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 
 namespace tge {
 

@@ -1,5 +1,7 @@
 #include "objects/gameplay/physics/PhysicsContact.h"
 
+#include <ode/ode.h>
+
 #include "core/Object.h"
 #include "core/ObjectRecords.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"

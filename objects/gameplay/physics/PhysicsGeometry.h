@@ -6,10 +6,9 @@
 // A ray whose start equals its end hits nothing. A triangle mesh keeps its
 // own copy of the vertices and indices, so the caller's arrays may go.
 #pragma once
-#include <ode/ode.h>
-
 #include "core/math/Quaternion.h"
 #include "core/math/Vector.h"
+#include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 
 namespace tge {
 

@@ -3,10 +3,9 @@
 // They are the library's own handles under other names; every conversion
 // between the two happens here and nowhere else.
 #pragma once
-#include <ode/ode.h>
-
 #include "core/ObjectRecords.h"
 #include "core/PhysicsHooks.h"
+#include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 
 namespace tge {
 

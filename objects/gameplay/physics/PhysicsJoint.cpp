@@ -1,5 +1,7 @@
 #include "objects/gameplay/physics/PhysicsJoint.h"
 
+#include <ode/ode.h>
+
 #include "objects/gameplay/physics/PhysicsConvert.h"
 #include "objects/gameplay/physics/PhysicsJointKind.h"
 #include "objects/gameplay/physics/PhysicsLibrary.h"
@@ -105,6 +107,11 @@ int IsJointActive(dJointID joint) {
   if (second && dBodyIsEnabled(second)) return 1;
   dBodyID first = dJointGetBody(joint, 0);
   return first ? dBodyIsEnabled(first) : 0;
+}
+
+dBodyID GetJointBody(dJointID joint, int index) {
+  if (!joint || (index != 0 && index != 1)) return nullptr;
+  return dJointGetBody(joint, index);
 }
 
 void SetBallAnchor(dJointID joint, const Vector3& anchor) {

@@ -8,9 +8,8 @@
 // zero axis, or a hinge-2 without both bodies is refused with a physics
 // error instead of the library's abort.
 #pragma once
-#include <ode/ode.h>
-
 #include "core/math/Vector.h"
+#include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 
 namespace tge {
 
@@ -29,6 +28,8 @@ void DestroyJoint(dJointID joint);
 // 1 when the second body exists and is awake; otherwise whether the first
 // body is awake (0 without one).
 int IsJointActive(dJointID joint);
+// The joint's first (index 0) or second (1) body; null for none, the world.
+dBodyID GetJointBody(dJointID joint, int index);
 
 // Anchors and axes in world coordinates.
 void SetBallAnchor(dJointID joint, const Vector3& anchor);

@@ -1,5 +1,7 @@
 // The limit and motor parameter setters: each passes one of the library's
 // named parameters, so they follow the library's numbering whatever it is.
+#include <ode/ode.h>
+
 #include <cmath>
 
 #include "objects/gameplay/physics/PhysicsJoint.h"

@@ -1,5 +1,7 @@
 #include "objects/gameplay/physics/PhysicsMass.h"
 
+#include <ode/ode.h>
+
 #include <cmath>
 #include <limits>
 

@@ -5,9 +5,8 @@
 // negative or not finite total, a degenerate inertia), the body keeps the
 // mass it has and a physics error is reported.
 #pragma once
-#include <ode/ode.h>
-
 #include "core/math/Vector.h"
+#include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 
 namespace tge {
 

@@ -1,5 +1,7 @@
 #include "objects/gameplay/physics/PhysicsPlacement.h"
 
+#include <ode/ode.h>
+
 #include "objects/gameplay/physics/PhysicsLibrary.h"
 
 namespace tge::physics {

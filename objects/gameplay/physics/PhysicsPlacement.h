@@ -2,8 +2,7 @@
 // and whether a handle is of the class an operation needs. Each reports a
 // refusal as a physics error. Used only inside the physics wrapper.
 #pragma once
-#include <ode/ode.h>
-
+#include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 namespace tge::physics {
 
 // Not null, not a plane, not a space.

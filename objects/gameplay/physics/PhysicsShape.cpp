@@ -1,5 +1,7 @@
 #include "objects/gameplay/physics/PhysicsShape.h"
 
+#include <ode/ode.h>
+
 #include <cmath>
 
 #include "core/ObjectRecords.h"

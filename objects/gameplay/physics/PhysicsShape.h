@@ -3,8 +3,7 @@
 // or, for any other shape code, a plane through the record's position with
 // the dimension as its normal.
 #pragma once
-#include <ode/ode.h>
-
+#include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 namespace tge {
 
 struct GeometryRecord;

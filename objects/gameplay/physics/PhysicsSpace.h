@@ -1,8 +1,7 @@
 // Collision spaces: simple spaces only. Every space is made with cleanup
 // off, so destroying one never destroys the geometries objects still own.
 #pragma once
-#include <ode/ode.h>
-
+#include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 namespace tge {
 
 dSpaceID CreateSimpleSpace(dSpaceID parent);

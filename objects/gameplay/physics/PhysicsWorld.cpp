@@ -1,6 +1,9 @@
 #include "objects/gameplay/physics/PhysicsWorld.h"
 
+#include <ode/ode.h>
+
 #include <algorithm>
+#include <type_traits>
 
 #include "objects/gameplay/physics/PhysicsLibrary.h"
 
@@ -101,6 +104,30 @@ int GetPhysicsWorldBodyCount(const PhysicsWorld* physics) {
 dBodyID GetPhysicsWorldBody(const PhysicsWorld* physics, int index) {
   if (!physics || index < 0 || index >= GetPhysicsWorldBodyCount(physics)) return nullptr;
   return physics->bodies[index];
+}
+
+static_assert(std::is_same_v<dReal, double>, "HeldForces keeps forces in the library's precision");
+
+void HeldForces::Hold(const PhysicsWorld* physics) {
+  held_.clear();
+  for (int i = 0; i < GetPhysicsWorldBodyCount(physics); ++i) {
+    Held& held = held_.emplace_back();
+    held.body = GetPhysicsWorldBody(physics, i);
+    const dReal* force = dBodyGetForce(held.body);
+    const dReal* torque = dBodyGetTorque(held.body);
+    std::copy(force, force + 3, held.force);
+    std::copy(torque, torque + 3, held.torque);
+  }
+}
+
+void HeldForces::AddAgain(const PhysicsWorld* physics) const {
+  const int count = std::min(GetPhysicsWorldBodyCount(physics), static_cast<int>(held_.size()));
+  for (int i = 0; i < count; ++i) {
+    const Held& held = held_[static_cast<std::size_t>(i)];
+    if (GetPhysicsWorldBody(physics, i) != held.body) continue;
+    dBodyAddForce(held.body, held.force[0], held.force[1], held.force[2]);
+    dBodyAddTorque(held.body, held.torque[0], held.torque[1], held.torque[2]);
+  }
 }
 
 const std::vector<PhysicsWorld*>& GetPhysicsWorlds() { return LivePhysicsWorlds(); }

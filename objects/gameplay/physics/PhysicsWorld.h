@@ -6,11 +6,10 @@
 // the library world outlives the record's destruction until the last of them
 // is released: handles that objects keep never point into freed memory.
 #pragma once
-#include <ode/ode.h>
-
 #include <vector>
 
 #include "core/math/Vector.h"
+#include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 
 namespace tge {
 
@@ -40,6 +39,29 @@ void SetPhysicsWorldSurfaceLayerDepth(PhysicsWorld* physics, float depth);
 int GetPhysicsWorldBodyCount(const PhysicsWorld* physics);
 // Null for a null record or an index outside 0 .. count - 1.
 dBodyID GetPhysicsWorldBody(const PhysicsWorld* physics, int index);
+
+// A force added for the frame (a jump's push of an impulse times the frame
+// rate, a walk's drive) acts over the whole frame: the library clears the
+// forces after each step, so a frame stepped in parts holds them before the
+// first part and adds them again before every later one. Kept between
+// frames, so once warm it allocates nothing.
+class HeldForces {
+ public:
+  // The force and torque on every body of the world now.
+  void Hold(const PhysicsWorld* physics);
+  // Adds them again. A body the collision pass let go of is skipped: the
+  // bodies are matched by position in the world's list.
+  void AddAgain(const PhysicsWorld* physics) const;
+
+ private:
+  // In the library's precision (PhysicsWorld.cpp checks it is double).
+  struct Held {
+    dBodyID body;
+    double force[3];
+    double torque[3];
+  };
+  std::vector<Held> held_;
+};
 
 // Every live record, in creation order.
 const std::vector<PhysicsWorld*>& GetPhysicsWorlds();

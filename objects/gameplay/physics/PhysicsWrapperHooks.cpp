@@ -1,5 +1,7 @@
 #include "objects/gameplay/physics/PhysicsWrapperHooks.h"
 
+#include <ode/ode.h>
+
 #include "core/PhysicsHooks.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"

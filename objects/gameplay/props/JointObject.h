@@ -13,10 +13,9 @@
 #include <span>
 #include <vector>
 
-#include <ode/ode.h>
-
 #include "core/CommandArgs.h"
 #include "core/Object.h"
+#include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 
 namespace tge {
 

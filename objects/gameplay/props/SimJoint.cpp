@@ -236,7 +236,7 @@ void SimJoint::Update() { UpdateSound(); }
 
 bool SimJoint::AnyBodyAwake() const {
   for (int index : {0, 1}) {
-    dBodyID body = dJointGetBody(joint_, index);
+    dBodyID body = GetJointBody(joint_, index);
     if (body != nullptr && tge::IsBodyEnabled(body)) return true;
   }
   return false;

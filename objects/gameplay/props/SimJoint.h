@@ -13,11 +13,10 @@
 #include <span>
 #include <string>
 
-#include <ode/ode.h>
-
 #include "core/CommandTable.h"
 #include "core/Object.h"
 #include "core/math/Vector.h"
+#include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 #include "services/resources/ResourceRef.h"
 
 namespace tge {

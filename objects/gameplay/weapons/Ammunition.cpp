@@ -19,7 +19,6 @@
 #include "objects/gameplay/world/Space.h"
 #include "objects/scene/animation/Bone.h"
 #include "objects/scene/animation/SkinMesh.h"
-#include "objects/gameplay/characters/AIPlayerFPS.h"
 
 namespace tge {
 namespace {
@@ -198,7 +197,7 @@ void Ammunition::StickIntoCharacter(Object& character, float dt) {
   }
   if (keep.Get() == nullptr) return;
   float health = 0;
-  character.ExecuteCommand(AIPlayerFPS::kGetAIPlayerFPSHealth, &health);
+  character.ExecuteCommand(kAIPlayerFPSHealthGetter, &health);
   ObjectHooks* hooks = GetObjectHooks();
   if (health <= 0 && hooks != nullptr) {
     SetBit(kStuck, true);

@@ -10,6 +10,11 @@ namespace tge {
 
 class Object;
 
+// The getter of a first-person AI's health, which a projectile stuck in one
+// reads to learn whether its hit killed it. AIPlayerFPS's own id,
+// kGetAIPlayerFPSHealth, takes its value from here.
+inline constexpr std::uint32_t kAIPlayerFPSHealthGetter = 10753;
+
 // Sends ApplyHit to target with one hit block; nothing without a target.
 void SendHit(Object* target, Object* attacker, const Vector3& position, const Vector3& direction, float damage,
              std::uint32_t damageGroup, std::uint32_t kind);

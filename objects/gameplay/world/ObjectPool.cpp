@@ -18,7 +18,6 @@
 #include "core/math/Quaternion.h"
 #include "core/math/Random.h"
 #include "core/trees/ObjectServices.h"
-#include "objects/gameplay/characters/SpawnPoint.h"
 #include "objects/scene/effects/HitEffect.h"
 #include "services/EngineServices.h"
 #include "services/resources/ResourceSet.h"
@@ -55,10 +54,23 @@ bool InSubtree(const Object& object, const Object& root) {
   return false;
 }
 
-// Spawn points count their spawns per use.
-void ResetSpawnPoints(Object& clone) {
+struct ReuseEntry {
+  int classId;
+  PoolReuse reuse;
+};
+
+std::vector<ReuseEntry>& Reuses() {
+  static std::vector<ReuseEntry> reuses;
+  return reuses;
+}
+
+void StartUseAfresh(Object& clone) {
+  const std::vector<ReuseEntry>& reuses = Reuses();
+  if (reuses.empty()) return;
   for (Object* object : Subtree(clone)) {
-    if (object->GetClassId() == kClassSpawnPoint) static_cast<SpawnPoint&>(*object).ResetSpawnCounts();
+    for (const ReuseEntry& entry : reuses) {
+      if (entry.classId == object->GetClassId()) entry.reuse(*object);
+    }
   }
 }
 
@@ -180,7 +192,7 @@ Object* ObjectPool::GetObject(Object* newParent, const Matrix4* placement, const
   if (!hooks->MoveObject(*clone, *newParent)) return nullptr;
   SetActiveSubtree(*clone, true);
   RestoreUpdaters(*clone);
-  ResetSpawnPoints(*clone);
+  StartUseAfresh(*clone);
   if (placement != nullptr && !clone->HasFlag(kFlagInheritOrientation)) Place(*clone, *newParent, *placement);
   if (clone->GetClassId() == kClassHitEffect) {
     auto& effect = static_cast<HitEffect&>(*clone);
@@ -250,6 +262,16 @@ bool ObjectPool::Serialize(SerializeStream& stream) {
     stream.Serialize(spare);
   }
   return !stream.Failed();
+}
+
+void SetPoolReuse(int classId, PoolReuse reuse) {
+  std::vector<ReuseEntry>& reuses = Reuses();
+  const auto at = std::find_if(reuses.begin(), reuses.end(), [&](const ReuseEntry& e) { return e.classId == classId; });
+  if (at != reuses.end()) {
+    at->reuse = reuse;
+  } else {
+    reuses.push_back({classId, reuse});
+  }
 }
 
 void RegisterObjectPoolCommands() {

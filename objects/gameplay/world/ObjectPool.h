@@ -91,6 +91,12 @@ class ObjectPool : public Object {
   std::uint32_t reserved_ = 0;
 };
 
+// What a type starts afresh in a clone at every hand-out (a spawn point its
+// spawn counts), so that the clone's next use runs as its first. The type
+// registers it with its commands; a later call for the class replaces it.
+using PoolReuse = void (*)(Object& object);
+void SetPoolReuse(int classId, PoolReuse reuse);
+
 void RegisterObjectPoolCommands();
 // Hands the type's reference text (ObjectPoolDocs.cpp) to the registry.
 void DescribeObjectPool();

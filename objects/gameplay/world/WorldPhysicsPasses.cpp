@@ -170,9 +170,9 @@ class WorldPhysicsPasses final : public WorldPhysicsHooks {
     const float parts = std::ceil(frameTime / kMaxPhysicsStep);
     int steps = 1;
     if (parts > 1) steps = parts < kMaxPhysicsSteps ? static_cast<int>(parts) : kMaxPhysicsSteps;
-    if (steps > 1) HoldForces(physics);
+    if (steps > 1) held_.Hold(physics);
     for (int step = 0; step < steps; ++step) {
-      if (step > 0) AddHeldForces(physics);
+      if (step > 0) held_.AddAgain(physics);
       Collide(world);
       StepPhysicsWorld(physics, frameTime / static_cast<float>(steps));
     }
@@ -273,41 +273,8 @@ class WorldPhysicsPasses final : public WorldPhysicsHooks {
     objects_ = std::move(objects);
   }
 
-  // A force added for the frame (a jump's push of an impulse times the
-  // frame rate, a walk's drive) acts over the whole frame: the library
-  // clears it after each step, so every later part gets it again.
-  struct HeldForce {
-    dBodyID body;
-    dVector3 force;
-    dVector3 torque;
-  };
-
-  void HoldForces(PhysicsWorld* physics) {
-    held_.clear();
-    for (int i = 0; i < GetPhysicsWorldBodyCount(physics); ++i) {
-      HeldForce& held = held_.emplace_back();
-      held.body = GetPhysicsWorldBody(physics, i);
-      const dReal* force = dBodyGetForce(held.body);
-      const dReal* torque = dBodyGetTorque(held.body);
-      std::copy(force, force + 3, held.force);
-      std::copy(torque, torque + 3, held.torque);
-    }
-  }
-
-  // A body the collision pass let go of is skipped: the bodies are matched
-  // by position in the world's list.
-  void AddHeldForces(PhysicsWorld* physics) {
-    const int count = std::min(GetPhysicsWorldBodyCount(physics), static_cast<int>(held_.size()));
-    for (int i = 0; i < count; ++i) {
-      const HeldForce& held = held_[static_cast<std::size_t>(i)];
-      if (GetPhysicsWorldBody(physics, i) != held.body) continue;
-      dBodyAddForce(held.body, held.force[0], held.force[1], held.force[2]);
-      dBodyAddTorque(held.body, held.torque[0], held.torque[1], held.torque[2]);
-    }
-  }
-
   // Kept between frames, so a step allocates nothing once warm.
-  std::vector<HeldForce> held_;
+  HeldForces held_;
   std::vector<Object*> objects_;
   std::vector<PhysicsSpace*> collided_;
 };

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iterator>
 
+#include <ode/ode.h>
+
 #include "objects/gameplay/characters/AIPlayer.h"
 #include "objects/gameplay/navigation/VisionGraph.h"
 #include "objects/gameplay/physics/PhysicsBody.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <ode/ode.h>
 #include <vector>
 
 #include "core/BaseCommandIds.h"

@@ -1,6 +1,7 @@
 // SimObject: falling, resting and waking, contact surfaces, hard hits
 // through the hit-effect spawn, damage by group and kinematic following.
 #include <cmath>
+#include <ode/ode.h>
 
 #include "core/math/Random.h"
 #include "core/script/ScriptInterpreter.h"

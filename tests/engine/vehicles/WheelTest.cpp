@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <ode/ode.h>
+
 #include "core/BaseCommandIds.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/vehicles/Wheel.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <ode/ode.h>
+
 #include "core/Object.h"
 #include "tests/objects/gameplay/physics/PhysicsTestScene.h"
 

@@ -1,5 +1,7 @@
 #include "objects/gameplay/physics/PhysicsJoint.h"
 
+#include <ode/ode.h>
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -164,6 +166,16 @@ TEST_F(PhysicsJointTest, ActiveWhileTheSecondBodyOrElseTheFirstIsAwake) {
         << c.firstAwake << c.secondAwake << c.hasSecond;
   }
   EXPECT_EQ(IsJointActive(Make(CreateBallJoint, nullptr, nullptr)), 0);
+}
+
+// The library aborts on an index other than 0 and 1, and on no joint.
+TEST_F(PhysicsJointTest, AJointGivesItsBodiesByIndexAndNothingElse) {
+  dBodyID first = AddBox({0, 0, 0});
+  dJointID toWorld = Make(CreateBallJoint, first, nullptr);
+  EXPECT_EQ(GetJointBody(toWorld, 0), first);
+  EXPECT_EQ(GetJointBody(toWorld, 1), nullptr);
+  for (int index : {-1, 2}) EXPECT_EQ(GetJointBody(toWorld, index), nullptr) << index;
+  EXPECT_EQ(GetJointBody(nullptr, 0), nullptr);
 }
 
 // Each of these aborts inside the library.

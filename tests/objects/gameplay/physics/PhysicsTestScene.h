@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include <ode/ode.h>
+
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"

@@ -1,5 +1,7 @@
 #include "objects/gameplay/physics/PhysicsWorld.h"
 
+#include <ode/ode.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
