@@ -80,28 +80,24 @@ bool RegisterCommandTable(CommandRegistry& registry, int owner, std::span<const 
 // those are not run without one.
 //
 // Every id of the tables (a property's getter at id + 1 too) lies in the
-// class's block and is claimed once: handlers built at compile time fail
-// to compile otherwise, and the compiler's message names the mistake. The
-// few built at run time from tables of several sources stop the program
-// with the same name on their first command.
+// class's block and is claimed once, or the handlers fail to compile with a
+// message that names the mistake. They are only ever built as the program
+// compiles, from tables defined constexpr before the type's ExecuteCommand
+// (static constexpr CommandHandlers<T> handlers(...)): a table made at run
+// time is refused by the compiler too.
 //
 // kEvery: no handler runs without a block, whether it reads one or not.
 //
-// Built at compile time from tables defined constexpr before the type's
-// ExecuteCommand (static constexpr CommandHandlers<T> handlers(...)), the
-// handlers need no guard and no start-up work, so sending a command by id
-// costs a range check, a load and a jump.
+// The handlers need no guard and no start-up work, so sending a command by
+// id costs a range check, a load and a jump.
 enum class BlockRule { kReaders, kEvery };
-
-// Writes the mistake to standard error and aborts.
-[[noreturn]] void FailCommandTable(const char* mistake);
 
 template <class T>
 class CommandHandlers {
  public:
   using Handler = typename CommandEntry<T>::Handler;
 
-  constexpr CommandHandlers(int classId, std::initializer_list<std::span<const CommandEntry<T>>> tables,
+  consteval CommandHandlers(int classId, std::initializer_list<std::span<const CommandEntry<T>>> tables,
                             BlockRule rule = BlockRule::kReaders)
       : firstId_(static_cast<std::uint32_t>(classId * kCommandsPerClass)) {
     for (std::span<const CommandEntry<T>> table : tables) {
@@ -158,10 +154,10 @@ class CommandHandlers {
     return (claimed_[offset / kWordBits] >> (offset % kWordBits) & 1) != 0;
   }
 
-  // Not constexpr: reached while a table is checked at compile time, a call
+  // Not constexpr: reached while the compiler builds the handlers, a call
   // fails the build under its name.
-  [[noreturn]] static void CommandIdOutsideItsClassBlock() { FailCommandTable("CommandIdOutsideItsClassBlock"); }
-  [[noreturn]] static void CommandIdListedTwice() { FailCommandTable("CommandIdListedTwice"); }
+  static void CommandIdOutsideItsClassBlock() {}
+  static void CommandIdListedTwice() {}
 
   std::uint32_t firstId_;
   std::array<Handler, kCommandsPerClass> handlers_{};

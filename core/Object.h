@@ -43,16 +43,10 @@ struct ObjectAnchor {
 
 class Object : public CommandTarget {
  public:
-  // The base commands every type answers, one table per file of handlers:
-  // BaseCommands.cpp, ObjectPhysicsCommands.cpp, ActionCommands.cpp,
-  // LerpCommands.cpp, ObjectRecordingCommands.cpp; the internal ids objects
-  // send one another are handled but never registered.
-  static std::span<const CommandEntry<Object>> IdentityCommands();
-  static std::span<const CommandEntry<Object>> PhysicsCommands();
-  static std::span<const CommandEntry<Object>> ActionCommands();
-  static std::span<const CommandEntry<Object>> LerpCommands();
-  static std::span<const CommandEntry<Object>> RecordingCommands();
-  static std::span<const CommandEntry<Object>> InternalCommands();
+  // The base commands every type answers, one table per file of handlers,
+  // and the internal ids objects send one another, handled but never
+  // registered (core/commands/ObjectCommandTables.h).
+  struct CommandTables;
 
   Object();
   ~Object() override;

@@ -76,16 +76,6 @@ void World::CopyFrom(const Object& source) {
   previousFrameStamp_ = 0;
 }
 
-// Starting and stopping raise events whose scripts may unload the File
-// holding this World: its memory waits until the command is done with it.
-int World::ExecuteCommand(std::uint32_t id, void* args) {
-  const DeletionHold hold;
-  static const CommandHandlers<World> handlers(kClassWorld, {Commands()});
-  handlers.Run(*this, id, args);
-  if (id == kCommandResumeGame && focusWindow_) globalFocus_ = focusWindow_;
-  return File::ExecuteCommand(id, args);
-}
-
 int World::SetTimeMulCommand(CommandArgs args) {
   timeMul_ = args.Get<float>();
   return 1;

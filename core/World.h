@@ -87,9 +87,9 @@ class World : public File {
     kAnimateGraphicsBloomEffect = 14279,
   };
 
-  // The command table, in WorldCommands.cpp; its reference text is in
-  // WorldDocs.cpp.
-  static std::span<const CommandEntry<World>> Commands();
+  // The command table, in WorldCommands.cpp beside ExecuteCommand, which
+  // checks it as it compiles; its reference text is in WorldDocs.cpp.
+  static const CommandEntry<World> kCommands[];
 
   World();
   // A copy has lists of its own (empty), the source's clock settings and no

@@ -26,15 +26,13 @@ constexpr float kSoundUpdatePeriod = 0.066f;
 // The listener hears from the camera of this viewport slot.
 constexpr int kListenerViewport = 0;
 
-// The pad's own inputs: the d-pad Up, Down, Left, Right and Cross.
-constexpr int kInputFirstPadDirection = 4;
-constexpr int kInputPadCross = 16;
-
 // The arrows, Tab, Return, Back and the pad buttons reach the widgets under
-// their action ids, which are the widgets' own input codes.
+// their action ids, which are the widgets' own input codes; the pad's
+// directions, in the order of the arrows' codes, are read as inputs.
 static_assert(kActionAccept == kWidgetOk && kActionBack == kWidgetCancel);
 static_assert(kActionMenuUp == kWidgetUp && kActionMenuRight == kWidgetRight && kActionMenuNext == kWidgetNext);
 static_assert(kActionPadStart == kWidgetFirstPadButton && kActionPadSquare == kWidgetLastPadButton);
+static_assert(platform::kPadInputRight - platform::kPadInputUp == kWidgetRight - kWidgetUp);
 constexpr int kNoCode = -1;
 
 // The cursor sprite: drawn above everything, its hot spot 4 pixels in.
@@ -56,9 +54,9 @@ bool Released(const EngineServices& services, int action) {
 // d-pad's actions also hold letter keys, which must type into text fields.
 int PadDownCode(const EngineServices& services) {
   for (int i = 0; i <= kWidgetRight - kWidgetUp; ++i) {
-    if (services.IsInputPressed(kPlayer, kInputFirstPadDirection + i) != 0) return kWidgetUp + i;
+    if (services.IsInputPressed(kPlayer, platform::kPadInputUp + i) != 0) return kWidgetUp + i;
   }
-  return services.IsInputPressed(kPlayer, kInputPadCross) != 0 ? kWidgetOk : kNoCode;
+  return services.IsInputPressed(kPlayer, platform::kPadInputCross) != 0 ? kWidgetOk : kNoCode;
 }
 
 // The wheel and the page keys win over Ok. Without any of them a pressed

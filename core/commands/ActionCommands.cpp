@@ -8,7 +8,6 @@
 #include "core/ChildWalk.h"
 #include "core/CommandScheduler.h"
 #include "core/World.h"
-#include "core/commands/BaseCommandTable.h"
 
 namespace tge {
 namespace {
@@ -25,47 +24,6 @@ bool CycleWaits(const ActionRecord* action) {
 }
 
 }  // namespace
-
-// clang-format off
-std::span<const CommandEntry<Object>> Object::ActionCommands() {
-  using namespace table_terms;
-  static const CommandEntry<Object> table[] = {
-    {kCommandSetUseAction, "UseAction", Kind::kProperty, 0, {kBool}, Member<&Object::SetUseActionCommand>, Member<&Object::GetFlagCommand<kFlagUseAction>>},
-    {kCommandSetActionStartDelay, "ActionStartDelay", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::startDelay>>, Member<&Object::GetActionFieldCommand<&ActionRecord::startDelay>>},
-    {kCommandSetActionStartTime, "ActionStartTime", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::startTime>>, Member<&Object::GetActionFieldCommand<&ActionRecord::startTime>>},
-    {kCommandSetActionStopDelay, "ActionStopDelay", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::stopDelay>>, Member<&Object::GetActionFieldCommand<&ActionRecord::stopDelay>>},
-    {kCommandSetActionStopTime, "ActionStopTime", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::stopTime>>, Member<&Object::GetActionFieldCommand<&ActionRecord::stopTime>>},
-    {kCommandSetActionKillDelay, "ActionKillDelay", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::killDelay>>, Member<&Object::GetActionFieldCommand<&ActionRecord::killDelay>>},
-    {kCommandSetActionKillTime, "ActionKillTime", Kind::kProperty, 0, {kFloat}, Member<&Object::SetActionFieldCommand<&ActionRecord::killTime>>, Member<&Object::GetActionFieldCommand<&ActionRecord::killTime>>},
-    {kCommandActionStartValue, "ActionStartValue", Kind::kCommand, S, {kFloat}, Member<&Object::SetActionValueCommand>},
-    {kCommandActionStopValue, "ActionStopValue", Kind::kCommand, S, {kFloat}, Member<&Object::SetActionValueCommand>},
-    {kCommandActionKillValue, "ActionKillValue", Kind::kCommand, S, {kFloat}, Member<&Object::SetActionValueCommand>},
-    {kCommandActionStartPre, "ActionStartPre", Kind::kEvent, 0, {}, Member<&Object::ActionStartPre>},
-    {kCommandActionStopPre, "ActionStopPre", Kind::kEvent, 0, {}, Member<&Object::ActionStopPre>},
-    {kCommandActionKillPre, "ActionKillPre", Kind::kEvent, 0, {}, Member<&Object::ActionKillPre>},
-    {kCommandActionStartStep, "ActionStart", Kind::kEvent, 0, {}, Member<&Object::ActionStartStep>},
-    {kCommandActionStopStep, "ActionStop", Kind::kEvent, 0, {}, Member<&Object::ActionStopStep>},
-    {kCommandActionKillStep, "ActionKill", Kind::kEvent, 0, {}, Member<&Object::ActionKillStep>},
-    {kCommandActionStartPost, "ActionStartPost", Kind::kEvent, 0, {}, Member<&Object::ActionStartPost>},
-    {kCommandActionStopPost, "ActionStopPost", Kind::kEvent, 0, {}, Member<&Object::ActionStopPost>},
-    {kCommandActionKillPost, "ActionKillPost", Kind::kEvent, 0, {}, Member<&Object::ActionKillPost>},
-    {kCommandActionStart, "Start", Kind::kCommand, Plain, {}, Member<&Object::StartCommand>},
-    {kCommandActionStop, "Stop", Kind::kCommand, Plain, {}, Member<&Object::StopCommand>},
-    {kCommandActionKill, "Kill", Kind::kCommand, Plain, {}, Member<&Object::KillCommand>},
-    {kCommandSetActionBlockStartFromParent, "ActionBlockStartFromParent", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockStartFromParent>>, Member<&Object::GetFlagCommand<kFlagActionBlockStartFromParent>>},
-    {kCommandSetActionBlockStopFromParent, "ActionBlockStopFromParent", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockStopFromParent>>, Member<&Object::GetFlagCommand<kFlagActionBlockStopFromParent>>},
-    {kCommandSetActionBlockKillFromParent, "ActionBlockKillFromParent", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockKillFromParent>>, Member<&Object::GetFlagCommand<kFlagActionBlockKillFromParent>>},
-    {kCommandSetActionBlockStartToChildren, "ActionBlockStartToChildren", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockStartToChildren>>, Member<&Object::GetFlagCommand<kFlagActionBlockStartToChildren>>},
-    {kCommandSetActionBlockStopToChildren, "ActionBlockStopToChildren", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockStopToChildren>>, Member<&Object::GetFlagCommand<kFlagActionBlockStopToChildren>>},
-    {kCommandSetActionBlockKillToChildren, "ActionBlockKillToChildren", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionBlockKillToChildren>>, Member<&Object::GetFlagCommand<kFlagActionBlockKillToChildren>>},
-    {kCommandSetActionStopPreOnStartPost, "ActionStopPreOnStartPost", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionStopPreOnStartPost>>, Member<&Object::GetFlagCommand<kFlagActionStopPreOnStartPost>>},
-    {kCommandSetActionStartPreOnStopPost, "ActionStartPreOnStopPost", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionStartPreOnStopPost>>, Member<&Object::GetFlagCommand<kFlagActionStartPreOnStopPost>>},
-    {kCommandSetActionForceDeleteOnKillPost, "ActionForceDeleteOnKillPost", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionForceDeleteOnKillPost>>, Member<&Object::GetFlagCommand<kFlagActionForceDeleteOnKillPost>>},
-    {kCommandGetActionStarted, "GetActionStarted", Kind::kCommand, G, {kBool}, Member<&Object::GetFlagCommand<kFlagActionStarted>>},
-  };
-  return table;
-}
-// clang-format on
 
 float Object::GetActionValue() const {
   if (action_) return action_->value;
@@ -87,18 +45,6 @@ void Object::SetActionValueRecursive(float value) {
 
 int Object::SetUseActionCommand(CommandArgs args) {
   SetUseAction(args.Get<std::int32_t>() != 0);
-  return 1;
-}
-
-template <float ActionRecord::*Field>
-int Object::SetActionFieldCommand(CommandArgs args) {
-  if (action_) action_.get()->*Field = args.Get<float>();
-  return 1;
-}
-
-template <float ActionRecord::*Field>
-int Object::GetActionFieldCommand(CommandArgs args) {
-  args.Set(action_ ? action_.get()->*Field : 0.0f);
   return 1;
 }
 

@@ -1,5 +1,5 @@
-// Short names for the base command tables, which span several files (one
-// per group of handlers); the tables read as the registration list.
+// Short names a long command table may use (the Engine's does), so that it
+// reads as the registration list; and the base block's reference text.
 #pragma once
 #include "core/CommandTable.h"
 

@@ -1,11 +1,10 @@
-// The base commands every object type answers, ids 1 to 249: the table that
-// registers and dispatches them, and the handlers for identity, flags,
-// transform and tree commands and for the internal ids objects send one
-// another. The physics, Action, Lerp and recording handlers live in files of
-// their own. A type's handler passes every id it does not know here; an id
-// nobody handles is accepted without effect.
-#include <array>
-
+// The base commands every object type answers, ids 1 to 249: their
+// registration and dispatch over the tables of ObjectCommandTables.h, and the
+// handlers for identity, flags, transform and tree commands and for the
+// internal ids objects send one another. The physics, Action, Lerp and
+// recording handlers live in files of their own. A type's handler passes
+// every id it does not know here; an id nobody handles is accepted without
+// effect.
 #include "core/BaseCommandIds.h"
 #include "core/ChildWalk.h"
 #include "core/ObjectAtWork.h"
@@ -17,6 +16,7 @@
 #include "core/ObjectRecording.h"
 #include "core/World.h"
 #include "core/commands/BaseCommandTable.h"
+#include "core/commands/ObjectCommandTables.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
 #include "core/script/ScriptInterpreter.h"
@@ -26,123 +26,7 @@
 namespace tge {
 namespace {
 
-using namespace table_terms;
-
-float& Component(Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-
-bool IsOn(CommandArgs args) { return args.Get<std::int32_t>() != 0; }
-
-}  // namespace
-
-// clang-format off
-std::span<const CommandEntry<Object>> Object::IdentityCommands() {
-  static const CommandEntry<Object> table[] = {
-    {kCommandSetName, "SetName", Kind::kCommand, S, {kValueString}, Member<&Object::SetNameCommand>},
-    {kCommandGetName, "GetName", Kind::kCommand, G, {kValueString}, Member<&Object::GetNameCommand>},
-    {kCommandSetNameSZ, "SetNameSZ", Kind::kCommand, S | Own, {kText}, Member<&Object::SetNameSZCommand>},
-    {kCommandSetActive, "Active", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActive>>, Member<&Object::GetFlagCommand<kFlagActive>>},
-    {kCommandSetSaveGameEnable, "SaveGameEnable", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagSaveGameEnable>>, Member<&Object::GetFlagCommand<kFlagSaveGameEnable>>},
-    {kCommandSetNetworkEnable, "NetworkEnable", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagNetworkEnable>>, Member<&Object::GetFlagCommand<kFlagNetworkEnable>>},
-    {kCommandGetClassID, "GetClassID", Kind::kCommand, G | Own, {kDword}, Member<&Object::GetClassIdCommand>},
-    {kCommandSetInheritOrientation, "SetInheritOrientation", Kind::kCommand, S, {kBool}, Member<&Object::SetInheritOrientationCommand>},
-    {kCommandGetInheritOrientation, "GetInheritOrientation", Kind::kCommand, G, {kBool}, Member<&Object::GetFlagCommand<kFlagInheritOrientation>>},
-    {kCommandSetWSOrientation, "SetWSOrientation", Kind::kCommand, S, {kBool}, Member<&Object::SetWSOrientationCommand>},
-    {kCommandGetWSOrientation, "GetWSOrientation", Kind::kCommand, G, {kBool}, Member<&Object::GetFlagCommand<kFlagWSOrientation>>},
-    {kCommandSetPosition, "SetPosition", Kind::kCommand, S, {kVec3}, Member<&Object::SetPositionCommand>},
-    {kCommandGetPosition, "GetPosition", Kind::kCommand, G, {kVec3}, Member<&Object::GetPositionCommand>},
-    {kCommandSetScale, "SetScale", Kind::kCommand, S, {kVec3}, Member<&Object::SetScaleCommand>},
-    {kCommandGetScale, "GetScale", Kind::kCommand, G, {kVec3}, Member<&Object::GetScaleCommand>},
-    {kCommandSetRotation, "SetRotation", Kind::kCommand, S, {kQuat}, Member<&Object::SetRotationCommand>},
-    {kCommandGetRotation, "GetRotation", Kind::kCommand, G, {kQuat}, Member<&Object::GetRotationCommand>},
-    {kCommandAddPosition, "AddPosition", Kind::kCommand, S, {kVec3}, Member<&Object::AddPositionCommand>},
-    {kCommandAddScale, "AddScale", Kind::kCommand, S, {kVec3}, Member<&Object::AddScaleCommand>},
-    {kCommandLookAt, "LookAt", Kind::kCommand, S, {kVec3}, Member<&Object::LookAtCommand>},
-    {kCommandLookAtObject, "LookAtObject", Kind::kCommand, S, {kPath}, Member<&Object::LookAtObjectCommand>},
-    {kCommandSetOrientationByObject, "SetOrientationByObject", Kind::kCommand, S, {kPath}, Member<&Object::SetOrientationByObjectCommand>},
-    {kCommandSetScaleX, "SetScaleX", Kind::kCommand, S, {kFloat}, Member<&Object::SetScaleAxisCommand<0>>},
-    {kCommandSetScaleY, "SetScaleY", Kind::kCommand, S, {kFloat}, Member<&Object::SetScaleAxisCommand<1>>},
-    {kCommandSetScaleZ, "SetScaleZ", Kind::kCommand, S, {kFloat}, Member<&Object::SetScaleAxisCommand<2>>},
-    {kCommandSetPositionX, "SetPositionX", Kind::kCommand, S, {kFloat}, Member<&Object::SetPositionAxisCommand<0>>},
-    {kCommandSetPositionY, "SetPositionY", Kind::kCommand, S, {kFloat}, Member<&Object::SetPositionAxisCommand<1>>},
-    {kCommandSetPositionZ, "SetPositionZ", Kind::kCommand, S, {kFloat}, Member<&Object::SetPositionAxisCommand<2>>},
-    {kCommandSetRotationX, "SetRotationX", Kind::kCommand, S, {kFloat}, Member<&Object::SetRotationAxisCommand<0>>},
-    {kCommandSetRotationY, "SetRotationY", Kind::kCommand, S, {kFloat}, Member<&Object::SetRotationAxisCommand<1>>},
-    {kCommandSetRotationZ, "SetRotationZ", Kind::kCommand, S, {kFloat}, Member<&Object::SetRotationAxisCommand<2>>},
-    {kCommandAlignChildTransformX, "AlignChildTransformX", Kind::kCommand, S, {kFloat}, Member<&Object::AlignChildTransformCommand<0>>},
-    {kCommandAlignChildTransformY, "AlignChildTransformY", Kind::kCommand, S, {kFloat}, Member<&Object::AlignChildTransformCommand<1>>},
-    {kCommandAlignChildTransformZ, "AlignChildTransformZ", Kind::kCommand, S, {kFloat}, Member<&Object::AlignChildTransformCommand<2>>},
-    {kCommandGetPositionWS, "GetPositionWS", Kind::kCommand, G, {kVec3}, Member<&Object::GetPositionWSCommand>},
-    {kCommandGetScaleWS, "GetScaleWS", Kind::kCommand, G, {kVec3}, Member<&Object::GetScaleWSCommand>},
-    {kCommandGetRotationWS, "GetRotationWS", Kind::kCommand, G, {kQuat}, Member<&Object::GetRotationWSCommand>},
-    {kCommandSetUseScript, "SetUseScript", Kind::kCommand, S, {kBool}, Member<&Object::SetUseScriptCommand>},
-    {kCommandGetUseScript, "GetUseScript", Kind::kCommand, G, {kBool}, Member<&Object::GetFlagCommand<kFlagUseScript>>},
-    {kCommandRunScript, "RunScript", Kind::kCommand, S, {kText}, Member<&Object::RunScriptCommand>},
-    {kCommandRunScriptEx, "RunScriptEx", Kind::kCommand, S, {kText, kPath}, Member<&Object::RunScriptExCommand>},
-    {kCommandDeleteScript, "DeleteScript", Kind::kCommand, S, {kText}, Member<&Object::DeleteScriptCommand>},
-    {kCommandSetGlobalScriptAccess, "SetGlobalScriptAccess", Kind::kCommand, S, {kBool}, Member<&Object::SetGlobalScriptAccessCommand>},
-    {kCommandGetGlobalScriptAccess, "GetGlobalScriptAccess", Kind::kCommand, G, {kBool}, Member<&Object::GetFlagCommand<kFlagGlobalScriptAccess>>},
-    {kCommandDelete, "Delete", Kind::kCommand, Plain, {}, Member<&Object::DeleteCommand>},
-    {kCommandCopy, "Copy", Kind::kCommand, S, {kPath}, Member<&Object::CopyCommand>},
-    {kCommandMove, "Move", Kind::kCommand, S, {kPath}, Member<&Object::MoveCommand>},
-    {kCommandInitializeNewObject, "InitializeNewObject", Kind::kCommand, Plain, {}},
-    {kCommandTimerCommand, "TimerCommand", Kind::kCommand, S, {kText, kFloat}, Member<&Object::TimerCommandCommand>},
-    {kCommandSendRecursiveCommand, "SendRecursiveCommand", Kind::kCommand, S, {kText}, Member<&Object::SendRecursiveCommandCommand>},
-    {kCommandCreateObject, "CreateObject", Kind::kCommand, S, {kText, kText}, Member<&Object::CreateObjectCommand>},
-    {kCommandFindObject, "FindObject", Kind::kCommand, G, {kText, kDword}, Member<&Object::FindObjectCommand>},
-    {kCommandPlayerTriggerNotify, "PlayerTriggerNotify", Kind::kCommand, S, {kDword}},
-    {kCommandStartGame, "StartGame", Kind::kCommand, S, {}, Member<&Object::GameCommand<kCommandStartGame, kEventOnStartGame>>},
-    {kCommandStartSavedGame, "StartSavedGame", Kind::kCommand, S, {}, Member<&Object::GameCommand<kCommandStartSavedGame, kEventOnStartSavedGame>>},
-    {kCommandPauseGame, "PauseGame", Kind::kCommand, S, {}, Member<&Object::GameCommand<kCommandPauseGame, kEventOnPauseGame>>},
-    {kCommandResumeGame, "ResumeGame", Kind::kCommand, S, {}, Member<&Object::GameCommand<kCommandResumeGame, kEventOnResumeGame>>},
-    {kCommandSpawnObjectInPlace, "SpawnObjectInPlace", Kind::kCommand, S, {kText, kBool}, Member<&Object::SpawnObjectInPlaceCommand>},
-    {kEventOnStartGame, "OnStartGame", Kind::kEvent, 0, {}},
-    {kEventOnStartSavedGame, "OnStartSavedGame", Kind::kEvent, 0, {}},
-    {kEventOnPauseGame, "OnPauseGame", Kind::kEvent, 0, {}},
-    {kEventOnResumeGame, "OnResumeGame", Kind::kEvent, 0, {}},
-    {kEventOnEngineStarted, "OnEngineStarted", Kind::kEvent, 0, {}},
-    {kEventOnPrecalculate, "OnPrecalculate", Kind::kEvent, 0, {}},
-    {kEventOnInputOver, "OnInputOver", Kind::kEvent, 0, {}},
-    {kEventOnInputOut, "OnInputOut", Kind::kEvent, 0, {}},
-    {kEventOnInputDown, "OnInputDown", Kind::kEvent, 0, {}},
-    {kEventOnInputUp, "OnInputUp", Kind::kEvent, 0, {}},
-    {kEventOnInputExitToMenu, "OnInputExitToMenu", Kind::kEvent, 0, {}},
-    {kEventOnFirstTimeDrawn, "OnFirstTimeDrawn", Kind::kEvent, 0, {}},
-    {kEventOnStartDraw, "OnStartDraw", Kind::kEvent, 0, {}},
-    {kEventOnStopDraw, "OnStopDraw", Kind::kEvent, 0, {}},
-    {kEventOnStartWorld, "OnStartWorld", Kind::kEvent, 0, {}},
-    {kEventOnStopWorld, "OnStopWorld", Kind::kEvent, 0, {}},
-    {kEventOnSpawn, "OnSpawn", Kind::kEvent, 0, {}},
-    {kEventOnSpawnObject, "OnSpawnObject", Kind::kEvent, 0, {}},
-  };
-  return table;
-}
-// clang-format on
-
-// clang-format off
-// Never registered; the types describe the blocks so a missing one is refused.
-std::span<const CommandEntry<Object>> Object::InternalCommands() {
-  static const CommandEntry<Object> table[] = {
-    {kCommandCollectSaveGameObjects, "CollectSaveGameObjects", Kind::kCommand, 0, {kPtr}, Member<&Object::CollectSaveGameObjects>},
-    {kCommandSetActionKillPreOnStartPost, "ActionKillPreOnStartPost", Kind::kProperty, 0, {kBool}, Member<&Object::SetFlagCommand<kFlagActionKillPreOnStartPost>>, Member<&Object::GetFlagCommand<kFlagActionKillPreOnStartPost>>},
-    {kCommandCreatePhysics, "CreatePhysics", Kind::kCommand, 0, {}, Member<&Object::CreatePhysicsInternal>},
-    {kCommandStartPhysics, "StartPhysics", Kind::kCommand, 0, {}, Member<&Object::StartPhysicsInternal>},
-    {kCommandReleasePhysics, "ReleasePhysics", Kind::kCommand, 0, {}, Member<&Object::ReleasePhysicsInternal>},
-    {kCommandStopPhysics, "StopPhysics", Kind::kCommand, 0, {}, Member<&Object::StopPhysicsInternal>},
-    {kCommandSetSpace, "SetSpace", Kind::kCommand, 0, {}, Member<&Object::SetSpaceInternal>},
-    {kCommandSetWorld, "SetWorld", Kind::kCommand, 0, {}, Member<&Object::SetWorldInternal>},
-    {kCommandBroadcast, "Broadcast", Kind::kCommand, 0, {kDword, kPtr}, Member<&Object::BroadcastInternal>},
-    {kCommandRaiseEvent, "RaiseEvent", Kind::kCommand, 0, {kDword, kPtr}, Member<&Object::RaiseEventInternal>},
-    {kCommandChildDeleted, "ChildDeleted", Kind::kCommand, 0, {kPtr}, Member<&Object::ChildLeavingInternal>},
-    {kCommandChildMoved, "ChildMoved", Kind::kCommand, 0, {kPtr}, Member<&Object::ChildLeavingInternal>},
-    {kCommandSetTransform, "SetTransform", Kind::kCommand, 0, {kDword, kDword, kVec3, kVec3, kQuat}, Member<&Object::SetTransformInternal>},
-    {kCommandGetTransform, "GetTransform", Kind::kCommand, 0, {kDword, kDword, kVec3, kVec3, kQuat}, Member<&Object::GetTransformInternal>},
-  };
-  return table;
-}
-// clang-format on
-
-namespace {
-
+using object_handlers::IsOn;
 using Table = std::span<const CommandEntry<Object>>;
 
 // A command sent to an object and all below it, which stops once the work
@@ -154,23 +38,22 @@ void SendDown(Object& object, std::uint32_t id) {
   });
 }
 
-std::array<Table, 5> RegisteredTables() {
-  return {Object::IdentityCommands(), Object::PhysicsCommands(), Object::ActionCommands(), Object::LerpCommands(),
-          Object::RecordingCommands()};
-}
-
 }  // namespace
 
 // A handler that reads a block is not called without one.
 int Object::ExecuteCommand(std::uint32_t id, void* args) {
-  static const CommandHandlers<Object> handlers(kClassObject, {IdentityCommands(), PhysicsCommands(), ActionCommands(),
-                                                               LerpCommands(), RecordingCommands(), InternalCommands()});
+  using T = CommandTables;
+  static constexpr CommandHandlers<Object> handlers(
+      kClassObject, {T::kIdentity, T::kPhysics, T::kAction, T::kLerp, T::kRecording, T::kInternal});
   if (const auto handler = handlers.Find(id, args)) return handler(*this, CommandArgs(args));
   return 1;
 }
 
 void RegisterBaseCommands() {
-  for (Table table : RegisteredTables()) RegisterCommandTable<Object>(BuildCommandRegistry(), kClassObject, table);
+  using T = Object::CommandTables;
+  for (Table table : {Table(T::kIdentity), Table(T::kPhysics), Table(T::kAction), Table(T::kLerp), Table(T::kRecording)}) {
+    RegisterCommandTable<Object>(BuildCommandRegistry(), kClassObject, table);
+  }
   DescribeBaseCommands(BuildCommandRegistry());
 }
 
@@ -299,50 +182,6 @@ int Object::SetOrientationByObjectCommand(CommandArgs args) {
   return 1;
 }
 
-template <int Axis>
-int Object::SetScaleAxisCommand(CommandArgs args) {
-  Vector3 scale = GetScale();
-  Component(scale, Axis) = args.Get<float>();
-  SetScale(scale, true);
-  return 1;
-}
-
-template <int Axis>
-int Object::SetPositionAxisCommand(CommandArgs args) {
-  Vector3 position = GetPosition();
-  Component(position, Axis) = args.Get<float>();
-  SetPosition(position, true);
-  return 1;
-}
-
-// Angles about X, Y and Z of the world matrix, one of them replaced.
-template <int Axis>
-int Object::SetRotationAxisCommand(CommandArgs args) {
-  Vector3 angles;
-  Matrix4ToYawPitchRoll(GetWorldMatrix(), angles);
-  Component(angles, Axis) = args.Get<float>();
-  Quaternion rotation;
-  QuaternionFromYawPitchRoll(rotation, angles.y, angles.x, angles.z);
-  SetRotation(rotation, true);
-  return 1;
-}
-
-// Lines up the started children along one axis, step apart.
-template <int Axis>
-int Object::AlignChildTransformCommand(CommandArgs args) {
-  const float step = args.Get<float>();
-  float at = 0;
-  for (int i = 0; i < GetChildCount(); ++i) {
-    Object* child = GetChild(i);
-    if (!child->HasFlag(kFlagActionStarted)) continue;
-    Vector3 position = child->GetPosition();
-    Component(position, Axis) = at;
-    child->SetPosition(position, true);
-    at += step;
-  }
-  return 1;
-}
-
 int Object::GetPositionWSCommand(CommandArgs args) {
   args.Set(GetPositionWS());
   return 1;
@@ -445,17 +284,6 @@ int Object::FindObjectCommand(CommandArgs args) {
   const std::uint32_t found = FindChildByName(args.GetText128()) != nullptr ? 1 : 0;
   args.Set(found);
   args.Set(found, 128);
-  return 1;
-}
-
-// StartGame, StartSavedGame, PauseGame and ResumeGame raise their events
-// (OnStartGame ...) and pass on down the tree.
-template <std::uint32_t Id, int Event>
-int Object::GameCommand(CommandArgs) {
-  if (!GetActive()) return 1;
-  const DeletionHold hold;
-  FireEvent(Event, nullptr);
-  FanOutToChildren(*this, Id, nullptr);
   return 1;
 }
 

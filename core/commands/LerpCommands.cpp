@@ -10,7 +10,6 @@
 #include "core/BaseCommandIds.h"
 #include "core/CommandScheduler.h"
 #include "core/World.h"
-#include "core/commands/BaseCommandTable.h"
 
 namespace tge {
 namespace {
@@ -31,43 +30,10 @@ bool HasMode(std::uint32_t mode, std::uint32_t wanted) {
 
 }  // namespace
 
-// clang-format off
-std::span<const CommandEntry<Object>> Object::LerpCommands() {
-  using namespace table_terms;
-  static const CommandEntry<Object> table[] = {
-    {kCommandLerpToRelativePosition, "LerpToRelativePosition", Kind::kCommand, S, {kVec3, kFloat}, Member<&Object::LerpToPositionCommand<true>>},
-    {kCommandLerpToPosition, "LerpToPosition", Kind::kCommand, S, {kVec3, kFloat}, Member<&Object::LerpToPositionCommand<false>>},
-    {kCommandLerpToRotation, "LerpToRotation", Kind::kCommand, S, {kQuat, kFloat}, Member<&Object::LerpToRotationCommand>},
-    {kCommandLerpToScale, "LerpToScale", Kind::kCommand, S, {kVec3, kFloat}, Member<&Object::LerpToScaleCommand>},
-    {kCommandLerpToPositionByObject, "LerpToPositionByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<kCommandLerpToPositionByObject>>},
-    {kCommandLerpToRotationByObject, "LerpToRotationByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<kCommandLerpToRotationByObject>>},
-    {kCommandLerpToScaleByObject, "LerpToScaleByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<kCommandLerpToScaleByObject>>},
-    {kCommandLerpToOrientationByObject, "LerpToOrientationByObject", Kind::kCommand, S, {kPath, kFloat}, Member<&Object::LerpToByObjectCommand<kCommandLerpToOrientationByObject>>},
-    {kCommandLerpPosition, "LerpPosition", Kind::kCommand, Plain, {kFloat, kVec3, kVec3}, Member<&Object::LerpPositionCommand>},
-    {kCommandLerpRotation, "LerpRotation", Kind::kCommand, Plain, {kFloat, kQuat, kQuat}, Member<&Object::LerpRotationCommand>},
-    {kCommandLerpScale, "LerpScale", Kind::kCommand, Plain, {kFloat, kVec3, kVec3}, Member<&Object::LerpScaleCommand>},
-    {kCommandLerpOrientationByObject, "LerpOrientationByObject", Kind::kCommand, Plain, {kFloat, kPtr, kVec3, kQuat, kVec3, kDword}, Member<&Object::LerpOrientationByObjectCommand>},
-  };
-  return table;
-}
-// clang-format on
-
 void Object::StartLerp(std::uint32_t driven, ArgumentBlock& block, float time) {
   if (GetWorld() == nullptr) return;
   World::CancelCommands(*this, static_cast<int>(driven), kScheduleGeneral);
   GetWorld()->InterpolateCommand(*this, static_cast<int>(driven), block.Data(), time, 0, 1.0f, kScheduleGeneral);
-}
-
-// Block: the position (or offset) and the time.
-template <bool Relative>
-int Object::LerpToPositionCommand(CommandArgs args) {
-  const Vector3 from = GetPosition();
-  Vector3 to = args.Get<Vector3>();
-  if constexpr (Relative) Vector3Add(to, from, to);
-  ArgumentBlock block;
-  block.Push(0.0f).Push(from).Push(to);
-  StartLerp(kCommandLerpPosition, block, args.Get<float>(sizeof(Vector3)));
-  return 1;
 }
 
 int Object::LerpToRotationCommand(CommandArgs args) {
@@ -81,18 +47,6 @@ int Object::LerpToScaleCommand(CommandArgs args) {
   ArgumentBlock block;
   block.Push(0.0f).Push(GetScale()).Push(args.Get<Vector3>());
   StartLerp(kCommandLerpScale, block, args.Get<float>(sizeof(Vector3)));
-  return 1;
-}
-
-// Block: the target (a pointer-sized slot) and the time.
-template <std::uint32_t Mode>
-int Object::LerpToByObjectCommand(CommandArgs args) {
-  Object* target = args.GetPointer<Object>();
-  if (target == nullptr) return 1;
-  lerpTarget_ = target->GetAnchor();
-  ArgumentBlock block;
-  block.Push(0.0f).PushPointer(target).Push(GetPosition()).Push(GetRotation()).Push(GetScale()).Push(Mode);
-  StartLerp(kCommandLerpOrientationByObject, block, args.Get<float>(sizeof(void*)));
   return 1;
 }
 

@@ -9,7 +9,6 @@
 #include "core/ObjectRecording.h"
 #include "core/SaidOnce.h"
 #include "core/World.h"
-#include "core/commands/BaseCommandTable.h"
 #include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
 
@@ -24,23 +23,6 @@ std::string RecordingFileName(const std::string& name) {
 }
 
 }  // namespace
-
-// clang-format off
-std::span<const CommandEntry<Object>> Object::RecordingCommands() {
-  using namespace table_terms;
-  static const CommandEntry<Object> table[] = {
-    {kCommandStartObjectRecording, "StartObjectRecording", Kind::kCommand, S, {kValueString}, Member<&Object::StartObjectRecordingCommand>},
-    {kCommandStopObjectRecording, "StopObjectRecording", Kind::kCommand, S, {}, Member<&Object::StopObjectRecordingCommand>},
-    {kCommandPauseObjectRecording, "PauseObjectRecording", Kind::kCommand, S, {}, Member<&Object::StopObjectRecordingCommand>},
-    {kCommandResumeObjectRecording, "ResumeObjectRecording", Kind::kCommand, S, {}, Member<&Object::ResumeObjectRecordingCommand>},
-    {kCommandPlayObjectRecording, "PlayObjectRecording", Kind::kCommand, S, {kValueString}, Member<&Object::PlayObjectRecordingCommand>},
-    {kCommandSaveObjectRecording, "SaveObjectRecording", Kind::kCommand, S, {kValueString}, Member<&Object::SaveObjectRecordingCommand>},
-    {kCommandAddObjectRecordingKey, "AddObjectRecordingKey", Kind::kCommand, S, {kPtr}, Member<&Object::AddObjectRecordingKeyCommand>},
-    {kCommandPlayObjectRecordingKey, "PlayObjectRecordingKey", Kind::kCommand, S, {kPtr}, Member<&Object::PlayObjectRecordingKeyCommand>},
-  };
-  return table;
-}
-// clang-format on
 
 std::unique_ptr<ObjectRecording> Object::MakeRecording() const { return std::make_unique<ObjectRecording>(); }
 

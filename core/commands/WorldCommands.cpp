@@ -1,8 +1,11 @@
-// The World's command table, its physics settings with their hand-over to
-// the physics world, the blur and bloom amounts, and its file record. The
-// clock commands are in World.cpp, the frame passes in WorldPhysics.cpp.
+// The World's command table and dispatch, its physics settings with their
+// hand-over to the physics world, the blur and bloom amounts, and its file
+// record. The clock commands are in World.cpp, the frame passes in
+// WorldPhysics.cpp.
+#include "core/BaseCommandIds.h"
 #include "core/ClassIds.h"
 #include "core/ObjectFactory.h"
+#include "core/ObjectHooks.h"
 #include "core/World.h"
 #include "core/WorldPhysicsHooks.h"
 #include "core/files/SerializeStream.h"
@@ -15,8 +18,7 @@ constexpr int kFirstVersionWithErpAndCfm = 36;
 }  // namespace
 
 // clang-format off
-std::span<const CommandEntry<World>> World::Commands() {
-  static const CommandEntry<World> table[] = {
+constexpr CommandEntry<World> World::kCommands[] = {
     {kSetWorldEnablePhysics, "WorldEnablePhysics", P, 0, {kValueBool}, Member<&World::SetEnablePhysicsCommand>, Member<&World::GetEnablePhysicsCommand>},
     {kSetWorldPhysicsGravity, "WorldPhysicsGravity", P, 0, {kValueVector3}, Member<&World::SetGravityCommand>, Member<&World::GetGravityCommand>},
     {kSetWorldPhysicsERP, "WorldPhysicsERP", P, 0, {kValueFloat}, Member<&World::SetSettingCommand<&WorldPhysicsSettings::erp>>, Member<&World::GetSettingCommand<&WorldPhysicsSettings::erp>>},
@@ -36,10 +38,18 @@ std::span<const CommandEntry<World>> World::Commands() {
     {kUpdateGraphicsBloomEffect, "UpdateGraphicsBloomEffect", C, kCommandSetter, {kValueFloat}, Member<&World::UpdateEffectCommand<&World::bloomAmount_>>},
     {kAnimateGraphicsBlureEffect, "AnimateGraphicsBlureEffect", C, kCommandSetter, {kValueFloat, kValueFloat, kValueFloat}, Member<&World::AnimateEffectCommand<kUpdateGraphicsBlureEffect>>},
     {kAnimateGraphicsBloomEffect, "AnimateGraphicsBloomEffect", C, kCommandSetter, {kValueFloat, kValueFloat, kValueFloat}, Member<&World::AnimateEffectCommand<kUpdateGraphicsBloomEffect>>},
-  };
-  return table;
-}
+};
 // clang-format on
+
+// Starting and stopping raise events whose scripts may unload the File
+// holding this World: its memory waits until the command is done with it.
+int World::ExecuteCommand(std::uint32_t id, void* args) {
+  const DeletionHold hold;
+  static constexpr CommandHandlers<World> handlers(kClassWorld, {kCommands});
+  handlers.Run(*this, id, args);
+  if (id == kCommandResumeGame && focusWindow_) globalFocus_ = focusWindow_;
+  return File::ExecuteCommand(id, args);
+}
 
 // Without a physics world the values wait for the one Precalculate makes.
 void World::ApplyPhysicsSettings() {
@@ -156,7 +166,7 @@ bool World::Serialize(SerializeStream& stream) {
 }
 
 void RegisterWorldCommands() {
-  RegisterCommandTable<World>(BuildCommandRegistry(), kClassWorld, World::Commands());
+  RegisterCommandTable<World>(BuildCommandRegistry(), kClassWorld, World::kCommands);
   DescribeWorld();
   GetObjectFactory().RegisterType<World>(kClassWorld);
 }

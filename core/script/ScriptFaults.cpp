@@ -8,6 +8,7 @@
 #include "core/CommandRegistry.h"
 #include "core/EventReach.h"
 #include "core/Object.h"
+#include "core/ObjectMistake.h"
 #include "core/ObjectRecords.h"
 #include "core/SaidOnce.h"
 #include "core/TypeChain.h"
@@ -74,8 +75,7 @@ std::string OneLine(std::string_view statement) {
 
 // "Script: /Level/Door, OnInputUp: " or "Script: "Door", script text: ".
 std::string Place(const Object& context, std::string_view origin) {
-  const std::string path = context.GetTreePath();
-  std::string place = "Script: " + (path.empty() ? "\"" + context.GetName() + "\"" : path);
+  std::string place = "Script: " + PathOrName(context);
   place += origin.empty() ? std::string(", script text") : ", " + std::string(origin);
   return place + ": ";
 }

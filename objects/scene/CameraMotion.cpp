@@ -10,27 +10,21 @@
 #include "core/math/Quaternion.h"
 #include "objects/scene/Camera.h"
 #include "services/EngineServices.h"
+#include "services/input/InputActions.h"
 #include "services/input/InputState.h"
 
 namespace tge {
 namespace {
 
-// Input actions of player 0 the free-fly camera reads.
-enum FreeFlyAction : int {
-  kStickLeftX = 0,
-  kStickLeftY = 1,
-  kStickRightX = 2,
-  kStickRightY = 3,
-  kMouseX = 140,
-  kMouseY = 141,
-};
-
-// The movement keys of one viewport; 0 for a boost it does not have.
+// The movement keys of one viewport, by their actions of player 0; 0 for a
+// boost it does not have.
 struct FreeFlyKeys {
   int left, right, forward, back, boost, sprint;
 };
-constexpr FreeFlyKeys kFirstViewportKeys{285, 287, 272, 286, 297, 312};
-constexpr FreeFlyKeys kOtherViewportKeys{458, 460, 455, 463, 412, 0};
+constexpr FreeFlyKeys kFirstViewportKeys{kActionLeft, kActionRight, kActionForward,
+                                         kActionBackward, kActionRun, kActionJump};
+constexpr FreeFlyKeys kOtherViewportKeys{kActionArrowLeft, kActionArrowRight, kActionArrowUp,
+                                         kActionArrowDown, kActionRightControl, 0};
 
 constexpr float kMouseTurn = 0.01f;
 constexpr float kPadTurn = 2.0f;
@@ -96,8 +90,8 @@ void Camera::UpdateFreeFly() {
   const auto value = [services](int action) { return services->GetInputActionValue(0, action); };
   float side = 0;
   float forward = 0;
-  yaw_ += value(kMouseX) * kMouseTurn;
-  pitch_ += value(kMouseY) * kMouseTurn;
+  yaw_ += value(kActionMouseX) * kMouseTurn;
+  pitch_ += value(kActionMouseY) * kMouseTurn;
   if (services->GetInputDeviceFlags(0) == kInputDeviceKeyboardMouse) {
     const FreeFlyKeys& keys = viewport_ == 0 ? kFirstViewportKeys : kOtherViewportKeys;
     if (value(keys.left) != 0) side = -kKeySpeed * dt;
@@ -108,10 +102,10 @@ void Camera::UpdateFreeFly() {
     side *= boost;
     forward *= boost;
   } else {
-    yaw_ += services->GetViewAction(0, kStickRightX).rate * dt * kPadTurn;
-    pitch_ += services->GetViewAction(0, kStickRightY).rate * dt * kPadTurn;
-    side = value(kStickLeftX) * dt * kPadSpeed;
-    forward = value(kStickLeftY) * dt * kPadSpeed;
+    yaw_ += services->GetViewAction(0, kActionLookX).rate * dt * kPadTurn;
+    pitch_ += services->GetViewAction(0, kActionLookY).rate * dt * kPadTurn;
+    side = value(kActionMoveX) * dt * kPadSpeed;
+    forward = value(kActionMoveY) * dt * kPadSpeed;
   }
   Quaternion rotation;
   SetRotation(QuaternionFromYawPitchRoll(rotation, yaw_, pitch_, 0), true);

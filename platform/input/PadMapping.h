@@ -52,6 +52,28 @@ struct PadReading {
   std::array<bool, static_cast<int>(PadButton::kCount)> buttons{};
 };
 
+// The pad's named inputs, by the control that drives them.
+enum PadInput : int {
+  kPadInputLeftX,
+  kPadInputLeftY,
+  kPadInputRightX,
+  kPadInputRightY,
+  kPadInputUp,
+  kPadInputDown,
+  kPadInputLeft,
+  kPadInputRight,
+  kPadInputStart,
+  kPadInputSelect,
+  kPadInputL1,
+  kPadInputL2,
+  kPadInputR1,
+  kPadInputR2,
+  kPadInputTriangle,
+  kPadInputCircle,
+  kPadInputCross,
+  kPadInputSquare,
+};
+
 constexpr int kFirstRawPadButtonInput = 64;
 // Inputs 0 to 95 come from a pad; 18 to 63 and unused raw buttons stay 0.
 constexpr int kPadInputCount = 96;

@@ -3,23 +3,41 @@
 // secondary binding (InputState) may add a key or the mouse; a game's own
 // maps can bind any of them elsewhere.
 #pragma once
+#include "platform/input/PadMapping.h"
 #include "services/input/InputState.h"
 
 namespace tge {
 
 enum InputAction : int {
+  // The left stick: strafe or steer, and move forward (also W).
+  kActionMoveX = platform::kPadInputLeftX,
+  kActionMoveY = platform::kPadInputLeftY,
   // The right stick, and the mouse: turn the camera, move the cursor.
-  kActionLookX = 2,
-  kActionLookY = 3,
-  // The pad's buttons from ButtonStart to ButtonSquare; ButtonStart is also
-  // Escape.
-  kActionPadStart = 8,
-  kActionPadCross = 16,
-  kActionPadSquare = 17,
+  kActionLookX = platform::kPadInputRightX,
+  kActionLookY = platform::kPadInputRightY,
+  // The pad's directions, also the up arrow, S, A and D.
+  kActionPadUp = platform::kPadInputUp,
+  kActionPadDown = platform::kPadInputDown,
+  kActionPadLeft = platform::kPadInputLeft,
+  kActionPadRight = platform::kPadInputRight,
+  // The pad's buttons from Start to Square. Start is also Escape, L1 the
+  // right mouse button, L2 the C key, R1 and R2 the left mouse button.
+  kActionPadStart = platform::kPadInputStart,
+  kActionPadSelect = platform::kPadInputSelect,
+  kActionPadL1 = platform::kPadInputL1,
+  kActionPadL2 = platform::kPadInputL2,
+  kActionPadR1 = platform::kPadInputR1,
+  kActionPadR2 = platform::kPadInputR2,
+  kActionPadTriangle = platform::kPadInputTriangle,
+  kActionPadCircle = platform::kPadInputCircle,
+  kActionPadCross = platform::kPadInputCross,
+  kActionPadSquare = platform::kPadInputSquare,
   // Menu moves, the widgets' own codes: Return, back, the arrows and Tab.
   kActionAccept = 46,
   kActionBack = 47,
   kActionMenuUp = 48,
+  kActionMenuDown = 49,
+  kActionMenuLeft = 50,
   kActionMenuRight = 51,
   kActionMenuNext = 52,
   // Escape.
@@ -29,6 +47,9 @@ enum InputAction : int {
   kActionSecondary = kInputMouseRButton,
   kActionWheelUp = kInputMouseWheelUp,
   kActionWheelDown = kInputMouseWheelDown,
+  // The mouse's motion alone: the free-fly camera's turn.
+  kActionMouseX = kInputMouseX,
+  kActionMouseY = kInputMouseY,
   // Keys, 255 + their scan code.
   kActionForward = kInputFirstKey + 0x11,   // W
   kActionUse = kInputFirstKey + 0x12,       // E
@@ -38,6 +59,7 @@ enum InputAction : int {
   kActionRun = kInputFirstKey + 0x2A,       // left Shift
   kActionHalt = kInputFirstKey + 0x2D,      // X
   kActionJump = kInputFirstKey + 0x39,      // Space; a vehicle's hand brake
+  kActionRightControl = kInputFirstKey + 0x9D,
   kActionArrowUp = kInputFirstKey + 0xC8,
   kActionPageUp = kInputFirstKey + 0xC9,
   kActionArrowLeft = kInputFirstKey + 0xCB,

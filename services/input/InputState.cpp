@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/input/MouseState.h"
+#include "services/input/InputActions.h"
 
 namespace tge {
 namespace {
@@ -21,17 +22,20 @@ constexpr int kKeyLeft = kInputFirstKey + 0xCB;
 constexpr int kKeyRight = kInputFirstKey + 0xCD;
 
 // The keyboard-and-mouse bindings over the identity, in this order: a later
-// entry for the same action wins (the arrows on 4 to 7 give way to W, S, A, D
-// on 1, 5, 6, 7).
+// entry for the same action wins (the arrows on the pad's Down, Left and
+// Right give way to S, A and D; W goes on the left stick's forward).
 constexpr std::pair<int, int> kSecondaryDefaults[] = {
-    {2, kInputMouseX},        {3, kInputMouseY},       {4, kKeyUp},
-    {5, kKeyDown},            {6, kKeyLeft},           {7, kKeyRight},
-    {10, kInputMouseRButton}, {11, kKeyC},             {12, kInputMouseLButton},
-    {13, kInputMouseLButton}, {8, kKeyEscape},         {1, kKeyW},
-    {5, kKeyS},               {6, kKeyA},              {7, kKeyD},
-    {46, kKeyReturn},         {48, kKeyUp},            {49, kKeyDown},
-    {50, kKeyLeft},           {51, kKeyRight},         {52, kKeyTab},
-    {60, kKeyEscape},
+    {kActionLookX, kInputMouseX},       {kActionLookY, kInputMouseY},
+    {kActionPadUp, kKeyUp},             {kActionPadDown, kKeyDown},
+    {kActionPadLeft, kKeyLeft},         {kActionPadRight, kKeyRight},
+    {kActionPadL1, kInputMouseRButton}, {kActionPadL2, kKeyC},
+    {kActionPadR1, kInputMouseLButton}, {kActionPadR2, kInputMouseLButton},
+    {kActionPadStart, kKeyEscape},      {kActionMoveY, kKeyW},
+    {kActionPadDown, kKeyS},            {kActionPadLeft, kKeyA},
+    {kActionPadRight, kKeyD},           {kActionAccept, kKeyReturn},
+    {kActionMenuUp, kKeyUp},            {kActionMenuDown, kKeyDown},
+    {kActionMenuLeft, kKeyLeft},        {kActionMenuRight, kKeyRight},
+    {kActionMenuNext, kKeyTab},         {kActionExitToMenu, kKeyEscape},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Never part of a build that must succeed: suite.command_table_mistakes
-// compiles it and passes only when the compiler refuses both planted
-// tables below by the names of their mistakes.
+// compiles it and passes only when the compiler refuses the three planted
+// tables below, the first two by the names of their mistakes, the third as
+// one it cannot read while it compiles.
 #include "core/CommandTable.h"
 #include "core/Object.h"
 
@@ -37,6 +38,15 @@ constexpr CommandEntry<Planted> kListedTwice[] = {
 [[maybe_unused]] constexpr CommandHandlers<Planted> kWellFormedHandlers(Planted::kClassId, {kWellFormed});
 [[maybe_unused]] constexpr CommandHandlers<Planted> kOutsideHandlers(Planted::kClassId, {kWellFormed, kOutsideBlock});
 [[maybe_unused]] constexpr CommandHandlers<Planted> kTwiceHandlers(Planted::kClassId, {kWellFormed, kListedTwice});
+
+// Well formed, but made as the program runs, where no compiler checks it.
+const CommandEntry<Planted> kMadeAtRunTime[] = {
+    {Planted::kPlantedReset, "PlantedReset", C, 0, {}, Member<&Planted::Step>},
+};
+[[maybe_unused]] bool AnswersFromRunTimeTable(std::uint32_t id) {
+  static const CommandHandlers<Planted> handlers(Planted::kClassId, {kMadeAtRunTime});
+  return handlers.Answers(id);
+}
 
 }  // namespace
 }  // namespace tge

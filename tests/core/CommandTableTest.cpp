@@ -46,7 +46,7 @@ class Counter : public Object {
   float total_ = 0;
 };
 
-const CommandEntry<Counter> Counter::kCommands[] = {
+constexpr CommandEntry<Counter> Counter::kCommands[] = {
     {kSetCounterStep, "CounterStep", CommandKind::kProperty, 0, {kValueFloat}, Member<&Counter::SetStep>, Member<&Counter::GetStep>},
     {kCounterAddMany, "CounterAddMany", CommandKind::kCommand, 0, {kValueDword, kValueVector3, kValueDword},
      Member<&Counter::AddMany>},
@@ -54,7 +54,7 @@ const CommandEntry<Counter> Counter::kCommands[] = {
 };
 
 int Counter::ExecuteCommand(std::uint32_t id, void* args) {
-  static const CommandHandlers<Counter> handlers(kClassId, {kCommands});
+  static constexpr CommandHandlers<Counter> handlers(kClassId, {kCommands});
   if (const auto handler = handlers.Find(id, args)) return handler(*this, CommandArgs(args));
   return Object::ExecuteCommand(id, args);
 }

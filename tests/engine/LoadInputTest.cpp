@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "services/input/InputActions.h"
 #include "tests/engine/EngineFrameFixture.h"
 
 namespace tge::test {
@@ -17,11 +18,12 @@ namespace {
 
 constexpr int kActionOk = 46;       // Return
 constexpr int kActionNext = 52;     // Tab
-constexpr int kActionForward = 1;   // W
-constexpr int kActionFire = 13;     // the left button
-constexpr int kActionAim = 10;      // the right button
-constexpr int kActionTurn = 2;      // mouse x
-constexpr int kInputWheelUp = 160;
+// The actions read: forward (W), fire (the left button), aim (the right
+// button) and turn (mouse x).
+constexpr int kActionWalk = kActionMoveY;
+constexpr int kActionFire = kActionPadR2;
+constexpr int kActionAim = kActionPadL1;
+constexpr int kActionTurn = kActionLookX;
 
 class LoadInputTest : public EngineFrameTest {
  protected:
@@ -74,7 +76,7 @@ TEST_F(LoadInputTest, WhatWaitedIsDroppedAndWhatIsHeldStaysHeldWithNoEdge) {
     platform::PushButton(SDL_BUTTON_LEFT, true);
     platform::PushButton(SDL_BUTTON_RIGHT, true);
     Frame();
-    ASSERT_EQ(Read(kActionForward), Edges(1, 0, 1.0f));
+    ASSERT_EQ(Read(kActionWalk), Edges(1, 0, 1.0f));
     // While the load runs, not yet read: aiming ends, Return goes down and
     // stays, Tab is tapped, the mouse moves, the wheel turns, a letter is
     // typed.
@@ -90,13 +92,13 @@ TEST_F(LoadInputTest, WhatWaitedIsDroppedAndWhatIsHeldStaysHeldWithNoEdge) {
       SCOPED_TRACE(::testing::Message() << "frame " << repeat);
       platform::PushKey(SDL_SCANCODE_RETURN, true, true);
       Frame();
-      EXPECT_EQ(Read(kActionForward), Edges(0, 0, 1.0f));
+      EXPECT_EQ(Read(kActionWalk), Edges(0, 0, 1.0f));
       EXPECT_EQ(Read(kActionFire), Edges(0, 0, 1.0f));
       EXPECT_EQ(Read(kActionOk), Edges(0, 0, 1.0f));
       EXPECT_EQ(Read(kActionAim), Edges(0, 0, 0.0f));
       EXPECT_EQ(Read(kActionNext), Edges(0, 0, 0.0f));
       EXPECT_EQ(GetEngineServices()->GetInputActionValue(0, kActionTurn), 0.0f);
-      EXPECT_EQ(GetEngineServices()->IsInputPressed(0, kInputWheelUp), 0);
+      EXPECT_EQ(GetEngineServices()->IsInputPressed(0, kInputMouseWheelUp), 0);
       EXPECT_EQ(GetEngineServices()->GetTypedCharacter(), 0);
     }
     // Let go: no release, as there was no press; the next press is one.
@@ -104,7 +106,7 @@ TEST_F(LoadInputTest, WhatWaitedIsDroppedAndWhatIsHeldStaysHeldWithNoEdge) {
     platform::PushKey(SDL_SCANCODE_W, false);
     Frame();
     EXPECT_EQ(Read(kActionOk), Edges(0, 0, 0.0f));
-    EXPECT_EQ(Read(kActionForward), Edges(0, 0, 0.0f));
+    EXPECT_EQ(Read(kActionWalk), Edges(0, 0, 0.0f));
     EXPECT_EQ(Read(kActionFire), Edges(0, 0, 1.0f));
     platform::PushKey(SDL_SCANCODE_RETURN, true);
     Frame();
@@ -129,10 +131,10 @@ TEST_F(LoadInputTest, TheFirstFrameAfterALoadKeepsItsOwnPressesAndTaps) {
   platform::PushKey(SDL_SCANCODE_TAB, true);
   platform::PushKey(SDL_SCANCODE_TAB, false);
   Frame();
-  EXPECT_EQ(Read(kActionForward), Edges(0, 0, 0.0f));
+  EXPECT_EQ(Read(kActionWalk), Edges(0, 0, 0.0f));
   EXPECT_EQ(Read(kActionNext), Edges(1, 0, 1.0f));
   Frame();
-  EXPECT_EQ(Read(kActionForward), Edges(1, 0, 1.0f));
+  EXPECT_EQ(Read(kActionWalk), Edges(1, 0, 1.0f));
   EXPECT_EQ(Read(kActionNext), Edges(0, 1, 0.0f));
 }
 

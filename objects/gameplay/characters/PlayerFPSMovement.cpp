@@ -27,20 +27,13 @@
 #include "objects/ui/sound/Sound.h"
 #include "objects/ui/widgets/Window.h"
 #include "services/EngineServices.h"
+#include "services/input/InputActions.h"
 #include "services/input/InputState.h"
 #include "services/render/RenderQueue.h"
 #include "services/resources/ResourceType.h"
 
 namespace tge {
 namespace {
-
-// Player 0's actions as the default action map numbers them.
-enum Action : int {
-  kStickLeftX = 0, kStickLeftY = 1, kStickRightX = 2, kStickRightY = 3,
-  kPadUp = 4, kPadDown = 5, kPadLeft = 6, kPadRight = 7,
-  kStart = 8, kSelect = 9, kL1 = 10, kL2 = 11, kR1 = 12, kR2 = 13,
-  kTriangle = 14, kCircle = 15, kCross = 16, kSquare = 17,
-};
 
 constexpr float kWeaponChangeDelay = 0.8f;
 constexpr float kUseRadius = 0.4f;
@@ -57,16 +50,17 @@ struct PressedAction {
   int action;
 };
 constexpr PressedAction kPressed[] = {
-    {&PlayerFPSInput::pressedTriangle, kTriangle}, {&PlayerFPSInput::pressedCircle, kCircle},
-    {&PlayerFPSInput::pressedCross, kCross},       {&PlayerFPSInput::pressedSquare, kSquare},
-    {&PlayerFPSInput::pressedPadLeft, kPadLeft},   {&PlayerFPSInput::pressedPadRight, kPadRight},
-    {&PlayerFPSInput::pressedL1, kL1},             {&PlayerFPSInput::pressedR1, kR1},
-    {&PlayerFPSInput::pressedL2, kL2},             {&PlayerFPSInput::pressedR2, kR2},
-    {&PlayerFPSInput::pressedStart, kStart},       {&PlayerFPSInput::pressedSelect, kSelect},
+    {&PlayerFPSInput::pressedTriangle, kActionPadTriangle}, {&PlayerFPSInput::pressedCircle, kActionPadCircle},
+    {&PlayerFPSInput::pressedCross, kActionPadCross},       {&PlayerFPSInput::pressedSquare, kActionPadSquare},
+    {&PlayerFPSInput::pressedPadLeft, kActionPadLeft},      {&PlayerFPSInput::pressedPadRight, kActionPadRight},
+    {&PlayerFPSInput::pressedL1, kActionPadL1},             {&PlayerFPSInput::pressedR1, kActionPadR1},
+    {&PlayerFPSInput::pressedL2, kActionPadL2},             {&PlayerFPSInput::pressedR2, kActionPadR2},
+    {&PlayerFPSInput::pressedStart, kActionPadStart},       {&PlayerFPSInput::pressedSelect, kActionPadSelect},
 };
 constexpr PressedAction kHeld[] = {
-    {&PlayerFPSInput::heldCross, kCross}, {&PlayerFPSInput::heldL1, kL1}, {&PlayerFPSInput::heldR1, kR1},
-    {&PlayerFPSInput::heldL2, kL2},       {&PlayerFPSInput::heldR2, kR2},
+    {&PlayerFPSInput::heldCross, kActionPadCross}, {&PlayerFPSInput::heldL1, kActionPadL1},
+    {&PlayerFPSInput::heldR1, kActionPadR1},       {&PlayerFPSInput::heldL2, kActionPadL2},
+    {&PlayerFPSInput::heldR2, kActionPadR2},
 };
 
 float Limit(float value, float low, float high) { return std::min(std::max(value, low), high); }
@@ -109,14 +103,14 @@ void PlayerFPS::ReadInput(PlayerFPSInput& input) {
   if (services == nullptr) return;
   const auto value = [services](int action) { return services->GetInputActionValue(0, action); };
   if ((services->GetInputDeviceFlags(0) & kInputDeviceGamePad) != 0) {
-    input.strafe = value(kStickLeftX);
-    input.forward = value(kStickLeftY);
+    input.strafe = value(kActionMoveX);
+    input.forward = value(kActionMoveY);
   } else {
-    input.strafe = value(kPadLeft) != 0 ? -1.0f : (value(kPadRight) != 0 ? 1.0f : 0.0f);
-    input.forward = value(kPadUp) != 0 ? 1.0f : (value(kPadDown) != 0 ? -1.0f : 0.0f);
+    input.strafe = value(kActionPadLeft) != 0 ? -1.0f : (value(kActionPadRight) != 0 ? 1.0f : 0.0f);
+    input.forward = value(kActionPadUp) != 0 ? 1.0f : (value(kActionPadDown) != 0 ? -1.0f : 0.0f);
   }
-  const ViewAction turn = services->GetViewAction(0, kStickRightX);
-  const ViewAction look = services->GetViewAction(0, kStickRightY);
+  const ViewAction turn = services->GetViewAction(0, kActionLookX);
+  const ViewAction look = services->GetViewAction(0, kActionLookY);
   const float lookSign = (options_ & kInverseLook) != 0 ? 1.0f : -1.0f;
   input.turn = turn.rate;
   input.turnMotion = turn.distance;

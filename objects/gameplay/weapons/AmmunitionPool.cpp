@@ -2,9 +2,9 @@
 #include "objects/gameplay/weapons/AmmunitionPool.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "core/ClassIds.h"
 #include "core/ObjectFactory.h"
@@ -27,40 +27,48 @@ int PoolIndex(CommandArgs args) {
   return ValidIndex(index) ? static_cast<int>(index) : -1;
 }
 
+
+constexpr std::string_view kChangeStem = "OnAmmunitionPoolChange";
+using ChangeName = std::array<char, kChangeStem.size() + 3>;
+
+// "OnAmmunitionPoolChange1" to "OnAmmunitionPoolChange32", each ended by a 0.
+constexpr std::array<ChangeName, AmmunitionPool::kCounters> kChangeNames = [] {
+  std::array<ChangeName, AmmunitionPool::kCounters> names{};
+  for (int i = 0; i < AmmunitionPool::kCounters; ++i) {
+    ChangeName& name = names[static_cast<std::size_t>(i)];
+    std::size_t at = kChangeStem.copy(name.data(), kChangeStem.size());
+    const int number = i + 1;
+    if (number >= 10) name[at++] = static_cast<char>('0' + number / 10);
+    name[at] = static_cast<char>('0' + number % 10);
+  }
+  return names;
+}();
+
+constexpr std::array<CommandEntry<AmmunitionPool>, AmmunitionPool::kCounters> kChangeEvents = [] {
+  std::array<CommandEntry<AmmunitionPool>, AmmunitionPool::kCounters> events{};
+  for (int i = 0; i < AmmunitionPool::kCounters; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    events[at] = {AmmunitionPool::kOnAmmunitionPoolChange1 + i, kChangeNames[at].data(), E, 0, {}};
+  }
+  return events;
+}();
+
 }  // namespace
 
-std::span<const CommandEntry<AmmunitionPool>> AmmunitionPool::Commands() {
-  using A = AmmunitionPool;
-  static const std::vector<std::string> eventNames = [] {
-    std::vector<std::string> names;
-    for (int i = 1; i <= kCounters; ++i) names.push_back("OnAmmunitionPoolChange" + std::to_string(i));
-    return names;
-  }();
-  static const std::vector<CommandEntry<A>> table = [] {
-    std::vector<CommandEntry<A>> entries = {
-        {kSetAmmunitionPool, "AmmunitionPool", P, 0, {kValueDword}, Member<&A::SetCurrentCommand>,
-         Member<&A::GetCurrentCommand>},
-        {kSetAmmunitionPoolCurrentCount, "AmmunitionPoolCurrentCount", P, 0, {kValueDword},
-         Member<&A::SetCurrentCountCommand>, Member<&A::GetCurrentCountCommand>},
-        {kSetAmmunitionPoolCount, "SetAmmunitionPoolCount", C, 0, {kValueDword, kValueInt},
-         Member<&A::SetPoolCountCommand>},
-        {kGetAmmunitionPoolCount, "GetAmmunitionPoolCount", C, kCommandGetter, {kValueDword, kValueInt},
-         Member<&A::GetPoolCountCommand>},
-        {kAddAmmunitionPoolCount, "AddAmmunitionPoolCount", C, 0, {kValueDword, kValueInt},
-         Member<&A::AddPoolCountCommand>},
-    };
-    for (int i = 0; i < kCounters; ++i) {
-      entries.push_back({kOnAmmunitionPoolChange1 + i, eventNames[static_cast<std::size_t>(i)].c_str(), E, 0, {}});
-    }
-    return entries;
-  }();
-  return table;
-}
+// clang-format off
+constexpr CommandEntry<AmmunitionPool> AmmunitionPool::kCommands[] = {
+    {kSetAmmunitionPool, "AmmunitionPool", P, 0, {kValueDword}, Member<&AmmunitionPool::SetCurrentCommand>, Member<&AmmunitionPool::GetCurrentCommand>},
+    {kSetAmmunitionPoolCurrentCount, "AmmunitionPoolCurrentCount", P, 0, {kValueDword}, Member<&AmmunitionPool::SetCurrentCountCommand>, Member<&AmmunitionPool::GetCurrentCountCommand>},
+    {kSetAmmunitionPoolCount, "SetAmmunitionPoolCount", C, 0, {kValueDword, kValueInt}, Member<&AmmunitionPool::SetPoolCountCommand>},
+    {kGetAmmunitionPoolCount, "GetAmmunitionPoolCount", C, kCommandGetter, {kValueDword, kValueInt}, Member<&AmmunitionPool::GetPoolCountCommand>},
+    {kAddAmmunitionPoolCount, "AddAmmunitionPoolCount", C, 0, {kValueDword, kValueInt}, Member<&AmmunitionPool::AddPoolCountCommand>},
+};
+// clang-format on
 
 AmmunitionPool::AmmunitionPool() : Object(kClassAmmunitionPool) {}
 
 int AmmunitionPool::ExecuteCommand(std::uint32_t id, void* args) {
-  static const CommandHandlers<AmmunitionPool> handlers(kClassAmmunitionPool, {Commands()});
+  static constexpr CommandHandlers<AmmunitionPool> handlers(kClassAmmunitionPool, {kCommands, kChangeEvents});
   handlers.Run(*this, id, args);
   return Object::ExecuteCommand(id, args);
 }
@@ -135,7 +143,8 @@ bool AmmunitionPool::Serialize(SerializeStream& stream) {
 }
 
 void RegisterAmmunitionPoolCommands() {
-  RegisterCommandTable<AmmunitionPool>(BuildCommandRegistry(), kClassAmmunitionPool, AmmunitionPool::Commands());
+  RegisterCommandTable<AmmunitionPool>(BuildCommandRegistry(), kClassAmmunitionPool, AmmunitionPool::kCommands);
+  RegisterCommandTable<AmmunitionPool>(BuildCommandRegistry(), kClassAmmunitionPool, kChangeEvents);
   DescribeAmmunitionPool();
   GetObjectFactory().RegisterType<AmmunitionPool>(kClassAmmunitionPool);
 }

@@ -30,7 +30,9 @@ class AmmunitionPool : public Object {
 
   static constexpr int kCounters = 32;
 
-  static std::span<const CommandEntry<AmmunitionPool>> Commands();
+  // Its commands; the change events have a table of their own, made as the
+  // type compiles (AmmunitionPool.cpp).
+  static const CommandEntry<AmmunitionPool> kCommands[];
 
   AmmunitionPool();
 

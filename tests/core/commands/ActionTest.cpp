@@ -9,12 +9,8 @@ namespace {
 
 using ActionTest = WorldTest;
 
-enum : int { kStartPre = 72, kStopPre, kKillPre, kStart, kStop, kKill, kStartPost, kStopPost, kKillPost };
-
-void SetBool(Object& object, std::uint32_t id, bool on) {
-  std::int32_t value = on ? 1 : 0;
-  object.ExecuteCommand(id, &value);
-}
+enum : int { kStartPre = kCommandActionStartPre, kStopPre, kKillPre, kStart, kStop, kKill, kStartPost, kStopPost, kKillPost };
+static_assert(kKillPost == kCommandActionKillPost);
 
 TEST_F(ActionTest, WithoutARecordStartRunsAtOnceAndRaisesTheInnermostStepFirst) {
   Probe& probe = AddProbe();
@@ -31,7 +27,7 @@ TEST_F(ActionTest, WithoutARecordStartRunsAtOnceAndRaisesTheInnermostStepFirst) 
 
 TEST_F(ActionTest, AStartFadeRisesFromZeroAndItsPostStepComesAMomentAfter) {
   Probe& probe = AddProbe();
-  SetBool(probe, kCommandSetUseAction, true);
+  Send(probe, kCommandSetUseAction, 1);
   Send(probe, kCommandSetActionStartTime, 2.0f);
   probe.Start();
   EXPECT_EQ(probe.GetActionValue(), 0.0f) << "a fresh value of 1 starts again from 0";
@@ -86,7 +82,7 @@ TEST_F(ActionTest, WithoutAWorldDelaysAndFadesEndOnThePostStep) {
 
 TEST_F(ActionTest, DelaysHoldTheirPhaseOnTheScheduler) {
   Probe& probe = AddProbe();
-  SetBool(probe, kCommandSetUseAction, true);
+  Send(probe, kCommandSetUseAction, 1);
   Send(probe, kCommandSetActionStartDelay, 0.15f);
   Send(probe, kCommandSetActionStopDelay, 0.15f);
   probe.Start();
@@ -104,14 +100,14 @@ TEST_F(ActionTest, DelaysHoldTheirPhaseOnTheScheduler) {
 TEST_F(ActionTest, BlockFlagsKeepAPhaseFromPassingDownTheTree) {
   Probe& parent = AddProbe("parent");
   Probe& blockedChild = AddProbe(parent, "child");
-  SetBool(blockedChild, kCommandSetActionBlockStartFromParent, true);
+  Send(blockedChild, kCommandSetActionBlockStartFromParent, 1);
   Probe& other = AddProbe(parent, "other");
   parent.Start();
   EXPECT_TRUE(blockedChild.events.empty());
   EXPECT_EQ(other.events.back(), kStartPre);
 
   other.events.clear();
-  SetBool(parent, kCommandSetActionBlockStopToChildren, true);
+  Send(parent, kCommandSetActionBlockStopToChildren, 1);
   parent.Stop();
   EXPECT_TRUE(other.events.empty());
 }
@@ -126,7 +122,7 @@ TEST_F(ActionTest, AKillHappensOnceAndEndsInDeletion) {
 
   Probe& parent = AddProbe("parent");
   Probe& child = AddProbe(parent, "child");
-  SetBool(child, kCommandSetActionBlockKillFromParent, true);
+  Send(child, kCommandSetActionBlockKillFromParent, 1);
   parent.Kill();
   EXPECT_FALSE(parent.HasFlag(kFlagDeleting)) << "it waits for its last child";
   child.Delete(true);
@@ -138,8 +134,8 @@ TEST_F(ActionTest, AKillHappensOnceAndEndsInDeletion) {
 
 TEST_F(ActionTest, AStartStopCycleWithoutDelaysRestartsOnTheNextTick) {
   Probe& probe = AddProbe();
-  SetBool(probe, kCommandSetActionStopPreOnStartPost, true);
-  SetBool(probe, kCommandSetActionStartPreOnStopPost, true);
+  Send(probe, kCommandSetActionStopPreOnStartPost, 1);
+  Send(probe, kCommandSetActionStartPreOnStopPost, 1);
   probe.Start();
   EXPECT_EQ(std::count(probe.events.begin(), probe.events.end(), kStartPre), 1);
   EXPECT_EQ(std::count(probe.events.begin(), probe.events.end(), kStopPost), 1);
@@ -152,11 +148,11 @@ TEST_F(ActionTest, AStartStopCycleWithoutDelaysRestartsOnTheNextTick) {
 // in the frame the stop ends, so a cycle takes ten.
 TEST_F(ActionTest, ATimedStartStopCycleRestartsInTheFrameItsStopEnds) {
   Probe& probe = AddProbe();
-  SetBool(probe, kCommandSetUseAction, true);
+  Send(probe, kCommandSetUseAction, 1);
   Send(probe, kCommandSetActionStartTime, 0.25f);
   Send(probe, kCommandSetActionStopTime, 0.25f);
-  SetBool(probe, kCommandSetActionStopPreOnStartPost, true);
-  SetBool(probe, kCommandSetActionStartPreOnStopPost, true);
+  Send(probe, kCommandSetActionStopPreOnStartPost, 1);
+  Send(probe, kCommandSetActionStartPreOnStopPost, 1);
   probe.Start();
   std::vector<int> startPostFrames;
   for (int frame = 1; frame <= 40; ++frame) {
@@ -171,10 +167,10 @@ TEST_F(ActionTest, ATimedStartStopCycleRestartsInTheFrameItsStopEnds) {
 
   // Without a World nothing waits: the cycle runs once and stops.
   Probe alone;
-  SetBool(alone, kCommandSetUseAction, true);
+  Send(alone, kCommandSetUseAction, 1);
   Send(alone, kCommandSetActionStartTime, 0.25f);
-  SetBool(alone, kCommandSetActionStopPreOnStartPost, true);
-  SetBool(alone, kCommandSetActionStartPreOnStopPost, true);
+  Send(alone, kCommandSetActionStopPreOnStartPost, 1);
+  Send(alone, kCommandSetActionStartPreOnStopPost, 1);
   alone.Start();
   EXPECT_EQ(std::count(alone.events.begin(), alone.events.end(), kStartPre), 1);
   EXPECT_EQ(std::count(alone.events.begin(), alone.events.end(), kStopPost), 1);
@@ -183,7 +179,7 @@ TEST_F(ActionTest, ATimedStartStopCycleRestartsInTheFrameItsStopEnds) {
 TEST_F(ActionTest, TheActionValueReachesTheWholeSubtree) {
   Probe& parent = AddProbe("parent");
   Probe& child = AddProbe(parent, "child");
-  SetBool(child, kCommandSetUseAction, true);
+  Send(child, kCommandSetUseAction, 1);
   child.ResetAction();
   EXPECT_EQ(child.GetActionValue(), 0.0f);
   parent.SetActionValueRecursive(0.25f);

@@ -3,6 +3,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/trees/ObjectServices.h"
 #include "tests/core/WorldTestUtil.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -15,11 +16,7 @@ Probe& Movable(Probe& probe) {
   return probe;
 }
 
-void Lerp(Object& object, std::uint32_t id, const Vector3& to, float time) {
-  ArgumentBlock block;
-  block.Push(to).Push(time);
-  object.ExecuteCommand(id, block.Data());
-}
+void Lerp(Object& object, std::uint32_t id, const Vector3& to, float time) { Send(object, id, to, time); }
 
 TEST_F(LerpTest, PositionRotationAndScaleEndExactlyOnTheirTargets) {
   Probe& probe = Movable(AddProbe());

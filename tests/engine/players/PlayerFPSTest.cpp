@@ -29,8 +29,8 @@ TEST_F(PlayerFPSTest, ForwardHeldOneSecondWalksRunSpeedAlongItsAxisAndHalfAsFarW
     SCOPED_TRACE(exhausted);
     ScriptedPlayer& player = AddPlayer({0, 0.2f, 0});
     if (exhausted) {
-      Set(player, PlayerFPS::kSetPlayerFPSExhaustion, 100.0f);
-      Set(player, PlayerFPS::kSetPlayerFPSEndurance, 0.0f);
+      Send(player, PlayerFPS::kSetPlayerFPSExhaustion, 100.0f);
+      Send(player, PlayerFPS::kSetPlayerFPSEndurance, 0.0f);
     }
     Start();
     RunFrames(60);
@@ -61,7 +61,7 @@ TEST_F(PlayerFPSTest, TheFirstFrameWalksAtRunSpeedOrHalfOfItWhenExhausted) {
   ASSERT_NE(found, stale.end());
   const float staleFactor = 1.6f;
   std::memcpy(&*found + 4 * sizeof(float), &staleFactor, sizeof(float));
-  Set(source, PlayerFPS::kSetPlayerFPSExhaustion, 100.0f);
+  Send(source, PlayerFPS::kSetPlayerFPSExhaustion, 100.0f);
   const std::vector<std::uint8_t> exhausted = SaveRecord(source);
 
   struct Case {
@@ -141,10 +141,10 @@ TEST_F(PlayerFPSTest, HitSidePlaysItsLookAnimationHealthStopsAtZeroAndDeathIsRai
   Tick();
   Tick();
   EXPECT_EQ(Count(PlayerFPS::kOnPlayerFPSDead), 1);
-  Set(player, PlayerFPS::kSetPlayerFPSHealth, 0.0f);
+  Send(player, PlayerFPS::kSetPlayerFPSHealth, 0.0f);
   Tick();
   EXPECT_EQ(Count(PlayerFPS::kOnPlayerFPSDead), 1) << "health set to 0 is still the same death";
-  Set(player, PlayerFPS::kSetPlayerFPSHealth, 20.0f);
+  Send(player, PlayerFPS::kSetPlayerFPSHealth, 20.0f);
   player.ExecuteCommand(kApplyHit, &fatal);
   Tick();
   EXPECT_EQ(Count(PlayerFPS::kOnPlayerFPSDead), 2);
@@ -181,9 +181,9 @@ TEST_F(PlayerFPSTest, OnlyContactsSteeperThanTheLimitCarryTheWalkAndADoorsSensor
 
 TEST_F(PlayerFPSTest, AddHealthStaysWithinZeroAndTheMaximum) {
   ScriptedPlayer& player = AddPlayer({0, 0, 0});
-  Set(player, PlayerFPS::kAddPlayerFPSHealth, 50.0f);
+  Send(player, PlayerFPS::kAddPlayerFPSHealth, 50.0f);
   EXPECT_FLOAT_EQ(player.GetHealth(), 100);
-  Set(player, PlayerFPS::kAddPlayerFPSHealth, -250.0f);
+  Send(player, PlayerFPS::kAddPlayerFPSHealth, -250.0f);
   EXPECT_FLOAT_EQ(player.GetHealth(), 0);
 }
 
@@ -192,7 +192,7 @@ TEST_F(PlayerFPSTest, AMaximumOfZeroCountsAsReachedWithoutDividingByIt) {
   EXPECT_FLOAT_EQ(RatioOfMaximum(50, 0), 1.0f);
   EXPECT_FLOAT_EQ(RatioOfMaximum(0, -5), 1.0f);
   ScriptedPlayer& player = AddPlayer({0, 5, 0});
-  Set(player, PlayerFPS::kSetPlayerFPSMaxExhaustion, 0.0f);
+  Send(player, PlayerFPS::kSetPlayerFPSMaxExhaustion, 0.0f);
   Start();
   RunFrames(3);
   EXPECT_TRUE(std::isfinite(player.GetHandExhaustion()));

@@ -6,6 +6,7 @@
 #include "objects/gameplay/characters/PlayerFPS.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "tests/engine/props/PropsFixture.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 
@@ -31,10 +32,6 @@ class PlayerFPSTest : public PropsTest {
     T value{};
     object.ExecuteCommand(id, &value);
     return value;
-  }
-  template <class T>
-  static void Set(Object& object, std::uint32_t id, T value) {
-    object.ExecuteCommand(id, &value);
   }
 
   // A contact straight up from the floor under the player.

@@ -7,6 +7,7 @@
 #include "core/BaseCommandIds.h"
 #include "core/ObjectRef.h"
 #include "objects/ui/Input.h"
+#include "services/input/InputActions.h"
 #include "tests/objects/ui/UiObjectFixture.h"
 #include "tests/support/Send.h"
 
@@ -14,8 +15,7 @@ namespace tge::test {
 namespace {
 
 // W is bound on both action maps as its own id, so it reads 2 while held.
-constexpr int kKeyW = 272;
-constexpr int kButtonCross = 16;
+constexpr int kKeyW = kActionForward;
 
 std::string SelectedEventName(Input& input) {
   std::string name;
@@ -193,7 +193,7 @@ TEST_F(InputTest, OnReleaseRebuildsTheNameFromTheId) {
   Input& input = AddInput();
   Send(input, Input::kAddInputEvent, "");
   Send(input, Input::kSetInputEventName, "Mine");
-  Send(input, Input::kSetInputEventID, kButtonCross);
+  Send(input, Input::kSetInputEventID, kActionPadCross);
   EXPECT_EQ(SelectedEventName(input), "OnInputButtonCross");
   Send(input, Input::kSetInputEventName, "Mine");
   Send(input, Input::kSetInputEventOnRelease, 1);
@@ -258,7 +258,7 @@ TEST_F(InputTest, SaveLoadSaveGivesTheSameBytesAndAVersion25FileHasNoLists) {
 TEST_F(UiObjectTest, InputWithoutAnInputServiceNamesEventsWithoutTheInput) {
   auto& input = Add<Input>(kClassInput);
   Send(input, Input::kAddInputEvent, "");
-  Send(input, Input::kSetInputEventID, kButtonCross);
+  Send(input, Input::kSetInputEventID, kActionPadCross);
   EXPECT_EQ(SelectedEventName(input), "OnInput");
 }
 

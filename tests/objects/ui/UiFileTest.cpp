@@ -59,7 +59,7 @@ TEST_F(UiFileTest, OlderVersionsReadOnlyTheirFields) {
 // The wrap count is not saved: a load derives it from the saved base.
 TEST_F(UiFileTest, TextDerivesItsWrapCountOnLoad) {
   auto& text = Add<Text>(kClassText);
-  RunCommand(text, Text::kSetTextWordWrapLetterCount, 7u);
+  Send(text, Text::kSetTextWordWrapLetterCount, 7u);
   std::unique_ptr<Text> loaded = RoundTrip(text);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(Get<std::uint32_t>(*loaded, Text::kGetTextWordWrapLetterCount), 25u);
@@ -83,8 +83,8 @@ TEST_F(UiFileTest, TruncatedRecordsAreRefused) {
 // word holds: page flags beside the Text's type, a wider value in a file.
 TEST_F(UiFileTest, TypeGettersAnswerTheLowByte) {
   auto& text = Add<Text>(kClassText);
-  RunCommand(text, Text::kSetTextType, 0x103u);
-  RunCommand<std::int32_t>(text, Text::kSetTextEnablePages, 1);
+  Send(text, Text::kSetTextType, 0x103u);
+  Send<std::int32_t>(text, Text::kSetTextEnablePages, 1);
   EXPECT_EQ(Get<std::uint32_t>(text, Text::kGetTextType), 3u);
 
   auto& sprite = Add<Sprite>(kClassSprite);

@@ -12,6 +12,7 @@
 #include "objects/ui/widgets/Window.h"
 #include "tests/objects/scene/SceneFixture.h"
 #include "tests/objects/ui/widgets/LoggedWidget.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 
@@ -47,7 +48,7 @@ class UiFixture : public SceneFixture {
     for (std::size_t i = 0; i < heights.size(); ++i) {
       Button& button = Place(menu, std::make_unique<Logged<Button>>(log), "B" + std::to_string(i), {0, heights[i], 2});
       button.SetWidth(100);
-      RunCommand(button, Window::kSetWindowHeight, 20.0f);
+      Send(button, Window::kSetWindowHeight, 20.0f);
     }
     menu.Precalculate();
     log.clear();
@@ -68,10 +69,6 @@ class UiFixture : public SceneFixture {
     return {first, second};
   }
 
-  template <class T>
-  static void RunCommand(Object& object, std::uint32_t id, T value) {
-    object.ExecuteCommand(id, &value);
-  }
   template <class T>
   static T Get(Object& object, std::uint32_t id) {
     T value{};

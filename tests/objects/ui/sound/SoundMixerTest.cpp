@@ -10,6 +10,7 @@
 #include "objects/ui/sound/SoundMixer.h"
 #include "tests/objects/ui/UiObjectFixture.h"
 #include "tests/objects/ui/sound/SoundSources.h"
+#include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
@@ -32,13 +33,11 @@ class SoundMixerTest : public UiObjectTest {
     mixer.ExecuteCommand(SoundMixer::kSoundMixerPlayRandom, block.Data());
   }
   void Channel(SoundMixer& mixer, std::uint32_t id, std::uint32_t channel, float time) {
-    ArgumentBlock block;
-    block.Push(channel).Push(time);
-    mixer.ExecuteCommand(id, block.Data());
+    Send(mixer, id, channel, time);
   }
   void Select(SoundMixer& mixer, std::uint32_t selected, std::uint32_t id, std::int32_t value) {
-    mixer.ExecuteCommand(SoundMixer::kSetSoundMixerChannelList, &selected);
-    mixer.ExecuteCommand(id, &value);
+    Send(mixer, SoundMixer::kSetSoundMixerChannelList, selected);
+    Send(mixer, id, value);
   }
   SoundResource& Resource(const std::string& name) {
     return *static_cast<SoundResource*>(Services().GetResources().LookupResource(name, kSoundResource));

@@ -37,7 +37,7 @@ TEST_F(CheckBoxTest, TwoOkReleasesCheckThenUncheckEachFollowedByUp) {
 TEST_F(CheckBoxTest, ADisabledBoxIgnoresInput) {
   Window& menu = AddMenu({});
   CheckBox& box = AddBox(menu);
-  RunCommand<std::int32_t>(box, Window::kSetWindowEnable, 0);
+  Send<std::int32_t>(box, Window::kSetWindowEnable, 0);
   box.OnNavigate({}, kWidgetOk);
   box.OnInput({}, kWidgetOk);
   box.OnPointerEnter({});
@@ -53,12 +53,12 @@ TEST_F(CheckBoxTest, SettingCheckedShowsTheMarkWithoutAnEventAndDimmedWhenDisabl
                      "this.SetCheckBoxCheckedDimension(10, 12, 1);", nullptr);
   box.Draw();
   EXPECT_TRUE(Quads().empty());
-  RunCommand<std::uint32_t>(box, CheckBox::kSetCheckBoxChecked, 1);
+  Send<std::uint32_t>(box, CheckBox::kSetCheckBoxChecked, 1);
   EXPECT_TRUE(TakeLog().empty());
   for (const bool enabled : {true, false}) {
     SCOPED_TRACE(enabled);
     Queue().Reset();
-    RunCommand<std::int32_t>(box, Window::kSetWindowEnable, enabled ? 1 : 0);
+    Send<std::int32_t>(box, Window::kSetWindowEnable, enabled ? 1 : 0);
     box.Draw();
     ASSERT_EQ(Quads().size(), 1u);
     const ScreenVertex& corner = Quads()[0]->vertices[0];

@@ -17,15 +17,15 @@ class ListBoxTest : public UiFixture {
   ListBox& AddList(Window& menu, const std::vector<bool>& enabled, int selected) {
     ListBox& list = Place(menu, std::make_unique<Logged<ListBox>>(log), "L", {100, 100, 2});
     list.SetWidth(200);
-    RunCommand(list, Window::kSetWindowHeight, 40.0f);
+    Send(list, Window::kSetWindowHeight, 40.0f);
     for (std::size_t i = 0; i < enabled.size(); ++i) {
       list.ExecuteCommand(ListBox::kAddListBoxItem, nullptr);
       std::string text = "I" + std::to_string(i);
       list.ExecuteCommand(ListBox::kSetListBoxItemText, &text);
-      RunCommand<std::int32_t>(list, ListBox::kSetListBoxItemEnable, enabled[i] ? 1 : 0);
+      Send<std::int32_t>(list, ListBox::kSetListBoxItemEnable, enabled[i] ? 1 : 0);
     }
     list.Precalculate();
-    RunCommand<std::uint32_t>(list, ListBox::kSetSelectedListBoxItem, static_cast<std::uint32_t>(selected));
+    Send<std::uint32_t>(list, ListBox::kSetSelectedListBoxItem, static_cast<std::uint32_t>(selected));
     menu.SetFocus();
     log.clear();
     return list;
@@ -80,9 +80,9 @@ TEST_F(ListBoxTest, SelectionStepsWrapAndSkipDisabledItems) {
 TEST_F(ListBoxTest, AnyStoredIndexIsSafe) {
   Window& menu = AddMenu({});
   ListBox& list = AddList(menu, {true, true, true}, 0);
-  RunCommand<std::uint32_t>(list, ListBox::kSetSelectedListBoxItem, 10);
+  Send<std::uint32_t>(list, ListBox::kSetSelectedListBoxItem, 10);
   EXPECT_EQ(list.GetSelectedIndex(), 2);
-  RunCommand<std::uint32_t>(list, ListBox::kSetListBoxItemList, 7);
+  Send<std::uint32_t>(list, ListBox::kSetListBoxItemList, 7);
   EXPECT_EQ(ItemText(list), "none");
   std::string renamed = "X";
   list.ExecuteCommand(ListBox::kSetListBoxItemText, &renamed);
@@ -92,7 +92,7 @@ TEST_F(ListBoxTest, AnyStoredIndexIsSafe) {
   list.Draw();
   for (const ListBoxItem& item : list.GetItems()) EXPECT_NE(item.text, "X");
   ListBox& empty = Add<ListBox>(kClassListBox);
-  RunCommand<std::uint32_t>(empty, ListBox::kSetSelectedListBoxItem, 10);
+  Send<std::uint32_t>(empty, ListBox::kSetSelectedListBoxItem, 10);
   EXPECT_EQ(empty.GetSelectedIndex(), -1);
 }
 
@@ -112,9 +112,9 @@ TEST_F(ListBoxTest, ItemListNamesEveryItemAndNameSelects) {
 TEST_F(ListBoxTest, StartSelectsTheDefaultItem) {
   ListBox& list = Add<ListBox>(kClassListBox);
   for (int i = 0; i < 3; ++i) list.ExecuteCommand(ListBox::kAddListBoxItem, nullptr);
-  RunCommand<std::uint32_t>(list, ListBox::kSetSelectedListBoxItem, 1);
-  RunCommand<std::int32_t>(list, ListBox::kSetListBoxItemDefaultItem, 1);
-  RunCommand<std::uint32_t>(list, ListBox::kSetSelectedListBoxItem, 2);
+  Send<std::uint32_t>(list, ListBox::kSetSelectedListBoxItem, 1);
+  Send<std::int32_t>(list, ListBox::kSetListBoxItemDefaultItem, 1);
+  Send<std::uint32_t>(list, ListBox::kSetSelectedListBoxItem, 2);
   list.Precalculate();
   EXPECT_EQ(list.GetSelectedIndex(), 1);
 }

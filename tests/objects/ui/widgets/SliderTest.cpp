@@ -18,9 +18,9 @@ class SliderTest : public UiFixture {
     AddMaterial("Knob");
     Slider& slider = Place(menu, std::make_unique<Logged<Slider>>(log), "S", {100, 100, 2});
     slider.SetWidth(200);
-    RunCommand(slider, Window::kSetWindowHeight, 20.0f);
+    Send(slider, Window::kSetWindowHeight, 20.0f);
     RunScriptText(slider, "this.SetSliderPositionSprite(Knob); this.SetSliderPositionDimension(20, 20, 1);", nullptr);
-    RunCommand(slider, Slider::kSetSliderPosition, position);
+    Send(slider, Slider::kSetSliderPosition, position);
     slider.Precalculate();
     slider.Draw();
     menu.SetFocus();
@@ -38,20 +38,20 @@ class SliderTest : public UiFixture {
 
 TEST_F(SliderTest, PositionPropertiesLimitOrNot) {
   Slider& slider = Add<Slider>(kClassSlider);
-  RunCommand(slider, Slider::kSetSliderPosition, 150.0f);
+  Send(slider, Slider::kSetSliderPosition, 150.0f);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 100.0f);
-  RunCommand(slider, Slider::kSetSliderPosition, -5.0f);
+  Send(slider, Slider::kSetSliderPosition, -5.0f);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 0.0f);
-  RunCommand<std::int32_t>(slider, Slider::kSetSliderPositionINT, 150);
+  Send<std::int32_t>(slider, Slider::kSetSliderPositionINT, 150);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 150.0f);
-  RunCommand<std::int32_t>(slider, Slider::kSetSliderPositionINT, -7);
+  Send<std::int32_t>(slider, Slider::kSetSliderPositionINT, -7);
   EXPECT_EQ(Get<std::int32_t>(slider, Slider::kGetSliderPositionINT), -7);
   EXPECT_EQ(Get<std::uint32_t>(slider, Slider::kGetSliderPositionUINT), 0u);
-  RunCommand(slider, Slider::kSetSliderMin, 50.0f);
-  RunCommand(slider, Slider::kSetSliderMax, 150.0f);
-  RunCommand(slider, Slider::kSetSliderPosition, 100.0f);
+  Send(slider, Slider::kSetSliderMin, 50.0f);
+  Send(slider, Slider::kSetSliderMax, 150.0f);
+  Send(slider, Slider::kSetSliderPosition, 100.0f);
   EXPECT_FLOAT_EQ(Get<float>(slider, Slider::kGetSliderPositionNormalized), 1.0f);
-  RunCommand(slider, Slider::kSetSliderMax, 50.0f);
+  Send(slider, Slider::kSetSliderMax, 50.0f);
   float unchanged = 9;
   slider.ExecuteCommand(Slider::kGetSliderPositionNormalized, &unchanged);
   EXPECT_FLOAT_EQ(unchanged, 9.0f);
@@ -66,7 +66,7 @@ TEST_F(SliderTest, OkBesideTheKnobStepsTowardsThePointer) {
   EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", change, down}));
   slider.OnNavigate({KnobLeft(40) + 45, 110, 0}, kWidgetOk);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 50.0f);
-  RunCommand(slider, Slider::kSetSliderPosition, 0.0f);
+  Send(slider, Slider::kSetSliderPosition, 0.0f);
   TakeLog();
   slider.OnNavigate({50, 110, 0}, kWidgetOk);
   EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", down}));

@@ -48,7 +48,7 @@ class TextDialogTest : public UiFixture {
     if (textClass != -1) Add<Object>(window, textClass, "DialogText");
     Add<Object>(window, kClassObject, "Ann");
     Add<Object>(window, kClassObject, "Bob");
-    RunCommand<std::int32_t>(window, TextDialogWindow::kSetTextDialogWindowGlobal, 1);
+    Send<std::int32_t>(window, TextDialogWindow::kSetTextDialogWindowGlobal, 1);
     window.Precalculate();
     dialog = &Place(*engine, std::make_unique<LoggedDialog>(log), "D", {});
     std::string path = "Talk";
@@ -119,7 +119,7 @@ TEST_F(TextDialogTest, OkDuringTheRevealShowsTheWholeTextWithoutMovingOn) {
   Place(window, std::make_unique<Logged<Button>>(log), "Reply", {0, 0, 2});
   window.Precalculate();
   window.SetFocus();
-  RunCommand<std::int32_t>(*window.GetDialogText(), Text::kSetTextEnableLetterDisplayDelay, 1);
+  Send<std::int32_t>(*window.GetDialogText(), Text::kSetTextEnableLetterDisplayDelay, 1);
   dialog->Start();
   TakeLog();
   ASSERT_TRUE(window.GetDialogText()->IsRevealingLetters());
@@ -178,7 +178,7 @@ TEST_F(TextDialogTest, ADialogWithoutAnEntryOrGlobalWindowDoesNothing) {
   dialog->ExecuteCommand(TextDialog::kSetTextDialogDialog, &missing);
   dialog->Start();
   EXPECT_EQ(window.GetCurrentDialog(), nullptr);
-  RunCommand<std::int32_t>(window, TextDialogWindow::kSetTextDialogWindowGlobal, 0);
+  Send<std::int32_t>(window, TextDialogWindow::kSetTextDialogWindowGlobal, 0);
   EXPECT_EQ(GetGlobalDialogWindow(), nullptr);
   std::string path = "Talk";
   dialog->ExecuteCommand(TextDialog::kSetTextDialogDialog, &path);

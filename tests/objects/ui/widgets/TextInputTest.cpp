@@ -36,7 +36,7 @@ TEST_F(TextInputTest, TypedCharactersAreKeptAsUtf8WithinTheLetterLimit) {
     TextInput& input = Add<TextInput>(kClassTextInput);
     std::string start = c.start;
     input.ExecuteCommand(TextInput::kSetTextInputText, &start);
-    RunCommand(input, TextInput::kSetTextInputMaxLetters, c.maxLetters);
+    Send(input, TextInput::kSetTextInputMaxLetters, c.maxLetters);
     for (const int character : c.typed) input.TypeCharacter(character);
     EXPECT_EQ(input.GetInputText(), c.expected);
   }

@@ -11,7 +11,7 @@ class TextTest : public UiFixture {
  protected:
   Text& AddText() {
     Text& text = Place(*engine, std::make_unique<Logged<Text>>(log), "T", {0, 0, 1});
-    RunCommand<std::int32_t>(text, Window::kSetWindowEnableTextTranslation, 0);
+    Send<std::int32_t>(text, Window::kSetWindowEnableTextTranslation, 0);
     return text;
   }
   // A text with a font that reveals its letters one a frame.
@@ -20,9 +20,9 @@ class TextTest : public UiFixture {
     font->SetName("Font");
     Resources().RegisterResource(std::move(font));
     Text& text = AddText();
-    RunCommand(text, Text::kSetTextFont, std::string("Font"));
-    RunCommand<std::int32_t>(text, Text::kSetTextEnableLetterDisplayDelay, 1);
-    RunCommand(text, Text::kSetTextText, content);
+    Send(text, Text::kSetTextFont, std::string("Font"));
+    Send<std::int32_t>(text, Text::kSetTextEnableLetterDisplayDelay, 1);
+    Send(text, Text::kSetTextText, content);
     text.StartLetterDisplay();
     return text;
   }
@@ -35,33 +35,33 @@ class TextTest : public UiFixture {
 
 TEST_F(TextTest, NumberCommandsSetAndAppendUntranslated) {
   Text& text = AddText();
-  RunCommand<std::int32_t>(text, Window::kSetWindowEnableTextTranslation, 1);
-  RunCommand(text, Text::kSetTextByFloat, 2.5f);
+  Send<std::int32_t>(text, Window::kSetWindowEnableTextTranslation, 1);
+  Send(text, Text::kSetTextByFloat, 2.5f);
   EXPECT_EQ(text.GetText(), "2.50");
-  RunCommand<std::int32_t>(text, Text::kSetTextByInt, -1);
+  Send<std::int32_t>(text, Text::kSetTextByInt, -1);
   EXPECT_EQ(text.GetText(), "4294967295");
-  RunCommand(text, Text::kAddTextByUInt, 7u);
+  Send(text, Text::kAddTextByUInt, 7u);
   EXPECT_EQ(text.GetText(), "42949672957");
-  RunCommand(text, Text::kSetTextByTimeMinSec, 75.5f);
-  RunCommand(text, Text::kAddTextByTimeMinSecHun, 75.5f);
+  Send(text, Text::kSetTextByTimeMinSec, 75.5f);
+  Send(text, Text::kAddTextByTimeMinSecHun, 75.5f);
   EXPECT_EQ(text.GetText(), "1:151:15:50");
-  RunCommand(text, Text::kSetTextByFloat, 1e38f);
+  Send(text, Text::kSetTextByFloat, 1e38f);
   EXPECT_EQ(text.GetText(), "99999996802856924650656260769173209088.00");
 }
 
 TEST_F(TextTest, SetTextWrapsAtTheLetterCount) {
   Text& text = AddText();
-  RunCommand<std::int32_t>(text, Text::kSetTextEnableWordWrap, 1);
-  RunCommand(text, Text::kSetTextWordWrapLetterCount, 10u);
-  RunCommand(text, Text::kSetTextText, std::string("aaaa bbbb cccc dddd"));
+  Send<std::int32_t>(text, Text::kSetTextEnableWordWrap, 1);
+  Send(text, Text::kSetTextWordWrapLetterCount, 10u);
+  Send(text, Text::kSetTextText, std::string("aaaa bbbb cccc dddd"));
   EXPECT_EQ(text.GetText(), "aaaa bbbb\ncccc dddd");
 }
 
 TEST_F(TextTest, PagesRaiseTheirEventsAndStopAtTheEnds) {
   Text& text = AddText();
-  RunCommand(text, Text::kSetTextPageLineCount, 2u);
-  RunCommand<std::int32_t>(text, Text::kSetTextEnablePages, 1);
-  RunCommand(text, Text::kSetTextText, std::string("l0\nl1\nl2\nl3\nl4"));
+  Send(text, Text::kSetTextPageLineCount, 2u);
+  Send<std::int32_t>(text, Text::kSetTextEnablePages, 1);
+  Send(text, Text::kSetTextText, std::string("l0\nl1\nl2\nl3\nl4"));
   EXPECT_EQ(Get<std::uint32_t>(text, Text::kGetTextLastPage), 2u);
   EXPECT_EQ(text.GetPageText(), "l0\nl1");
   EXPECT_EQ(TakeLog(), (EventLog{change, first}));
@@ -78,7 +78,7 @@ TEST_F(TextTest, PagesRaiseTheirEventsAndStopAtTheEnds) {
   EXPECT_EQ(text.GetCurrentPage(), 0u);
   EXPECT_EQ(TakeLog(), (EventLog{change, first}));
   EXPECT_EQ(text.ShowPreviousPage(), 0);
-  RunCommand(text, Text::kSetTextPageLineCount, 0u);
+  Send(text, Text::kSetTextPageLineCount, 0u);
   EXPECT_EQ(Get<std::uint32_t>(text, Text::kGetTextLastPage), 0u);
   EXPECT_EQ(text.ShowFirstPage(), 0);
 }
@@ -101,7 +101,7 @@ TEST_F(TextTest, RevealShowsWholeCharactersAndEnds) {
 TEST_F(TextTest, RevealOfAShortenedTextEnds) {
   Text& text = AddRevealingText("abcdef");
   for (int frame = 0; frame < 4; ++frame) text.Draw();
-  RunCommand(text, Text::kSetTextText, std::string("ab"));
+  Send(text, Text::kSetTextText, std::string("ab"));
   text.Draw();
   EXPECT_EQ(text.GetLettersShown(), 0u);
 }

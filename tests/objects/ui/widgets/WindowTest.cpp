@@ -23,12 +23,12 @@ TEST_F(WindowTest, FreshWindowIsA256SquareWhiteEnabledAndTranslated) {
 
 TEST_F(WindowTest, FullscreenSetsSizeFlagsAndScale) {
   Window& window = Add<Window>(kClassWindow);
-  RunCommand<std::int32_t>(window, Window::kSetWindowFullscreen, 1);
+  Send<std::int32_t>(window, Window::kSetWindowFullscreen, 1);
   EXPECT_FLOAT_EQ(window.GetWidth(), 800.0f);
   EXPECT_FLOAT_EQ(window.GetHeight(), 600.0f);
   EXPECT_TRUE(window.HasWindowFlag(kWindowMainWindow | kWindowAdjustSize | kWindowFullscreen));
   window.SetScale({2, 3, 1}, true);
-  RunCommand<std::int32_t>(window, Window::kSetWindowFullscreen, 0);
+  Send<std::int32_t>(window, Window::kSetWindowFullscreen, 0);
   EXPECT_FLOAT_EQ(window.GetWidth(), 300.0f);
   EXPECT_FLOAT_EQ(window.GetHeight(), 200.0f);
   EXPECT_FALSE(window.HasWindowFlag(kWindowMainWindow));
@@ -45,7 +45,7 @@ TEST_F(WindowTest, StylePresetsSetTheSizeAndOtherCodesOnlyStore) {
   const Case cases[] = {{1, 800, 600}, {3, 800, 600}, {10, 400, 300}, {12, 400, 300}, {5, 256, 256}};
   for (const Case& c : cases) {
     Window& window = Add<Window>(kClassWindow);
-    RunCommand(window, Window::kSetWindowStyle, c.style);
+    Send(window, Window::kSetWindowStyle, c.style);
     EXPECT_EQ(Get<std::int32_t>(window, Window::kGetWindowStyle), c.style);
     EXPECT_FLOAT_EQ(window.GetWidth(), c.width) << c.style;
     EXPECT_FLOAT_EQ(window.GetHeight(), c.height) << c.style;
@@ -67,7 +67,7 @@ TEST_F(WindowTest, AlignmentValuesReadBackAndUnknownOnesReadAsLeftOrTop) {
                         {kY, 2, 0x4000, 2}, {kY, 3, 0x8000, 0}, {kY, 4, 0x0000, 0}};
   for (const Case& c : cases) {
     Window& window = Add<Window>(kClassWindow);
-    RunCommand(window, c.property.set, c.value);
+    Send(window, c.property.set, c.value);
     EXPECT_EQ(window.GetWindowFlags() & 0xFFFF, c.flags) << c.property.set << " " << c.value;
     EXPECT_EQ(Get<std::uint32_t>(window, c.property.get), c.readBack) << c.property.set << " " << c.value;
   }
@@ -95,15 +95,15 @@ TEST_F(WindowTest, LayoutPlacesTheRectangleAndTextAnchor) {
     SCOPED_TRACE(c.what);
     Window& window = Add<Window>(kClassWindow);
     window.SetPosition(c.position, true);
-    RunCommand(window, Window::kSetWindowTextMarginX, 3.0f);
-    RunCommand(window, Window::kSetWindowTextMarginY, 4.0f);
-    RunCommand(window, Window::kSetWindowMarginX, 10.0f);
-    RunCommand(window, Window::kSetWindowMarginY, 5.0f);
-    RunCommand<std::int32_t>(window, Window::kSetWindowAlignToScreen, c.toScreen ? 1 : 0);
-    RunCommand(window, Window::kSetWindowAlignX, c.alignX);
-    RunCommand(window, Window::kSetWindowAlignY, c.alignY);
-    RunCommand(window, Window::kSetWindowWidth, 100.0f);
-    RunCommand(window, Window::kSetWindowHeight, 50.0f);
+    Send(window, Window::kSetWindowTextMarginX, 3.0f);
+    Send(window, Window::kSetWindowTextMarginY, 4.0f);
+    Send(window, Window::kSetWindowMarginX, 10.0f);
+    Send(window, Window::kSetWindowMarginY, 5.0f);
+    Send<std::int32_t>(window, Window::kSetWindowAlignToScreen, c.toScreen ? 1 : 0);
+    Send(window, Window::kSetWindowAlignX, c.alignX);
+    Send(window, Window::kSetWindowAlignY, c.alignY);
+    Send(window, Window::kSetWindowWidth, 100.0f);
+    Send(window, Window::kSetWindowHeight, 50.0f);
     const ScreenRect& rect = window.GetScreenRect();
     EXPECT_FLOAT_EQ(rect.left, c.rect.left);
     EXPECT_FLOAT_EQ(rect.top, c.rect.top);
@@ -120,9 +120,9 @@ TEST_F(WindowTest, ChildWindowsFollowAParentPlacedOnTheScreen) {
   Window& child = Add<Window>(parent, kClassButton);
   child.SetPosition({5, 6, 1}, true);
   child.SetWidth(10);
-  RunCommand<std::int32_t>(parent, Window::kSetWindowAlignToScreen, 1);
-  RunCommand(parent, Window::kSetWindowAlignX, 2u);
-  RunCommand(parent, Window::kSetWindowWidth, 100.0f);
+  Send<std::int32_t>(parent, Window::kSetWindowAlignToScreen, 1);
+  Send(parent, Window::kSetWindowAlignX, 2u);
+  Send(parent, Window::kSetWindowWidth, 100.0f);
   EXPECT_FLOAT_EQ(child.GetScreenRect().left, 705.0f);
   EXPECT_FLOAT_EQ(child.GetScreenRect().top, 6.0f);
 }
@@ -130,8 +130,8 @@ TEST_F(WindowTest, ChildWindowsFollowAParentPlacedOnTheScreen) {
 TEST_F(WindowTest, HitTestIsStrict) {
   Window& window = Add<Window>(kClassWindow);
   window.SetPosition({10, 20, 1}, true);
-  RunCommand(window, Window::kSetWindowWidth, 100.0f);
-  RunCommand(window, Window::kSetWindowHeight, 50.0f);
+  Send(window, Window::kSetWindowWidth, 100.0f);
+  Send(window, Window::kSetWindowHeight, 50.0f);
   EXPECT_TRUE(window.ContainsPoint({11, 21, 0}));
   EXPECT_TRUE(window.ContainsPoint({109.5f, 69.5f, 99}));
   EXPECT_FALSE(window.ContainsPoint({10, 30, 0}));
@@ -161,8 +161,8 @@ TEST_F(WindowTest, MoveFocusPicksTheNearestWidgetInTheDirectionAndTheLaterOfEqua
 
 TEST_F(WindowTest, MoveFocusSkipsDisabledAndHiddenWidgetsAndStartsAtTheDefaultOne) {
   Window& menu = AddMenu({100, 200, 300, 400});
-  RunCommand<std::int32_t>(ButtonOf(menu, 1), Window::kSetWindowEnable, 0);
-  RunCommand<std::int32_t>(ButtonOf(menu, 2), Window::kSetWindowDefaultFocus, 1);
+  Send<std::int32_t>(ButtonOf(menu, 1), Window::kSetWindowEnable, 0);
+  Send<std::int32_t>(ButtonOf(menu, 2), Window::kSetWindowDefaultFocus, 1);
   ButtonOf(menu, 3).SetActive(false);
   menu.MoveFocus(+1);
   EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 2));
@@ -177,7 +177,7 @@ TEST_F(WindowTest, SetWindowFocusOnAWidgetAsksItsWindowAndNothingWhenDisabled) {
   ButtonOf(menu, 1).ExecuteCommand(Window::kSetWindowFocus, nullptr);
   EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 1));
   EXPECT_EQ(TakeLog(), (EventLog{Raised("B1", Window::kOnWindowFocus)}));
-  RunCommand<std::int32_t>(ButtonOf(menu, 0), Window::kSetWindowEnable, 0);
+  Send<std::int32_t>(ButtonOf(menu, 0), Window::kSetWindowEnable, 0);
   ButtonOf(menu, 0).ExecuteCommand(Window::kSetWindowFocus, nullptr);
   EXPECT_EQ(menu.GetFocusedWidget(), &ButtonOf(menu, 1));
 }
@@ -247,12 +247,12 @@ TEST_F(WindowTest, AWindowStartedAgainIsListedOnce) {
   auto& world = static_cast<World&>(Add<Object>(kClassWorld, "Level"));
   Window& window = Add<Window>(world, kClassWindow, "Title");
   window.SetActive(false);
-  RunCommand<std::int32_t>(window, Window::kSetWindowMainWindow, 1);
+  Send<std::int32_t>(window, Window::kSetWindowMainWindow, 1);
   world.Precalculate();
   world.Precalculate();
   window.SetActive(true);
   AddMaterial("Skin");
-  RunCommand(window, Window::kSetWindowSprite, std::string("Skin"));
+  Send(window, Window::kSetWindowSprite, std::string("Skin"));
   world.SetActive(true);
   world.PostPass();
   EXPECT_EQ(Queued<ScreenQuadCommand>(kListOverlay).size(), 1u);
@@ -270,10 +270,10 @@ TEST_F(WindowTest, TheWorldDrawsMainAndFullscreenWindowsWhileTheirActionRuns) {
   for (const Case& c : cases) {
     auto& world = static_cast<World&>(Add<Object>(kClassWorld, "Level"));
     Window& window = Add<Window>(world, kClassWindow, "Title");
-    RunCommand(window, Window::kSetWindowSprite, std::string("Skin"));
-    RunCommand<std::int32_t>(window, Window::kSetWindowMainWindow, (c.flags & kWindowMainWindow) ? 1 : 0);
-    RunCommand<std::int32_t>(window, Window::kSetWindowFullscreen, (c.flags & kWindowFullscreen) ? 1 : 0);
-    RunCommand<std::int32_t>(window, Window::kSetWindowMainWindow, (c.flags & kWindowMainWindow) ? 1 : 0);
+    Send(window, Window::kSetWindowSprite, std::string("Skin"));
+    Send<std::int32_t>(window, Window::kSetWindowMainWindow, (c.flags & kWindowMainWindow) ? 1 : 0);
+    Send<std::int32_t>(window, Window::kSetWindowFullscreen, (c.flags & kWindowFullscreen) ? 1 : 0);
+    Send<std::int32_t>(window, Window::kSetWindowMainWindow, (c.flags & kWindowMainWindow) ? 1 : 0);
     window.SetFlag(kFlagActionStarted, c.started);
     world.Precalculate();
     world.SetActive(true);
