@@ -44,7 +44,7 @@ std::span<const CommandEntry<World>> World::Commands() {
 // Without a physics world the values wait for the one Precalculate makes.
 void World::ApplyPhysicsSettings() {
   WorldPhysicsHooks* hooks = GetWorldPhysicsHooks();
-  if (physicsWorld_ != nullptr && hooks != nullptr) hooks->ApplyPhysicsSettings(*this);
+  if (run_.physicsWorld != nullptr && hooks != nullptr) hooks->ApplyPhysicsSettings(*this);
 }
 
 // Only the stored bit changes: a physics world, once made, stays.
