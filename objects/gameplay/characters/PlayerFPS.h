@@ -360,8 +360,10 @@ class PlayerFPS : public Object {
 
   std::array<float, kDamageGroupCount> groupDamage_{};
   std::uint32_t currentDamageGroup_ = 0;
+  // Goes with the health: a copy of a dead player is dead.
   std::int32_t dead_ = 0;
   std::uint32_t options_ = 0;
+
   NotCopied<Runtime> run_;
 };
 
