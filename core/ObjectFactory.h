@@ -29,7 +29,9 @@ class ObjectFactory {
   ObjectFactory();
 
   // T has a default constructor and a copy constructor; a copy then gets
-  // CopyFrom with its source.
+  // CopyFrom with its source. A type whose copy is whole only after
+  // CopyFrom keeps its copy constructor protected and befriends the
+  // factory, so that nothing else can copy it.
   template <class T>
   void RegisterType(int classId) {
     RegisterType(classId, [] { return std::unique_ptr<Object>(new T()); },

@@ -28,7 +28,7 @@ World::World() : File(kClassWorld), scheduler_(*this) {
 World::~World() {
   std::erase(liveWorlds_, this);
   WorldPhysicsHooks* hooks = GetWorldPhysicsHooks();
-  if (physicsWorld_ != nullptr && hooks != nullptr) hooks->DestroyPhysics(*this);
+  if (run_.physicsWorld != nullptr && hooks != nullptr) hooks->DestroyPhysics(*this);
 }
 
 void World::Retire() {
@@ -41,39 +41,31 @@ bool World::IsLive(const World* world) {
 }
 
 void World::SetPhysics(PhysicsWorld* physicsWorld, PhysicsSpace* collisionSpace) {
-  physicsWorld_ = physicsWorld;
-  collisionSpace_ = collisionSpace;
+  run_.physicsWorld = physicsWorld;
+  run_.collisionSpace = collisionSpace;
 }
 
 void World::AddPhysicsObject(Object& object) {
-  std::erase_if(physicsObjects_, [](const ObjectRef<Object>& ref) { return !ref; });
+  std::erase_if(run_.physicsObjects, [](const ObjectRef<Object>& ref) { return !ref; });
   auto matches = [&object](const ObjectRef<Object>& ref) { return ref == &object; };
-  if (std::none_of(physicsObjects_.begin(), physicsObjects_.end(), matches)) physicsObjects_.emplace_back(&object);
+  if (std::none_of(run_.physicsObjects.begin(), run_.physicsObjects.end(), matches)) run_.physicsObjects.emplace_back(&object);
 }
 
 void World::RemovePhysicsObject(Object& object) {
-  std::erase_if(physicsObjects_, [&object](const ObjectRef<Object>& ref) { return !ref || ref == &object; });
+  std::erase_if(run_.physicsObjects, [&object](const ObjectRef<Object>& ref) { return !ref || ref == &object; });
 }
 
-// The copy builds its own physics world at its Precalculate; its Spaces
-// register themselves when they start.
+// The copy's Runtime starts fresh: it builds its own physics world at its
+// Precalculate, and its Spaces register themselves when they start.
+World::World(const World&) = default;
+
+// The copy becomes a World of its own: its scheduler, objects and the list
+// of Worlds know it.
 void World::CopyFrom(const Object& source) {
   File::CopyFrom(source);
   scheduler_.SetOwner(*this);
   SetWorld(this);
   liveWorlds_.push_back(this);
-  stepMark_ = 0;
-  ticking_ = false;
-  focusWindow_.Reset();
-  previousFocusWindow_.Reset();
-  windows_.clear();
-  physicsWorld_ = nullptr;
-  collisionSpace_ = nullptr;
-  physicsObjects_.clear();
-  spaces_.clear();
-  globalSpace_ = nullptr;
-  frameStamp_ = 0;
-  previousFrameStamp_ = 0;
 }
 
 int World::SetTimeMulCommand(CommandArgs args) {
@@ -143,34 +135,34 @@ void World::ReadClock() {
 // the lists are being walked. The hold keeps the memory of this World,
 // which a call of the tick may have asked to destroy, until the tick is done.
 void World::WorldTick() {
-  if (!GetActive() || ticking_) return;
+  if (!GetActive() || run_.ticking) return;
   const DeletionHold hold;
-  ticking_ = true;
-  stepMark_ = ++tickCount_;
+  run_.ticking = true;
+  run_.stepMark = ++tickCount_;
   ReadClock();
   scheduler_.Run(frameTime_);
-  ticking_ = false;
+  run_.ticking = false;
 }
 
 void World::SetFocusWindow(Object* window) {
-  if (Object* old = focusWindow_.Get(); old != nullptr && old != window) old->DropWindowFocus();
-  previousFocusWindow_ = focusWindow_;
-  focusWindow_.Set(window);
+  if (Object* old = run_.focusWindow.Get(); old != nullptr && old != window) old->DropWindowFocus();
+  run_.previousFocusWindow = run_.focusWindow;
+  run_.focusWindow.Set(window);
   globalFocus_.Set(window);
 }
 
 // A window that stays inactive stays unstarted, so every Precalculate of its
 // parent lists it again: it is listed once.
 void World::AddWindow(Object& window) {
-  if (std::find(windows_.begin(), windows_.end(), &window) == windows_.end()) windows_.emplace_back(&window);
+  if (std::find(run_.windows.begin(), run_.windows.end(), &window) == run_.windows.end()) run_.windows.emplace_back(&window);
 }
 
 void World::RemoveWindow(Object& window) {
-  for (ObjectRef<Object>* ref : {&globalFocus_, &focusWindow_, &previousFocusWindow_}) {
+  for (ObjectRef<Object>* ref : {&globalFocus_, &run_.focusWindow, &run_.previousFocusWindow}) {
     if (*ref == &window) ref->Reset();
   }
-  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& ref) { return ref == &window; });
-  if (it != windows_.end()) windows_.erase(it);
+  auto it = std::find_if(run_.windows.begin(), run_.windows.end(), [&](const auto& ref) { return ref == &window; });
+  if (it != run_.windows.end()) run_.windows.erase(it);
 }
 
 void World::SetClock(WorldClock clock) { clock_ = std::move(clock); }

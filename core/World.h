@@ -92,9 +92,6 @@ class World : public File {
   static const CommandEntry<World> kCommands[];
 
   World();
-  // A copy has lists of its own (empty), the source's clock settings and no
-  // focus.
-  World(const World&) = default;
   ~World() override;
   // A retired World leaves the list of Worlds the engine runs.
   void Retire() override;
@@ -141,11 +138,11 @@ class World : public File {
   // had (0 before the first): work meant to happen once a frame step,
   // whoever asks for it first (the tick or a draw), keeps the mark it last
   // ran at.
-  std::uint64_t GetStepMark() const { return stepMark_; }
+  std::uint64_t GetStepMark() const { return run_.stepMark; }
 
   void SetFocusWindow(Object* window);
-  Object* GetFocusWindow() const { return focusWindow_.Get(); }
-  Object* GetPreviousFocusWindow() const { return previousFocusWindow_.Get(); }
+  Object* GetFocusWindow() const { return run_.focusWindow.Get(); }
+  Object* GetPreviousFocusWindow() const { return run_.previousFocusWindow.Get(); }
   void AddWindow(Object& window);
   void RemoveWindow(Object& window);
 
@@ -153,8 +150,8 @@ class World : public File {
   // the physics wrapper's world record and the World's top-level collision
   // space. Made at Precalculate when physics is enabled and freed with the
   // World, both through the physics hooks; null until then.
-  PhysicsWorld* GetPhysicsWorld() const { return physicsWorld_; }
-  PhysicsSpace* GetCollisionSpace() const { return collisionSpace_; }
+  PhysicsWorld* GetPhysicsWorld() const { return run_.physicsWorld; }
+  PhysicsSpace* GetCollisionSpace() const { return run_.collisionSpace; }
   void SetPhysics(PhysicsWorld* physicsWorld, PhysicsSpace* collisionSpace);
   const WorldPhysicsSettings& GetPhysicsSettings() const { return settings_; }
   Vector3& GetPhysicsGravity(Vector3& out) const { return out = settings_.gravity; }
@@ -164,16 +161,16 @@ class World : public File {
   // Space. A Space leaves when it goes.
   void AddSpace(Space& space, bool global);
   void RemoveSpace(Space& space);
-  const std::vector<Space*>& GetSpaces() const { return spaces_; }
-  Space* GetGlobalSpace() const { return globalSpace_; }
+  const std::vector<Space*>& GetSpaces() const { return run_.spaces; }
+  Space* GetGlobalSpace() const { return run_.globalSpace; }
   // The draw stamps the Space draw walk reads: a Space drawn in this frame
   // carries frameStamp.
-  std::int32_t GetFrameStamp() const { return frameStamp_; }
-  std::int32_t GetPreviousFrameStamp() const { return previousFrameStamp_; }
+  std::int32_t GetFrameStamp() const { return run_.frameStamp; }
+  std::int32_t GetPreviousFrameStamp() const { return run_.previousFrameStamp; }
   // Objects whose physics is built, each once; objects gone read null.
   void AddPhysicsObject(Object& object);
   void RemovePhysicsObject(Object& object);
-  const std::vector<ObjectRef<Object>>& GetPhysicsObjects() const { return physicsObjects_; }
+  const std::vector<ObjectRef<Object>>& GetPhysicsObjects() const { return run_.physicsObjects; }
 
   static void SetClock(WorldClock clock);
   static const std::vector<World*>& GetWorldList();
@@ -186,6 +183,14 @@ class World : public File {
   static bool IsLive(const World* world);
   // The widget that receives keyboard input, or null.
   static Object* GetGlobalFocus();
+
+ protected:
+  // Only the factory copies: it follows the copy with CopyFrom, which
+  // enters the copy in the list of Worlds. A copy has the source's settings
+  // and clock, and a Runtime of its own: no windows, focus, Spaces or
+  // physics world.
+  friend class ObjectFactory;
+  World(const World& source);
 
  private:
   int StartWorld(CommandArgs args);
@@ -217,27 +222,35 @@ class World : public File {
   void RaiseInSubtree(int eventId);
   void ReadClock();
 
+  // What the World holds while it runs: its windows, its physics world
+  // (which ~World destroys), its Spaces and its step marks. A copy starts
+  // with none of it, so no two Worlds ever free the same physics world.
+  struct Runtime {
+    std::uint64_t stepMark = 0;
+    bool ticking = false;
+    ObjectRef<Object> focusWindow;
+    ObjectRef<Object> previousFocusWindow;
+    std::vector<ObjectRef<Object>> windows;
+    PhysicsWorld* physicsWorld = nullptr;
+    PhysicsSpace* collisionSpace = nullptr;
+    std::vector<ObjectRef<Object>> physicsObjects;
+    std::vector<Space*> spaces;
+    Space* globalSpace = nullptr;
+    std::int32_t frameStamp = 0;
+    std::int32_t previousFrameStamp = 0;
+  };
+
   NotCopied<CommandScheduler> scheduler_;
+  // The clock: a copy goes on from its source's time.
   float frameTime_ = 1.0f / 60.0f;
   float frameRate_ = 59.999996f;
   float timeMul_ = 1.0f;
   double currentTime_ = 0;
   double previousTime_ = 0;
-  std::uint64_t stepMark_ = 0;
-  bool ticking_ = false;
-  ObjectRef<Object> focusWindow_;
-  ObjectRef<Object> previousFocusWindow_;
-  std::vector<ObjectRef<Object>> windows_;
-  PhysicsWorld* physicsWorld_ = nullptr;
-  PhysicsSpace* collisionSpace_ = nullptr;
-  std::vector<ObjectRef<Object>> physicsObjects_;
   WorldPhysicsSettings settings_;
   float blurAmount_ = 0;
   float bloomAmount_ = 0;
-  std::vector<Space*> spaces_;
-  Space* globalSpace_ = nullptr;
-  std::int32_t frameStamp_ = 0;
-  std::int32_t previousFrameStamp_ = 0;
+  NotCopied<Runtime> run_;
 
   // What every World shares: the live Worlds, the clock, the keyboard focus,
   // the count of ticks that gives each its step mark and the cells drawn in

@@ -27,7 +27,7 @@ void World::Precalculate() {
   SetWorld(this);
   BroadcastCommand(*this, kCommandSetWorld, this);
   WorldPhysicsHooks* hooks = GetWorldPhysicsHooks();
-  if ((settings_.flags & kWorldEnablePhysics) != 0 && physicsWorld_ == nullptr && hooks != nullptr) {
+  if ((settings_.flags & kWorldEnablePhysics) != 0 && run_.physicsWorld == nullptr && hooks != nullptr) {
     hooks->CreatePhysics(*this);
   }
   File::Precalculate();
@@ -36,7 +36,7 @@ void World::Precalculate() {
 
 void World::PhysicsStep() {
   WorldPhysicsHooks* hooks = GetWorldPhysicsHooks();
-  if (GetActive() && physicsWorld_ != nullptr && hooks != nullptr) hooks->StepPhysics(*this);
+  if (GetActive() && run_.physicsWorld != nullptr && hooks != nullptr) hooks->StepPhysics(*this);
 }
 
 // Each viewport's camera draws the Spaces of its own World: a camera of
@@ -70,12 +70,12 @@ void World::DrawWindows() {
   thread_local std::vector<Object*> taken;
   const DeletionHold hold;
   const std::size_t begin = taken.size();
-  for (const ObjectRef<Object>& window : windows_) {
+  for (const ObjectRef<Object>& window : run_.windows) {
     if (window) taken.push_back(window.Get());
   }
   for (std::size_t i = begin; i < taken.size(); ++i) {
     Object* window = taken[i];
-    if (std::find(windows_.begin(), windows_.end(), window) == windows_.end()) continue;
+    if (std::find(run_.windows.begin(), run_.windows.end(), window) == run_.windows.end()) continue;
     const bool screen = (window->GetWindowFlags() & (kWindowFullscreen | kWindowMainWindow)) != 0;
     if (screen && window->HasFlag(kFlagActionStarted)) window->Draw();
   }
@@ -86,9 +86,9 @@ void World::DrawSpaces(Space* cameraSpace, const Vector3& cameraPosition) {
   WorldPhysicsHooks* hooks = GetWorldPhysicsHooks();
   if (hooks == nullptr) return;
   Space* at = FindSpaceAt(cameraSpace, cameraPosition);
-  previousFrameStamp_ = frameStamp_;
-  ++frameStamp_;
-  hooks->DrawSpaces(*this, globalSpace_, at != nullptr ? at : cameraSpace);
+  run_.previousFrameStamp = run_.frameStamp;
+  ++run_.frameStamp;
+  hooks->DrawSpaces(*this, run_.globalSpace, at != nullptr ? at : cameraSpace);
 }
 
 Space* World::FindSpaceAt(Space* hint, const Vector3& position) const {
@@ -97,13 +97,13 @@ Space* World::FindSpaceAt(Space* hint, const Vector3& position) const {
 }
 
 void World::AddSpace(Space& space, bool global) {
-  if (std::find(spaces_.begin(), spaces_.end(), &space) == spaces_.end()) spaces_.push_back(&space);
-  if (global) globalSpace_ = &space;
+  if (std::find(run_.spaces.begin(), run_.spaces.end(), &space) == run_.spaces.end()) run_.spaces.push_back(&space);
+  if (global) run_.globalSpace = &space;
 }
 
 void World::RemoveSpace(Space& space) {
-  if (globalSpace_ == &space) globalSpace_ = nullptr;
-  if (auto it = std::find(spaces_.begin(), spaces_.end(), &space); it != spaces_.end()) spaces_.erase(it);
+  if (run_.globalSpace == &space) run_.globalSpace = nullptr;
+  if (auto it = std::find(run_.spaces.begin(), run_.spaces.end(), &space); it != run_.spaces.end()) run_.spaces.erase(it);
 }
 
 }  // namespace tge

@@ -47,14 +47,14 @@ int World::ExecuteCommand(std::uint32_t id, void* args) {
   const DeletionHold hold;
   static constexpr CommandHandlers<World> handlers(kClassWorld, {kCommands});
   handlers.Run(*this, id, args);
-  if (id == kCommandResumeGame && focusWindow_) globalFocus_ = focusWindow_;
+  if (id == kCommandResumeGame && run_.focusWindow) globalFocus_ = run_.focusWindow;
   return File::ExecuteCommand(id, args);
 }
 
 // Without a physics world the values wait for the one Precalculate makes.
 void World::ApplyPhysicsSettings() {
   WorldPhysicsHooks* hooks = GetWorldPhysicsHooks();
-  if (physicsWorld_ != nullptr && hooks != nullptr) hooks->ApplyPhysicsSettings(*this);
+  if (run_.physicsWorld != nullptr && hooks != nullptr) hooks->ApplyPhysicsSettings(*this);
 }
 
 // Only the stored bit changes: a physics world, once made, stays.

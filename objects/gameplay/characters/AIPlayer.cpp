@@ -144,44 +144,10 @@ AIPlayer::~AIPlayer() = default;
 
 // A copy keeps the settings, the world-space flags and the heading; its
 // links, tasks and path are its own, found again by Precalculate, and it
-// starts standing still.
-void AIPlayer::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  for (ObjectRef<>* link : {&items_, &leftHand_, &rightHand_, &head_, &spine2_, &touchedCharacter_, &target_}) {
-    link->Reset();
-  }
-  for (ObjectRef<Bone>* bone :
-       {&shadowBoneA_, &shadowBoneB_, &leftHandBone_, &rightHandBone_, &headBone_, &spineBone_}) {
-    bone->Reset();
-  }
-  skinMesh_.Reset();
-  speaker_.Reset();
-  touchedDoor_.Reset();
-  visionGraph_.Reset();
-  for (AITaskList& list : taskLists_) list.clear();
-  pendingListIndex_ = 0;
-  nextSerial_ = 0;
-  lookTarget_ = {};
-  savedHeadRotation_ = {0, 0, 0, 0};
-  rootVelocity_ = {};
-  forward_ = {};
-  noSteer_ = 0;
-  noSteerStart_ = {};
-  avoidTimer_ = 0;
-  targetPosition_ = {};
-  targetDirection_ = {};
-  targetDistance_ = 0;
-  replanTimer_ = 0;
-  walkPace_ = 0;
-  shadowMesh_.Reset();
-  shadowMatrix_ = {};
-  shadowParams_ = {{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0};
-  shadowAlpha_ = 0;
-  groundHeight_ = 0;
-  onGround_ = 0;
-}
+// starts standing still: its Runtime starts fresh.
+AIPlayer::AIPlayer(const AIPlayer&) = default;
 
-SkinMesh* AIPlayer::GetSkinMesh() const { return skinMesh_.Get(); }
+SkinMesh* AIPlayer::GetSkinMesh() const { return run_.skinMesh.Get(); }
 
 int AIPlayer::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<AIPlayer> handlers(kClassAIPlayer, {kCommands, kHiddenCommands});
@@ -214,7 +180,7 @@ int AIPlayer::ExecuteCommand(std::uint32_t id, void* args) {
       if (args != nullptr) AnimationStarted(CommandArgs(args).Get<std::int32_t>());
       break;
     case Horse::kHorseRiderAnimation:
-      if (args != nullptr) skinMesh_.PlayNow("Horse" + CommandArgs(args).AsString());
+      if (args != nullptr) run_.skinMesh.PlayNow("Horse" + CommandArgs(args).AsString());
       break;
     default: break;
   }
@@ -282,58 +248,58 @@ int AIPlayer::NothingCommand(CommandArgs) { return 1; }
 void AIPlayer::Precalculate() {
   LinkChildren();
   FindVisionGraph(GetSpace());
-  path_ = std::make_unique<PathRecord>();
+  run_.path = std::make_unique<PathRecord>();
   if (EngineServices* services = GetEngineServices(); services != nullptr && !shadowMesh_) {
     shadowMesh_ = services->GetResources().AcquireOptionalResource(kShadowPlane, kMeshResource);
   }
   EnableUpdate();
   Object::Precalculate();
-  SkinMesh* skin = skinMesh_.Get();
+  SkinMesh* skin = run_.skinMesh.Get();
   if (skin == nullptr) return;
-  shadowBoneA_.Set(skin->GetBoneObject(kShadowBoneA));
-  shadowBoneB_.Set(skin->GetBoneObject(kShadowBoneB));
-  leftHandBone_.Set(skin->GetBoneObject(kLeftHandBone));
-  rightHandBone_.Set(skin->GetBoneObject(kRightHandBone));
-  headBone_.Set(skin->GetBoneObject(kHeadBone));
-  spineBone_.Set(skin->GetBoneObject(kSpineBone));
+  run_.shadowBoneA.Set(skin->GetBoneObject(kShadowBoneA));
+  run_.shadowBoneB.Set(skin->GetBoneObject(kShadowBoneB));
+  run_.leftHandBone.Set(skin->GetBoneObject(kLeftHandBone));
+  run_.rightHandBone.Set(skin->GetBoneObject(kRightHandBone));
+  run_.headBone.Set(skin->GetBoneObject(kHeadBone));
+  run_.spineBone.Set(skin->GetBoneObject(kSpineBone));
   skin->SetAnimationListener(this);
-  skinMesh_.PlayNow(Animation(kAIIdle));
+  run_.skinMesh.PlayNow(Animation(kAIIdle));
   skin->SetFarSkinCache((settings_.aiFlags & kEnableIdleLod) != 0);
 }
 
 void AIPlayer::LinkChildren() {
-  skinMesh_.Set(static_cast<SkinMesh*>(FindChildByClass(kClassSkinMesh)));
-  speaker_.Set(static_cast<Sound*>(FindChildByName("PlayerSpeaker", kClassSound)));
-  items_.Set(FindChildByName("Items"));
-  leftHand_.Set(FindChildByName("LeftHand"));
-  rightHand_.Set(FindChildByName("RightHand"));
-  head_.Set(FindChildByName("Head"));
-  spine2_.Set(FindChildByName("Spine2"));
+  run_.skinMesh.Set(static_cast<SkinMesh*>(FindChildByClass(kClassSkinMesh)));
+  run_.speaker.Set(static_cast<Sound*>(FindChildByName("PlayerSpeaker", kClassSound)));
+  run_.items.Set(FindChildByName("Items"));
+  run_.leftHand.Set(FindChildByName("LeftHand"));
+  run_.rightHand.Set(FindChildByName("RightHand"));
+  run_.head.Set(FindChildByName("Head"));
+  run_.spine2.Set(FindChildByName("Spine2"));
 }
 
 // The skin mesh takes its bones along.
 void AIPlayer::ForgetChild(const Object* child) {
   if (child == nullptr) return;
-  if (skinMesh_.Get() == child) {
-    for (ObjectRef<Bone>* bone : {&shadowBoneA_, &shadowBoneB_, &leftHandBone_, &rightHandBone_, &headBone_, &spineBone_}) {
+  if (run_.skinMesh.Get() == child) {
+    for (ObjectRef<Bone>* bone : {&run_.shadowBoneA, &run_.shadowBoneB, &run_.leftHandBone, &run_.rightHandBone, &run_.headBone, &run_.spineBone}) {
       bone->Reset();
     }
-    skinMesh_.Reset();
+    run_.skinMesh.Reset();
     return;
   }
-  for (ObjectRef<>* link : {&leftHand_, &rightHand_, &items_}) {
+  for (ObjectRef<>* link : {&run_.leftHand, &run_.rightHand, &run_.items}) {
     if (*link == child) return link->Reset();
   }
-  if (speaker_.Get() == child) speaker_.Reset();
+  if (run_.speaker.Get() == child) run_.speaker.Reset();
 }
 
-VisionGraph* AIPlayer::GetVisionGraph() const { return visionGraph_.Get(); }
+VisionGraph* AIPlayer::GetVisionGraph() const { return run_.visionGraph.Get(); }
 
 void AIPlayer::FindVisionGraph(Space* space) {
-  visionGraph_.Reset();
+  run_.visionGraph.Reset();
   if (space == nullptr) return;
   const Space* searched = space->IsInherit() && space->GetParentSpace() != nullptr ? space->GetParentSpace() : space;
-  visionGraph_.Set(static_cast<VisionGraph*>(searched->FindChildByClass(kClassVisionGraph)));
+  run_.visionGraph.Set(static_cast<VisionGraph*>(searched->FindChildByClass(kClassVisionGraph)));
 }
 
 // The body never turns and never falls asleep: a sleeping body takes no
@@ -370,39 +336,39 @@ int AIPlayer::FireEvent(int eventId, Object* sender) {
 void AIPlayer::SetYawFromAxis() { yaw_ = Vector3YawFlat(GetAxisZWS()); }
 
 void AIPlayer::Update() {
-  if (!GetActive() || !skinMesh_) return;
+  if (!GetActive() || !run_.skinMesh) return;
   const DeletionHold hold;
   const float dt = GetFrameTime();
   OpenTouchedDoor();
   bool move = true;
   StepTaskLists(dt, move);
-  if (taskLists_[0].empty()) skinMesh_.PlayNext(Animation(kAIIdle));
-  SkinMesh* skin = skinMesh_.Get();
+  if (run_.taskLists[0].empty()) run_.skinMesh.PlayNext(Animation(kAIIdle));
+  SkinMesh* skin = run_.skinMesh.Get();
   if (move && skin != nullptr) {
     skin->UpdateAnimation(dt);
     Quaternion rotation;
     SetRotation(QuaternionFromYawPitchRoll(rotation, yaw_, 0, 0), true);
-    rootVelocity_ = {0, 0, skin->GetRootMotion().z};
-    forward_ = GetAxisZWS();
-    if (Vector3Length(rootVelocity_) > 0 && dt > 0) Vector3Scale(rootVelocity_, rootVelocity_, 1.0f / dt);
+    run_.rootVelocity = {0, 0, skin->GetRootMotion().z};
+    run_.forward = GetAxisZWS();
+    if (Vector3Length(run_.rootVelocity) > 0 && dt > 0) Vector3Scale(run_.rootVelocity, run_.rootVelocity, 1.0f / dt);
   }
   CarryChildren();
-  touchedCharacter_.Reset();
-  touchedDoor_.Reset();
+  run_.touchedCharacter.Reset();
+  run_.touchedDoor.Reset();
 }
 
 // Across Spaces the door is in the way; within one Space only a door that
 // does not stand in a connection is.
 void AIPlayer::OpenTouchedDoor() {
-  Door* door = touchedDoor_.Get();
-  Object* target = target_.Get();
+  Door* door = run_.touchedDoor.Get();
+  Object* target = run_.target.Get();
   if (door == nullptr || target == nullptr || door->GetState() != DoorState::kClosed) return;
   if (GetSpace() != target->GetSpace() || door->IsInConnectionSpace() == 0) door->Open(this);
 }
 
 void AIPlayer::CarryChildren() {
   const std::pair<ObjectRef<>*, ObjectRef<Bone>*> carried[] = {
-      {&leftHand_, &leftHandBone_}, {&rightHand_, &rightHandBone_}, {&head_, &headBone_}, {&spine2_, &spineBone_}};
+      {&run_.leftHand, &run_.leftHandBone}, {&run_.rightHand, &run_.rightHandBone}, {&run_.head, &run_.headBone}, {&run_.spine2, &run_.spineBone}};
   for (const auto& [child, bone] : carried) {
     Object* object = child->Get();
     Bone* from = bone->Get();
@@ -413,15 +379,15 @@ void AIPlayer::CarryChildren() {
 }
 
 void AIPlayer::AnimationStarted(std::int32_t index) {
-  SkinMesh* skin = skinMesh_.Get();
+  SkinMesh* skin = run_.skinMesh.Get();
   if (skin == nullptr) return;
   if (const SkinMeshAnimationEntry* entry = skin->GetAnimationEntry(index)) {
     const std::int32_t noSteer = (entry->flags & kSkinEntryNoAITurning) != 0 ? 1 : 0;
-    if (noSteer_ == 0 && noSteer != 0) noSteerStart_ = GetPositionWS();
-    noSteer_ = noSteer;
+    if (run_.noSteer == 0 && noSteer != 0) run_.noSteerStart = GetPositionWS();
+    run_.noSteer = noSteer;
   }
   skin->SetAnimationSpeedMul(1.0f + 0.15f * RandomSigned());
-  if (Sound* speaker = speaker_.Get()) speaker->PlaySoundEntry(skin->GetAlternativeAnimationName(index));
+  if (Sound* speaker = run_.speaker.Get()) speaker->PlaySoundEntry(skin->GetAlternativeAnimationName(index));
 }
 
 // Floors and slopes move the body by surface motion along its heading; a
@@ -430,12 +396,12 @@ void AIPlayer::AnimationStarted(std::int32_t index) {
 int AIPlayer::HandleContact(GeometryRecord* own, GeometryRecord* other, ContactParameters* contacts, int count) {
   Object* owner = other != nullptr ? other->owner : nullptr;
   if (other != nullptr && (other->info & kGeometryEventOnly) != 0) {
-    if (owner != nullptr && owner->GetClassId() == kClassDoor) touchedDoor_.Set(static_cast<Door*>(owner));
+    if (owner != nullptr && owner->GetClassId() == kClassDoor) run_.touchedDoor.Set(static_cast<Door*>(owner));
     return kContactUsual;
   }
   const bool character =
       owner != nullptr && (owner->GetClassId() == kClassAIPlayer || owner->GetClassId() == kClassPlayerTP);
-  if (character) touchedCharacter_.Set(owner);
+  if (character) run_.touchedCharacter.Set(owner);
   PhysicsGeom* mine = own->transformGeometry != nullptr ? own->transformGeometry : own->geometry;
   const bool second = count > 0 && contacts[0].geom.g2 == ToOde(mine);
   const float sign = second ? -1.0f : 1.0f;
@@ -446,17 +412,17 @@ int AIPlayer::HandleContact(GeometryRecord* own, GeometryRecord* other, ContactP
     ContactParameters& contact = contacts[i];
     const float normalY = static_cast<float>(contact.geom.normal[1]) * sign;
     if (normalY > kGroundNormal) {
-      groundHeight_ = static_cast<float>(contact.geom.pos[1]) + normalY * static_cast<float>(contact.geom.depth);
-      onGround_ = 1;
+      run_.groundHeight = static_cast<float>(contact.geom.pos[1]) + normalY * static_cast<float>(contact.geom.depth);
+      run_.onGround = 1;
     }
     if (std::abs(normalY) >= kWallNormal) {
       contact.surface.mode |= dContactFDir1 | dContactMotion1 | dContactMotion2;
-      contact.surface.mu += kWalkFriction + (noSteer_ != 0 ? kNoSteerFriction : 0.0f);
-      contact.fdir1[0] += forward_.x;
-      contact.fdir1[1] += forward_.y;
-      contact.fdir1[2] += forward_.z;
-      contact.surface.motion1 += motionSign * rootVelocity_.z;
-      contact.surface.motion2 += motionSign * rootVelocity_.x;
+      contact.surface.mu += kWalkFriction + (run_.noSteer != 0 ? kNoSteerFriction : 0.0f);
+      contact.fdir1[0] += run_.forward.x;
+      contact.fdir1[1] += run_.forward.y;
+      contact.fdir1[2] += run_.forward.z;
+      contact.surface.motion1 += motionSign * run_.rootVelocity.z;
+      contact.surface.motion2 += motionSign * run_.rootVelocity.x;
     }
     if (character) contact.surface.mu = 0;
   }
@@ -464,7 +430,7 @@ int AIPlayer::HandleContact(GeometryRecord* own, GeometryRecord* other, ContactP
 }
 
 int AIPlayer::ApplyHit(const HitMessage& hit) {
-  SkinMesh* skin = skinMesh_.Get();
+  SkinMesh* skin = run_.skinMesh.Get();
   if (settings_.health <= 0 || skin == nullptr) return 0;
   float amount = hit.damage;
   if (hit.damageGroup >= 1 && hit.damageGroup <= settings_.groupDamageMul.size()) {
@@ -476,22 +442,22 @@ int AIPlayer::ApplyHit(const HitMessage& hit) {
   if (!FireEventStillHere(kOnAIPlayerChangeHealth, nullptr)) return 1;
   const bool dead = settings_.health == 0;
   // On an idle AI the reaction itself runs; otherwise it ends the running task.
-  const bool idle = taskLists_[0].empty();
-  AppendPrimaryTask(dead ? AITaskType::kDie : AITaskType::kGetHit, target_.Get(), dead ? "Die" : "Gethit", 0);
+  const bool idle = run_.taskLists[0].empty();
+  AppendPrimaryTask(dead ? AITaskType::kDie : AITaskType::kGetHit, run_.target.Get(), dead ? "Die" : "Gethit", 0);
   StartTask(0, !idle);
   return 1;
 }
 
 void AIPlayer::Draw() {
   if (GetActive() && shadowMesh_ && kShadowLevel > 0.1f) {
-    shadowAlpha_ = std::clamp(shadowAlpha_ + (onGround_ != 0 ? 2.0f : -2.0f) * GetFrameTime(), 0.0f, 1.0f);
-    onGround_ = 0;
+    shadowAlpha_ = std::clamp(shadowAlpha_ + (run_.onGround != 0 ? 2.0f : -2.0f) * GetFrameTime(), 0.0f, 1.0f);
+    run_.onGround = 0;
     EngineServices* services = GetEngineServices();
     if (shadowAlpha_ > 0 && services != nullptr) {
       shadowMatrix_ = GetWorldMatrix();
-      shadowMatrix_.m[13] = groundHeight_ + 0.01f;
-      Bone* a = shadowBoneA_.Get();
-      Bone* b = shadowBoneB_.Get();
+      shadowMatrix_.m[13] = run_.groundHeight + 0.01f;
+      Bone* a = run_.shadowBoneA.Get();
+      Bone* b = run_.shadowBoneB.Get();
       if (a != nullptr && b != nullptr) {
         const float stretch = std::clamp((a->GetDistanceTo(*b) - 0.15f) * 3.5f + 1.0f, 0.0f, 3.0f);
         Matrix4 scaling;

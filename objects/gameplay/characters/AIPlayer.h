@@ -186,11 +186,9 @@ class AIPlayer : public Object {
   static const CommandEntry<AIPlayer> kHiddenCommands[];
 
   AIPlayer();
-  AIPlayer(const AIPlayer&) = default;
   ~AIPlayer() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Draw() override;
@@ -202,14 +200,19 @@ class AIPlayer : public Object {
   int ApplyHit(const HitMessage& hit);
 
   const AIPlayerSettings& GetSettings() const { return settings_; }
-  const AITaskList& GetTaskList(int index) const { return taskLists_[static_cast<std::size_t>(index)]; }
-  const AITask* GetPendingTask() const { return pendingTask_.get(); }
-  Object* GetTarget() const { return target_.Get(); }
+  const AITaskList& GetTaskList(int index) const { return run_.taskLists[static_cast<std::size_t>(index)]; }
+  const AITask* GetPendingTask() const { return run_.pendingTask.get(); }
+  Object* GetTarget() const { return run_.target.Get(); }
   float GetYaw() const { return yaw_; }
-  const Vector3& GetRootVelocity() const { return rootVelocity_; }
-  const PathRecord* GetPath() const { return path_.get(); }
+  const Vector3& GetRootVelocity() const { return run_.rootVelocity; }
+  const PathRecord* GetPath() const { return run_.path.get(); }
   VisionGraph* GetVisionGraph() const;
   SkinMesh* GetSkinMesh() const;
+
+ protected:
+  // Only the factory copies: it follows the copy with CopyFrom.
+  friend class ObjectFactory;
+  AIPlayer(const AIPlayer& source);
 
  private:
   // Commands (AIPlayer.cpp).
@@ -290,43 +293,51 @@ class AIPlayer : public Object {
   void Steer(AITask& task, float dt);
   void Arrive(int list, AITask& task);
 
-  AIPlayerSettings settings_;
+  // What the AI does and knows while it runs: links to its children, its
+  // tasks and path, its motion. A copy starts with none of it.
+  struct Runtime {
+    SkinPlayback skinMesh;
+    ObjectRef<Sound> speaker;
+    ObjectRef<> items;
+    ObjectRef<Bone> shadowBoneA, shadowBoneB;
+    ObjectRef<Bone> leftHandBone, rightHandBone, headBone, spineBone;
+    ObjectRef<> leftHand, rightHand, head, spine2;
+    Vector4 lookTarget{};
+    Quaternion savedHeadRotation{0, 0, 0, 0};
+    Vector3 rootVelocity{};
+    Vector3 forward{};
+    std::int32_t noSteer = 0;
+    Vector3 noSteerStart{};
+    ObjectRef<> touchedCharacter;
+    float avoidTimer = 0;
+    ObjectRef<Door> touchedDoor;
+    std::array<AITaskList, kTaskListCount> taskLists;
+    std::unique_ptr<AITask> pendingTask;
+    std::int32_t pendingListIndex = 0;
+    std::uint32_t nextSerial = 0;
+    ObjectRef<> target;
+    Vector3 targetPosition{};
+    Vector3 targetDirection{};
+    float targetDistance = 0;
+    std::unique_ptr<PathRecord> path;
+    ObjectRef<VisionGraph> visionGraph;
+    float replanTimer = 0;
+    std::int32_t walkPace = 0;
+    float groundHeight = 0;
+    std::int32_t onGround = 0;
+  };
 
-  SkinPlayback skinMesh_;
-  ObjectRef<Sound> speaker_;
-  ObjectRef<> items_;
-  ObjectRef<Bone> shadowBoneA_, shadowBoneB_;
-  ObjectRef<Bone> leftHandBone_, rightHandBone_, headBone_, spineBone_;
-  ObjectRef<> leftHand_, rightHand_, head_, spine2_;
-  Vector4 lookTarget_{};
-  Quaternion savedHeadRotation_{0, 0, 0, 0};
-  Vector3 rootVelocity_{};
-  Vector3 forward_{};
+  AIPlayerSettings settings_;
+  // The heading: a copy faces the way its source does.
   float yaw_ = 0;
-  std::int32_t noSteer_ = 0;
-  Vector3 noSteerStart_{};
-  ObjectRef<> touchedCharacter_;
-  float avoidTimer_ = 0;
-  ObjectRef<Door> touchedDoor_;
-  std::array<AITaskList, kTaskListCount> taskLists_;
-  NotCopied<std::unique_ptr<AITask>> pendingTask_;
-  std::int32_t pendingListIndex_ = 0;
-  std::uint32_t nextSerial_ = 0;
-  ObjectRef<> target_;
-  Vector3 targetPosition_{};
-  Vector3 targetDirection_{};
-  float targetDistance_ = 0;
-  NotCopied<std::unique_ptr<PathRecord>> path_;
-  ObjectRef<VisionGraph> visionGraph_;
-  float replanTimer_ = 0;
-  std::int32_t walkPace_ = 0;
+  NotCopied<Runtime> run_;
+  // The ground shadow, drawn from the frame's state: its plane (shared by
+  // every character), placement, colour and fade.
   ResourceRef shadowMesh_;
   Matrix4 shadowMatrix_;
   // The shadow's colour: white at the shadow's alpha.
   gfx::Material shadowParams_{{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0};
   float shadowAlpha_ = 0;
-  float groundHeight_ = 0;
-  std::int32_t onGround_ = 0;
 };
 
 void RegisterAIPlayerCommands();

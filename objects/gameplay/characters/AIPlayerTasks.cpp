@@ -94,15 +94,15 @@ std::unique_ptr<AITask> AIPlayer::CreateTask(AITaskType type) {
   }
   auto task = std::make_unique<AITask>();
   task->type = type;
-  task->serial = ++nextSerial_;
+  task->serial = ++run_.nextSerial;
   return task;
 }
 
 // Replaces (and frees) a pending task that was never inserted.
 void AIPlayer::BeginTask(AITaskType type, Object* target, bool needsTarget) {
   if (needsTarget && target == nullptr) return;
-  pendingTask_ = CreateTask(type);
-  if (pendingTask_ != nullptr) pendingTask_->target.Set(target);
+  run_.pendingTask = CreateTask(type);
+  if (run_.pendingTask != nullptr) run_.pendingTask->target.Set(target);
 }
 
 template <AITaskType Type>
@@ -114,7 +114,7 @@ int AIPlayer::BeginTargetTaskCommand(CommandArgs args) {
 template <AITaskType Type>
 int AIPlayer::BeginNamedTaskCommand(CommandArgs args) {
   BeginTask(Type, nullptr, false);
-  if (pendingTask_ != nullptr) pendingTask_->name = args.AsString();
+  if (run_.pendingTask != nullptr) run_.pendingTask->name = args.AsString();
   return 1;
 }
 
@@ -127,25 +127,25 @@ template int AIPlayer::BeginNamedTaskCommand<AITaskType::kAnimation>(CommandArgs
 
 int AIPlayer::BeginWalkToCommand(CommandArgs args) {
   BeginTask(AITaskType::kMoveTo, args.GetPointer<Object>(), true);
-  if (pendingTask_ != nullptr) pendingTask_->speed = kWalkSpeed;
+  if (run_.pendingTask != nullptr) run_.pendingTask->speed = kWalkSpeed;
   return 1;
 }
 
 int AIPlayer::BeginRunToCommand(CommandArgs args) {
   BeginTask(AITaskType::kMoveTo, args.GetPointer<Object>(), true);
-  if (pendingTask_ != nullptr) pendingTask_->speed = kRunSpeed;
+  if (run_.pendingTask != nullptr) run_.pendingTask->speed = kRunSpeed;
   return 1;
 }
 
 int AIPlayer::BeginIdleCommand(CommandArgs) {
   BeginTask(AITaskType::kIdle, nullptr, false);
-  if (pendingTask_ != nullptr) pendingTask_->name = Animation(kAIIdle);
+  if (run_.pendingTask != nullptr) run_.pendingTask->name = Animation(kAIIdle);
   return 1;
 }
 
 int AIPlayer::BeginTurnAtCommand(CommandArgs args) {
   BeginTask(AITaskType::kTurnAt, args.GetPointer<Object>(), true);
-  if (pendingTask_ != nullptr) pendingTask_->time = kTurnAtTime;
+  if (run_.pendingTask != nullptr) run_.pendingTask->time = kTurnAtTime;
   return 1;
 }
 
@@ -157,27 +157,27 @@ int AIPlayer::BeginExitTransportCommand(CommandArgs) {
 
 int AIPlayer::BeginLookAtCommand(CommandArgs args) {
   BeginTask(AITaskType::kLookAt, args.GetPointer<Object>(), true);
-  if (pendingTask_ != nullptr) pendingTask_->time = kLookAtTime;
+  if (run_.pendingTask != nullptr) run_.pendingTask->time = kLookAtTime;
   return 1;
 }
 
 int AIPlayer::SetTaskTimeCommand(CommandArgs args) {
-  if (pendingTask_ != nullptr) pendingTask_->time = args.Get<float>();
+  if (run_.pendingTask != nullptr) run_.pendingTask->time = args.Get<float>();
   return 1;
 }
 
 int AIPlayer::SetTaskTimeInfiniteCommand(CommandArgs) {
-  if (pendingTask_ != nullptr) pendingTask_->time = kInfinite;
+  if (run_.pendingTask != nullptr) run_.pendingTask->time = kInfinite;
   return 1;
 }
 
 int AIPlayer::SetTaskLoopCommand(CommandArgs args) {
-  if (pendingTask_ != nullptr) pendingTask_->loopCount = args.Get<std::int32_t>();
+  if (run_.pendingTask != nullptr) run_.pendingTask->loopCount = args.Get<std::int32_t>();
   return 1;
 }
 
 int AIPlayer::SetTaskLoopInfiniteCommand(CommandArgs) {
-  if (pendingTask_ != nullptr) pendingTask_->loopCount = kEndless;
+  if (run_.pendingTask != nullptr) run_.pendingTask->loopCount = kEndless;
   return 1;
 }
 
@@ -221,34 +221,34 @@ int AIPlayer::ClearSubTaskListCommand(CommandArgs args) {
 // Neither starts a task: a resumed first task goes on where it was.
 int AIPlayer::SuspendCommand(CommandArgs) {
   for (int i = 0; i < kActiveLists; ++i) {
-    AITaskList& suspended = taskLists_[static_cast<std::size_t>(i + kActiveLists)];
+    AITaskList& suspended = run_.taskLists[static_cast<std::size_t>(i + kActiveLists)];
     suspended.clear();
-    suspended.splice(suspended.end(), taskLists_[static_cast<std::size_t>(i)]);
+    suspended.splice(suspended.end(), run_.taskLists[static_cast<std::size_t>(i)]);
   }
   return 1;
 }
 
 int AIPlayer::ResumeCommand(CommandArgs) {
   for (int i = 0; i < kActiveLists; ++i) {
-    AITaskList& active = taskLists_[static_cast<std::size_t>(i)];
+    AITaskList& active = run_.taskLists[static_cast<std::size_t>(i)];
     active.clear();
-    active.splice(active.end(), taskLists_[static_cast<std::size_t>(i + kActiveLists)]);
+    active.splice(active.end(), run_.taskLists[static_cast<std::size_t>(i + kActiveLists)]);
   }
   return 1;
 }
 
 void AIPlayer::InsertPending(int list, bool first) {
-  if (pendingTask_ == nullptr) return;
-  AITaskList& tasks = taskLists_[static_cast<std::size_t>(list)];
-  pendingListIndex_ = list;
+  if (run_.pendingTask == nullptr) return;
+  AITaskList& tasks = run_.taskLists[static_cast<std::size_t>(list)];
+  run_.pendingListIndex = list;
   if (first) {
-    tasks.push_front(std::move(*pendingTask_));
+    tasks.push_front(std::move(*run_.pendingTask));
   } else {
-    tasks.push_back(std::move(*pendingTask_));
+    tasks.push_back(std::move(*run_.pendingTask));
   }
-  pendingTask_.reset();
+  run_.pendingTask.reset();
   if (first || tasks.size() == 1) StartTask(list, false);
-  pendingListIndex_ = 0;
+  run_.pendingListIndex = 0;
 }
 
 void AIPlayer::AppendPrimaryTask(AITaskType type, Object* target, const std::string& name, float time) {
@@ -257,13 +257,13 @@ void AIPlayer::AppendPrimaryTask(AITaskType type, Object* target, const std::str
   task->target.Set(target);
   task->name = name;
   task->time = time;
-  taskLists_[0].push_back(std::move(*task));
+  run_.taskLists[0].push_back(std::move(*task));
 }
 
-void AIPlayer::ClearTaskList(int list) { taskLists_[static_cast<std::size_t>(list)].clear(); }
+void AIPlayer::ClearTaskList(int list) { run_.taskLists[static_cast<std::size_t>(list)].clear(); }
 
 void AIPlayer::StartTask(int list, bool finish) {
-  AITaskList& tasks = taskLists_[static_cast<std::size_t>(list)];
+  AITaskList& tasks = run_.taskLists[static_cast<std::size_t>(list)];
   if (tasks.empty()) return;
   if (finish) {
     AITask& done = tasks.front();
@@ -279,28 +279,28 @@ void AIPlayer::StartTask(int list, bool finish) {
   AITask& task = tasks.front();
   switch (task.type) {
     case AITaskType::kIdle:
-      skinMesh_.PlayNow(task.name);
-      if (task.time == 0) task.time = skinMesh_.PlayingLength() + kAnimationTail;
+      run_.skinMesh.PlayNow(task.name);
+      if (task.time == 0) task.time = run_.skinMesh.PlayingLength() + kAnimationTail;
       break;
     case AITaskType::kPerform:
     case AITaskType::kAnimation:
-      skinMesh_.PlayNow(task.name);
-      skinMesh_.PlayNext(Animation(kAIIdle));
-      if (task.time == 0) task.time = skinMesh_.PlayingLength() + kAnimationTail;
+      run_.skinMesh.PlayNow(task.name);
+      run_.skinMesh.PlayNext(Animation(kAIIdle));
+      if (task.time == 0) task.time = run_.skinMesh.PlayingLength() + kAnimationTail;
       break;
-    case AITaskType::kMoveTo: skinMesh_.PlayNow(Animation(kAIWalk)); break;
+    case AITaskType::kMoveTo: run_.skinMesh.PlayNow(Animation(kAIWalk)); break;
     case AITaskType::kAttack: StartAttack(task); break;
     case AITaskType::kGetHit:
     case AITaskType::kDie:
-      skinMesh_.PlayNow(task.name);
-      skinMesh_.PlayNext(task.type == AITaskType::kDie ? std::string("Dead") : Animation(kAIIdle));
-      task.time = skinMesh_.PlayingLength() + kAnimationTail;
+      run_.skinMesh.PlayNow(task.name);
+      run_.skinMesh.PlayNext(task.type == AITaskType::kDie ? std::string("Dead") : Animation(kAIIdle));
+      task.time = run_.skinMesh.PlayingLength() + kAnimationTail;
       break;
     case AITaskType::kAlign:
     case AITaskType::kTurnAt:
       if (list == 0) {
-        skinMesh_.PlayNow(Animation(kAIWalk));
-        skinMesh_.PlayNext(Animation(kAIIdle));
+        run_.skinMesh.PlayNow(Animation(kAIWalk));
+        run_.skinMesh.PlayNext(Animation(kAIIdle));
       }
       break;
     case AITaskType::kEnterTransport: StartEnterTransport(task); break;
@@ -309,28 +309,28 @@ void AIPlayer::StartTask(int list, bool finish) {
       SetRotation({}, true);
       break;
     case AITaskType::kLookAt:
-      if (const Bone* head = headBone_.Get()) savedHeadRotation_ = head->GetRotation();
+      if (const Bone* head = run_.headBone.Get()) run_.savedHeadRotation = head->GetRotation();
       break;
     default: break;
   }
 }
 
 void AIPlayer::FinishTask(int list, std::uint32_t serial) {
-  const AITaskList& tasks = taskLists_[static_cast<std::size_t>(list)];
+  const AITaskList& tasks = run_.taskLists[static_cast<std::size_t>(list)];
   if (!tasks.empty() && tasks.front().serial == serial) StartTask(list, true);
 }
 
 // The entry's attack bits start the hand children, last: their start may
 // run scripts.
 void AIPlayer::StartAttack(AITask& task) {
-  skinMesh_.PlayNow(task.name);
-  skinMesh_.PlayNext(Animation(kAIWalk));
-  task.time = skinMesh_.PlayingLength() + kAnimationTail;
-  const SkinMesh* skin = skinMesh_.Get();
+  run_.skinMesh.PlayNow(task.name);
+  run_.skinMesh.PlayNext(Animation(kAIWalk));
+  task.time = run_.skinMesh.PlayingLength() + kAnimationTail;
+  const SkinMesh* skin = run_.skinMesh.Get();
   const SkinMeshAnimationEntry* entry = skin != nullptr ? skin->GetAnimationEntry(skin->GetCurrentEntryIndex()) : nullptr;
   if (entry == nullptr) return;
-  const ObjectRef<> left = (entry->flags & kSkinEntryAttackLeftHand) != 0 ? leftHand_ : ObjectRef<>();
-  const ObjectRef<> right = (entry->flags & kSkinEntryAttackRightHand) != 0 ? rightHand_ : ObjectRef<>();
+  const ObjectRef<> left = (entry->flags & kSkinEntryAttackLeftHand) != 0 ? run_.leftHand : ObjectRef<>();
+  const ObjectRef<> right = (entry->flags & kSkinEntryAttackRightHand) != 0 ? run_.rightHand : ObjectRef<>();
   if (Object* hand = left.Get()) hand->Start();
   if (Object* hand = right.Get()) hand->Start();
 }
@@ -341,7 +341,7 @@ void AIPlayer::StartEnterTransport(AITask& task) {
   Object* seat = transport != nullptr ? transport->FindChildByName("PlayerPosition") : nullptr;
   ObjectHooks* hooks = GetObjectHooks();
   if (seat == nullptr || hooks == nullptr) return;
-  if (transport->GetClassId() == kClassHorse) StartMount(*transport, skinMesh_.Get(), false);
+  if (transport->GetClassId() == kClassHorse) StartMount(*transport, run_.skinMesh.Get(), false);
   ExecuteCommand(kCommandReleasePhysics, nullptr);
   ExecuteCommand(kCommandStopPhysics, nullptr);
   if (!hooks->MoveObject(*this, *seat)) return;
@@ -356,7 +356,7 @@ void AIPlayer::StepTaskLists(float dt, bool& move) {
 }
 
 void AIPlayer::StepTask(int list, float dt, bool& move) {
-  AITaskList& tasks = taskLists_[static_cast<std::size_t>(list)];
+  AITaskList& tasks = run_.taskLists[static_cast<std::size_t>(list)];
   if (tasks.empty()) return;
   AITask& task = tasks.front();
   task.elapsed += dt;
@@ -374,7 +374,7 @@ void AIPlayer::StepTask(int list, float dt, bool& move) {
     case AITaskType::kAttack: StepAttack(list, task); break;
     case AITaskType::kGetHit:
       if (!timeUp) break;
-      AppendPrimaryTask(AITaskType::kMoveTo, target_.Get(), "", 0);
+      AppendPrimaryTask(AITaskType::kMoveTo, run_.target.Get(), "", 0);
       StartTask(list, true);
       break;
     case AITaskType::kAlign: StepAlign(list, task, *target, dt); break;
@@ -389,7 +389,7 @@ void AIPlayer::StepTask(int list, float dt, bool& move) {
     case AITaskType::kRide: move = false; break;
     case AITaskType::kLookAt: {
       const Vector3 at = target->GetPositionWS();
-      lookTarget_ = {at.x, at.y + kLookHeight, at.z, 1.0f};
+      run_.lookTarget = {at.x, at.y + kLookHeight, at.z, 1.0f};
       if (task.time != kInfinite && timeUp) StartTask(list, true);
       break;
     }
@@ -398,24 +398,24 @@ void AIPlayer::StepTask(int list, float dt, bool& move) {
 }
 
 void AIPlayer::RefreshTarget(Object& target) {
-  target_.Set(&target);
-  targetPosition_ = target.GetPositionWS();
+  run_.target.Set(&target);
+  run_.targetPosition = target.GetPositionWS();
   Vector3 away;
-  Vector3Subtract(away, targetPosition_, GetPositionWS());
-  targetDistance_ = Vector3Length(away);
-  Vector3Normalize(targetDirection_, away);
+  Vector3Subtract(away, run_.targetPosition, GetPositionWS());
+  run_.targetDistance = Vector3Length(away);
+  Vector3Normalize(run_.targetDirection, away);
 }
 
 void AIPlayer::StepAttack(int list, AITask& task) {
-  if (task.elapsed > kStrikeTime && targetDistance_ < kStrikeReach) {
+  if (task.elapsed > kStrikeTime && run_.targetDistance < kStrikeReach) {
     const std::uint32_t serial = task.serial;
-    HitMessage hit{this, targetPosition_, targetDirection_, settings_.damage, settings_.damageGroup, settings_.hitExtra};
+    HitMessage hit{this, run_.targetPosition, run_.targetDirection, settings_.damage, settings_.damageGroup, settings_.hitExtra};
     task.target.Get()->ExecuteCommand(kApplyHit, &hit);
-    AppendPrimaryTask(AITaskType::kMoveTo, target_.Get(), "", 0);
+    AppendPrimaryTask(AITaskType::kMoveTo, run_.target.Get(), "", 0);
     return FinishTask(list, serial);
   }
   if (task.elapsed <= task.time) return;
-  AppendPrimaryTask(AITaskType::kMoveTo, target_.Get(), "", 0);
+  AppendPrimaryTask(AITaskType::kMoveTo, run_.target.Get(), "", 0);
   StartTask(list, true);
 }
 
@@ -427,42 +427,42 @@ void AIPlayer::StepAlign(int list, AITask& task, Object& target, float dt) {
 }
 
 void AIPlayer::StepMoveTask(int list, AITask& task, float dt) {
-  if (path_ == nullptr) path_ = std::make_unique<PathRecord>();
-  replanTimer_ += dt;
+  if (run_.path == nullptr) run_.path = std::make_unique<PathRecord>();
+  run_.replanTimer += dt;
   Object& target = *task.target.Get();
-  if (targetDistance_ > kNearTarget && visionGraph_ && (path_->waypoints.empty() || replanTimer_ > kReplanTime)) {
+  if (run_.targetDistance > kNearTarget && run_.visionGraph && (run_.path->waypoints.empty() || run_.replanTimer > kReplanTime)) {
     SearchPath(target);
   }
-  Object* touched = touchedCharacter_.Get();
-  if (touched != nullptr && noSteer_ == 0) {
+  Object* touched = run_.touchedCharacter.Get();
+  if (touched != nullptr && run_.noSteer == 0) {
     Vector3 away, toward;
     Vector3Normalize(toward, Vector3Subtract(away, touched->GetPositionWS(), GetPositionWS()));
-    if (Vector3Dot(toward, GetAxisZWS()) > kAvoidAhead) avoidTimer_ = kAvoidTime;
+    if (Vector3Dot(toward, GetAxisZWS()) > kAvoidAhead) run_.avoidTimer = kAvoidTime;
   }
-  avoidTimer_ -= dt;
+  run_.avoidTimer -= dt;
   Steer(task, dt);
-  if (targetDistance_ <= kNearTarget) {
-    const float rate = walkPace_ == 1 ? kPi : kTwoPi;
-    TurnAngleTowards(yaw_, Vector3YawBetween(targetPosition_, GetPositionWS()), dt * rate, nullptr);
-    walkPace_ = 1;
+  if (run_.targetDistance <= kNearTarget) {
+    const float rate = run_.walkPace == 1 ? kPi : kTwoPi;
+    TurnAngleTowards(yaw_, Vector3YawBetween(run_.targetPosition, GetPositionWS()), dt * rate, nullptr);
+    run_.walkPace = 1;
   }
-  skinMesh_.PlayNext(Animation(walkPace_ == 0 && task.speed > kWalkSpeed ? kAIRun : kAIWalk));
-  if (targetDistance_ < kArrival) Arrive(list, task);
+  run_.skinMesh.PlayNext(Animation(run_.walkPace == 0 && task.speed > kWalkSpeed ? kAIRun : kAIWalk));
+  if (run_.targetDistance < kArrival) Arrive(list, task);
 }
 
 // Across Spaces the search aims at the connection between them and one
 // waypoint is added beyond it, so the walk carries on into the next Space.
 void AIPlayer::SearchPath(Object& target) {
-  replanTimer_ = 0;
+  run_.replanTimer = 0;
   const Vector3 start = Raised(GetPositionWS(), kEyeHeight);
   Vector3 goal = Raised(target.GetPositionWS(), kEyeHeight);
   Space* own = GetSpace();
   Space* other = target.GetSpace();
   Space* connection = own != nullptr && other != nullptr && !SameRoom(own, other) ? own->FindConnection(other) : nullptr;
   if (connection != nullptr) goal = Raised(connection->GetPositionWS(), kEyeHeight);
-  visionGraph_->FindPath(start, goal, *path_);
+  run_.visionGraph->FindPath(start, goal, *run_.path);
   if (connection == nullptr) return;
-  const std::deque<PathWaypoint>& waypoints = path_->waypoints;
+  const std::deque<PathWaypoint>& waypoints = run_.path->waypoints;
   Vector3 direction, along;
   if (waypoints.size() >= 3) {
     Vector3Subtract(along, waypoints.back().position, waypoints[waypoints.size() - 2].position);
@@ -471,30 +471,30 @@ void AIPlayer::SearchPath(Object& target) {
   }
   Vector3Normalize(direction, along);
   Vector3 beyond;
-  path_->waypoints.push_back({Vector3Add(beyond, goal, direction), kBeyondConnection});
+  run_.path->waypoints.push_back({Vector3Add(beyond, goal, direction), kBeyondConnection});
 }
 
 void AIPlayer::Steer(AITask& task, float dt) {
-  std::deque<PathWaypoint>& waypoints = path_->waypoints;
-  if (avoidTimer_ > 0 && noSteer_ == 0) {
+  std::deque<PathWaypoint>& waypoints = run_.path->waypoints;
+  if (run_.avoidTimer > 0 && run_.noSteer == 0) {
     TurnAngleTowards(yaw_, yaw_ + kAvoidTurn, dt * kPi, nullptr);
     return;
   }
-  if (targetDistance_ <= kNearTarget || waypoints.empty()) return;
+  if (run_.targetDistance <= kNearTarget || waypoints.empty()) return;
   const PathWaypoint reached = waypoints.front();
   const float reach = std::max(reached.radius * 0.5f, kMinReach);
-  walkPace_ = 0;
+  run_.walkPace = 0;
   if (HorizontalDistance(Raised(GetPositionWS(), kEyeHeight), reached.position) < reach) {
     waypoints.pop_front();
     if (task.speed > kWalkSpeed && !waypoints.empty()) {
       const float next =
           waypoints.size() >= 2 ? (waypoints[0].position.y + waypoints[1].position.y) / 2 : waypoints[0].position.y;
-      if (std::abs(next - reached.position.y) > kStepHeight) walkPace_ = 1;
+      if (std::abs(next - reached.position.y) > kStepHeight) run_.walkPace = 1;
     }
   }
-  if (task.speed < kRunSpeed) walkPace_ = 1;
+  if (task.speed < kRunSpeed) run_.walkPace = 1;
   if (waypoints.empty()) return;
-  const float rate = task.elapsed < kAttackDelay ? kFastTurn : (walkPace_ == 1 ? kPi : kTwoPi);
+  const float rate = task.elapsed < kAttackDelay ? kFastTurn : (run_.walkPace == 1 ? kPi : kTwoPi);
   TurnAngleTowards(yaw_, Vector3YawBetween(waypoints.front().position, GetPositionWS()), dt * rate, nullptr);
 }
 
@@ -504,12 +504,12 @@ void AIPlayer::Arrive(int list, AITask& task) {
   const Object* target = task.target.Get();
   const bool player = target != nullptr && target->GetClassId() == kClassPlayerFPS;
   if (player && task.elapsed <= kAttackDelay) {
-    path_->waypoints.clear();
+    run_.path->waypoints.clear();
     return;
   }
-  if (player) AppendPrimaryTask(AITaskType::kAttack, target_.Get(), "Attack", 0);
+  if (player) AppendPrimaryTask(AITaskType::kAttack, run_.target.Get(), "Attack", 0);
   StartTask(list, true);
-  path_->waypoints.clear();
+  run_.path->waypoints.clear();
 }
 
 }  // namespace tge

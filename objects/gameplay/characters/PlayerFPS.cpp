@@ -146,30 +146,17 @@ std::span<const CommandEntry<PlayerFPS>> PlayerFPS::Commands() { return kCommand
 
 PlayerFPS::PlayerFPS() : Object(kClassPlayerFPS) {
   groupDamage_.fill(1.0f);
-  useRecord_.owner = this;
-  useRecord_.info = kGeometrySphere | kGeometryEventOnly;
+  run_.useRecord.owner = this;
 }
 
-// The copy keeps the settings and state but no child link, no use sphere
-// and no crosshair: it links its own children when it is precalculated.
+// The copy keeps the settings, health and heading; its Runtime starts
+// fresh: no child link, no use sphere, no crosshair, standing still. It
+// links its own children when it is precalculated.
 PlayerFPS::PlayerFPS(const PlayerFPS& source) = default;
 
 void PlayerFPS::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
-  for (ObjectRef<Animation>* hand : {&leftHand_, &rightHand_, &look_}) hand->Reset();
-  for (ObjectRef<Window>* window : {&leftIconWindow_, &rightIconWindow_}) window->Reset();
-  leftItem_.Reset();
-  rightItem_.Reset();
-  ammunitionPool_.Reset();
-  doorInReach_.Reset();
-  items_.Reset();
-  camera_.Reset();
-  speaker_.Reset();
-  crosshair_.Reset();
-  debugFont_.Reset();
-  useRecord_.owner = this;
-  useRecord_.geometry = nullptr;
-  useRecord_.transformGeometry = nullptr;
+  run_.useRecord.owner = this;
 }
 
 int PlayerFPS::ExecuteCommand(std::uint32_t id, void* args) {
@@ -226,18 +213,18 @@ int PlayerFPS::EquipCommand(CommandArgs args) {
 
 template <bool Right>
 int PlayerFPS::SetIconWindowCommand(CommandArgs args) {
-  ObjectRef<Window>& window = Right ? rightIconWindow_ : leftIconWindow_;
+  ObjectRef<Window>& window = Right ? run_.rightIconWindow : run_.leftIconWindow;
   window.Set(dynamic_cast<Window*>(ResolveObjectPath(this, args.AsString(), nullptr, nullptr)));
-  ShowIcon(window, Right ? rightItem_.Get() : leftItem_.Get());
+  ShowIcon(window, Right ? run_.rightItem.Get() : run_.leftItem.Get());
   return 1;
 }
 
-Weapon* PlayerFPS::GetRightItem() const { return rightItem_.Get(); }
-Weapon* PlayerFPS::GetLeftItem() const { return leftItem_.Get(); }
-Door* PlayerFPS::GetDoorInReach() const { return doorInReach_.Get(); }
-AmmunitionPool* PlayerFPS::GetAmmunitionPool() const { return ammunitionPool_.Get(); }
-Camera* PlayerFPS::GetCamera() const { return camera_.Get(); }
-Animation* PlayerFPS::GetLook() const { return look_.Get(); }
+Weapon* PlayerFPS::GetRightItem() const { return run_.rightItem.Get(); }
+Weapon* PlayerFPS::GetLeftItem() const { return run_.leftItem.Get(); }
+Door* PlayerFPS::GetDoorInReach() const { return run_.doorInReach.Get(); }
+AmmunitionPool* PlayerFPS::GetAmmunitionPool() const { return run_.ammunitionPool.Get(); }
+Camera* PlayerFPS::GetCamera() const { return run_.camera.Get(); }
+Animation* PlayerFPS::GetLook() const { return run_.look.Get(); }
 
 void PlayerFPS::InitializeNewObject() {
   SetInheritOrientation(false);
@@ -292,22 +279,22 @@ void PlayerFPS::StartPhysics(void* args) {
 }
 
 void PlayerFPS::ForgetChild(const Object* child) {
-  for (ObjectRef<Animation>* link : {&leftHand_, &rightHand_, &look_}) {
+  for (ObjectRef<Animation>* link : {&run_.leftHand, &run_.rightHand, &run_.look}) {
     if (link->Get() == child) link->Reset();
   }
-  for (ObjectRef<Weapon>* item : {&leftItem_, &rightItem_}) {
+  for (ObjectRef<Weapon>* item : {&run_.leftItem, &run_.rightItem}) {
     if (item->Get() == child) item->Reset();
   }
-  if (ammunitionPool_.Get() == child) ammunitionPool_.Reset();
-  if (items_.Get() == child) items_.Reset();
-  if (camera_.Get() == child) camera_.Reset();
-  if (speaker_.Get() == child) speaker_.Reset();
+  if (run_.ammunitionPool.Get() == child) run_.ammunitionPool.Reset();
+  if (run_.items.Get() == child) run_.items.Reset();
+  if (run_.camera.Get() == child) run_.camera.Reset();
+  if (run_.speaker.Get() == child) run_.speaker.Reset();
 }
 
 void PlayerFPS::Precalculate() {
   CurrentPlayer().Set(this);
   LinkChildren();
-  Object* items = items_.Get();
+  Object* items = run_.items.Get();
   if (items != nullptr) items->SetActive(true);
   EnableUpdate();
   Object::Precalculate();
@@ -316,59 +303,59 @@ void PlayerFPS::Precalculate() {
 }
 
 void PlayerFPS::LinkChildren() {
-  camera_.Set(static_cast<Camera*>(FindChildByClass(kClassCamera)));
-  look_.Set(FindTyped<Animation>(*this, "Look", kClassAnimation));
-  items_.Set(FindChildByName("Items"));
-  speaker_.Set(FindTyped<Sound>(*this, "PlayerSpeaker", kClassSound));
-  ammunitionPool_.Set(static_cast<AmmunitionPool*>(FindChildByClass(kClassAmmunitionPool)));
-  leftHand_.Set(FindTyped<Animation>(*this, "L_Hand", kClassAnimation));
-  if (Animation* hand = leftHand_.Get()) {
-    leftHandRest_ = hand->GetPosition();
-    leftItem_.Set(HeldWeapon(hand));
-    if (Weapon* item = leftItem_.Get()) Hold(*item);
+  run_.camera.Set(static_cast<Camera*>(FindChildByClass(kClassCamera)));
+  run_.look.Set(FindTyped<Animation>(*this, "Look", kClassAnimation));
+  run_.items.Set(FindChildByName("Items"));
+  run_.speaker.Set(FindTyped<Sound>(*this, "PlayerSpeaker", kClassSound));
+  run_.ammunitionPool.Set(static_cast<AmmunitionPool*>(FindChildByClass(kClassAmmunitionPool)));
+  run_.leftHand.Set(FindTyped<Animation>(*this, "L_Hand", kClassAnimation));
+  if (Animation* hand = run_.leftHand.Get()) {
+    run_.leftHandRest = hand->GetPosition();
+    run_.leftItem.Set(HeldWeapon(hand));
+    if (Weapon* item = run_.leftItem.Get()) Hold(*item);
   }
   LinkRightHand();
-  if (Camera* camera = camera_.Get()) {
+  if (Camera* camera = run_.camera.Get()) {
     camera->Activate();
-    cameraRest_ = camera->GetPosition();
-    cameraBaseFov_ = camera->GetFov();
+    run_.cameraRest = camera->GetPosition();
+    run_.cameraBaseFov = camera->GetFov();
   }
-  if (Animation* look = look_.Get()) lookRest_ = look->GetPosition();
+  if (Animation* look = run_.look.Get()) run_.lookRest = look->GetPosition();
 }
 
 void PlayerFPS::LinkRightHand() {
-  rightHand_.Set(FindTyped<Animation>(*this, "R_Hand", kClassAnimation));
-  Animation* hand = rightHand_.Get();
+  run_.rightHand.Set(FindTyped<Animation>(*this, "R_Hand", kClassAnimation));
+  Animation* hand = run_.rightHand.Get();
   if (hand == nullptr) return;
-  rightHandRest_ = hand->GetPosition();
-  handPhaseLength_ = handAutoRestTime_;
-  rightItem_.Set(HeldWeapon(hand));
-  if (Weapon* item = rightItem_.Get()) {
+  run_.rightHandRest = hand->GetPosition();
+  run_.handPhaseLength = handAutoRestTime_;
+  run_.rightItem.Set(HeldWeapon(hand));
+  if (Weapon* item = run_.rightItem.Get()) {
     Hold(*item);
     TakeCrosshair(*item);
-    crosshairAlpha_ = 1.0f;
+    run_.crosshairAlpha = 1.0f;
   }
   PlayHand("HandIn", kRaising);
 }
 
 void PlayerFPS::Hold(Weapon& item) {
   item.SetHolder(this);
-  item.SetAmmunitionPool(ammunitionPool_.Get());
+  item.SetAmmunitionPool(run_.ammunitionPool.Get());
 }
 
 void PlayerFPS::TakeCrosshair(Weapon& item) {
-  crosshair_.Reset();
+  run_.crosshair.Reset();
   Resource* material = item.GetCrossHairMaterial();
   EngineServices* services = GetEngineServices();
   if (material != nullptr && services != nullptr) {
-    crosshair_ = services->GetResources().AcquireResource(material->GetName(), kMaterialResource);
+    run_.crosshair = services->GetResources().AcquireResource(material->GetName(), kMaterialResource);
   }
-  Resource* texture = crosshair_ ? GetMaterialTexture(crosshair_.Get(), 0) : nullptr;
+  Resource* texture = run_.crosshair ? GetMaterialTexture(run_.crosshair.Get(), 0) : nullptr;
   if (texture == nullptr) return;
   int width = 0, height = 0;
   GetTextureInfo(texture, &width, &height, nullptr, nullptr);
-  crosshairWidth_ = static_cast<float>(width);
-  crosshairHeight_ = static_cast<float>(height);
+  run_.crosshairWidth = static_cast<float>(width);
+  run_.crosshairHeight = static_cast<float>(height);
 }
 
 void PlayerFPS::ShowIcon(const ObjectRef<Window>& window, Weapon* item) {
@@ -379,53 +366,53 @@ void PlayerFPS::ShowIcon(const ObjectRef<Window>& window, Weapon* item) {
 }
 
 bool PlayerFPS::Equip(bool right, const std::string& name) {
-  Object* items = items_.Get();
+  Object* items = run_.items.Get();
   Weapon* item = items != nullptr ? FindTyped<Weapon>(*items, name.c_str(), kClassWeapon) : nullptr;
-  Animation* hand = (right ? rightHand_ : leftHand_).Get();
-  Animation* left = leftHand_.Get();
+  Animation* hand = (right ? run_.rightHand : run_.leftHand).Get();
+  Animation* left = run_.leftHand.Get();
   if (item == nullptr || hand == nullptr || left == nullptr) return false;
   Object* previous = nullptr;
-  Object* rightHeld = right && rightHand_->GetChildCount() > 0 ? rightHand_->GetChild(0) : nullptr;
+  Object* rightHeld = right && run_.rightHand->GetChildCount() > 0 ? run_.rightHand->GetChild(0) : nullptr;
   if (rightHeld == nullptr) {
     if (left->GetChildCount() > 0 && MoveUnder(*left->GetChild(0), *items)) {
-      previous = leftItem_.Get();
-      leftItem_.Reset();
+      previous = run_.leftItem.Get();
+      run_.leftItem.Reset();
     }
   } else if (MoveUnder(*rightHeld, *items)) {
-    previous = rightItem_.Get();
-    rightItem_.Reset();
+    previous = run_.rightItem.Get();
+    run_.rightItem.Reset();
   }
   if (!MoveUnder(*item, *hand)) return false;
-  (right ? rightItem_ : leftItem_).Set(item);
+  (right ? run_.rightItem : run_.leftItem).Set(item);
   if (previous != nullptr) {
     item->SetPosition(previous->GetPosition(), true);
     item->SetRotation(previous->GetRotation(), true);
   }
   Hold(*item);
   if (right) TakeCrosshair(*item);
-  ShowIcon(right ? rightIconWindow_ : leftIconWindow_, item);
+  ShowIcon(right ? run_.rightIconWindow : run_.leftIconWindow, item);
   return true;
 }
 
 void PlayerFPS::PlayHand(const char* entry, HandState state) {
-  if (Animation* hand = rightHand_.Get()) {
+  if (Animation* hand = run_.rightHand.Get()) {
     hand->AnimationPlay(entry);
-    handPhaseLength_ = hand->GetEntryLength(hand->GetPlayingEntry());
+    run_.handPhaseLength = hand->GetEntryLength(hand->GetPlayingEntry());
   }
-  handState_ = state;
-  handTimer_ = 0;
+  run_.handState = state;
+  run_.handTimer = 0;
 }
 
 void PlayerFPS::PlayLook(const char* entry) {
-  if (Animation* look = look_.Get()) look->AnimationPlay(entry);
+  if (Animation* look = run_.look.Get()) look->AnimationPlay(entry);
 }
 
 void PlayerFPS::PlaySpeaker(const char* entry) {
-  if (Sound* speaker = speaker_.Get()) speaker->PlaySoundEntry(entry);
+  if (Sound* speaker = run_.speaker.Get()) speaker->PlaySoundEntry(entry);
 }
 
 void PlayerFPS::PlayGetHitSound() {
-  if (speaker_.Get() == nullptr) return;
+  if (run_.speaker.Get() == nullptr) return;
   char entry[16];
   std::snprintf(entry, sizeof(entry), "GetHit%d", Rand() % 4);
   PlaySpeaker(entry);
@@ -439,7 +426,7 @@ void PlayerFPS::VibrateOnHit() {
 
 int PlayerFPS::TakeHit(const HitMessage& hit) {
   if (health_ <= 0) return 0;
-  hitTimer_ = kHitTime;
+  run_.hitTimer = kHitTime;
   static const char* const kSides[] = {"GetHitRight", "GetHitBack", "GetHitLeft"};
   const std::uint32_t side = hit.extra == 0 ? static_cast<std::uint32_t>(Rand() % 3) + 1 : hit.extra;
   if (side >= 1 && side <= 3) PlayLook(kSides[side - 1]);
@@ -454,7 +441,7 @@ int PlayerFPS::HandleContact(GeometryRecord* own, GeometryRecord* other, Contact
   if (!GetActive()) return kContactUsual;
   if (other != nullptr && (other->info & kGeometryEventOnly) != 0) {
     if (other->owner != nullptr && other->owner->GetClassId() == kClassDoor) {
-      doorInReach_.Set(static_cast<Door*>(other->owner));
+      run_.doorInReach.Set(static_cast<Door*>(other->owner));
     }
     return kContactUsual;
   }
@@ -466,12 +453,12 @@ int PlayerFPS::HandleContact(GeometryRecord* own, GeometryRecord* other, Contact
     if (contact.geom.normal[1] * sign <= kGroundNormalY) continue;
     contact.surface.mode |= dContactFDir1 | dContactMotion1 | dContactMotion2;
     contact.surface.mu += kGroundFriction;
-    contact.fdir1[0] += forwardAxis_.x;
-    contact.fdir1[1] += forwardAxis_.y;
-    contact.fdir1[2] += forwardAxis_.z;
-    contact.surface.motion1 += forwardSpeed_;
-    contact.surface.motion2 += strafeSpeed_;
-    onGround_ = 1;
+    contact.fdir1[0] += run_.forwardAxis.x;
+    contact.fdir1[1] += run_.forwardAxis.y;
+    contact.fdir1[2] += run_.forwardAxis.z;
+    contact.surface.motion1 += run_.forwardSpeed;
+    contact.surface.motion2 += run_.strafeSpeed;
+    run_.onGround = 1;
   }
   return kContactKeepSurface;
 }
@@ -483,20 +470,20 @@ int PlayerFPS::FireEvent(int eventId, Object* sender) {
 
 void PlayerFPS::Draw() {
   EngineServices* services = GetEngineServices();
-  if (GetActive() && crosshair_ && aiming_ != 0 && services != nullptr) {
-    const float c = CrosshairGrey(aimBlend_);
-    const float e = RatioOfMaximum(handExhaustion_, maxExhaustion_);
-    float x = swayX_ * kSwayShiftX + static_cast<float>(services->GetScreenWidth()) / 2;
-    float y = swayY_ * kSwayShiftY + static_cast<float>(services->GetScreenHeight()) / 2;
+  if (GetActive() && run_.crosshair && run_.aiming != 0 && services != nullptr) {
+    const float c = CrosshairGrey(run_.aimBlend);
+    const float e = RatioOfMaximum(run_.handExhaustion, maxExhaustion_);
+    float x = run_.swayX * kSwayShiftX + static_cast<float>(services->GetScreenWidth()) / 2;
+    float y = run_.swayY * kSwayShiftY + static_cast<float>(services->GetScreenHeight()) / 2;
     if (e > kShakeExhaustion) {
-      x += std::sin(kShakeRateX * e * bobPhase_) * e * kShakeReach;
-      y += std::sin(kShakeRateY * e * bobPhase_) * e * kShakeReach;
+      x += std::sin(kShakeRateX * e * run_.bobPhase) * e * kShakeReach;
+      y += std::sin(kShakeRateY * e * run_.bobPhase) * e * kShakeReach;
     }
-    const float alpha = c * crosshairAlpha_ * (1 - e) * crosshairAlpha_;
+    const float alpha = c * run_.crosshairAlpha * (1 - e) * run_.crosshairAlpha;
     QueueCrosshair(x + kCrosshairOffset, y + kCrosshairOffset, alpha, 1.0f);
     if (e > kShakeExhaustion) {
-      QueueCrosshair(std::sin(kTrailRateX * e * bobPhase_) * e * kTrailReach + x + kCrosshairOffset,
-                     std::sin(kTrailRateY * e * bobPhase_) * e * kTrailReach + y + kCrosshairOffset,
+      QueueCrosshair(std::sin(kTrailRateX * e * run_.bobPhase) * e * kTrailReach + x + kCrosshairOffset,
+                     std::sin(kTrailRateY * e * run_.bobPhase) * e * kTrailReach + y + kCrosshairOffset,
                      alpha * (1 - e) * (1 - e), kTrailGrowth * e + 1);
     }
   }
@@ -504,10 +491,10 @@ void PlayerFPS::Draw() {
 }
 
 void PlayerFPS::QueueCrosshair(float x, float y, float alpha, float sizeFactor) {
-  const float c = CrosshairGrey(aimBlend_);
-  GetEngineServices()->GetRenderQueue().QueueSprite(crosshair_.Get(), {x, y, kCrosshairDepth},
-                                                    crosshairScale_ * crosshairWidth_ * sizeFactor,
-                                                    crosshairScale_ * crosshairHeight_ * sizeFactor,
+  const float c = CrosshairGrey(run_.aimBlend);
+  GetEngineServices()->GetRenderQueue().QueueSprite(run_.crosshair.Get(), {x, y, kCrosshairDepth},
+                                                    run_.crosshairScale * run_.crosshairWidth * sizeFactor,
+                                                    run_.crosshairScale * run_.crosshairHeight * sizeFactor,
                                                     {c, c, c, alpha}, kCentred);
 }
 

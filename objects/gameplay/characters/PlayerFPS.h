@@ -19,6 +19,7 @@
 #include <span>
 
 #include "core/CommandTable.h"
+#include "core/NotCopied.h"
 #include "core/Object.h"
 #include "core/ObjectRecords.h"
 #include "core/ObjectRef.h"
@@ -158,7 +159,6 @@ class PlayerFPS : public Object {
   static const CommandEntry<PlayerFPS> kCommands[];
 
   PlayerFPS();
-  PlayerFPS(const PlayerFPS& source);
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
   void CopyFrom(const Object& source) override;
@@ -179,26 +179,26 @@ class PlayerFPS : public Object {
   float GetHealth() const { return health_; }
   float GetMaxHealth() const { return maxHealth_; }
   float GetExhaustion() const { return exhaustion_; }
-  float GetHandExhaustion() const { return handExhaustion_; }
+  float GetHandExhaustion() const { return run_.handExhaustion; }
   float GetMaxExhaustion() const { return maxExhaustion_; }
   std::uint32_t GetOptions() const { return options_; }
   bool IsDead() const { return dead_ != 0; }
-  HandState GetHandState() const { return handState_; }
+  HandState GetHandState() const { return run_.handState; }
   float GetYaw() const { return yaw_; }
-  float GetLookPitch() const { return lookPitch_; }
-  float GetForwardSpeed() const { return forwardSpeed_; }
-  float GetStrafeSpeed() const { return strafeSpeed_; }
-  bool IsOnGround() const { return onGround_ != 0; }
-  bool IsAiming() const { return aiming_ != 0; }
-  const PlayerFPSInput& GetInput() const { return input_; }
+  float GetLookPitch() const { return run_.lookPitch; }
+  float GetForwardSpeed() const { return run_.forwardSpeed; }
+  float GetStrafeSpeed() const { return run_.strafeSpeed; }
+  bool IsOnGround() const { return run_.onGround != 0; }
+  bool IsAiming() const { return run_.aiming != 0; }
+  const PlayerFPSInput& GetInput() const { return run_.input; }
   Weapon* GetRightItem() const;
   Weapon* GetLeftItem() const;
   Door* GetDoorInReach() const;
   AmmunitionPool* GetAmmunitionPool() const;
   Camera* GetCamera() const;
   Animation* GetLook() const;
-  PhysicsGeom* GetUseSphere() const { return useSphere_.Get(); }
-  const GeometryRecord& GetUseRecord() const { return useRecord_; }
+  PhysicsGeom* GetUseSphere() const { return run_.useSphere.Get(); }
+  const GeometryRecord& GetUseRecord() const { return run_.useRecord; }
 
   // The weapon after put-away going step ways through the active items of
   // Items by their sort values, wrapping around; put-away itself when no
@@ -207,6 +207,10 @@ class PlayerFPS : public Object {
   Weapon* ChooseWeapon(Weapon* putAway, std::int32_t step) const;
 
  protected:
+  // Only the factory copies: it follows the copy with CopyFrom.
+  friend class ObjectFactory;
+  PlayerFPS(const PlayerFPS& source);
+
   // Player 0's action map read into input (look accumulates with keyboard
   // and mouse); tests replace it.
   virtual void ReadInput(PlayerFPSInput& input);
@@ -267,7 +271,63 @@ class PlayerFPS : public Object {
   void PlaceHands(float bob, float handYaw, float handPitch);
   void PlaceLook(float dt);
 
-  PlayerFPSInput input_;
+  // What the player does and holds while it runs: its input, motion, hands,
+  // weapons, links to its children, use sphere and crosshair. A copy starts
+  // with none of it and links its own children when it is precalculated.
+  struct Runtime {
+    Runtime() { useRecord.info = kGeometrySphere | kGeometryEventOnly; }
+
+    PlayerFPSInput input;
+    float speedMultiplier = 0;
+    float bobPhase = 0;
+    float smoothedSpeed = 0;
+    float hitTimer = 0;
+    std::int32_t jumping = 0;
+    std::int32_t crouching = 0;
+    Vector3 forwardAxis{};
+    float strafeSpeed = 0, forwardSpeed = 0;
+    std::int32_t moving = 0;
+    FootstepState footstepState = kNoSteps;
+    float idleTime = 0;
+    ObjectRef<Animation> leftHand;
+    Vector3 leftHandRest{};
+    ObjectRef<Window> leftIconWindow;
+    ObjectRef<Weapon> leftItem;
+    ObjectRef<Animation> rightHand;
+    Vector3 rightHandRest{};
+    ObjectRef<Window> rightIconWindow;
+    HandState handState = kReady;
+    float handTimer = 0, handPhaseLength = 0;
+    ObjectRef<Weapon> rightItem;
+    std::int32_t aiming = 0;
+    float swayX = 0, swayY = 0;
+    float aimBlend = 0;
+    float weaponChangeDelay = 0;
+    ResourceRef crosshair;
+    float crosshairScale = 1.0f;
+    float crosshairWidth = 0, crosshairHeight = 0;
+    float crosshairAlpha = 0;
+    std::int32_t weaponKind = 0;
+    std::int32_t weaponStep = 0;
+    ObjectRef<AmmunitionPool> ammunitionPool;
+    std::int32_t onGround = 0, onGroundLastFrame = 0;
+    ObjectRef<Door> doorInReach;
+    float timeSinceHardLanding = 0;
+    Vector3 lastVelocity{};
+    ObjectRef<> items;
+    ObjectRef<Camera> camera;
+    Vector3 cameraRest{};
+    float cameraBaseFov = 0;
+    ObjectRef<Animation> look;
+    Vector3 lookRest{};
+    float lookPitch = 0;
+    ObjectRef<Sound> speaker;
+    float exhaustionLastFrame = 0;
+    float handExhaustion = 0;
+    ProbeSphere useSphere;
+    GeometryRecord useRecord;
+    ResourceRef debugFont;
+  };
 
   float crouchSpeed_ = 1.0f;
   float walkSpeed_ = 2.0f;
@@ -281,54 +341,8 @@ class PlayerFPS : public Object {
   float spareFactor_ = 0.5f;
   float crouchEyeOffset_ = -0.6f;
 
-  float speedMultiplier_ = 0;
+  // The heading: a copy faces the way its source does.
   float yaw_ = 0;
-  float bobPhase_ = 0;
-  float smoothedSpeed_ = 0;
-  float hitTimer_ = 0;
-  std::int32_t jumping_ = 0;
-  std::int32_t crouching_ = 0;
-  Vector3 forwardAxis_{};
-  float strafeSpeed_ = 0, forwardSpeed_ = 0;
-  std::int32_t moving_ = 0;
-  FootstepState footstepState_ = kNoSteps;
-  float idleTime_ = 0;
-
-  ObjectRef<Animation> leftHand_;
-  Vector3 leftHandRest_{};
-  ObjectRef<Window> leftIconWindow_;
-  ObjectRef<Weapon> leftItem_;
-  ObjectRef<Animation> rightHand_;
-  Vector3 rightHandRest_{};
-  ObjectRef<Window> rightIconWindow_;
-  HandState handState_ = kReady;
-  float handTimer_ = 0, handPhaseLength_ = 0;
-  ObjectRef<Weapon> rightItem_;
-  std::int32_t aiming_ = 0;
-  float swayX_ = 0, swayY_ = 0;
-  float aimBlend_ = 0;
-  float weaponChangeDelay_ = 0;
-  ResourceRef crosshair_;
-  float crosshairScale_ = 1.0f;
-  float crosshairWidth_ = 0, crosshairHeight_ = 0;
-  float crosshairAlpha_ = 0;
-  std::int32_t weaponKind_ = 0;
-  std::int32_t weaponStep_ = 0;
-  ObjectRef<AmmunitionPool> ammunitionPool_;
-
-  std::int32_t onGround_ = 0, onGroundLastFrame_ = 0;
-  ObjectRef<Door> doorInReach_;
-  float timeSinceHardLanding_ = 0;
-  Vector3 lastVelocity_{};
-
-  ObjectRef<> items_;
-  ObjectRef<Camera> camera_;
-  Vector3 cameraRest_{};
-  float cameraBaseFov_ = 0;
-  ObjectRef<Animation> look_;
-  Vector3 lookRest_{};
-  float lookPitch_ = 0;
-  ObjectRef<Sound> speaker_;
 
   float health_ = 100.0f;
   float maxHealth_ = 100.0f;
@@ -336,24 +350,21 @@ class PlayerFPS : public Object {
   float maxEndurance_ = 100.0f;
   float vision_ = 100.0f, maxVision_ = 100.0f, hearing_ = 100.0f, maxHearing_ = 100.0f;
   float exhaustion_ = 0;
-  float handExhaustion_ = 0;
   float maxExhaustion_ = 100.0f;
-  float exhaustionLastFrame_ = 0;
   float walkExhaust_ = 0, walkFastExhaust_ = 0;
   float runExhaust_ = 0;
   float handExhaust_ = 0;
   float handAutoRestTime_ = 3600.0f;
 
-  ProbeSphere useSphere_;
   std::uint32_t actionCategoryBits_ = 0;
-  GeometryRecord useRecord_;
 
   std::array<float, kDamageGroupCount> groupDamage_{};
   std::uint32_t currentDamageGroup_ = 0;
+  // Goes with the health: a copy of a dead player is dead.
   std::int32_t dead_ = 0;
   std::uint32_t options_ = 0;
 
-  ResourceRef debugFont_;
+  NotCopied<Runtime> run_;
 };
 
 // The first-person player that linked itself last; null when it is gone or

@@ -123,11 +123,11 @@ void PlayerFPS::ReadInput(PlayerFPSInput& input) {
 // All four shoulder buttons held give endless endurance; Start and Select
 // open the menu fade and the objectives.
 void PlayerFPS::RunMenuActions() {
-  if (input_.heldR1 != 0 && input_.heldL1 != 0 && input_.heldR2 != 0 && input_.heldL2 != 0) endurance_ = 10000;
-  if (input_.pressedStart != 0) {
+  if (run_.input.heldR1 != 0 && run_.input.heldL1 != 0 && run_.input.heldR2 != 0 && run_.input.heldL2 != 0) endurance_ = 10000;
+  if (run_.input.pressedStart != 0) {
     if (Object* fade = ResolveObjectPath(this, "/Inventory/FadeDownGoToMenu", nullptr, nullptr)) fade->Start();
   }
-  if (input_.pressedSelect != 0) {
+  if (run_.input.pressedSelect != 0) {
     Object* root = this;
     while (root->GetParent() != nullptr) root = root->GetParent();
     if (Object* objectives = root->FindChildByName("Objectives", kClassWindow)) objectives->Start();
@@ -137,83 +137,83 @@ void PlayerFPS::RunMenuActions() {
 void PlayerFPS::Update() {
   if (!GetActive()) return;
   const float dt = GetFrameTime();
-  hitTimer_ -= dt;
+  run_.hitTimer -= dt;
   if (health_ <= 0 && dead_ == 0) {
     if (!FireEventStillHere(kOnPlayerFPSDead, nullptr)) return;
     PlayLook("Die");
     dead_ = 1;
   }
   if (health_ <= 0) {
-    input_ = {};
+    run_.input = {};
   } else {
-    ReadInput(input_);
+    ReadInput(run_.input);
     RunMenuActions();
   }
-  if (input_.heldR1 != 0 && handState_ == kReady && hitTimer_ < 0) Fire();
-  if (input_.pressedCross != 0 || input_.heldCross != 0) Use();
+  if (run_.input.heldR1 != 0 && run_.handState == kReady && run_.hitTimer < 0) Fire();
+  if (run_.input.pressedCross != 0 || run_.input.heldCross != 0) Use();
   HandsAndWeapons(dt);
   Turn(dt);
-  speedMultiplier_ = input_.heldR2 != 0 && aiming_ == 0 ? sprintSpeedFactor_ : 1.0f;
+  run_.speedMultiplier = run_.input.heldR2 != 0 && run_.aiming == 0 ? sprintSpeedFactor_ : 1.0f;
   MagnetPush();
   QueueAngleText();
   SetRotation(YawPitch(yaw_, 0), true);
-  moving_ = 0;
+  run_.moving = 0;
   const Vector3 velocity = GetLinearVelocity();
   const float speed = std::sqrt(Vector3Dot(velocity, velocity));
-  timeSinceHardLanding_ += dt;
-  FallDamage(lastVelocity_.y);
-  idleTime_ = std::abs(input_.strafe) > 0.02f || std::abs(input_.forward) > 0.02f ? 0 : idleTime_ + dt;
+  run_.timeSinceHardLanding += dt;
+  FallDamage(run_.lastVelocity.y);
+  run_.idleTime = std::abs(run_.input.strafe) > 0.02f || std::abs(run_.input.forward) > 0.02f ? 0 : run_.idleTime + dt;
   Walk();
   Jump(speed);
-  smoothedSpeed_ = speed > smoothedSpeed_ ? smoothedSpeed_ + kSmoothedSpeedRate * dt
-                                          : std::max(smoothedSpeed_ - kSmoothedSpeedRate * dt, 0.0f);
+  run_.smoothedSpeed = speed > run_.smoothedSpeed ? run_.smoothedSpeed + kSmoothedSpeedRate * dt
+                                          : std::max(run_.smoothedSpeed - kSmoothedSpeedRate * dt, 0.0f);
   Footsteps();
   Exhaust(dt);
   Breathe();
-  bobPhase_ += (smoothedSpeed_ + 3.0f) * dt;
+  run_.bobPhase += (run_.smoothedSpeed + 3.0f) * dt;
   float handYaw = 0, handPitch = 0;
   Sway(dt, handYaw, handPitch);
-  PlaceHands(std::sin(bobPhase_) * 0.004f, handYaw, handPitch);
+  PlaceHands(std::sin(run_.bobPhase) * 0.004f, handYaw, handPitch);
   PlaceLook(dt);
-  onGroundLastFrame_ = onGround_;
-  onGround_ = 0;
-  doorInReach_.Reset();
-  lastVelocity_ = velocity;
+  run_.onGroundLastFrame = run_.onGround;
+  run_.onGround = 0;
+  run_.doorInReach.Reset();
+  run_.lastVelocity = velocity;
 }
 
 void PlayerFPS::Fire() {
-  Weapon* weapon = rightHand_ ? HeldWeapon(rightHand_.Get()) : nullptr;
+  Weapon* weapon = run_.rightHand ? HeldWeapon(run_.rightHand.Get()) : nullptr;
   if (weapon == nullptr || weapon->Fire(nullptr, nullptr, false) == 0) return;
   exhaustion_ += weapon->GetFireExhaustion();
-  crosshairScale_ = 1.5f;
+  run_.crosshairScale = 1.5f;
   const std::uint32_t mode = (options_ >> kVibrationModeShift) & 0xFFu;
   EngineServices* services = GetEngineServices();
   if ((options_ & kVibration) != 0 && weapon->GetType() != 3 && (mode == 1 || mode == 2) && services != nullptr) {
     services->Vibrate(0, 0, 0);
   }
-  if (handState_ == kReady) handTimer_ = 0;
+  if (run_.handState == kReady) run_.handTimer = 0;
 }
 
 void PlayerFPS::Use() {
-  dGeomID sphere = ToOde(useSphere_.Get());
+  dGeomID sphere = ToOde(run_.useSphere.Get());
   if (sphere == nullptr) {
-    useRecord_.owner = this;
-    useRecord_.info = (useRecord_.info | kGeometryEventOnly) & ~kGeometryCallback;
-    sphere = ToOde(useSphere_.Make(kUseRadius));
+    run_.useRecord.owner = this;
+    run_.useRecord.info = (run_.useRecord.info | kGeometryEventOnly) & ~kGeometryCallback;
+    sphere = ToOde(run_.useSphere.Make(kUseRadius));
     if (sphere == nullptr) return;
     SetGeomCategoryBits(sphere, actionCategoryBits_);
-    SetGeomData(sphere, &useRecord_);
+    SetGeomData(sphere, &run_.useRecord);
   }
   Vector3 reach;
-  Vector3Scale(reach, forwardAxis_, kUseReach);
+  Vector3Scale(reach, run_.forwardAxis, kUseReach);
   SetGeomPosition(sphere, GetPositionWS() + Vector3{0, kUseReach, 0} + reach);
   World* world = GetWorld();
   PhysicsSpace* global = world != nullptr ? world->GetCollisionSpace() : nullptr;
-  if (input_.pressedCross != 0) {
-    if (Door* door = doorInReach_.Get()) door->Open(nullptr);
+  if (run_.input.pressedCross != 0) {
+    if (Door* door = run_.doorInReach.Get()) door->Open(nullptr);
     if (global != nullptr) WakeFollowers(sphere, ToOde(global));
   }
-  if (input_.heldCross == 0 || world == nullptr) return;
+  if (run_.input.heldCross == 0 || world == nullptr) return;
   Space* space = GetSpace();
   PhysicsSpace* own = space != nullptr ? space->GetCollisionSpace() : nullptr;
   for (PhysicsSpace* collision : {own, global}) {
@@ -240,60 +240,60 @@ void PlayerFPS::WakeFollowers(dGeomID probe, dSpaceID space) {
 }
 
 void PlayerFPS::HandsAndWeapons(float dt) {
-  Weapon* right = rightItem_.Get();
-  if (input_.pressedTriangle != 0 && hitTimer_ < 0 && right != nullptr && right->LoadClip() != 0) {
+  Weapon* right = run_.rightItem.Get();
+  if (run_.input.pressedTriangle != 0 && run_.hitTimer < 0 && right != nullptr && right->LoadClip() != 0) {
     RequestHandState(kReady);
   }
-  const bool padPressed = input_.pressedPadLeft != 0 || input_.pressedPadRight != 0;
-  if (padPressed && handState_ == kReady) PlayHand("HandOut", kLowering);
-  if (input_.heldL1 == 0 && handState_ == kLowered && padPressed) ChangeWeapon();
-  if (weaponChangeDelay_ > 0) {
-    weaponChangeDelay_ -= dt;
-    if (weaponChangeDelay_ <= 0 && handState_ == kLowered) PlayHand("HandIn", kRaising);
+  const bool padPressed = run_.input.pressedPadLeft != 0 || run_.input.pressedPadRight != 0;
+  if (padPressed && run_.handState == kReady) PlayHand("HandOut", kLowering);
+  if (run_.input.heldL1 == 0 && run_.handState == kLowered && padPressed) ChangeWeapon();
+  if (run_.weaponChangeDelay > 0) {
+    run_.weaponChangeDelay -= dt;
+    if (run_.weaponChangeDelay <= 0 && run_.handState == kLowered) PlayHand("HandIn", kRaising);
   }
-  right = rightItem_.Get();
-  aimBlend_ = aiming_ != 0 ? std::min(aimBlend_ + 4 * dt, 1.0f) : std::max(aimBlend_ - 2 * dt, 0.0f);
-  if (aimBlend_ > 0 && right != nullptr) right->SetPrecisionMul(1 - 0.5f * aimBlend_);
-  if (Camera* camera = camera_.Get()) camera->SetFov(cameraBaseFov_ - 0.1f * aimBlend_);
-  weaponKind_ = right != nullptr && right->GetState() == Weapon::kNeutral ? 1 : 2;
-  if (crosshairScale_ > 1) crosshairScale_ -= 6 * dt;
-  crosshairAlpha_ = handState_ == kReady && weaponKind_ == 1 ? std::min(crosshairAlpha_ + 8 * dt, 1.0f)
-                                                              : std::max(crosshairAlpha_ - 8 * dt, 0.0f);
-  if (input_.heldR1 != 0 || input_.heldL1 != 0) {
-    if (handState_ == kReady) handTimer_ = 0;
-    if (handState_ == kLowered) PlayHand("HandIn", kRaising);
+  right = run_.rightItem.Get();
+  run_.aimBlend = run_.aiming != 0 ? std::min(run_.aimBlend + 4 * dt, 1.0f) : std::max(run_.aimBlend - 2 * dt, 0.0f);
+  if (run_.aimBlend > 0 && right != nullptr) right->SetPrecisionMul(1 - 0.5f * run_.aimBlend);
+  if (Camera* camera = run_.camera.Get()) camera->SetFov(run_.cameraBaseFov - 0.1f * run_.aimBlend);
+  run_.weaponKind = right != nullptr && right->GetState() == Weapon::kNeutral ? 1 : 2;
+  if (run_.crosshairScale > 1) run_.crosshairScale -= 6 * dt;
+  run_.crosshairAlpha = run_.handState == kReady && run_.weaponKind == 1 ? std::min(run_.crosshairAlpha + 8 * dt, 1.0f)
+                                                              : std::max(run_.crosshairAlpha - 8 * dt, 0.0f);
+  if (run_.input.heldR1 != 0 || run_.input.heldL1 != 0) {
+    if (run_.handState == kReady) run_.handTimer = 0;
+    if (run_.handState == kLowered) PlayHand("HandIn", kRaising);
   }
-  if (right != nullptr && right->GetAimEnable() && handState_ == kReady) {
+  if (right != nullptr && right->GetAimEnable() && run_.handState == kReady) {
     if ((options_ & kAimModeHold) != 0) {
-      aiming_ = input_.heldL1;
-    } else if (input_.pressedL1 != 0) {
-      aiming_ = aiming_ == 0 ? 1 : 0;
+      run_.aiming = run_.input.heldL1;
+    } else if (run_.input.pressedL1 != 0) {
+      run_.aiming = run_.aiming == 0 ? 1 : 0;
     }
   }
   AdvanceHandTimer(dt);
 }
 
 void PlayerFPS::ChangeWeapon() {
-  Object* items = items_.Get();
-  Animation* hand = rightHand_.Get();
-  Weapon* putAway = rightItem_.Get();
+  Object* items = run_.items.Get();
+  Animation* hand = run_.rightHand.Get();
+  Weapon* putAway = run_.rightItem.Get();
   if (putAway != nullptr) {
     putAway->SetHolder(nullptr);
     if (items != nullptr) MoveUnder(*putAway, *items);
   }
-  rightItem_.Reset();
-  weaponChangeDelay_ = kWeaponChangeDelay;
-  weaponStep_ = input_.pressedPadRight != 0 ? 1 : -1;
-  Weapon* next = ChooseWeapon(putAway, weaponStep_);
+  run_.rightItem.Reset();
+  run_.weaponChangeDelay = kWeaponChangeDelay;
+  run_.weaponStep = run_.input.pressedPadRight != 0 ? 1 : -1;
+  Weapon* next = ChooseWeapon(putAway, run_.weaponStep);
   if (next == nullptr || hand == nullptr || !MoveUnder(*next, *hand)) return;
-  rightItem_.Set(next);
+  run_.rightItem.Set(next);
   Hold(*next);
   TakeCrosshair(*next);
   if (putAway != nullptr) {
     next->SetPosition(putAway->GetPosition(), true);
     next->SetRotation(putAway->GetRotation(), true);
   }
-  if (next != putAway) ShowIcon(rightIconWindow_, next);
+  if (next != putAway) ShowIcon(run_.rightIconWindow, next);
 }
 
 Weapon* PlayerFPS::ChooseWeapon(Weapon* putAway, std::int32_t step) const {
@@ -302,7 +302,7 @@ Weapon* PlayerFPS::ChooseWeapon(Weapon* putAway, std::int32_t step) const {
     Weapon* weapon;
   };
   std::vector<Entry> list;
-  if (Object* items = items_.Get()) {
+  if (Object* items = run_.items.Get()) {
     for (int i = 0; i < items->GetChildCount(); ++i) {
       Object* child = items->GetChild(i);
       if (child == putAway || child == nullptr || child->GetClassId() != kClassWeapon) continue;
@@ -322,34 +322,34 @@ Weapon* PlayerFPS::ChooseWeapon(Weapon* putAway, std::int32_t step) const {
 }
 
 void PlayerFPS::RequestHandState(HandState target) {
-  if (handState_ == target) return;
+  if (run_.handState == target) return;
   if (target == kLowered) {
-    if (handState_ == kReady) PlayHand("HandOut", kLowering);
+    if (run_.handState == kReady) PlayHand("HandOut", kLowering);
   } else if (target == kReady) {
-    if (handState_ == kLowered) PlayHand("HandIn", kRaising);
+    if (run_.handState == kLowered) PlayHand("HandIn", kRaising);
   } else {
-    handState_ = target;
-    handTimer_ = 0;
+    run_.handState = target;
+    run_.handTimer = 0;
   }
 }
 
 void PlayerFPS::AdvanceHandTimer(float dt) {
-  handTimer_ += dt;
-  if (handTimer_ <= handPhaseLength_) return;
-  Weapon* right = rightItem_.Get();
-  switch (handState_) {
+  run_.handTimer += dt;
+  if (run_.handTimer <= run_.handPhaseLength) return;
+  Weapon* right = run_.rightItem.Get();
+  switch (run_.handState) {
     case kReady:
       if (right == nullptr || (right->GetState() != Weapon::kClipUnload && right->GetState() != Weapon::kClipLoad)) {
         PlayHand("HandOut", kLowering);
       }
       break;
     case kLowering:
-      handPhaseLength_ = 0.1f;
-      handState_ = kLowered;
+      run_.handPhaseLength = 0.1f;
+      run_.handState = kLowered;
       break;
     case kRaising:
-      handPhaseLength_ = handAutoRestTime_;
-      handState_ = kReady;
+      run_.handPhaseLength = handAutoRestTime_;
+      run_.handState = kReady;
       break;
     case kLowered: break;
   }
@@ -359,16 +359,16 @@ void PlayerFPS::AdvanceHandTimer(float dt) {
 // the mouse's motion is a distance and turns the view in proportion to it,
 // whatever the frame time.
 float PlayerFPS::ViewStep(float rate, float motion, float aimGain, float dt) const {
-  const float loweredGain = aiming_ == 0 && handState_ == kLowered ? 1.2f : 1.0f;
-  const float stick = aiming_ != 0 ? AimRate(rate, aimGain) * dt : rate * dt * loweredGain;
+  const float loweredGain = run_.aiming == 0 && run_.handState == kLowered ? 1.2f : 1.0f;
+  const float stick = run_.aiming != 0 ? AimRate(rate, aimGain) * dt : rate * dt * loweredGain;
   return stick + motion * loweredGain;
 }
 
-void PlayerFPS::Turn(float dt) { yaw_ += rotationSpeed_ * ViewStep(input_.turn, input_.turnMotion, 2.4f, dt); }
+void PlayerFPS::Turn(float dt) { yaw_ += rotationSpeed_ * ViewStep(run_.input.turn, run_.input.turnMotion, 2.4f, dt); }
 
 void PlayerFPS::MagnetPush() {
-  Weapon* right = rightItem_.Get();
-  if (input_.pressedL2 == 0 || right == nullptr || handState_ != kReady) return;
+  Weapon* right = run_.rightItem.Get();
+  if (run_.input.pressedL2 == 0 || right == nullptr || run_.handState != kReady) return;
   if (auto* magnet = static_cast<PhysicsMagnet*>(right->FindChildByClass(kClassPhysicsMagnet))) {
     magnet->ReleaseObjects(kMagnetPush);
     right->Fire(nullptr, nullptr, true);
@@ -379,103 +379,103 @@ void PlayerFPS::MagnetPush() {
 void PlayerFPS::QueueAngleText() {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return;
-  if (!debugFont_) debugFont_ = services->GetResources().AcquireOptionalResource("DebugFont", kFontResource);
-  if (!debugFont_) return;
+  if (!run_.debugFont) run_.debugFont = services->GetResources().AcquireOptionalResource("DebugFont", kFontResource);
+  if (!run_.debugFont) return;
   char text[32];
-  std::snprintf(text, sizeof(text), "Angle: %.2f", static_cast<double>(input_.turn));
-  services->GetRenderQueue().QueueText(debugFont_.Get(), text, {60, 280, 0}, {1, 1, 1, 0.3f},
+  std::snprintf(text, sizeof(text), "Angle: %.2f", static_cast<double>(run_.input.turn));
+  services->GetRenderQueue().QueueText(run_.debugFont.Get(), text, {60, 280, 0}, {1, 1, 1, 0.3f},
                                        {.flags = kAngleTextFlags});
 }
 
 // A landing faster than 10 units per second down costs the square of the
 // excess over 9, at most once every half second.
 void PlayerFPS::FallDamage(float y) {
-  if (onGround_ == 0 || onGroundLastFrame_ != 0 || timeSinceHardLanding_ <= 0.5f || y >= -10) return;
+  if (run_.onGround == 0 || run_.onGroundLastFrame != 0 || run_.timeSinceHardLanding <= 0.5f || y >= -10) return;
   if (health_ > 0) {
     const float d = std::abs(y) - 9;
-    hitTimer_ = 0.2f;
+    run_.hitTimer = 0.2f;
     PlayLook("GetHitBack");
     health_ = std::max(health_ - d * d, 0.0f);
     PlayGetHitSound();
     VibrateOnHit();
     FireEvent(kOnPlayerFPSGetHit, nullptr);
   }
-  timeSinceHardLanding_ = 0;
+  run_.timeSinceHardLanding = 0;
 }
 
 // The exhaustion factor is worked out here, before it counts, so a new or
 // just-loaded player walks at its own speed from its first frame.
 void PlayerFPS::Walk() {
   exhaustionSpeedFactor_ = exhaustion_ >= maxExhaustion_ ? 0.5f : 1.0f;
-  const float s = Limit(input_.strafe * 2, -1, 1);
-  const float f = Limit(input_.forward * 2, -1, 1);
-  const float base = (crouching_ != 0 ? crouchSpeed_ : runSpeed_) * speedMultiplier_ * exhaustionSpeedFactor_;
-  forwardSpeed_ = base * f;
-  strafeSpeed_ = strafeFactor_ * base * s;
-  forwardAxis_ = GetAxisZWS();
-  if (std::abs(input_.strafe) < 0.1f && std::abs(input_.forward) < 0.1f) forwardSpeed_ = strafeSpeed_ = 0;
-  if (input_.forward > 0.1f || input_.strafe > 0.1f) moving_ = 1;
+  const float s = Limit(run_.input.strafe * 2, -1, 1);
+  const float f = Limit(run_.input.forward * 2, -1, 1);
+  const float base = (run_.crouching != 0 ? crouchSpeed_ : runSpeed_) * run_.speedMultiplier * exhaustionSpeedFactor_;
+  run_.forwardSpeed = base * f;
+  run_.strafeSpeed = strafeFactor_ * base * s;
+  run_.forwardAxis = GetAxisZWS();
+  if (std::abs(run_.input.strafe) < 0.1f && std::abs(run_.input.forward) < 0.1f) run_.forwardSpeed = run_.strafeSpeed = 0;
+  if (run_.input.forward > 0.1f || run_.input.strafe > 0.1f) run_.moving = 1;
 }
 
 void PlayerFPS::Jump(float speed) {
-  if (onGround_ != 0 && input_.pressedCircle != 0 && jumping_ == 0) {
+  if (run_.onGround != 0 && run_.input.pressedCircle != 0 && run_.jumping == 0) {
     ApplyBodyVector(BodyVector::kAddForce, {0, jumpForce_, 0});
-    if (speaker_) {
+    if (run_.speaker) {
       PlaySpeaker("JumpStart");
-      jumping_ = 1;
+      run_.jumping = 1;
     }
     return;
   }
-  if (jumping_ == 0) return;
+  if (run_.jumping == 0) return;
   if (speed < kJumpSteerSpeed) {
     Vector3 push;
-    ApplyBodyVector(BodyVector::kAddForce, Vector3Scale(push, forwardAxis_, Limit(input_.forward * 2, -1, 1)));
+    ApplyBodyVector(BodyVector::kAddForce, Vector3Scale(push, run_.forwardAxis, Limit(run_.input.forward * 2, -1, 1)));
   }
-  if (onGround_ != 0 && onGroundLastFrame_ == 0) {
+  if (run_.onGround != 0 && run_.onGroundLastFrame == 0) {
     PlaySpeaker("JumpLand");
-    jumping_ = 0;
+    run_.jumping = 0;
   }
 }
 
 void PlayerFPS::Footsteps() {
-  FootstepState next = footstepState_;
-  if (footstepState_ == kNoSteps && smoothedSpeed_ > 0.5f) next = kWalking;
-  if (footstepState_ == kWalking) {
-    if (smoothedSpeed_ > 3.5f) {
+  FootstepState next = run_.footstepState;
+  if (run_.footstepState == kNoSteps && run_.smoothedSpeed > 0.5f) next = kWalking;
+  if (run_.footstepState == kWalking) {
+    if (run_.smoothedSpeed > 3.5f) {
       next = kRunning;
-    } else if (smoothedSpeed_ < 0.1f) {
+    } else if (run_.smoothedSpeed < 0.1f) {
       next = kNoSteps;
     }
   }
-  if (footstepState_ == kRunning && smoothedSpeed_ < 3.0f) next = kWalking;
-  if (next == footstepState_) return;
+  if (run_.footstepState == kRunning && run_.smoothedSpeed < 3.0f) next = kWalking;
+  if (next == run_.footstepState) return;
   static const char* const kLoops[] = {nullptr, "N_Forward", "R_Forward"};
-  if (Sound* speaker = speaker_.Get()) {
-    if (kLoops[footstepState_] != nullptr) speaker->StopSoundEntry(kLoops[footstepState_]);
+  if (Sound* speaker = run_.speaker.Get()) {
+    if (kLoops[run_.footstepState] != nullptr) speaker->StopSoundEntry(kLoops[run_.footstepState]);
     if (kLoops[next] != nullptr) speaker->PlaySoundEntry(kLoops[next]);
   }
-  footstepState_ = next;
+  run_.footstepState = next;
 }
 
 void PlayerFPS::Exhaust(float dt) {
-  float rate = hitTimer_ > 0 ? 20.0f : 0.0f;
-  if (speedMultiplier_ > 1 && (std::abs(input_.strafe) > 0.15f || std::abs(input_.forward) > 0.15f)) {
+  float rate = run_.hitTimer > 0 ? 20.0f : 0.0f;
+  if (run_.speedMultiplier > 1 && (std::abs(run_.input.strafe) > 0.15f || std::abs(run_.input.forward) > 0.15f)) {
     rate += runExhaust_;
   }
-  Weapon* right = rightItem_.Get();
+  Weapon* right = run_.rightItem.Get();
   const bool steady = right != nullptr && right->GetState() != Weapon::kClipUnload &&
                       right->GetState() != Weapon::kClipLoad;
-  const float handRate = aiming_ != 0 && steady ? handExhaust_ : 0.0f;
+  const float handRate = run_.aiming != 0 && steady ? handExhaust_ : 0.0f;
   const float rest = endurance_ * dt;
   const float top = std::max(maxExhaustion_, 0.0f);
   exhaustion_ = Limit(exhaustion_ + rate * dt - rest, 0, top);
-  handExhaustion_ = Limit(std::max(handExhaustion_ + handRate * dt - rest, exhaustion_), 0, top);
+  run_.handExhaustion = Limit(std::max(run_.handExhaustion + handRate * dt - rest, exhaustion_), 0, top);
 }
 
 void PlayerFPS::Breathe() {
   const float e = exhaustion_;
-  const float p = exhaustionLastFrame_;
-  if (Sound* speaker = speaker_.Get()) {
+  const float p = run_.exhaustionLastFrame;
+  if (Sound* speaker = run_.speaker.Get()) {
     if (e > 75 && p <= 75) {
       speaker->StopSoundEntry("Breath1");
       speaker->PlaySoundEntryEx("Breath2", 1);
@@ -489,45 +489,45 @@ void PlayerFPS::Breathe() {
       speaker->PlaySoundEntryEx("Breath1", 1);
     }
   }
-  exhaustionLastFrame_ = e;
+  run_.exhaustionLastFrame = e;
 }
 
 void PlayerFPS::Sway(float dt, float& handYaw, float& handPitch) {
-  swayX_ = Limit(swayX_ + (dt * input_.turn + input_.turnMotion) * 10, -1.3f, 1.3f) * (1 - 7 * dt);
-  swayY_ = Limit(swayY_ + (dt * input_.look + input_.lookMotion) * 10, -0.8f, 0.8f) * (1 - 7 * dt);
-  const float a = aimBlend_ * 0.8f + 0.5f;
-  handYaw = swayX_ * a * 0.4f;
-  handPitch = swayY_ * a * 0.3f;
-  const float e = RatioOfMaximum(handExhaustion_, maxExhaustion_);
+  run_.swayX = Limit(run_.swayX + (dt * run_.input.turn + run_.input.turnMotion) * 10, -1.3f, 1.3f) * (1 - 7 * dt);
+  run_.swayY = Limit(run_.swayY + (dt * run_.input.look + run_.input.lookMotion) * 10, -0.8f, 0.8f) * (1 - 7 * dt);
+  const float a = run_.aimBlend * 0.8f + 0.5f;
+  handYaw = run_.swayX * a * 0.4f;
+  handPitch = run_.swayY * a * 0.3f;
+  const float e = RatioOfMaximum(run_.handExhaustion, maxExhaustion_);
   if (e > 0.8f) {
-    handYaw += std::sin(5 * e * bobPhase_) * e * 0.005f;
-    handPitch += std::sin(7 * e * bobPhase_) * e * 0.005f;
+    handYaw += std::sin(5 * e * run_.bobPhase) * e * 0.005f;
+    handPitch += std::sin(7 * e * run_.bobPhase) * e * 0.005f;
   }
 }
 
 void PlayerFPS::PlaceHands(float bob, float handYaw, float handPitch) {
   const Quaternion rotation = YawPitch(handYaw, handPitch);
-  if (Animation* hand = rightHand_.Get()) {
-    hand->SetPosition(rightHandRest_ + Vector3{bob, bob, 0}, false);
+  if (Animation* hand = run_.rightHand.Get()) {
+    hand->SetPosition(run_.rightHandRest + Vector3{bob, bob, 0}, false);
     hand->SetRotation(rotation, true);
   }
-  if (Animation* hand = leftHand_.Get()) {
-    hand->SetPosition(leftHandRest_ + Vector3{0, bob, 0}, false);
+  if (Animation* hand = run_.leftHand.Get()) {
+    hand->SetPosition(run_.leftHandRest + Vector3{0, bob, 0}, false);
     hand->SetRotation(rotation, true);
   }
 }
 
 void PlayerFPS::PlaceLook(float dt) {
-  lookPitch_ += lookSpeed_ * ViewStep(input_.look, input_.lookMotion, 2.0f, dt);
-  lookPitch_ = Limit(lookPitch_, -kLookLimit, kLookLimit);
-  const bool looking = std::abs(input_.look) >= 0.06f || input_.lookMotion != 0;
-  if ((options_ & kAutoLookahead) != 0 && smoothedSpeed_ > 0.6f && !looking) {
-    lookPitch_ *= 1 - dt;
+  run_.lookPitch += lookSpeed_ * ViewStep(run_.input.look, run_.input.lookMotion, 2.0f, dt);
+  run_.lookPitch = Limit(run_.lookPitch, -kLookLimit, kLookLimit);
+  const bool looking = std::abs(run_.input.look) >= 0.06f || run_.input.lookMotion != 0;
+  if ((options_ & kAutoLookahead) != 0 && run_.smoothedSpeed > 0.6f && !looking) {
+    run_.lookPitch *= 1 - dt;
   }
-  Animation* look = look_.Get();
+  Animation* look = run_.look.Get();
   if (look == nullptr) return;
-  look->SetPosition(lookRest_ + Vector3{0, crouching_ != 0 ? crouchEyeOffset_ : 0.0f, 0}, true);
-  look->SetRotation(YawPitch(0, lookPitch_), true);
+  look->SetPosition(run_.lookRest + Vector3{0, run_.crouching != 0 ? crouchEyeOffset_ : 0.0f, 0}, true);
+  look->SetRotation(YawPitch(0, run_.lookPitch), true);
 }
 
 }  // namespace tge

@@ -42,11 +42,6 @@ JointObject::JointObject(int classId, std::span<const JointParameterSetter> sett
 
 JointObject::~JointObject() { ReleaseJoint(); }
 
-void JointObject::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  joint_ = nullptr;
-}
-
 int JointObject::ExecuteCommand(std::uint32_t id, void* args) {
   if (id == kCommandInitializeNewObject) SetInheritOrientation(false);
   if (!HandleLifecycle(id, args)) return 0;
@@ -80,7 +75,7 @@ bool JointObject::HandleLifecycle(std::uint32_t id, void* args) {
 
 void JointObject::SetParameter(std::size_t index, float value) {
   parameters_[index] = value;
-  if (joint_ != nullptr) setters_[index](joint_, value);
+  if (run_.joint != nullptr) setters_[index](run_.joint, value);
 }
 
 void JointObject::CreateJoint() {
@@ -88,15 +83,15 @@ void JointObject::CreateJoint() {
   World* world = GetWorld();
   PhysicsWorld* physics = world != nullptr ? world->GetPhysicsWorld() : nullptr;
   if (physics == nullptr) return;
-  joint_ = BuildJoint(physics, FindJointBodies(*this));
-  if (joint_ == nullptr) return;
-  for (std::uint8_t index : applyOrder_) setters_[index](joint_, parameters_[index]);
+  run_.joint = BuildJoint(physics, FindJointBodies(*this));
+  if (run_.joint == nullptr) return;
+  for (std::uint8_t index : applyOrder_) setters_[index](run_.joint, parameters_[index]);
 }
 
 void JointObject::ReleaseJoint() {
-  if (joint_ == nullptr) return;
-  DestroyJoint(joint_);
-  joint_ = nullptr;
+  if (run_.joint == nullptr) return;
+  DestroyJoint(run_.joint);
+  run_.joint = nullptr;
 }
 
 Vector3 JointObject::SourceAxis() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/CommandArgs.h"
+#include "core/NotCopied.h"
 #include "core/Object.h"
 #include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 
@@ -47,11 +48,10 @@ class JointObject : public Object {
   ~JointObject() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
 
-  dJointID GetJoint() const { return joint_; }
-  bool HasJoint() const { return joint_ != nullptr; }
+  dJointID GetJoint() const { return run_.joint; }
+  bool HasJoint() const { return run_.joint != nullptr; }
   std::uint32_t GetJointFlags() const { return jointFlags_; }
   float GetParameter(std::size_t index) const { return parameters_[index]; }
   // Stores the value and hands it to the live joint.
@@ -104,7 +104,11 @@ class JointObject : public Object {
   std::span<const std::uint8_t> applyOrder_;
   std::span<const std::uint8_t> fileOrder_;
   bool hasInsertOnAction_;
-  dJointID joint_ = nullptr;
+  // The joint, which ~JointObject releases: a copy makes its own.
+  struct Runtime {
+    dJointID joint = nullptr;
+  };
+  NotCopied<Runtime> run_;
 };
 
 }  // namespace tge

@@ -72,14 +72,6 @@ SimJoint::SimJoint() : Object(kClassSimJoint) {
 
 SimJoint::~SimJoint() { ReleaseJoint(); }
 
-// The copy makes its own joint and takes its sounds at the next collection.
-void SimJoint::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  joint_ = nullptr;
-  sound_.Reset();
-  stopSound_.Reset();
-}
-
 int SimJoint::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<SimJoint> handlers(kClassSimJoint, {kCommands});
   handlers.Run(*this, id, args);
@@ -134,13 +126,13 @@ int SimJoint::GetBreakOnDieCommand(CommandArgs args) { return LoadFlagArgument(f
 // The next resource collection takes the sound of the new name.
 int SimJoint::SetSoundCommand(CommandArgs args) {
   soundName_ = args.AsString();
-  sound_.Reset();
+  run_.sound.Reset();
   return 1;
 }
 
 int SimJoint::SetStopSoundCommand(CommandArgs args) {
   stopSoundName_ = args.AsString();
-  stopSound_.Reset();
+  run_.stopSound.Reset();
   return 1;
 }
 
@@ -152,7 +144,7 @@ int SimJoint::BreakCommand(CommandArgs) {
 void SimJoint::CollectResources(void* set) {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return;
-  for (auto [name, ref] : {std::pair{&soundName_, &sound_}, std::pair{&stopSoundName_, &stopSound_}}) {
+  for (auto [name, ref] : {std::pair{&soundName_, &run_.sound}, std::pair{&stopSoundName_, &run_.stopSound}}) {
     if (!*ref && !name->empty()) *ref = services->GetResources().AcquireResource(*name, kSoundResource);
     static_cast<ResourceSet*>(set)->AddToResourceSet(ref->Get());
   }
@@ -180,15 +172,15 @@ bool SimJoint::ChooseAxes(Vector3& axis1, Vector3& axis2) {
 void SimJoint::CreateJoint() {
   const JointBodies bodies = FindJointBodies(*this);
   if (bodies.first == nullptr && bodies.second == nullptr) return;
-  if (joint_ != nullptr) {
-    DestroyJoint(joint_);
-    joint_ = nullptr;
+  if (run_.joint != nullptr) {
+    DestroyJoint(run_.joint);
+    run_.joint = nullptr;
   }
   EnableUpdate();
   if (bodies.first != nullptr) ApplyAutoDisable(bodies.first, kFirstBodySleep);
   if (bodies.second != nullptr) ApplyAutoDisable(bodies.second, kSecondBodySleep);
-  if (GetType() == kHinge) joint_ = BuildHinge(bodies.first, bodies.second);
-  if (GetType() == kUniversal) joint_ = BuildUniversal(bodies.first, bodies.second);
+  if (GetType() == kHinge) run_.joint = BuildHinge(bodies.first, bodies.second);
+  if (GetType() == kUniversal) run_.joint = BuildUniversal(bodies.first, bodies.second);
 }
 
 dJointID SimJoint::BuildHinge(dBodyID first, dBodyID second) {
@@ -224,27 +216,27 @@ dJointID SimJoint::BuildUniversal(dBodyID first, dBodyID second) {
 }
 
 void SimJoint::ReleaseJoint() {
-  if (joint_ == nullptr) return;
-  DestroyJoint(joint_);
-  joint_ = nullptr;
+  if (run_.joint == nullptr) return;
+  DestroyJoint(run_.joint);
+  run_.joint = nullptr;
   DisableUpdate();
   EngineServices* services = GetEngineServices();
-  if (services != nullptr && sound_) services->FadeOutSound(sound_.Get());
+  if (services != nullptr && run_.sound) services->FadeOutSound(run_.sound.Get());
 }
 
 void SimJoint::Update() { UpdateSound(); }
 
 bool SimJoint::AnyBodyAwake() const {
   for (int index : {0, 1}) {
-    dBodyID body = GetJointBody(joint_, index);
+    dBodyID body = GetJointBody(run_.joint, index);
     if (body != nullptr && tge::IsBodyEnabled(body)) return true;
   }
   return false;
 }
 
 float SimJoint::TurnRate() const {
-  if (GetType() == kUniversal) return GetUniversalAngleRate1(joint_) + GetUniversalAngleRate2(joint_);
-  return GetHingeAngleRate(joint_);
+  if (GetType() == kUniversal) return GetUniversalAngleRate1(run_.joint) + GetUniversalAngleRate2(run_.joint);
+  return GetHingeAngleRate(run_.joint);
 }
 
 // The creak plays while the joint turns, louder and higher the faster it
@@ -253,11 +245,11 @@ void SimJoint::UpdateSound() {
   if (!GetActive()) return;
   soundTimer_ += GetFrameTime();
   EngineServices* services = GetEngineServices();
-  if (joint_ == nullptr || !sound_ || services == nullptr || soundTimer_ <= kSoundPeriod) return;
+  if (run_.joint == nullptr || !run_.sound || services == nullptr || soundTimer_ <= kSoundPeriod) return;
   soundTimer_ = 0;
   if (!AnyBodyAwake()) return;
   const float rate = TurnRate();
-  Resource* sound = sound_.Get();
+  Resource* sound = run_.sound.Get();
   if (GetChildCount() > 0) {
     const Vector3 position = GetChild(0)->GetPositionWS();
     services->SetSoundPosition(sound, &position);

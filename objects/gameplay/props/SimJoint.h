@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/CommandTable.h"
+#include "core/NotCopied.h"
 #include "core/Object.h"
 #include "core/math/Vector.h"
 #include "objects/gameplay/physics/PhysicsLibraryHandles.h"
@@ -94,15 +95,14 @@ class SimJoint : public Object {
   ~SimJoint() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
 
   void CreateJoint();
   void ReleaseJoint();
-  dJointID GetJoint() const { return joint_; }
+  dJointID GetJoint() const { return run_.joint; }
   float GetHealth() const { return health_; }
-  Resource* GetSound() const { return sound_.Get(); }
+  Resource* GetSound() const { return run_.sound.Get(); }
 
  private:
   template <std::size_t Index>
@@ -131,11 +131,16 @@ class SimJoint : public Object {
   bool AnyBodyAwake() const;
 
   std::array<Vector3, kSimJointParameterCount> parameters_;
-  dJointID joint_ = nullptr;
   std::string soundName_;
-  ResourceRef sound_;
   std::string stopSoundName_;
-  ResourceRef stopSound_;
+  // The joint, which ~SimJoint releases, and the sounds taken at the
+  // collection: a copy makes and takes its own.
+  struct Runtime {
+    dJointID joint = nullptr;
+    ResourceRef sound;
+    ResourceRef stopSound;
+  };
+  NotCopied<Runtime> run_;
   float soundMinRange_ = 3.0f;
   float soundMaxRange_ = 10.0f;
   float soundTimer_ = 0;

@@ -100,9 +100,9 @@ int Ammunition::HandleContact(GeometryRecord*, GeometryRecord* other, ContactPar
   if (other != nullptr && (other->info & kGeometryEventOnly) != 0) return kContactUsual;
   Object* owner = other != nullptr ? other->owner : nullptr;
   if (owner != nullptr && owner->GetClassId() == kClassAIPlayerFPS) {
-    stuckAI_.Set(owner);
+    run_.stuckAI.Set(owner);
   } else if (owner != nullptr) {
-    stuckObject_.Set(owner);
+    run_.stuckObject.Set(owner);
   }
   EnableUpdate();
   if (type_ == kSticking) return kContactDrop;
@@ -120,8 +120,8 @@ void Ammunition::Update() {
   const DeletionHold hold;
   const float dt = GetFrameTime();
   if (type_ == kDetonating) {
-    detonationTimer_ += dt;
-    if (detonationTimer_ >= detonationTime_) Detonate();
+    run_.detonationTimer += dt;
+    if (run_.detonationTimer >= detonationTime_) Detonate();
   } else if (type_ == kSticking) {
     StickStep(dt);
   }
@@ -170,23 +170,23 @@ void Ammunition::Blast(const Vector3& centre) {
 }
 
 void Ammunition::StickStep(float dt) {
-  if (Object* character = stuckAI_.Get()) StickIntoCharacter(*character, dt);
-  if (Object* object = stuckObject_.Get()) {
-    stuckObjectTimer_ += dt;
+  if (Object* character = run_.stuckAI.Get()) StickIntoCharacter(*character, dt);
+  if (Object* object = run_.stuckObject.Get()) {
+    run_.stuckObjectTimer += dt;
     if (IsStuck()) {
       TieToParent();
       DisableUpdate();
-    } else if (stuckObjectTimer_ > kStickDelay) {
+    } else if (run_.stuckObjectTimer > kStickDelay) {
       StickIntoObject(*object);
       DisableUpdate();
     }
   }
-  stuckObject_.Reset();
-  if (!IsStuck()) stuckAI_.Reset();
+  run_.stuckObject.Reset();
+  if (!IsStuck()) run_.stuckAI.Reset();
 }
 
 void Ammunition::StickIntoCharacter(Object& character, float dt) {
-  stickTimer_ += dt;
+  run_.stickTimer += dt;
   if (IsStuck()) return;
   auto* skin = static_cast<SkinMesh*>(character.FindChildByClass(kClassSkinMesh));
   if (skin == nullptr) return;
@@ -235,7 +235,7 @@ void Ammunition::StickIntoObject(Object& object) {
 void Ammunition::TieToParent() {
   Object* parent = GetParent();
   World* world = GetWorld();
-  if (joint_ != nullptr || parent == nullptr || parent->GetBody() == nullptr || GetBody() == nullptr ||
+  if (run_.joint != nullptr || parent == nullptr || parent->GetBody() == nullptr || GetBody() == nullptr ||
       world == nullptr) {
     return;
   }
@@ -253,25 +253,21 @@ void Ammunition::TieToParent() {
   SetUniversalHiStop2(joint, 0.2f);
   SetUniversalStopERP(joint, 0.001f);
   SetUniversalStopERP2(joint, 0.001f);
-  joint_ = ToPhysicsJoint(joint);
+  run_.joint = ToPhysicsJoint(joint);
 }
 
 void Ammunition::DestroyJoint() {
-  if (joint_ == nullptr) return;
-  ::tge::DestroyJoint(ToOde(joint_));
-  joint_ = nullptr;
+  if (run_.joint == nullptr) return;
+  ::tge::DestroyJoint(ToOde(run_.joint));
+  run_.joint = nullptr;
 }
 
-// A copy is not stuck in anything and has no timers running.
+Ammunition::Ammunition(const Ammunition&) = default;
+
+// A copy is not stuck in anything (its Runtime starts fresh).
 void Ammunition::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
   flags_ &= ~kStuck;
-  stuckAI_.Reset();
-  stuckObject_.Reset();
-  stickTimer_ = 0;
-  stuckObjectTimer_ = 0;
-  detonationTimer_ = 0;
-  joint_ = nullptr;
 }
 
 void Ammunition::Precalculate() {

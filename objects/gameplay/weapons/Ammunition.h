@@ -13,6 +13,7 @@
 #include <span>
 
 #include "core/CommandTable.h"
+#include "core/NotCopied.h"
 #include "core/Object.h"
 #include "core/ObjectRef.h"
 
@@ -78,7 +79,6 @@ class Ammunition : public Object {
   static const CommandEntry<Ammunition> kCommands[];
 
   Ammunition();
-  Ammunition(const Ammunition&) = default;
   ~Ammunition() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
@@ -109,7 +109,12 @@ class Ammunition : public Object {
   void SetShowInfo(bool on) { SetBit(kShowInfo, on); }
   bool GetShowInfo() const { return (flags_ & kShowInfo) != 0; }
   bool IsStuck() const { return (flags_ & kStuck) != 0; }
-  bool HasJoint() const { return joint_ != nullptr; }
+  bool HasJoint() const { return run_.joint != nullptr; }
+
+ protected:
+  // Only the factory copies: it follows the copy with CopyFrom.
+  friend class ObjectFactory;
+  Ammunition(const Ammunition& source);
 
  private:
   void SetBit(std::uint32_t bit, bool on) { flags_ = on ? flags_ | bit : flags_ & ~bit; }
@@ -142,12 +147,18 @@ class Ammunition : public Object {
   std::uint32_t collisionCategory_ = 0;
   std::uint32_t flags_ = 0;
   ObjectRef<> owner_;
-  ObjectRef<> stuckAI_;
-  ObjectRef<> stuckObject_;
-  float stickTimer_ = 0;
-  float stuckObjectTimer_ = 0;
-  float detonationTimer_ = 0;
-  PhysicsJoint* joint_ = nullptr;
+  // What a fired round holds: what it stuck in, its timers and the joint
+  // that ties it there (which ~Ammunition destroys). A copy is stuck in
+  // nothing and has no timers running.
+  struct Runtime {
+    ObjectRef<> stuckAI;
+    ObjectRef<> stuckObject;
+    float stickTimer = 0;
+    float stuckObjectTimer = 0;
+    float detonationTimer = 0;
+    PhysicsJoint* joint = nullptr;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterAmmunitionCommands();

@@ -58,20 +58,14 @@ Space::Space() : Object(kClassSpace) {}
 
 Space::Space(std::uint32_t classId) : Object(classId) {}
 
+Space::Space(const Space&) = default;
+
 // A copy keeps the box, the sub-boxes and the entries' resources and
-// meshes; it joins the World and links its Spaces and meshes anew.
+// meshes; its Runtime starts fresh: it joins the World and links its
+// Spaces and meshes anew.
 void Space::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
   const auto& space = static_cast<const Space&>(source);
-  collisionSpace_ = nullptr;
-  connectedSpaces_.clear();
-  worldBox_ = {};
-  boundingSphere_ = {};
-  lastDrawnFrame_ = 0;
-  worldSubBoxes_.clear();
-  parentSpace_.Reset();
-  innerSpaces_.clear();
-  meshLinks_.clear();
   for (const auto& entry : space.collisionEntries_) {
     collisionEntries_.push_back(std::make_unique<SpaceCollisionEntry>());
     collisionEntries_.back()->resource = entry->resource;
@@ -86,9 +80,9 @@ void Space::CopyFrom(const Object& source) {
 Space::~Space() {
   SetUsePhysics(false);
   if (World::IsLive(GetWorld())) GetWorld()->RemoveSpace(*this);
-  if (Space* parent = parentSpace_.Get()) EraseFirst(parent->innerSpaces_, this);
+  if (Space* parent = run_.parentSpace.Get()) EraseFirst(parent->run_.innerSpaces, this);
   ReleaseCollisionGeometries();
-  if (collisionSpace_ != nullptr) DestroySpace(ToOde(collisionSpace_));
+  if (run_.collisionSpace != nullptr) DestroySpace(ToOde(run_.collisionSpace));
 }
 
 void Space::Retire() {
@@ -100,7 +94,7 @@ void Space::Draw() {}
 
 void Space::Precalculate() {
   if (World::IsLive(GetWorld())) GetWorld()->AddSpace(*this, IsGlobal());
-  if (IsCollision() && collisionSpace_ == nullptr) collisionSpace_ = ToPhysicsSpace(CreateSimpleSpace(nullptr));
+  if (IsCollision() && run_.collisionSpace == nullptr) run_.collisionSpace = ToPhysicsSpace(CreateSimpleSpace(nullptr));
   SetSpace(this);
   FileSubtree(*this);
   LinkParentSpace();
@@ -133,45 +127,45 @@ void Space::LinkParentSpace() {
   Object* ancestor = GetParent();
   while (ancestor != nullptr && ancestor->GetClassId() != kClassSpace) ancestor = ancestor->GetParent();
   auto* parent = static_cast<Space*>(ancestor);
-  parentSpace_.Set(parent);
-  if (parent != nullptr && !Contains(parent->innerSpaces_, this)) parent->innerSpaces_.emplace_back(this);
+  run_.parentSpace.Set(parent);
+  if (parent != nullptr && !Contains(parent->run_.innerSpaces, this)) parent->run_.innerSpaces.emplace_back(this);
 }
 
 void Space::ComputeWorldBoxes() {
   const Matrix4& world = GetWorldMatrix();
-  AABoxTransform(worldBox_, localBox_, world);
-  Vector3Lerp(boundingSphere_.centre, worldBox_.min, worldBox_.max, 0.5f);
+  AABoxTransform(run_.worldBox, localBox_, world);
+  Vector3Lerp(run_.boundingSphere.centre, run_.worldBox.min, run_.worldBox.max, 0.5f);
   Vector3 toCorner;
-  boundingSphere_.radius = Vector3Length(Vector3Subtract(toCorner, worldBox_.max, boundingSphere_.centre));
-  worldSubBoxes_.resize(localSubBoxes_.size());
-  for (std::size_t i = 0; i < localSubBoxes_.size(); ++i) AABoxTransform(worldSubBoxes_[i], localSubBoxes_[i], world);
+  run_.boundingSphere.radius = Vector3Length(Vector3Subtract(toCorner, run_.worldBox.max, run_.boundingSphere.centre));
+  run_.worldSubBoxes.resize(localSubBoxes_.size());
+  for (std::size_t i = 0; i < localSubBoxes_.size(); ++i) AABoxTransform(run_.worldSubBoxes[i], localSubBoxes_[i], world);
 }
 
 void Space::SetSpaceFlag(std::uint32_t bit, bool on) { spaceFlags_ = on ? (spaceFlags_ | bit) : (spaceFlags_ & ~bit); }
 
 bool Space::ContainsPoint(const Vector3& point) const {
-  return AABoxContainsPoint(worldBox_.min, worldBox_.max, point);
+  return AABoxContainsPoint(run_.worldBox.min, run_.worldBox.max, point);
 }
 
 bool Space::OverlapsBox(const Vector3& min, const Vector3& max) const {
-  return AABoxOverlap(min, max, worldBox_.min, worldBox_.max);
+  return AABoxOverlap(min, max, run_.worldBox.min, run_.worldBox.max);
 }
 
 Space* Space::GetInnerSpace(int index) const {
   if (index < 0 || index >= GetInnerSpaceCount()) return nullptr;
-  return innerSpaces_[static_cast<std::size_t>(index)].Get();
+  return run_.innerSpaces[static_cast<std::size_t>(index)].Get();
 }
 
 Space* Space::GetConnectedSpace(int index) const {
   if (index < 0 || index >= GetConnectedCount()) return nullptr;
-  return connectedSpaces_[static_cast<std::size_t>(index)].Get();
+  return run_.connectedSpaces[static_cast<std::size_t>(index)].Get();
 }
 
 // Start-up joins a connection both ways with every room it overlaps;
 // joining twice must not list a neighbour twice.
 void Space::AddConnectedSpace(Space& other) {
-  if (IsConnection() && connectedSpaces_.size() >= kMaxConnectionNeighbours) return;
-  if (!Contains(connectedSpaces_, &other)) connectedSpaces_.emplace_back(&other);
+  if (IsConnection() && run_.connectedSpaces.size() >= kMaxConnectionNeighbours) return;
+  if (!Contains(run_.connectedSpaces, &other)) run_.connectedSpaces.emplace_back(&other);
 }
 
 const Space& Space::GetAnsweringSpace() const {

@@ -120,9 +120,6 @@ class Space : public Object {
   Space();
   // A type built on the Space data with its own class id.
   explicit Space(std::uint32_t classId);
-  // The cell's settings, boxes and entry names with their resources; the
-  // copy builds its own collision space, links and geometries when it starts.
-  Space(const Space&) = default;
   // Leaves the World and the parent Space, frees the entries' geometries,
   // then the collision space; the entries give their resources back.
   ~Space() override;
@@ -153,19 +150,19 @@ class Space : public Object {
 
   const AABox& GetLocalBox() const { return localBox_; }
   void SetLocalBox(const AABox& box) { localBox_ = box; }
-  const AABox& GetWorldBox() const { return worldBox_; }
-  const Sphere& GetBoundingSphere() const { return boundingSphere_; }
-  const std::vector<AABox>& GetWorldSubBoxes() const { return worldSubBoxes_; }
+  const AABox& GetWorldBox() const { return run_.worldBox; }
+  const Sphere& GetBoundingSphere() const { return run_.boundingSphere; }
+  const std::vector<AABox>& GetWorldSubBoxes() const { return run_.worldSubBoxes; }
   // Strictly inside the world box on all three axes.
   bool ContainsPoint(const Vector3& point) const;
   // Touching faces count.
   bool OverlapsBox(const Vector3& min, const Vector3& max) const;
 
-  Space* GetParentSpace() const { return parentSpace_.Get(); }
-  int GetInnerSpaceCount() const { return static_cast<int>(innerSpaces_.size()); }
+  Space* GetParentSpace() const { return run_.parentSpace.Get(); }
+  int GetInnerSpaceCount() const { return static_cast<int>(run_.innerSpaces.size()); }
   // Null for an index out of range.
   Space* GetInnerSpace(int index) const;
-  int GetConnectedCount() const { return static_cast<int>(connectedSpaces_.size()); }
+  int GetConnectedCount() const { return static_cast<int>(run_.connectedSpaces.size()); }
   // Null for an index out of range and for a neighbour that is gone.
   Space* GetConnectedSpace(int index) const;
   // A connection takes at most three neighbours; a Space is linked once.
@@ -174,7 +171,7 @@ class Space : public Object {
   // not inherit, or the last one without a parent.
   const Space& GetAnsweringSpace() const;
   // The answering Space's collision space; null without SpaceCollision.
-  PhysicsSpace* GetCollisionSpace() const { return GetAnsweringSpace().collisionSpace_; }
+  PhysicsSpace* GetCollisionSpace() const { return GetAnsweringSpace().run_.collisionSpace; }
 
   int GetCollisionCount() const { return static_cast<int>(collisionEntries_.size()); }
   // Null for an index out of range.
@@ -187,7 +184,7 @@ class Space : public Object {
   // Links a Mesh object filed here, once, when it is collectable: its
   // triangles then join the triangle queries, newest link first.
   void LinkMesh(Mesh& mesh);
-  int GetLinkedMeshCount() const { return static_cast<int>(meshLinks_.size()); }
+  int GetLinkedMeshCount() const { return static_cast<int>(run_.meshLinks.size()); }
   // Resolves every collision entry's resource by name where still missing.
   void ResolveCollisionEntries();
   // One geometry per triangle mesh and shape of each resolved entry that
@@ -219,7 +216,14 @@ class Space : public Object {
   // The draw walk from this cell (SpaceDraw.cpp): each Space at most once
   // per frame of its World.
   void DrawWalk();
-  std::int32_t GetLastDrawnFrame() const { return lastDrawnFrame_; }
+  std::int32_t GetLastDrawnFrame() const { return run_.lastDrawnFrame; }
+
+ protected:
+  // The cell's settings, boxes and entry names with their resources; the
+  // copy builds its own collision space, links and geometries when it
+  // starts. Only the factory copies: it follows the copy with CopyFrom.
+  friend class ObjectFactory;
+  Space(const Space& source);
 
  private:
   template <std::uint32_t Bit>
@@ -269,23 +273,31 @@ class Space : public Object {
   void DrawContents();
   bool PassesPortal();
 
-  PhysicsSpace* collisionSpace_ = nullptr;
-  std::vector<ObjectRef<Space>> connectedSpaces_;
+  // What the Space holds while it runs: its collision space (which ~Space
+  // destroys), its boxes in world space, its links to other Spaces and to
+  // meshes. A copy starts with none of it, so no two Spaces ever free the
+  // same collision space.
+  struct Runtime {
+    PhysicsSpace* collisionSpace = nullptr;
+    std::vector<ObjectRef<Space>> connectedSpaces;
+    AABox worldBox;
+    Sphere boundingSphere;
+    std::int32_t lastDrawnFrame = 0;
+    std::vector<AABox> worldSubBoxes;
+    ObjectRef<Space> parentSpace;
+    std::vector<ObjectRef<Space>> innerSpaces;
+    std::vector<ObjectRef<Mesh>> meshLinks;
+  };
+
   AABox localBox_{{-1, -1, -1}, {1, 1, 1}};
-  AABox worldBox_;
-  Sphere boundingSphere_;
-  std::int32_t lastDrawnFrame_ = 0;
   std::vector<AABox> localSubBoxes_;
-  std::vector<AABox> worldSubBoxes_;
   std::int32_t currentSubBox_ = -1;
-  ObjectRef<Space> parentSpace_;
-  std::vector<ObjectRef<Space>> innerSpaces_;
   NotCopied<std::vector<std::unique_ptr<SpaceCollisionEntry>>> collisionEntries_;
   std::int32_t currentCollision_ = -1;
   NotCopied<std::vector<std::unique_ptr<SpaceMeshEntry>>> meshEntries_;
   std::int32_t currentMesh_ = -1;
-  std::vector<ObjectRef<Mesh>> meshLinks_;
   std::uint32_t spaceFlags_ = kSpaceCollision;
+  NotCopied<Runtime> run_;
 };
 
 void RegisterSpaceCommands();

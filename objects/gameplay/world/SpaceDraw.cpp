@@ -24,14 +24,14 @@ namespace {
 
 void Space::DrawWalk() {
   World* world = GetWorld();
-  if (!GetActive() || !World::IsLive(world) || lastDrawnFrame_ == world->GetFrameStamp()) return;
+  if (!GetActive() || !World::IsLive(world) || run_.lastDrawnFrame == world->GetFrameStamp()) return;
   if (IsInherit() && GetParentSpace() != nullptr) {
-    lastDrawnFrame_ = world->GetFrameStamp();
+    run_.lastDrawnFrame = world->GetFrameStamp();
     GetParentSpace()->DrawWalk();
     if (IsRetired()) return;
   }
   if (!RaiseDrawEvents()) return;
-  lastDrawnFrame_ = world->GetFrameStamp();
+  run_.lastDrawnFrame = world->GetFrameStamp();
   DrawContents();
   if (!IsPortal()) World::CountDrawnCell();
   if (IsPortal() && !PassesPortal()) return;
@@ -55,11 +55,11 @@ void Space::DrawWalk() {
 bool Space::RaiseDrawEvents() {
   const DeletionHold hold;
   const World& world = *GetWorld();
-  if (lastDrawnFrame_ == 0) {
+  if (run_.lastDrawnFrame == 0) {
     RaiseEventInTree(*this, kEventOnFirstTimeDrawn);
     if (IsRetired()) return false;
     RaiseEventInTree(*this, kEventOnStartDraw);
-  } else if (lastDrawnFrame_ != world.GetPreviousFrameStamp()) {
+  } else if (run_.lastDrawnFrame != world.GetPreviousFrameStamp()) {
     RaiseEventInTree(*this, kEventOnStartDraw);
   }
   return !IsRetired();
@@ -83,9 +83,9 @@ bool Space::PassesPortal() {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return true;
   ViewState& view = services->GetView();
-  if (!view.IsSphereVisible(boundingSphere_, true)) return false;
-  if (!IsWithinRadius(boundingSphere_.centre, boundingSphere_.radius, view.GetCameraPosition())) {
-    view.AddPortalVolume(worldBox_);
+  if (!view.IsSphereVisible(run_.boundingSphere, true)) return false;
+  if (!IsWithinRadius(run_.boundingSphere.centre, run_.boundingSphere.radius, view.GetCameraPosition())) {
+    view.AddPortalVolume(run_.worldBox);
   }
   return true;
 }

@@ -101,9 +101,9 @@ bool Space::AddMeshEntry(const std::string& name) {
 
 void Space::LinkMesh(Mesh& mesh) {
   if (!mesh.IsCollectable()) return;
-  const bool linked = std::any_of(meshLinks_.begin(), meshLinks_.end(),
+  const bool linked = std::any_of(run_.meshLinks.begin(), run_.meshLinks.end(),
                                   [&mesh](const ObjectRef<Mesh>& link) { return link == &mesh; });
-  if (!linked) meshLinks_.insert(meshLinks_.begin(), ObjectRef<Mesh>(&mesh));
+  if (!linked) run_.meshLinks.insert(run_.meshLinks.begin(), ObjectRef<Mesh>(&mesh));
 }
 
 void Space::ResolveCollisionEntries() {
@@ -123,7 +123,7 @@ void Space::CollectResources(void* block) {
 }
 
 bool Space::BuildCollisionGeometries() {
-  if (collisionSpace_ == nullptr) return false;
+  if (run_.collisionSpace == nullptr) return false;
   for (auto& entry : collisionEntries_) {
     if (entry->resource && entry->geometries.empty()) BuildEntryGeometries(*entry);
   }
@@ -134,7 +134,7 @@ bool Space::BuildCollisionGeometries() {
 // entry still collides.
 void Space::BuildEntryGeometries(SpaceCollisionEntry& entry) {
   Resource* resource = entry.resource.Get();
-  dSpaceID space = ToOde(collisionSpace_);
+  dSpaceID space = ToOde(run_.collisionSpace);
   const auto keep = [&entry](dGeomID geometry, std::unique_ptr<GeometryRecord> record) {
     if (geometry == nullptr) return;
     record->geometry = ToPhysicsGeom(geometry);

@@ -140,7 +140,7 @@ int Space::RayQuery(Object* object, const Vector3& from, const Vector3& to, unsi
     space = space->GetParentSpace();
     includeEventOnly = 0;
   }
-  if (space->collisionSpace_ == nullptr || out == nullptr) return 0;
+  if (space->run_.collisionSpace == nullptr || out == nullptr) return 0;
   RayQueryState& state = RayState();
   if (state.space == nullptr) {
     state.space = CreateSimpleSpace(nullptr);
@@ -159,7 +159,7 @@ int Space::RayQuery(Object* object, const Vector3& from, const Vector3& to, unsi
   state.includeEventOnly = includeEventOnly;
   state.skipped = skipOwn ? object : nullptr;
 
-  CollideRay(space->collisionSpace_);
+  CollideRay(space->run_.collisionSpace);
   for (int i = 0; i < space->GetConnectedCount(); ++i) {
     const Space* neighbour = space->GetConnectedSpace(i);
     if (neighbour == nullptr) continue;
@@ -225,7 +225,7 @@ int Space::CollectOwnTriangles(const Vector3& centre, float radius, Vector3* poi
                                unsigned maxTriangles) {
   std::vector<Resource*> meshes;
   unsigned n = 0;
-  for (const ObjectRef<Mesh>& link : meshLinks_) {
+  for (const ObjectRef<Mesh>& link : run_.meshLinks) {
     Mesh* mesh = link.Get();
     if (mesh == nullptr || mesh->GetSpace() != this) continue;
     meshes.clear();
@@ -271,7 +271,7 @@ int Space::CollectTriangles(const Vector3& centre, float radius, Vector3* points
   for (int i = 0; i < GetConnectedCount() && n < maxTriangles; ++i) {
     Space* connection = GetConnectedSpace(i);
     if (connection == nullptr ||
-        !SphereBoxCollide(connection->worldBox_.min, connection->worldBox_.max, centre, radius, nullptr, nullptr)) {
+        !SphereBoxCollide(connection->run_.worldBox.min, connection->run_.worldBox.max, centre, radius, nullptr, nullptr)) {
       continue;
     }
     if (connection->GetConnectedCount() != 2) break;
@@ -287,7 +287,7 @@ int Space::CollectTriangles(const Vector3& centre, float radius, Vector3* points
 
 Space* Space::FindConnection(Space* other) {
   if (other == this) return nullptr;
-  if (GetConnectedCount() == 1 && innerSpaces_.empty()) return GetConnectedSpace(0);
+  if (GetConnectedCount() == 1 && run_.innerSpaces.empty()) return GetConnectedSpace(0);
   return SearchConnection(other);
 }
 

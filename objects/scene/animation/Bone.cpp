@@ -55,11 +55,6 @@ Bone::Bone() : Object(kClassBone) {}
 
 Bone::~Bone() { DestroyJoint(); }
 
-void Bone::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  joint_ = nullptr;
-}
-
 int Bone::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Bone> handlers(kClassBone, {kCommands});
   handlers.Run(*this, id, args);
@@ -105,13 +100,13 @@ void Bone::CreateJoint() {
     joint.stopErp = jointStopErp_.x;
     joint.stopCfm = jointStopCfm_.x;
   }
-  joint_ = hooks->CreateLimitedJoint(world->GetPhysicsWorld(), joint);
+  run_.joint = hooks->CreateLimitedJoint(world->GetPhysicsWorld(), joint);
 }
 
 void Bone::DestroyJoint() {
-  if (joint_ == nullptr) return;
-  if (PhysicsHooks* hooks = GetPhysicsHooks()) hooks->DestroyJoint(joint_);
-  joint_ = nullptr;
+  if (run_.joint == nullptr) return;
+  if (PhysicsHooks* hooks = GetPhysicsHooks()) hooks->DestroyJoint(run_.joint);
+  run_.joint = nullptr;
 }
 
 bool Bone::Serialize(SerializeStream& stream) {

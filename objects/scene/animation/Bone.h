@@ -12,6 +12,7 @@
 #include <span>
 
 #include "core/CommandTable.h"
+#include "core/NotCopied.h"
 #include "core/Object.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Vector.h"
@@ -93,7 +94,6 @@ class Bone : public Object {
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
   // The copy has no joint.
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
 
   std::int32_t GetBoneIndex() const { return boneIndex_; }
@@ -118,7 +118,7 @@ class Bone : public Object {
     jointHiStop_ = high;
   }
   void SetJointStopERP(const Vector3& erp) { jointStopErp_ = erp; }
-  PhysicsJoint* GetJoint() const { return joint_; }
+  PhysicsJoint* GetJoint() const { return run_.joint; }
 
   // Replaces the joint by one made from the current settings; none for a
   // joint type other than hinge or universal, or an axis value above 5.
@@ -160,7 +160,12 @@ class Bone : public Object {
   Vector3 jointStopBounce_;
   Vector3 jointStopErp_{0.4f, 0.4f, 0.4f};
   Vector3 jointStopCfm_{1e-5f, 1e-5f, 1e-5f};
-  PhysicsJoint* joint_ = nullptr;
+  // The joint to the body it rides on, which ~Bone destroys: a copy makes
+  // its own.
+  struct Runtime {
+    PhysicsJoint* joint = nullptr;
+  };
+  NotCopied<Runtime> run_;
   float damageMul_ = 1.0f;
   std::int32_t boneIndex_ = -1;
   std::uint32_t boneWord_ = 0;

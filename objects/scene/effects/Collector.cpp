@@ -87,33 +87,21 @@ bool Collector::SetCapacity(std::uint32_t capacity) {
     return FormatErrorMessage("Collector %s: capacity %u is above %u", GetName().c_str(), capacity, kMaxCapacity);
   }
   capacity_ = capacity;
-  if (!vertices_.empty() || !records_.empty()) Allocate();
+  if (!run_.vertices.empty() || !run_.records.empty()) Allocate();
   return true;
 }
 
 // The cache starts empty and the next update collects.
 void Collector::Allocate() {
-  triangleCount_ = 0;
-  vertices_.assign(capacity_ * 3u, Vector3{});
-  normals_.assign(capacity_, Vector3{});
-  boxes_.assign(capacity_, AABox{});
-  runBoxes_.assign((capacity_ + kRun - 1) / kRun, AABox{});
+  run_.triangleCount = 0;
+  run_.vertices.assign(capacity_ * 3u, Vector3{});
+  run_.normals.assign(capacity_, Vector3{});
+  run_.boxes.assign(capacity_, AABox{});
+  run_.runBoxes.assign((capacity_ + kRun - 1) / kRun, AABox{});
   CollectedTriangle blank;
   blank.triangleByte = kNoCategory;
-  records_.assign(capacity_, blank);
+  run_.records.assign(capacity_, blank);
   if (GetTransform() != nullptr) SetPosition({kFarAway, kFarAway, kFarAway}, true);
-}
-
-void Collector::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  vertices_ = {};
-  normals_ = {};
-  boxes_ = {};
-  runBoxes_ = {};
-  records_ = {};
-  triangleCount_ = 0;
-  collectCount_ = 0;
-  followed_ = previous_[0] = previous_[1] = Vector3{};
 }
 
 void Collector::Precalculate() {
@@ -140,18 +128,18 @@ void Collector::Update() {
   if (IsWithinRadius(GetPositionWS(), triangleRadius_ - hotRadius_, point)) return;
   Space* space = CollectingSpace();
   WorldPhysicsHooks* hooks = GetWorldPhysicsHooks();
-  if (records_.empty() || space == nullptr || hooks == nullptr) return;
-  const int count = hooks->CollectTriangles(*space, point, triangleRadius_, vertices_.data(), normals_.data(),
-                                            boxes_.data(), records_.data(), capacity_);
-  triangleCount_ = static_cast<std::uint32_t>(std::clamp(count, 0, static_cast<int>(capacity_)));
-  if (triangleCount_ == 0) return;
+  if (run_.records.empty() || space == nullptr || hooks == nullptr) return;
+  const int count = hooks->CollectTriangles(*space, point, triangleRadius_, run_.vertices.data(), run_.normals.data(),
+                                            run_.boxes.data(), run_.records.data(), capacity_);
+  run_.triangleCount = static_cast<std::uint32_t>(std::clamp(count, 0, static_cast<int>(capacity_)));
+  if (run_.triangleCount == 0) return;
   BoxRuns();
-  previous_[1] = previous_[0];
-  previous_[0] = followed_;
-  followed_ = point;
+  run_.previous[1] = run_.previous[0];
+  run_.previous[0] = run_.followed;
+  run_.followed = point;
   SetPosition(point, true);
   InvalidateTransform();
-  ++collectCount_;
+  ++run_.collectCount;
 }
 
 // Its own Space; the global collector's is the Space of the first viewport's
@@ -165,24 +153,24 @@ Space* Collector::CollectingSpace() const {
 // Triangles are collected mesh by mesh, so a run of them mostly lies close
 // together: a sphere misses the boxes of most runs.
 void Collector::BoxRuns() {
-  for (std::uint32_t first = 0; first < triangleCount_; first += kRun) {
-    AABox run = boxes_[first];
-    for (std::uint32_t t = first + 1; t < std::min(triangleCount_, first + kRun); ++t) run = BoxUnion(run, boxes_[t]);
-    runBoxes_[first / kRun] = run;
+  for (std::uint32_t first = 0; first < run_.triangleCount; first += kRun) {
+    AABox run = run_.boxes[first];
+    for (std::uint32_t t = first + 1; t < std::min(run_.triangleCount, first + kRun); ++t) run = BoxUnion(run, run_.boxes[t]);
+    run_.runBoxes[first / kRun] = run;
   }
 }
 
 inline void Collector::AppendTriangle(CollectorTriangleList& list, std::uint32_t t) const {
   ColourVertex* out = &list.vertices[list.count * 3u];
   for (int c = 0; c < 3; ++c) {
-    const Vector3& p = vertices_[t * 3u + c];
+    const Vector3& p = run_.vertices[t * 3u + c];
     out[c].x = p.x;
     out[c].y = p.y;
     out[c].z = p.z;
   }
-  list.categories[list.count] = static_cast<std::uint8_t>(records_[t].triangleByte);
-  list.boxes[list.count] = boxes_[t];
-  list.normals[list.count] = normals_[t];
+  list.categories[list.count] = static_cast<std::uint8_t>(run_.records[t].triangleByte);
+  list.boxes[list.count] = run_.boxes[t];
+  list.normals[list.count] = run_.normals[t];
   ++list.count;
 }
 
@@ -190,11 +178,11 @@ inline void Collector::AppendTriangle(CollectorTriangleList& list, std::uint32_t
 // sphere holds no triangle that touches it.
 void Collector::GatherTriangles(CollectorTriangleList& list, const Vector3& centre) const {
   list.count = 0;
-  for (std::uint32_t first = 0; first < triangleCount_ && list.count < list.capacity; first += kRun) {
-    if (!SphereTouchesBox(runBoxes_[first / kRun], centre, list.radius)) continue;
-    const std::uint32_t end = std::min(triangleCount_, first + kRun);
+  for (std::uint32_t first = 0; first < run_.triangleCount && list.count < list.capacity; first += kRun) {
+    if (!SphereTouchesBox(run_.runBoxes[first / kRun], centre, list.radius)) continue;
+    const std::uint32_t end = std::min(run_.triangleCount, first + kRun);
     for (std::uint32_t t = first; t < end && list.count < list.capacity; ++t) {
-      if (SphereTouchesBox(boxes_[t], centre, list.radius)) AppendTriangle(list, t);
+      if (SphereTouchesBox(run_.boxes[t], centre, list.radius)) AppendTriangle(list, t);
     }
   }
 }

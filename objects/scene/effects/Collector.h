@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/CommandTable.h"
+#include "core/NotCopied.h"
 #include "core/Object.h"
 #include "core/math/Shapes.h"
 #include "objects/scene/ColourVertex.h"
@@ -81,7 +82,6 @@ class Collector : public Object {
   Collector();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Precalculate() override;
@@ -93,16 +93,16 @@ class Collector : public Object {
   std::uint32_t GetCapacity() const { return capacity_; }
   // False when the capacity is refused.
   bool SetCapacity(std::uint32_t capacity);
-  std::uint32_t GetTriangleCount() const { return triangleCount_; }
+  std::uint32_t GetTriangleCount() const { return run_.triangleCount; }
   // Three corners per triangle.
-  std::span<const Vector3> GetTriangleVertices() const { return {vertices_.data(), triangleCount_ * 3u}; }
-  std::span<const Vector3> GetTriangleNormals() const { return {normals_.data(), triangleCount_}; }
-  std::span<const AABox> GetTriangleBoxes() const { return {boxes_.data(), triangleCount_}; }
-  std::span<const CollectedTriangle> GetTriangleRecords() const { return {records_.data(), triangleCount_}; }
+  std::span<const Vector3> GetTriangleVertices() const { return {run_.vertices.data(), run_.triangleCount * 3u}; }
+  std::span<const Vector3> GetTriangleNormals() const { return {run_.normals.data(), run_.triangleCount}; }
+  std::span<const AABox> GetTriangleBoxes() const { return {run_.boxes.data(), run_.triangleCount}; }
+  std::span<const CollectedTriangle> GetTriangleRecords() const { return {run_.records.data(), run_.triangleCount}; }
   // How often it has collected; receivers compare it to notice new triangles.
-  std::uint32_t GetCollectCount() const { return collectCount_; }
+  std::uint32_t GetCollectCount() const { return run_.collectCount; }
   // The point it followed before the last collection.
-  const Vector3& GetPreviousPoint() const { return previous_[0]; }
+  const Vector3& GetPreviousPoint() const { return run_.previous[0]; }
 
   // The collected triangles whose boxes touch the list's sphere around
   // centre, in order, until the list is full.
@@ -116,26 +116,31 @@ class Collector : public Object {
   void AppendTriangle(CollectorTriangleList& list, std::uint32_t t) const;
   Space* CollectingSpace() const;
 
-  Vector3 followed_;
   float hotRadius_ = 0;
-  Vector3 previous_[2];
   std::uint32_t spare_[2] = {0, 0};
   float lightRadius_ = 0;
   std::uint32_t lightCategoryBits_ = 0;
   float triangleRadius_ = 0;
   std::uint32_t triangleCategoryBits_ = 0;
   std::uint32_t capacity_ = 0;
-  std::uint32_t triangleCount_ = 0;
-  std::vector<Vector3> vertices_;
-  std::vector<Vector3> normals_;
-  std::vector<AABox> boxes_;
+  std::uint32_t flags_ = 0;
   // The box around each run of kRun triangles in collection order, so a
   // gather skips the runs its sphere misses.
   static constexpr std::uint32_t kRun = 16;
-  std::vector<AABox> runBoxes_;
-  std::vector<CollectedTriangle> records_;
-  std::uint32_t flags_ = 0;
-  std::uint32_t collectCount_ = 0;
+  // What the collector has gathered: the point it follows and the cache of
+  // triangles. A copy starts with none of it and collects anew.
+  struct Runtime {
+    Vector3 followed;
+    Vector3 previous[2];
+    std::uint32_t triangleCount = 0;
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<AABox> boxes;
+    std::vector<AABox> runBoxes;
+    std::vector<CollectedTriangle> records;
+    std::uint32_t collectCount = 0;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterCollectorCommands();

@@ -176,7 +176,7 @@ void ParticleSystem::Draw() {
   ViewState& view = services->GetView();
   // Where the system stands until a node walk moves it.
   const Vector3 place = GetPositionWS();
-  const Sphere bounds = GrownToHold({boundsCentre_, boundsRadius_}, place);
+  const Sphere bounds = GrownToHold({run_.boundsCentre, run_.boundsRadius}, place);
   if ((particleFlags_ & kParticleSphereCull) != 0 && view.TestSphereInFrustum(bounds, nullptr, false) == kSphereOutside) {
     Object::Draw();
     return;
@@ -187,9 +187,9 @@ void ParticleSystem::Draw() {
   if ((particleFlags_ & kParticleDistanceFade) != 0) {
     Vector3 offset;
     Vector3Subtract(offset, place, view.GetCameraPosition());
-    cameraDistance_ = Vector3Length(offset);
-    if (cameraDistance_ > kFadeEnd) drawn = false;
-    if (cameraDistance_ > kFadeStart) alphaScale = std::trunc((kFadeEnd - cameraDistance_) * 0.25f * 255.0f);
+    run_.cameraDistance = Vector3Length(offset);
+    if (run_.cameraDistance > kFadeEnd) drawn = false;
+    if (run_.cameraDistance > kFadeStart) alphaScale = std::trunc((kFadeEnd - run_.cameraDistance) * 0.25f * 255.0f);
     if (alphaScale <= 0) drawn = false;
   }
   if (drawn) {
@@ -203,23 +203,23 @@ void ParticleSystem::Draw() {
 
 TGE_LANE_LOOP void ParticleSystem::QueueParticles(float alphaScale) {
   EngineServices* services = GetEngineServices();
-  if (services == nullptr || liveCount_ == 0) return;
+  if (services == nullptr || run_.pool.liveCount == 0) return;
   const Matrix4& view = services->GetView().GetViewMatrix();
   Matrix4 toView = view;
   if ((particleFlags_ & kParticleLocalSpace) != 0 && GetParent() != nullptr) {
     Matrix4Multiply(toView, GetParent()->GetWorldMatrix(), view);
   }
   // Every particle's source is held: the update let the others go.
-  const bool curves = std::ranges::any_of(std::span(heldSources_.data(), heldSourceCount_),
+  const bool curves = std::ranges::any_of(std::span(run_.heldSources.data(), run_.heldSourceCount),
                                           [](const ParticleSystem* source) {
                                             return (source->particleFlags_ & kParticleUseTable) != 0;
                                           });
   const float cellSpan = mapStyle_ == 1 ? 0.234375f : 0.984375f;
   RenderQueue& queue = services->GetRenderQueue();
   const VertexRoom room = queue.TakeVertexRoom(TakenRecordCount() * kQuadBytes);
-  ParticleQuads quads(room.Data(), toView, cellSpan, alphaScale, curves, rotation_);
-  const ParticleRecord* pool = pool_.data();
-  const ParticleBlock* blocks = blocks_.data();
+  ParticleQuads quads(room.Data(), toView, cellSpan, alphaScale, curves, run_.rotation);
+  const ParticleRecord* pool = run_.pool.records.data();
+  const ParticleBlock* blocks = run_.pool.blocks.data();
   ForEachLiveBlock([&](std::size_t first, std::size_t, unsigned taken) {
     quads.WriteBlock(blocks[first / kParticleLanes], pool + first, taken);
   });
@@ -236,40 +236,40 @@ TGE_LANE_LOOP void ParticleSystem::QueueParticles(float alphaScale) {
 
 void ParticleSystem::StartNodeWalk() {
   Object* parent = GetParent();
-  nodeRoot_.Set(parent);
-  previousNode_.Set(parent);
-  targetNode_.Set(parent);
-  nodeProgress_ = 0;
+  run_.nodeRoot.Set(parent);
+  run_.previousNode.Set(parent);
+  run_.targetNode.Set(parent);
+  run_.nodeProgress = 0;
   if (parent == nullptr || parent->GetChildCount() == 0) return;
-  targetNode_.Set(parent->GetChild(Rand() % parent->GetChildCount()));
+  run_.targetNode.Set(parent->GetChild(Rand() % parent->GetChildCount()));
   particleFlags_ |= kParticleNodeDescending;
 }
 
 // One edge every eighth of a second: from the parent down a random branch to
 // a leaf, back up, and down again. A node that is gone restarts the walk.
 void ParticleSystem::MoveAlongNodes() {
-  if (!nodeRoot_ || !previousNode_ || !targetNode_) StartNodeWalk();
-  Object* root = nodeRoot_.Get();
+  if (!run_.nodeRoot || !run_.previousNode || !run_.targetNode) StartNodeWalk();
+  Object* root = run_.nodeRoot.Get();
   if (root == nullptr) return;
-  nodeProgress_ += GetFrameTime() * kNodeStepsPerSecond;
-  if (nodeProgress_ > 1.0f) {
-    Object* target = targetNode_.Get();
-    previousNode_.Set(target);
+  run_.nodeProgress += GetFrameTime() * kNodeStepsPerSecond;
+  if (run_.nodeProgress > 1.0f) {
+    Object* target = run_.targetNode.Get();
+    run_.previousNode.Set(target);
     if (target == root) {
-      if (Object* node = PickNode(*root)) targetNode_.Set(node);
+      if (Object* node = PickNode(*root)) run_.targetNode.Set(node);
       particleFlags_ |= kParticleNodeDescending;
     } else if ((particleFlags_ & kParticleNodeDescending) != 0 && target->GetChildCount() > 0) {
-      targetNode_.Set(target->GetChild(Rand() % target->GetChildCount()));
+      run_.targetNode.Set(target->GetChild(Rand() % target->GetChildCount()));
     } else {
-      targetNode_.Set(target->GetParent());
+      run_.targetNode.Set(target->GetParent());
       particleFlags_ &= ~kParticleNodeDescending;
-      if (!targetNode_) targetNode_.Set(root);
+      if (!run_.targetNode) run_.targetNode.Set(root);
     }
-    nodeProgress_ = 0;
+    run_.nodeProgress = 0;
   }
   EngineServices* services = GetEngineServices();
   Vector3 place;
-  Vector3Lerp(place, previousNode_->GetPositionWS(), targetNode_->GetPositionWS(), nodeProgress_);
+  Vector3Lerp(place, run_.previousNode->GetPositionWS(), run_.targetNode->GetPositionWS(), run_.nodeProgress);
   if (services != nullptr) {
     Vector3AddScaled(place, place, services->GetView().GetCameraForward(), -kNodeTowardsViewer);
   }

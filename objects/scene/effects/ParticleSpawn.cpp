@@ -29,14 +29,14 @@ std::uint32_t CurveStep(float life, float variation) {
 }  // namespace
 
 Particle ParticleSystem::GetParticle(std::size_t index) const {
-  const ParticleRecord& record = pool_[index];
-  const ParticleLane state = blocks_[index / kParticleLanes].Get(index % kParticleLanes);
+  const ParticleRecord& record = run_.pool.records[index];
+  const ParticleLane state = run_.pool.blocks[index / kParticleLanes].Get(index % kParticleLanes);
   return {record.source, state.position, state.fadeIndex, state.life, state.fadeStep, record.u, record.v};
 }
 
 ParticleLane ParticleSystem::ParentState(const ParticleRecord& parent) const {
-  const auto index = static_cast<std::size_t>(&parent - pool_.data());
-  return blocks_[index / kParticleLanes].Get(index % kParticleLanes);
+  const auto index = static_cast<std::size_t>(&parent - run_.pool.records.data());
+  return run_.pool.blocks[index / kParticleLanes].Get(index % kParticleLanes);
 }
 
 // Random draws run in the order of the particle's fields, as recorded
@@ -44,13 +44,13 @@ ParticleLane ParticleSystem::ParentState(const ParticleRecord& parent) const {
 void ParticleSystem::Spawn(const ParticleSystem& p, const Vector3& now, const Vector3& before,
                            const Vector3& direction, const ParticleRecord* parent) {
   const std::size_t index = TakeFreeRecord();
-  if (index == pool_.size()) return;
-  ParticleRecord& particle = pool_[index];
+  if (index == run_.pool.records.size()) return;
+  ParticleRecord& particle = run_.pool.records[index];
   particle = ParticleRecord{};
   ParticleLane state;
-  ParticleExtras& extras = extras_[index];
+  ParticleExtras& extras = run_.pool.extras[index];
   extras = ParticleExtras{};
-  ++liveCount_;
+  ++run_.pool.liveCount;
   particle.source = &p;
   const std::uint32_t parentModes = parent != nullptr ? parent->source->inheritModes_ : 0;
   const std::uint32_t speedMode = (parentModes >> kInheritSpeedShift) & 15u;
@@ -110,7 +110,7 @@ void ParticleSystem::Spawn(const ParticleSystem& p, const Vector3& now, const Ve
     Vector3Scale(v, v, std::clamp(Varied(p.speedVar_, p.speed_), 0.0f, 250.0f));
     for (float* axis : {&v.x, &v.y, &v.z}) *axis += (2.0f * RandomUnit() - 1.0f) * p.directionVar_;
     Vector3 moved;
-    Vector3Subtract(moved, currentPosition_, previousPosition_);
+    Vector3Subtract(moved, run_.currentPosition, run_.previousPosition);
     Vector3Add(state.velocity, v, moved);
   }
   if (parent != nullptr) {
@@ -143,9 +143,9 @@ void ParticleSystem::Spawn(const ParticleSystem& p, const Vector3& now, const Ve
   extras.trailCounter = RandomUnit();
   extras.trailRate = p.spawnTrailDelayStart_;
   extras.trailRateChange = (p.spawnTrailDelayEnd_ - extras.trailRate) / life;
-  blocks_[index / kParticleLanes].Set(index % kParticleLanes, state);
-  stepParts_ |= StepParts(state);
-  strangers_ = strangers_ || &p != this;
+  run_.pool.blocks[index / kParticleLanes].Set(index % kParticleLanes, state);
+  run_.pool.stepParts |= StepParts(state);
+  run_.pool.strangers = run_.pool.strangers || &p != this;
 }
 
 }  // namespace tge

@@ -117,22 +117,22 @@ void ParticleBounds::Grow(const ParticleBlock& block, Int4 lanes) {
 }
 
 std::span<const ParticleSystem* const> ParticleSystem::HeldSources() {
-  heldSourceCount_ = 0;
-  for (const ParticleSystem* source = this; source != nullptr && heldSourceCount_ < heldSources_.size();
+  run_.heldSourceCount = 0;
+  for (const ParticleSystem* source = this; source != nullptr && run_.heldSourceCount < run_.heldSources.size();
        source = source->trailSystem_.Get()) {
     if (Holds(source)) break;
-    heldSources_[heldSourceCount_++] = source;
+    run_.heldSources[run_.heldSourceCount++] = source;
   }
-  return {heldSources_.data(), heldSourceCount_};
+  return {run_.heldSources.data(), run_.heldSourceCount};
 }
 
 bool ParticleSystem::Holds(const ParticleSystem* source) const {
-  const auto end = heldSources_.begin() + static_cast<std::ptrdiff_t>(heldSourceCount_);
-  return std::find(heldSources_.begin(), end, source) != end;
+  const auto end = run_.heldSources.begin() + static_cast<std::ptrdiff_t>(run_.heldSourceCount);
+  return std::find(run_.heldSources.begin(), end, source) != end;
 }
 
 bool ParticleSystem::HasTrails() const {
-  for (const ParticleSystem* source : std::span(heldSources_.data(), heldSourceCount_)) {
+  for (const ParticleSystem* source : std::span(run_.heldSources.data(), run_.heldSourceCount)) {
     const ParticleSystem* trail = source->trailSystem_.Get();
     if (trail != nullptr && Holds(trail)) return true;
   }
@@ -141,11 +141,11 @@ bool ParticleSystem::HasTrails() const {
 
 bool ParticleSystem::UpdateParticles(float dt, const Vector3& position, const Vector3& direction) {
   AllocateStorage();
-  updatedSinceTick_ = true;
+  run_.updatedSinceTick = true;
   HeldSources();
   const float frameTime = std::max(dt, 0.0f);
   const auto dtFixed = static_cast<std::uint32_t>(std::min(frameTime * 65536.0f, 4.0e9f));
-  currentPosition_ = position;
+  run_.currentPosition = position;
   const float big = std::numeric_limits<float>::max();
   ParticleBounds bounds{SplatFloat(big), SplatFloat(big), SplatFloat(big),
                         SplatFloat(-big), SplatFloat(-big), SplatFloat(-big)};
@@ -155,9 +155,9 @@ bool ParticleSystem::UpdateParticles(float dt, const Vector3& position, const Ve
     StepBlocks(frameTime, dtFixed, bounds);
   }
   if (!SendLastDeathPost()) return false;
-  if (liveCount_ == 0) {
-    boundsCentre_ = position;
-    boundsRadius_ = kIdleRadius;
+  if (run_.pool.liveCount == 0) {
+    run_.boundsCentre = position;
+    run_.boundsRadius = kIdleRadius;
   } else {
     Vector3 minimum = bounds.Low(), maximum = bounds.High();
     for (auto [low, high, at] : {std::tuple{&minimum.x, &maximum.x, position.x},
@@ -166,13 +166,13 @@ bool ParticleSystem::UpdateParticles(float dt, const Vector3& position, const Ve
       *low = std::min(*low, at);
       *high = std::max(*high, at);
     }
-    Vector3Lerp(boundsCentre_, minimum, maximum, 0.5f);
+    Vector3Lerp(run_.boundsCentre, minimum, maximum, 0.5f);
     Vector3 half;
-    Vector3Subtract(half, maximum, boundsCentre_);
-    boundsRadius_ = Vector3Length(half) + 1.0f;
+    Vector3Subtract(half, maximum, run_.boundsCentre);
+    run_.boundsRadius = Vector3Length(half) + 1.0f;
   }
   Emit(frameTime, direction);
-  previousPosition_ = position;
+  run_.previousPosition = position;
   return true;
 }
 
@@ -183,9 +183,9 @@ TGE_LANE_LOOP void ParticleSystem::StepBlocks(float dt, std::uint32_t dtFixed, P
   ParticleBounds box = bounds;
   bool settle = (particleFlags_ & kParticleAnimatedTexture) != 0;
   const unsigned parts = StepPartsFor(dt);
-  const bool strangers = strangers_;
-  const ParticleRecord* pool = pool_.data();
-  ParticleBlock* blocks = blocks_.data();
+  const bool strangers = run_.pool.strangers;
+  const ParticleRecord* pool = run_.pool.records.data();
+  ParticleBlock* blocks = run_.pool.blocks.data();
   const ParticleCurve& speedCurve = speedTable_;
   ForEachLiveBlock([&](std::size_t first, std::size_t count, unsigned taken) {
     ParticleBlock& block = blocks[first / kParticleLanes];
@@ -211,15 +211,15 @@ TGE_LANE_LOOP void ParticleSystem::StepBlocks(float dt, std::uint32_t dtFixed, P
 // was let go of are freed, and animated particles take their cells.
 void ParticleSystem::SettleRecords(float dt) {
   const bool animated = (particleFlags_ & kParticleAnimatedTexture) != 0;
-  for (std::size_t index = 0; index < pool_.size(); ++index) {
-    ParticleRecord& particle = pool_[index];
+  for (std::size_t index = 0; index < run_.pool.records.size(); ++index) {
+    ParticleRecord& particle = run_.pool.records[index];
     if (particle.source == nullptr) continue;
-    const ParticleBlock& block = blocks_[index / kParticleLanes];
+    const ParticleBlock& block = run_.pool.blocks[index / kParticleLanes];
     const std::size_t lane = index % kParticleLanes;
     if (particle.source != this || !(block.age[lane] < block.life[lane])) {
       Bury(index);
     } else if (animated) {
-      StepFrames(particle, extras_[index], dt);
+      StepFrames(particle, run_.pool.extras[index], dt);
     }
   }
 }
@@ -233,8 +233,8 @@ void ParticleSystem::StepRecords(float dt, std::uint32_t dtFixed, ParticleBounds
   const ParticleSystem* trail = nullptr;
   bool held = false;
   const bool animated = (particleFlags_ & kParticleAnimatedTexture) != 0;
-  for (std::size_t index = 0; index < pool_.size(); ++index) {
-    ParticleRecord& particle = pool_[index];
+  for (std::size_t index = 0; index < run_.pool.records.size(); ++index) {
+    ParticleRecord& particle = run_.pool.records[index];
     if (particle.source == nullptr) continue;
     if (particle.source != source) {
       source = particle.source;
@@ -243,7 +243,7 @@ void ParticleSystem::StepRecords(float dt, std::uint32_t dtFixed, ParticleBounds
       if (trail != nullptr && !Holds(trail)) trail = nullptr;
     }
     const std::size_t lane = index % kParticleLanes;
-    ParticleBlock& block = blocks_[index / kParticleLanes];
+    ParticleBlock& block = run_.pool.blocks[index / kParticleLanes];
     if (!held || !(block.age[lane] + dt < block.life[lane])) {
       Bury(index);
       continue;
@@ -256,8 +256,8 @@ void ParticleSystem::StepRecords(float dt, std::uint32_t dtFixed, ParticleBounds
     Int4 only{};
     only[lane] = -1;
     bounds.Grow(stepped, only);
-    if (animated) StepFrames(particle, extras_[index], dt);
-    if (trail != nullptr && StepTrail(extras_[index], dt)) {
+    if (animated) StepFrames(particle, run_.pool.extras[index], dt);
+    if (trail != nullptr && StepTrail(run_.pool.extras[index], dt)) {
       Vector3 velocity;
       Vector3Scale(velocity, state.velocity, state.ramp[kRampSpeedMul]);
       Spawn(*trail, state.position, before, velocity, &particle);
@@ -267,27 +267,27 @@ void ParticleSystem::StepRecords(float dt, std::uint32_t dtFixed, ParticleBounds
 
 // A frame time that is not finite turns even values that do not change
 // into NaN: every part steps then.
-unsigned ParticleSystem::StepPartsFor(float dt) const { return std::isfinite(dt) ? stepParts_ : kStepAllParts; }
+unsigned ParticleSystem::StepPartsFor(float dt) const { return std::isfinite(dt) ? run_.pool.stepParts : kStepAllParts; }
 
 void ParticleSystem::Bury(std::size_t index) {
-  pool_[index].source = nullptr;
+  run_.pool.records[index].source = nullptr;
   FreeRecord(index);
-  if (liveCount_ == 0 || --liveCount_ != 0) return;
+  if (run_.pool.liveCount == 0 || --run_.pool.liveCount != 0) return;
   ForgetParticles();
   if ((particleFlags_ & kParticleKillPending) != 0) {
     particleFlags_ &= ~kParticleKillPending;
-    deathPost_ = kCommandActionKillPost;
+    run_.deathPost = kCommandActionKillPost;
   } else if ((particleFlags_ & kParticleStopPending) != 0) {
     particleFlags_ &= ~kParticleStopPending;
-    deathPost_ = kCommandActionStopPost;
+    run_.deathPost = kCommandActionStopPost;
   } else if (particlesPerSec_ == 0) {
-    deathPost_ = kCommandActionStopPost;
+    run_.deathPost = kCommandActionStopPost;
   }
 }
 
 bool ParticleSystem::SendLastDeathPost() {
-  const std::uint32_t post = deathPost_;
-  deathPost_ = 0;
+  const std::uint32_t post = run_.deathPost;
+  run_.deathPost = 0;
   if (post == 0) return true;
   const DeletionHold hold;
   ExecuteCommand(post, nullptr);
@@ -295,8 +295,8 @@ bool ParticleSystem::SendLastDeathPost() {
 }
 
 float ParticleSystem::EmissionFactor() const {
-  if ((particleFlags_ & kParticleDistanceFade) == 0 || cameraDistance_ <= kFadeStart) return 1.0f;
-  return cameraDistance_ >= kFadeEnd ? 0.0f : (kFadeEnd - cameraDistance_) * 0.25f;
+  if ((particleFlags_ & kParticleDistanceFade) == 0 || run_.cameraDistance <= kFadeStart) return 1.0f;
+  return run_.cameraDistance >= kFadeEnd ? 0.0f : (kFadeEnd - run_.cameraDistance) * 0.25f;
 }
 
 // At most as many as the pool has room for: the rest could find no record.
@@ -308,9 +308,9 @@ void ParticleSystem::Emit(float dt, const Vector3& direction) {
   }
   const float whole = std::trunc(due);
   emissionResidue_ = due - whole;
-  const std::uint32_t room = maxParticles_ - std::min(liveCount_, maxParticles_);
+  const std::uint32_t room = maxParticles_ - std::min(run_.pool.liveCount, maxParticles_);
   const auto count = whole > 0 ? static_cast<std::uint32_t>(std::min(whole, static_cast<float>(room))) : 0u;
-  for (std::uint32_t i = 0; i < count; ++i) Spawn(*this, currentPosition_, previousPosition_, direction, nullptr);
+  for (std::uint32_t i = 0; i < count; ++i) Spawn(*this, run_.currentPosition, run_.previousPosition, direction, nullptr);
 }
 
 }  // namespace tge

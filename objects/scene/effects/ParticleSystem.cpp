@@ -196,24 +196,17 @@ ParticleSystem::ParticleSystem() : Object(kClassParticleSystem) {
   speedTable_[8] = speedTable_[7];
 }
 
-ParticleSystem::~ParticleSystem() { FreeStorage(); }
+ParticleSystem::~ParticleSystem() = default;
 
-// The copy starts without pool, buffer, particles or pending posts.
+// The copy starts without pool, buffer, particles or pending posts: its
+// Runtime starts fresh, and it acquires its own material and finds its own
+// trail system.
+ParticleSystem::ParticleSystem(const ParticleSystem&) = default;
+
 void ParticleSystem::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
-  pool_ = {};
-  blocks_ = {};
-  extras_ = {};
-  freeRecords_ = {};
-  firstFree_ = 0;
-  liveCount_ = 0;
-  ForgetParticles();
-  deathPost_ = 0;
   particleFlags_ &= ~(kParticleStopPending | kParticleKillPending);
   material_.Release();
-  nodeRoot_.Reset();
-  previousNode_.Reset();
-  targetNode_.Reset();
   FindTrailSystem();
 }
 
@@ -250,18 +243,18 @@ int ParticleSystem::ExecuteCommand(std::uint32_t id, void* args) {
 // As many as the pool has room for: the rest could find no record.
 void ParticleSystem::StartEmitting() {
   InvalidateLocalMatrix();
-  previousPosition_ = currentPosition_ = EmitterPosition();
+  run_.previousPosition = run_.currentPosition = EmitterPosition();
   const Vector3 direction = EmitterDirection();
   AllocateStorage();
-  const std::uint32_t count = std::min(emitOnActionStart_, maxParticles_ - std::min(liveCount_, maxParticles_));
-  for (std::uint32_t i = 0; i < count; ++i) Spawn(*this, currentPosition_, currentPosition_, direction, nullptr);
+  const std::uint32_t count = std::min(emitOnActionStart_, maxParticles_ - std::min(run_.pool.liveCount, maxParticles_));
+  for (std::uint32_t i = 0; i < count; ++i) Spawn(*this, run_.currentPosition, run_.currentPosition, direction, nullptr);
 }
 
 bool ParticleSystem::HoldActionPost(std::uint32_t pendingBit) {
-  if (liveCount_ == 0) return false;
+  if (run_.pool.liveCount == 0) return false;
   ResetAction();
   particleFlags_ |= pendingBit;
-  updatedSinceTick_ = true;
+  run_.updatedSinceTick = true;
   EnableUpdate();
   return true;
 }
@@ -272,15 +265,15 @@ void ParticleSystem::Update() {
     DisableUpdate();
     return;
   }
-  if (!updatedSinceTick_) {
+  if (!run_.updatedSinceTick) {
     ExecuteCommand(kEventOnStopDraw, nullptr);
     return;
   }
-  updatedSinceTick_ = false;
+  run_.updatedSinceTick = false;
 }
 
 void ParticleSystem::EndDrawing() {
-  liveCount_ = 0;
+  run_.pool.liveCount = 0;
   if ((particleFlags_ & kParticleKillPending) != 0) {
     particleFlags_ &= ~kParticleKillPending;
     FreeStorage();
@@ -294,15 +287,7 @@ void ParticleSystem::EndDrawing() {
   }
 }
 
-void ParticleSystem::FreeStorage() {
-  pool_ = {};
-  blocks_ = {};
-  extras_ = {};
-  freeRecords_ = {};
-  firstFree_ = 0;
-  liveCount_ = 0;
-  ForgetParticles();
-}
+void ParticleSystem::FreeStorage() { run_.pool = {}; }
 
 std::uint32_t ParticleSystem::ClampPoolSize(std::uint32_t count) const {
   return ClampParticlePool(count, "ParticleSystem", GetName());
@@ -314,43 +299,43 @@ void ParticleSystem::SetPoolSize(std::uint32_t count) {
 }
 
 void ParticleSystem::AllocateStorage() {
-  if (!pool_.empty() || maxParticles_ == 0) return;
-  pool_.assign(maxParticles_, ParticleRecord{});
-  blocks_.assign((maxParticles_ + kParticleLanes - 1) / kParticleLanes, ParticleBlock{});
-  extras_.assign(maxParticles_, ParticleExtras{});
+  if (!run_.pool.records.empty() || maxParticles_ == 0) return;
+  run_.pool.records.assign(maxParticles_, ParticleRecord{});
+  run_.pool.blocks.assign((maxParticles_ + kParticleLanes - 1) / kParticleLanes, ParticleBlock{});
+  run_.pool.extras.assign(maxParticles_, ParticleExtras{});
   MarkAllRecordsFree();
 }
 
 void ParticleSystem::MarkAllRecordsFree() {
-  freeRecords_.assign((pool_.size() + kRecordsPerWord - 1) / kRecordsPerWord, ~std::uint64_t{0});
-  if (pool_.size() % kRecordsPerWord != 0) {
-    freeRecords_.back() = (std::uint64_t{1} << (pool_.size() % kRecordsPerWord)) - 1;
+  run_.pool.freeRecords.assign((run_.pool.records.size() + kRecordsPerWord - 1) / kRecordsPerWord, ~std::uint64_t{0});
+  if (run_.pool.records.size() % kRecordsPerWord != 0) {
+    run_.pool.freeRecords.back() = (std::uint64_t{1} << (run_.pool.records.size() % kRecordsPerWord)) - 1;
   }
-  firstFree_ = 0;
+  run_.pool.firstFree = 0;
 }
 
 void ParticleSystem::FreeRecord(std::size_t index) {
-  freeRecords_[index / kRecordsPerWord] |= std::uint64_t{1} << (index % kRecordsPerWord);
-  firstFree_ = std::min(firstFree_, index);
+  run_.pool.freeRecords[index / kRecordsPerWord] |= std::uint64_t{1} << (index % kRecordsPerWord);
+  run_.pool.firstFree = std::min(run_.pool.firstFree, index);
 }
 
 std::size_t ParticleSystem::TakenRecordCount() const {
   std::size_t free = 0;
-  for (const std::uint64_t bits : freeRecords_) free += static_cast<std::size_t>(std::popcount(bits));
-  return pool_.size() - std::min(free, pool_.size());
+  for (const std::uint64_t bits : run_.pool.freeRecords) free += static_cast<std::size_t>(std::popcount(bits));
+  return run_.pool.records.size() - std::min(free, run_.pool.records.size());
 }
 
 std::size_t ParticleSystem::TakeFreeRecord() {
-  for (std::size_t word = firstFree_ / kRecordsPerWord; word < freeRecords_.size(); ++word) {
-    std::uint64_t& bits = freeRecords_[word];
+  for (std::size_t word = run_.pool.firstFree / kRecordsPerWord; word < run_.pool.freeRecords.size(); ++word) {
+    std::uint64_t& bits = run_.pool.freeRecords[word];
     if (bits == 0) continue;
     const std::size_t index = word * kRecordsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
     bits &= bits - 1;
-    firstFree_ = index + 1;
+    run_.pool.firstFree = index + 1;
     return index;
   }
-  firstFree_ = pool_.size();
-  return pool_.size();
+  run_.pool.firstFree = run_.pool.records.size();
+  return run_.pool.records.size();
 }
 
 void ParticleSystem::FindTrailSystem() {
@@ -478,9 +463,9 @@ int ParticleSystem::GetMaterialCommand(CommandArgs args) {
 void ParticleSystem::Precalculate() {
   FindTrailSystem();
   if ((particleFlags_ & kParticleNodeAnimated) != 0) StartNodeWalk();
-  previousPosition_ = currentPosition_ = EmitterPosition();
-  boundsCentre_ = GetPositionWS();
-  boundsRadius_ = 20.0f;
+  run_.previousPosition = run_.currentPosition = EmitterPosition();
+  run_.boundsCentre = GetPositionWS();
+  run_.boundsRadius = 20.0f;
   Object::Precalculate();
 }
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/CommandTable.h"
+#include "core/NotCopied.h"
 #include "core/Object.h"
 #include "core/ObjectRef.h"
 #include "core/math/Color.h"
@@ -268,19 +269,24 @@ class ParticleSystem : public Object {
              const ParticleRecord* parent);
   void MoveAlongNodes();
 
-  std::uint32_t GetLiveCount() const { return liveCount_; }
+  std::uint32_t GetLiveCount() const { return run_.pool.liveCount; }
   std::uint32_t GetMaxParticles() const { return maxParticles_; }
   std::uint32_t GetParticleFlags() const { return particleFlags_; }
-  std::size_t GetPoolSize() const { return pool_.size(); }
+  std::size_t GetPoolSize() const { return run_.pool.records.size(); }
   // The particle of record index, put together from its record and its
   // lane: for a look at one particle, not for a walk of the pool.
   Particle GetParticle(std::size_t index) const;
   ParticleSystem* GetTrailSystem() const { return trailSystem_.Get(); }
-  const Vector3& GetBoundsCentre() const { return boundsCentre_; }
-  float GetBoundsRadius() const { return boundsRadius_; }
+  const Vector3& GetBoundsCentre() const { return run_.boundsCentre; }
+  float GetBoundsRadius() const { return run_.boundsRadius; }
   const ParticleCurve& GetSizeCurve() const { return sizeTable_; }
   const ParticleCurve& GetFadeCurve() const { return fadeTable_; }
   const ParticleCurve& GetSpeedCurve() const { return speedTable_; }
+
+ protected:
+  // Only the factory copies: it follows the copy with CopyFrom.
+  friend class ObjectFactory;
+  ParticleSystem(const ParticleSystem& source);
 
  private:
   template <int Shift>
@@ -343,14 +349,14 @@ class ParticleSystem : public Object {
   unsigned StepPartsFor(float dt) const;
   // What the pool knew of its particles goes with the last of them.
   void ForgetParticles() {
-    stepParts_ = 0;
-    strangers_ = false;
+    run_.pool.stepParts = 0;
+    run_.pool.strangers = false;
   }
   // Frees the record of a particle that died or whose source was let go of.
   void Bury(std::size_t index);
   void Emit(float dt, const Vector3& direction);
   float EmissionFactor() const;
-  // The lowest free record, taken; pool_.size() when none is free.
+  // The lowest free record, taken; run_.pool.records.size() when none is free.
   std::size_t TakeFreeRecord();
   void FreeRecord(std::size_t index);
   // The frame state of a particle of this pool.
@@ -359,14 +365,14 @@ class ParticleSystem : public Object {
   // particle: its count records from first, taken (bit k for record
   // first + k) the live ones. What the walk reads of the pool is read
   // before it, so that the visits' stores need not reload it. The blocks
-  // below firstFree_ are whole and need no look at the free bits.
+  // below run_.pool.firstFree are whole and need no look at the free bits.
   template <class Visit>
   void ForEachLiveBlock(Visit&& visit) const {
-    const std::size_t records = pool_.size();
-    const std::size_t whole = std::min(firstFree_, records) / kParticleLanes * kParticleLanes;
+    const std::size_t records = run_.pool.records.size();
+    const std::size_t whole = std::min(run_.pool.firstFree, records) / kParticleLanes * kParticleLanes;
     std::size_t first = 0;
     for (; first < whole; first += kParticleLanes) visit(first, kParticleLanes, kAllLanes);
-    const std::uint64_t* freeBits = freeRecords_.data();
+    const std::uint64_t* freeBits = run_.pool.freeRecords.data();
     for (; first < records; first += kParticleLanes) {
       const std::size_t count = std::min(kParticleLanes, records - first);
       const auto free = static_cast<unsigned>(freeBits[first / kRecordsPerWord] >> (first % kRecordsPerWord));
@@ -381,25 +387,47 @@ class ParticleSystem : public Object {
 
   static constexpr std::size_t kRecordsPerWord = 64;
 
-  std::vector<ParticleRecord> pool_;
-  // One bit per record of the pool, set while it is free; every record
-  // below firstFree_ is taken. Spawning takes the lowest free record, the
-  // one a search from the pool's start would find, without the search.
-  std::vector<std::uint64_t> freeRecords_;
-  std::size_t firstFree_ = 0;
-  // The frame state of the records, four to a block.
-  std::vector<ParticleBlock> blocks_;
-  std::vector<ParticleExtras> extras_;
-  // The step parts (StepParts) some particle born since the pool was last
-  // empty needs.
-  unsigned stepParts_ = 0;
-  // Set once a particle of another source (a trail system) is born here.
-  bool strangers_ = false;
+  // The particles: their records, four to a block of frame state, and
+  // what the pool knows of them. FreeStorage gives it all back at once.
+  struct Pool {
+    std::vector<ParticleRecord> records;
+    // One bit per record, set while it is free; every record below
+    // firstFree is taken. Spawning takes the lowest free record, the one a
+    // search from the pool's start would find, without the search.
+    std::vector<std::uint64_t> freeRecords;
+    std::size_t firstFree = 0;
+    std::vector<ParticleBlock> blocks;
+    std::vector<ParticleExtras> extras;
+    std::uint32_t liveCount = 0;
+    // The step parts (StepParts) some particle born since the pool was
+    // last empty needs.
+    unsigned stepParts = 0;
+    // Set once a particle of another source (a trail system) is born here.
+    bool strangers = false;
+  };
+  // What the system holds while it runs. A copy starts with none of it: no
+  // pool, no particles, no node walk, no post pending.
+  struct Runtime {
+    Pool pool;
+    RotationCache rotation;
+    Vector3 previousPosition, currentPosition;
+    float cameraDistance = 0;
+    ObjectRef<> nodeRoot, previousNode, targetNode;
+    float nodeProgress = 0;
+    Vector3 boundsCentre;
+    float boundsRadius = 20.0f;
+    // Set by each update; Update completes a pending post when a whole
+    // frame went by without one.
+    bool updatedSinceTick = false;
+    // The post the last death asked for, sent once the pool walk is over.
+    std::uint32_t deathPost = 0;
+    std::array<const ParticleSystem*, 8> heldSources{};
+    std::size_t heldSourceCount = 0;
+  };
+
   NamedMaterial material_;
-  RotationCache rotation_;
-  Vector3 previousPosition_, currentPosition_;
   std::uint32_t maxParticles_ = 100;
-  std::uint32_t liveCount_ = 0;
+  // Scripts may set it (by number): a copy keeps it.
   float emissionResidue_ = 0;
   std::uint32_t emitOnActionStart_ = 0;
   float particlesPerSec_ = 20.0f;
@@ -421,25 +449,14 @@ class ParticleSystem : public Object {
   std::uint32_t mapStyle_ = 1, mapOffset_ = 0, mapCount_ = 16;
   std::uint32_t reserved_ = 0;
   ObjectRef<ParticleSystem> trailSystem_;
-  float cameraDistance_ = 0;
   std::array<float, 9> registers_{};
   ParticleCurve sizeTable_{1, 1, 1, 1, 1, 1, 1, 1, 1};
   ParticleCurve fadeTable_{0, 1, 1, 1, 1, 1, 1, 0, 0};
   ParticleCurve speedTable_;
   float tableSpeedOffset_ = 0, tableSpeedMul_ = 0, tableSizeOffset_ = 0, tableSizeMul_ = 0;
-  ObjectRef<> nodeRoot_, previousNode_, targetNode_;
-  float nodeProgress_ = 0;
-  Vector3 boundsCentre_;
-  float boundsRadius_ = 20.0f;
   std::uint32_t inheritModes_ = 0;
   std::uint32_t particleFlags_ = kParticleDistanceFade;
-  // Set by each update; Update completes a pending post when a whole frame
-  // went by without one.
-  bool updatedSinceTick_ = false;
-  // The post the last death asked for, sent once the pool walk is over.
-  std::uint32_t deathPost_ = 0;
-  std::array<const ParticleSystem*, 8> heldSources_{};
-  std::size_t heldSourceCount_ = 0;
+  NotCopied<Runtime> run_;
 };
 
 void RegisterParticleSystemCommands();

@@ -54,10 +54,10 @@ Trail::Trail() : Object(kClassTrail) {}
 
 Trail::~Trail() { FreeStorage(); }
 
+// The copy starts without samples and acquires its own material.
 void Trail::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
-  samples_ = {};
-  live_ = free_ = -1;
+  FreeStorage();
   material_.Release();
 }
 

@@ -314,19 +314,33 @@ TEST_F(AIPlayerTaskTest, AFirstPersonPlayerReachedIsAttackedOnlyAfterHalfASecond
   EXPECT_EQ(Types(ai.GetTaskList(0)), (std::vector{AITaskType::kMoveTo}));
 }
 
-TEST_F(AIPlayerTaskTest, ACopyStartsWithoutTasksAndBothGoCleanly) {
+// A copy of a walking AI takes its settings and heading; what it was doing
+// (tasks, target, links, motion) starts fresh, and both go cleanly.
+TEST_F(AIPlayerTaskTest, ACopyTakesTheSettingsAndStartsRunningFreshAndBothGoCleanly) {
   AIPlayer& ai = Ready();
-  BeginIdle(ai, 5);
+  Object& marker = Marker({0, 0, 8});
+  Begin(ai, AIPlayer::kAIPlayerBeginTaskWalkTo, &marker);
   Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
   BeginIdle(ai, 5);
   Send(ai, AIPlayer::kAIPlayerInsertSubTaskLast, 3u);
   BeginIdle(ai, 5);
   Send(ai, AIPlayer::kSetAIPlayerHealth, 42.0f);
+  Send(ai, AIPlayer::kSetAIPlayerSensorFar, 33.0f);
+  Run(ai, 0.5);
+  ASSERT_EQ(ai.GetTarget(), &marker);
+  ASSERT_NE(ai.GetSkinMesh(), nullptr);
+  ASSERT_NE(ai.GetPendingTask(), nullptr);
   auto* copy = static_cast<AIPlayer*>(CreateObject(kClassAIPlayer, &ai, *room, "Copy"));
   ASSERT_NE(copy, nullptr);
   EXPECT_FLOAT_EQ(copy->GetSettings().health, 42);
+  EXPECT_FLOAT_EQ(copy->GetSettings().sensorFar, 33);
+  EXPECT_EQ(copy->GetYaw(), ai.GetYaw());
   EXPECT_EQ(copy->GetPendingTask(), nullptr);
   for (int list = 0; list < AIPlayer::kTaskListCount; ++list) EXPECT_TRUE(copy->GetTaskList(list).empty());
+  EXPECT_EQ(copy->GetTarget(), nullptr);
+  EXPECT_EQ(copy->GetPath(), nullptr);
+  EXPECT_EQ(copy->GetSkinMesh(), nullptr) << "the source's child is not the copy's";
+  EXPECT_EQ(ai.GetTarget(), &marker) << "the source goes on as it was";
   copy->Delete(false);
   ai.Delete(false);
 }

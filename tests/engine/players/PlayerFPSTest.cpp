@@ -252,14 +252,27 @@ TEST_F(PlayerFPSTest, OlderFilesLoadTheirGroupsAndKeepDefaultsForTheRest) {
   }
 }
 
+// The copy takes the settings, health and heading; its running state (input,
+// motion, links, use sphere) starts fresh.
 TEST_F(PlayerFPSTest, ACopyLinksItsOwnChildrenAndUseSphereAndTheOriginalsGoSafely) {
   ScriptedPlayer& player = AddPlayer({0, 0.2f, 0});
   Start();
+  Send(player, PlayerFPS::kSetPlayerFPSRunSpeed, 4.5f);
+  Send(player, PlayerFPS::kSetPlayerFPSHealth, 60.0f);
   player.next.pressedCross = 1;
+  player.next.forward = 1;
   Tick();
   ASSERT_NE(player.GetUseSphere(), nullptr);
+  ASSERT_NE(player.GetForwardSpeed(), 0.0f);
+  ASSERT_NE(player.GetInput().forward, 0.0f);
+  ASSERT_NE(player.GetLook(), nullptr);
   std::unique_ptr<Object> copy = CreateObject(kClassPlayerFPS, &player, "Copy");
   auto& twin = static_cast<PlayerFPS&>(*copy);
+  EXPECT_FLOAT_EQ(Get<float>(twin, PlayerFPS::kGetPlayerFPSRunSpeed), 4.5f);
+  EXPECT_FLOAT_EQ(twin.GetHealth(), 60.0f);
+  EXPECT_EQ(twin.GetYaw(), player.GetYaw());
+  EXPECT_EQ(twin.GetForwardSpeed(), 0.0f);
+  EXPECT_EQ(twin.GetInput().forward, 0.0f);
   EXPECT_EQ(twin.GetUseSphere(), nullptr);
   EXPECT_EQ(twin.GetUseRecord().owner, &twin);
   EXPECT_EQ(twin.GetLook(), nullptr);

@@ -482,9 +482,13 @@ TEST_F(ParticleSystemTest, RecordRoundTripsAcrossVersionGates) {
   std::unique_ptr<Object> copy = CreateObject(kClassParticleSystem, &system, nullptr);
   ASSERT_NE(copy, nullptr);
   auto& copied = static_cast<ParticleSystem&>(*copy);
+  ASSERT_NE(system.GetLiveCount(), 0u);
   EXPECT_EQ(copied.GetLiveCount(), 0u);
   EXPECT_EQ(copied.GetParticleFlags() & kParticleStopPending, 0u);
   EXPECT_EQ(copied.GetPoolSize(), 0u);
+  EXPECT_EQ(copied.GetParticleFlags() & kParticleUseSpawnTrail, kParticleUseSpawnTrail);
+  EXPECT_EQ(copied.GetMaxParticles(), system.GetMaxParticles());
+  EXPECT_EQ(copied.GetSpeedCurve(), system.GetSpeedCurve());
 }
 
 }  // namespace
