@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Object.h"
+#include "core/object/Object.h"
 
 namespace tge {
 

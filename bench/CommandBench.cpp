@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
 
 namespace tge {
 

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "bench/QuietStandardError.h"
-#include "core/ClassIds.h"
-#include "core/CommandArgs.h"
-#include "core/CommandRegistry.h"
-#include "core/File.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectRecords.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandArgs.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/world/File.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectRecords.h"
 #include "engine/Engine.h"
 #include "objects/ui/widgets/Button.h"
 #include "core/script/Data.h"

@@ -9,7 +9,7 @@
 #include <lua.hpp>
 
 #include "bench/BenchTree.h"
-#include "core/CommandRegistry.h"
+#include "core/registry/CommandRegistry.h"
 
 namespace tge {
 namespace {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "engine/Engine.h"
 #include "objects/scene/effects/ParticleSystem.h"

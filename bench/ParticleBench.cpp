@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/support/AllocationCount.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "engine/Engine.h"
 #include "objects/scene/effects/ParticleSystem.h"
 #include "services/EngineServices.h"

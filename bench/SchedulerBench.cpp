@@ -16,11 +16,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
-#include "core/CommandScheduler.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectRecords.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/CommandScheduler.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectRecords.h"
+#include "core/world/World.h"
 #include "core/trees/ObjectServices.h"
 
 namespace tge {

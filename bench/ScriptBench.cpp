@@ -21,8 +21,8 @@
 #include "tests/support/AllocationCount.h"
 #include "bench/BenchTree.h"
 #include "bench/QuietStandardError.h"
-#include "core/CommandRegistry.h"
-#include "core/Object.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/Object.h"
 #include "core/script/CompiledScript.h"
 #include "core/script/ScriptInterpreter.h"
 

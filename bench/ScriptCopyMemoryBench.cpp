@@ -16,12 +16,12 @@
 #include <cstdio>
 #include <string>
 
-#include "core/ClassIds.h"
-#include "core/CommandRegistry.h"
-#include "core/File.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectRecords.h"
-#include "core/World.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/world/File.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectRecords.h"
+#include "core/world/World.h"
 #include "core/trees/ObjectServices.h"
 
 namespace tge {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "bench/QuietStandardError.h"
-#include "core/CommandRegistry.h"
-#include "core/Object.h"
-#include "core/ObjectRecords.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRecords.h"
 #include "core/script/ScriptInterpreter.h"
 
 namespace tge {

@@ -35,11 +35,11 @@
 #include <vector>
 
 #include "tests/support/AllocationCount.h"
-#include "core/ActiveCameraTable.h"
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
-#include "core/World.h"
+#include "core/world/ActiveCameraTable.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/world/World.h"
 #include "core/files/SerializeStream.h"
 #include "engine/Engine.h"
 #include "objects/gameplay/props/JointHinge2.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "engine/Engine.h"
 #include "objects/gameplay/world/Space.h"
 #include "objects/scene/Mesh.h"

@@ -2,7 +2,7 @@
 # cmake -DSELF_TEST=<scratch dir> -P cmake/CheckCommandNames.cmake
 # Fails, naming each file and line, where code spells a command id as a
 # number instead of its name (each type's enum CommandId, and
-# core/BaseCommandIds.h for the base block):
+# core/registry/BaseCommandIds.h for the base block):
 #  - a call that takes an id with a literal one: ExecuteCommand(4, ...),
 #    FireEvent(210, ...), FireEventStillHere, RunCommand..., Send...,
 #    DelayCommand, RepeatCommand, InterpolateCommand, CancelCommands and
@@ -67,7 +67,7 @@ endfunction()
 function(report found)
   listing("${found}" listed)
   message(FATAL_ERROR "Command ids spelled as numbers (name them: each type's enum CommandId, "
-                      "core/BaseCommandIds.h):\n  ${listed}\n")
+                      "core/registry/BaseCommandIds.h):\n  ${listed}\n")
 endfunction()
 
 if(SELF_TEST)

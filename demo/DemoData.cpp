@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "demo/DemoOptions.h"
 #include "demo/assets/DemoFigure.h"
 #include "demo/assets/DemoMotion.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/ClassIds.h"
-#include "core/Object.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
 #include "demo/assets/DemoTerrain.h"
 #include "tools/SceneWriter.h"
 #include "tools/TextDatabaseWriter.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/ClassIds.h"
-#include "core/File.h"
-#include "core/World.h"
+#include "core/registry/ClassIds.h"
+#include "core/world/File.h"
+#include "core/world/World.h"
 #include "core/commands/InterfaceTypeRegistration.h"
 #include "core/script/Data.h"
 #include "core/script/Timer.h"

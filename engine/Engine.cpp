@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/CommandRegistry.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/ObjectHooks.h"
 #include "core/SaidOnce.h"
 #include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"

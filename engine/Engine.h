@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
-#include "core/ObjectRef.h"
-#include "core/World.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
+#include "core/world/World.h"
 #include "core/math/Color.h"
 #include "engine/EngineObjectServices.h"
 #include "engine/EngineUiHooks.h"

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
-#include "core/ChildWalk.h"
-#include "core/ClassIds.h"
-#include "core/File.h"
-#include "core/ObjectHooks.h"
-#include "core/ObjectRef.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ChildWalk.h"
+#include "core/registry/ClassIds.h"
+#include "core/world/File.h"
+#include "core/object/ObjectHooks.h"
+#include "core/object/ObjectRef.h"
 #include "core/SaidOnce.h"
 #include "core/commands/BaseCommandTable.h"
 #include "core/script/ScriptInterpreter.h"

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/ActiveCameraTable.h"
-#include "core/BaseCommandIds.h"
-#include "core/ObjectHooks.h"
-#include "core/ObjectRef.h"
+#include "core/world/ActiveCameraTable.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectHooks.h"
+#include "core/object/ObjectRef.h"
 #include "core/trees/ObjectServices.h"
 #include "engine/Engine.h"
 #include "objects/ui/widgets/Window.h"

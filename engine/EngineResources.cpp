@@ -1,8 +1,8 @@
 // The engine's resource passes: collecting what a subtree uses (internal
 // command 11 through the whole subtree), loading or unloading it, with an
 // optional progress display, and resolving the UI skin's resource names.
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
 #include "engine/Engine.h"
 #include "engine/ProgressDisplay.h"
 #include "services/EngineServices.h"

@@ -1,8 +1,8 @@
 #include "engine/ObjectPhysicsBuilder.h"
 
-#include "core/ClassIds.h"
-#include "core/Object.h"
-#include "core/World.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
+#include "core/world/World.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"

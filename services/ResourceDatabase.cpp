@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 
-#include "core/Object.h"
-#include "core/ObjectAtWork.h"
-#include "core/ObjectMistake.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectAtWork.h"
+#include "core/object/ObjectMistake.h"
 #include "core/SaidOnce.h"
 #include "services/ErrorMessage.h"
 #include "services/render/TerrainResource.h"

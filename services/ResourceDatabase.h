@@ -44,7 +44,7 @@ class ResourceDatabase {
   // The first registered resource of that type whose name matches exactly;
   // counts a reference on it and on what it holds. Null handle when absent,
   // and a name no entry has is said once (core/SaidOnce.h) with the object
-  // at work (core/ObjectAtWork.h) as the one that asked: data that names
+  // at work (core/object/ObjectAtWork.h) as the one that asked: data that names
   // what the library lacks would otherwise just show nothing.
   ResourceRef AcquireResource(const std::string& name, int type);
   // The same, silent when absent: for the engine's own optional names (a

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/ClassIds.h"
+#include "core/registry/ClassIds.h"
 #include "core/math/Quaternion.h"
 #include "platform/gfx/Meshes.h"
 #include "services/ErrorMessage.h"

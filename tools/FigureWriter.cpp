@@ -4,8 +4,8 @@
 #include <iterator>
 #include <vector>
 
-#include "core/ClassIds.h"
-#include "core/Object.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
 #include "tools/BoxSkinWriter.h"
 #include "tools/GameResources.h"
 #include "tools/SceneWriter.h"

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <numbers>
 
-#include "core/ClassIds.h"
-#include "core/CommandRegistry.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/SaidOnce.h"
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"

@@ -1,7 +1,7 @@
 #include "tools/TitleMenuWriter.h"
 
-#include "core/ClassIds.h"
-#include "core/Object.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
 #include "services/render/MaterialType.h"
 #include "tools/BitmapFontWriter.h"
 #include "tools/GameResources.h"

@@ -1,7 +1,7 @@
 // tge_command_doc [--check] PAGE: writes the reference of every object
 // type's commands, properties and events (docs/COMMANDS.md) from the
 // engine's command registry and the reference text the types keep beside
-// their command tables (core/CommandDoc.h). It fails, naming the entry, when
+// their command tables (core/registry/CommandDoc.h). It fails, naming the entry, when
 // a registered name has no meaning, a property no unit and range, or a text
 // names an id nothing registers. With --check it writes nothing and fails
 // when PAGE differs from what it would write, saying how to bring it up to
@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ClassIds.h"
-#include "core/CommandDoc.h"
-#include "core/CommandRegistry.h"
-#include "core/ObjectFactory.h"
-#include "core/ValueType.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandDoc.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/registry/ValueType.h"
 #include "engine/Engine.h"
 #include "services/EngineServices.h"
 #include "tools/CommandDocRange.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/BuiltTypes.h"

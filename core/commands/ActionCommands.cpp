@@ -4,10 +4,10 @@
 // pass down the tree unless blocked, every step raises the event of its own
 // id, and a kill ends in deletion. Delays and fades run on the World's
 // scheduler in the action group, so cancelling general calls leaves them.
-#include "core/BaseCommandIds.h"
-#include "core/ChildWalk.h"
-#include "core/CommandScheduler.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ChildWalk.h"
+#include "core/world/CommandScheduler.h"
+#include "core/world/World.h"
 
 namespace tge {
 namespace {

@@ -1,10 +1,10 @@
 // The reference text of the base block (ids 0 to 249), which every object
 // answers: one table per group, in the order of the command tables of this
 // folder. tools/tge_command_doc writes docs/COMMANDS.md from it.
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/CommandDoc.h"
-#include "core/CommandRegistry.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandDoc.h"
+#include "core/registry/CommandRegistry.h"
 #include "core/commands/BaseCommandTable.h"
 
 namespace tge {

@@ -1,7 +1,7 @@
 // Short names a long command table may use (the Engine's does), so that it
 // reads as the registration list; and the base block's reference text.
 #pragma once
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 
 namespace tge::table_terms {
 

@@ -7,9 +7,9 @@
 // they hold it weakly and end when it is gone.
 #include <type_traits>
 
-#include "core/BaseCommandIds.h"
-#include "core/CommandScheduler.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/CommandScheduler.h"
+#include "core/world/World.h"
 
 namespace tge {
 namespace {

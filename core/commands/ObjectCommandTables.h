@@ -5,8 +5,8 @@
 // compile time: an id outside the base block, or one two tables claim, fails
 // the build.
 #pragma once
-#include "core/BaseCommandIds.h"
-#include "core/CommandTable.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/CommandTable.h"
 #include "core/commands/ObjectHandlerTemplates.h"
 
 namespace tge {

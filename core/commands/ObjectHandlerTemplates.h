@@ -9,13 +9,13 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/BaseCommandIds.h"
-#include "core/ChildWalk.h"
-#include "core/CommandArgs.h"
-#include "core/Object.h"
-#include "core/ObjectHooks.h"
-#include "core/ObjectRecords.h"
-#include "core/PhysicsHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ChildWalk.h"
+#include "core/registry/CommandArgs.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectHooks.h"
+#include "core/object/ObjectRecords.h"
+#include "core/object/PhysicsHooks.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
 

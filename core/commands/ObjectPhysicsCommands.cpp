@@ -3,8 +3,8 @@
 // the velocities and forces of the rigid body. Without a physics record (or
 // a body, for the velocities) they do nothing and getters answer neutral
 // values.
-#include "core/BaseCommandIds.h"
-#include "core/Object.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/Object.h"
 #include "core/commands/ObjectHandlerTemplates.h"
 
 namespace tge {

@@ -3,12 +3,12 @@
 // World's scheduler; playback moves the object every frame. The scheduled
 // calls carry the recording they serve, and only that recording's calls
 // run: replacing or dropping a recording cancels them.
-#include "core/BaseCommandIds.h"
-#include "core/CommandScheduler.h"
-#include "core/ObjectHooks.h"
-#include "core/ObjectRecording.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/CommandScheduler.h"
+#include "core/object/ObjectHooks.h"
+#include "core/object/ObjectRecording.h"
 #include "core/SaidOnce.h"
-#include "core/World.h"
+#include "core/world/World.h"
 #include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
 

@@ -2,12 +2,12 @@
 // hand-over to the physics world, the blur and bloom amounts, and its file
 // record. The clock commands are in World.cpp, the frame passes in
 // WorldPhysics.cpp.
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectHooks.h"
-#include "core/World.h"
-#include "core/WorldPhysicsHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectHooks.h"
+#include "core/world/World.h"
+#include "core/world/WorldPhysicsHooks.h"
 #include "core/files/SerializeStream.h"
 
 namespace tge {

@@ -1,8 +1,8 @@
 // The reference text of the World's commands (docs/COMMANDS.md).
-#include "core/ClassIds.h"
-#include "core/CommandDoc.h"
-#include "core/CommandRegistry.h"
-#include "core/World.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandDoc.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/world/World.h"
 
 namespace tge {
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Object.h"
-#include "core/ObjectAtWork.h"
-#include "core/ObjectRef.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectAtWork.h"
+#include "core/object/ObjectRef.h"
 #include "core/script/ScriptArguments.h"
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"

@@ -4,10 +4,10 @@
 // tried, so disabling the first record silences the event.
 #include <algorithm>
 
-#include "core/CommandArgs.h"
-#include "core/Object.h"
-#include "core/ObjectHooks.h"
-#include "core/CommandRegistry.h"
+#include "core/registry/CommandArgs.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectHooks.h"
+#include "core/registry/CommandRegistry.h"
 #include "core/script/ScriptInterpreter.h"
 
 namespace tge {

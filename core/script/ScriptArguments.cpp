@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/CommandRegistry.h"
-#include "core/Object.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/Object.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/script/ScriptStatement.h"
 #include "core/script/ScriptText.h"

@@ -15,10 +15,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/CommandRegistry.h"
-#include "core/Object.h"
-#include "core/ObjectRef.h"
-#include "core/TypeChain.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
+#include "core/registry/TypeChain.h"
 #include "core/script/ScriptArguments.h"
 #include "core/script/ScriptCondition.h"
 #include "core/script/ScriptFaults.h"

@@ -4,14 +4,14 @@
 #include <cctype>
 #include <string>
 
-#include "core/ClassIds.h"
-#include "core/CommandRegistry.h"
-#include "core/EventReach.h"
-#include "core/Object.h"
-#include "core/ObjectMistake.h"
-#include "core/ObjectRecords.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/registry/EventReach.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectMistake.h"
+#include "core/object/ObjectRecords.h"
 #include "core/SaidOnce.h"
-#include "core/TypeChain.h"
+#include "core/registry/TypeChain.h"
 #include "core/script/ScriptStatement.h"
 
 namespace tge {

@@ -5,8 +5,8 @@
 // character that is not '/', normally the '.' before a command.
 #include <algorithm>
 
-#include "core/Object.h"
-#include "core/ObjectHooks.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectHooks.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/script/ScriptText.h"
 

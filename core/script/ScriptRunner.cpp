@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "core/Object.h"
-#include "core/ObjectHooks.h"
-#include "core/ObjectRecords.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectHooks.h"
+#include "core/object/ObjectRecords.h"
 #include "core/SaidOnce.h"
 #include "core/script/CompiledScript.h"
 #include "core/script/ScriptInterpreter.h"

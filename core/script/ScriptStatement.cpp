@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandRegistry.h"
-#include "core/Object.h"
-#include "core/TypeChain.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/Object.h"
+#include "core/registry/TypeChain.h"
 #include "core/script/ScriptArguments.h"
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"

@@ -4,7 +4,7 @@
 // commands, which run the Timer's scripts.
 #include <limits>
 
-#include "core/World.h"
+#include "core/world/World.h"
 #include "core/script/Timer.h"
 
 namespace tge {

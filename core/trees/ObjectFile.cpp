@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "core/ClassIds.h"
-#include "core/File.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/world/File.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
 #include "core/script/ScriptInterpreter.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <new>
 
-#include "core/BaseCommandIds.h"
-#include "core/CommandArgs.h"
-#include "core/File.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/CommandArgs.h"
+#include "core/world/File.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/SaidOnce.h"
-#include "core/World.h"
+#include "core/world/World.h"
 #include "core/script/ScriptInterpreter.h"
 
 namespace tge {

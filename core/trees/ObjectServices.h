@@ -13,7 +13,7 @@
 // World unloading, a parent going. The deleted subtree leaves the tree at
 // once, or at the next frame step when deferred, raising the same events in
 // the same order, and is retired there (Object::Retire): nothing reaches it
-// any more; walks over children survive it (core/ChildWalk.h). A File that
+// any more; walks over children survive it (core/object/ChildWalk.h). A File that
 // unloads with DeleteObjectsNextFrame hands over its children already out
 // of the tree: they go on working (scripts, commands, scheduled calls,
 // global entries) until the next frame step retires them. Its memory
@@ -32,8 +32,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ObjectHooks.h"
-#include "core/ObjectRef.h"
+#include "core/object/ObjectHooks.h"
+#include "core/object/ObjectRef.h"
 #include "core/trees/ObjectFile.h"
 
 namespace tge {

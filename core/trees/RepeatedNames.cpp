@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Object.h"
-#include "core/ObjectMistake.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectMistake.h"
 #include "core/SaidOnce.h"
 
 namespace tge {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/ClassIds.h"
+#include "core/registry/ClassIds.h"
 #include "tools/FigureWriter.h"
 #include "tools/SceneWriter.h"
 

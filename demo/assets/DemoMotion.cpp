@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/ClassIds.h"
-#include "core/Object.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
+#include "core/registry/ObjectFactory.h"
 #include "objects/scene/animation/SplineObject.h"
 #include "services/render/MaterialType.h"
 #include "tools/GameResources.h"

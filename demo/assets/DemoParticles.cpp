@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ClassIds.h"
-#include "core/Object.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
 #include "services/render/MaterialType.h"
 #include "services/resources/TextureResource.h"
 #include "tools/GameResources.h"

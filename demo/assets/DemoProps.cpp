@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/Object.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/math/Vector.h"
 #include "tools/SceneWriter.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/ClassIds.h"
-#include "core/Object.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
 #include "services/render/TerrainResource.h"
 #include "services/resources/MaterialResource.h"
 #include "services/resources/TextureResource.h"

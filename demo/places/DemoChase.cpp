@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/Object.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
 #include "objects/gameplay/navigation/VisionGraph.h"
 #include "tools/FigureWriter.h"
 #include "tools/NavMeshBuilder.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/ClassIds.h"
-#include "core/Object.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectRecords.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectRecords.h"
 #include "core/script/ScriptInterpreter.h"
 #include "platform/gfx/Meshes.h"
 #include "services/resources/MaterialResource.h"

@@ -5,8 +5,8 @@
 #include <numbers>
 #include <vector>
 
-#include "core/ClassIds.h"
-#include "core/Object.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
 #include "demo/places/DemoSound.h"
 #include "platform/image/Image.h"
 #include "services/render/MaterialType.h"

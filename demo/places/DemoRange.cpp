@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/ClassIds.h"
-#include "core/Object.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
+#include "core/registry/ObjectFactory.h"
 #include "demo/assets/DemoParticles.h"
 #include "demo/assets/DemoProps.h"
 #include "platform/gfx/Meshes.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/ClassIds.h"
-#include "core/Object.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
 #include "platform/gfx/Meshes.h"
 #include "tools/GameResources.h"
 #include "tools/SceneWriter.h"

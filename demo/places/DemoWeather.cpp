@@ -4,8 +4,8 @@
 #include <cmath>
 #include <functional>
 
-#include "core/ClassIds.h"
-#include "core/Object.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
 #include "services/render/MaterialType.h"
 #include "services/resources/MaterialResource.h"
 #include "services/resources/ResourceType.h"

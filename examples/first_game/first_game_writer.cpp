@@ -9,9 +9,9 @@
 #include <numbers>
 #include <string>
 
-#include "core/ClassIds.h"
-#include "core/Object.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
+#include "core/registry/ObjectFactory.h"
 #include "tools/GameResources.h"
 #include "tools/SceneWriter.h"
 #include "tools/TitleMenuWriter.h"

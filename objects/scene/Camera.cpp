@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
 

@@ -17,9 +17,9 @@
 #include <span>
 #include <string>
 
-#include "core/ActiveCameraTable.h"
-#include "core/CommandTable.h"
-#include "core/ObjectRef.h"
+#include "core/world/ActiveCameraTable.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/ObjectRef.h"
 #include "core/math/Vector.h"
 
 namespace tge {

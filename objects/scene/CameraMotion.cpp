@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/WorldPhysicsHooks.h"
+#include "core/world/WorldPhysicsHooks.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
 #include "objects/scene/Camera.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
 #include "core/math/Color.h"
 #include "services/RenderCommand.h"
 #include "services/resources/ResourceRef.h"

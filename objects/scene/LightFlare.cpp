@@ -5,11 +5,11 @@
 #include <cmath>
 #include <type_traits>
 
-#include "core/ActiveCameraTable.h"
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
-#include "core/WorldPhysicsHooks.h"
+#include "core/world/ActiveCameraTable.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/world/WorldPhysicsHooks.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
 #include "services/RenderDevice.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
-#include "core/WorldPhysicsHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/world/WorldPhysicsHooks.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
 #include "services/resources/ResourceSet.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
-#include "core/ObjectRef.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
 #include "core/math/Matrix4.h"
 #include "services/resources/ResourceRef.h"
 

@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Object.h"
+#include "core/object/Object.h"
 #include "core/math/Matrix4.h"
 
 namespace tge {

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
 #include "core/math/Color.h"
 #include "services/resources/ResourceRef.h"
 

@@ -1,7 +1,7 @@
 #include "objects/ui/InfoText.h"
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/commands/InterfaceTypeRegistration.h"
 #include "core/files/SerializeStream.h"
 

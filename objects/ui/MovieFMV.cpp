@@ -1,7 +1,7 @@
 #include "objects/ui/MovieFMV.h"
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/commands/InterfaceTypeRegistration.h"
 #include "objects/ui/InfoText.h"
 

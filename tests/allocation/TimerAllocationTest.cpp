@@ -1,8 +1,8 @@
 // A Timer that runs its stored scripts and restarts itself from its end
 // event allocates nothing once it has been round once: not for its keys, its
 // tick or its end call, nor for the calls each restart posts.
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/script/Timer.h"
 #include "tests/support/AllocationCount.h"

@@ -6,8 +6,8 @@
 
 #include <numbers>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/math/Color.h"
 #include "services/render/MaterialType.h"
 #include "services/resources/AnimationResource.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ClassIds.h"
-#include "core/ObjectRef.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/ObjectRef.h"
 #include "tests/app/DemoFixture.h"
 
 namespace tge::test {

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "core/World.h"
+#include "core/world/World.h"
 #include "core/math/Color.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/characters/Horse.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/trees/ObjectServices.h"
 #include "demo/DemoData.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/World.h"
+#include "core/world/World.h"
 #include "objects/ui/widgets/Window.h"
 #include "services/RenderCommand.h"
 #include "services/render/RenderQueue.h"

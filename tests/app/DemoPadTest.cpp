@@ -2,7 +2,7 @@
 // writer makes.
 #include <memory>
 
-#include "core/World.h"
+#include "core/world/World.h"
 #include "objects/ui/widgets/CheckBox.h"
 #include "objects/ui/widgets/ListBox.h"
 #include "objects/ui/widgets/Slider.h"

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/ClassIds.h"
-#include "core/ObjectRef.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/ObjectRef.h"
 #include "objects/gameplay/world/ObjectPool.h"
 #include "tests/app/DemoFixture.h"
 

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ActiveCameraTable.h"
-#include "core/ClassIds.h"
+#include "core/world/ActiveCameraTable.h"
+#include "core/registry/ClassIds.h"
 #include "objects/gameplay/characters/Horse.h"
 #include "objects/gameplay/characters/PlayerFPS.h"
 #include "objects/gameplay/characters/PlayerTP.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/BaseCommandIds.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/World.h"
 #include "core/script/Timer.h"
 #include "core/trees/ObjectServices.h"
 #include "demo/DemoData.h"

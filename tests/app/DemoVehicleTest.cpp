@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-#include "core/World.h"
+#include "core/world/World.h"
 #include "demo/places/DemoVehicle.h"
 #include "tests/app/DemoFixture.h"
 

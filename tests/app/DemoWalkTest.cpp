@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/ActiveCameraTable.h"
+#include "core/world/ActiveCameraTable.h"
 #include "objects/gameplay/characters/Inventory.h"
 #include "objects/gameplay/characters/PlayerFPS.h"
 #include "objects/gameplay/characters/PlayerRadar.h"

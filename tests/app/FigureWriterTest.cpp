@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "objects/gameplay/characters/AIPlayer.h"
 #include "objects/gameplay/characters/PlayerTP.h"
 #include "objects/scene/animation/SkinMesh.h"

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/Screenshot.h"
-#include "core/BaseCommandIds.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/World.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/trees/ObjectServices.h"
 #include "engine/Engine.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/trees/ObjectServices.h"
 #include "engine/Engine.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <numbers>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "demo/assets/DemoTerrain.h"
 #include "services/render/MaterialType.h"
 #include "services/render/TerrainResource.h"

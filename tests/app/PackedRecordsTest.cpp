@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/StartupConfig.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/script/Data.h"
 #include "engine/Engine.h"
 #include "services/ErrorMessage.h"

@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "app/StartupConfig.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "tests/app/ProgramRun.h"
 #include "tools/SceneWriter.h"
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <numbers>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/math/Color.h"
 #include "core/math/Vector.h"
 #include "services/render/MaterialType.h"

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "demo/places/DemoMenu.h"
 #include "tests/app/ProbeStage.h"
 

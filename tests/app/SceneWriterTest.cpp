@@ -4,10 +4,10 @@
 // writer did not write is said.
 #include <gtest/gtest.h>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectRecords.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectRecords.h"
 #include "engine/Engine.h"
 #include "services/sound/SoundResource.h"
 #include "tests/support/TempFolder.h"

@@ -2,8 +2,8 @@
 // game likes: the title, its panel and its caption show at start.
 #include <gtest/gtest.h>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "tests/app/ProbeStage.h"
 #include "tools/TitleMenuWriter.h"
 

@@ -2,8 +2,8 @@
 // compiles it and passes only when the compiler refuses the three planted
 // tables below, the first two by the names of their mistakes, the third as
 // one it cannot read while it compiles.
-#include "core/CommandTable.h"
-#include "core/Object.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
 
 namespace tge {
 namespace {

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "core/BaseCommandIds.h"
-#include "core/ChildWalk.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ChildWalk.h"
 #include "tests/core/WorldTestUtil.h"
 
 namespace tge::test {

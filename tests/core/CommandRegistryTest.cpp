@@ -1,9 +1,9 @@
-#include "core/CommandRegistry.h"
+#include "core/registry/CommandRegistry.h"
 
 #include <gtest/gtest.h>
 
-#include "core/BaseCommandIds.h"
-#include "core/ValueType.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ValueType.h"
 #include "core/files/FileNameFromPath.h"
 
 namespace tge {

@@ -1,9 +1,9 @@
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 
 #include <gtest/gtest.h>
 
-#include "core/BaseCommandIds.h"
-#include "core/Object.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/Object.h"
 
 namespace tge {
 namespace {

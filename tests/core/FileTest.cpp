@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/BaseCommandIds.h"
-#include "core/File.h"
-#include "core/ObjectFactory.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/File.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/world/World.h"
 #include "core/files/SerializeStream.h"
 #include "tests/core/WorldTestUtil.h"
 

@@ -1,8 +1,8 @@
-#include "core/ObjectFactory.h"
+#include "core/registry/ObjectFactory.h"
 
 #include <gtest/gtest.h>
 
-#include "core/World.h"
+#include "core/world/World.h"
 #include "tests/core/ObjectTestTypes.h"
 
 namespace tge {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/CommandRegistry.h"
-#include "core/Object.h"
-#include "core/ObjectFactory.h"
-#include "core/World.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/Object.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/world/World.h"
 #include "core/files/SerializeStream.h"
 #include "tests/core/ObjectTestTypes.h"
 

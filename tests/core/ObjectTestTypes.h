@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Object.h"
+#include "core/object/Object.h"
 
 namespace tge::test {
 

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "core/Object.h"
+#include "core/object/Object.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
 #include "tests/core/ObjectTestTypes.h"

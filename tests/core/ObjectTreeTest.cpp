@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/Object.h"
-#include "core/ObjectRef.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
 #include "tests/core/ObjectTestTypes.h"
 
 namespace tge {

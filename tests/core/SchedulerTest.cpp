@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/BaseCommandIds.h"
-#include "core/CommandScheduler.h"
-#include "core/File.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/CommandScheduler.h"
+#include "core/world/File.h"
+#include "core/world/World.h"
 #include "core/script/ScriptInterpreter.h"
 #include "tests/core/WorldTestUtil.h"
 

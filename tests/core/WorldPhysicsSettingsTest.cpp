@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/File.h"
-#include "core/World.h"
+#include "core/world/File.h"
+#include "core/world/World.h"
 #include "core/files/SerializeStream.h"
 #include "tests/core/WorldTestUtil.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandRegistry.h"
-#include "core/World.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/world/World.h"
 #include "core/trees/ObjectServices.h"
 
 namespace tge::test {

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "core/ClassIds.h"
+#include "core/registry/ClassIds.h"
 #include "engine/BuiltTypes.h"
 #include "tests/engine/EngineTestFixture.h"
 

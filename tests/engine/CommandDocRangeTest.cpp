@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandDoc.h"
-#include "core/CommandRegistry.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/CommandDoc.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/registry/ObjectFactory.h"
 #include "tests/engine/EngineTestFixture.h"
 #include "tools/CommandDocRange.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ClassIds.h"
-#include "core/CommandDoc.h"
-#include "core/CommandRegistry.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectFlags.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandDoc.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectFlags.h"
 #include "core/math/Color.h"
 #include "core/math/Vector.h"
 #include "engine/BuiltTypes.h"

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/ActiveCameraTable.h"
-#include "core/BaseCommandIds.h"
-#include "core/World.h"
+#include "core/world/ActiveCameraTable.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/World.h"
 #include "objects/gameplay/world/Space.h"
 #include "objects/scene/Camera.h"
 #include "objects/ui/Cursor.h"

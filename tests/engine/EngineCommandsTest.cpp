@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/files/SerializeStream.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "platform/window/EventPump.h"
 #include "platform/window/Window.h"

@@ -1,4 +1,4 @@
-#include "core/File.h"
+#include "core/world/File.h"
 #include "platform/gfx/States.h"
 #include "services/render/TerrainResource.h"
 #include "services/resources/ResourceType.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "core/ClassIds.h"
-#include "core/File.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/world/File.h"
+#include "core/registry/ObjectFactory.h"
 #include "engine/Engine.h"
 #include "tests/support/TempFolder.h"
 

@@ -3,8 +3,8 @@
 // spawn through the pool type's hand-out, and pools that went are skipped.
 #include <gtest/gtest.h>
 
-#include "core/CommandArgs.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/CommandArgs.h"
+#include "core/object/ObjectHooks.h"
 #include "engine/Engine.h"
 #include "objects/gameplay/world/Space.h"
 #include "tests/engine/EngineTestFixture.h"

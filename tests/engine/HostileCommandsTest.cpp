@@ -6,8 +6,8 @@
 // swept with the others.
 #include <gtest/gtest.h>
 
-#include "core/CommandRegistry.h"
-#include "core/ObjectRef.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/ObjectRef.h"
 #include "core/script/ScriptInterpreter.h"
 #include "services/EngineServices.h"
 #include "tests/engine/EngineTestFixture.h"

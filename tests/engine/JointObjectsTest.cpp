@@ -6,7 +6,7 @@
 
 #include <ode/ode.h>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/math/Quaternion.h"
 #include "objects/gameplay/props/JointBall.h"
 #include "objects/gameplay/props/JointHinge.h"

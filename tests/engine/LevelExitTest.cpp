@@ -9,7 +9,7 @@
 // Exit goes.
 #include <string>
 
-#include "core/ObjectRef.h"
+#include "core/object/ObjectRef.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/script/Timer.h"
 #include "tests/engine/EngineFrameFixture.h"

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "core/CommandArgs.h"
-#include "core/CommandRegistry.h"
-#include "core/ObjectRecords.h"
+#include "core/registry/CommandArgs.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/ObjectRecords.h"
 #include "core/script/ScriptInterpreter.h"
 #include "tests/engine/EngineFrameFixture.h"
 #include "core/script/Data.h"

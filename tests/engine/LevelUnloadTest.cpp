@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandRegistry.h"
-#include "core/CommandScheduler.h"
-#include "core/File.h"
-#include "core/ObjectRef.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/world/CommandScheduler.h"
+#include "core/world/File.h"
+#include "core/object/ObjectRef.h"
 #include "core/math/Random.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/BuiltTypes.h"

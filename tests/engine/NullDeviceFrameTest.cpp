@@ -3,8 +3,8 @@
 // holds, all drawn.
 #include <gtest/gtest.h>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "engine/Engine.h"
 #include "objects/gameplay/world/Space.h"
 #include "platform/gfx/NullDevice.h"

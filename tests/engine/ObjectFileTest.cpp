@@ -7,8 +7,8 @@
 #include "core/trees/ObjectServices.h"
 #include "services/ErrorMessage.h"
 #include "tests/engine/EngineTestFixture.h"
-#include "core/File.h"
-#include "core/World.h"
+#include "core/world/File.h"
+#include "core/world/World.h"
 #include "core/script/ScriptInterpreter.h"
 
 namespace tge::test {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
-#include "core/CommandRegistry.h"
-#include "core/ObjectHooks.h"
-#include "core/ObjectRef.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/ObjectHooks.h"
+#include "core/object/ObjectRef.h"
+#include "core/world/World.h"
 #include "core/math/Random.h"
 #include "objects/gameplay/characters/SpawnPoint.h"
 #include "objects/gameplay/props/Door.h"

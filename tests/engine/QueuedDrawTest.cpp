@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
-#include "core/ObjectHooks.h"
-#include "core/ObjectRef.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectHooks.h"
+#include "core/object/ObjectRef.h"
+#include "core/world/World.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/world/Space.h"

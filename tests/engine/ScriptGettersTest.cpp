@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandArgs.h"
-#include "core/CommandRegistry.h"
-#include "core/ObjectRecords.h"
+#include "core/registry/CommandArgs.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/ObjectRecords.h"
 #include "core/script/ScriptArguments.h"
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"

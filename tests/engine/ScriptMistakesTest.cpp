@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "core/BaseCommandIds.h"
-#include "core/ObjectRecords.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectRecords.h"
 #include "core/script/Data.h"
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"

@@ -8,7 +8,7 @@
 
 #include <ode/ode.h>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "objects/gameplay/physics/PhysicsJoint.h"
 #include "objects/gameplay/props/SimJoint.h"
 #include "objects/gameplay/world/HitMessage.h"

@@ -10,7 +10,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/CommandRegistry.h"
+#include "core/registry/CommandRegistry.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Random.h"

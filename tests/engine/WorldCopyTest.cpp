@@ -7,7 +7,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "core/World.h"
+#include "core/world/World.h"
 #include "objects/gameplay/characters/AIPlayer.h"
 #include "objects/gameplay/characters/PlayerFPS.h"
 #include "objects/gameplay/world/Space.h"

@@ -4,8 +4,8 @@
 
 #include <ode/ode.h>
 
-#include "core/BaseCommandIds.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/World.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/gameplay/physics/PhysicsWorld.h"

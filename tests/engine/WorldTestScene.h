@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/BaseCommandIds.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/World.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/gameplay/physics/PhysicsWorld.h"
 #include "objects/gameplay/world/Space.h"

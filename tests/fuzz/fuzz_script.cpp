@@ -16,10 +16,10 @@
 #include <mutex>
 #include <string>
 
-#include "core/ClassIds.h"
-#include "core/CommandArgs.h"
-#include "core/CommandRegistry.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandArgs.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/script/Data.h"
 #include "core/script/ScriptInterpreter.h"
 

@@ -1,7 +1,7 @@
 // The World's clock stepped by hand: Install() points every World's frame
 // tick at it, from time 0; a test moves it on through Now() before a tick.
 #pragma once
-#include "core/World.h"
+#include "core/world/World.h"
 
 namespace tge::test {
 

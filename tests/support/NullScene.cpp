@@ -1,7 +1,7 @@
 #include "tests/support/NullScene.h"
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "engine/Engine.h"
 #include "objects/gameplay/world/Space.h"
 #include "objects/scene/Camera.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/ObjectFactory.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 
 namespace tge::test {

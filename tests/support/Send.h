@@ -6,8 +6,8 @@
 #include <string>
 #include <type_traits>
 
-#include "core/CommandArgs.h"
-#include "core/Object.h"
+#include "core/registry/CommandArgs.h"
+#include "core/object/Object.h"
 
 namespace tge::test {
 

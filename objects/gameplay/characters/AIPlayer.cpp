@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "core/BaseCommandIds.h"
-#include "core/ChildWalk.h"
-#include "core/ClassIds.h"
-#include "core/CommandAccessors.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ChildWalk.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandAccessors.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
 #include "objects/gameplay/characters/Horse.h"

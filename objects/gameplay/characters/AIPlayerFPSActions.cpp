@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/ClassIds.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/ObjectHooks.h"
 #include "core/math/Angles.h"
 #include "objects/gameplay/characters/AIPlayerFPS.h"
 #include "objects/gameplay/navigation/VisionGraph.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectHooks.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/ObjectHooks.h"
+#include "core/world/World.h"
 #include "core/math/Angles.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Random.h"

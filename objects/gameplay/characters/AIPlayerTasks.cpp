@@ -9,9 +9,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/ObjectHooks.h"
 #include "core/math/Angles.h"
 #include "objects/gameplay/characters/AIPlayer.h"
 #include "objects/gameplay/characters/Horse.h"

@@ -7,7 +7,7 @@
 #include <list>
 #include <string>
 
-#include "core/ObjectRef.h"
+#include "core/object/ObjectRef.h"
 
 namespace tge {
 

@@ -2,12 +2,12 @@
 
 #include <numbers>
 
-#include "core/BaseCommandIds.h"
-#include "core/ChildWalk.h"
-#include "core/ClassIds.h"
-#include "core/Object.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ChildWalk.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectHooks.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/world/Space.h"
 

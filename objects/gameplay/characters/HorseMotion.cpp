@@ -10,9 +10,9 @@
 #include <numbers>
 #include <optional>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/ObjectHooks.h"
 #include "core/math/Angles.h"
 #include "core/math/Quaternion.h"
 #include "objects/gameplay/characters/CharacterBody.h"

@@ -1,6 +1,6 @@
 #include "objects/gameplay/characters/HorseRecording.h"
 
-#include "core/World.h"
+#include "core/world/World.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/characters/Horse.h"
 #include "objects/gameplay/world/RecordingSideKeys.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/ObjectRecording.h"
+#include "core/object/ObjectRecording.h"
 
 namespace tge {
 

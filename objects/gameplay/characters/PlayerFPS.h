@@ -18,11 +18,11 @@
 #include <cstdint>
 #include <span>
 
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 #include "core/NotCopied.h"
-#include "core/Object.h"
-#include "core/ObjectRecords.h"
-#include "core/ObjectRef.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRecords.h"
+#include "core/object/ObjectRef.h"
 #include "core/math/Vector.h"
 #include "objects/gameplay/characters/ProbeSphere.h"
 #include "services/resources/ResourceRef.h"

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/ClassIds.h"
-#include "core/ObjectHooks.h"
-#include "core/PhysicsHooks.h"
-#include "core/World.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/ObjectHooks.h"
+#include "core/object/PhysicsHooks.h"
+#include "core/world/World.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Shapes.h"
 #include "objects/gameplay/characters/AIPlayerFPS.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectFlags.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectFlags.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Matrix4.h"
 #include "objects/scene/Camera.h"

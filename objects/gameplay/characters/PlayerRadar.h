@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ObjectRef.h"
+#include "core/object/ObjectRef.h"
 #include "objects/ui/widgets/Window.h"
 #include "services/resources/ResourceRef.h"
 

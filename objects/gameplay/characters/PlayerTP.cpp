@@ -1,11 +1,11 @@
 // PlayerTP's command table, tree, linking, physics start and file record.
 #include "objects/gameplay/characters/PlayerTP.h"
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/CommandAccessors.h"
-#include "core/EventReach.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandAccessors.h"
+#include "core/registry/EventReach.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/characters/CharacterBody.h"
 #include "objects/gameplay/characters/Horse.h"

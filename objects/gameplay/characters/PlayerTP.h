@@ -20,9 +20,9 @@
 #include <span>
 #include <string>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
-#include "core/ObjectRef.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Vector.h"
 #include "objects/gameplay/characters/GroundShadow.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/ClassIds.h"
+#include "core/registry/ClassIds.h"
 #include "core/math/Angles.h"
 #include "core/math/Matrix4.h"
 #include "objects/gameplay/characters/CharacterBody.h"

@@ -1,9 +1,9 @@
 // Mounting and dismounting: the player hangs itself under the transport's
 // "PlayerPosition" without physics while it rides, and gets off where its
 // skin mesh's pelvis stands.
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/ObjectHooks.h"
 #include "objects/gameplay/characters/Horse.h"
 #include "objects/gameplay/characters/PlayerTP.h"
 #include "objects/gameplay/world/Space.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "core/ObjectRef.h"
+#include "core/object/ObjectRef.h"
 
 namespace tge {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <type_traits>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/CommandAccessors.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandAccessors.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectHooks.h"
 #include "core/SaidOnce.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Matrix4.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
 #include "core/script/ScriptInterpreter.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 #include "core/NotCopied.h"
-#include "core/Object.h"
+#include "core/object/Object.h"
 #include "objects/gameplay/navigation/NavMesh.h"
 #include "objects/gameplay/navigation/PathRecord.h"
 

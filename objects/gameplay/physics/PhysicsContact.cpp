@@ -2,8 +2,8 @@
 
 #include <ode/ode.h>
 
-#include "core/Object.h"
-#include "core/ObjectRecords.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRecords.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"
 #include "objects/gameplay/physics/PhysicsLibrary.h"
 #include "objects/gameplay/physics/PhysicsWorld.h"

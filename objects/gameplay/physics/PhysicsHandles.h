@@ -1,10 +1,10 @@
 // The object model keeps bodies, geometries and collision spaces as opaque
-// handles (core/ObjectRecords.h) so it needs none of the library's headers.
+// handles (core/object/ObjectRecords.h) so it needs none of the library's headers.
 // They are the library's own handles under other names; every conversion
 // between the two happens here and nowhere else.
 #pragma once
-#include "core/ObjectRecords.h"
-#include "core/PhysicsHooks.h"
+#include "core/object/ObjectRecords.h"
+#include "core/object/PhysicsHooks.h"
 #include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 
 namespace tge {

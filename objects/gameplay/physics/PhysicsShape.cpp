@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/ObjectRecords.h"
+#include "core/object/ObjectRecords.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"
 
 namespace tge {

@@ -2,7 +2,7 @@
 
 #include <ode/ode.h>
 
-#include "core/PhysicsHooks.h"
+#include "core/object/PhysicsHooks.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"

@@ -1,4 +1,4 @@
-// The object model's calls into physics (core/PhysicsHooks.h), answered by
+// The object model's calls into physics (core/object/PhysicsHooks.h), answered by
 // this wrapper. InitPhysics installs them, so any object that holds a body
 // or a geometry finds them set; ShutdownPhysics takes them away again.
 #pragma once

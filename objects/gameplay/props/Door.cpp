@@ -3,11 +3,11 @@
 
 #include <type_traits>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/CommandAccessors.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectRecords.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandAccessors.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectRecords.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Shapes.h"
 #include "objects/gameplay/world/Space.h"

@@ -1,9 +1,9 @@
 // JointBall's command tables, joint and file record.
 #include "objects/gameplay/props/JointBall.h"
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsJoint.h"
 #include "objects/gameplay/props/JointDocText.h"

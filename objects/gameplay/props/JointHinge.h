@@ -4,7 +4,7 @@
 #pragma once
 #include <span>
 
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 #include "objects/gameplay/props/JointObject.h"
 
 namespace tge {

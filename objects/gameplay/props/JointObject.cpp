@@ -2,9 +2,9 @@
 // shared by the joint object types.
 #include "objects/gameplay/props/JointObject.h"
 
-#include "core/BaseCommandIds.h"
-#include "core/CommandAccessors.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/CommandAccessors.h"
+#include "core/world/World.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"

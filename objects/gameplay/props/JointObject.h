@@ -13,9 +13,9 @@
 #include <span>
 #include <vector>
 
-#include "core/CommandArgs.h"
+#include "core/registry/CommandArgs.h"
 #include "core/NotCopied.h"
-#include "core/Object.h"
+#include "core/object/Object.h"
 #include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 
 namespace tge {

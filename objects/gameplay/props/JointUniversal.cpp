@@ -1,8 +1,8 @@
 // JointUniversal's command table and joint.
 #include "objects/gameplay/props/JointUniversal.h"
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsJoint.h"
 #include "objects/gameplay/props/JointDocText.h"

@@ -13,9 +13,9 @@
 #include <span>
 #include <string>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
-#include "core/ObjectRef.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
 #include "core/math/Vector.h"
 
 namespace tge {

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <span>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
-#include "core/ObjectRef.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
 #include "core/math/Vector.h"
 #include "services/resources/ResourceRef.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/BaseCommandIds.h"
-#include "core/ChildWalk.h"
-#include "core/ClassIds.h"
-#include "core/CommandRegistry.h"
-#include "core/Object.h"
-#include "core/ObjectMistake.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ChildWalk.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectMistake.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 

@@ -13,7 +13,7 @@ class Object;
 struct GeometryRecord;
 
 // The physics-start message for every child not blocking it, walked as
-// core/ChildWalk.h walks.
+// core/object/ChildWalk.h walks.
 void PassPhysicsStartToChildren(Object& object, void* args);
 // The editor's default script: script use on, with one empty script record
 // for the event of that name.

@@ -13,9 +13,9 @@
 #include <span>
 #include <string>
 
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 #include "core/NotCopied.h"
-#include "core/Object.h"
+#include "core/object/Object.h"
 #include "core/math/Vector.h"
 #include "objects/gameplay/physics/PhysicsLibraryHandles.h"
 #include "services/resources/ResourceRef.h"

@@ -2,11 +2,11 @@
 // contacts and per-frame motion are in SimObjectMotion.cpp.
 #include "objects/gameplay/props/SimObject.h"
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/CommandAccessors.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandAccessors.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"

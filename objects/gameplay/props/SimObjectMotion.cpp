@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "core/ClassIds.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/ObjectHooks.h"
 #include "core/math/Random.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsContact.h"

@@ -6,14 +6,14 @@
 #include <numbers>
 #include <optional>
 
-#include "core/BaseCommandIds.h"
-#include "core/ChildWalk.h"
-#include "core/ClassIds.h"
-#include "core/CommandAccessors.h"
-#include "core/CommandRegistry.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectHooks.h"
-#include "core/ObjectMistake.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ChildWalk.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandAccessors.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectHooks.h"
+#include "core/object/ObjectMistake.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/props/JointHinge2.h"
 #include "objects/gameplay/vehicles/VehicleRecording.h"

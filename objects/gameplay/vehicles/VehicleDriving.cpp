@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/ClassIds.h"
-#include "core/ObjectRecording.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/ObjectRecording.h"
 #include "core/math/Color.h"
 #include "core/math/Lanes.h"
 #include "core/math/Matrix4.h"

@@ -8,7 +8,7 @@
 #pragma once
 #include <vector>
 
-#include "core/ObjectRecording.h"
+#include "core/object/ObjectRecording.h"
 #include "core/math/Vector.h"
 
 namespace tge {

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/props/JointHinge2.h"

@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <span>
 
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 #include "core/NotCopied.h"
-#include "core/Object.h"
-#include "core/ObjectRef.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
 
 namespace tge {
 

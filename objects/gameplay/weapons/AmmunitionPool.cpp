@@ -6,8 +6,8 @@
 #include <limits>
 #include <string_view>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 
 namespace tge {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
 
 namespace tge {
 

@@ -1,9 +1,9 @@
 // The reference text of AmmunitionPool's commands (docs/COMMANDS.md).
 #include <array>
 
-#include "core/ClassIds.h"
-#include "core/CommandDoc.h"
-#include "core/CommandRegistry.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandDoc.h"
+#include "core/registry/CommandRegistry.h"
 #include "objects/gameplay/weapons/AmmunitionPool.h"
 
 namespace tge {

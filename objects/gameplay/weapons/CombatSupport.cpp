@@ -1,7 +1,7 @@
 #include "objects/gameplay/weapons/CombatSupport.h"
 
-#include "core/Object.h"
-#include "core/ObjectHooks.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectHooks.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
 #include "objects/gameplay/physics/PhysicsBody.h"

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/CommandAccessors.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandAccessors.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/props/Trigger.h"
 #include "objects/gameplay/weapons/Ammunition.h"

@@ -3,9 +3,9 @@
 // leaves the weapon.
 #include <cstdint>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/ObjectHooks.h"
 #include "core/math/Random.h"
 #include "objects/gameplay/props/SimObject.h"
 #include "objects/gameplay/weapons/Ammunition.h"

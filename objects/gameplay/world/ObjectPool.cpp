@@ -7,13 +7,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/CommandScheduler.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/world/CommandScheduler.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectHooks.h"
 #include "core/SaidOnce.h"
-#include "core/World.h"
+#include "core/world/World.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Random.h"

@@ -15,11 +15,11 @@
 #include <span>
 #include <vector>
 
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 #include "core/NotCopied.h"
-#include "core/Object.h"
-#include "core/ObjectRef.h"
-#include "core/ScheduleLink.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
+#include "core/world/ScheduleLink.h"
 
 namespace tge {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/ObjectRecording.h"
+#include "core/object/ObjectRecording.h"
 #include "core/files/SerializeStream.h"
 #include "services/ErrorMessage.h"
 

@@ -14,10 +14,10 @@
 #include <span>
 #include <string>
 
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 #include "core/NotCopied.h"
-#include "core/Object.h"
-#include "core/ObjectRef.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
 #include "objects/gameplay/world/SaveGameBuffer.h"
 
 namespace tge {

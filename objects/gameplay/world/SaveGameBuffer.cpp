@@ -1,6 +1,6 @@
 #include "objects/gameplay/world/SaveGameBuffer.h"
 
-#include "core/Object.h"
+#include "core/object/Object.h"
 #include "core/files/SerializeStream.h"
 #include "core/trees/ObjectFile.h"
 

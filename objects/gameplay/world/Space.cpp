@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
-#include "core/World.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/world/World.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Matrix4.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"

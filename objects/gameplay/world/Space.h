@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 #include "core/NotCopied.h"
-#include "core/Object.h"
-#include "core/ObjectRef.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
 #include "core/math/Shapes.h"
 #include "services/resources/ResourceRef.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
 #include "objects/gameplay/world/Space.h"
 
 namespace tge {

@@ -5,10 +5,10 @@
 // narrows what is drawn behind it to the view through its box. Mesh
 // entries go to the services' render queue; without a services object the
 // walk still visits and stamps the cells.
-#include "core/BaseCommandIds.h"
-#include "core/ChildWalk.h"
-#include "core/ObjectHooks.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ChildWalk.h"
+#include "core/object/ObjectHooks.h"
+#include "core/world/World.h"
 #include "core/trees/ObjectServices.h"
 #include "objects/gameplay/world/Space.h"
 #include "services/EngineServices.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/ClassIds.h"
-#include "core/World.h"
+#include "core/registry/ClassIds.h"
+#include "core/world/World.h"
 #include "core/math/Matrix4.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/physics/PhysicsConvert.h"

@@ -1,7 +1,7 @@
 #include "objects/gameplay/world/TerrainSector.h"
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "services/EngineServices.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "core/ClassIds.h"
-#include "core/ObjectHooks.h"
-#include "core/World.h"
-#include "core/WorldPhysicsHooks.h"
+#include "core/registry/ClassIds.h"
+#include "core/object/ObjectHooks.h"
+#include "core/world/World.h"
+#include "core/world/WorldPhysicsHooks.h"
 #include "core/math/Shapes.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsContact.h"

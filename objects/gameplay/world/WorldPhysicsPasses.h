@@ -1,5 +1,5 @@
 // The World's physics and Space passes as the physics wrapper and the Space
-// type answer them (core/WorldPhysicsHooks.h). The engine installs them at
+// type answer them (core/world/WorldPhysicsHooks.h). The engine installs them at
 // start-up.
 #pragma once
 

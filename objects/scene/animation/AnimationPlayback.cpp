@@ -2,9 +2,9 @@
 // per-frame advance with its end events and queue, and posing the targets.
 #include <string>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectHooks.h"
 #include "core/math/Random.h"
 #include "objects/scene/Camera.h"
 #include "objects/scene/Mesh.h"

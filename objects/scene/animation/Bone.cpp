@@ -1,11 +1,11 @@
 // Bone's command table, joint and file record.
 #include "objects/scene/animation/Bone.h"
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
-#include "core/PhysicsHooks.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/PhysicsHooks.h"
+#include "core/world/World.h"
 #include "core/files/SerializeStream.h"
 
 namespace tge {

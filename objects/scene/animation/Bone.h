@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <span>
 
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 #include "core/NotCopied.h"
-#include "core/Object.h"
+#include "core/object/Object.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Vector.h"
 

@@ -1,9 +1,9 @@
 // MorphMesh's command table, resources, drawing and file record.
 #include "objects/scene/animation/MorphMesh.h"
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
 #include "services/resources/MorphMeshResource.h"

@@ -12,9 +12,9 @@
 #include <span>
 #include <string>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
-#include "core/World.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
+#include "core/world/World.h"
 #include "services/resources/ResourceRef.h"
 
 namespace tge {

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
-#include "core/ObjectRef.h"
-#include "core/World.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
+#include "core/world/World.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Shapes.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/ObjectHooks.h"
+#include "core/object/ObjectHooks.h"
 #include "core/math/Random.h"
 #include "objects/scene/animation/Bone.h"
 #include "objects/scene/animation/SkinMesh.h"

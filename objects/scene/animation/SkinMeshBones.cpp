@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
 #include "core/trees/ObjectServices.h"
 #include "objects/scene/animation/Bone.h"
 #include "objects/scene/animation/SkinMesh.h"

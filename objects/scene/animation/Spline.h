@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
-#include "core/ObjectRef.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
 
 namespace tge {
 

@@ -14,9 +14,9 @@
 #include <span>
 #include <vector>
 
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 #include "core/NotCopied.h"
-#include "core/Object.h"
+#include "core/object/Object.h"
 #include "core/math/Shapes.h"
 #include "objects/scene/ColourVertex.h"
 #include "services/resources/MeshResource.h"

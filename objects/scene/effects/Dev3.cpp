@@ -1,9 +1,9 @@
 // Dev3's command table, placement and file record.
 #include "objects/scene/effects/Dev3.h"
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 
 namespace tge {

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "core/ObjectRef.h"
+#include "core/object/ObjectRef.h"
 #include "core/math/Color.h"
 #include "objects/scene/effects/ParticleDevice.h"
 

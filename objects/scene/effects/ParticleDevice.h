@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
 #include "core/math/Shapes.h"
 #include "objects/scene/ColourVertex.h"
 #include "objects/scene/NamedMaterial.h"

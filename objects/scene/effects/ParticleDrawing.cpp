@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/ClassIds.h"
+#include "core/registry/ClassIds.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Random.h"
 #include "objects/scene/effects/ParticleSystem.h"

@@ -6,8 +6,8 @@
 #include <limits>
 #include <tuple>
 
-#include "core/BaseCommandIds.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectHooks.h"
 #include "objects/scene/effects/ParticleSystem.h"
 
 namespace tge {

@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 #include "core/NotCopied.h"
-#include "core/Object.h"
-#include "core/ObjectRef.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectRef.h"
 #include "core/math/Color.h"
 #include "core/math/Vector.h"
 #include "objects/scene/ColourVertex.h"

@@ -1,9 +1,9 @@
 // The reference text of ParticleSystem's commands (docs/COMMANDS.md). Its
 // values are set and read by plain Set and Get commands, so each Get has a
 // line of its own.
-#include "core/ClassIds.h"
-#include "core/CommandDoc.h"
-#include "core/CommandRegistry.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandDoc.h"
+#include "core/registry/CommandRegistry.h"
 #include "objects/scene/effects/ParticleSystem.h"
 
 namespace tge {

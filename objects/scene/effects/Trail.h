@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
 #include "core/math/Color.h"
 #include "core/math/Vector.h"
 #include "objects/scene/NamedMaterial.h"

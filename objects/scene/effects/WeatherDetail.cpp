@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
-#include "core/WorldPhysicsHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/world/WorldPhysicsHooks.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
 #include "objects/scene/effects/Collector.h"

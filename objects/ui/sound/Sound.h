@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
 #include "objects/ui/sound/SoundHandle.h"
 
 namespace tge {

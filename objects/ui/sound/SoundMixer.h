@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandTable.h"
+#include "core/registry/CommandTable.h"
 #include "core/ListWalk.h"
-#include "core/Object.h"
+#include "core/object/Object.h"
 #include "objects/ui/sound/SoundHandle.h"
 
 namespace tge {

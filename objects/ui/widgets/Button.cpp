@@ -1,8 +1,8 @@
 // Button's command table, input hooks and file record.
 #include "objects/ui/widgets/Button.h"
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/UiHooks.h"
 #include "services/EngineServices.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "objects/ui/widgets/Window.h"
 
 namespace tge {

@@ -1,7 +1,7 @@
 // The reference text of Button's commands (docs/COMMANDS.md).
-#include "core/ClassIds.h"
-#include "core/CommandDoc.h"
-#include "core/CommandRegistry.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandDoc.h"
+#include "core/registry/CommandRegistry.h"
 #include "objects/ui/widgets/Button.h"
 
 namespace tge {

@@ -1,10 +1,10 @@
 // CheckBox's command table, input hooks, drawing and file record.
 #include "objects/ui/widgets/CheckBox.h"
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/CommandAccessors.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandAccessors.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/UiHooks.h"
 #include "objects/ui/widgets/Button.h"

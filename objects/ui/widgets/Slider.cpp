@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/CommandAccessors.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectMistake.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandAccessors.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectMistake.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/UiHooks.h"
 #include "objects/ui/widgets/Button.h"

@@ -1,8 +1,8 @@
 // Sprite's command table, drawing and file record.
 #include "objects/ui/widgets/Sprite.h"
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
 

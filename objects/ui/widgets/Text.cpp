@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/widgets/TextFormat.h"
 #include "services/EngineServices.h"

@@ -1,11 +1,11 @@
 // TextDialog's command table, its action start and stop, and file record.
 #include "objects/ui/widgets/TextDialog.h"
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/CommandAccessors.h"
-#include "core/ObjectFactory.h"
-#include "core/ObjectMistake.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandAccessors.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/object/ObjectMistake.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/widgets/TextDialogWindow.h"
 #include "services/EngineServices.h"

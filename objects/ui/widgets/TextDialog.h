@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "core/CommandTable.h"
-#include "core/Object.h"
+#include "core/registry/CommandTable.h"
+#include "core/object/Object.h"
 
 namespace tge {
 

@@ -2,9 +2,9 @@
 // record; the engine-wide dialog window and played dialog.
 #include "objects/ui/widgets/TextDialogWindow.h"
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/widgets/Text.h"
 #include "objects/ui/widgets/TextDialog.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ObjectRef.h"
+#include "core/object/ObjectRef.h"
 #include "objects/ui/widgets/Text.h"
 #include "objects/ui/widgets/Window.h"
 

@@ -1,9 +1,9 @@
 // TextInput's command table, typing, drawing and file record.
 #include "objects/ui/widgets/TextInput.h"
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/widgets/WidgetSupport.h"
 #include "platform/input/CodePage1252.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/ClassIds.h"
-#include "core/CommandDoc.h"
-#include "core/CommandRegistry.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandDoc.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/UiHooks.h"
 #include "objects/ui/widgets/Button.h"

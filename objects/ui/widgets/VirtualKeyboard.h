@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/ObjectRef.h"
+#include "core/object/ObjectRef.h"
 #include "objects/ui/widgets/Window.h"
 
 namespace tge {

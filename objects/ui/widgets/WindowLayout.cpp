@@ -9,8 +9,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "core/ClassIds.h"
-#include "core/World.h"
+#include "core/registry/ClassIds.h"
+#include "core/world/World.h"
 #include "objects/ui/UiHooks.h"
 #include "objects/ui/widgets/WidgetSupport.h"
 #include "objects/ui/widgets/Window.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/BaseCommandIds.h"
-#include "core/ObjectFactory.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/world/World.h"
 #include "core/script/ScriptInterpreter.h"
 #include "tests/core/WorldTestUtil.h"
 #include "tests/support/Send.h"

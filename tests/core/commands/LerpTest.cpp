@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/trees/ObjectServices.h"
 #include "tests/core/WorldTestUtil.h"
 #include "tests/support/Send.h"

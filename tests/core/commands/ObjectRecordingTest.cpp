@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/BaseCommandIds.h"
-#include "core/ObjectRecording.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectRecording.h"
 #include "core/files/SerializeStream.h"
 #include "tests/core/WorldTestUtil.h"
 #include "tests/support/TempFolder.h"

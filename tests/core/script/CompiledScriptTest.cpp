@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "core/ObjectRef.h"
+#include "core/object/ObjectRef.h"
 #include "tests/core/script/ScriptProbe.h"
 
 namespace tge::scripttest {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/script/Data.h"
 #include "tests/core/script/ScriptProbe.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/CommandArgs.h"
+#include "core/registry/CommandArgs.h"
 #include "tests/core/script/ScriptProbe.h"
 
 namespace tge::scripttest {

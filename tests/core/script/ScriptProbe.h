@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandArgs.h"
-#include "core/CommandRegistry.h"
-#include "core/Object.h"
+#include "core/registry/CommandArgs.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/Object.h"
 #include "core/math/Vector.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/trees/ObjectServices.h"

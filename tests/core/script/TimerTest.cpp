@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/BaseCommandIds.h"
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/script/Timer.h"

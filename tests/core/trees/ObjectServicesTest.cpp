@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/BaseCommandIds.h"
-#include "core/CommandScheduler.h"
-#include "core/File.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/CommandScheduler.h"
+#include "core/world/File.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/script/ScriptInterpreter.h"
 #include "tests/core/ObjectTestTypes.h"
 #include "tests/core/WorldTestUtil.h"

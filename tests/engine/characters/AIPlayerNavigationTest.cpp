@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "core/WorldPhysicsHooks.h"
+#include "core/world/WorldPhysicsHooks.h"
 #include "objects/gameplay/props/Door.h"
 #include "tests/engine/characters/CharacterFixture.h"
 #include "objects/gameplay/characters/AIPlayer.h"

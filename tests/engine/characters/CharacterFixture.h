@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
-#include "core/ObjectHooks.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectHooks.h"
+#include "core/world/World.h"
 #include "objects/gameplay/characters/AIPlayer.h"
 #include "objects/gameplay/navigation/VisionGraph.h"
 #include "objects/gameplay/world/Space.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
-#include "core/ObjectRef.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectRef.h"
 #include "objects/gameplay/characters/AIPlayerFPS.h"
 #include "objects/gameplay/characters/PlayerFPS.h"
 #include "objects/gameplay/world/HitMessage.h"

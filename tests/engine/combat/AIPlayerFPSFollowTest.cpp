@@ -7,8 +7,8 @@
 #include <cmath>
 #include <functional>
 
-#include "core/BaseCommandIds.h"
-#include "core/WorldPhysicsHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/WorldPhysicsHooks.h"
 #include "objects/gameplay/navigation/VisionGraph.h"
 #include "tests/engine/combat/AIFixture.h"
 #include "tools/NavMeshBuilder.h"

@@ -3,9 +3,9 @@
 // walking after standing idle.
 #include <algorithm>
 
-#include "core/ClassIds.h"
-#include "core/CommandRegistry.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/ObjectHooks.h"
 #include "core/math/Random.h"
 #include "objects/gameplay/characters/AIPlayerFPS.h"
 #include "objects/gameplay/props/SimObject.h"

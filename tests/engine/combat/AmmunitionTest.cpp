@@ -2,8 +2,8 @@
 // only), a grenade that goes off in the hand, and launched rounds.
 #include <vector>
 
-#include "core/BaseCommandIds.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectHooks.h"
 #include "objects/gameplay/props/SimObject.h"
 #include "objects/gameplay/weapons/Ammunition.h"
 #include "objects/gameplay/weapons/Weapon.h"

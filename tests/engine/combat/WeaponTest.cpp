@@ -1,8 +1,8 @@
 // Weapon: the firing cycle's states, one shot per press, dry fire, clip
 // loading from the pool, hit-scan hits, and the thrown weapon's pre-made
 // clone in object files.
-#include "core/BaseCommandIds.h"
-#include "core/ObjectRef.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectRef.h"
 #include "objects/gameplay/props/SimObject.h"
 #include "objects/gameplay/weapons/Ammunition.h"
 #include "objects/gameplay/weapons/AmmunitionPool.h"

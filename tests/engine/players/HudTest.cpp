@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/characters/Inventory.h"
 #include "objects/gameplay/characters/PlayerFPS.h"

@@ -8,7 +8,7 @@
 #include <ode/ode.h>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/math/Random.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"

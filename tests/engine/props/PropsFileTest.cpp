@@ -1,6 +1,6 @@
 // The file records of the prop and sensor types: save, load and save again
 // gives the same bytes; a record cut short anywhere is refused.
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/props/Trigger.h"
 #include "tests/engine/props/PropsFixture.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
-#include "core/ObjectHooks.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectHooks.h"
+#include "core/world/World.h"
 #include "objects/gameplay/world/Space.h"
 #include "services/EngineServices.h"
 #include "tests/engine/EngineTestFixture.h"

@@ -1,6 +1,6 @@
 // Trigger: enter and exit in the frame their contacts change, the 0.1 s
 // rule, group events, a held object deleted, and switching off.
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/props/SimObject.h"
 #include "objects/gameplay/props/Trigger.h"

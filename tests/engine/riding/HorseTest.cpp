@@ -4,7 +4,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/characters/Horse.h"
 #include "objects/gameplay/characters/HorseRecording.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/World.h"
+#include "core/world/World.h"
 #include "objects/gameplay/characters/Horse.h"
 #include "objects/gameplay/characters/PlayerTP.h"
 #include "objects/gameplay/world/Space.h"

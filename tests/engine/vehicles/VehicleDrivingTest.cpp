@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/BaseCommandIds.h"
-#include "core/ObjectHooks.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/physics/PhysicsJoint.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/props/JointHinge2.h"
 #include "objects/gameplay/vehicles/Vehicle.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ObjectHooks.h"
+#include "core/object/ObjectHooks.h"
 #include "objects/gameplay/vehicles/Wheel.h"
 #include "objects/ui/sound/Sound.h"
 #include "services/ErrorMessage.h"

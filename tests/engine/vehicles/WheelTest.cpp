@@ -9,7 +9,7 @@
 
 #include <ode/ode.h>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/vehicles/Wheel.h"
 #include "tests/engine/vehicles/VehicleFixture.h"

@@ -3,7 +3,7 @@
 // the World's post pass drawing through the active camera's Space.
 #include <cmath>
 
-#include "core/ActiveCameraTable.h"
+#include "core/world/ActiveCameraTable.h"
 #include "objects/scene/Camera.h"
 #include "objects/scene/Mesh.h"
 #include "services/render/RenderQueue.h"

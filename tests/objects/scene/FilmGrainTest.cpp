@@ -1,7 +1,7 @@
 // FilmGrain with a fixed seed: the grain quad and its texture window, specks
 // inside the screen, scratches from a one-entry line list, a screen without
 // size, and the file record's gates and counts.
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/math/Random.h"
 #include "objects/scene/FilmGrain.h"
 #include "services/resources/MaterialResource.h"

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "core/ActiveCameraTable.h"
-#include "core/BaseCommandIds.h"
+#include "core/world/ActiveCameraTable.h"
+#include "core/registry/BaseCommandIds.h"
 #include "objects/scene/Camera.h"
 #include "objects/scene/Mesh.h"
 #include "objects/scene/effects/Collector.h"

@@ -3,8 +3,8 @@
 // screen scale, and the file record's version gates.
 #include <numbers>
 
-#include "core/ActiveCameraTable.h"
-#include "core/BaseCommandIds.h"
+#include "core/world/ActiveCameraTable.h"
+#include "core/registry/BaseCommandIds.h"
 #include "objects/scene/Camera.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"

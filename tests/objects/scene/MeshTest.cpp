@@ -1,6 +1,6 @@
 // Mesh: the entry list, lazy and balanced resource references, the
 // animated material, drawing, the UVW modifier and the file record.
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "objects/scene/Mesh.h"
 #include "services/render/RenderQueue.h"
 #include "tests/objects/scene/SceneFixture.h"

@@ -2,7 +2,7 @@
 // beyond the far plane keeps the last place, one never seen leaves them at
 // the screen origin, and without a render device nothing moves.
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "objects/scene/ScreenAnchor.h"
 #include "services/RenderDevice.h"
 #include "tests/objects/scene/animation/MotionFixture.h"

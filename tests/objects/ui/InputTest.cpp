@@ -4,8 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "core/BaseCommandIds.h"
-#include "core/ObjectRef.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectRef.h"
 #include "objects/ui/Input.h"
 #include "services/input/InputActions.h"
 #include "tests/objects/ui/UiObjectFixture.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "engine/Engine.h"
 #include "platform/window/EventPump.h"
 #include "platform/window/Window.h"

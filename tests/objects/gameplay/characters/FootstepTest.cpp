@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/files/SerializeStream.h"
 #include "core/trees/ObjectServices.h"
 #include "objects/gameplay/characters/Footstep.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ClassIds.h"
-#include "core/ObjectFactory.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/trees/ObjectFile.h"
 #include "objects/gameplay/navigation/VisionGraph.h"

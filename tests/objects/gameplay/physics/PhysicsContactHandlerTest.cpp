@@ -7,7 +7,7 @@
 
 #include <ode/ode.h>
 
-#include "core/Object.h"
+#include "core/object/Object.h"
 #include "tests/objects/gameplay/physics/PhysicsTestScene.h"
 
 namespace tge::test {

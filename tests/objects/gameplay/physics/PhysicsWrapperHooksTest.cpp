@@ -7,7 +7,7 @@
 #include <memory>
 #include <numbers>
 
-#include "core/Object.h"
+#include "core/object/Object.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "tests/objects/gameplay/physics/PhysicsTestScene.h"
 

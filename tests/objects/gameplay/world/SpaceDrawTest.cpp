@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "services/render/RenderQueue.h"
 #include "services/render/ViewState.h"
 #include "tests/objects/gameplay/world/SpaceTestScene.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "tests/objects/gameplay/world/SpaceTestScene.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/World.h"
+#include "core/world/World.h"
 #include "objects/gameplay/world/Space.h"
 #include "objects/gameplay/world/WorldPhysicsPasses.h"
 #include "services/EngineServices.h"

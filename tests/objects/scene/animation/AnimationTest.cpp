@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/math/Random.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/scene/Mesh.h"

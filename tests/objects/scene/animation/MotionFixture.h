@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/CommandRegistry.h"
-#include "core/World.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/world/World.h"
 #include "services/resources/AnimationResource.h"
 #include "tests/objects/scene/SceneFixture.h"
 

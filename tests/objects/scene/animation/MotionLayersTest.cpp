@@ -5,7 +5,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Random.h"
 #include "objects/scene/animation/MotionLayers.h"

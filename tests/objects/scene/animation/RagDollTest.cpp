@@ -3,8 +3,8 @@
 // values, starting and stopping, and the explosion push.
 #include <ode/ode.h>
 
-#include "core/BaseCommandIds.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/World.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/scene/animation/Bone.h"
 #include "objects/scene/animation/SkinMesh.h"

@@ -2,7 +2,7 @@
 // with its end event, the camera fade, and the file record.
 #include <cmath>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "objects/scene/Mesh.h"
 #include "objects/scene/animation/Spline.h"
 #include "objects/scene/animation/SplineObject.h"

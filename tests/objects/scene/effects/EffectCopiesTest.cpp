@@ -1,7 +1,7 @@
 // Copies of the effect types hold their own resources: a copy and its
 // original destroyed in either order leave every reference count as it was
 // before either existed.
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "objects/scene/effects/HitEffect.h"
 #include "objects/scene/effects/LEEmitter.h"
 #include "objects/scene/effects/ProjectTexture.h"

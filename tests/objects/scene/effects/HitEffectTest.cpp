@@ -1,6 +1,6 @@
 // HitEffect: the decal at the hit following intensity and action value, the
 // sparks and puffs, the trail, resource release and its file record.
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/math/Random.h"
 #include "objects/scene/effects/HitEffect.h"
 #include "services/render/RenderQueue.h"

@@ -1,8 +1,8 @@
 // LEEmitter: presets, the pool and its limits, emission with its residue,
 // where particles start, the stopped action, the material table and its
 // file record.
-#include "core/BaseCommandIds.h"
-#include "core/ObjectFlags.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectFlags.h"
 #include "core/math/Random.h"
 #include "objects/scene/effects/LEEmitter.h"
 #include "services/ErrorMessage.h"

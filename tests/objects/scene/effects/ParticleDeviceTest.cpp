@@ -3,7 +3,7 @@
 // and both file records across their version gates.
 #include <cmath>
 
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/math/Random.h"
 #include "objects/scene/effects/Dev2.h"
 #include "objects/scene/effects/Dev3.h"

@@ -4,9 +4,9 @@
 #include <numeric>
 #include <vector>
 
-#include "core/BaseCommandIds.h"
-#include "core/CommandRegistry.h"
-#include "core/ObjectFlags.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/CommandRegistry.h"
+#include "core/object/ObjectFlags.h"
 #include "core/math/Random.h"
 #include "objects/scene/effects/ParticleSystem.h"
 #include "services/render/RenderQueue.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ActiveCameraTable.h"
+#include "core/world/ActiveCameraTable.h"
 #include "core/math/Quaternion.h"
 #include "objects/scene/Camera.h"
 #include "objects/scene/effects/ProjectTexture.h"

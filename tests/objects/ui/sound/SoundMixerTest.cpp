@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "core/ObjectRef.h"
+#include "core/object/ObjectRef.h"
 #include "core/math/Random.h"
 #include "objects/ui/sound/SoundMixer.h"
 #include "tests/objects/ui/UiObjectFixture.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <map>
 
-#include "core/BaseCommandIds.h"
-#include "core/ObjectRef.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ObjectRef.h"
 #include "core/math/Random.h"
 #include "objects/ui/sound/Sound.h"
 #include "tests/objects/ui/UiObjectFixture.h"

@@ -1,7 +1,7 @@
 // TextInput: typed 8-bit characters become UTF-8, counted and erased as
 // whole characters; control characters are not text.
-#include "core/BaseCommandIds.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/World.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/ui/widgets/TextInput.h"
 #include "services/resources/FontResource.h"

@@ -1,7 +1,7 @@
 // The file records of the check box, list box, slider, text input, dialog,
 // dialog window and keyboard: save, load and save again gives the same
 // bytes; older versions read only their fields; bad counts are refused.
-#include "core/BaseCommandIds.h"
+#include "core/registry/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/ui/widgets/ListBox.h"
 #include "objects/ui/widgets/TextInput.h"

@@ -1,6 +1,6 @@
 // Window's properties, layout, focus moves and its place in the World.
-#include "core/BaseCommandIds.h"
-#include "core/World.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/world/World.h"
 #include "objects/ui/widgets/Button.h"
 #include "objects/ui/widgets/Window.h"
 #include "tests/objects/ui/UiFixture.h"

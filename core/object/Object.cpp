@@ -1,0 +1,263 @@
+#include "core/object/Object.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/registry/BaseCommandIds.h"
+#include "core/object/ChildWalk.h"
+#include "core/world/CommandScheduler.h"
+#include "core/object/ObjectHooks.h"
+#include "core/object/ObjectRecording.h"
+#include "core/world/World.h"
+
+namespace tge {
+
+int Object::liveObjects_ = 0;
+
+bool ObjectPhysics::HasLiveHandles() const {
+  if (body != nullptr || space != nullptr) return true;
+  return std::any_of(geometries.begin(), geometries.end(),
+                     [](const auto& geometry) { return geometry->HasLiveGeometry(); });
+}
+
+Object::Object() { ++liveObjects_; }
+
+Object::Object(int classId) : classId_(classId) { ++liveObjects_; }
+
+Object::~Object() {
+  if (anchor_) anchor_->object = nullptr;
+  auto children = std::move(children_);
+  for (auto& child : children) DestroyObjectTree(std::move(child));
+  ReleasePhysics();
+  for (const auto& link : LinkedScheduleLinks()) link->Unlink();
+  LeaveGlobalAccess();
+  --liveObjects_;
+}
+
+void Object::SetName(const std::string& name) {
+  const bool listed = HasFlag(kFlagGlobalScriptAccess) && !HasFlag(kFlagDeleting);
+  if (listed) LeaveGlobalAccess();
+  name_ = name;
+  if (listed) JoinGlobalAccess();
+}
+
+World* Object::GetWorld() const { return world_ ? static_cast<World*>(world_->object) : nullptr; }
+
+void Object::SetWorld(World* world) { world_ = world ? world->GetAnchor() : nullptr; }
+
+int Object::GetLiveObjectCount() { return liveObjects_; }
+
+const std::shared_ptr<ObjectAnchor>& Object::GetAnchor() const {
+  if (!anchor_) anchor_ = std::make_shared<ObjectAnchor>(ObjectAnchor{const_cast<Object*>(this)});
+  return anchor_;
+}
+
+void Object::Update() {}
+
+void Object::PointerMoved(const Vector3&, const Vector3&) {}
+
+void Object::InputDown(const Vector3&, int) {}
+
+void Object::InputUp(const Vector3&, int) {}
+
+// A child's Draw may run a script that deletes this object or changes its
+// children: a child that left draws no more under it.
+void Object::Draw() {
+  if (!GetActive()) return;
+  ForEachChild(*this, [](Object& child) { child.Draw(); });
+}
+
+void Object::Precalculate() {
+  if (!GetActive()) return;
+  started_ = 1;
+  if (!FireEventStillHere(kEventOnPrecalculate, nullptr)) return;
+  // NetworkEnable asks for network registration, but no network manager
+  // exists to register with.
+  ForEachChild(*this, [](Object& child) {
+    if (!child.IsStarted()) child.Precalculate();
+  });
+}
+
+int Object::HandleContact(GeometryRecord*, GeometryRecord*, ContactParameters*, int) { return 0; }
+
+namespace {
+
+// The engine's hooks and the object's World to ask them about; both null
+// unless the object is in a World and hooks are installed.
+struct WorldHooks {
+  ObjectHooks* hooks = nullptr;
+  World* world = nullptr;
+};
+
+WorldHooks HooksForWorldOf(const Object& object) {
+  ObjectHooks* hooks = GetObjectHooks();
+  World* world = object.GetWorld();
+  if (hooks == nullptr || world == nullptr) return {};
+  return {hooks, world};
+}
+
+}  // namespace
+
+float Object::GetFrameTime() const {
+  const auto [hooks, world] = HooksForWorldOf(*this);
+  return hooks ? hooks->GetFrameTime(*world) : 0.0f;
+}
+
+float Object::GetFrameRate() const {
+  const auto [hooks, world] = HooksForWorldOf(*this);
+  return hooks ? hooks->GetFrameRate(*world) : 0.0f;
+}
+
+float Object::GetWorldTime() const {
+  const auto [hooks, world] = HooksForWorldOf(*this);
+  return hooks ? hooks->GetWorldTime(*world) : 0.0f;
+}
+
+void Object::EnableUpdate() {
+  if (HasFlag(kFlagUpdateRegistered)) return;
+  const auto [hooks, world] = HooksForWorldOf(*this);
+  if (hooks == nullptr) return;
+  hooks->AddUpdateObject(*world, *this);
+  SetFlag(kFlagUpdateRegistered, true);
+}
+
+void Object::DisableUpdate() {
+  if (!HasFlag(kFlagUpdateRegistered)) return;
+  const auto [hooks, world] = HooksForWorldOf(*this);
+  if (hooks == nullptr) return;
+  hooks->RemoveUpdateObject(*world, *this);
+  SetFlag(kFlagUpdateRegistered, false);
+}
+
+// The first kept link, or a new one when none is kept.
+ScheduleLink& Object::TakeKeptScheduleLink() {
+  if (linkedScheduleLinks_ == scheduleLinks_.size()) scheduleLinks_.push_back(std::make_unique<ScheduleLink>());
+  ScheduleLink& link = *scheduleLinks_[linkedScheduleLinks_];
+  link.slot = linkedScheduleLinks_++;
+  return link;
+}
+
+ScheduleLink* Object::AddScheduleLink(ScheduleLink& after, int payloadBytes, int groupBits) {
+  const std::size_t argumentSize = static_cast<std::size_t>(std::max(payloadBytes - kScheduledCallHeaderBytes, 0));
+  ScheduleLink& link = TakeKeptScheduleLink();
+  link.group = groupBits;
+  link.owner = this;
+  link.dead = false;
+  link.lineage = 0;
+  link.payloadSize = std::max(payloadBytes, 0);
+  if (payloadBytes > 0) {
+    if (!link.payload) link.payload = std::make_unique<ScheduledCall>();
+    link.payload->Reset(argumentSize);
+  } else {
+    link.payload.reset();
+  }
+  link.InsertAfter(after);
+  return &link;
+}
+
+// The last linked one takes the removed link's place, which is kept behind
+// them; spares beyond as many as are linked (and a few) are freed.
+void Object::RemoveScheduleLink(ScheduleLink* link) {
+  if (link == nullptr || link->slot >= linkedScheduleLinks_ || scheduleLinks_[link->slot].get() != link) return;
+  link->Unlink();
+  const std::size_t last = --linkedScheduleLinks_;
+  std::swap(scheduleLinks_[link->slot], scheduleLinks_[last]);
+  scheduleLinks_[link->slot]->slot = link->slot;
+  link->slot = last;
+  if (scheduleLinks_.size() - linkedScheduleLinks_ > std::max(linkedScheduleLinks_, kKeptScheduleLinks)) {
+    scheduleLinks_.pop_back();
+  }
+}
+
+ScheduleLink* Object::GetScheduleLink(int index) const {
+  if (index < 0 || index >= GetScheduleLinkCount()) return nullptr;
+  return scheduleLinks_[static_cast<std::size_t>(index)].get();
+}
+
+std::span<const std::unique_ptr<ScheduleLink>> Object::LinkedScheduleLinks() const {
+  return {scheduleLinks_.data(), linkedScheduleLinks_};
+}
+
+void Object::Start() { ExecuteCommand(kCommandActionStart, nullptr); }
+void Object::Stop() { ExecuteCommand(kCommandActionStop, nullptr); }
+void Object::Kill() { ExecuteCommand(kCommandActionKill, nullptr); }
+
+bool Object::Delete(bool deferred) {
+  if (HasFlag(kFlagDeleting)) return false;
+  for (const auto& link : LinkedScheduleLinks()) {
+    if ((link->group & kPoolReturnLinkGroup) == 0) continue;
+    const ScheduleLink* head = link.get();
+    while (head->prev != nullptr) head = head->prev;
+    if (head->owner != nullptr && head->owner != this) {
+      head->owner->ExecuteCommand(kCommandPoolTakeBack, this);
+      SetFlag(kFlagKilled, false);
+      return true;
+    }
+  }
+  ObjectHooks* hooks = GetObjectHooks();
+  if (hooks == nullptr) return false;
+  ExecuteCommand(kCommandReleasePhysics, nullptr);
+  ExecuteCommand(kCommandStopPhysics, nullptr);
+  DisableUpdate();
+  LeaveGlobalAccess();
+  SetFlag(kFlagDeleting, true);
+  hooks->DeleteObject(*this, deferred);
+  return true;
+}
+
+void Object::Retire() {
+  if (!anchor_) anchor_ = std::make_shared<ObjectAnchor>();
+  anchor_->object = nullptr;
+  world_.reset();
+  space_ = nullptr;
+  SetFlag(kFlagDeleting, true);
+  SetFlag(kFlagUpdateRegistered, false);
+  // A World's walk may be standing on one of these links: they are only
+  // marked, and the walk frees them. Pool links are no scheduler's.
+  for (const auto& link : LinkedScheduleLinks()) {
+    if (link->payload || (link->group & kScheduleUpdate) != 0) link->dead = true;
+  }
+}
+
+void Object::LeaveGlobalAccess() {
+  ObjectHooks* hooks = GetObjectHooks();
+  if (HasFlag(kFlagGlobalScriptAccess) && hooks != nullptr) hooks->RemoveGlobalAccessObject(*this);
+}
+
+void Object::JoinGlobalAccess() {
+  ObjectHooks* hooks = GetObjectHooks();
+  if (HasFlag(kFlagGlobalScriptAccess) && !HasFlag(kFlagDeleting) && hooks != nullptr) {
+    hooks->AddGlobalAccessObject(*this);
+  }
+}
+
+void Object::ReleasePhysics() {
+  ObjectHooks* hooks = GetObjectHooks();
+  if (physics_ && hooks != nullptr) hooks->DestroyObjectPhysics(*this);
+}
+
+void Object::SetUseAction(bool on) {
+  SetFlag(kFlagUseAction, on);
+  if (!on) action_.reset();
+  else if (!action_) action_ = std::make_unique<ActionRecord>();
+}
+
+void Object::SetUseScript(bool on) {
+  SetFlag(kFlagUseScript, on);
+  if (!on) scripts_.reset();
+  else if (!scripts_) scripts_ = std::make_unique<std::vector<ObjectScript>>();
+}
+
+void DestroyObjectTree(std::unique_ptr<Object> object) {
+  if (!object) return;
+  DestroyChildren(*object);
+  object.reset();
+}
+
+void DestroyChildren(Object& parent) {
+  while (parent.GetChildCount() > 0) {
+    for (std::unique_ptr<Object>& child : parent.DetachChildren()) DestroyObjectTree(std::move(child));
+  }
+}
+
+}  // namespace tge

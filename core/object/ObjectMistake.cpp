@@ -1,0 +1,36 @@
+#include "core/object/ObjectMistake.h"
+
+#include <sstream>
+
+#include "core/registry/ClassIds.h"
+#include "core/object/Object.h"
+#include "core/SaidOnce.h"
+
+namespace tge {
+
+std::string PathOrName(const Object& object) {
+  const std::string path = object.GetTreePath();
+  return path.empty() ? "\"" + object.GetName() + "\"" : path;
+}
+
+std::string ObjectPlace(const Object& object) {
+  const char* type = GetClassName(object.GetClassId());
+  return std::string(type != nullptr ? type : "Object") + " " + PathOrName(object);
+}
+
+std::string MistakeNumber(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+void SayObjectMistake(const Object& object, std::string_view what) {
+  SayOnce(ObjectPlace(object) + ": " + std::string(what) + "\n");
+}
+
+void SayObjectMistake(const Object& object, std::string_view subject, std::string_view what) {
+  const std::string place = ObjectPlace(object);
+  SayOnce(place + ": " + std::string(what) + "\n", place + ": " + std::string(subject));
+}
+
+}  // namespace tge

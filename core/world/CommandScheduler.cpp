@@ -1,0 +1,281 @@
+#include "core/world/CommandScheduler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "core/registry/CommandRegistry.h"
+#include "core/object/Object.h"
+#include "core/object/ObjectHooks.h"
+#include "core/SaidOnce.h"
+#include "core/script/ScriptInterpreter.h"
+
+namespace tge {
+namespace {
+
+constexpr float kEveryFramePeriod = 0.001f;
+
+std::int64_t maxPendingCalls = kMaxPendingCalls;
+
+void DetachAll(ScheduleLink& list) {
+  ScheduleLink* link = list.next;
+  while (link != nullptr) {
+    ScheduleLink* next = link->next;
+    link->prev = link->next = nullptr;
+    link->tally = nullptr;
+    link = next;
+  }
+  list.next = nullptr;
+}
+
+// Copies what the caller's block really holds; the registered size may count
+// more (a TreePath counts its path text), and that rest stays zero.
+void CopyArguments(const CommandRecord& record, const void* args, ScheduledCall& call) {
+  const auto& types = record.argumentTypes;
+  if (std::find(types.begin(), types.end(), kValueString) != types.end()) {
+    call.text = *static_cast<const std::string*>(args);
+    call.hasText = true;
+    return;
+  }
+  const std::size_t bytes = std::min(call.argumentBytes.size(), static_cast<std::size_t>(record.blockBytes));
+  std::memcpy(call.argumentBytes.data(), args, bytes);
+}
+
+}  // namespace
+
+CommandScheduler::CommandScheduler() {
+  for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_}) list->tally = &pending_;
+  updateEnd_.InsertAfter(update_);
+}
+
+CommandScheduler::CommandScheduler(Object& owner) : CommandScheduler() { SetOwner(owner); }
+
+void CommandScheduler::SetOwner(Object& owner) {
+  for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_, &update_, &updateEnd_}) {
+    list->owner = &owner;
+  }
+}
+
+CommandScheduler::~CommandScheduler() {
+  for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_, &update_}) DetachAll(*list);
+}
+
+std::int64_t CommandScheduler::SetMaxPendingCalls(std::int64_t most) {
+  return std::exchange(maxPendingCalls, most);
+}
+
+void CommandScheduler::Say(const char* what) const {
+  const Object* world = everyFrame_.owner;
+  std::string name = world != nullptr ? world->GetTreePath() : std::string();
+  if (name.empty() && world != nullptr) name = world->GetName();
+  SayOnce("World \"" + name + "\": " + what + "\n");
+}
+
+ScheduledCall* CommandScheduler::Post(ScheduleLink& list, Object& target, int commandId, void* args, int group) {
+  if (pending_ >= maxPendingCalls) {
+    Say(("holds " + std::to_string(maxPendingCalls) +
+         " pending calls, the most a World holds: further calls are refused until some are done")
+            .c_str());
+    return nullptr;
+  }
+  const CommandRecord* record = args ? FindCommand(commandId) : nullptr;
+  const int bytes = record ? record->argumentBytes : 0;
+  ScheduleLink* link = target.AddScheduleLink(list, kScheduledCallHeaderBytes + bytes, group);
+  if (firingLineage_ != 0) {
+    link->lineage = firingLineage_;
+  } else if (++lineages_ == 0) {
+    link->lineage = ++lineages_;
+  } else {
+    link->lineage = lineages_;
+  }
+  ScheduledCall& call = *link->payload;
+  call.commandId = commandId;
+  if (bytes > 0) CopyArguments(*record, args, call);
+  return &call;
+}
+
+void CommandScheduler::Delay(Object& target, int commandId, void* args, float delay, int group,
+                             float initialElapsed) {
+  if (ScheduledCall* call = Post(delay_, target, commandId, args, group)) {
+    call->elapsed = initialElapsed;
+    call->limit = delay;
+  }
+}
+
+void CommandScheduler::Repeat(Object& target, int commandId, void* args, float period, float initialElapsed) {
+  ScheduleLink& list = period <= kEveryFramePeriod ? everyFrame_ : repeat_;
+  if (ScheduledCall* call = Post(list, target, commandId, args, kScheduleGeneral)) {
+    call->elapsed = initialElapsed;
+    call->limit = period;
+  }
+}
+
+void CommandScheduler::Interpolate(Object& target, int commandId, void* args, float duration, float from,
+                                   float to, int group, float initialElapsed) {
+  if (ScheduledCall* call = Post(interpolation_, target, commandId, args, group)) {
+    call->elapsed = initialElapsed;
+    call->limit = duration;
+    call->from = from;
+    call->to = to;
+  }
+}
+
+void CommandScheduler::Cancel(Object& target, int commandId, int groupMask) {
+  for (int i = 0; i < target.GetScheduleLinkCount(); ++i) {
+    ScheduleLink* link = target.GetScheduleLink(i);
+    if ((link->group & groupMask) == 0 || !link->payload) continue;
+    if (commandId == -1 || link->payload->commandId == commandId) link->dead = true;
+  }
+}
+
+void CommandScheduler::AddUpdate(Object& object) {
+  for (int i = 0; i < object.GetScheduleLinkCount(); ++i) {
+    const ScheduleLink* link = object.GetScheduleLink(i);
+    if ((link->group & kScheduleUpdate) != 0 && !link->payload && !link->dead) return;
+  }
+  object.AddScheduleLink(*updateEnd_.prev, 0, kScheduleUpdate);
+}
+
+void CommandScheduler::RemoveUpdate(Object& object) {
+  for (int i = 0; i < object.GetScheduleLinkCount(); ++i) {
+    ScheduleLink* link = object.GetScheduleLink(i);
+    if ((link->group & kScheduleUpdate) != 0 && !link->payload && !link->dead) {
+      link->dead = true;
+      return;
+    }
+  }
+}
+
+// The successor is taken before the call; nothing the call does can take it
+// away (see the file comment).
+template <class Fire>
+void CommandScheduler::Walk(ScheduleLink& list, Fire fire) {
+  ScheduleLink* link = list.next;
+  while (link != nullptr && link != &updateEnd_) {
+    ScheduleLink* next = link->next;
+    if (link->dead || (fire(*link) == Fired::kKept && link->dead)) link->owner->RemoveScheduleLink(link);
+    link = next;
+  }
+}
+
+ScheduledCall& CommandScheduler::TakeLastCall(ScheduleLink& link) {
+  lastCall_ = *link.payload;
+  link.owner->RemoveScheduleLink(&link);
+  return lastCall_;
+}
+
+CommandScheduler::Fired CommandScheduler::FireDelay(ScheduleLink& link, float frameTime) {
+  link.payload->elapsed += frameTime;
+  if (!(link.payload->elapsed > link.payload->limit) || !Charge()) return Fired::kKept;
+  Object& owner = *link.owner;
+  const std::uint32_t lineage = link.lineage;
+  ScheduledCall& call = TakeLastCall(link);
+  FireCall(owner, call.commandId, call.Args(), lineage);
+  return Fired::kHandedBack;
+}
+
+CommandScheduler::Fired CommandScheduler::FireInterpolation(ScheduleLink& link, float frameTime) {
+  ScheduledCall& posted = *link.payload;
+  posted.elapsed += frameTime;
+  if (!Charge()) return Fired::kKept;
+  const bool final = !(posted.limit > 0) || posted.elapsed > posted.limit;
+  float value = final ? posted.to : posted.from + (posted.to - posted.from) * (posted.elapsed / posted.limit);
+  Object& owner = *link.owner;
+  const std::uint32_t lineage = link.lineage;
+  ScheduledCall& call = final ? TakeLastCall(link) : posted;
+  void* block = &value;
+  if (!call.hasText && call.argumentBytes.size() >= sizeof(float)) {
+    std::memcpy(call.argumentBytes.data(), &value, sizeof(float));
+    block = call.argumentBytes.data();
+  }
+  FireCall(owner, call.commandId, block, lineage);
+  return final ? Fired::kHandedBack : Fired::kKept;
+}
+
+bool CommandScheduler::Charge() {
+  if (!stopped_ && (runaway_ != 0 || !work_->Charge(1))) stopped_ = true;
+  return !stopped_;
+}
+
+void CommandScheduler::CountFired(std::uint32_t lineage) {
+  if (lineage == watched_) ++watchedFired_[0];
+  if (votes_ == 0) candidate_ = lineage;
+  votes_ += candidate_ == lineage ? 1 : -1;
+}
+
+std::uint32_t CommandScheduler::TakeMultiplying() {
+  const std::int64_t* fired = watchedFired_;
+  const bool multiplies = fired[0] >= kMultiplyingCalls && fired[3] > 0 && fired[2] >= 2 * fired[3] &&
+                          fired[1] >= 2 * fired[2] && fired[0] >= 2 * fired[1];
+  const std::uint32_t multiplying = multiplies ? watched_ : 0;
+  if (multiplies || candidate_ != watched_) {
+    watched_ = multiplies ? 0 : candidate_;
+    watchedFired_[1] = watchedFired_[2] = watchedFired_[3] = -1;
+  } else {
+    std::copy_backward(watchedFired_, watchedFired_ + 3, watchedFired_ + 4);
+  }
+  watchedFired_[0] = 0;
+  candidate_ = 0;
+  votes_ = 0;
+  return multiplying;
+}
+
+void CommandScheduler::FireCall(Object& owner, int commandId, void* block, std::uint32_t lineage) {
+  CountFired(lineage);
+  firingLineage_ = lineage;
+  ExecuteDataCommand(owner, static_cast<std::uint32_t>(commandId), block);
+  firingLineage_ = 0;
+  if (runaway_ == 0 && !work_->Charge(0)) runaway_ = lineage;
+}
+
+void CommandScheduler::DropLineage(std::uint32_t lineage) {
+  for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_}) {
+    for (ScheduleLink* link = list->next; link != nullptr;) {
+      ScheduleLink* next = link->next;
+      if (link->lineage == lineage) link->owner->RemoveScheduleLink(link);
+      link = next;
+    }
+  }
+}
+
+void CommandScheduler::Run(float frameTime) {
+  DeletionHold hold;
+  ScriptWorkScope work;
+  work_ = &work;
+  stopped_ = false;
+  runaway_ = 0;
+  Walk(everyFrame_, [this](ScheduleLink& link) {
+    if (Charge()) FireCall(*link.owner, link.payload->commandId, link.payload->Args(), link.lineage);
+    return Fired::kKept;
+  });
+  Walk(delay_, [this, frameTime](ScheduleLink& link) { return FireDelay(link, frameTime); });
+  Walk(interpolation_, [this, frameTime](ScheduleLink& link) { return FireInterpolation(link, frameTime); });
+  Walk(repeat_, [this, frameTime](ScheduleLink& link) {
+    ScheduledCall& call = *link.payload;
+    call.elapsed += frameTime;
+    if (call.elapsed > call.limit && Charge()) {
+      FireCall(*link.owner, call.commandId, call.Args(), link.lineage);
+      call.elapsed -= call.limit;
+    }
+    return Fired::kKept;
+  });
+  Walk(update_, [](ScheduleLink& link) {
+    link.owner->Update();
+    return Fired::kKept;
+  });
+  work_ = nullptr;
+  const std::uint32_t multiplying = TakeMultiplying();
+  if (runaway_ != 0) DropLineage(runaway_);
+  if (stopped_) {
+    Say("the calls of one frame reached the work bound of one outermost script: the calls that led to it, and "
+        "all they posted, are dropped; the other calls still due wait for the next frame");
+  } else if (multiplying != 0) {
+    DropLineage(multiplying);
+    Say(("calls that post more of themselves doubled from frame to frame, to " + std::to_string(kMultiplyingCalls) +
+         " or more in one frame: they are dropped, and all they posted")
+            .c_str());
+  }
+}
+
+}  // namespace tge

@@ -1,0 +1,136 @@
+// The deferred command calls of one World: calls that run every frame, once
+// after a delay, repeatedly with a period, interpolated over a duration, and
+// the per-frame update of registered objects. Each kind has its own list of
+// ScheduleLinks; the owner of a link is the object the call is made on, and
+// it holds the link's memory (Object::AddScheduleLink).
+//
+// Walking a list is safe against anything a fired call does: new calls go to
+// the front of their list (and wait for the next tick), cancelled calls are
+// only marked dead (the walk hands them back when it meets them), and
+// deletions requested meanwhile are held by the object services until the
+// walk is over. A call's last run hands its link back first, so the calls it
+// posts (a Timer restarting from its end call) reuse that link. Posting,
+// firing and cancelling one call cost the same however many are pending.
+//
+// Bounds: a World holds at most kMaxPendingCalls calls; a post past them is
+// refused. A tick runs as one outermost script does (ScriptWorkScope): each
+// call fired takes one unit of work besides what its scripts take. The calls
+// a fired call posts are of its lineage (a call posted from anywhere else
+// starts one); once the bound is spent, the lineage of the call that spent
+// it is dropped whole and the other calls still due wait for the next tick.
+// Before that, the lineage firing most calls in a tick is watched: when its
+// calls at least double from tick to tick three times running and reach
+// kMultiplyingCalls in a tick, it is dropped whole too, so that calls which
+// post more of themselves every frame stop while a frame is still cheap.
+// Each bound is said once, in one line.
+#pragma once
+#include <cstdint>
+
+#include "core/world/ScheduleLink.h"
+
+namespace tge {
+
+class Object;
+class ScriptWorkScope;
+
+// The most calls one World holds pending: four times what a level of
+// 100,000 objects with a Timer of a few keys each posts.
+inline constexpr std::int64_t kMaxPendingCalls = 1'000'000;
+// The calls of one lineage in one tick at which doubling from tick to tick
+// stops it.
+inline constexpr std::int64_t kMultiplyingCalls = 8192;
+
+// Group bits of scheduler links.
+inline constexpr std::int32_t kScheduleGeneral = 2;
+inline constexpr std::int32_t kScheduleAction = 4;
+inline constexpr std::int32_t kScheduleUpdate = 16;
+
+class CommandScheduler {
+ public:
+  CommandScheduler();
+  explicit CommandScheduler(Object& owner);
+  // Detaches every link still in the lists; their owners free them.
+  ~CommandScheduler();
+  CommandScheduler(const CommandScheduler&) = delete;
+  CommandScheduler& operator=(const CommandScheduler&) = delete;
+
+  void Delay(Object& target, int commandId, void* args, float delay, int group, float initialElapsed);
+  // A period of at most 0.001 s runs the call every frame.
+  void Repeat(Object& target, int commandId, void* args, float period, float initialElapsed);
+  // Runs the command every tick with the first float of its block (or a lone
+  // float without one) going from `from` to `to`; the last call carries
+  // exactly `to`, and a duration of zero or less makes the first call final.
+  void Interpolate(Object& target, int commandId, void* args, float duration, float from, float to, int group,
+                   float initialElapsed);
+  // Cancels the target's calls in any group of groupMask, of one command id
+  // or of all (-1); update registrations are left alone.
+  static void Cancel(Object& target, int commandId, int groupMask);
+  // Appends once, so updates run in registration order.
+  void AddUpdate(Object& object);
+  static void RemoveUpdate(Object& object);
+
+  // The object the lists' links name as their owner (the World).
+  void SetOwner(Object& owner);
+
+  // Fires what is due after frameTime seconds, list after list.
+  void Run(float frameTime);
+  // Sets the most calls one World holds (at first kMaxPendingCalls) and
+  // returns the one before; tests lower it to meet it quickly.
+  static std::int64_t SetMaxPendingCalls(std::int64_t most);
+
+ private:
+  // Null when the World holds its most calls.
+  ScheduledCall* Post(ScheduleLink& list, Object& target, int commandId, void* args, int group);
+  // What a fired call leaves of its link.
+  enum class Fired { kKept, kHandedBack };
+
+  template <class Fire>
+  void Walk(ScheduleLink& list, Fire fire);
+  // Hands a call's link back to its owner before its last run; a copy of
+  // the call in lastCall_ is run.
+  ScheduledCall& TakeLastCall(ScheduleLink& link);
+  Fired FireDelay(ScheduleLink& link, float frameTime);
+  Fired FireInterpolation(ScheduleLink& link, float frameTime);
+  // Takes a fired call's unit of the tick's work; false once it is spent.
+  bool Charge();
+  // Runs a call on its owner, the calls it posts being of its lineage.
+  void FireCall(Object& owner, int commandId, void* block, std::uint32_t lineage);
+  // Hands back every call of a lineage.
+  void DropLineage(std::uint32_t lineage);
+  // Counts a fired call for the watch on multiplying lineages.
+  void CountFired(std::uint32_t lineage);
+  // The watched lineage when it multiplies, else 0; then watches this
+  // tick's busiest lineage.
+  std::uint32_t TakeMultiplying();
+  void Say(const char* what) const;
+
+  ScheduleLink everyFrame_;
+  ScheduleLink delay_;
+  ScheduleLink interpolation_;
+  ScheduleLink repeat_;
+  ScheduleLink update_;
+  // The update list's last link, after which registrations are appended.
+  ScheduleLink updateEnd_;
+  // The calls in the four call lists, cancelled ones not yet handed back
+  // included (their heads' tally).
+  std::int64_t pending_ = 0;
+  // The last lineage started, the lineage of the call firing (0 outside
+  // one), and of the running tick: its work, whether it is spent and the
+  // lineage whose call spent it (0 for none).
+  std::uint32_t lineages_ = 0;
+  std::uint32_t firingLineage_ = 0;
+  ScriptWorkScope* work_ = nullptr;
+  bool stopped_ = false;
+  std::uint32_t runaway_ = 0;
+  // The watched lineage and its calls fired in this tick and the three
+  // before (-1: not watched then); the busiest lineage of this tick by a
+  // majority vote.
+  std::uint32_t watched_ = 0;
+  std::int64_t watchedFired_[4] = {0, -1, -1, -1};
+  std::uint32_t candidate_ = 0;
+  std::int64_t votes_ = 0;
+  // The call of a last run. One is enough: a World's tick does not nest.
+  ScheduledCall lastCall_;
+};
+
+}  // namespace tge
