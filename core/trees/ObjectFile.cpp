@@ -70,7 +70,8 @@ bool ObjectFile::Load(Object& parent, const std::string& name, const std::functi
   return loaded;
 }
 
-bool ObjectFile::Load(Object& parent, SerializeStream& stream, const std::string& name, const std::function<void()>& makeRoom) {
+bool ObjectFile::Load(Object& parent, SerializeStream& stream, const std::string& name,
+                      const std::function<void()>& makeRoom) {
   if (stream.GetSize() == 0) return Fail("Object file " + name + ": the file is empty");
   std::int32_t version = 0;
   stream.Serialize(version);

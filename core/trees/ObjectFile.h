@@ -42,7 +42,8 @@ class ObjectFile {
   // longer fits.
   bool Load(Object& parent, const std::string& name, const std::function<void()>& makeRoom = {});
   // The objects of an open stream; name is used in error texts only.
-  bool Load(Object& parent, SerializeStream& stream, const std::string& name, const std::function<void()>& makeRoom = {});
+  bool Load(Object& parent, SerializeStream& stream, const std::string& name,
+            const std::function<void()>& makeRoom = {});
 
   // root's descendants, and root first with includeRoot; name relative to
   // the data path unless absolutePath. Without a stream the file is written
