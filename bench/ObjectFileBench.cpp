@@ -100,7 +100,7 @@ void BM_OpenLevelOf100000Objects(benchmark::State& state) {
     const double before = HeapInUse();
     state.ResumeTiming();
     const bool opened =
-        engine.GetServices().OpenObjectFile(*level, "level.sac") && level->GetChildCount() == kLevelRooms;
+        engine.GetServices().OpenObjectFile(*level, "level.sac", {}) && level->GetChildCount() == kLevelRooms;
     state.PauseTiming();
     heapPerObject = (HeapInUse() - before) / ObjectCount(kLevelRooms);
     DestroyObjectTree(engine.DetachChild(*level));

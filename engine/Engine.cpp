@@ -80,8 +80,8 @@ bool Engine::LoadObjectFile(Object& parent, const std::string& name) {
   return false;
 }
 
-bool Engine::OpenObjectFile(Object& parent, const std::string& name) {
-  if (services_.OpenObjectFile(parent, name)) return true;
+bool Engine::OpenObjectFile(Object& parent, const std::string& name, const std::function<void()>& makeRoom) {
+  if (services_.OpenObjectFile(parent, name, makeRoom)) return true;
   FormatErrorMessage("%s", services_.GetObjectFile().GetError().c_str());
   return false;
 }

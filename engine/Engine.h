@@ -14,6 +14,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -217,9 +218,10 @@ class Engine : public Object {
   World& GetEngineWorld() { return world_; }
 
   // Object files (relative to the data path); failures leave the reason in
-  // the last-error text.
+  // the last-error text. Open runs makeRoom once the file is read, before
+  // anything joins parent (see ObjectHooks).
   bool LoadObjectFile(Object& parent, const std::string& name);
-  bool OpenObjectFile(Object& parent, const std::string& name);
+  bool OpenObjectFile(Object& parent, const std::string& name, const std::function<void()>& makeRoom = {});
   bool SaveObjectFile(Object& root, const std::string& name, bool includeRoot, bool absolutePath,
                       SerializeStream* stream = nullptr);
   // Written to the disk through SafeFileWriter; read from the disk first,

@@ -195,19 +195,15 @@ Object* Engine::ResolvePathArgument(CommandArgs args, std::size_t offset) {
 }
 
 // Keys pressed while the scene loaded do not act on it (the object
-// services drop them). A file that cannot be opened leaves the level as it
-// was; either failure is said on standard error.
+// services drop them). The file is read once, and the level is unloaded
+// only when it has been read whole: one that cannot be opened or read
+// leaves the level as it was, and says why on standard error.
 int Engine::OpenCommand(CommandArgs args) {
   const std::string name = args.AsString();
-  if (!services_.GetObjectFile().CanOpen(name)) {
-    SayOnce("ATessaryOpen(" + name + "): " + services_.GetObjectFile().GetError() + "; the level stays as it was\n");
-    return 1;
-  }
-  ExecuteCommand(Engine::kATessaryUnload, nullptr);
-  if (OpenObjectFile(*this, name)) {
+  if (OpenObjectFile(*this, name, [this] { ExecuteCommand(Engine::kATessaryUnload, nullptr); })) {
     sceneFileName_ = name;
   } else {
-    SayOnce("ATessaryOpen(" + name + "): " + std::string(GetErrorMessage()) + "\n");
+    SayOnce("ATessaryOpen(" + name + "): " + std::string(GetErrorMessage()) + "; the level stays as it was\n");
   }
   return 1;
 }

@@ -12,7 +12,7 @@ constexpr const char* kSkinColour = "colour; default 1, 1, 1, 1";
 constexpr const char* kHelperToggle = "Switches one editing aid of the helper display on or off (kept for tools; a game draws none).";
 
 constexpr CommandDoc kEngineDocs[] = {
-    {Engine::kATessaryOpen, "Unloads the scene and opens the object file of that name (relative to the data folder) into the engine."},
+    {Engine::kATessaryOpen, "Opens the object file of that name (relative to the data folder) into the engine in place of the scene, which is unloaded once the file has been read; a file that cannot be read leaves the scene as it was."},
     {Engine::kATessarySaveAs, "Saves every object under the engine into an object file of that name, on disk in the data folder; a save that writes nothing says which file and why on standard error."},
     {Engine::kATessaryUnload, "Deletes every object under the engine at the next frame and forgets the scene's file name."},
     {Engine::kLoadResourcesWithProgressBar, "Loads the resources a subtree needs while a window shows progress: the subtree, an optional second one, and the window holding a child \"ProgressBar\"."},

@@ -6,8 +6,9 @@
 
 namespace tge {
 
-bool EngineObjectServices::OpenObjectFile(Object& parent, const std::string& name) {
-  const bool opened = ObjectServices::OpenObjectFile(parent, name);
+bool EngineObjectServices::OpenObjectFile(Object& parent, const std::string& name,
+                                          const std::function<void()>& makeRoom) {
+  const bool opened = ObjectServices::OpenObjectFile(parent, name, makeRoom);
   if (EngineServices* services = GetEngineServices()) services->DiscardWaitingInput();
   return opened;
 }

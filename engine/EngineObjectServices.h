@@ -12,7 +12,7 @@ class EngineObjectServices : public ObjectServices {
  public:
   // Keys pressed or held while the file loaded do not act on what it
   // brought: they count as up until pressed again.
-  bool OpenObjectFile(Object& parent, const std::string& name) override;
+  bool OpenObjectFile(Object& parent, const std::string& name, const std::function<void()>& makeRoom) override;
   bool CreateObjectPhysics(Object& object) override;
   void DestroyObjectPhysics(Object& object) override;
   // Through the engine's global hit-effect pools.

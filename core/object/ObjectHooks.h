@@ -5,6 +5,7 @@
 // installed and the operations that need one do nothing and say so.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,8 +49,10 @@ class ObjectHooks {
   // Loads an object file (relative to the data path) under parent, then
   // makes the loaded objects part of the engine's World, starts them,
   // raises OnFileLoaded and builds their physics; false when the file could
-  // not be read.
-  virtual bool OpenObjectFile(Object& parent, const std::string& name) = 0;
+  // not be read, which leaves parent as it was. makeRoom (when given) runs
+  // once the file is read and checked, before anything joins parent: a load
+  // that replaces what parent holds unloads it there.
+  virtual bool OpenObjectFile(Object& parent, const std::string& name, const std::function<void()>& makeRoom) = 0;
   // Writes root's descendants to an object file relative to the data path.
   virtual bool SaveObjectFile(Object& root, const std::string& name) = 0;
   // Why the last object-file load or save failed: the file and the reason.

@@ -50,34 +50,28 @@ bool ObjectFile::Fail(const std::string& text) {
   return false;
 }
 
-// The current file system first, then the disk; load reads the whole file
+// The current file system first, then the disk; the whole file is read
 // into memory.
-bool ObjectFile::Open(SerializeStream& stream, const std::string& path, bool load) {
-  const auto open = [&] { return load ? stream.OpenAndLoad(path) : stream.Open(path, "rb"); };
-  if (open()) return true;
+bool ObjectFile::Open(SerializeStream& stream, const std::string& path) {
+  if (stream.OpenAndLoad(path)) return true;
   if (stream.GetFileSystem() == GetDiskFileSystem()) return false;
   stream.SetFileSystem(GetDiskFileSystem());
-  return open();
+  return stream.OpenAndLoad(path);
 }
 
-bool ObjectFile::CanOpen(const std::string& name) {
-  SerializeStream stream;
-  if (Open(stream, dataPath_ + name, false)) return true;
-  return Fail("Error Opening File: " + dataPath_ + name);
-}
-
-bool ObjectFile::Load(Object& parent, const std::string& name) {
+bool ObjectFile::Load(Object& parent, const std::string& name, const std::function<void()>& makeRoom) {
   const std::string path = dataPath_ + name;
   SerializeStream stream;
-  if (!Open(stream, path, true)) return Fail("Error Opening File: " + path);
+  if (!Open(stream, path)) return Fail("Error Opening File: " + path);
   loading_.push_back(NormalisedPath(path));
-  const bool loaded = Load(parent, stream, path);
+  const bool loaded = Load(parent, stream, path, makeRoom);
   loading_.pop_back();
   stream.Close();
   return loaded;
 }
 
-bool ObjectFile::Load(Object& parent, SerializeStream& stream, const std::string& name) {
+bool ObjectFile::Load(Object& parent, SerializeStream& stream, const std::string& name,
+                      const std::function<void()>& makeRoom) {
   if (stream.GetSize() == 0) return Fail("Object file " + name + ": the file is empty");
   std::int32_t version = 0;
   stream.Serialize(version);
@@ -87,7 +81,11 @@ bool ObjectFile::Load(Object& parent, SerializeStream& stream, const std::string
   }
   stream.SetVersion(version);
   Records records;
-  if (!ReadRecords(stream, name, records) || !CheckParents(records, name, parent.GetTreeLevel())) return false;
+  const int level = parent.GetTreeLevel();
+  if (!ReadRecords(stream, name, records) || !CheckParents(records, name, level)) return false;
+  // What makeRoom runs may have moved the parent.
+  if (makeRoom) makeRoom();
+  if (parent.GetTreeLevel() != level && !CheckParents(records, name, parent.GetTreeLevel())) return false;
 
   std::vector<Object*> loaded;
   for (const auto& object : records.objects) loaded.push_back(object.get());

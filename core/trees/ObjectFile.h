@@ -7,10 +7,14 @@
 // Object::kMaxTreeDepth, an unknown class id or a truncated record refuses
 // the whole file. Objects are attached only once every record has been
 // read, so a refused file leaves nothing behind.
+// A load that replaces what its parent holds hands over a step run once the
+// whole file is read and checked, before its objects are attached: a file
+// that cannot be read leaves the parent as it was.
 // Files and Worlds with FileAutoLoad load their own files as part of the
 // load; nesting stops at a file already being loaded and at a fixed depth.
 // The writer goes to the disk through WriteDiskFileSafely.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,12 +35,15 @@ class ObjectFile {
   ObjectFile(std::string& dataPath, const std::string& dataRoot);
 
   // The file (relative to the data path) from the current file system, or
-  // from the disk when the current one does not have it.
-  bool Load(Object& parent, const std::string& name);
-  // Whether Load would find the file; false sets the error.
-  bool CanOpen(const std::string& name);
+  // from the disk when the current one does not have it, opened once.
+  // makeRoom (when given) runs once the file is read and checked, before its
+  // objects join the parent. False (the error set) before makeRoom has run and anything is attached,
+  // save when what makeRoom ran moved the parent where the file's tree no
+  // longer fits.
+  bool Load(Object& parent, const std::string& name, const std::function<void()>& makeRoom = {});
   // The objects of an open stream; name is used in error texts only.
-  bool Load(Object& parent, SerializeStream& stream, const std::string& name);
+  bool Load(Object& parent, SerializeStream& stream, const std::string& name,
+            const std::function<void()>& makeRoom = {});
 
   // root's descendants, and root first with includeRoot; name relative to
   // the data path unless absolutePath. Without a stream the file is written
@@ -49,7 +56,7 @@ class ObjectFile {
 
  private:
   struct Records;
-  static bool Open(SerializeStream& stream, const std::string& path, bool load);
+  static bool Open(SerializeStream& stream, const std::string& path);
   bool ReadRecords(SerializeStream& stream, const std::string& name, Records& records);
   bool CheckParents(const Records& records, const std::string& name, int baseLevel);
   void LoadNestedFiles(const std::vector<Object*>& objects);

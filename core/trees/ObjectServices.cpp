@@ -53,16 +53,18 @@ void RaiseEventInTree(Object& root, std::int32_t eventId, Object* sender) {
 
 ObjectServices::ObjectServices() : objectFile_(dataPath_, dataRoot_) {}
 
-// The steps after the load run whatever it gave: what was loaded before a
-// nested failure still has to join the World and start. It joins the World
-// the parent stands in (a level File inside a World), else the root's.
-// Their events may delete what is being started: its memory waits until
-// the steps are done. The scripts those events run are the level's own,
-// under work of their own.
-bool ObjectServices::OpenObjectFile(Object& parent, const std::string& name) {
+// A file that cannot be read changes nothing: parent keeps what it held,
+// and nothing is started or told again. Once read, the steps after the load
+// run whatever it gave: what was loaded before a nested failure still has
+// to join the World and start. It joins the World the parent stands in (a
+// level File inside a World), else the root's. Their events may delete
+// what is being started: its memory waits until the steps are done. The
+// scripts those events run are the level's own, under work of their own.
+bool ObjectServices::OpenObjectFile(Object& parent, const std::string& name,
+                                    const std::function<void()>& makeRoom) {
   const LoadedScripts scripts;
   const DeletionHold hold;
-  const bool loaded = objectFile_.Load(parent, name);
+  if (!objectFile_.Load(parent, name, makeRoom)) return false;
   World* world = parent.GetWorld() != nullptr ? parent.GetWorld() : rootWorld_;
   if (world != nullptr) BroadcastCommand(parent, kCommandSetWorld, world);
   parent.Precalculate();
@@ -70,7 +72,7 @@ bool ObjectServices::OpenObjectFile(Object& parent, const std::string& name) {
   parent.ExecuteCommand(kCommandCreatePhysics, nullptr);
   parent.ExecuteCommand(kCommandStartPhysics, nullptr);
   lastOpenedFile_ = name;
-  return loaded;
+  return true;
 }
 
 bool ObjectServices::SaveObjectFile(Object& root, const std::string& name) {

@@ -75,7 +75,7 @@ class ObjectServices : public ObjectHooks {
   // The object-file reader and writer, with the data path of these services.
   ObjectFile& GetObjectFile() { return objectFile_; }
   bool LoadObjectFile(Object& parent, const std::string& name) { return objectFile_.Load(parent, name); }
-  bool OpenObjectFile(Object& parent, const std::string& name) override;
+  bool OpenObjectFile(Object& parent, const std::string& name, const std::function<void()>& makeRoom) override;
   bool SaveObjectFile(Object& root, const std::string& name) override;
   const std::string& GetObjectFileError() const override { return objectFile_.GetError(); }
   const std::string& GetLastOpenedFile() const { return lastOpenedFile_; }

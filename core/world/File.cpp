@@ -69,15 +69,20 @@ bool File::WithFilePath(bool retryOnDataPath, Operation&& operation) {
   return done;
 }
 
+// What the File holds is unloaded only once the new file has been read: one
+// that cannot be read leaves it loaded as it was.
 bool File::FileLoadObjects(const std::string& name) {
   const DeletionHold hold;
-  if (IsLoaded()) FileUnload();
   const std::string fileName = name;
-  const bool loaded =
-      WithFilePath(true, [this, &fileName](ObjectHooks& hooks) { return hooks.OpenObjectFile(*this, fileName); });
-  SetFileFlag(kFileLoaded, loaded);
-  if (loaded) fileName_ = fileName;
-  return loaded;
+  const auto unload = [this] {
+    if (IsLoaded()) FileUnload();
+  };
+  const bool loaded = WithFilePath(
+      true, [this, &fileName, &unload](ObjectHooks& hooks) { return hooks.OpenObjectFile(*this, fileName, unload); });
+  if (!loaded) return false;
+  SetFileFlag(kFileLoaded, true);
+  fileName_ = fileName;
+  return true;
 }
 
 bool File::FileSaveObjects(const std::string& name) {

@@ -56,8 +56,10 @@ class File : public Object {
   void SetFileFlag(std::uint32_t bit, bool on) { fileFlags_ = on ? (fileFlags_ | bit) : (fileFlags_ & ~bit); }
   bool IsLoaded() const { return (fileFlags_ & kFileLoaded) != 0; }
 
-  // Unloads first when loaded; with FileEnablePath tries the File's folder,
-  // then the plain data path. On success the name becomes the File's.
+  // Reads the file, then unloads what the File held, then attaches what was
+  // read; a file that cannot be read leaves the File as it was. With
+  // FileEnablePath tries the File's folder, then the plain data path. On
+  // success the name becomes the File's.
   bool FileLoadObjects(const std::string& name);
   // Writes the subtree (the File itself not included); on success the name
   // becomes the File's.

@@ -6,6 +6,7 @@
 #include "core/world/World.h"
 #include "core/files/SerializeStream.h"
 #include "tests/core/WorldTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 namespace tge::test {
 namespace {
@@ -85,10 +86,15 @@ namespace {
 // The inner File's own load or unload event unloads the outer File holding
 // it; the inner File must outlive the command that raised the event.
 TEST_F(FileTest, AFileUnloadedByItsOwnLoadOrUnloadEventFinishesTheCommand) {
+  const tge::testing::TempFolder folder;
+  services.SetDataPath(folder.Path().string() + "/");
+  File saved;
+  saved.AddChild(std::make_unique<File>());
+  ASSERT_TRUE(services.SaveObjectFile(saved, "inner.sac"));
   for (const std::uint32_t command : {File::kFileLoad, File::kFileUnLoad}) {
     auto& outer = static_cast<File&>(*world->AddChild(std::make_unique<File>()));
     auto& inner = static_cast<File&>(*outer.AddChild(std::make_unique<File>()));
-    std::string name = "missing.sac";
+    std::string name = "inner.sac";
     inner.ExecuteCommand(File::kSetFileName, &name);
     inner.SetUseScript(true);
     inner.GetScripts()->push_back({"OnFileLoaded", "parent.FileUnLoad();", File::kOnFileLoaded, 0});

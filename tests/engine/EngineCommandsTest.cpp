@@ -54,7 +54,11 @@ TEST_F(EngineCommandsTest, ScriptsOpenSaveAndUnloadScenes) {
 // File A's load event unloads File B, which destroys File C: C was listed
 // before the walk began and must be skipped, not touched.
 TEST_F(EngineCommandsTest, LoadFileObjectsSkipsFilesDestroyedByAnEarlierLoad) {
-  File& a = AddFile(*engine, "A", "missing-a.sac");
+  Object& scratch = Add(*engine, "Scratch");
+  Add(scratch, "Crate");
+  ASSERT_TRUE(engine->GetServices().SaveObjectFile(scratch, "a.sac"));
+  engine->GetServices().DeleteObject(scratch, false);
+  File& a = AddFile(*engine, "A", "a.sac");
   a.SetUseScript(true);
   a.GetScripts()->push_back({"OnFileLoaded", "/B.FileUnLoad();", File::kOnFileLoaded, 0});
   File& b = AddFile(*engine, "B", "missing-b.sac");
