@@ -208,6 +208,10 @@ class AIPlayerFPS : public Object {
   // character with its groups.
   void Sense(Object* owner);
 
+ protected:
+  friend class ObjectFactory;
+  AIPlayerFPS(const AIPlayerFPS&) = default;
+
  private:
   int SetHealthCommand(CommandArgs args);
   int AddHealthCommand(CommandArgs args);
