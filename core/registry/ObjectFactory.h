@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "core/registry/ClassIds.h"
 #include "core/object/Object.h"
@@ -28,12 +29,18 @@ class ObjectFactory {
   // Knows the base object from the start.
   ObjectFactory();
 
-  // T has a default constructor and a copy constructor; a copy then gets
-  // CopyFrom with its source. A type whose copy is whole only after
-  // CopyFrom keeps its copy constructor protected and befriends the
-  // factory, so that nothing else can copy it.
+  // T has a default constructor and a protected copy constructor with the
+  // factory as friend: a copy is whole only after CopyFrom with its source
+  // (Object::CopyFrom resets the flags and the start mark), so the factory
+  // alone copies objects. Two lines in each type say it:
+  //    protected:
+  //     friend class ObjectFactory;
+  //     T(const T&) = default;
   template <class T>
   void RegisterType(int classId) {
+    static_assert(!std::is_copy_constructible_v<T>,
+                  "an object type's copy constructor is protected, with 'friend class ObjectFactory;': "
+                  "only the factory copies objects, and follows each copy with CopyFrom");
     RegisterType(classId, [] { return std::unique_ptr<Object>(new T()); },
                  [](const Object& source) {
                    std::unique_ptr<Object> copy(new T(static_cast<const T&>(source)));

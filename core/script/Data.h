@@ -100,6 +100,10 @@ class Data : public Object {
   int SetValueText(CommandArgs args);
   int GetValueText(CommandArgs args);
 
+ protected:
+  friend class ObjectFactory;
+  Data(const Data&) = default;
+
  private:
   // The first entry with exactly this name (the String128 at the block's
   // start); null when none has it.

@@ -93,6 +93,10 @@ class Timer : public Object {
   int GetTimerTimeCommand(CommandArgs args);
   int GetTimerInverseTime(CommandArgs args);
 
+ protected:
+  friend class ObjectFactory;
+  Timer(const Timer&) = default;
+
  private:
   static constexpr std::uint32_t kTimerEvent = 0x1;
   static constexpr std::uint32_t kTimerEndEvent = 0x2;

@@ -45,7 +45,6 @@ class File : public Object {
   static const CommandEntry<File> kCommands[];
 
   File();
-  File(const File& source) = default;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
   bool Serialize(SerializeStream& stream) override;
@@ -67,6 +66,8 @@ class File : public Object {
   void FileUnload();
 
  protected:
+  friend class ObjectFactory;
+  File(const File&) = default;
   explicit File(int classId);
 
  private:

@@ -185,11 +185,10 @@ class World : public File {
   static Object* GetGlobalFocus();
 
  protected:
-  // Only the factory copies: it follows the copy with CopyFrom, which
-  // enters the copy in the list of Worlds. A copy has the source's settings
-  // and clock, and a Runtime of its own: no windows, focus, Spaces or
-  // physics world.
   friend class ObjectFactory;
+  // A copy has the source's settings and clock, and a Runtime of its own:
+  // no windows, focus, Spaces or physics world. CopyFrom enters it in the
+  // list of Worlds.
   World(const World& source);
 
  private:

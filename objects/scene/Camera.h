@@ -117,6 +117,10 @@ class Camera : public ViewCamera {
   float GetYaw() const { return yaw_; }
   float GetPitch() const { return pitch_; }
 
+ protected:
+  friend class ObjectFactory;
+  Camera(const Camera&) = default;
+
  private:
   template <auto Field>
   int SetProjectionCommand(CommandArgs args);

@@ -46,6 +46,10 @@ class Environment : public Object {
 
   bool IsFogEnabled() const { return (flags_ & kEnvironmentFogEnable) != 0; }
 
+ protected:
+  friend class ObjectFactory;
+  Environment(const Environment&) = default;
+
  private:
   template <auto Field>
   int SetFogFieldCommand(CommandArgs args);

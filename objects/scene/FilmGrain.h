@@ -77,6 +77,10 @@ class FilmGrain : public Object {
   const std::vector<FilmGrainSpeck>& GetSpecks() const { return specks_; }
   bool IsScratchShowing() const { return scratchTime_ > 0; }
 
+ protected:
+  friend class ObjectFactory;
+  FilmGrain(const FilmGrain&) = default;
+
  private:
   using List = std::vector<FilmGrainEntry> FilmGrain::*;
   using Index = std::int32_t FilmGrain::*;

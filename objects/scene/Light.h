@@ -64,6 +64,10 @@ class Light : public Object {
   float GetRadius() const { return radius_; }
   const std::array<float, 3>& GetAttenuation() const { return attenuation_; }
 
+ protected:
+  friend class ObjectFactory;
+  Light(const Light&) = default;
+
  private:
   template <auto Field>
   int SetFalloffCommand(CommandArgs args);

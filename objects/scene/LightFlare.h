@@ -66,6 +66,10 @@ class LightFlare : public Object {
   const std::string& GetMaterialName() const { return materialName_; }
   const std::string& GetConeMaterialName() const { return coneMaterialName_; }
 
+ protected:
+  friend class ObjectFactory;
+  LightFlare(const LightFlare&) = default;
+
  private:
   template <auto Name, auto Material>
   int SetMaterialCommand(CommandArgs args);

@@ -84,6 +84,10 @@ class Mesh : public Object {
   std::uint32_t GetFrameIndex() const { return frameIndex_; }
   Object* GetUvwModifier() const { return uvwModifier_.Get(); }
 
+ protected:
+  friend class ObjectFactory;
+  Mesh(const Mesh&) = default;
+
  private:
   int AddMeshCommand(CommandArgs args);
   int DeleteMeshCommand(CommandArgs args);

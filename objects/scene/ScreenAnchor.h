@@ -23,6 +23,10 @@ class ScreenAnchor : public Object {
   // The anchor matrix: what the children are placed by.
   const Matrix4& GetWorldMatrix() override;
 
+ protected:
+  friend class ObjectFactory;
+  ScreenAnchor(const ScreenAnchor&) = default;
+
  private:
   Matrix4 anchor_;
   std::uint32_t spare_[3] = {0, 0, 0};

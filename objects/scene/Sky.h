@@ -99,6 +99,10 @@ class Sky : public Object {
   const SkySide& GetSide(int index) const { return sides_[std::size_t(index)]; }
   const SkyCloudLayerRecord& GetCloudLayer(int index) const { return layers_[std::size_t(index)]; }
 
+ protected:
+  friend class ObjectFactory;
+  Sky(const Sky&) = default;
+
  private:
   template <auto Field>
   int SetBoxField(CommandArgs args);

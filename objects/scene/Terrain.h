@@ -44,6 +44,10 @@ class Terrain : public Object {
 
   Resource* GetTerrain() const { return terrain_.Get(); }
 
+ protected:
+  friend class ObjectFactory;
+  Terrain(const Terrain&) = default;
+
  private:
   int SetTerrainCommand(CommandArgs args);
   int GetTerrainCommand(CommandArgs args);

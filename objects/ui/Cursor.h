@@ -87,6 +87,10 @@ class Cursor : public Object {
   const Vector3& GetCameraVelocity() const { return cameraVelocity_; }
   const Vector3& GetRayHitPosition() const { return hitPosition_; }
 
+ protected:
+  friend class ObjectFactory;
+  Cursor(const Cursor&) = default;
+
  private:
   int GetHitPositionCommand(CommandArgs args);
   int GetHitNormalCommand(CommandArgs args);

@@ -30,6 +30,10 @@ class InfoText : public Object {
   int SetInfoText(CommandArgs args);
   int GetInfoText(CommandArgs args);
 
+ protected:
+  friend class ObjectFactory;
+  InfoText(const InfoText&) = default;
+
  private:
   std::string text_;
   // Saved and loaded; nothing reads it.

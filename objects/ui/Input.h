@@ -92,6 +92,10 @@ class Input : public Object {
   // while it plays.
   static bool MovieSkipCallback();
 
+ protected:
+  friend class ObjectFactory;
+  Input(const Input&) = default;
+
  private:
   template <auto Selection>
   int SetSelection(CommandArgs args);

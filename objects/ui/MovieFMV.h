@@ -37,6 +37,10 @@ class MovieFMV : public Object {
   // The argument is not read.
   int MovieFMVPlay(CommandArgs args);
 
+ protected:
+  friend class ObjectFactory;
+  MovieFMV(const MovieFMV&) = default;
+
  private:
   std::string movieName_;
   // Saved and loaded; nothing reads it.

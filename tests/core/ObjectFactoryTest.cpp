@@ -58,13 +58,18 @@ TEST(ObjectFactory, CreatedUnderAParentSharesItsWorldAndSpace) {
 class Gadget : public Object {
  public:
   Gadget() : Object(kClassSaveGame) {}
-  Gadget(const Gadget&) = default;
   void CopyFrom(const Object& source) override {
     Object::CopyFrom(source);
     copiedFrom = &source;
   }
   int setting = 0;
   const Object* copiedFrom = nullptr;
+
+ protected:
+  // Named in full: in an unnamed namespace the bare name would declare a
+  // class of its own there.
+  friend class tge::ObjectFactory;
+  Gadget(const Gadget&) = default;
 };
 
 TEST(ObjectFactory, CopyKeepsTheSourceTypeWhateverIdIsPassed) {

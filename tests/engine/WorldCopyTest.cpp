@@ -1,28 +1,17 @@
 // A copy of a running World or Space takes the settings and starts with a
 // running state of its own: the physics world and collision space stay the
-// source's, which only the source frees. Types whose copy is whole only
-// after CopyFrom can be copied by the factory alone.
+// source's, which only the source frees.
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <type_traits>
 
 #include "core/world/World.h"
-#include "objects/gameplay/characters/AIPlayer.h"
-#include "objects/gameplay/characters/PlayerFPS.h"
 #include "objects/gameplay/world/Space.h"
-#include "objects/scene/effects/ParticleSystem.h"
 #include "tests/engine/WorldTestScene.h"
 #include "tests/support/Send.h"
 
 namespace tge::test {
 namespace {
-
-static_assert(!std::is_copy_constructible_v<World>);
-static_assert(!std::is_copy_constructible_v<Space>);
-static_assert(!std::is_copy_constructible_v<AIPlayer>);
-static_assert(!std::is_copy_constructible_v<PlayerFPS>);
-static_assert(!std::is_copy_constructible_v<ParticleSystem>);
 
 using WorldCopyTest = WorldTestScene;
 

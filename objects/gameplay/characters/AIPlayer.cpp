@@ -154,10 +154,10 @@ int AIPlayer::ExecuteCommand(std::uint32_t id, void* args) {
   handlers.Run(*this, id, args);
   switch (id) {
     case kCommandCollectResources:
-      if (EngineServices* services = GetEngineServices(); services != nullptr && !shadowMesh_) {
-        shadowMesh_ = services->GetResources().AcquireOptionalResource(kShadowPlane, kMeshResource);
+      if (EngineServices* services = GetEngineServices(); services != nullptr && !run_.shadowMesh) {
+        run_.shadowMesh = services->GetResources().AcquireOptionalResource(kShadowPlane, kMeshResource);
       }
-      if (args != nullptr) static_cast<ResourceSet*>(args)->AddToResourceSet(shadowMesh_.Get());
+      if (args != nullptr) static_cast<ResourceSet*>(args)->AddToResourceSet(run_.shadowMesh.Get());
       break;
     case kCommandSetOrientationByObject: {
       const int result = Object::ExecuteCommand(id, args);
@@ -249,8 +249,8 @@ void AIPlayer::Precalculate() {
   LinkChildren();
   FindVisionGraph(GetSpace());
   run_.path = std::make_unique<PathRecord>();
-  if (EngineServices* services = GetEngineServices(); services != nullptr && !shadowMesh_) {
-    shadowMesh_ = services->GetResources().AcquireOptionalResource(kShadowPlane, kMeshResource);
+  if (EngineServices* services = GetEngineServices(); services != nullptr && !run_.shadowMesh) {
+    run_.shadowMesh = services->GetResources().AcquireOptionalResource(kShadowPlane, kMeshResource);
   }
   EnableUpdate();
   Object::Precalculate();
@@ -449,23 +449,23 @@ int AIPlayer::ApplyHit(const HitMessage& hit) {
 }
 
 void AIPlayer::Draw() {
-  if (GetActive() && shadowMesh_ && kShadowLevel > 0.1f) {
-    shadowAlpha_ = std::clamp(shadowAlpha_ + (run_.onGround != 0 ? 2.0f : -2.0f) * GetFrameTime(), 0.0f, 1.0f);
+  if (GetActive() && run_.shadowMesh && kShadowLevel > 0.1f) {
+    run_.shadowAlpha = std::clamp(run_.shadowAlpha + (run_.onGround != 0 ? 2.0f : -2.0f) * GetFrameTime(), 0.0f, 1.0f);
     run_.onGround = 0;
     EngineServices* services = GetEngineServices();
-    if (shadowAlpha_ > 0 && services != nullptr) {
-      shadowMatrix_ = GetWorldMatrix();
-      shadowMatrix_.m[13] = run_.groundHeight + 0.01f;
+    if (run_.shadowAlpha > 0 && services != nullptr) {
+      run_.shadowMatrix = GetWorldMatrix();
+      run_.shadowMatrix.m[13] = run_.groundHeight + 0.01f;
       Bone* a = run_.shadowBoneA.Get();
       Bone* b = run_.shadowBoneB.Get();
       if (a != nullptr && b != nullptr) {
         const float stretch = std::clamp((a->GetDistanceTo(*b) - 0.15f) * 3.5f + 1.0f, 0.0f, 3.0f);
         Matrix4 scaling;
-        const Matrix4 placed = shadowMatrix_;
-        Matrix4Multiply(shadowMatrix_, Matrix4Scaling(scaling, 1.1f, 1.0f, stretch), placed);
+        const Matrix4 placed = run_.shadowMatrix;
+        Matrix4Multiply(run_.shadowMatrix, Matrix4Scaling(scaling, 1.1f, 1.0f, stretch), placed);
       }
-      shadowParams_.diffuse.a = shadowParams_.ambient.a = shadowAlpha_;
-      services->GetRenderQueue().QueueMesh(shadowMesh_.Get(), shadowMatrix_, {.colour = &shadowParams_});
+      run_.shadowParams.diffuse.a = run_.shadowParams.ambient.a = run_.shadowAlpha;
+      services->GetRenderQueue().QueueMesh(run_.shadowMesh.Get(), run_.shadowMatrix, {.colour = &run_.shadowParams});
     }
   }
   Object::Draw();

@@ -206,11 +206,12 @@ class AIPlayer : public Object {
   float GetYaw() const { return yaw_; }
   const Vector3& GetRootVelocity() const { return run_.rootVelocity; }
   const PathRecord* GetPath() const { return run_.path.get(); }
+  // The ground shadow's fade, 0 to 1.
+  float GetShadowAlpha() const { return run_.shadowAlpha; }
   VisionGraph* GetVisionGraph() const;
   SkinMesh* GetSkinMesh() const;
 
  protected:
-  // Only the factory copies: it follows the copy with CopyFrom.
   friend class ObjectFactory;
   AIPlayer(const AIPlayer& source);
 
@@ -325,19 +326,19 @@ class AIPlayer : public Object {
     std::int32_t walkPace = 0;
     float groundHeight = 0;
     std::int32_t onGround = 0;
+    // The ground shadow, drawn from the frame's state: its plane (shared by
+    // every character), placement, colour (white at the fade's alpha) and
+    // fade, which a copy starts at 0.
+    ResourceRef shadowMesh;
+    Matrix4 shadowMatrix;
+    gfx::Material shadowParams{{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0};
+    float shadowAlpha = 0;
   };
 
   AIPlayerSettings settings_;
   // The heading: a copy faces the way its source does.
   float yaw_ = 0;
   NotCopied<Runtime> run_;
-  // The ground shadow, drawn from the frame's state: its plane (shared by
-  // every character), placement, colour and fade.
-  ResourceRef shadowMesh_;
-  Matrix4 shadowMatrix_;
-  // The shadow's colour: white at the shadow's alpha.
-  gfx::Material shadowParams_{{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0};
-  float shadowAlpha_ = 0;
 };
 
 void RegisterAIPlayerCommands();

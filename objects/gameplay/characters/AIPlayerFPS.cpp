@@ -116,7 +116,7 @@ int AIPlayerFPS::ExecuteCommand(std::uint32_t id, void* args) {
     case kCommandSetSpace: JoinSpace(args); break;
     case kCommandChildDeleted:
     case kCommandChildMoved:
-      if (args != nullptr && args == skinMesh_.Get()) skinMesh_.Reset();
+      if (args != nullptr && args == run_.skinMesh.Get()) run_.skinMesh.Reset();
       break;
     case kSetStateWithTarget: SetStateWithTargetCommand(CommandArgs(args)); break;
     case kApplyHit: ApplyHitCommand(CommandArgs(args)); break;
@@ -199,7 +199,7 @@ int AIPlayerFPS::SetStateWithTargetCommand(CommandArgs args) {
   if (args.IsNull()) return 0;
   const auto block = args.Get<StateWithTarget>();
   if (block.state > kDead) return 0;
-  target_.Set(block.target);
+  run_.target.Set(block.target);
   SetState(static_cast<State>(block.state));
   return 1;
 }
@@ -221,14 +221,14 @@ int AIPlayerFPS::AnimationStartedCommand(CommandArgs args) {
   const std::int32_t noTurning = (entry->flags & kSkinEntryNoAITurning) != 0 ? 1 : 0;
   if (noTurning != noTurning_) timeSinceNoTurningChange_ = 0;
   noTurning_ = noTurning;
-  Object* speaker = speaker_.Get();
+  Object* speaker = run_.speaker.Get();
   if (speaker == nullptr || speaker->GetClassId() != kClassSound) return 1;
   const std::string name = skin->GetAnimationName(index);
   static_cast<Sound*>(speaker)->PlaySoundEntry(name.rfind("N_G", 0) == 0 ? "N_Gethit0" : name);
   return 1;
 }
 
-SkinMesh* AIPlayerFPS::GetSkinMesh() const { return static_cast<SkinMesh*>(skinMesh_.Get()); }
+SkinMesh* AIPlayerFPS::GetSkinMesh() const { return static_cast<SkinMesh*>(run_.skinMesh.Get()); }
 
 VisionGraph* AIPlayerFPS::GetVisionGraph() const { return static_cast<VisionGraph*>(visionGraph_.Get()); }
 
@@ -269,10 +269,10 @@ void AIPlayerFPS::JoinSpace(void* args) {
 }
 
 void AIPlayerFPS::FindChildren() {
-  skinMesh_.Set(FindChildByClass(kClassSkinMesh));
-  speaker_.Set(FindChildByName("Speaker", kClassSound));
-  attackTrailLeft_.Set(FindChildByName("AttackTrailLeft"));
-  attackTrailRight_.Set(FindChildByName("AttackTrailRight"));
+  run_.skinMesh.Set(FindChildByClass(kClassSkinMesh));
+  run_.speaker.Set(FindChildByName("Speaker", kClassSound));
+  run_.attackTrailLeft.Set(FindChildByName("AttackTrailLeft"));
+  run_.attackTrailRight.Set(FindChildByName("AttackTrailRight"));
 }
 
 // Attaching files an object in its parent's Space without the set-Space
@@ -286,8 +286,8 @@ void AIPlayerFPS::Precalculate() {
   state_ = kIdle;
   previousState_ = kNoState;
   if (SkinMesh* skin = GetSkinMesh()) {
-    leftLookBone_.Set(skin->GetBoneObject(kLeftLookBone));
-    rightLookBone_.Set(skin->GetBoneObject(kRightLookBone));
+    run_.leftLookBone.Set(skin->GetBoneObject(kLeftLookBone));
+    run_.rightLookBone.Set(skin->GetBoneObject(kRightLookBone));
     skin->SetAnimationListener(this);
     skin->SetSkinMeshAnimation("N_Neutral", 0);
     for (int i = 0; i < 6; ++i) {
@@ -295,20 +295,9 @@ void AIPlayerFPS::Precalculate() {
       flags_ = skin->HasAnimation(kGetHitAnimations[i]) != 0 ? flags_ | bit : flags_ & ~bit;
     }
   }
-  if (EngineServices* services = GetEngineServices(); services != nullptr && !shadowMesh_) {
-    shadowMesh_ = services->GetResources().AcquireOptionalResource("SimShadowPlane", kMeshResource);
+  if (EngineServices* services = GetEngineServices(); services != nullptr && !run_.shadowMesh) {
+    run_.shadowMesh = services->GetResources().AcquireOptionalResource("SimShadowPlane", kMeshResource);
   }
-}
-
-// The copy finds its own children and path, has no target and has touched
-// nothing.
-void AIPlayerFPS::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  for (ObjectRef<>* ref : {&skinMesh_, &speaker_, &attackTrailLeft_, &attackTrailRight_, &leftLookBone_,
-                           &rightLookBone_, &target_, &previousTarget_, &touchedDoor_, &touchedProp_}) {
-    ref->Reset();
-  }
-  sensed_.clear();
 }
 
 int AIPlayerFPS::FireEvent(int eventId, Object* sender) {
@@ -319,14 +308,14 @@ int AIPlayerFPS::FireEvent(int eventId, Object* sender) {
 int AIPlayerFPS::HandleContact(GeometryRecord* own, GeometryRecord* other, ContactParameters* contacts, int count) {
   Object* owner = other != nullptr ? other->owner : nullptr;
   if (other != nullptr && (other->info & kGeometryEventOnly) != 0) {
-    if (owner != nullptr && owner->GetClassId() == kClassDoor) touchedDoor_.Set(owner);
+    if (owner != nullptr && owner->GetClassId() == kClassDoor) run_.touchedDoor.Set(owner);
     return kContactUsual;
   }
   if (owner != nullptr && (other->collisionBits & 1u) == 0) {
     const int classId = owner->GetClassId();
     if (classId == kClassAIPlayerFPS) touchingAI_ = true;
     if (classId == kClassPlayerFPS) touchingPlayer_ = true;
-    if (classId == kClassSimObject) touchedProp_.Set(owner);
+    if (classId == kClassSimObject) run_.touchedProp.Set(owner);
   }
   PhysicsGeom* mine = own->transformGeometry != nullptr ? own->transformGeometry : own->geometry;
   for (int i = 0; i < count; ++i) {
@@ -370,16 +359,16 @@ void AIPlayerFPS::Draw() {
 // A shadow under the feet that fades in over ground and out elsewhere.
 void AIPlayerFPS::DrawShadow() {
   EngineServices* services = GetEngineServices();
-  if (!shadowMesh_ || state_ == kDead) return;
-  shadowAlpha_ += groundFound_ ? GetFrameTime() : -GetFrameTime();
-  shadowAlpha_ = std::fmin(std::fmax(shadowAlpha_, 0.0f), 1.0f);
+  if (!run_.shadowMesh || state_ == kDead) return;
+  run_.shadowAlpha += groundFound_ ? GetFrameTime() : -GetFrameTime();
+  run_.shadowAlpha = std::fmin(std::fmax(run_.shadowAlpha, 0.0f), 1.0f);
   groundFound_ = false;
-  if (shadowAlpha_ <= 0 || services == nullptr) return;
+  if (run_.shadowAlpha <= 0 || services == nullptr) return;
   const Matrix4& world = GetWorldMatrix();
   Matrix4 placement;
   Matrix4Translation(placement, world.m[12], groundHeight_ + kShadowLift, world.m[14]);
-  shadowColour_.diffuse.a = shadowColour_.ambient.a = shadowAlpha_;
-  services->GetRenderQueue().QueueMesh(shadowMesh_.Get(), placement, {.colour = &shadowColour_});
+  run_.shadowColour.diffuse.a = run_.shadowColour.ambient.a = run_.shadowAlpha;
+  services->GetRenderQueue().QueueMesh(run_.shadowMesh.Get(), placement, {.colour = &run_.shadowColour});
 }
 
 bool AIPlayerFPS::Serialize(SerializeStream& stream) {

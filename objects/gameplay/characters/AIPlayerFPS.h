@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -174,7 +175,6 @@ class AIPlayerFPS : public Object {
   AIPlayerFPS();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   // The think step.
   void Update() override;
@@ -194,10 +194,12 @@ class AIPlayerFPS : public Object {
   State GetPreviousState() const { return previousState_; }
   Range GetRange() const { return range_; }
   float GetHealth() const { return health_; }
-  Object* GetTarget() const { return target_.Get(); }
+  Object* GetTarget() const { return run_.target.Get(); }
   SkinMesh* GetSkinMesh() const;
   VisionGraph* GetVisionGraph() const;
-  const std::vector<SensorEntry>& GetSensorEntries() const { return sensed_; }
+  const std::vector<SensorEntry>& GetSensorEntries() const { return run_.sensed; }
+  // The ground shadow's fade, 0 to 1.
+  float GetShadowAlpha() const { return run_.shadowAlpha; }
   const PathRecord* GetPath() const { return path_.Get(); }
   int GetScareCount() const { return scareCount_; }
   float GetYaw() const { return yaw_; }
@@ -207,6 +209,10 @@ class AIPlayerFPS : public Object {
   // Adds what the sensor sphere touches this frame: a player, or another
   // character with its groups.
   void Sense(Object* owner);
+
+ protected:
+  friend class ObjectFactory;
+  AIPlayerFPS(const AIPlayerFPS&) = default;
 
  private:
   int SetHealthCommand(CommandArgs args);
@@ -263,13 +269,26 @@ class AIPlayerFPS : public Object {
   void SteerAlongPath(float dt);
   void ApplyYaw();
 
-  ObjectRef<> skinMesh_;
-  ObjectRef<> speaker_;
-  ObjectRef<> attackTrailLeft_;
-  ObjectRef<> attackTrailRight_;
-  ObjectRef<> leftLookBone_;
-  ObjectRef<> rightLookBone_;
-  ResourceRef shadowMesh_;
+  // What a copy starts without: its links to its children and to others,
+  // what it senses, and the ground shadow (a copy's fade starts at 0).
+  struct Runtime {
+    ObjectRef<> skinMesh;
+    ObjectRef<> speaker;
+    ObjectRef<> attackTrailLeft;
+    ObjectRef<> attackTrailRight;
+    ObjectRef<> leftLookBone;
+    ObjectRef<> rightLookBone;
+    ObjectRef<> target;
+    ObjectRef<> previousTarget;
+    ObjectRef<> touchedDoor;
+    ObjectRef<> touchedProp;
+    std::vector<SensorEntry> sensed;
+    ResourceRef shadowMesh;
+    float shadowAlpha = 0;
+    // White; its alpha is the shadow's fade.
+    gfx::Material shadowColour{{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0};
+  };
+  NotCopied<Runtime> run_;
 
   std::uint32_t type_ = 0;
   float health_ = 1.0f;
@@ -300,8 +319,6 @@ class AIPlayerFPS : public Object {
   State state_ = kNoState;
   State previousState_ = kNoState;
   float timeInState_ = 0;
-  ObjectRef<> target_;
-  ObjectRef<> previousTarget_;
   Vector3 targetPosition_;
   Vector3 directionToTarget_;
   float distanceToTarget_ = 0;
@@ -309,7 +326,6 @@ class AIPlayerFPS : public Object {
   float timeSinceTargetChange_ = 0;
   Range range_ = kOutside;
   Range previousRange_ = kNoRange;
-  std::vector<SensorEntry> sensed_;
   ProbeSphere sensor_;
   float yaw_ = 0;
   std::int32_t noTurning_ = 1;
@@ -337,13 +353,8 @@ class AIPlayerFPS : public Object {
   float wallTimer_ = 0;
   bool touchingAI_ = false;
   bool touchingPlayer_ = false;
-  ObjectRef<> touchedDoor_;
-  ObjectRef<> touchedProp_;
   float pushTimer_ = 0;
   float timeSinceDrawn_ = 0;
-  float shadowAlpha_ = 0;
-  // White; its alpha is the shadow's fade.
-  gfx::Material shadowColour_{{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0};
   float groundHeight_ = 0;
   bool groundFound_ = false;
   float motionLength_ = 0;

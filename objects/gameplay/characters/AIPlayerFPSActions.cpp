@@ -104,7 +104,7 @@ void AIPlayerFPS::FallToRagDoll() {
 }
 
 void AIPlayerFPS::FollowStep(float dt) {
-  if (!target_) return SetState(kIdle);
+  if (!run_.target) return SetState(kIdle);
   if (fightGroup_ != 0 && distanceToTarget_ < kFollowFight) return SetState(kFight);
   if (fightGroup_ == 0) {
     scareTimer_ += dt;
@@ -139,7 +139,7 @@ void AIPlayerFPS::FollowStep(float dt) {
 void AIPlayerFPS::Repath() {
   repathTimer_ = 0;
   PathRecord& path = *path_.Get();
-  Object* target = target_.Get();
+  Object* target = run_.target.Get();
   const Vector3 start = GetPositionWS() + kEyeLift;
   Vector3 goal = targetPosition_ + kEyeLift;
   Space* connection = nullptr;

@@ -105,8 +105,8 @@ void AIPlayerFPS::Think() {
   TurnAndSteer(dt);
   TakeRootMotion(dt);
   floorContact_ = wallContact_ = touchingAI_ = touchingPlayer_ = false;
-  touchedDoor_.Reset();
-  touchedProp_.Reset();
+  run_.touchedDoor.Reset();
+  run_.touchedProp.Reset();
 }
 
 // ---- Sensing.
@@ -116,13 +116,13 @@ void AIPlayerFPS::SensorStep() {
   if (sphere == nullptr) return;
   SetGeomCategoryBits(sphere, kSensorCategory);
   SetGeomPosition(sphere, GetPositionWS());
-  sensed_.clear();
+  run_.sensed.clear();
   World* world = GetWorld();
   PhysicsSpace* space = world != nullptr ? world->GetCollisionSpace() : nullptr;
   if (space != nullptr) CollideSpaces(reinterpret_cast<dGeomID>(ToOde(space)), sphere, this, &SensorNear);
-  Object* target = target_.Get();
+  Object* target = run_.target.Get();
   bool seen = false;
-  for (const SensorEntry& entry : sensed_) {
+  for (const SensorEntry& entry : run_.sensed) {
     if (target == nullptr || entry.object.Get() != target) continue;
     seen = true;
     distanceToTarget_ = Vector3Length(target->GetPositionWS() - GetPositionWS());
@@ -138,18 +138,18 @@ void AIPlayerFPS::SensorStep() {
 
 void AIPlayerFPS::Sense(Object* owner) {
   if (owner->GetClassId() == kClassPlayerFPS) {
-    sensed_.push_back({ObjectRef<>(owner), 1, 0});
+    run_.sensed.push_back({ObjectRef<>(owner), 1, 0});
   } else if (owner->GetClassId() == kClassAIPlayerFPS && owner != this) {
     std::uint32_t characterGroup = 0, fightGroup = 0;
     owner->ExecuteCommand(AIPlayerFPS::kGetAIPlayerFPSCharacterGroup, &characterGroup);
     owner->ExecuteCommand(AIPlayerFPS::kGetAIPlayerFPSFightGroup, &fightGroup);
-    sensed_.push_back({ObjectRef<>(owner), static_cast<std::int32_t>(characterGroup), fightGroup});
+    run_.sensed.push_back({ObjectRef<>(owner), static_cast<std::int32_t>(characterGroup), fightGroup});
   }
 }
 
 void AIPlayerFPS::SetRange(Range range) {
   if (range == range_) return;
-  Object* target = target_.Get();
+  Object* target = run_.target.Get();
   if (range_ > kOutside) FireEvent(kRangeEventFirst + 2 * (range_ - 1) + 1, target);
   if (range > kOutside) FireEvent(kRangeEventFirst + 2 * (range - 1), target);
   previousRange_ = range_;
@@ -164,33 +164,33 @@ float AIPlayerFPS::AskHealth(Object& object) const {
 }
 
 Object* AIPlayerFPS::FindEnemy() const {
-  for (const SensorEntry& entry : sensed_) {
+  for (const SensorEntry& entry : run_.sensed) {
     Object* object = entry.object.Get();
-    if (object != nullptr && object != target_.Get() && entry.a == 1 && AskHealth(*object) > 0) return object;
+    if (object != nullptr && object != run_.target.Get() && entry.a == 1 && AskHealth(*object) > 0) return object;
   }
   return nullptr;
 }
 
 Object* AIPlayerFPS::FindThreat() const {
-  for (const SensorEntry& entry : sensed_) {
+  for (const SensorEntry& entry : run_.sensed) {
     Object* object = entry.object.Get();
-    if (object != nullptr && object != target_.Get() && (entry.b & characterGroup_) != 0) return object;
+    if (object != nullptr && object != run_.target.Get() && (entry.b & characterGroup_) != 0) return object;
   }
   return nullptr;
 }
 
 void AIPlayerFPS::SetTarget(Object* target) {
-  if (target_.Get() == target) return;
-  previousTarget_ = target_;
-  target_.Set(target);
+  if (run_.target.Get() == target) return;
+  run_.previousTarget = run_.target;
+  run_.target.Set(target);
   timeSinceTargetChange_ = 0;
 }
 
 // A character that does not fight turns its head towards what it follows
 // or watches.
 void AIPlayerFPS::LookStep(float dt) {
-  auto* left = static_cast<Bone*>(leftLookBone_.Get());
-  auto* right = static_cast<Bone*>(rightLookBone_.Get());
+  auto* left = static_cast<Bone*>(run_.leftLookBone.Get());
+  auto* right = static_cast<Bone*>(run_.rightLookBone.Get());
   if (fightGroup_ != 0 || left == nullptr || right == nullptr) return;
   float wanted = 0;
   if ((distanceToTarget_ < kLookDistance && state_ == kIdle) || state_ == kFollow) {
@@ -208,7 +208,7 @@ void AIPlayerFPS::LookStep(float dt) {
 }
 
 void AIPlayerFPS::TrackTarget() {
-  Object* target = target_.Get();
+  Object* target = run_.target.Get();
   if (target == nullptr) return;
   targetPosition_ = target->GetPositionWS();
   const Vector3 offset = targetPosition_ - GetPositionWS();
@@ -219,7 +219,7 @@ void AIPlayerFPS::TrackTarget() {
 
 void AIPlayerFPS::PushTouchedProp(float dt) {
   pushTimer_ += dt;
-  Object* prop = touchedProp_.Get();
+  Object* prop = run_.touchedProp.Get();
   if (prop == nullptr || pushTimer_ <= kPushInterval) return;
   Vector3 d = Normalized(prop->GetPositionWS() - GetPositionWS());
   d.y += kPushLift;
@@ -230,8 +230,8 @@ void AIPlayerFPS::PushTouchedProp(float dt) {
 // A closed Door in the way opens, unless it only joins two parts of the
 // target's own cell.
 void AIPlayerFPS::OpenTouchedDoor() {
-  Object* target = target_.Get();
-  Object* touched = touchedDoor_.Get();
+  Object* target = run_.target.Get();
+  Object* touched = run_.touchedDoor.Get();
   if (target == nullptr || touched == nullptr || touched->GetClassId() != kClassDoor) return;
   auto* door = static_cast<Door*>(touched);
   if (door->GetState() != DoorState::kClosed) return;
@@ -266,7 +266,7 @@ void AIPlayerFPS::EnterState() {
   switch (state_) {
     case kIdle:
       Queue("N_Neutral");
-      target_.Reset();
+      run_.target.Reset();
       break;
     case kPaht: Play("N_Forward"); break;
     case kFight: Queue("N_Forward"); break;
@@ -274,8 +274,8 @@ void AIPlayerFPS::EnterState() {
       static const char* const kAttacks[] = {"M_AttackLeft", "M_AttackForward", "M_AttackRight"};
       const int k = Rand() % 3;
       Play(kAttacks[k]);
-      if (k <= 1 && attackTrailLeft_) attackTrailLeft_->Start();
-      if (k >= 1 && attackTrailRight_) attackTrailRight_->Start();
+      if (k <= 1 && run_.attackTrailLeft) run_.attackTrailLeft->Start();
+      if (k >= 1 && run_.attackTrailRight) run_.attackTrailRight->Start();
       skin = GetSkinMesh();
       attackLength_ = skin != nullptr ? skin->GetAnimationLength(skin->GetCurrentEntryIndex()) : 0;
       hitTime_ = attackEvaluationTime_;
@@ -296,21 +296,21 @@ void AIPlayerFPS::EnterState() {
       break;
     case kScared:
       Play("R_Forward");
-      target_.Reset();
+      run_.target.Reset();
       break;
     case kInactive:
-    case kMotion: target_.Reset(); break;
+    case kMotion: run_.target.Reset(); break;
     case kDead:
       if ((flags_ & kUseDieAnimation) != 0 && skin != nullptr) {
         skin->SetSkinMeshAnimation("N_Die", 0);
         deathEnd_ = skin->GetAnimationLength(skin->GetCurrentEntryIndex()) - 0.05f;
         ExecuteCommand(kCommandStopPhysics, nullptr);
-      } else if ((flags_ & kUseDieAnimation) == 0 && speaker_) {
-        if (Object* speaker = speaker_.Get(); speaker->GetClassId() == kClassSound) {
+      } else if ((flags_ & kUseDieAnimation) == 0 && run_.speaker) {
+        if (Object* speaker = run_.speaker.Get(); speaker->GetClassId() == kClassSound) {
           static_cast<Sound*>(speaker)->PlaySoundEntry("N_Die");
         }
       }
-      target_.Reset();
+      run_.target.Reset();
       break;
     default: break;
   }
@@ -334,7 +334,7 @@ void AIPlayerFPS::RunStateStep(float dt) {
 }
 
 void AIPlayerFPS::IdleStep() {
-  Object* enemy = !sensed_.empty() && fightGroup_ != 0 && timeInState_ > 0.2f ? FindEnemy() : nullptr;
+  Object* enemy = !run_.sensed.empty() && fightGroup_ != 0 && timeInState_ > 0.2f ? FindEnemy() : nullptr;
   if (enemy != nullptr) {
     SetTarget(enemy);
     SetState(kFight);
@@ -346,7 +346,7 @@ void AIPlayerFPS::IdleStep() {
 }
 
 void AIPlayerFPS::FightStep(float dt) {
-  if (target_ && timeInState_ > 0.3f) {
+  if (run_.target && timeInState_ > 0.3f) {
     if (targetHealth_ <= 0) return SetState(kIdle);
     if (distanceToTarget_ > kFightFollow) return SetState(kFollow);
     if (distanceToTarget_ > kFightRun) {
@@ -366,8 +366,8 @@ void AIPlayerFPS::FightStep(float dt) {
 // One hit per attack, when the target is still within reach.
 void AIPlayerFPS::AttackStep() {
   if (timeInState_ > hitTime_) {
-    if (distanceToTarget_ < kAttackReach && target_) {
-      SendHit(target_.Get(), this, targetPosition_, directionToTarget_, damage_, damageGroup_, attackKind_);
+    if (distanceToTarget_ < kAttackReach && run_.target) {
+      SendHit(run_.target.Get(), this, targetPosition_, directionToTarget_, damage_, damageGroup_, attackKind_);
       attackCooldown_ = 0;
     }
     hitTime_ = kNoHit;
@@ -379,7 +379,7 @@ void AIPlayerFPS::AttackStep() {
 }
 
 void AIPlayerFPS::GetHitStep() {
-  const bool fights = fightGroup_ != 0 && target_;
+  const bool fights = fightGroup_ != 0 && run_.target;
   if (health_ > 0) {
     if (!neutralQueued_ && timeInState_ > getHitLength_ - 0.3f) {
       Play(fights ? "M_Neutral" : "N_Neutral");
@@ -428,7 +428,7 @@ void AIPlayerFPS::DeadStep(float dt) {
 void AIPlayerFPS::TurnAndSteer(float dt) {
   const Vector3 position = GetPositionWS();
   const bool moving = state_ != kPaht && state_ != kDead;
-  if (moving && target_ && !wallContact_ && noTurning_ == 0) {
+  if (moving && run_.target && !wallContact_ && noTurning_ == 0) {
     Vector3 flat = targetPosition_ - position;
     flat.y = 0;
     TurnAngleTowards(yaw_, Vector3YawFlat(flat), dt * kPi / 2, nullptr);

@@ -56,6 +56,10 @@ class Footstep : public Object {
   float GetIntensity() const { return intensity_; }
   float GetPeakSpeed() const { return peakSpeed_; }
 
+ protected:
+  friend class ObjectFactory;
+  Footstep(const Footstep&) = default;
+
  private:
 
   void DetectStep(const Vector3& position);

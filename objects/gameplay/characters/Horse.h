@@ -170,6 +170,10 @@ class Horse : public Object {
   Object* GetRider() const;
   Camera* GetCamera() const;
 
+ protected:
+  friend class ObjectFactory;
+  Horse(const Horse&) = default;
+
  private:
   template <float HorseGaits::*Field>
   int SetGait(CommandArgs args);

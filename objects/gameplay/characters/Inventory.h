@@ -56,6 +56,10 @@ class Inventory : public Object {
   const Vector3& GetBloodPosition() const { return bloodPosition_; }
   float GetRightTextAlpha() const { return rightTextAlpha_; }
 
+ protected:
+  friend class ObjectFactory;
+  Inventory(const Inventory&) = default;
+
  private:
   int PlayMovieCommand(CommandArgs args);
 

@@ -207,7 +207,6 @@ class PlayerFPS : public Object {
   Weapon* ChooseWeapon(Weapon* putAway, std::int32_t step) const;
 
  protected:
-  // Only the factory copies: it follows the copy with CopyFrom.
   friend class ObjectFactory;
   PlayerFPS(const PlayerFPS& source);
 

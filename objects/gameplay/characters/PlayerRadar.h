@@ -51,6 +51,10 @@ class PlayerRadar : public Window {
   std::size_t GetTrackedCount() const { return tracked_.size(); }
   Object* GetTracked(std::size_t index) const { return index < tracked_.size() ? tracked_[index].Get() : nullptr; }
 
+ protected:
+  friend class ObjectFactory;
+  PlayerRadar(const PlayerRadar&) = default;
+
  private:
   int SetObjectSpriteCommand(CommandArgs args);
   int SetPlayerCommand(CommandArgs args);

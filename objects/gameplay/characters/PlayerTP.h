@@ -172,6 +172,10 @@ class PlayerTP : public Object {
   int GetActionGeometry() const { return actionGeometry_; }
   bool HasShadow() const { return shadow_.HasTriangles(); }
 
+ protected:
+  friend class ObjectFactory;
+  PlayerTP(const PlayerTP&) = default;
+
  private:
   void PrepareShadow();
   // The graphics detail above which the ground shadow is blurred.

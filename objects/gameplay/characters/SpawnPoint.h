@@ -110,6 +110,10 @@ class SpawnPoint : public Object {
   const Vector3& GetSpawnBox() const { return spawnBox_; }
   std::uint32_t GetSpawnFlags() const { return spawnFlags_; }
 
+ protected:
+  friend class ObjectFactory;
+  SpawnPoint(const SpawnPoint&) = default;
+
  private:
   int AddObjectCommand(CommandArgs args);
   int DeleteObjectCommand(CommandArgs args);

@@ -64,8 +64,6 @@ class VisionGraph : public Object {
   static const CommandEntry<VisionGraph> kHiddenCommands[];
 
   VisionGraph();
-  // The points with their links, and the mesh; no search state.
-  VisionGraph(const VisionGraph&) = default;
   ~VisionGraph() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
@@ -99,6 +97,11 @@ class VisionGraph : public Object {
   // collision geometry.
   void CalculateVision();
   void RunPathTest();
+
+ protected:
+  friend class ObjectFactory;
+  // The points with their links, and the mesh; no search state.
+  VisionGraph(const VisionGraph&) = default;
 
  private:
   int CreatePointCommand(CommandArgs args);

@@ -103,6 +103,10 @@ class Door : public Object {
   Object* GetLeaf2() const { return door2_.Get(); }
   Sound* GetSpeaker() const;
 
+ protected:
+  friend class ObjectFactory;
+  Door(const Door&) = default;
+
  private:
   int SetTypeCommand(CommandArgs args);
   int OpenCommand(CommandArgs args);

@@ -53,6 +53,10 @@ class JointBall : public JointObject {
   // Velocity, MaxValocityForce, FudgeFactor.
   const Vector3& GetValue(std::size_t index) const { return values_[index]; }
 
+ protected:
+  friend class ObjectFactory;
+  JointBall(const JointBall&) = default;
+
  private:
   dJointID BuildJoint(PhysicsWorld* physics, const JointBodies& bodies) override;
   template <std::size_t Index>

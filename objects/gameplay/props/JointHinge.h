@@ -62,6 +62,10 @@ class JointHinge : public JointObject {
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
 
+ protected:
+  friend class ObjectFactory;
+  JointHinge(const JointHinge&) = default;
+
  private:
   dJointID BuildJoint(PhysicsWorld* physics, const JointBodies& bodies) override;
 };

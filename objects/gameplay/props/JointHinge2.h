@@ -75,6 +75,10 @@ class JointHinge2 : public JointObject {
   // The motor's target speed about the first axis.
   void SetVelocity(float velocity) { SetParameter(kHinge2Velocity, velocity); }
 
+ protected:
+  friend class ObjectFactory;
+  JointHinge2(const JointHinge2&) = default;
+
  private:
   dJointID BuildJoint(PhysicsWorld* physics, const JointBodies& bodies) override;
 };

@@ -45,6 +45,10 @@ class JointSlider : public JointObject {
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
 
+ protected:
+  friend class ObjectFactory;
+  JointSlider(const JointSlider&) = default;
+
  private:
   dJointID BuildJoint(PhysicsWorld* physics, const JointBodies& bodies) override;
   // Registered for scripts; pushes nothing.

@@ -71,6 +71,10 @@ class JointUniversal : public JointObject {
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
 
+ protected:
+  friend class ObjectFactory;
+  JointUniversal(const JointUniversal&) = default;
+
  private:
   dJointID BuildJoint(PhysicsWorld* physics, const JointBodies& bodies) override;
 };

@@ -91,6 +91,10 @@ class LookAt : public Object {
   // Turns the nodes' angles straight to the target, without speed or limit.
   void ForceLookAt();
 
+ protected:
+  friend class ObjectFactory;
+  LookAt(const LookAt&) = default;
+
  private:
   int SetEnableCommand(CommandArgs args);
   int SetRadiusCommand(CommandArgs args);

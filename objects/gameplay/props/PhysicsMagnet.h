@@ -60,6 +60,10 @@ class PhysicsMagnet : public Object {
   // Throws what was held in the last frame along the magnet's Z axis.
   void ReleaseObjects(float strength);
 
+ protected:
+  friend class ObjectFactory;
+  PhysicsMagnet(const PhysicsMagnet&) = default;
+
  private:
   using Slots = std::array<ObjectRef<>, kCandidateCount>;
 

@@ -104,6 +104,10 @@ class SimJoint : public Object {
   float GetHealth() const { return health_; }
   Resource* GetSound() const { return run_.sound.Get(); }
 
+ protected:
+  friend class ObjectFactory;
+  SimJoint(const SimJoint&) = default;
+
  private:
   template <std::size_t Index>
   int SetParameterCommand(CommandArgs args);

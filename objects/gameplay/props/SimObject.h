@@ -111,6 +111,10 @@ class SimObject : public Object {
   // A thrown prop pushes the first-person AI it touches; a magnet arms it.
   void ArmPush() { pushArmed_ = true; }
 
+ protected:
+  friend class ObjectFactory;
+  SimObject(const SimObject&) = default;
+
  private:
   int SetMeshCommand(CommandArgs args);
   int SetSoundCommand(CommandArgs args);

@@ -76,6 +76,10 @@ class Trigger : public Object {
   // The object that entered and is still inside; null when none.
   Object* GetObjectInside() const { return (triggerFlags_ & kInside) != 0 ? enteredObject_.Get() : nullptr; }
 
+ protected:
+  friend class ObjectFactory;
+  Trigger(const Trigger&) = default;
+
  private:
   int SetRadiusCommand(CommandArgs args);
   int GetRadiusCommand(CommandArgs args);

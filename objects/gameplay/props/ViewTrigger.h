@@ -46,6 +46,10 @@ class ViewTrigger : public Object {
 
   bool IsInView() const { return inView_ != 0; }
 
+ protected:
+  friend class ObjectFactory;
+  ViewTrigger(const ViewTrigger&) = default;
+
  private:
 
   // Off, with the exit raised when it was in view.

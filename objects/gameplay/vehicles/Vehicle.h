@@ -145,6 +145,10 @@ class Vehicle : public Object {
   const CollectorTriangleList* GetShadowTriangles() const { return shadowTriangles_.get(); }
   Resource* GetShadowMaterial() const { return shadowMaterial_.Get(); }
 
+ protected:
+  friend class ObjectFactory;
+  Vehicle(const Vehicle&) = default;
+
  private:
   template <auto Field>
   int SetControl(CommandArgs args);

@@ -51,6 +51,10 @@ class Wheel : public Object {
   Resource* GetMesh() const { return mesh_.Get(); }
   void SetMesh(const std::string& name);
 
+ protected:
+  friend class ObjectFactory;
+  Wheel(const Wheel&) = default;
+
  private:
   int SetMeshCommand(CommandArgs args);
   int GetMeshCommand(CommandArgs args);

@@ -112,7 +112,6 @@ class Ammunition : public Object {
   bool HasJoint() const { return run_.joint != nullptr; }
 
  protected:
-  // Only the factory copies: it follows the copy with CopyFrom.
   friend class ObjectFactory;
   Ammunition(const Ammunition& source);
 

@@ -47,6 +47,10 @@ class AmmunitionPool : public Object {
   // Up to n bullets out of counter index: what it had, at most n.
   std::int32_t Take(int index, std::int32_t n);
 
+ protected:
+  friend class ObjectFactory;
+  AmmunitionPool(const AmmunitionPool&) = default;
+
  private:
   int SetCurrentCommand(CommandArgs args);
   int GetCurrentCommand(CommandArgs args);

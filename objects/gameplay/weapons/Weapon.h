@@ -188,6 +188,10 @@ class Weapon : public Object {
   // The pre-made clone of a thrown weapon, while it is in the hand.
   Object* GetThrownAmmunition() const { return thrown_.Get(); }
 
+ protected:
+  friend class ObjectFactory;
+  Weapon(const Weapon&) = default;
+
  private:
   int SetInventorySortCommand(CommandArgs args);
   int GetInventorySortCommand(CommandArgs args);

@@ -41,8 +41,6 @@ class ObjectPool : public Object {
   static const CommandEntry<ObjectPool> kCommands[];
 
   ObjectPool();
-  // The settings; the copy builds a pool of its own on its first request.
-  ObjectPool(const ObjectPool&) = default;
   void CopyFrom(const Object& source) override;
   ~ObjectPool() override;
 
@@ -60,6 +58,11 @@ class ObjectPool : public Object {
   // The child holding the free clones; null until the first request.
   Object* GetStore() const { return store_.Get(); }
   bool IsFilled() const { return filled_ != 0; }
+
+ protected:
+  friend class ObjectFactory;
+  // The settings; the copy builds a pool of its own on its first request.
+  ObjectPool(const ObjectPool&) = default;
 
  private:
   void Fill();

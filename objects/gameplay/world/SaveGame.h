@@ -73,8 +73,6 @@ class SaveGame : public Object {
   static const CommandEntry<SaveGame> kCommands[];
 
   SaveGame();
-  // The settings: the copy owns no buffer and no list-box object.
-  SaveGame(const SaveGame&) = default;
   ~SaveGame() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
@@ -89,6 +87,11 @@ class SaveGame : public Object {
   Operation GetOperation() const { return static_cast<Operation>(operation_); }
   const SaveGameBuffer* GetBuffer() const { return buffer_.get(); }
   Object* GetListBoxObject() const { return listBoxObject_.Get(); }
+
+ protected:
+  friend class ObjectFactory;
+  // The settings: the copy owns no buffer and no list-box object.
+  SaveGame(const SaveGame&) = default;
 
  private:
   template <auto Field>

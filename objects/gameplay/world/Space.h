@@ -219,10 +219,10 @@ class Space : public Object {
   std::int32_t GetLastDrawnFrame() const { return run_.lastDrawnFrame; }
 
  protected:
+  friend class ObjectFactory;
   // The cell's settings, boxes and entry names with their resources; the
   // copy builds its own collision space, links and geometries when it
-  // starts. Only the factory copies: it follows the copy with CopyFrom.
-  friend class ObjectFactory;
+  // starts.
   Space(const Space& source);
 
  private:

@@ -34,6 +34,10 @@ class TerrainSector : public Space {
 
   const std::string& GetTerrainName() const { return terrainName_; }
 
+ protected:
+  friend class ObjectFactory;
+  TerrainSector(const TerrainSector&) = default;
+
  private:
   int SetTerrainCommand(CommandArgs args);
   int GetTerrainCommand(CommandArgs args);

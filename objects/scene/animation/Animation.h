@@ -137,6 +137,10 @@ class Animation : public Object {
   Object* GetTarget(std::size_t index) const { return index < targets_.size() ? targets_[index].Get() : nullptr; }
   std::size_t GetPrefixLength() const { return prefixLength_; }
 
+ protected:
+  friend class ObjectFactory;
+  Animation(const Animation&) = default;
+
  private:
   int AddAnimationCommand(CommandArgs args);
   int SetListCommand(CommandArgs args);

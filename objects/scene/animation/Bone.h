@@ -125,6 +125,10 @@ class Bone : public Object {
   void CreateJoint();
   void DestroyJoint();
 
+ protected:
+  friend class ObjectFactory;
+  Bone(const Bone&) = default;
+
  private:
   template <int Shift>
   int SetWordByteCommand(CommandArgs args) {

@@ -51,6 +51,10 @@ class MorphMesh : public Object {
   std::uint32_t GetTargetA() const { return targetA_; }
   std::uint32_t GetTargetB() const { return targetB_; }
 
+ protected:
+  friend class ObjectFactory;
+  MorphMesh(const MorphMesh&) = default;
+
  private:
   int SetMorphMeshCommand(CommandArgs args);
   int GetMorphMeshCommand(CommandArgs args);

@@ -88,6 +88,10 @@ class MotionLayers : public Object {
   const std::vector<MotionLayer>& GetLayers() const { return layers_; }
   float GetMotionTime() const { return time_; }
 
+ protected:
+  friend class ObjectFactory;
+  MotionLayers(const MotionLayers&) = default;
+
  private:
   template <int Group>
   int SetGroupCommand(CommandArgs args);

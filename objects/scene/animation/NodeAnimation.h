@@ -67,6 +67,10 @@ class NodeAnimation : public Object {
   Object* GetNextNode() const { return next_.Get(); }
   float GetProgress() const { return progress_; }
 
+ protected:
+  friend class ObjectFactory;
+  NodeAnimation(const NodeAnimation&) = default;
+
  private:
 
   bool StartsUp() const { return (nodeFlags_ & kNodeStartDirectionUp) != 0; }

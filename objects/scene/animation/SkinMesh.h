@@ -213,6 +213,10 @@ class SkinMesh : public Object {
   const Sphere& GetBoundingSphere() const { return boundingSphere_; }
   float GetRecordedRootHeight() const { return recordedRootHeight_; }
 
+ protected:
+  friend class ObjectFactory;
+  SkinMesh(const SkinMesh&) = default;
+
  private:
   // Commands (SkinMesh.cpp).
   int SetSkinMeshCommand(CommandArgs args);

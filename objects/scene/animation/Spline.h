@@ -103,6 +103,10 @@ class Spline : public Object {
   // Rebuilds the length table from the points as they are now.
   void BuildLengthTable();
 
+ protected:
+  friend class ObjectFactory;
+  Spline(const Spline&) = default;
+
  private:
   void LeaveRegistry();
   int AddPointCommand(CommandArgs args);

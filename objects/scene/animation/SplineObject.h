@@ -66,6 +66,10 @@ class SplineObject : public Object {
   float GetDistance() const { return distance_; }
   std::uint32_t GetSplineObjectFlags() const { return flags_; }
 
+ protected:
+  friend class ObjectFactory;
+  SplineObject(const SplineObject&) = default;
+
  private:
   int SetPositionCommand(CommandArgs args);
   template <std::uint32_t Bit>

@@ -108,6 +108,10 @@ class Collector : public Object {
   // centre, in order, until the list is full.
   void GatherTriangles(CollectorTriangleList& list, const Vector3& centre) const;
 
+ protected:
+  friend class ObjectFactory;
+  Collector(const Collector&) = default;
+
  private:
   int SetCapacityCommand(CommandArgs args);
 

@@ -80,6 +80,10 @@ class Dev2 : public ParticleDevice {
   // The sphere the last draw was culled by.
   const Sphere& GetBounds() const { return bounds_; }
 
+ protected:
+  friend class ObjectFactory;
+  Dev2(const Dev2&) = default;
+
  private:
   // One particle from the free list onto the live list; null when none is free.
   Dev2Particle* TakeFreeParticle();

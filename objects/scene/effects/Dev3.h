@@ -52,6 +52,10 @@ class Dev3 : public ParticleDevice {
   std::span<const Dev3Particle> GetPool() const { return pool_; }
   Object* GetLink() const { return link_.Get(); }
 
+ protected:
+  friend class ObjectFactory;
+  Dev3(const Dev3&) = default;
+
  private:
   float particleSize_ = 0.1f;
   float attractRadius_ = 1.0f;

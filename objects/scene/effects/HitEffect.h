@@ -119,6 +119,10 @@ class HitEffect : public Object {
   float GetDecalAlpha() const { return decalAlpha_; }
   float GetTrailAlpha() const { return trailAlpha_; }
 
+ protected:
+  friend class ObjectFactory;
+  HitEffect(const HitEffect&) = default;
+
  private:
   enum Part : int { kPartMesh, kPartSound, kPartParticle, kPartSmoke, kPartTrail, kPartDecal, kPartCount };
   struct Slot {

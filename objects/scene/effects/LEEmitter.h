@@ -125,6 +125,10 @@ class LEEmitter : public Object {
   // The material the particles are drawn with.
   Resource* GetDrawMaterial() const;
 
+ protected:
+  friend class ObjectFactory;
+  LEEmitter(const LEEmitter&) = default;
+
  private:
   int SetPresetCommand(CommandArgs args);
   int SetMaxParticlesCommand(CommandArgs args);

@@ -284,7 +284,6 @@ class ParticleSystem : public Object {
   const ParticleCurve& GetSpeedCurve() const { return speedTable_; }
 
  protected:
-  // Only the factory copies: it follows the copy with CopyFrom.
   friend class ObjectFactory;
   ParticleSystem(const ParticleSystem& source);
 

@@ -53,6 +53,10 @@ class ProjectTexture : public Object {
   // left to the third coordinate; false for a frustum that is no frustum.
   bool BuildTextureMatrix(Matrix4& out, const Matrix4& view);
 
+ protected:
+  friend class ObjectFactory;
+  ProjectTexture(const ProjectTexture&) = default;
+
  private:
   int SetMaterialCommand(CommandArgs args);
   int GetMaterialCommand(CommandArgs args);

@@ -74,6 +74,10 @@ class Trail : public Object {
   // Live samples, newest first.
   std::vector<const TrailSample*> GetLiveSamples() const;
 
+ protected:
+  friend class ObjectFactory;
+  Trail(const Trail&) = default;
+
  private:
   int SetMaxSamplesCommand(CommandArgs args);
   int SetMaterialCommand(CommandArgs args);

@@ -136,6 +136,10 @@ class WeatherDetail : public Object {
   std::uint32_t GetPlacedCount() const;
   std::size_t GetDetailMeshCount() const { return detailMeshes_.size(); }
 
+ protected:
+  friend class ObjectFactory;
+  WeatherDetail(const WeatherDetail&) = default;
+
  private:
   template <std::string WeatherDetail::*Field>
   int SetTextCommand(CommandArgs args);

@@ -118,6 +118,10 @@ class Sound : public Object {
   const SoundEntry* GetEntry(int index) const;
   std::uint32_t GetSoundFlags() const { return soundFlags_; }
 
+ protected:
+  friend class ObjectFactory;
+  Sound(const Sound&) = default;
+
  private:
   template <float SoundEntry::*Field, void (EngineServices::*Apply)(Resource*, float)>
   int SetEntryFieldCommand(CommandArgs args);

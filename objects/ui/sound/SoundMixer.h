@@ -116,6 +116,10 @@ class SoundMixer : public Object {
   // The channels, then the fade-out records.
   const std::vector<MixerChannel>& GetRecords() const { return channels_; }
 
+ protected:
+  friend class ObjectFactory;
+  SoundMixer(const SoundMixer&) = default;
+
  private:
   int PlayCommand(CommandArgs args);
   int PlayLoopingCommand(CommandArgs args);

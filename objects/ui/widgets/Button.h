@@ -42,6 +42,10 @@ class Button : public Window {
 
   bool IsPointerOver() const { return (buttonFlags_ & kPointerOver) != 0; }
 
+ protected:
+  friend class ObjectFactory;
+  Button(const Button&) = default;
+
  private:
   static constexpr std::uint32_t kHiliteSound = 0x10;
   static constexpr std::uint32_t kActionSound = 0x20;

@@ -53,6 +53,10 @@ class CheckBox : public Window {
 
   bool IsChecked() const { return (checkBoxFlags_ & kChecked) != 0; }
 
+ protected:
+  friend class ObjectFactory;
+  CheckBox(const CheckBox&) = default;
+
  private:
   static constexpr std::uint32_t kStandardSprite = 0x1;
   static constexpr std::uint32_t kHiliteSound = 0x10;

@@ -93,6 +93,10 @@ class ListBox : public Window {
   // Steps the selection by delta (-1 or +1) to the next enabled item.
   void ChangeSelection(int delta);
 
+ protected:
+  friend class ObjectFactory;
+  ListBox(const ListBox&) = default;
+
  private:
   static constexpr std::uint32_t kHiliteSound = 0x20;
   static constexpr std::uint32_t kActionSound = 0x40;

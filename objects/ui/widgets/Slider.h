@@ -70,6 +70,10 @@ class Slider : public Window {
   float GetPosition() const { return position_; }
   bool IsDragging() const { return (sliderFlags_ & kDragging) != 0; }
 
+ protected:
+  friend class ObjectFactory;
+  Slider(const Slider&) = default;
+
  private:
   static constexpr std::uint32_t kShowLabel = 0x1;
   static constexpr std::uint32_t kHiliteSound = 0x20;

@@ -36,6 +36,10 @@ class Sprite : public Window {
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
 
+ protected:
+  friend class ObjectFactory;
+  Sprite(const Sprite&) = default;
+
  private:
   int SetTypeCommand(CommandArgs args);
 

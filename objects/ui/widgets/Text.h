@@ -104,6 +104,10 @@ class Text : public Window {
   // The part of the text revealed so far.
   const std::string& GetRevealedText() const { return shownText_; }
 
+ protected:
+  friend class ObjectFactory;
+  Text(const Text&) = default;
+
  private:
   static constexpr std::uint32_t kEnablePages = 0x200;
   static constexpr std::uint32_t kLetterDisplayDelay = 0x400;

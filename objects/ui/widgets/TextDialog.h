@@ -41,6 +41,10 @@ class TextDialog : public Object {
   const TextNode* FindEntry() const;
   bool UsesGlobalWindow() const { return (dialogFlags_ & kUseGlobalWindow) != 0; }
 
+ protected:
+  friend class ObjectFactory;
+  TextDialog(const TextDialog&) = default;
+
  private:
   static constexpr std::uint32_t kUseGlobalWindow = 0x1;
 

@@ -58,6 +58,10 @@ class TextDialogWindow : public Window {
   Text* GetDialogText() const { return dialogText_.Get(); }
   std::int32_t GetPhraseIndex() const { return phraseIndex_; }
 
+ protected:
+  friend class ObjectFactory;
+  TextDialogWindow(const TextDialogWindow&) = default;
+
  private:
   static constexpr std::uint32_t kGlobal = 0x1;
 

@@ -60,6 +60,10 @@ class TextInput : public Window {
   // while the text is shorter than the letter limit.
   void TypeCharacter(int character);
 
+ protected:
+  friend class ObjectFactory;
+  TextInput(const TextInput&) = default;
+
  private:
   static constexpr std::uint32_t kNumbersOnly = 0x100;
   static constexpr std::uint32_t kHiliteSound = 0x200;

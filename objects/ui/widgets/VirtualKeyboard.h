@@ -41,6 +41,10 @@ class VirtualKeyboard : public Window {
   int GetKeySet() const { return keySet_; }
   int GetKeyIndex() const { return keyIndex_; }
 
+ protected:
+  friend class ObjectFactory;
+  VirtualKeyboard(const VirtualKeyboard&) = default;
+
  private:
   void PressKey();
   // Notes the text input that has its window's focus, the field typed into.

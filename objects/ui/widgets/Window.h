@@ -232,6 +232,8 @@ class Window : public Object {
   void MoveFocus(int direction);
 
  protected:
+  friend class ObjectFactory;
+  Window(const Window&) = default;
   // Widget types construct the Window part with their own class id.
   explicit Window(int classId);
   // Registers with the nearest ancestor that is a top-level window.

@@ -1,7 +1,7 @@
-// AIPlayer tasks on the small skinned figure, without physics: insert
-// orders, loop counts, task times, clearing and suspending lists, the
-// bounds of the sub-task inserts, targets that go away, hits and the
-// attack on a first-person player.
+// AIPlayer tasks on the small skinned figure, without physics but for the
+// copy's: insert orders, loop counts, task times, clearing and suspending
+// lists, the bounds of the sub-task inserts, targets that go away, hits,
+// the attack on a first-person player and a copy of a running AI.
 #include <gtest/gtest.h>
 
 #include "core/script/ScriptInterpreter.h"
@@ -315,9 +315,12 @@ TEST_F(AIPlayerTaskTest, AFirstPersonPlayerReachedIsAttackedOnlyAfterHalfASecond
 }
 
 // A copy of a walking AI takes its settings and heading; what it was doing
-// (tasks, target, links, motion) starts fresh, and both go cleanly.
+// (tasks, target, links, motion, shadow fade) starts fresh, and both go
+// cleanly.
 TEST_F(AIPlayerTaskTest, ACopyTakesTheSettingsAndStartsRunningFreshAndBothGoCleanly) {
-  AIPlayer& ai = Ready();
+  AddCubeMesh("CharacterShadowPlane", 1);
+  AIPlayer& ai = AddAI(*room, "AI", {});
+  Start(*room);  // with physics: standing on the floor fades the shadow in
   Object& marker = Marker({0, 0, 8});
   Begin(ai, AIPlayer::kAIPlayerBeginTaskWalkTo, &marker);
   Send(ai, AIPlayer::kAIPlayerInsertTaskLast);
@@ -330,6 +333,7 @@ TEST_F(AIPlayerTaskTest, ACopyTakesTheSettingsAndStartsRunningFreshAndBothGoClea
   ASSERT_EQ(ai.GetTarget(), &marker);
   ASSERT_NE(ai.GetSkinMesh(), nullptr);
   ASSERT_NE(ai.GetPendingTask(), nullptr);
+  ASSERT_GT(ai.GetShadowAlpha(), 0.0f);
   auto* copy = static_cast<AIPlayer*>(CreateObject(kClassAIPlayer, &ai, *room, "Copy"));
   ASSERT_NE(copy, nullptr);
   EXPECT_FLOAT_EQ(copy->GetSettings().health, 42);
@@ -339,6 +343,7 @@ TEST_F(AIPlayerTaskTest, ACopyTakesTheSettingsAndStartsRunningFreshAndBothGoClea
   for (int list = 0; list < AIPlayer::kTaskListCount; ++list) EXPECT_TRUE(copy->GetTaskList(list).empty());
   EXPECT_EQ(copy->GetTarget(), nullptr);
   EXPECT_EQ(copy->GetPath(), nullptr);
+  EXPECT_EQ(copy->GetShadowAlpha(), 0.0f);
   EXPECT_EQ(copy->GetSkinMesh(), nullptr) << "the source's child is not the copy's";
   EXPECT_EQ(ai.GetTarget(), &marker) << "the source goes on as it was";
   copy->Delete(false);

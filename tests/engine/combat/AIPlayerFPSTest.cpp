@@ -310,20 +310,26 @@ TEST_F(AIPlayerFPSTest, AfterStandingIdleTheCharacterStillWalks) {
   EXPECT_NEAR(after.x, before.x, 0.5f);
 }
 
-// A copy senses with a sphere of its own; destroying either frees only its
-// own; a target that goes is no target.
+// A copy senses with a sphere of its own and starts its shadow's fade at 0;
+// destroying either frees only its own; a target that goes is no target.
 TEST_F(AIPlayerFPSTest, CopiesAndGoneTargetsAreClean) {
+  std::unique_ptr<MeshResource> plane = CreateBoxMesh(device.device.Device(), 1, 1, 1);
+  plane->SetName("SimShadowPlane");
+  GetEngineServices()->GetResources().RegisterResource(std::move(plane));
   Start();
   AIPlayerFPS& ai = MakeAI("Guard", {0, 1, 0});
   Launch(ai);
+  Seconds(0.5);  // on the floor: the shadow fades in
   StandInPlayer& player = Player({0, 1, 5});
   ai.SetTarget(&player);
   Frames(1);
   ASSERT_TRUE(ai.HasSensorGeometry());
+  ASSERT_GT(ai.GetShadowAlpha(), 0.0f);
   Object* copy = GetObjectHooks()->CloneObject(ai, *room, true, true, true);
   ASSERT_NE(copy, nullptr);
   auto& twin = static_cast<AIPlayerFPS&>(*copy);
   EXPECT_EQ(twin.GetTarget(), nullptr);
+  EXPECT_EQ(twin.GetShadowAlpha(), 0.0f);
   characters.emplace_back(&twin);
   Frames(1);
   EXPECT_TRUE(twin.HasSensorGeometry());

@@ -69,7 +69,7 @@ TEST_F(TerrainTest, DrawSetsItsFogAndQueuesTheResourceAcquiredFirstWhateverTheNa
   // A copy holds the resource on its own.
   const int references = hills.GetReferenceCount();
   {
-    Terrain copy(terrain);
+    const std::unique_ptr<Object> copy = CreateObject(kClassTerrain, &terrain, nullptr);
     EXPECT_EQ(hills.GetReferenceCount(), references + 1);
   }
   EXPECT_EQ(hills.GetReferenceCount(), references);

@@ -178,7 +178,7 @@ class VisionGraphFileTest : public ::testing::Test {
   }
 
   // The graph placed under a parent at x.
-  VisionGraph& Place(std::unique_ptr<VisionGraph> placed, float x) {
+  VisionGraph& Place(std::unique_ptr<Object> placed, float x) {
     parent.SetPosition({x, 0, 0}, true);
     auto& child = static_cast<VisionGraph&>(*parent.AddChild(std::move(placed)));
     child.Precalculate();
@@ -200,11 +200,10 @@ TEST_F(VisionGraphFileTest, SavingAPlacedGraphOrACloneKeepsItsVertices) {
   // Placing again, or a clone placed elsewhere, moves nothing twice.
   placed.Precalculate();
   EXPECT_FLOAT_EQ(placed.GetMesh().GetWorldVertices()[0].x, 10.0f);
-  auto clone = std::make_unique<VisionGraph>(placed);
-  clone->CopyFrom(placed);
-  EXPECT_EQ(Describe(*clone), "2(0) 1() 0(2)");
-  EXPECT_EQ(Save(*clone), first);
-  VisionGraph& clonePlaced = Place(std::move(clone), 4);
+  ObjectFactory factory;
+  factory.RegisterType<VisionGraph>(kClassVisionGraph);
+  VisionGraph& clonePlaced = Place(factory.Make(kClassVisionGraph, &placed), 4);
+  EXPECT_EQ(Describe(clonePlaced), "2(0) 1() 0(2)");
   EXPECT_FLOAT_EQ(clonePlaced.GetMesh().GetWorldVertices()[0].x, 4.0f);
   EXPECT_FLOAT_EQ(clonePlaced.GetMesh().GetTriangles()[0].centre.x, placed.GetMesh().GetTriangles()[0].centre.x - 6);
   EXPECT_EQ(Save(clonePlaced), first);
