@@ -357,11 +357,7 @@ void RenderQueue::QueueTextCommand(Resource* fontResource, const char* text, con
   command->font = font;
   command->position = position;
   command->colour = colour;
-  command->lineSpacing = style.lineSpacing;
-  command->charSpacing = style.charSpacing;
-  command->scaleX = style.scaleX;
-  command->scaleY = style.scaleY;
-  command->flags = style.flags;
+  command->style = style;
   command->text = copy;
   Insert(command, kListOverlay);
 }
