@@ -372,23 +372,27 @@ void RenderQueue::QueueTextTransformed(Resource* font, const char* text, const M
   QueueTextCommand(font, text, Vector3{}, world, colour, style, -world.m[14]);
 }
 
-void RenderQueue::QueueQuad(MaterialResource* material, const Matrix4* world, float width, float height, float x,
-                            float y, const Color& colour, std::uint32_t flags, float key) {
-  if (flags & kAlignCentreX) {
+void RenderQueue::QueueQuad(Resource* materialResource, const Vector3& position, const Matrix4* world,
+                            const SpriteDraw& sprite) {
+  auto* material = ResourceCast<MaterialResource>(materialResource);
+  if (!material) return;
+  const float width = sprite.width, height = sprite.height;
+  float x = position.x, y = position.y;
+  if (sprite.flags & kAlignCentreX) {
     x -= width / 2;
-  } else if (flags & kAlignRight) {
+  } else if (sprite.flags & kAlignRight) {
     x -= width;
   }
-  if (flags & kAlignCentreY) {
+  if (sprite.flags & kAlignCentreY) {
     y -= height / 2;
-  } else if (flags & kAlignBottom) {
+  } else if (sprite.flags & kAlignBottom) {
     y -= height;
   }
   Use(material);
   auto* command = Carve<ScreenQuadCommand>(RenderCommandKind::kScreenQuad);
-  command->key = key;
+  command->key = -position.z;
   command->material = material;
-  const std::uint32_t packed = ColorToDword(colour);
+  const std::uint32_t packed = ColorToDword(sprite.colour);
   constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (std::size_t i = 0; i < 4; ++i) {
     Vector3 corner{x + kCorners[i][0] * width, y + kCorners[i][1] * height, 0};
@@ -398,21 +402,17 @@ void RenderQueue::QueueQuad(MaterialResource* material, const Matrix4* world, fl
   Insert(command, kListOverlay);
 }
 
-void RenderQueue::QueueSprite(Resource* material, const Vector3& position, float width, float height,
-                              const Color& colour, std::uint32_t flags) {
-  auto* m = ResourceCast<MaterialResource>(material);
-  if (!m) return;
-  QueueQuad(m, nullptr, width, height, position.x, position.y, colour, flags, -position.z);
+void RenderQueue::QueueSprite(Resource* material, const Vector3& position, const SpriteDraw& sprite) {
+  QueueQuad(material, position, nullptr, sprite);
 }
 
-void RenderQueue::QueueSpriteTransformed(Resource* material, const Matrix4& world, float width, float height,
-                                         const Color& colour, std::uint32_t flags) {
-  auto* m = ResourceCast<MaterialResource>(material);
-  if (!m) return;
-  QueueQuad(m, &world, width, height, 0, 0, colour, flags, -world.m[14]);
+void RenderQueue::QueueSpriteTransformed(Resource* material, const Matrix4& world, const SpriteDraw& sprite) {
+  QueueQuad(material, Vector3{0, 0, world.m[14]}, &world, sprite);
 }
 
-void RenderQueue::PrepareSprite(Resource* material) { QueueSprite(material, Vector3{}, 0, 0, Color{}, 0); }
+void RenderQueue::PrepareSprite(Resource* material) {
+  QueueSprite(material, Vector3{}, {.width = 0, .height = 0, .colour = Color{}});
+}
 
 void RenderQueue::QueueScreenQuad(Resource* material, const std::array<ScreenVertex, 4>& vertices, float depth) {
   auto* m = ResourceCast<MaterialResource>(material);

@@ -103,7 +103,7 @@ class FrameRecordingTest : public ::testing::Test {
   // not the submission order, put the mesh first.
   void Frame() {
     ASSERT_EQ(frame_.BeginFrame(rig_.device), 1);
-    queue_.QueueSprite(&overlay_, {0, 0, 0}, 8, 8, Color{1, 1, 1, 1}, 0);
+    queue_.QueueSprite(&overlay_, {0, 0, 0}, {.width = 8, .height = 8});
     Matrix4 world;
     Matrix4Translation(world, 0, 0, 10);
     ASSERT_EQ(queue_.QueueMesh(&mesh_, world), 1);
