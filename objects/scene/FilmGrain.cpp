@@ -136,8 +136,7 @@ void FilmGrain::AcquireMaterials() {
   }
   if (material_ || materialName_.empty()) return;
   material_ = AcquireServiceResource(materialName_, kMaterialResource);
-  int width = 0;
-  GetTextureInfo(GetMaterialTexture(material_.Get(), 0), &width, nullptr, nullptr, nullptr);
+  const int width = GetTextureInfo(GetMaterialTexture(material_.Get(), 0)).width;
   if (width != 0) grainTextureWidth_ = float(width);
 }
 

@@ -351,10 +351,9 @@ void PlayerFPS::TakeCrosshair(Weapon& item) {
   }
   Resource* texture = run_.crosshair ? GetMaterialTexture(run_.crosshair.Get(), 0) : nullptr;
   if (texture == nullptr) return;
-  int width = 0, height = 0;
-  GetTextureInfo(texture, &width, &height, nullptr, nullptr);
-  run_.crosshairWidth = static_cast<float>(width);
-  run_.crosshairHeight = static_cast<float>(height);
+  const TextureInfo info = GetTextureInfo(texture);
+  run_.crosshairWidth = static_cast<float>(info.width);
+  run_.crosshairHeight = static_cast<float>(info.height);
 }
 
 void PlayerFPS::ShowIcon(const ObjectRef<Window>& window, Weapon* item) {

@@ -96,12 +96,9 @@ TEST(TextureResource, LoadsLazilyAndRefusesBadFiles) {
 
   texture->width = 300;
   texture->kind = TextureResource::kCubeMap;
-  int width = 0, kind = 0;
-  GetTextureInfo(texture, &width, nullptr, nullptr, &kind);
-  EXPECT_EQ(width, 300);
-  EXPECT_EQ(kind, 2);
-  GetTextureInfo(nullptr, &width, nullptr, nullptr, nullptr);
-  EXPECT_EQ(width, 0);
+  EXPECT_EQ(GetTextureInfo(texture).width, 300);
+  EXPECT_EQ(GetTextureInfo(texture).kind, 2);
+  EXPECT_EQ(GetTextureInfo(nullptr).width, 0);
 }
 
 TEST(EmptyTexture, RenderTargetsNeedPermissionAndAreOwnedByTheirHandles) {
