@@ -87,7 +87,8 @@ class FrameRecordingTest : public ::testing::Test {
     overlay_.materialType = kMaterialSolidColor;
     mesh_.parts.resize(1);
     mesh_.parts[0].radius = 1.0f;
-    mesh_.parts[0].geometry = CreateGeometryBuffers(rig_.device.Device(), 3, 1, 0x42, 16, 0, gfx::kPoolManaged);
+    mesh_.parts[0].geometry = CreateGeometryBuffers(
+        rig_.device.Device(), {.vertexCount = 3, .triangleCount = 1, .vertexFormat = 0x42, .vertexSize = 16});
   }
 
   static StartupSettings PostEffectSize() {
@@ -226,7 +227,7 @@ class MorphBlendTest : public ::testing::Test {
   std::unique_ptr<MeshResource> Mesh(std::uint32_t format, std::uint32_t stride, std::uint32_t count, float k) {
     auto mesh = std::make_unique<MeshResource>();
     mesh->parts.resize(1);
-    mesh->parts[0].geometry = CreateGeometryBuffers(device_, count, 0, format, stride, 0, gfx::kPoolManaged);
+    mesh->parts[0].geometry = CreateGeometryBuffers(device_, {.vertexCount = count, .vertexFormat = format, .vertexSize = stride});
     std::vector<std::uint8_t> bytes(std::size_t{count} * stride);
     for (std::uint32_t v = 0; v < count; ++v) {
       MorphVertex vertex{{k, float(v), 0}, {0, 0, k}};
