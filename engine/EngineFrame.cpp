@@ -151,9 +151,9 @@ void Engine::UpdateSound() {
   if (EngineServices* services = GetEngineServices()) {
     if (ViewCamera* camera = GetActiveCameraTable().Get(kListenerViewport)) {
       const ViewFrame frame = camera->GetViewFrame();
-      services->UpdateSoundListener(&frame.eye, &frame.forward, &frame.up);
+      services->UpdateSoundListener(&frame);
     } else {
-      services->UpdateSoundListener(nullptr, nullptr, nullptr);
+      services->UpdateSoundListener(nullptr);
     }
   }
   soundUpdateTime_ = 0;
