@@ -158,10 +158,10 @@ const RenderCommand* RenderQueue::GetList(std::size_t list) const {
   return layer_.heads[list];
 }
 
-void RenderQueue::FileByMaterial(RenderCommand* command, const MaterialResource* material, bool projectedIsOpaque,
-                                 bool blended) {
+void RenderQueue::FileByMaterial(RenderCommand* command, const MaterialResource* material, Filing filing) {
   if (material && (material->flags & kMaterialSortBack)) command->key += kSortBackDistance;
-  Insert(command, blended ? kListBlended : ListOfMaterial(material, projectedIsOpaque));
+  Insert(command, filing == Filing::kBlended ? kListBlended
+                                             : ListOfMaterial(material, filing == Filing::kProjectedOpaque));
 }
 
 // The command for one part of a mesh, placed at world, keyed by depth and
@@ -169,7 +169,7 @@ void RenderQueue::FileByMaterial(RenderCommand* command, const MaterialResource*
 // filed part) or the part's own, which the mesh's load has loaded.
 template <class Command>
 Command& RenderQueue::FileMeshPart(RenderCommandKind kind, const MeshPartPlace& place,
-                                   MaterialResource* materialOverride, bool projectedIsOpaque, bool blended) {
+                                   MaterialResource* materialOverride, Filing filing) {
   auto* command = Carve<Command>(kind);
   command->world = place.world;
   command->key = place.depth;
@@ -177,7 +177,7 @@ Command& RenderQueue::FileMeshPart(RenderCommandKind kind, const MeshPartPlace& 
   command->material =
       materialOverride ? materialOverride : ResourceCast<MaterialResource>(place.mesh.parts[place.part].material);
   Hold(command->material);
-  FileByMaterial(command, command->material, projectedIsOpaque, blended);
+  FileByMaterial(command, command->material, filing);
   return *command;
 }
 
@@ -188,7 +188,8 @@ int RenderQueue::QueueMesh(Resource* meshResource, const Matrix4& world, const M
   MaterialResource* override = nullptr;
   const gfx::Material* colour = draw.colour;
   const Matrix4* textureMatrix = draw.textureMatrix;
-  const bool blended = draw.alpha < 1.0f || (colour && colour->diffuse.a < 1.0f);
+  const Filing filing =
+      draw.alpha < 1.0f || (colour && colour->diffuse.a < 1.0f) ? Filing::kBlended : Filing::kByMaterial;
   bool copied = false;
   for (std::size_t i = 0; i < mesh->parts.size(); ++i) {
     float depth = 0;
@@ -201,7 +202,7 @@ int RenderQueue::QueueMesh(Resource* meshResource, const Matrix4& world, const M
       copied = true;
     }
     auto& command =
-        FileMeshPart<MeshPartCommand>(RenderCommandKind::kMeshPart, {*mesh, i, world, depth}, override, false, blended);
+        FileMeshPart<MeshPartCommand>(RenderCommandKind::kMeshPart, {*mesh, i, world, depth}, override, filing);
     command.cull = std::uint32_t(cull);
     command.mesh = mesh;
     command.colour = colour;
@@ -237,7 +238,7 @@ void RenderQueue::QueueLinkedMesh(Resource* morphResource, const Matrix4& world,
       copied = true;
     }
     auto& command = FileMeshPart<MorphBlendCommand>(RenderCommandKind::kMorphBlend, {*destination, i, world, depth},
-                                                    override, true);
+                                                    override, Filing::kProjectedOpaque);
     command.destination = destination;
     command.morph = morph;
     command.count = blend.count;
@@ -276,7 +277,8 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4& world, con
       copied = true;
     }
     auto& command =
-        FileMeshPart<SkinMeshPartCommand>(RenderCommandKind::kSkinMeshPart, {*mesh, i, world, depth}, override, true);
+        FileMeshPart<SkinMeshPartCommand>(RenderCommandKind::kSkinMeshPart, {*mesh, i, world, depth}, override,
+                                          Filing::kProjectedOpaque);
     command.cull = std::uint32_t(cull);
     command.mesh = mesh;
     command.skin = skin;
@@ -338,7 +340,7 @@ int RenderQueue::FilePrimitives(const void* vertices, std::size_t bytes, bool in
   command->material = material;
   command->colour = CopyIn(batch.colour);
   command->projection = CopyIn(batch.textureProjection);
-  FileByMaterial(command, material, false);
+  FileByMaterial(command, material, Filing::kByMaterial);
   return 1;
 }
 

@@ -246,14 +246,17 @@ class RenderQueue {
     const Matrix4& world;
     float depth;
   };
+  // The list a record goes to: its material's, a projected material
+  // counting as blended (kByMaterial) or opaque (kProjectedOpaque); or the
+  // blended list whatever the material (kBlended).
+  enum class Filing { kByMaterial, kProjectedOpaque, kBlended };
   template <class Command>
   Command& FileMeshPart(RenderCommandKind kind, const MeshPartPlace& place, MaterialResource* materialOverride,
-                        bool projectedIsOpaque, bool blended = false);
+                        Filing filing);
   void Insert(RenderCommand* command, std::size_t list);
   // Into the list of the material's type (or the blended list), 1000 units
   // further back with the material's sort-back flag.
-  void FileByMaterial(RenderCommand* command, const MaterialResource* material, bool projectedIsOpaque,
-                      bool blended = false);
+  void FileByMaterial(RenderCommand* command, const MaterialResource* material, Filing filing);
   void QueueLight(const gfx::Light& light, float key);
   // The quad at position's x and y, through the world matrix when given;
   // position's z is its depth.
