@@ -115,7 +115,8 @@ int GameShell::Run() {
   cursor_ = std::make_unique<platform::SystemCursor>();
   cursor_->Show(false);
   if (RenderDevice* device = GetRenderDevice()) {
-    device->SetGamma(kGammaMultiplier, kGammaMultiplier, kGammaMultiplier, kGammaOffset, kGammaOffset, kGammaOffset);
+    const RenderDevice::GammaCurve curve{.multiply = kGammaMultiplier, .add = kGammaOffset};
+    device->SetGamma(curve, curve, curve);
   }
   Loop();
   WriteFrameReport();

@@ -60,7 +60,8 @@ void QueueAndRender(benchmark::State& state, bool gl) {
   mesh.parts.resize(1);
   mesh.parts[0].radius = 1.5f;
   mesh.parts[0].material = &material;
-  mesh.parts[0].geometry = CreateGeometryBuffers(device.Device(), 3, 1, 0x42, sizeof(Vertex), 0, gfx::kPoolManaged);
+  mesh.parts[0].geometry = CreateGeometryBuffers(
+      device.Device(), {.vertexCount = 3, .triangleCount = 1, .vertexFormat = 0x42, .vertexSize = sizeof(Vertex)});
   void* out = nullptr;
   mesh.parts[0].geometry->vertexBuffer->Lock(0, 0, 0, &out);
   std::memcpy(out, vertices, sizeof vertices);

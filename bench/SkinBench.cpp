@@ -87,7 +87,7 @@ struct SkinScene {
     db.SetDataFolder(folder.string() + "/");
     auto mesh = std::make_unique<MeshResource>();
     mesh->parts.resize(1);
-    mesh->parts[0].geometry = CreateGeometryBuffers(device, kVertices, 0, kFormat, kStride, 0, gfx::kPoolManaged);
+    mesh->parts[0].geometry = CreateGeometryBuffers(device, {.vertexCount = kVertices, .vertexFormat = kFormat, .vertexSize = kStride});
     auto created = std::make_unique<SkinMeshResource>();
     created->SetFileName("bench.skn");
     created->mesh = mesh.get();
@@ -165,7 +165,7 @@ void BM_SkinMeshFrame(benchmark::State& state) {
   mesh->SetName("FrameMesh");
   mesh->parts.resize(1);
   mesh->parts[0].radius = 100;
-  mesh->parts[0].geometry = CreateGeometryBuffers(device, 1000, 0, kFormat, kStride, 0, gfx::kPoolManaged);
+  mesh->parts[0].geometry = CreateGeometryBuffers(device, {.vertexCount = 1000, .vertexFormat = kFormat, .vertexSize = kStride});
   auto skin = std::make_unique<SkinMeshResource>();
   skin->SetName("FrameSkin");
   skin->SetFileName("frame.skn");

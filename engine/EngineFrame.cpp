@@ -39,7 +39,6 @@ constexpr int kNoCode = -1;
 constexpr float kCursorDepth = 10000.0f;
 constexpr float kCursorHotSpot = 4.0f;
 constexpr float kCursorSize = 32.0f;
-constexpr std::uint32_t kCursorSpriteFlags = 18;
 
 bool Pressed(const EngineServices& services, int action) {
   return services.IsInputActionPressed(kPlayer, action) != 0;
@@ -152,9 +151,9 @@ void Engine::UpdateSound() {
   if (EngineServices* services = GetEngineServices()) {
     if (ViewCamera* camera = GetActiveCameraTable().Get(kListenerViewport)) {
       const ViewFrame frame = camera->GetViewFrame();
-      services->UpdateSoundListener(&frame.eye, &frame.forward, &frame.up);
+      services->UpdateSoundListener(&frame);
     } else {
-      services->UpdateSoundListener(nullptr, nullptr, nullptr);
+      services->UpdateSoundListener(nullptr);
     }
   }
   soundUpdateTime_ = 0;
@@ -220,8 +219,7 @@ void Engine::DrawCursor(const Vector3& screenPoint) {
   ResolveCursorMaterial();
   Resource* material = customCursor_ ? customCursor_.Get() : cursorMaterial_.Get();
   const Vector3 corner{screenPoint.x - kCursorHotSpot, screenPoint.y - kCursorHotSpot, kCursorDepth};
-  services->GetRenderQueue().QueueSprite(material, corner, kCursorSize, kCursorSize, Color{1, 1, 1, 1},
-                                         kCursorSpriteFlags);
+  services->GetRenderQueue().QueueSprite(material, corner, {.width = kCursorSize, .height = kCursorSize});
 }
 
 }  // namespace tge

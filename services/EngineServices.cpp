@@ -257,8 +257,8 @@ void EngineServices::SetSoundConeOutsideVolume(Resource* sound, float volume) {
   ChangeVoice(sound, [volume](audio::Voice& voice) { voice.SetConeOutsideVolume(ConeAttenuationFromVolume(volume)); });
 }
 
-void EngineServices::UpdateSoundListener(const Vector3* eye, const Vector3* forward, const Vector3* up) {
-  if (sound_ && IsSubsystemRunning(ServiceSlot::kSound)) sound_->UpdateListener(eye, forward, up);
+void EngineServices::UpdateSoundListener(const ViewFrame* camera) {
+  if (sound_ && IsSubsystemRunning(ServiceSlot::kSound)) sound_->UpdateListener(camera);
 }
 
 bool CreateEngineServices() {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "core/math/ViewFrame.h"
 #include "services/ResourceDatabase.h"
 #include "services/SaveStorage.h"
 #include "services/ServiceSubsystem.h"
@@ -183,9 +184,9 @@ class EngineServices {
   void SetSoundDistances(Resource* sound, float minimum, float maximum);
   void SetSoundConeOrientation(Resource* sound, const Vector3* direction);
   void SetSoundConeOutsideVolume(Resource* sound, float volume);
-  // The frame step's sound update: the listener follows the camera (null
-  // vectors: no camera) and the deferred 3D settings are committed.
-  void UpdateSoundListener(const Vector3* eye, const Vector3* forward, const Vector3* up);
+  // The frame step's sound update: the listener follows the camera (null:
+  // no camera) and the deferred 3D settings are committed.
+  void UpdateSoundListener(const ViewFrame* camera);
   // Ignored for a group outside 0 to 15; playing sounds take the new volume
   // at their next volume update.
   void SetSoundGroupVolume(int group, float volume) { soundGroups_.SetVolume(group, volume); }

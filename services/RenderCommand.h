@@ -11,6 +11,7 @@
 #include "core/math/Color.h"
 #include "core/math/Matrix4.h"
 #include "platform/gfx/Types.h"
+#include "services/render/TextDrawing.h"
 
 namespace tge {
 
@@ -117,10 +118,7 @@ struct TextCommand : RenderCommand {
   FontResource* font = nullptr;
   Vector3 position;
   Color colour;
-  float lineSpacing = 0;
-  float charSpacing = 0;
-  float scaleX = 1, scaleY = 1;
-  std::uint32_t flags = 0;
+  TextStyle style;
   // The copy kept right behind the record.
   const char* text = nullptr;
 };

@@ -286,18 +286,18 @@ Vector3& RenderDevice::ProjectToScreen(Vector3& out, const Vector3& point) const
   return Vector3Project(out, point, viewport, projection_, view_, Matrix4{});
 }
 
-int RenderDevice::SetGamma(float mulR, float mulG, float mulB, float addR, float addG, float addB) {
+int RenderDevice::SetGamma(const GammaCurve& red, const GammaCurve& green, const GammaCurve& blue) {
   if (!device_) return 0;
-  auto fill = [](std::array<std::uint16_t, 256>& channel, float mul, float add) {
+  auto fill = [](std::array<std::uint16_t, 256>& channel, const GammaCurve& curve) {
     for (std::size_t i = 0; i < channel.size(); ++i) {
-      const float value = (float(i) * mul + add) * 256.0f;
+      const float value = (float(i) * curve.multiply + curve.add) * 256.0f;
       channel[i] = std::uint16_t(std::clamp(value, 0.0f, 65535.0f));
     }
   };
   gfx::GammaRamp ramp;
-  fill(ramp.red, mulR, addR);
-  fill(ramp.green, mulG, addG);
-  fill(ramp.blue, mulB, addB);
+  fill(ramp.red, red);
+  fill(ramp.green, green);
+  fill(ramp.blue, blue);
   device_->SetGammaRamp(ramp);
   return 1;
 }

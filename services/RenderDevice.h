@@ -105,8 +105,12 @@ class RenderDevice : public ServiceSubsystem {
   Vector3& ProjectToScreen(Vector3& out, const Vector3& point) const;
   const gfx::Viewport& GetViewport() const { return viewport_; }
 
-  // Entry i of a channel = (i x mul + add) x 256, clamped to 0 .. 65535.
-  int SetGamma(float mulR, float mulG, float mulB, float addR, float addG, float addB);
+  // Entry i of a channel = (i x multiply + add) x 256, clamped to 0 .. 65535.
+  struct GammaCurve {
+    float multiply = 1;
+    float add = 0;
+  };
+  int SetGamma(const GammaCurve& red, const GammaCurve& green, const GammaCurve& blue);
 
   // What the device can do with textures (each true before the device exists).
   bool SupportsDxt1() const { return dxt1_; }

@@ -8,20 +8,13 @@
 #pragma once
 #include <array>
 
+#include "core/math/ViewFrame.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
 
 namespace tge {
 
 inline constexpr int kViewportCount = 4;
-
-// Where a camera sees from: its eye, and the unit directions ahead of and
-// above its view.
-struct ViewFrame {
-  Vector3 eye;
-  Vector3 forward;
-  Vector3 up;
-};
 
 class ViewCamera : public Object {
  public:

@@ -32,7 +32,6 @@ constexpr float kScratchWobbleRate = 20.0f;
 constexpr float kScratchWobble = 20.0f;
 constexpr float kScratchLight = 0.9f;
 constexpr float kScratchLightAlpha = 0.6f;
-constexpr std::uint32_t kOverlayFlags = 0x12;
 constexpr int kFirstVersionWithEntrySize = 30;
 // A stored entry: its name's length and a spare word, then its size.
 constexpr std::uint64_t kMinEntryBytes = 8;
@@ -137,8 +136,7 @@ void FilmGrain::AcquireMaterials() {
   }
   if (material_ || materialName_.empty()) return;
   material_ = AcquireServiceResource(materialName_, kMaterialResource);
-  int width = 0;
-  GetTextureInfo(GetMaterialTexture(material_.Get(), 0), &width, nullptr, nullptr, nullptr);
+  const int width = GetTextureInfo(GetMaterialTexture(material_.Get(), 0)).width;
   if (width != 0) grainTextureWidth_ = float(width);
 }
 
@@ -219,9 +217,9 @@ void FilmGrain::DrawScratch(float strength, float dt) {
   scratchTime_ -= dt;
   if (scratchIndex_ >= lines_.size()) return;
   const float x = std::sin(scratchTime_ * kScratchWobbleRate) * kScratchWobble + scratchX_;
-  GetEngineServices()->GetRenderQueue().QueueSprite(lines_[scratchIndex_].material.Get(), {x, 0, kSpeckDepth},
-                                                    kScratchWidth, float(screenHeight_), scratchColour_,
-                                                    kOverlayFlags);
+  GetEngineServices()->GetRenderQueue().QueueSprite(
+      lines_[scratchIndex_].material.Get(), {x, 0, kSpeckDepth},
+      {.width = kScratchWidth, .height = float(screenHeight_), .colour = scratchColour_});
 }
 
 void FilmGrain::Draw() {
@@ -233,7 +231,8 @@ void FilmGrain::Draw() {
     DrawGrain(strength, dt);
     RenderQueue& queue = GetEngineServices()->GetRenderQueue();
     for (const FilmGrainSpeck& speck : specks_) {
-      queue.QueueSprite(speck.material.Get(), speck.position, speck.width, speck.height, speck.colour, kOverlayFlags);
+      queue.QueueSprite(speck.material.Get(), speck.position,
+                        {.width = speck.width, .height = speck.height, .colour = speck.colour});
     }
     DrawScratch(strength, dt);
   }

@@ -136,9 +136,11 @@ void LightFlare::QueueSprite(const Vector3& position, float strength) {
     value *= facing;
   }
   const float edge = size_ * kSpriteSize;
-  services->GetRenderQueue().QueueSprite(material_.Get(), screen, services->GetScreenScaleX() * edge,
-                                         services->GetScreenScaleY() * edge, Color{value, value, value, value},
-                                         kAlignCentreX | kAlignCentreY);
+  services->GetRenderQueue().QueueSprite(material_.Get(), screen,
+                                         {.width = services->GetScreenScaleX() * edge,
+                                          .height = services->GetScreenScaleY() * edge,
+                                          .colour = Color{value, value, value, value},
+                                          .flags = kAlignCentreX | kAlignCentreY});
 }
 
 void LightFlare::Draw() {

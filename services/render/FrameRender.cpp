@@ -71,8 +71,7 @@ void DrawTextCommand(RenderDevice& rd, const TextCommand& c) {
   ApplyMaterial(rd, ResourceCast<MaterialResource>(c.font->material), nullptr, 1.0f);
   SetTextFilter(rd, c.font->GetMetrics().size < kFilteredFontSize ? gfx::kFilterPoint : gfx::kFilterLinear);
   rd.SetRenderStateCached(gfx::kRsZEnable, 0);
-  const TextStyle style{c.lineSpacing, c.charSpacing, c.scaleX, c.scaleY, c.flags};
-  DrawTextUtf8(rd, c.font, c.text, c.position, c.colour, style, &c.world);
+  DrawTextUtf8(rd, c.font, c.text, c.position, c.colour, c.style, &c.world);
   SetTextFilter(rd, gfx::kFilterLinear);
 }
 

@@ -60,8 +60,11 @@ void PrimitivePools::Release() {
 MeshGeometry* PrimitivePools::EnsureRing(RenderDevice& device, std::size_t index) {
   if (!rings_[index]) {
     const std::uint32_t format = kFormats[index];
-    rings_[index] = CreateGeometryBuffers(device.Device(), kRingVertices, 0, format, gfx::VertexSize(format),
-                                          gfx::kUsageWriteOnly | gfx::kUsageDynamic, gfx::kPoolDefault);
+    rings_[index] = CreateGeometryBuffers(device.Device(), {.vertexCount = kRingVertices,
+                                                           .vertexFormat = format,
+                                                           .vertexSize = gfx::VertexSize(format),
+                                                           .usage = gfx::kUsageWriteOnly | gfx::kUsageDynamic,
+                                                           .pool = gfx::kPoolDefault});
   }
   return rings_[index].get();
 }

@@ -158,10 +158,10 @@ const RenderCommand* RenderQueue::GetList(std::size_t list) const {
   return layer_.heads[list];
 }
 
-void RenderQueue::FileByMaterial(RenderCommand* command, const MaterialResource* material, bool projectedIsOpaque,
-                                 bool blended) {
+void RenderQueue::FileByMaterial(RenderCommand* command, const MaterialResource* material, Filing filing) {
   if (material && (material->flags & kMaterialSortBack)) command->key += kSortBackDistance;
-  Insert(command, blended ? kListBlended : ListOfMaterial(material, projectedIsOpaque));
+  Insert(command, filing == Filing::kBlended ? kListBlended
+                                             : ListOfMaterial(material, filing == Filing::kProjectedOpaque));
 }
 
 // The command for one part of a mesh, placed at world, keyed by depth and
@@ -169,7 +169,7 @@ void RenderQueue::FileByMaterial(RenderCommand* command, const MaterialResource*
 // filed part) or the part's own, which the mesh's load has loaded.
 template <class Command>
 Command& RenderQueue::FileMeshPart(RenderCommandKind kind, const MeshPartPlace& place,
-                                   MaterialResource* materialOverride, bool projectedIsOpaque, bool blended) {
+                                   MaterialResource* materialOverride, Filing filing) {
   auto* command = Carve<Command>(kind);
   command->world = place.world;
   command->key = place.depth;
@@ -177,7 +177,7 @@ Command& RenderQueue::FileMeshPart(RenderCommandKind kind, const MeshPartPlace& 
   command->material =
       materialOverride ? materialOverride : ResourceCast<MaterialResource>(place.mesh.parts[place.part].material);
   Hold(command->material);
-  FileByMaterial(command, command->material, projectedIsOpaque, blended);
+  FileByMaterial(command, command->material, filing);
   return *command;
 }
 
@@ -188,7 +188,8 @@ int RenderQueue::QueueMesh(Resource* meshResource, const Matrix4& world, const M
   MaterialResource* override = nullptr;
   const gfx::Material* colour = draw.colour;
   const Matrix4* textureMatrix = draw.textureMatrix;
-  const bool blended = draw.alpha < 1.0f || (colour && colour->diffuse.a < 1.0f);
+  const Filing filing =
+      draw.alpha < 1.0f || (colour && colour->diffuse.a < 1.0f) ? Filing::kBlended : Filing::kByMaterial;
   bool copied = false;
   for (std::size_t i = 0; i < mesh->parts.size(); ++i) {
     float depth = 0;
@@ -201,7 +202,7 @@ int RenderQueue::QueueMesh(Resource* meshResource, const Matrix4& world, const M
       copied = true;
     }
     auto& command =
-        FileMeshPart<MeshPartCommand>(RenderCommandKind::kMeshPart, {*mesh, i, world, depth}, override, false, blended);
+        FileMeshPart<MeshPartCommand>(RenderCommandKind::kMeshPart, {*mesh, i, world, depth}, override, filing);
     command.cull = std::uint32_t(cull);
     command.mesh = mesh;
     command.colour = colour;
@@ -237,7 +238,7 @@ void RenderQueue::QueueLinkedMesh(Resource* morphResource, const Matrix4& world,
       copied = true;
     }
     auto& command = FileMeshPart<MorphBlendCommand>(RenderCommandKind::kMorphBlend, {*destination, i, world, depth},
-                                                    override, true);
+                                                    override, Filing::kProjectedOpaque);
     command.destination = destination;
     command.morph = morph;
     command.count = blend.count;
@@ -276,7 +277,8 @@ int RenderQueue::QueueSkinMesh(Resource* skinResource, const Matrix4& world, con
       copied = true;
     }
     auto& command =
-        FileMeshPart<SkinMeshPartCommand>(RenderCommandKind::kSkinMeshPart, {*mesh, i, world, depth}, override, true);
+        FileMeshPart<SkinMeshPartCommand>(RenderCommandKind::kSkinMeshPart, {*mesh, i, world, depth}, override,
+                                          Filing::kProjectedOpaque);
     command.cull = std::uint32_t(cull);
     command.mesh = mesh;
     command.skin = skin;
@@ -338,7 +340,7 @@ int RenderQueue::FilePrimitives(const void* vertices, std::size_t bytes, bool in
   command->material = material;
   command->colour = CopyIn(batch.colour);
   command->projection = CopyIn(batch.textureProjection);
-  FileByMaterial(command, material, false);
+  FileByMaterial(command, material, Filing::kByMaterial);
   return 1;
 }
 
@@ -357,11 +359,7 @@ void RenderQueue::QueueTextCommand(Resource* fontResource, const char* text, con
   command->font = font;
   command->position = position;
   command->colour = colour;
-  command->lineSpacing = style.lineSpacing;
-  command->charSpacing = style.charSpacing;
-  command->scaleX = style.scaleX;
-  command->scaleY = style.scaleY;
-  command->flags = style.flags;
+  command->style = style;
   command->text = copy;
   Insert(command, kListOverlay);
 }
@@ -376,23 +374,27 @@ void RenderQueue::QueueTextTransformed(Resource* font, const char* text, const M
   QueueTextCommand(font, text, Vector3{}, world, colour, style, -world.m[14]);
 }
 
-void RenderQueue::QueueQuad(MaterialResource* material, const Matrix4* world, float width, float height, float x,
-                            float y, const Color& colour, std::uint32_t flags, float key) {
-  if (flags & kAlignCentreX) {
+void RenderQueue::QueueQuad(Resource* materialResource, const Vector3& position, const Matrix4* world,
+                            const SpriteDraw& sprite) {
+  auto* material = ResourceCast<MaterialResource>(materialResource);
+  if (!material) return;
+  const float width = sprite.width, height = sprite.height;
+  float x = position.x, y = position.y;
+  if (sprite.flags & kAlignCentreX) {
     x -= width / 2;
-  } else if (flags & kAlignRight) {
+  } else if (sprite.flags & kAlignRight) {
     x -= width;
   }
-  if (flags & kAlignCentreY) {
+  if (sprite.flags & kAlignCentreY) {
     y -= height / 2;
-  } else if (flags & kAlignBottom) {
+  } else if (sprite.flags & kAlignBottom) {
     y -= height;
   }
   Use(material);
   auto* command = Carve<ScreenQuadCommand>(RenderCommandKind::kScreenQuad);
-  command->key = key;
+  command->key = -position.z;
   command->material = material;
-  const std::uint32_t packed = ColorToDword(colour);
+  const std::uint32_t packed = ColorToDword(sprite.colour);
   constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (std::size_t i = 0; i < 4; ++i) {
     Vector3 corner{x + kCorners[i][0] * width, y + kCorners[i][1] * height, 0};
@@ -402,21 +404,17 @@ void RenderQueue::QueueQuad(MaterialResource* material, const Matrix4* world, fl
   Insert(command, kListOverlay);
 }
 
-void RenderQueue::QueueSprite(Resource* material, const Vector3& position, float width, float height,
-                              const Color& colour, std::uint32_t flags) {
-  auto* m = ResourceCast<MaterialResource>(material);
-  if (!m) return;
-  QueueQuad(m, nullptr, width, height, position.x, position.y, colour, flags, -position.z);
+void RenderQueue::QueueSprite(Resource* material, const Vector3& position, const SpriteDraw& sprite) {
+  QueueQuad(material, position, nullptr, sprite);
 }
 
-void RenderQueue::QueueSpriteTransformed(Resource* material, const Matrix4& world, float width, float height,
-                                         const Color& colour, std::uint32_t flags) {
-  auto* m = ResourceCast<MaterialResource>(material);
-  if (!m) return;
-  QueueQuad(m, &world, width, height, 0, 0, colour, flags, -world.m[14]);
+void RenderQueue::QueueSpriteTransformed(Resource* material, const Matrix4& world, const SpriteDraw& sprite) {
+  QueueQuad(material, Vector3{0, 0, world.m[14]}, &world, sprite);
 }
 
-void RenderQueue::PrepareSprite(Resource* material) { QueueSprite(material, Vector3{}, 0, 0, Color{}, 0); }
+void RenderQueue::PrepareSprite(Resource* material) {
+  QueueSprite(material, Vector3{}, {.width = 0, .height = 0, .colour = Color{}});
+}
 
 void RenderQueue::QueueScreenQuad(Resource* material, const std::array<ScreenVertex, 4>& vertices, float depth) {
   auto* m = ResourceCast<MaterialResource>(material);

@@ -125,6 +125,15 @@ struct MorphBlend {
   float alpha = 1.0f;
 };
 
+// A screen quad's size (pixels), the colour its vertices carry and its
+// ScreenAlign flags (none: the position is its left top corner).
+struct SpriteDraw {
+  float width = 0;
+  float height = 0;
+  Color colour{1, 1, 1, 1};
+  std::uint32_t flags = 0;
+};
+
 class RenderQueue {
  public:
   // Bytes of one arena block; a longer record gets a block of its own size.
@@ -173,12 +182,10 @@ class RenderQueue {
   void QueueTextTransformed(Resource* font, const char* text, const Matrix4& world, const Color& colour,
                             const TextStyle& style = {});
   // A screen quad of the material at position (pixels), aligned by the
-  // ScreenAlign flags.
-  void QueueSprite(Resource* material, const Vector3& position, float width, float height, const Color& colour,
-                   std::uint32_t flags);
+  // sprite's flags; greater z on top.
+  void QueueSprite(Resource* material, const Vector3& position, const SpriteDraw& sprite);
   // The quad from (0, 0), aligned, then through the world matrix.
-  void QueueSpriteTransformed(Resource* material, const Matrix4& world, float width, float height,
-                              const Color& colour, std::uint32_t flags);
+  void QueueSpriteTransformed(Resource* material, const Matrix4& world, const SpriteDraw& sprite);
   void QueueScreenQuad(Resource* material, const std::array<ScreenVertex, 4>& vertices, float depth);
   // An empty screen quad of the material: drawing it covers no pixel but
   // makes the device build the states the material's sprites need (a
@@ -239,17 +246,21 @@ class RenderQueue {
     const Matrix4& world;
     float depth;
   };
+  // The list a record goes to: its material's, a projected material
+  // counting as blended (kByMaterial) or opaque (kProjectedOpaque); or the
+  // blended list whatever the material (kBlended).
+  enum class Filing { kByMaterial, kProjectedOpaque, kBlended };
   template <class Command>
   Command& FileMeshPart(RenderCommandKind kind, const MeshPartPlace& place, MaterialResource* materialOverride,
-                        bool projectedIsOpaque, bool blended = false);
+                        Filing filing);
   void Insert(RenderCommand* command, std::size_t list);
   // Into the list of the material's type (or the blended list), 1000 units
   // further back with the material's sort-back flag.
-  void FileByMaterial(RenderCommand* command, const MaterialResource* material, bool projectedIsOpaque,
-                      bool blended = false);
+  void FileByMaterial(RenderCommand* command, const MaterialResource* material, Filing filing);
   void QueueLight(const gfx::Light& light, float key);
-  void QueueQuad(MaterialResource* material, const Matrix4* world, float width, float height, float x, float y,
-                 const Color& colour, std::uint32_t flags, float key);
+  // The quad at position's x and y, through the world matrix when given;
+  // position's z is its depth.
+  void QueueQuad(Resource* material, const Vector3& position, const Matrix4* world, const SpriteDraw& sprite);
   void QueueTextCommand(Resource* font, const char* text, const Vector3& position, const Matrix4& world,
                         const Color& colour, const TextStyle& style, float key);
 

@@ -139,14 +139,14 @@ void ShadowTargets::Release() {
 
 int GetShadowQuality(const RenderDevice& rd) { return rd.IsOpen() && rd.GetCaps().canAutoGenerateMipMaps ? 2 : 1; }
 
-int RenderShadowTexture(RenderDevice& rd, tge::Resource* shadowTexture, const Matrix4& shadowWorld,
-                        const Matrix4& shadowView, const Matrix4& shadowProjection, MeshResource* mesh, bool blur) {
+int RenderShadowTexture(RenderDevice& rd, tge::Resource* shadowTexture, const ShadowTransforms& transforms,
+                        MeshResource* mesh, bool blur) {
   Texture* shadow = RenderableShadow(rd, shadowTexture);
   if (!mesh || !shadow) return 0;
   blur = blur && rd.GetCaps().canAutoGenerateMipMaps;
   const ShadowTargets::Target* blurTarget = blur ? BlurTarget(rd, *shadow) : nullptr;
   if (blur && !blurTarget) return 0;
-  rd.ApplyTransforms(shadowWorld, shadowView, shadowProjection);
+  rd.ApplyTransforms(transforms.world, transforms.view, transforms.projection);
   DrawShadowPass(rd, *shadow, blurTarget, mesh);
   rd.RestoreTransforms();
   return 1;

@@ -47,12 +47,20 @@ class ShadowTargets {
 // 2 when the device makes mip levels itself (shadows can be blurred), else 1.
 int GetShadowQuality(const RenderDevice& device);
 
+// What a shadow is drawn with: the caster's world matrix, and the light's
+// view and projection.
+struct ShadowTransforms {
+  Matrix4 world;
+  Matrix4 view;
+  Matrix4 projection;
+};
+
 // Draws every part of the mesh into the shadow texture's target with the
 // given transforms, then restores the device's transforms, viewport and
 // render target. 1 when rendered; 0 for a null mesh, a shadow texture that
 // is not a render target, or when render targets are not allowed.
-int RenderShadowTexture(RenderDevice& device, Resource* shadowTexture, const Matrix4& shadowWorld,
-                        const Matrix4& shadowView, const Matrix4& shadowProjection, MeshResource* mesh, bool blur);
+int RenderShadowTexture(RenderDevice& device, Resource* shadowTexture, const ShadowTransforms& transforms,
+                        MeshResource* mesh, bool blur);
 
 // Makes the blur target of the shadow texture's size class, when missing
 // and the device can blur, and runs the blurred pass into the texture once

@@ -90,9 +90,12 @@ std::unique_ptr<MeshGeometry> ReadPart(SerializeStream& stream, const std::strin
     FormatErrorMessage("Mesh %s: part %u %s", path.c_str(), index, reason);
     return nullptr;
   }
-  std::unique_ptr<MeshGeometry> geometry =
-      CreateGeometryBuffers(device, block.vertexCount, block.triangleCount, block.vertexFormat, block.vertexSize, 0,
-                            gfx::kPoolManaged, std::max(block.vertexSetCount, 1u));
+  std::unique_ptr<MeshGeometry> geometry = CreateGeometryBuffers(device, {.vertexCount = block.vertexCount,
+                                                                          .triangleCount = block.triangleCount,
+                                                                          .vertexFormat = block.vertexFormat,
+                                                                          .vertexSize = block.vertexSize,
+                                                                          .vertexSetCount =
+                                                                              std::max(block.vertexSetCount, 1u)});
   if (!geometry || !ReadIndices(stream, *geometry) || !ReadVertices(stream, *geometry)) return nullptr;
   if (block.hasTriangleBytes) {
     geometry->triangleBytes.resize(block.triangleCount);

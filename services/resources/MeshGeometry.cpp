@@ -21,34 +21,33 @@ std::uint64_t VertexBufferBytes(std::uint32_t vertexCount, std::uint32_t vertexS
   return bytes;
 }
 
-std::unique_ptr<MeshGeometry> CreateGeometryBuffers(gfx::Device& device, std::uint32_t vertexCount,
-                                                    std::uint32_t triangleCount, std::uint32_t vertexFormat,
-                                                    std::uint32_t vertexSize, std::uint32_t usage,
-                                                    std::uint32_t pool, std::uint32_t vertexSetCount) {
-  const std::uint64_t indexBytes = triangleCount * kTriangleIndexBytes;
-  const std::uint64_t vertexBytes = VertexBufferBytes(vertexCount, vertexSize, vertexSetCount);
+std::unique_ptr<MeshGeometry> CreateGeometryBuffers(gfx::Device& device, const GeometryLayout& layout) {
+  const std::uint64_t indexBytes = layout.triangleCount * kTriangleIndexBytes;
+  const std::uint64_t vertexBytes = VertexBufferBytes(layout.vertexCount, layout.vertexSize, layout.vertexSetCount);
   if (!FitsBuffer(indexBytes) || !FitsBuffer(vertexBytes)) {
-    FormatErrorMessage("Geometry of %u vertices and %u triangles is too large", vertexCount, triangleCount);
+    FormatErrorMessage("Geometry of %u vertices and %u triangles is too large", layout.vertexCount,
+                       layout.triangleCount);
     return nullptr;
   }
   auto geometry = std::make_unique<MeshGeometry>();
-  if (triangleCount > 0 &&
-      !gfx::Succeeded(device.CreateIndexBuffer(std::uint32_t(indexBytes), usage, gfx::kFormatIndex16, pool,
-                                               &geometry->indexBuffer))) {
+  if (layout.triangleCount > 0 &&
+      !gfx::Succeeded(device.CreateIndexBuffer(std::uint32_t(indexBytes), layout.usage, gfx::kFormatIndex16,
+                                               layout.pool, &geometry->indexBuffer))) {
     FormatErrorMessage("Error Creating Index Buffer");
     return nullptr;
   }
-  if (vertexBytes > 0 && !gfx::Succeeded(device.CreateVertexBuffer(std::uint32_t(vertexBytes), usage,
-                                                                  vertexFormat, pool, &geometry->vertexBuffer))) {
+  if (vertexBytes > 0 &&
+      !gfx::Succeeded(device.CreateVertexBuffer(std::uint32_t(vertexBytes), layout.usage, layout.vertexFormat,
+                                                layout.pool, &geometry->vertexBuffer))) {
     FormatErrorMessage("Error Creating Vertex Buffer");
     return nullptr;
   }
-  geometry->vertexFormat = vertexFormat;
-  geometry->vertexSize = vertexSize;
-  geometry->vertexCount = vertexCount;
-  geometry->triangleCount = triangleCount;
-  geometry->vertexSetCount = vertexSetCount;
-  geometry->primitiveCount = triangleCount;
+  geometry->vertexFormat = layout.vertexFormat;
+  geometry->vertexSize = layout.vertexSize;
+  geometry->vertexCount = layout.vertexCount;
+  geometry->triangleCount = layout.triangleCount;
+  geometry->vertexSetCount = layout.vertexSetCount;
+  geometry->primitiveCount = layout.triangleCount;
   return geometry;
 }
 

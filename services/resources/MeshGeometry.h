@@ -33,13 +33,22 @@ struct MeshGeometry {
 // when the product passes 64 bits (counts read from a file can be anything).
 std::uint64_t VertexBufferBytes(std::uint32_t vertexCount, std::uint32_t vertexSize, std::uint32_t vertexSetCount);
 
+// The buffers asked for: the counts, the vertices' format and stride
+// (vertexSize), and how the device keeps them (its usage flags and pool).
+struct GeometryLayout {
+  std::uint32_t vertexCount = 0;
+  std::uint32_t triangleCount = 0;
+  std::uint32_t vertexFormat = 0;
+  std::uint32_t vertexSize = 0;
+  std::uint32_t vertexSetCount = 1;
+  std::uint32_t usage = 0;
+  std::uint32_t pool = gfx::kPoolManaged;
+};
+
 // An index buffer of triangleCount x 6 bytes when there are triangles, then
 // a vertex buffer of vertexSetCount x vertexSize x vertexCount bytes when
 // there are vertices. Null, with the reason in the last-error text, when
 // the device refuses either or a size passes 32 bits.
-std::unique_ptr<MeshGeometry> CreateGeometryBuffers(gfx::Device& device, std::uint32_t vertexCount,
-                                                    std::uint32_t triangleCount, std::uint32_t vertexFormat,
-                                                    std::uint32_t vertexSize, std::uint32_t usage,
-                                                    std::uint32_t pool, std::uint32_t vertexSetCount = 1);
+std::unique_ptr<MeshGeometry> CreateGeometryBuffers(gfx::Device& device, const GeometryLayout& layout);
 
 }  // namespace tge

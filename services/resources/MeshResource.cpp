@@ -48,8 +48,10 @@ bool CopyInto(gfx::Buffer* buffer, const void* source, std::size_t bytes) {
 }
 
 std::unique_ptr<MeshResource> MeshFromData(gfx::Device& device, const gfx::MeshData& data, float radius) {
-  std::unique_ptr<MeshGeometry> geometry = CreateGeometryBuffers(
-      device, data.vertexCount, data.TriangleCount(), data.vertexFormat, data.vertexSize, 0, gfx::kPoolManaged);
+  std::unique_ptr<MeshGeometry> geometry = CreateGeometryBuffers(device, {.vertexCount = data.vertexCount,
+                                                                          .triangleCount = data.TriangleCount(),
+                                                                          .vertexFormat = data.vertexFormat,
+                                                                          .vertexSize = data.vertexSize});
   if (!geometry || !CopyInto(geometry->indexBuffer.get(), data.indices.data(), data.indices.size() * 2) ||
       !CopyInto(geometry->vertexBuffer.get(), data.vertices.data(), data.vertices.size() * sizeof(float))) {
     return nullptr;

@@ -71,12 +71,10 @@ bool TextureResource::SerializeFields(SerializeStream& stream, const ResourceDat
   return true;
 }
 
-void GetTextureInfo(Resource* texture, int* width, int* height, int* bitDepth, int* kind) {
+TextureInfo GetTextureInfo(Resource* texture) {
   const auto* t = ResourceCast<TextureResource>(texture);
-  if (width) *width = t ? t->width : 0;
-  if (height) *height = t ? t->height : 0;
-  if (bitDepth) *bitDepth = t ? t->bitDepth : 0;
-  if (kind) *kind = t ? t->kind : 0;
+  if (!t) return {};
+  return {.width = t->width, .height = t->height, .bitDepth = t->bitDepth, .kind = t->kind};
 }
 
 }  // namespace tge

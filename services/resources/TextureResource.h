@@ -56,7 +56,15 @@ class TextureResource : public Resource {
 // it), at the file's size or, on small devices, half the stored size.
 gfx::TextureRequest ChooseTextureRequest(const TextureResource& texture, const RenderDevice& device);
 
-// Any out-parameter may be null; zeros for a null resource or another type.
-void GetTextureInfo(Resource* texture, int* width, int* height, int* bitDepth, int* kind);
+// A texture's size, bit depth and kind (TextureResource::kCubeMap: a cube map).
+struct TextureInfo {
+  int width = 0;
+  int height = 0;
+  int bitDepth = 0;
+  int kind = 0;
+};
+
+// Zeros for a null resource or another type.
+TextureInfo GetTextureInfo(Resource* texture);
 
 }  // namespace tge

@@ -43,14 +43,15 @@ void SoundSystem::Stop() {
   device_.Close();
 }
 
-void SoundSystem::UpdateListener(const Vector3* eye, const Vector3* forward, const Vector3* up) {
-  if (eye && forward && up) {
+void SoundSystem::UpdateListener(const ViewFrame* camera) {
+  if (camera) {
     audio::Listener& listener = device_.GetListener();
-    const Vector3 from = previousEye_.value_or(*eye);
-    listener.SetPosition(ToAudioVector(*eye));
-    listener.SetOrientation(ToAudioVector(*forward), ToAudioVector(*up));
-    listener.SetVelocity({eye->x - from.x, eye->y - from.y, eye->z - from.z});
-    previousEye_ = *eye;
+    const Vector3& eye = camera->eye;
+    const Vector3 from = previousEye_.value_or(eye);
+    listener.SetPosition(ToAudioVector(eye));
+    listener.SetOrientation(ToAudioVector(camera->forward), ToAudioVector(camera->up));
+    listener.SetVelocity({eye.x - from.x, eye.y - from.y, eye.z - from.z});
+    previousEye_ = eye;
   }
   device_.CommitDeferredSettings();
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/math/Vector.h"
+#include "core/math/ViewFrame.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/CaptureDevice.h"
 #include "services/ServiceSubsystem.h"
@@ -34,11 +34,11 @@ class SoundSystem : public ServiceSubsystem {
   const std::shared_ptr<SoundStreamThread>& GetStreamThread() const { return streams_; }
   bool IsCaptureOpen() const { return capture_.IsOpen(); }
 
-  // Places the listener at the camera (eye, forward and up direction) with
-  // the eye's displacement since the last update as its velocity (none at
-  // the first update), then commits every deferred 3D setting. Without a
-  // camera only the commit is made.
-  void UpdateListener(const Vector3* eye, const Vector3* forward, const Vector3* up);
+  // Places the listener at the camera with the eye's displacement since the
+  // last update as its velocity (none at the first update), then commits
+  // every deferred 3D setting. Without a camera (null) only the commit is
+  // made.
+  void UpdateListener(const ViewFrame* camera);
 
  private:
   audio::AudioDevice device_;

@@ -181,7 +181,7 @@ TEST(RenderDevice, ResetReleasesTheDefaultPoolAndMakesRenderTargetsAgainAtTheirS
 
 TEST(RenderDevice, GammaRampScalesOffsetsAndClamps) {
   RecordingRenderDevice r;
-  ASSERT_EQ(r.device.SetGamma(1.2f, 1.0f, 300.0f, -10.0f, 0.0f, 0.0f), 1);
+  ASSERT_EQ(r.device.SetGamma({.multiply = 1.2f, .add = -10.0f}, {.multiply = 1.0f}, {.multiply = 300.0f}), 1);
   const gfx::GammaRamp& ramp = r.recording->States().gamma;
   EXPECT_EQ(ramp.red[0], 0);
   EXPECT_EQ(ramp.red[100], std::uint16_t((100 * 1.2f - 10) * 256));

@@ -76,12 +76,11 @@ void GroundShadow::Draw(const Vector3& centre, SkinMesh* skin, const GroundShado
 void GroundShadow::Render(const Vector3& centre, SkinMesh& skin, const GroundShadowView& view, bool blur) {
   RenderDevice* device = GetRenderDevice();
   if (device == nullptr) return;
-  Matrix4 shadowView, shadowProjection;
-  Matrix4LookAt(shadowView, {centre.x, centre.y + view.eyeHeight, centre.z + kEyeOffsetZ},
+  ShadowTransforms transforms{.world = skin.GetWorldMatrix()};
+  Matrix4LookAt(transforms.view, {centre.x, centre.y + view.eyeHeight, centre.z + kEyeOffsetZ},
                 {centre.x, centre.y - kDepthBelowCentre, centre.z}, {0, 1, 0});
-  Matrix4PerspectiveFov(shadowProjection, kSilhouetteFov, 1.0f, kSilhouetteNear, view.farPlane);
-  RenderShadowTexture(*device, texture_.Get(), /*shadowWorld=*/skin.GetWorldMatrix(), /*shadowView=*/shadowView,
-                      /*shadowProjection=*/shadowProjection, static_cast<MeshResource*>(skin.GetResourceMesh()), blur);
+  Matrix4PerspectiveFov(transforms.projection, kSilhouetteFov, 1.0f, kSilhouetteNear, view.farPlane);
+  RenderShadowTexture(*device, texture_.Get(), transforms, static_cast<MeshResource*>(skin.GetResourceMesh()), blur);
 }
 
 // The texture is centred on the character; a quarter turn lines its

@@ -32,7 +32,6 @@ constexpr float kBloodTime = 1.2f;
 constexpr float kBloodSize = 320.0f;
 constexpr float kBloodDepth = 1500.0f;
 constexpr float kBloodMargin = 256.0f;
-constexpr std::uint32_t kLeftTop = 0x12;
 constexpr float kHourStep = 0.05235988f;    // 3 degrees a tenth of an hour
 constexpr float kMinuteStep = 0.10471976f;  // 6 degrees
 constexpr int kSpareWords = 10;
@@ -216,8 +215,8 @@ void Inventory::DrawBlood() {
   EngineServices* services = GetEngineServices();
   if (t >= 1 || services == nullptr) return;
   const Vector3 at{bloodPosition_.x + std::sin(3 * t) * 40, bloodPosition_.y + std::sin(6 * t) * 5, kBloodDepth};
-  services->GetRenderQueue().QueueSprite(blood_[static_cast<std::size_t>(bloodIndex_)].Get(), at, kBloodSize,
-                                         kBloodSize, {1, 1, 1, t}, kLeftTop);
+  services->GetRenderQueue().QueueSprite(blood_[static_cast<std::size_t>(bloodIndex_)].Get(), at,
+                                         {.width = kBloodSize, .height = kBloodSize, .colour = {1, 1, 1, t}});
 }
 
 void Inventory::StartBlood() {

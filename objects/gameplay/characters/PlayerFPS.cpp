@@ -44,7 +44,6 @@ constexpr int S = kCommandSetter;
 constexpr float kGroundNormalY = 0.4f;
 constexpr float kGroundFriction = 3.5f;
 constexpr float kHitTime = 0.2f;
-constexpr std::uint32_t kCentred = 0x24;
 
 // The crosshair. A sway of 1 moves it this far across the screen (pixels).
 constexpr float kSwayShiftX = 250.0f;
@@ -352,10 +351,9 @@ void PlayerFPS::TakeCrosshair(Weapon& item) {
   }
   Resource* texture = run_.crosshair ? GetMaterialTexture(run_.crosshair.Get(), 0) : nullptr;
   if (texture == nullptr) return;
-  int width = 0, height = 0;
-  GetTextureInfo(texture, &width, &height, nullptr, nullptr);
-  run_.crosshairWidth = static_cast<float>(width);
-  run_.crosshairHeight = static_cast<float>(height);
+  const TextureInfo info = GetTextureInfo(texture);
+  run_.crosshairWidth = static_cast<float>(info.width);
+  run_.crosshairHeight = static_cast<float>(info.height);
 }
 
 void PlayerFPS::ShowIcon(const ObjectRef<Window>& window, Weapon* item) {
@@ -492,10 +490,12 @@ void PlayerFPS::Draw() {
 
 void PlayerFPS::QueueCrosshair(float x, float y, float alpha, float sizeFactor) {
   const float c = CrosshairGrey(run_.aimBlend);
-  GetEngineServices()->GetRenderQueue().QueueSprite(run_.crosshair.Get(), {x, y, kCrosshairDepth},
-                                                    run_.crosshairScale * run_.crosshairWidth * sizeFactor,
-                                                    run_.crosshairScale * run_.crosshairHeight * sizeFactor,
-                                                    {c, c, c, alpha}, kCentred);
+  GetEngineServices()->GetRenderQueue().QueueSprite(
+      run_.crosshair.Get(), {x, y, kCrosshairDepth},
+      {.width = run_.crosshairScale * run_.crosshairWidth * sizeFactor,
+       .height = run_.crosshairScale * run_.crosshairHeight * sizeFactor,
+       .colour = {c, c, c, alpha},
+       .flags = kAlignCentreX | kAlignCentreY});
 }
 
 // The AimModeHold option, the spare factor and the body's freedom to leave

@@ -22,7 +22,6 @@ namespace {
 constexpr int S = kCommandSetter;
 constexpr float kMarkSize = 8.0f;
 constexpr float kMarkDepth = -2.0f;
-constexpr std::uint32_t kCentred = 0x24;
 constexpr int kFirstVersionWithRange = 54;
 
 Object* FromRoot(Object& self, const std::string& path) {
@@ -121,7 +120,11 @@ void PlayerRadar::QueueTracked() {
     Vector3 turned;
     Vector3TransformNormal(turned, d, turn);
     const Vector3 at{(rect.left + rect.right) / 2 - turned.x, (rect.top + rect.bottom) / 2 + turned.z, kMarkDepth};
-    services->GetRenderQueue().QueueSprite(sprite, at, kMarkSize, kMarkSize, GetBackColor(), kCentred);
+    services->GetRenderQueue().QueueSprite(sprite, at,
+                                           {.width = kMarkSize,
+                                            .height = kMarkSize,
+                                            .colour = GetBackColor(),
+                                            .flags = kAlignCentreX | kAlignCentreY});
   }
 }
 

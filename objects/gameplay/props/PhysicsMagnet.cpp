@@ -34,7 +34,6 @@ constexpr float kThrowBone = 1600.0f;
 constexpr float kThrow = 600.0f;
 constexpr float kGlowRise = 4.0f;
 constexpr float kGlowSize = 380.0f;
-constexpr std::uint32_t kGlowSpriteFlags = 36;
 
 // A sleeping body takes no force: what the magnet pulls or throws wakes.
 void Wake(Object& object) {
@@ -245,8 +244,11 @@ void PhysicsMagnet::Draw() {
       const UiHooks* ui = GetUiHooks();
       const float sx = ui != nullptr ? ui->GetScreenScaleX() : 1.0f;
       const float sy = ui != nullptr ? ui->GetScreenScaleY() : 1.0f;
-      services->GetRenderQueue().QueueSprite(glowMaterial_.Get(), screen, kGlowSize * sx, kGlowSize * sy,
-                                             {1, 1, 1, glow_}, kGlowSpriteFlags);
+      services->GetRenderQueue().QueueSprite(glowMaterial_.Get(), screen,
+                                             {.width = kGlowSize * sx,
+                                              .height = kGlowSize * sy,
+                                              .colour = {1, 1, 1, glow_},
+                                              .flags = kAlignCentreX | kAlignCentreY});
     }
     glow_ -= GetFrameTime();
   }

@@ -95,9 +95,10 @@ void CheckBox::Draw() {
   if (services != nullptr && sprite != nullptr && IsChecked() && HasFlag(kFlagActionStarted)) {
     const ScreenRect& rect = GetScreenRect();
     const Vector3 corner{rect.left, rect.top, GetWorldMatrix().m[14] + checkedDimension_.z};
-    services->GetRenderQueue().QueueSprite(sprite, corner, checkedDimension_.x * layoutScale_.x,
-                                           checkedDimension_.y * layoutScale_.y,
-                                           DecorationColour(IsEnabled(), GetActionValue()), kSpriteLeftTop);
+    services->GetRenderQueue().QueueSprite(sprite, corner,
+                                           {.width = checkedDimension_.x * layoutScale_.x,
+                                            .height = checkedDimension_.y * layoutScale_.y,
+                                            .colour = DecorationColour(IsEnabled(), GetActionValue())});
   }
   Window::Draw();
 }

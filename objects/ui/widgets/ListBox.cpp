@@ -214,12 +214,14 @@ void ListBox::Draw() {
     const Color colour = DecorationColour(IsEnabled(), GetActionValue());
     const ScreenRect& rect = GetScreenRect();
     const float z = GetWorldMatrix().m[14] + navigationDimension_.z;
-    const float w = navigationDimension_.x * layoutScale_.x, h = navigationDimension_.y * layoutScale_.y;
+    const SpriteDraw arrow{.width = navigationDimension_.x * layoutScale_.x,
+                           .height = navigationDimension_.y * layoutScale_.y,
+                           .colour = colour};
     if (Resource* prev = AcquiredServiceResource(prevMaterial_, prevMaterialName_, kMaterialResource)) {
-      queue.QueueSprite(prev, {rect.left, rect.top, z}, w, h, colour, kSpriteLeftTop);
+      queue.QueueSprite(prev, {rect.left, rect.top, z}, arrow);
     }
     if (Resource* next = AcquiredServiceResource(nextMaterial_, nextMaterialName_, kMaterialResource)) {
-      queue.QueueSprite(next, {rect.right - w, rect.top, z}, w, h, colour, kSpriteLeftTop);
+      queue.QueueSprite(next, {rect.right - arrow.width, rect.top, z}, arrow);
     }
     if (const ListBoxItem* item = SelectedItem()) {
       const Vector3& anchor = GetTextAnchor();

@@ -201,8 +201,9 @@ void Slider::Draw() {
     const float y = rect.top + (rect.bottom - rect.top) * 0.5f - knobHeight * 0.5f;
     knobRect_ = ScreenRect{x, y, x + KnobWidth(), y + knobHeight};
     services->GetRenderQueue().QueueSprite(sprite, {x, y, GetWorldMatrix().m[14] + positionDimension_.z},
-                                           KnobWidth(), knobHeight, DecorationColour(IsEnabled(), GetActionValue()),
-                                           kSpriteLeftTop);
+                                           {.width = KnobWidth(),
+                                            .height = knobHeight,
+                                            .colour = DecorationColour(IsEnabled(), GetActionValue())});
   }
   Window::Draw();
 }

@@ -46,8 +46,9 @@ void Sprite::Draw() {
   if (SpriteToDraw() != nullptr && HasFlag(kFlagActionStarted) && services != nullptr) {
     Color colour = backColor_;
     colour.a *= GetActionValue();
-    services->GetRenderQueue().QueueSpriteTransformed(spriteMaterial_.Get(), GetAlignedWorldMatrix(), width_,
-                                                      height_, colour, GetDrawAlignment());
+    services->GetRenderQueue().QueueSpriteTransformed(
+        spriteMaterial_.Get(), GetAlignedWorldMatrix(),
+        {.width = width_, .height = height_, .colour = colour, .flags = GetDrawAlignment()});
   }
   Object::Draw();
 }

@@ -70,9 +70,6 @@ constexpr int WidgetInputCode(int code) {
   return code == kWidgetPadCircle ? kWidgetCancel : code;
 }
 
-// Sprite quads anchored at their left top corner.
-inline constexpr std::uint32_t kSpriteLeftTop = 0x12;
-
 struct ScreenRect {
   float left = 0;
   float top = 0;

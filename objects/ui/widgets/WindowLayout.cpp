@@ -332,9 +332,10 @@ void Window::DrawHighlight(Window& widget, std::uint32_t flag, float alpha) {
   if (sprite == nullptr) return;
   const ScreenRect& rect = widget.screenRect_;
   const Vector3 corner{rect.left - kHighlightBorder, rect.top - kHighlightBorder, widget.GetWorldMatrix().m[14]};
-  services->GetRenderQueue().QueueSprite(sprite, corner, rect.right - rect.left + 2 * kHighlightBorder,
-                                         rect.bottom - rect.top + 2 * kHighlightBorder, Color{1, 1, 1, alpha},
-                                         kSpriteLeftTop);
+  services->GetRenderQueue().QueueSprite(sprite, corner,
+                                         {.width = rect.right - rect.left + 2 * kHighlightBorder,
+                                          .height = rect.bottom - rect.top + 2 * kHighlightBorder,
+                                          .colour = Color{1, 1, 1, alpha}});
 }
 
 void Window::DrawBackground() {
@@ -348,8 +349,10 @@ void Window::DrawBackground() {
   colour.a *= GetActionValue();
   if (GetClassId() != kClassWindow && !IsEnabled()) colour.a *= kDisabledAlpha;
   const Vector3 corner{screenRect_.left, screenRect_.top, GetWorldMatrix().m[14]};
-  services->GetRenderQueue().QueueSprite(sprite, corner, screenRect_.right - screenRect_.left,
-                                         screenRect_.bottom - screenRect_.top, colour, kSpriteLeftTop);
+  services->GetRenderQueue().QueueSprite(sprite, corner,
+                                         {.width = screenRect_.right - screenRect_.left,
+                                          .height = screenRect_.bottom - screenRect_.top,
+                                          .colour = colour});
 }
 
 // Widgets other than buttons show their text as a label left of them.

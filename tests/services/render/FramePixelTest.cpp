@@ -42,7 +42,7 @@ TEST_F(FramePixelTest, FogClearsToItsColourAndMixesHalfwayAtMidDistance) {
 // and top edges up to, not including, its right and bottom ones.
 TEST_F(FramePixelTest, SpriteCoversExactlyItsPixels) {
   ResourceRef material = Material(kMaterialSolidColor);
-  queue = [&] { queue_.QueueSprite(material.Get(), {10, 20, 0}, 32, 32, Color{0, 1, 0, 1}, 0); };
+  queue = [&] { queue_.QueueSprite(material.Get(), {10, 20, 0}, {.width = 32, .height = 32, .colour = Color{0, 1, 0, 1}}); };
   Frame();
   for (int x = 8; x < 45; ++x) {
     for (int y = 18; y < 55; ++y) {

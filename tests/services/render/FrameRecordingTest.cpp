@@ -87,7 +87,8 @@ class FrameRecordingTest : public ::testing::Test {
     overlay_.materialType = kMaterialSolidColor;
     mesh_.parts.resize(1);
     mesh_.parts[0].radius = 1.0f;
-    mesh_.parts[0].geometry = CreateGeometryBuffers(rig_.device.Device(), 3, 1, 0x42, 16, 0, gfx::kPoolManaged);
+    mesh_.parts[0].geometry = CreateGeometryBuffers(
+        rig_.device.Device(), {.vertexCount = 3, .triangleCount = 1, .vertexFormat = 0x42, .vertexSize = 16});
   }
 
   static StartupSettings PostEffectSize() {
@@ -103,7 +104,7 @@ class FrameRecordingTest : public ::testing::Test {
   // not the submission order, put the mesh first.
   void Frame() {
     ASSERT_EQ(frame_.BeginFrame(rig_.device), 1);
-    queue_.QueueSprite(&overlay_, {0, 0, 0}, 8, 8, Color{1, 1, 1, 1}, 0);
+    queue_.QueueSprite(&overlay_, {0, 0, 0}, {.width = 8, .height = 8});
     Matrix4 world;
     Matrix4Translation(world, 0, 0, 10);
     ASSERT_EQ(queue_.QueueMesh(&mesh_, world), 1);
@@ -226,7 +227,7 @@ class MorphBlendTest : public ::testing::Test {
   std::unique_ptr<MeshResource> Mesh(std::uint32_t format, std::uint32_t stride, std::uint32_t count, float k) {
     auto mesh = std::make_unique<MeshResource>();
     mesh->parts.resize(1);
-    mesh->parts[0].geometry = CreateGeometryBuffers(device_, count, 0, format, stride, 0, gfx::kPoolManaged);
+    mesh->parts[0].geometry = CreateGeometryBuffers(device_, {.vertexCount = count, .vertexFormat = format, .vertexSize = stride});
     std::vector<std::uint8_t> bytes(std::size_t{count} * stride);
     for (std::uint32_t v = 0; v < count; ++v) {
       MorphVertex vertex{{k, float(v), 0}, {0, 0, k}};

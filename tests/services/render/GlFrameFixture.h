@@ -97,7 +97,8 @@ class GlFrameFixture : public ::testing::Test {
     auto mesh = std::make_unique<MeshResource>();
     mesh->parts.resize(1);
     MeshPart& part = mesh->parts[0];
-    part.geometry = CreateGeometryBuffers(rd().Device(), 4, 2, 0x42, sizeof(Vertex), 0, gfx::kPoolManaged);
+    part.geometry = CreateGeometryBuffers(
+        rd().Device(), {.vertexCount = 4, .triangleCount = 2, .vertexFormat = 0x42, .vertexSize = sizeof(Vertex)});
     Fill(*part.geometry->vertexBuffer, vertices, sizeof vertices);
     Fill(*part.geometry->indexBuffer, indices, sizeof indices);
     part.material = material;

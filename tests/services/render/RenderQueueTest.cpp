@@ -81,7 +81,7 @@ TEST_F(RenderQueueTest, ListsKeepDescendingKeysAndEqualKeysInSubmissionOrder) {
 
   queue_.QueueText(nullptr, "dropped", {0, 0, 0}, kWhite);
   auto overlay = Material(kMaterialSolidColor);
-  for (float z : {3.0f, 1.0f, 2.0f}) queue_.QueueSprite(overlay.get(), {0, 0, z}, 4, 4, kWhite, 0);
+  for (float z : {3.0f, 1.0f, 2.0f}) queue_.QueueSprite(overlay.get(), {0, 0, z}, {.width = 4, .height = 4});
   EXPECT_EQ(Keys(queue_, kListOverlay), (std::vector<float>{-1, -2, -3}));  // greater z drawn last
 }
 
@@ -327,7 +327,7 @@ TEST_F(RenderQueueTest, SpriteFlagsAlignTheQuadAndLightsSortByType) {
   for (const Case& c : {Case{0, 10, 20}, Case{kAlignCentreX | kAlignCentreY, 6, 16}, Case{kAlignRight | kAlignBottom, 2, 12},
                         Case{kAlignCentreX | kAlignRight, 6, 20}}) {
     queue_.Reset();
-    queue_.QueueSprite(material.get(), {10, 20, 0}, 8, 8, Color{1, 0, 0, 1}, c.flags);
+    queue_.QueueSprite(material.get(), {10, 20, 0}, {.width = 8, .height = 8, .colour = Color{1, 0, 0, 1}, .flags = c.flags});
     const auto& quad = static_cast<const ScreenQuadCommand*>(queue_.GetList(kListOverlay))->vertices;
     EXPECT_FLOAT_EQ(quad[0].x, c.left) << c.flags;
     EXPECT_FLOAT_EQ(quad[0].y, c.top) << c.flags;

@@ -202,11 +202,11 @@ TEST_F(ResourceFileFailure, WhatADrawTakesIsLoadedAsQueuedAndAMissingFileLookedF
   const DrawCase cases[] = {
       {"sprite", false,
        [](RenderQueue& q, Resource* m, const void*, MeshResource&, const auto&) {
-         q.QueueSprite(m, {}, 8, 8, {1, 1, 1, 1}, 0);
+         q.QueueSprite(m, {}, {.width = 8, .height = 8});
        }},
       {"sprite transformed", false,
        [](RenderQueue& q, Resource* m, const void*, MeshResource&, const auto&) {
-         q.QueueSpriteTransformed(m, Matrix4{}, 8, 8, {1, 1, 1, 1}, 0);
+         q.QueueSpriteTransformed(m, Matrix4{}, {.width = 8, .height = 8});
        }},
       {"screen quad", false,
        [](RenderQueue& q, Resource* m, const void*, MeshResource&, const auto& corners) {

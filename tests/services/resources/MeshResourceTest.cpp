@@ -186,7 +186,7 @@ TEST(MeshDrawing, PointListPartsDrawAsSizedSprites) {
   Part points;
   points.indices.clear();
   std::unique_ptr<MeshGeometry> g =
-      CreateGeometryBuffers(r.device.Device(), 4, 0, kPositionColour, 16, 0, gfx::kPoolManaged);
+      CreateGeometryBuffers(r.device.Device(), {.vertexCount = 4, .vertexFormat = kPositionColour, .vertexSize = 16});
   ASSERT_TRUE(g);
   g->primitiveType = gfx::kPrimPointList;
   g->primitiveCount = 10;

@@ -100,7 +100,7 @@ class SkinMeshTest : public ::testing::Test {
     const auto stride = gfx::VertexSize(format);
     for (std::size_t p = 0; p < counts.size(); ++p) {
       mesh_->parts[p].name = "part" + std::to_string(p);
-      mesh_->parts[p].geometry = CreateGeometryBuffers(device_, counts[p], 0, format, stride, 0, gfx::kPoolManaged);
+      mesh_->parts[p].geometry = CreateGeometryBuffers(device_, {.vertexCount = counts[p], .vertexFormat = format, .vertexSize = stride});
       std::vector<std::uint8_t> fill(std::size_t{counts[p]} * stride, 0xAB);
       void* out = nullptr;
       ASSERT_EQ(mesh_->parts[p].geometry->vertexBuffer->Lock(0, 0, 0, &out), gfx::Result::kOk);

@@ -96,12 +96,9 @@ TEST(TextureResource, LoadsLazilyAndRefusesBadFiles) {
 
   texture->width = 300;
   texture->kind = TextureResource::kCubeMap;
-  int width = 0, kind = 0;
-  GetTextureInfo(texture, &width, nullptr, nullptr, &kind);
-  EXPECT_EQ(width, 300);
-  EXPECT_EQ(kind, 2);
-  GetTextureInfo(nullptr, &width, nullptr, nullptr, nullptr);
-  EXPECT_EQ(width, 0);
+  EXPECT_EQ(GetTextureInfo(texture).width, 300);
+  EXPECT_EQ(GetTextureInfo(texture).kind, 2);
+  EXPECT_EQ(GetTextureInfo(nullptr).width, 0);
 }
 
 TEST(EmptyTexture, RenderTargetsNeedPermissionAndAreOwnedByTheirHandles) {
@@ -123,16 +120,15 @@ TEST(ShadowTexture, RendersIntoTheTargetAndRestoresTheFrame) {
   ResourceDatabase db;
   ResourceRef shadow = CreateEmptyTexture(db, r.device, 128, 128, gfx::kFormatX8R8G8B8, true);
   MeshResource* box = r.device.GetBoxMesh();
-  const Matrix4 identity;
-  Matrix4 lightView;
-  Matrix4Translation(lightView, 0, -5, 0);
-  EXPECT_EQ(RenderShadowTexture(r.device, shadow.Get(), identity, lightView, identity, nullptr, false), 0);
+  ShadowTransforms transforms;
+  Matrix4Translation(transforms.view, 0, -5, 0);
+  EXPECT_EQ(RenderShadowTexture(r.device, shadow.Get(), transforms, nullptr, false), 0);
   ResourceRef plain = CreateEmptyTexture(db, r.device, 8, 8, gfx::kFormatX8R8G8B8, false);
-  EXPECT_EQ(RenderShadowTexture(r.device, plain.Get(), identity, lightView, identity, box, false), 0);
+  EXPECT_EQ(RenderShadowTexture(r.device, plain.Get(), transforms, box, false), 0);
 
   ASSERT_EQ(r.recording->BeginScene(), gfx::Result::kOk);  // inside the frame's scene
   r.recording->ClearCalls();
-  ASSERT_EQ(RenderShadowTexture(r.device, shadow.Get(), identity, lightView, identity, box, true), 1);
+  ASSERT_EQ(RenderShadowTexture(r.device, shadow.Get(), transforms, box, true), 1);
   EXPECT_EQ(r.recording->CountCalls(CallType::kDrawIndexedPrimitive), 1u);
   EXPECT_EQ(r.recording->CountCalls(CallType::kDrawPrimitiveUP), 1u);  // the blur
   EXPECT_EQ(r.recording->GetRenderTarget(), nullptr);

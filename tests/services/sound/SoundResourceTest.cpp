@@ -76,7 +76,7 @@ TEST(SoundResourceWithoutSound, LoadsNothingAndPlaysNothing) {
   services.StartSound(shot, 1);
   services.UpdateSoundVolume(shot, 1.0f);
   EXPECT_EQ(services.IsSoundPlaying(shot), 0);
-  services.UpdateSoundListener(nullptr, nullptr, nullptr);
+  services.UpdateSoundListener(nullptr);
   // Instances are still handed out; they load nothing either.
   ResourceRef first = services.GetResources().AcquireResource("Shot", kSoundResource);
   ResourceRef second = services.GetResources().AcquireResource("Shot", kSoundResource);
@@ -178,10 +178,10 @@ TEST_F(SoundResourceLoad, PanFrequencyAndThreeDSettingsReachTheVoice) {
   services.SetSoundDistances(engine, 1.0f, 10.0f);
   services.SetSoundPosition(engine, &far);
   EXPECT_FALSE(VoiceOf(engine).IsMutedByDistance());
-  services.UpdateSoundListener(nullptr, nullptr, nullptr);
+  services.UpdateSoundListener(nullptr);
   EXPECT_TRUE(VoiceOf(engine).IsMutedByDistance());
-  const Vector3 eye{45, 0, 0}, forward{0, 0, 1}, up{0, 1, 0};
-  services.UpdateSoundListener(&eye, &forward, &up);
+  const ViewFrame camera{.eye = {45, 0, 0}, .forward = {0, 0, 1}, .up = {0, 1, 0}};
+  services.UpdateSoundListener(&camera);
   EXPECT_FALSE(VoiceOf(engine).IsMutedByDistance());
 
   // Stereo data is never placed: a stereo sound asked for in 3D plays plain.

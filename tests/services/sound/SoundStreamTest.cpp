@@ -242,17 +242,17 @@ TEST_F(SoundStreaming, ListenerFollowsTheCameraWithItsDisplacementAsVelocity) {
     alGetListenerfv(what, v);
     return std::vector<float>(v, v + (what == AL_ORIENTATION ? 6 : 3));
   };
-  const Vector3 forward{0, 0, 1}, up{0, 1, 0};
-  const Vector3 first{1, 2, 3}, second{4, 2, 1};
-  services.UpdateSoundListener(&first, &forward, &up);
+  const ViewFrame first{.eye = {1, 2, 3}, .forward = {0, 0, 1}, .up = {0, 1, 0}};
+  const ViewFrame second{.eye = {4, 2, 1}, .forward = first.forward, .up = first.up};
+  services.UpdateSoundListener(&first);
   EXPECT_EQ(listener(AL_POSITION), (std::vector<float>{1, 2, -3}));
   EXPECT_EQ(listener(AL_VELOCITY), (std::vector<float>{0, 0, 0}));
-  services.UpdateSoundListener(&second, &forward, &up);
+  services.UpdateSoundListener(&second);
   EXPECT_EQ(listener(AL_POSITION), (std::vector<float>{4, 2, -1}));
   EXPECT_EQ(listener(AL_VELOCITY), (std::vector<float>{3, 0, 2}));
   EXPECT_EQ(listener(AL_ORIENTATION), (std::vector<float>{0, 0, -1, 0, 1, 0}));
   // Without a camera only the commit is made.
-  services.UpdateSoundListener(nullptr, nullptr, nullptr);
+  services.UpdateSoundListener(nullptr);
   EXPECT_EQ(listener(AL_POSITION), (std::vector<float>{4, 2, -1}));
 }
 

@@ -180,7 +180,7 @@ TEST_F(WeatherDetailTest, AFrameFullOfGroundDetailStillDrawsASpriteQueuedAfterIt
   DrawFrame(weather);
   EXPECT_EQ(weather.GetPlacedCount(), WeatherDetail::kInstanceCount);
   EXPECT_GT(QueuedMeshes() * sizeof(MeshPartCommand), RenderQueue::kCapacity);
-  Queue().QueueSprite(Material("Grass"), {10, 10, 0}, 32, 32, {1, 1, 1, 1}, 0);
+  Queue().QueueSprite(Material("Grass"), {10, 10, 0}, {.width = 32, .height = 32});
   bool sprite = false;
   for (const RenderCommand* c = Queue().GetList(kListOverlay); c != nullptr; c = c->next) {
     sprite = sprite || c->kind == RenderCommandKind::kScreenQuad;

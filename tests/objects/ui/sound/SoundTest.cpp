@@ -236,7 +236,7 @@ TEST_F(SoundTest, ASpeakerThatGoesWhileHeardFadesItsSoundsOut) {
       EXPECT_TRUE(HeardSources().empty());
       EXPECT_EQ(SourceGain(heard[0]), 0.0f);
       EXPECT_TRUE(WaitFor([&] {
-        Services().UpdateSoundListener(nullptr, nullptr, nullptr);
+        Services().UpdateSoundListener(nullptr);
         return PlayingSources().empty();
       }));
       if (deleted) continue;
@@ -267,7 +267,7 @@ TEST_F(SoundTest, SpeakersDeletedWhileHeardLeaveTheirFadesToTheDevice) {
   EXPECT_TRUE(HeardSources().empty());
   EXPECT_EQ(PlayingSources(), heard);
   EXPECT_TRUE(WaitFor([&] {
-    Services().UpdateSoundListener(nullptr, nullptr, nullptr);
+    Services().UpdateSoundListener(nullptr);
     return PlayingSources().empty();
   }));
 }

@@ -72,7 +72,7 @@ TEST_F(WindowDrawTest, TextIsDrawnInsideWindowsAndButtonsAndAsALabelBesideOthers
     widget.Window::Draw();
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_FLOAT_EQ(Texts()[0]->position.x, c.x);
-    EXPECT_EQ(Texts()[0]->flags & 0x0E, c.flags);
+    EXPECT_EQ(Texts()[0]->style.flags & 0x0E, c.flags);
   }
 }
 
