@@ -127,7 +127,7 @@ void BM_LoadHostileParticleFile(benchmark::State& state) {
   Engine& engine = *GetEngine();
   Object* scene = CreateObject(kClassObject, nullptr, engine, "Scene");
   for (int i = 0; i < kHostileSystems; ++i) {
-    Object* system = CreateObject(kClassParticleSystem, nullptr, *scene, ("P" + std::to_string(i)).c_str());
+    Object* system = CreateObject(kClassParticleSystem, nullptr, *scene, std::string("P").append(std::to_string(i)).c_str());
     std::uint32_t pool = ParticleSystem::kMaxPoolSize;
     system->ExecuteCommand(ParticleSystem::kSetMaxParticles, &pool);
   }

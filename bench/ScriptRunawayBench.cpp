@@ -52,8 +52,8 @@ void FireRunaway(benchmark::State& state, const std::vector<ScriptOn>& scripts) 
   root->SetName("root");
   Object* tree = AddNode(*root, "Tree");
   for (int i = 0; i < 100; ++i) {
-    Object* branch = AddNode(*tree, "T" + std::to_string(i));
-    for (int j = 0; j < 100; ++j) AddNode(*branch, "L" + std::to_string(j));
+    Object* branch = AddNode(*tree, std::string("T").append(std::to_string(i)));
+    for (int j = 0; j < 100; ++j) AddNode(*branch, std::string("L").append(std::to_string(j)));
   }
   Object* a = AddNode(*root, "A");
   AddNode(*root, "B");

@@ -5,6 +5,7 @@
 // that follow the rest of the input in the file, so that the pieces read
 // are shorter than the file. An accepted header must describe data that
 // lies in the file and decodes in whole blocks.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr std::size_t kTailBytes = 3;
   if (size < kTailBytes) return 0;
   const std::size_t tail = data[0] | data[1] << 8 | (data[2] & 0x03) << 16;
-  std::vector<std::uint8_t> bytes(data + kTailBytes, data + size);
-  bytes.resize(bytes.size() + tail);
+  std::vector<std::uint8_t> bytes(size - kTailBytes + tail);
+  std::copy(data + kTailBytes, data + size, bytes.begin());
   tge::fuzz::BytesFileSystem fileSystem(std::move(bytes));
   tge::SerializeStream file;
   file.SetFileSystem(&fileSystem);

@@ -76,7 +76,8 @@ void GroundShadow::Draw(const Vector3& centre, SkinMesh* skin, const GroundShado
 void GroundShadow::Render(const Vector3& centre, SkinMesh& skin, const GroundShadowView& view, bool blur) {
   RenderDevice* device = GetRenderDevice();
   if (device == nullptr) return;
-  ShadowTransforms transforms{.world = skin.GetWorldMatrix()};
+  ShadowTransforms transforms;
+  transforms.world = skin.GetWorldMatrix();
   Matrix4LookAt(transforms.view, {centre.x, centre.y + view.eyeHeight, centre.z + kEyeOffsetZ},
                 {centre.x, centre.y - kDepthBelowCentre, centre.z}, {0, 1, 0});
   Matrix4PerspectiveFov(transforms.projection, kSilhouetteFov, 1.0f, kSilhouetteNear, view.farPlane);

@@ -175,7 +175,7 @@ std::unique_ptr<SaveGameBuffer> SaveGame::BuildBuffer(std::string& why) {
   for (Object* object : objects) {
     const SaveGameBuffer::Result result = buffer->Append(*object);
     if (result != SaveGameBuffer::Result::kAppended && result != SaveGameBuffer::Result::kNoPath) {
-      why = "\"" + object->GetTreePath() + "\" does not fit a save";
+      why = std::string("\"").append(object->GetTreePath()).append("\" does not fit a save");
       return nullptr;
     }
   }
