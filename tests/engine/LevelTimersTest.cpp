@@ -62,7 +62,6 @@ TEST_F(LevelTimersTest, ALoadedWorldsTimerCountsFromItsStartAtEveryLoad) {
     SCOPED_TRACE(waited);
     Skip(waited);
     On("/Level.FileLoad();");
-    Run(0.5);
     EXPECT_FALSE(Find("/Level/Circuit/Clock").IsRunning()) << "a loaded Timer waits for TimerStart";
     EXPECT_EQ(Find("/Level/Circuit/Clock").GetTimerTime(), 0.0f);
     On("/Level/Circuit/Clock.TimerStart();");

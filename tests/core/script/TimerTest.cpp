@@ -178,14 +178,16 @@ TEST_F(TimerTest, TheTickRunsOnTimerEveryPeriod) {
   EXPECT_FALSE(timer->IsRunning());
 }
 
-// A Timer's time is its World's, the time its keys wait on: it stands while
-// the World is stopped (the first frame after StartWorld counts at most
-// 0.1 s), runs at WorldTimeMul and stands at 0. Read at any moment, it
-// says how far the keys and the end are.
+// A Timer's time is its World's, the time its keys wait on: a frame longer
+// than 0.1 s counts 0.1 s, it stands while the World is stopped (the first
+// frame after StartWorld counts at most 0.1 s), runs at WorldTimeMul and
+// stands at 0. Read at any moment, it says how far the keys and the end are.
 TEST_F(TimerTest, ItsTimeStandsWithAStoppedWorldAndRunsAtTheWorldsTimeFactorAsItsKeysDo) {
   BuildTimeLine();
   On("this.TimerStart();");
-  RunFor(0.3);
+  RunFor(0.2);
+  Tick(0.5);
+  EXPECT_NEAR(timer->GetTimerTime(), 0.3f, 1e-4f) << "a long frame counts 0.1 s";
   world->ExecuteCommand(World::kStopWorld, nullptr);
   RunFor(2);
   EXPECT_NEAR(timer->GetTimerTime(), 0.3f, 1e-4f) << "held by StopWorld";
