@@ -63,7 +63,7 @@ TEST_F(FirstGameTest, GuideCommandsBuildPackAndStartTheExampleGame) {
 TEST_F(FirstGameTest, TheBoardIsWalkedAndSwitchedByKeys) {
   Open();
   ASSERT_FALSE(HasFailure());
-  Frames(10);
+  WaitOnTitle();
   HoldKey(SDL_SCANCODE_RETURN, 1);
   ASSERT_EQ(Focused(), "Cell0") << "Start focuses the board";
   HoldKey(SDL_SCANCODE_RETURN, 1);

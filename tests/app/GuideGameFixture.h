@@ -100,12 +100,19 @@ class GuideGameTest : public ::testing::Test {
     platform::PushFocus(window_->Id(), true);
   }
 
-  void Frames(int count) {
+  void Frames(int count, double step = 1.0 / 60) {
     for (int frame = 0; frame < count; ++frame) {
-      now_ += 1.0 / 60;
+      now_ += step;
       pump_->PumpEvents();
       engine_->RunFrame();
     }
+  }
+  // A player's wait on the title before pressing Start, in frames of a
+  // tenth of a second (the longest a World's clock hands out at once): what
+  // runs while the title shows must not spend the game's start.
+  void WaitOnTitle(double seconds = 8) {
+    Frames(static_cast<int>(seconds * 10), 0.1);
+    EXPECT_TRUE(Find("/Game/Title").HasFlag(kFlagActionStarted)) << "the title still shows";
   }
   // Frames until done() holds, at most limit; whether it held.
   template <class Done>

@@ -68,7 +68,7 @@ TEST_F(ThirdPersonGameTest, GuideCommandsBuildPackAndStartTheTitleOverTheYard) {
 TEST_F(ThirdPersonGameTest, ThePlayerTakesTheGemOpensTheDoorAndIsCaught) {
   Open();
   ASSERT_FALSE(HasFailure());
-  Frames(30);
+  WaitOnTitle();
   Object& player = Find("/Game/Yard/Player");
   Object& chaser = Find("/Game/Yard/Chaser");
   const Vector3 start = player.GetPositionWS();
@@ -101,6 +101,23 @@ TEST_F(ThirdPersonGameTest, ThePlayerTakesTheGemOpensTheDoorAndIsCaught) {
     return FlatDistance(at, player.GetPositionWS()) < 1.8f;
   })) << "the chaser reaches the player";
   EXPECT_LT(nearestToHedgeEnd, 2.5f) << "round the hedge's open end";
+}
+
+// Running straight back from the start, the player meets the fence at the
+// yard's edge and stays on the ground.
+TEST_F(ThirdPersonGameTest, RunningToTheYardsEdgeKeepsThePlayerInTheWorld) {
+  Open();
+  ASSERT_FALSE(HasFailure());
+  WaitOnTitle();
+  HoldKey(SDL_SCANCODE_RETURN, 1);
+  Object& player = Find("/Game/Yard/Player");
+  platform::PushKey(SDL_SCANCODE_LSHIFT, true);
+  HoldKey(SDL_SCANCODE_S, 420);
+  platform::PushKey(SDL_SCANCODE_LSHIFT, false);
+  const Vector3 at = player.GetPositionWS();
+  EXPECT_LT(at.z, -12.0f) << "out to the edge";
+  EXPECT_GT(at.z, -15.0f) << "and no further";
+  EXPECT_NEAR(at.y, 0.1f, 0.3f) << "on the ground";
 }
 
 }  // namespace

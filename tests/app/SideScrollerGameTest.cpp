@@ -1,0 +1,142 @@
+// The side-scrolling example of docs/MAKING_A_GAME.md, made, packed and
+// started by the very commands the guide gives against the installed
+// engine, then played to its end by keys (GuideGameFixture.h): coins from
+// the pool, the pit and the checkpoint, the pause menu, a jump over the pit,
+// the goal and its best time kept across runs, Restart, Game Over and the
+// title again.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/registry/ClassIds.h"
+#include "core/script/Data.h"
+#include "core/script/Timer.h"
+#include "tests/app/GuideGameFixture.h"
+
+namespace tge::test {
+namespace {
+
+// The line in the guide above the block of commands this test runs.
+constexpr const char* kSideScrollerMark = "<!-- The side-scroller example's test runs the commands below. -->";
+constexpr Rgb kTitlePanel{51, 102, 51};
+
+class SideScrollerGameTest : public GuideGameTest<SideScrollerGameTest> {
+ public:
+  static constexpr const char* kMark = kSideScrollerMark;
+  static constexpr const char* kStartOptions = "-g_w=640 -g_h=480 -shot=shot.bmp -shotframe=10";
+
+ protected:
+  // A value of the run's Data "Score", as a script reads it.
+  std::uint32_t Score(const std::string& name) {
+    std::array<char, 132> block{};
+    std::strncpy(block.data(), name.c_str(), 127);
+    Find("/Level/Run/Course/Score").ExecuteCommand(Data::kGetDataUInt, block.data());
+    std::uint32_t value = 0;
+    std::memcpy(&value, block.data() + 128, sizeof value);
+    return value;
+  }
+  float Best() {
+    float seconds = 0;
+    Find("/Game/Records/Best").ExecuteCommand(Timer::kGetTimerLength, &seconds);
+    return seconds;
+  }
+  bool Showing(const std::string& window) { return Find("/Game/" + window).HasFlag(kFlagActionStarted); }
+  bool Loaded() { return ResolveScriptPath(*engine_, "/Level/Run", nullptr) != nullptr; }
+  Vector3 PlayerAt() { return Find("/Level/Run/Course/Player").GetPositionWS(); }
+  // Running right (Shift and D held) until done() holds, at most limit frames.
+  template <class Done>
+  bool RunRightUntil(int limit, Done done) {
+    platform::PushKey(SDL_SCANCODE_LSHIFT, true);
+    platform::PushKey(SDL_SCANCODE_D, true);
+    const bool held = FramesUntil(limit, done);
+    platform::PushKey(SDL_SCANCODE_D, false);
+    platform::PushKey(SDL_SCANCODE_LSHIFT, false);
+    Frames(1);
+    return held;
+  }
+  void StartRun() {
+    Open();
+    ASSERT_FALSE(HasFailure());
+    WaitOnTitle();
+    HoldKey(SDL_SCANCODE_RETURN, 1);
+    ASSERT_TRUE(Loaded()) << "Start loads the run";
+    EXPECT_FALSE(Showing("Title"));
+  }
+};
+
+TEST_F(SideScrollerGameTest, GuideCommandsBuildPackAndStartTheTitle) {
+  ASSERT_TRUE(madeOk_) << "the guide's commands failed";
+  const image::Image shot = StartShot();
+  ASSERT_EQ(shot.width, 640u);
+  EXPECT_TRUE(Near(PixelAt(shot, 215, 150), kTitlePanel, 8)) << "the title's panel";
+}
+
+// Coins spark out of the pool and count; the pit takes a life and puts the
+// player back at the flag; P pauses (D then moves nobody) and Resume goes
+// on; a running jump clears the pit and the goal shows Finished with the
+// time kept as the best, which the next start of the game reads back;
+// Restart runs afresh.
+TEST_F(SideScrollerGameTest, ARunIsPlayedToTheGoalAndItsBestTimeIsKeptAcrossRuns) {
+  StartRun();
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(Score("Lives"), 3u);
+  EXPECT_FLOAT_EQ(Best(), 5999.0f) << "no best time yet";
+  EXPECT_TRUE(RunRightUntil(600, [&] { return Score("Coins") == 3; }));
+  EXPECT_NE(Find("/Level/Run/Course").FindChildByClass(kClassHitEffect), nullptr) << "a sparkle from the pool";
+  EXPECT_TRUE(RunRightUntil(600, [&] { return Score("Lives") == 2; })) << "into the pit";
+  Frames(2);
+  EXPECT_NEAR(PlayerAt().x, 7, 0.3f) << "back at the flag";
+  EXPECT_GT(PlayerAt().y, -0.2f);
+
+  HoldKey(SDL_SCANCODE_P, 1);
+  EXPECT_TRUE(Showing("Paused"));
+  const float pausedAt = PlayerAt().x;
+  HoldKey(SDL_SCANCODE_D, 60);
+  EXPECT_FLOAT_EQ(PlayerAt().x, pausedAt) << "the pause holds the player";
+  HoldKey(SDL_SCANCODE_RETURN, 1);
+  EXPECT_FALSE(Showing("Paused")) << "Resume";
+
+  EXPECT_TRUE(RunRightUntil(300, [&] { return PlayerAt().x > 8.8f; }));
+  platform::PushKey(SDL_SCANCODE_SPACE, true);
+  EXPECT_TRUE(RunRightUntil(300, [&] { return PlayerAt().x > 13; })) << "over the pit";
+  platform::PushKey(SDL_SCANCODE_SPACE, false);
+  EXPECT_EQ(Score("Lives"), 2u);
+  EXPECT_TRUE(RunRightUntil(900, [&] { return Showing("Finished"); })) << "the goal";
+  EXPECT_EQ(Score("Coins"), 5u);
+  const float best = Best();
+  EXPECT_LT(best, 60.0f);
+  EXPECT_TRUE(std::filesystem::exists(made_->Path() / "game" / "staging" / "Records.sac")) << "saved beside init.txt";
+
+  HoldKey(SDL_SCANCODE_RETURN, 1);
+  EXPECT_FALSE(Showing("Finished")) << "Restart";
+  EXPECT_EQ(Score("Lives"), 3u);
+  EXPECT_EQ(Score("Coins"), 0u);
+  EXPECT_NEAR(PlayerAt().x, 0, 0.3f);
+
+  TearDown();
+  Open();
+  ASSERT_FALSE(HasFailure());
+  EXPECT_FLOAT_EQ(Best(), best) << "the next start reads the best time back";
+}
+
+// Three falls end the run: Game Over shows, and its Title unloads the run
+// and brings the title back.
+TEST_F(SideScrollerGameTest, TheLastLifeLostShowsGameOverAndTitleGoesBack) {
+  StartRun();
+  ASSERT_FALSE(HasFailure());
+  EXPECT_TRUE(RunRightUntil(1500, [&] { return Showing("Over"); }));
+  EXPECT_EQ(Score("Lives"), 0u);
+  HoldKey(SDL_SCANCODE_DOWN, 1);
+  HoldKey(SDL_SCANCODE_RETURN, 1);
+  EXPECT_TRUE(Showing("Title"));
+  EXPECT_FALSE(Showing("Over"));
+  EXPECT_FALSE(Loaded());
+}
+
+}  // namespace
+}  // namespace tge::test
