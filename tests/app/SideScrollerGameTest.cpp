@@ -7,14 +7,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "core/registry/ClassIds.h"
-#include "core/script/Data.h"
 #include "core/script/Timer.h"
 #include "tests/app/GuideGameFixture.h"
 
@@ -32,20 +29,13 @@ class SideScrollerGameTest : public GuideGameTest<SideScrollerGameTest> {
 
  protected:
   // A value of the run's Data "Score", as a script reads it.
-  std::uint32_t Score(const std::string& name) {
-    std::array<char, 132> block{};
-    std::strncpy(block.data(), name.c_str(), 127);
-    Find("/Level/Run/Course/Score").ExecuteCommand(Data::kGetDataUInt, block.data());
-    std::uint32_t value = 0;
-    std::memcpy(&value, block.data() + 128, sizeof value);
-    return value;
-  }
+  std::uint32_t Score(const std::string& name) { return DataUInt("/Level/Run/Course/Score", name); }
   float Best() {
     float seconds = 0;
     Find("/Game/Records/Best").ExecuteCommand(Timer::kGetTimerLength, &seconds);
     return seconds;
   }
-  bool Showing(const std::string& window) { return Find("/Game/" + window).HasFlag(kFlagActionStarted); }
+  bool Shows(const std::string& window) { return Showing("/Game/" + window); }
   bool Loaded() { return ResolveScriptPath(*engine_, "/Level/Run", nullptr) != nullptr; }
   Vector3 PlayerAt() { return Find("/Level/Run/Course/Player").GetPositionWS(); }
   // Running right (Shift and D held) until done() holds, at most limit frames.
@@ -65,7 +55,7 @@ class SideScrollerGameTest : public GuideGameTest<SideScrollerGameTest> {
     WaitOnTitle();
     HoldKey(SDL_SCANCODE_RETURN, 1);
     ASSERT_TRUE(Loaded()) << "Start loads the run";
-    EXPECT_FALSE(Showing("Title"));
+    EXPECT_FALSE(Shows("Title"));
   }
 };
 
@@ -94,26 +84,26 @@ TEST_F(SideScrollerGameTest, ARunIsPlayedToTheGoalAndItsBestTimeIsKeptAcrossRuns
   EXPECT_GT(PlayerAt().y, -0.2f);
 
   HoldKey(SDL_SCANCODE_P, 1);
-  EXPECT_TRUE(Showing("Paused"));
+  EXPECT_TRUE(Shows("Paused"));
   const float pausedAt = PlayerAt().x;
   HoldKey(SDL_SCANCODE_D, 60);
   EXPECT_FLOAT_EQ(PlayerAt().x, pausedAt) << "the pause holds the player";
   HoldKey(SDL_SCANCODE_RETURN, 1);
-  EXPECT_FALSE(Showing("Paused")) << "Resume";
+  EXPECT_FALSE(Shows("Paused")) << "Resume";
 
   EXPECT_TRUE(RunRightUntil(300, [&] { return PlayerAt().x > 8.8f; }));
   platform::PushKey(SDL_SCANCODE_SPACE, true);
   EXPECT_TRUE(RunRightUntil(300, [&] { return PlayerAt().x > 13; })) << "over the pit";
   platform::PushKey(SDL_SCANCODE_SPACE, false);
   EXPECT_EQ(Score("Lives"), 2u);
-  EXPECT_TRUE(RunRightUntil(900, [&] { return Showing("Finished"); })) << "the goal";
+  EXPECT_TRUE(RunRightUntil(900, [&] { return Shows("Finished"); })) << "the goal";
   EXPECT_EQ(Score("Coins"), 5u);
   const float best = Best();
   EXPECT_LT(best, 60.0f);
   EXPECT_TRUE(std::filesystem::exists(made_->Path() / "game" / "staging" / "Records.sac")) << "saved beside init.txt";
 
   HoldKey(SDL_SCANCODE_RETURN, 1);
-  EXPECT_FALSE(Showing("Finished")) << "Restart";
+  EXPECT_FALSE(Shows("Finished")) << "Restart";
   EXPECT_EQ(Score("Lives"), 3u);
   EXPECT_EQ(Score("Coins"), 0u);
   EXPECT_NEAR(PlayerAt().x, 0, 0.3f);
@@ -129,12 +119,12 @@ TEST_F(SideScrollerGameTest, ARunIsPlayedToTheGoalAndItsBestTimeIsKeptAcrossRuns
 TEST_F(SideScrollerGameTest, TheLastLifeLostShowsGameOverAndTitleGoesBack) {
   StartRun();
   ASSERT_FALSE(HasFailure());
-  EXPECT_TRUE(RunRightUntil(1500, [&] { return Showing("Over"); }));
+  EXPECT_TRUE(RunRightUntil(1500, [&] { return Shows("Over"); }));
   EXPECT_EQ(Score("Lives"), 0u);
   HoldKey(SDL_SCANCODE_DOWN, 1);
   HoldKey(SDL_SCANCODE_RETURN, 1);
-  EXPECT_TRUE(Showing("Title"));
-  EXPECT_FALSE(Showing("Over"));
+  EXPECT_TRUE(Shows("Title"));
+  EXPECT_FALSE(Shows("Over"));
   EXPECT_FALSE(Loaded());
 }
 

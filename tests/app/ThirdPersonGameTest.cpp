@@ -5,16 +5,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "objects/gameplay/props/Door.h"
 #include "objects/ui/sound/Sound.h"
 #include "tests/app/GuideGameFixture.h"
-#include "core/script/Data.h"
 #include "objects/ui/widgets/Text.h"
 
 namespace tge::test {
@@ -36,14 +33,7 @@ class ThirdPersonGameTest : public GuideGameTest<ThirdPersonGameTest> {
 
  protected:
   // The Data value Gems, as a script reads it.
-  std::uint32_t Gems() {
-    std::array<char, 132> block{};
-    std::strcpy(block.data(), "Gems");
-    Find("/Game/Score").ExecuteCommand(Data::kGetDataUInt, block.data());
-    std::uint32_t gems = 0;
-    std::memcpy(&gems, block.data() + 128, sizeof gems);
-    return gems;
-  }
+  std::uint32_t Gems() { return DataUInt("/Game/Score", "Gems"); }
   std::string CountShown() {
     std::string text;
     Find("/Game/Hud/GemCount").ExecuteCommand(Text::kGetTextText, &text);
