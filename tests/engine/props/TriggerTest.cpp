@@ -150,11 +150,11 @@ TEST_F(TriggerTest, ATriggerUnderAMovingObjectRidesWithIt) {
   Start();
   RunFrames(10);
   EXPECT_TRUE(events.empty());
-  guard.SetPosition({0.5f, 0, 0}, false);
+  guard.SetPosition({0.5f, 0, 0}, true);
   RunFrames(2);
   EXPECT_NEAR(eyes.GetPositionWS().x, 0.5f, 1e-4f);
   EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerEnter, crate}}));
-  guard.SetPosition({8, 0, 0}, false);
+  guard.SetPosition({8, 0, 0}, true);
   RunFrames(10);
   EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerExit, crate}}));
 }
