@@ -157,7 +157,7 @@ void AddPlayer(Object& course) {
                              "this.InitializeNewObject(); this.SetTimerLength(5999); this.SetTimerEvent(1); "
                              "this.SetTimerEventTime(0);");
   SetScriptText(follow, "OnTimer",
-                "parent/Side.SetPosition(parent/Player.GetPosition()); parent/Player/Camera.CameraResetPosition();");
+                "parent/Side.SetPosition(parent/Player.GetPositionWS()); parent/Player/Camera.CameraResetPosition();");
 }
 
 // A Trigger at (x, height) with a mesh inside it, its sensor meeting the
@@ -265,7 +265,7 @@ void BuildHud(Object& world) {
 }
 
 // What the menus' buttons do. Each hides its window first.
-constexpr const char* kResume = "parent.Stop(); /Level/Run.StartWorld();";
+constexpr const char* kResume = "parent.Stop(); /Level/Run.SetWorldTimeMul(1);";
 constexpr const char* kRestart = "parent.Stop(); /Level.RunScript(Begin);";
 constexpr const char* kTitle =
     "parent.Stop(); /Game/Hud.Stop(); /Level.FileUnLoad(); /Game/Title.Start(); /Game/Title.SetWindowFocus();";
@@ -297,14 +297,15 @@ void AddMenu(Object& world, const std::string& name, const std::string& colour, 
   }
 }
 
-// P pauses a run that is loaded: the run's World stops (its clock, Timers,
-// physics and player hold) and the Paused window takes the focus.
+// P pauses a run that is loaded: the run's World's time stands (its clock,
+// Timers, physics and player hold, and it is still drawn) and the Paused
+// window takes the focus.
 void AddPauseKey(Object& world) {
   Object& keys = AddPlaced(world, kClassInput, "Keys",
                            "this.AddInputEvent(Pause); this.SetInputEventID(" + std::to_string(kKeyP) +
                                "); this.SetInputEventName(OnInputPause);");
   AddScript(keys, "OnInputPause",
-            "if ( /Level.FindObject(Course) = 1 ) { /Level/Run.StopWorld(); /Game/Paused.Start(); "
+            "if ( /Level.FindObject(Course) = 1 ) { /Level/Run.SetWorldTimeMul(0); /Game/Paused.Start(); "
             "/Game/Paused.SetWindowFocus(); }");
 }
 

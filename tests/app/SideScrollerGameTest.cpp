@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -39,11 +40,12 @@ class SideScrollerGameTest : public GuideGameTest<SideScrollerGameTest> {
   bool Loaded() { return ResolveScriptPath(*engine_, "/Level/Run", nullptr) != nullptr; }
   Vector3 PlayerAt() { return Find("/Level/Run/Course/Player").GetPositionWS(); }
   // Running right (Shift and D held) until done() holds, at most limit frames.
-  template <class Done>
-  bool RunRightUntil(int limit, Done done) {
+  // Then, still running, whatever then() does.
+  template <class Done, class Then = bool (*)()>
+  bool RunRightUntil(int limit, Done done, Then then = [] { return true; }) {
     platform::PushKey(SDL_SCANCODE_LSHIFT, true);
     platform::PushKey(SDL_SCANCODE_D, true);
-    const bool held = FramesUntil(limit, done);
+    const bool held = FramesUntil(limit, done) && then();
     platform::PushKey(SDL_SCANCODE_D, false);
     platform::PushKey(SDL_SCANCODE_LSHIFT, false);
     Frames(1);
@@ -91,11 +93,18 @@ TEST_F(SideScrollerGameTest, ARunIsPlayedToTheGoalAndItsBestTimeIsKeptAcrossRuns
   HoldKey(SDL_SCANCODE_RETURN, 1);
   EXPECT_FALSE(Shows("Paused")) << "Resume";
 
-  EXPECT_TRUE(RunRightUntil(300, [&] { return PlayerAt().x > 8.8f; }));
-  platform::PushKey(SDL_SCANCODE_SPACE, true);
-  EXPECT_TRUE(RunRightUntil(300, [&] { return PlayerAt().x > 13; })) << "over the pit";
-  platform::PushKey(SDL_SCANCODE_SPACE, false);
-  EXPECT_EQ(Score("Lives"), 2u);
+  EXPECT_TRUE(RunRightUntil(300, [&] { return PlayerAt().x > 8.8f; }, [&] {
+    platform::PushKey(SDL_SCANCODE_SPACE, true);
+    float top = 0;
+    const bool over = FramesUntil(300, [&] {
+      top = std::max(top, PlayerAt().y);
+      return PlayerAt().x > 13 || Score("Lives") < 2;
+    });
+    platform::PushKey(SDL_SCANCODE_SPACE, false);
+    EXPECT_NEAR(top, 1.1f, 0.3f) << "the jump's height";
+    return over;
+  }));
+  EXPECT_EQ(Score("Lives"), 2u) << "over the pit";
   EXPECT_TRUE(RunRightUntil(900, [&] { return Shows("Finished"); })) << "the goal";
   EXPECT_EQ(Score("Coins"), 5u);
   const float best = Best();
@@ -110,7 +119,7 @@ TEST_F(SideScrollerGameTest, ARunIsPlayedToTheGoalAndItsBestTimeIsKeptAcrossRuns
 
   TearDown();
   Open();
-  ASSERT_FALSE(HasFailure());
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_FLOAT_EQ(Best(), best) << "the next start reads the best time back";
 }
 
