@@ -2,6 +2,7 @@
 // dispatches them and their handlers. Every id, handled here or not, goes on
 // to the base object's handler afterwards.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/registry/BaseCommandIds.h"
@@ -132,11 +133,20 @@ Object* Engine::GetGlobalHitEffectPool(int slot) const {
   return slot >= 0 && slot < kGlobalHitEffectCount ? globalHitEffects_[static_cast<std::size_t>(slot)].Get() : nullptr;
 }
 
+namespace {
+
+// The name of global hit-effect pool slot (from 0): GHE_01 to GHE_32.
+std::string GlobalHitEffectPoolName(int slot) {
+  char name[8];
+  std::snprintf(name, sizeof(name), "GHE_%02d", slot + 1);
+  return name;
+}
+
+}  // namespace
+
 int Engine::InitializeGlobalHitEffectsCommand(CommandArgs) {
   for (int i = 0; i < kGlobalHitEffectCount; ++i) {
-    char name[8];
-    std::snprintf(name, sizeof(name), "GHE_%02d", i + 1);
-    Object* pool = FindChildByName(name, kClassObjectPool);
+    Object* pool = FindChildByName(GlobalHitEffectPoolName(i).c_str(), kClassObjectPool);
     globalHitEffects_[static_cast<std::size_t>(i)].Set(pool);
     if (pool != nullptr) pool->Precalculate();
   }
@@ -174,8 +184,17 @@ int Engine::CreateGlobalHitEffectCommand(CommandArgs args) {
   std::uint32_t index = args.Get<std::uint32_t>(sizeof(void*));
   if (target == nullptr || target->GetSpace() == nullptr) return 1;
   if (index != 0) --index;
+  const int slot = static_cast<int>(index % kGlobalHitEffectCount);
+  if (GetGlobalHitEffectPool(slot) == nullptr) {
+    // Pools are linked only by InitializeGlobalHitEffects, after they are made:
+    // a request before it would show nothing and say nothing.
+    const std::string pool = GlobalHitEffectPoolName(slot);
+    SayOnce("CreateGlobalHitEffect(" + target->GetName() + ", " + std::to_string(slot + 1) + "): no pool " + pool +
+            " is linked; make an ObjectPool " + pool + " under the engine, then call InitializeGlobalHitEffects\n");
+    return 1;
+  }
   const Matrix4 placement = target->GetWorldMatrix();
-  SpawnGlobalHitEffects(1u << (index % kGlobalHitEffectCount), *target->GetSpace(), placement, nullptr, 1.0f);
+  SpawnGlobalHitEffects(1u << slot, *target->GetSpace(), placement, nullptr, 1.0f);
   return 1;
 }
 

@@ -41,12 +41,26 @@ constexpr Box kBoxes[] = {
     {"WallFarRight", {3.3f, 1.5f, 6}, {5.4f, 3, 0.4f}, "Plaster"},
     {"WallOverDoor", {0, 2.6f, 6}, {1.2f, 0.8f, 0.4f}, "Plaster"},
 };
+// The doorway leads nowhere: just outside it stands a fence, collision
+// geometry with no mesh, that keeps the player in the room while the sky
+// still shows through. A level whose floor ends needs such bounds (or a fall
+// that brings the player back), else a player who walks on falls for good.
+constexpr Vector3 kFenceCentre{0, 1.1f, 6.4f};
+constexpr Vector3 kFenceSize{1.2f, 2.2f, 0.2f};
 constexpr Vector3 kLeafSize{1.2f, 2.2f, 0.1f};
 constexpr Vector3 kPadSize{1.6f, 0.04f, 1.6f};
 constexpr Vector3 kCrateSize{1, 1, 1};
 
 std::string Triple(const Vector3& v) {
   return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z);
+}
+
+// A solid box's placement and collision geometry, solid to the player and
+// the crate (collision bit 1).
+std::string SolidBox(const Vector3& centre, const Vector3& size) {
+  return "this.SetPosition(" + Triple(centre) + "); this.AddGeometry(); this.SetGeometryType(1); "
+         "this.SetGeometryDimension(" + Triple(size) + "); this.SetGeometryCollisionBits(1); "
+         "this.SetGeometryCategoryBits(0);";
 }
 
 // A floor of light and dark tiles, four to a texture.
@@ -121,11 +135,9 @@ void BuildRoom(Object& world) {
             "this.SetLightType(1); this.SetPosition(0, 2.6, 0); this.SetLightColor(1, 0.85, 0.6, 1); "
             "this.SetLightRadius(9); this.SetLightFalloff0(1); this.SetLightFalloff1(0.2);");
   for (const Box& box : kBoxes) {
-    AddPlaced(room, kClassMesh, box.name,
-              "this.SetPosition(" + Triple(box.centre) + "); this.AddMesh(" + box.name +
-                  "); this.AddGeometry(); this.SetGeometryType(1); this.SetGeometryDimension(" + Triple(box.size) +
-                  "); this.SetGeometryCollisionBits(1); this.SetGeometryCategoryBits(0);");
+    AddPlaced(room, kClassMesh, box.name, "this.AddMesh(" + std::string(box.name) + "); " + SolidBox(box.centre, box.size));
   }
+  AddPlaced(room, kClassObject, "Fence", SolidBox(kFenceCentre, kFenceSize));
   AddDoor(room);
   // The pad: a glowing slab and a Trigger just above it. InitializeNewObject
   // gives the Trigger its sensor (a sphere that meets the player) and an

@@ -43,6 +43,16 @@ constexpr Box kBoxes[] = {
     {"WallOverDoor", {0, 2.6f, 3.5f}, {1.2f, 0.8f, 0.4f}, "Stone"},
     {"Hedge", {4.2f, 1, -0.6f}, {0.4f, 2, 8.6f}, "Leaves"},
 };
+// The ground ends 15 from the middle on every side. Fences along its edges,
+// collision geometry with no mesh, keep the player and the chaser on it: a
+// player who walked off would fall for good.
+constexpr float kGroundEdge = 15.0f;
+constexpr Box kFences[] = {
+    {"FenceNear", {0, 1.5f, -kGroundEdge - 0.2f}, {30.8f, 3, 0.4f}, nullptr},
+    {"FenceFar", {0, 1.5f, kGroundEdge + 0.2f}, {30.8f, 3, 0.4f}, nullptr},
+    {"FenceLeft", {-kGroundEdge - 0.2f, 1.5f, 0}, {0.4f, 3, 30.8f}, nullptr},
+    {"FenceRight", {kGroundEdge + 0.2f, 1.5f, 0}, {0.4f, 3, 30.8f}, nullptr},
+};
 constexpr Vector3 kLeafSize{1.2f, 2.2f, 0.1f};
 constexpr Vector3 kGemSize{0.35f, 0.35f, 0.35f};
 
@@ -86,15 +96,20 @@ bool AddResources(ResourceDatabase& resources, const std::filesystem::path& data
          AddFigureResources(resources, dataFolder) && AddMenuSkin(resources, dataFolder);
 }
 
-// Solid boxes: the ground, the wall and the hedge stop the player and the
-// chaser (collision bit 1 meets the player's category 7 and the chaser's 1).
+// A solid box's placement and collision geometry: the ground, the wall, the
+// hedge and the fences stop the player and the chaser (collision bit 1 meets
+// the player's category 7 and the chaser's 1).
+std::string SolidBox(const Box& box) {
+  return "this.SetPosition(" + Triple(box.centre) + "); this.AddGeometry(); this.SetGeometryType(1); "
+         "this.SetGeometryDimension(" + Triple(box.size) + "); this.SetGeometryCollisionBits(1); "
+         "this.SetGeometryCategoryBits(1);";
+}
+
 void AddBoxes(Object& yard) {
   for (const Box& box : kBoxes) {
-    AddPlaced(yard, kClassMesh, box.name,
-              "this.SetPosition(" + Triple(box.centre) + "); this.AddMesh(" + box.name +
-                  "); this.AddGeometry(); this.SetGeometryType(1); this.SetGeometryDimension(" + Triple(box.size) +
-                  "); this.SetGeometryCollisionBits(1); this.SetGeometryCategoryBits(1);");
+    AddPlaced(yard, kClassMesh, box.name, "this.AddMesh(" + std::string(box.name) + "); " + SolidBox(box));
   }
+  for (const Box& fence : kFences) AddPlaced(yard, kClassObject, fence.name, SolidBox(fence));
 }
 
 // The player: InitializeNewObject gives it its capsule body, its follow

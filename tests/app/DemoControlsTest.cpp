@@ -105,6 +105,27 @@ TEST_F(DemoControlsTest, ATapInsideOneFrameIsOnePressAtSixtyAndAtFiveFramesASeco
   }
 }
 
+// The demo from its start to its end as a player plays it: a wait on the
+// title (in frames of a tenth of a second, the longest a World's clock
+// hands out), Start, F starts the walk and Up walks it, Escape brings the
+// title back and a second Escape quits.
+TEST_F(DemoControlsTest, AfterAWaitOnTheTitleTheWalkPlaysAndEscapeQuits) {
+  for (int frame = 0; frame < 80; ++frame) Frame(0.1);
+  ExpectTitleAlone();
+  Choose("Start");
+  EXPECT_FALSE(Shows("Title"));
+  TapKey(SDL_SCANCODE_F);
+  Object& walker = Find("/DemoWorld/Stage/Mission/Walk/Walker");
+  const float from = walker.GetPositionWS().z;
+  HoldKey(SDL_SCANCODE_UP, 60);
+  EXPECT_GT(walker.GetPositionWS().z - from, 2.0f) << "the walk";
+  TapKey(SDL_SCANCODE_ESCAPE);
+  ExpectTitleAlone();
+  EXPECT_FALSE(gControlsQuit);
+  TapKey(SDL_SCANCODE_ESCAPE);
+  EXPECT_TRUE(gControlsQuit);
+}
+
 TEST_F(DemoControlsTest, EscapeClosesOptionsAndTheConversationAndOnTheTitleQuits) {
   Choose("Options");
   EXPECT_TRUE(Shows("Options"));

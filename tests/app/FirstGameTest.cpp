@@ -5,12 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
-#include "core/script/Data.h"
 #include "objects/ui/widgets/Window.h"
 #include "tests/app/GuideGameFixture.h"
 
@@ -27,14 +24,7 @@ class FirstGameTest : public GuideGameTest<FirstGameTest> {
 
  protected:
   // A value of the board's Data, as a script reads it.
-  std::uint32_t Grid(const std::string& name) {
-    std::array<char, 132> block{};
-    std::strncpy(block.data(), name.c_str(), 127);
-    Find("/Game/Board/Grid").ExecuteCommand(Data::kGetDataUInt, block.data());
-    std::uint32_t value = 0;
-    std::memcpy(&value, block.data() + 128, sizeof value);
-    return value;
-  }
+  std::uint32_t Grid(const std::string& name) { return DataUInt("/Game/Board/Grid", name); }
   std::string Focused() {
     const Window* focused = Find<Window>("/Game/Board").GetFocusedWidget();
     return focused != nullptr ? focused->GetName() : "";
@@ -63,7 +53,7 @@ TEST_F(FirstGameTest, GuideCommandsBuildPackAndStartTheExampleGame) {
 TEST_F(FirstGameTest, TheBoardIsWalkedAndSwitchedByKeys) {
   Open();
   ASSERT_FALSE(HasFailure());
-  Frames(10);
+  WaitOnTitle();
   HoldKey(SDL_SCANCODE_RETURN, 1);
   ASSERT_EQ(Focused(), "Cell0") << "Start focuses the board";
   HoldKey(SDL_SCANCODE_RETURN, 1);

@@ -58,7 +58,7 @@ TEST_F(FirstPersonGameTest, GuideCommandsBuildPackAndStartTheTitleOverTheRoom) {
 TEST_F(FirstPersonGameTest, WalkingOntoThePadOpensTheDoorWithACreak) {
   Open();
   ASSERT_FALSE(HasFailure());
-  Frames(30);
+  WaitOnTitle();
   auto& player = Find("/Game/Room/Player");
   const float start = player.GetPositionWS().z;
   HoldKey(SDL_SCANCODE_S, 30);
@@ -88,6 +88,21 @@ TEST_F(FirstPersonGameTest, WalkingOntoThePadOpensTheDoorWithACreak) {
   const float onPad = player.GetPositionWS().z;
   HoldKey(SDL_SCANCODE_S, 30);
   EXPECT_LT(player.GetPositionWS().z, onPad - 1);
+}
+
+// Walking on through the open doorway, the player meets the fence outside
+// it and stays on the floor: the room is the whole world.
+TEST_F(FirstPersonGameTest, WalkingOnThroughTheDoorwayKeepsThePlayerInTheWorld) {
+  Open();
+  ASSERT_FALSE(HasFailure());
+  WaitOnTitle();
+  HoldKey(SDL_SCANCODE_RETURN, 1);
+  Object& player = Find("/Game/Room/Player");
+  HoldKey(SDL_SCANCODE_UP, 600);
+  const Vector3 at = player.GetPositionWS();
+  EXPECT_GT(at.z, 5.0f) << "up to the doorway";
+  EXPECT_LT(at.z, 6.5f) << "and no further";
+  EXPECT_NEAR(at.y, 0, 0.3f) << "on the floor";
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "app/Screenshot.h"
 #include "core/registry/BaseCommandIds.h"
+#include "core/script/Data.h"
 #include "core/world/World.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/trees/ObjectServices.h"
@@ -100,12 +104,19 @@ class GuideGameTest : public ::testing::Test {
     platform::PushFocus(window_->Id(), true);
   }
 
-  void Frames(int count) {
+  void Frames(int count, double step = 1.0 / 60) {
     for (int frame = 0; frame < count; ++frame) {
-      now_ += 1.0 / 60;
+      now_ += step;
       pump_->PumpEvents();
       engine_->RunFrame();
     }
+  }
+  // A player's wait on the title before pressing Start, in frames of a
+  // tenth of a second (the longest a World's clock hands out at once): what
+  // runs while the title shows must not spend the game's start.
+  void WaitOnTitle(double seconds = 8) {
+    Frames(static_cast<int>(seconds * 10), 0.1);
+    EXPECT_TRUE(Showing("/Game/Title")) << "the title still shows";
   }
   // Frames until done() holds, at most limit; whether it held.
   template <class Done>
@@ -131,6 +142,18 @@ class GuideGameTest : public ::testing::Test {
     EXPECT_NE(object, nullptr) << path;
     return static_cast<T&>(*object);
   }
+  // A whole-number value of the Data at path, as a script's GetDataUInt
+  // reads it.
+  std::uint32_t DataUInt(const std::string& path, const std::string& name) {
+    std::array<char, 132> block{};
+    std::strncpy(block.data(), name.c_str(), 127);
+    Find(path).ExecuteCommand(Data::kGetDataUInt, block.data());
+    std::uint32_t value = 0;
+    std::memcpy(&value, block.data() + 128, sizeof value);
+    return value;
+  }
+  // Whether the window at path shows.
+  bool Showing(const std::string& path) { return Find(path).HasFlag(kFlagActionStarted); }
 
   static inline std::unique_ptr<::tge::testing::TempFolder> made_;
   static inline bool madeOk_ = false;

@@ -5,16 +5,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "objects/gameplay/props/Door.h"
 #include "objects/ui/sound/Sound.h"
 #include "tests/app/GuideGameFixture.h"
-#include "core/script/Data.h"
 #include "objects/ui/widgets/Text.h"
 
 namespace tge::test {
@@ -36,14 +33,7 @@ class ThirdPersonGameTest : public GuideGameTest<ThirdPersonGameTest> {
 
  protected:
   // The Data value Gems, as a script reads it.
-  std::uint32_t Gems() {
-    std::array<char, 132> block{};
-    std::strcpy(block.data(), "Gems");
-    Find("/Game/Score").ExecuteCommand(Data::kGetDataUInt, block.data());
-    std::uint32_t gems = 0;
-    std::memcpy(&gems, block.data() + 128, sizeof gems);
-    return gems;
-  }
+  std::uint32_t Gems() { return DataUInt("/Game/Score", "Gems"); }
   std::string CountShown() {
     std::string text;
     Find("/Game/Hud/GemCount").ExecuteCommand(Text::kGetTextText, &text);
@@ -68,7 +58,7 @@ TEST_F(ThirdPersonGameTest, GuideCommandsBuildPackAndStartTheTitleOverTheYard) {
 TEST_F(ThirdPersonGameTest, ThePlayerTakesTheGemOpensTheDoorAndIsCaught) {
   Open();
   ASSERT_FALSE(HasFailure());
-  Frames(30);
+  WaitOnTitle();
   Object& player = Find("/Game/Yard/Player");
   Object& chaser = Find("/Game/Yard/Chaser");
   const Vector3 start = player.GetPositionWS();
@@ -101,6 +91,23 @@ TEST_F(ThirdPersonGameTest, ThePlayerTakesTheGemOpensTheDoorAndIsCaught) {
     return FlatDistance(at, player.GetPositionWS()) < 1.8f;
   })) << "the chaser reaches the player";
   EXPECT_LT(nearestToHedgeEnd, 2.5f) << "round the hedge's open end";
+}
+
+// Running straight back from the start, the player meets the fence at the
+// yard's edge and stays on the ground.
+TEST_F(ThirdPersonGameTest, RunningToTheYardsEdgeKeepsThePlayerInTheWorld) {
+  Open();
+  ASSERT_FALSE(HasFailure());
+  WaitOnTitle();
+  HoldKey(SDL_SCANCODE_RETURN, 1);
+  Object& player = Find("/Game/Yard/Player");
+  platform::PushKey(SDL_SCANCODE_LSHIFT, true);
+  HoldKey(SDL_SCANCODE_S, 420);
+  platform::PushKey(SDL_SCANCODE_LSHIFT, false);
+  const Vector3 at = player.GetPositionWS();
+  EXPECT_LT(at.z, -12.0f) << "out to the edge";
+  EXPECT_GT(at.z, -15.0f) << "and no further";
+  EXPECT_NEAR(at.y, 0.1f, 0.3f) << "on the ground";
 }
 
 }  // namespace

@@ -108,6 +108,25 @@ TEST_F(GlobalHitEffectsTest, PoolsThatWentTargetsWithoutSpaceAndMissingPathsSpaw
   EXPECT_TRUE(gHandOuts.empty());
 }
 
+// A copy asked for before InitializeGlobalHitEffects has linked the pool
+// shows nothing and says so once, naming the object, the pool and what to
+// call; once linked, the same request hands a copy out.
+TEST_F(GlobalHitEffectsTest, ARequestBeforeThePoolsAreLinkedSaysWhatToCallFirst) {
+  AddPool(*engine, "GHE_02");
+  target->SetName("Coin");
+  ::testing::internal::CaptureStderr();
+  Create(target, 2);
+  Create(target, 2);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(gHandOuts.empty());
+  EXPECT_EQ(said,
+            "CreateGlobalHitEffect(Coin, 2): no pool GHE_02 is linked; make an ObjectPool GHE_02 under the engine, "
+            "then call InitializeGlobalHitEffects\n");
+  engine->ExecuteCommand(Engine::kInitializeGlobalHitEffects, nullptr);
+  Create(target, 2);
+  EXPECT_EQ(gHandOuts.size(), 1u);
+}
+
 TEST_F(GlobalHitEffectsTest, WithoutAPoolTypeNothingIsHandedOut) {
   AddPool(*engine, "GHE_01");
   engine->ExecuteCommand(Engine::kInitializeGlobalHitEffects, nullptr);

@@ -52,8 +52,12 @@ constexpr CommandDoc kAIPlayerDocs[] = {
     {AIPlayer::kAIPlayerBeginTaskExitTransport, "Starts building a task: dismount."},
     {AIPlayer::kSetAIPlayerTaskTime, "Sets the task being built to last a number of seconds."},
     {AIPlayer::kSetAIPlayerTaskTimeInfinite, "Makes the task being built last for ever (a turn) or end at once (an idle)."},
-    {AIPlayer::kSetAIPlayerTaskLoop, "Makes the task being built run a number of times."},
-    {AIPlayer::kSetAIPlayerTaskLoopInfinite, "Makes the task being built repeat for ever."},
+    {AIPlayer::kSetAIPlayerTaskLoop, "Makes the task being built run a number of times: each time it finishes "
+                                      "with runs left it goes to the end of its list, so the tasks after it run "
+                                      "first."},
+    {AIPlayer::kSetAIPlayerTaskLoopInfinite, "Makes the task being built repeat for ever, going to the end of its "
+                                             "list each time it finishes: walks to path points, each repeating, "
+                                             "make a route that loops."},
     {AIPlayer::kAIPlayerInsertTaskFirst, "Puts the task being built first in the main list and starts it."},
     {AIPlayer::kAIPlayerInsertTaskLast, "Puts the task being built last in the main list (it starts when it comes first)."},
     {AIPlayer::kAIPlayerClearTaskList, "Deletes every task of the main list."},
@@ -89,7 +93,9 @@ constexpr TypeDoc kAIPlayerType = {
              "command, adjusts it with the SetAIPlayerTask commands and puts it into a list with an insert command; "
              "the first task of each list runs. It also attacks a first-person player it reaches and takes hits. It "
              "needs a SkinMesh child with its animations (root motion walks it): without one it stands still "
-             "whatever its task.",
+             "whatever its task. It notices nothing by itself: its vision and sensor values are kept and unread "
+             "and its range events are never raised. A guard that notices the player carries a Trigger as a "
+             "child, which rides with it (MAKING_A_GAME.md, \"A guard that notices the player\").",
     .initialize = "Nothing: its body, SkinMesh and children are set up by the game.",
     .events = "OnAIPlayerChangeHealth.",
     .commands = kAIPlayerDocs,

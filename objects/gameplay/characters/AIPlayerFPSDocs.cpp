@@ -73,7 +73,8 @@ constexpr TypeDoc kAIPlayerFPSType = {
     .classId = kClassAIPlayerFPS,
     .baseClassId = kClassObject,
     .about = "An enemy or companion of the first-person game: a capsule body walked by its SkinMesh's animations, "
-             "with health, a sensor sphere that notices players and other characters by range, and a behaviour of "
+             "with health, a sensor sphere that notices players and other characters by distance alone (a wall "
+             "between hides nothing), and a behaviour of "
              "ten states (idle, path, fight, attack, get hit, follow, scared, inactive, motion, dead). It attacks "
              "with hits of AIPlayerFPSDamage; the player's use key (pad Cross) near it makes it follow or stop. It "
              "needs a SkinMesh child with its animations (root motion walks it): without one it does nothing, in "

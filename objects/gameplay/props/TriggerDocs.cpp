@@ -41,8 +41,9 @@ constexpr TypeDoc kTriggerType = {
              "players, AI players and props of category 2 or 7). Its geometry is built when physics starts "
              "(StartPhysics, or the World's start), and only while it is enabled.",
     .initialize = "Needed for a Trigger a game makes: turns UseScript on, stores an empty OnTriggerEnter script for "
-                  "the game to fill, and adds the sphere (radius 1, reports contacts only, collision bits 2), with "
-                  "its own transform. A Trigger made without it has no shape: nothing touches it and it raises no "
+                  "the game to fill, and adds the sphere (radius 1, reports contacts only, collision bits 2), and gives "
+                  "it a transform of its own: its place relative to its parent, so a Trigger under a moving "
+                  "character rides with it. A Trigger made without it has no shape: nothing touches it and it raises no "
                   "event, which is said when its physics starts.",
     .events = "OnTriggerEnter, OnTriggerExit, OnTriggerCollision and the group events, each with the object "
               "concerned as sender; starting it again and stopping or killing it raise the pending exits.",

@@ -22,7 +22,8 @@ constexpr TypeDoc kViewTriggerType = {
     .classId = kClassViewTrigger,
     .baseClassId = kClassObject,
     .about = "Raises events when its position comes into and goes out of the camera's view cone, tested five times "
-             "a second while it is drawn (its Space is drawn and it is active). It needs no physics.",
+             "a second while it is drawn (its Space is drawn and it is active). The camera is the one the frame "
+             "shows from, not a character's eyes, and a wall between hides nothing. It needs no physics.",
     .initialize = "Turns UseScript on, stores an empty OnViewTriggerEnter script for the game to fill and gives it "
                   "its own transform.",
     .events = "OnViewTriggerEnter and OnViewTriggerExit.",

@@ -226,6 +226,19 @@ TEST_F(AIPlayerFPSTest, RangeEventsFollowTheTarget) {
   EXPECT_EQ(ai.GetRange(), AIPlayerFPS::kMid);
 }
 
+// The sensor notices by distance alone: a wall between the character and
+// the player hides nothing.
+TEST_F(AIPlayerFPSTest, AWallBetweenHidesNothingFromTheSensor) {
+  AddBlock(*room, "Wall", {0, 1, 4}, 1).GetPhysics()->geometries[0]->dimension = {6, 2, 0.4f};
+  Start();
+  AIPlayerFPS& ai = MakeAI("Guard", {0, 1, 0});
+  Launch(ai);
+  StandInPlayer& player = Player({0, 1, 7});
+  ai.SetTarget(&player);
+  Frames(1);
+  EXPECT_EQ(IdsOf(Take(), &player), (std::vector<int>{AIPlayerFPS::kOnAIPlayerFPSEnterSensorMid}));
+}
+
 // A fighter sees the player, closes in, and each attack sends one hit
 // with its block.
 TEST_F(AIPlayerFPSTest, AFighterAttacksWithOneHitPerAttack) {

@@ -136,6 +136,29 @@ TEST_F(TriggerTest, GroupEventNamesAreRegisteredForAllThirtyTwoGroups) {
   EXPECT_EQ(FindCommandId(trigger, "OnTriggerExit32"), Trigger::kOnTriggerExit1 + kLast);
 }
 
+// The sensor's transform is its own place relative to its parent: a trigger
+// placed under a moving object (a guard) rides with it and notices what the
+// object carries it to, and what it leaves behind goes out.
+TEST_F(TriggerTest, ATriggerUnderAMovingObjectRidesWithIt) {
+  Object& guard = Add(*room, "Guard");
+  guard.SetInheritOrientation(false);
+  guard.SetPosition({-8, 0, 0}, false);
+  Trigger& eyes = Place<Trigger>(guard, "Eyes", {0, 1.2f, 0});
+  RunScriptText(eyes, "this.SetGeometryCollisionBits(3);", nullptr);
+  DestroyObjectTree(room->DetachChild(*trigger));
+  trigger = nullptr;
+  Start();
+  RunFrames(10);
+  EXPECT_TRUE(events.empty());
+  guard.SetPosition({0.5f, 0, 0}, true);
+  RunFrames(2);
+  EXPECT_NEAR(eyes.GetPositionWS().x, 0.5f, 1e-4f);
+  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerEnter, crate}}));
+  guard.SetPosition({8, 0, 0}, true);
+  RunFrames(10);
+  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerExit, crate}}));
+}
+
 // Trigger, PhysicsMagnet and LookAt: switched off, the physics-start message
 // builds nothing of theirs but still reaches their children.
 TEST_F(TriggerTest, SwitchedOffSensorsBuildNoGeometryWhileTheirChildrenDo) {
