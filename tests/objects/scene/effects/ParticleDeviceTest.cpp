@@ -171,10 +171,16 @@ TEST_F(ParticleDeviceTest, Dev3PlacesItsParticlesOnceAndLinksThePlainObject) {
   dev.SetPosition({0, 5, 0}, true);
   Send(dev, Dev3::kSetDev3MaxParticle, 30u);
   Send(dev, Dev3::kSetDev3SpawnVolume, Vector3{2, 4, 6});
+  SeedRand(77);
+  for (int draw = 0; draw < 90; ++draw) Rand();
+  const std::uint32_t afterPlacing = GetRandState();
+  SeedRand(77);
   dev.Precalculate();
+  EXPECT_EQ(GetRandState(), afterPlacing);
   EXPECT_EQ(dev.GetLink(), &plain);
   ASSERT_EQ(dev.GetPool().size(), 30u);
-  EXPECT_EQ(dev.GetVertices().size(), 90u);
+  EXPECT_EQ(GetRandState(), afterPlacing);
+  EXPECT_TRUE(dev.GetVertices().empty());
   const std::vector<Dev3Particle> placed(dev.GetPool().begin(), dev.GetPool().end());
   for (const Dev3Particle& particle : placed) {
     EXPECT_LE(std::abs(particle.position.x), 1.0f);
