@@ -142,7 +142,7 @@ class Collector : public Object {
   // gather skips the runs its sphere misses.
   static constexpr std::uint32_t kRun = 16;
   // The room the cache starts with; it doubles as more triangles are found.
-  static constexpr std::uint32_t kFirstTriangles = 256;
+  static constexpr std::uint32_t kFirstTriangles = 16;
   // What the collector has gathered: the point it follows and the cache of
   // triangles. A copy starts with none of it and collects anew.
   struct Runtime {

@@ -80,10 +80,7 @@ std::vector<const Dev2Particle*> Dev2::GetLiveParticles() const {
 }
 
 void Dev2::Precalculate() {
-  if (pool_.empty()) {
-    poolSize_ = maxParticles_;
-    GrowPool();
-  }
+  if (poolSize_ == 0) poolSize_ = maxParticles_;
   material_.Acquire();
   Object::Precalculate();
 }
@@ -139,7 +136,7 @@ void Dev2::StepLive(Step step) {
 
 void Dev2::Draw() {
   if (!GetActive()) return;
-  if (!pool_.empty()) {
+  if (poolSize_ != 0) {
     material_.Acquire();
     const float dt = GetFrameTime();
     const Vector3 origin = GetPositionWS();

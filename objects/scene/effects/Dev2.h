@@ -4,9 +4,9 @@
 // keeps a swarm of flat triangles drifting inside its spawn box, turning
 // back at the walls once a second.
 //
-// The pool's first few particles are made at the first Precalculate and it
-// grows as more live at once, up to its size; the live and free lists are
-// chains of pool indices. The attract position and
+// The pool's size is fixed at the first Precalculate; its particles are made
+// as they are born and it grows as more live at once, up to its size; the
+// live and free lists are chains of pool indices. The attract position and
 // volume, the opacity range and the minimum size are stored and saved only.
 #pragma once
 #include <cstdint>
@@ -114,7 +114,7 @@ class Dev2 : public ParticleDevice {
   float minSize_ = 0, maxSize_ = 6.0f;
   float spawnTimer_ = 0, boxTimer_ = 0;
   std::vector<Dev2Particle> pool_;
-  // The most particles, as it was when the pool was made.
+  // The most particles, as it was at the first Precalculate; 0 before.
   std::uint32_t poolSize_ = 0;
   std::int32_t live_ = -1;
   std::int32_t free_ = -1;
