@@ -20,6 +20,7 @@
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
+#include "bench/ObjectFileBytes.h"
 #include "engine/Engine.h"
 #include "objects/scene/effects/ParticleSystem.h"
 
@@ -49,16 +50,6 @@ void BuildScene(Object& root, int rooms) {
   }
 }
 
-// The object file the engine's writer makes of scene, in at most room bytes.
-std::vector<std::uint8_t> SaveToMemory(Engine& engine, Object& scene, std::size_t room) {
-  std::vector<std::uint8_t> bytes(room);
-  SerializeStream out;
-  out.OpenMemoryBuffer(bytes.size(), "wb", bytes.data());
-  engine.SaveObjectFile(scene, "", false, true, &out);
-  bytes.resize(static_cast<std::size_t>(out.Tell()));
-  out.Close();
-  return bytes;
-}
 
 void BM_LoadObjectFileFromMemory(benchmark::State& state) {
   CreateEngine();

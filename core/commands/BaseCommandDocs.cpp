@@ -171,7 +171,7 @@ constexpr CommandDoc kPhysicsDocs[] = {
 };
 
 constexpr CommandDoc kRecordingDocs[] = {
-    {kCommandStartObjectRecording, "Starts recording the object's movement under a name, ten keys a second."},
+    {kCommandStartObjectRecording, "Starts recording the object's movement under a name, ten keys a second. A recording ends by itself at 1,048,576 keys (29 hours) or when the memory budget has no room for the next key, said once."},
     {kCommandStopObjectRecording, "Ends a recording or stops playing one."},
     {kCommandPauseObjectRecording, "The same as StopObjectRecording."},
     {kCommandResumeObjectRecording, "Plays a paused recording on from where it stopped."},

@@ -7,6 +7,7 @@
 #include "core/world/CommandScheduler.h"
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectRecording.h"
+#include "core/object/StorageCharge.h"
 #include "core/SaidOnce.h"
 #include "core/world/World.h"
 #include "core/files/SafeFileWriter.h"
@@ -55,15 +56,23 @@ int Object::StartObjectRecordingCommand(CommandArgs args) {
   return ExecuteCommand(kCommandAddObjectRecordingKey, block.Data());
 }
 
+// A key past the recording's most keys or the memory budget ends the
+// recording where it is.
 int Object::AddObjectRecordingKeyCommand(CommandArgs args) {
   if (!recording_ || args.GetPointer<ObjectRecording>() != recording_.get() || GetWorld() == nullptr) return 1;
+  ObjectRecording& recording = *recording_;
+  const std::size_t count = recording.keys.size() + 1;
+  if (!ChargeStorageGrowth(*this, recording.keyBytes, count, count * recording.KeyBytes(),
+                           {ObjectRecording::kMaxKeys, "keys"}, "StartObjectRecording")) {
+    return ExecuteCommand(kCommandStopObjectRecording, nullptr);
+  }
   ObjectRecordingKey key;
-  key.time = static_cast<float>(GetWorld()->GetTime()) - recording_->startTime;
+  key.time = static_cast<float>(GetWorld()->GetTime()) - recording.startTime;
   const bool local = !HasFlag(kFlagWSOrientation) && GetBody() == nullptr;
   key.position = local ? GetPosition() : GetPositionWS();
   key.scale = local ? GetScale() : GetScaleWS();
   key.rotation = local ? GetRotation() : GetRotationWS();
-  recording_->keys.push_back(key);
+  recording.keys.push_back(key);
   return 1;
 }
 

@@ -30,6 +30,19 @@ int Rand() {
 
 void SeedRand(std::uint32_t seed) { gState = seed; }
 
+std::uint32_t GetRandState() { return gState; }
+
+// The step s -> a s + c taken n times is one step of its own, built from the
+// step's powers of two.
+void SkipRand(std::uint64_t draws) {
+  std::uint32_t multiplier = 214013u, increment = 2531011u;
+  for (; draws != 0; draws >>= 1) {
+    if ((draws & 1) != 0) gState = gState * multiplier + increment;
+    increment = (multiplier + 1) * increment;
+    multiplier *= multiplier;
+  }
+}
+
 float RandomSigned() { return static_cast<float>(Rand()) * 0.00006103888f - 1.0f; }
 
 float RandomUnit() { return static_cast<float>(Rand()) * 0.00003051851f; }

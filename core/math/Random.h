@@ -12,6 +12,11 @@ namespace tge {
 int Rand();
 // Sets the generator's state.
 void SeedRand(std::uint32_t seed);
+// The generator's state, to replay the draws that follow with SeedRand.
+std::uint32_t GetRandState();
+// Moves the generator on by draws draws at once, as that many Rand() calls
+// would.
+void SkipRand(std::uint64_t draws);
 
 // Rand() * 0.00006103888 - 1: -1 to 1.00006 (the factor is 1/16383).
 float RandomSigned();

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/MemoryBudget.h"
 #include "core/registry/CommandTable.h"
 #include "core/registry/CommandTarget.h"
 #include "core/object/ObjectFlags.h"
@@ -113,6 +114,13 @@ class Object : public CommandTarget {
   bool IsRunTimeOnly() const { return runTimeOnly_; }
   void SetRunTimeOnly(bool on) { runTimeOnly_ = on; }
   static int GetLiveObjectCount();
+  // The bytes the object itself takes, charged to the memory budget
+  // (core/MemoryBudget.h) by the factory that made it; a copy charges them
+  // again.
+  void SetOwnBytes(std::size_t bytes) { ownBytes_.Set(bytes); }
+  // What a copy of this object would charge to the memory budget: its own
+  // bytes and, in each type that keeps such storage, what scripts grew.
+  virtual std::size_t GetChargedBytes() const { return ownBytes_.Bytes(); }
   const std::shared_ptr<ObjectAnchor>& GetAnchor() const;
 
   // Tree.
@@ -448,6 +456,7 @@ class Object : public CommandTarget {
   std::int32_t started_ = 0;
   std::uint32_t flags_ = kDefaultObjectFlags;
   bool runTimeOnly_ = false;
+  MemoryCharge ownBytes_;
   std::unique_ptr<TransformRecord> transform_;
   std::unique_ptr<ObjectPhysics> physics_;
   std::unique_ptr<std::vector<ObjectScript>> scripts_;

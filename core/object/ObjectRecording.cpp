@@ -21,6 +21,7 @@ bool ObjectRecording::Serialize(SerializeStream& stream) {
   if (!stream.IsWriting()) {
     if (count * kKeyBytes > stream.GetSize() - stream.Tell()) return false;
     keys.assign(static_cast<std::size_t>(count), ObjectRecordingKey{});
+    keyBytes.Set(keys.size() * KeyBytes());
   }
   for (ObjectRecordingKey& key : keys) {
     stream.Serialize(key.time);

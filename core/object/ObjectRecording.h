@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MemoryBudget.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Vector.h"
 
@@ -36,6 +37,12 @@ class ObjectRecording {
   // The place at playTime: between the keys around it, held at the first key
   // before it and at the last key after it; false without keys.
   bool Sample(Vector3& position, Quaternion& rotation);
+  // What one key holds, with what a derived recording keeps beside it.
+  virtual std::size_t KeyBytes() const { return sizeof(ObjectRecordingKey); }
+
+  // The most keys a recording takes; it stops there (or where the memory
+  // budget has no room for the next key).
+  static constexpr std::size_t kMaxKeys = std::size_t{1} << 20;
 
   std::int32_t header = 0;
   std::string name;
@@ -48,6 +55,8 @@ class ObjectRecording {
   Quaternion lastRotation;
   RecordingState state = RecordingState::kIdle;
   std::vector<ObjectRecordingKey> keys;
+  // The keys' bytes, charged to the memory budget.
+  MemoryCharge keyBytes;
 };
 
 }  // namespace tge

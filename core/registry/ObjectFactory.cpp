@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/MemoryBudget.h"
 #include "core/SaidOnce.h"
 
 namespace tge {
@@ -26,25 +27,30 @@ std::unique_ptr<Object> CopyBaseObject(const Object& source) {
 
 std::size_t maxLiveObjects = kMaxLiveObjects;
 
-// The objects of root's subtree, root included, counted only until they
-// pass limit.
-std::size_t CountSubtreeUpTo(const Object& root, std::size_t limit) {
-  std::size_t count = 1;
-  for (int i = 0; i < root.GetChildCount() && count <= limit; ++i) {
-    count += CountSubtreeUpTo(*root.GetChild(i), limit - count);
+struct SubtreeSize {
+  std::size_t objects = 0;
+  std::size_t bytes = 0;
+};
+
+// The objects of root's subtree, root included, and their charged bytes,
+// added up only until either passes its room.
+void AddSubtreeUpTo(const Object& root, const SubtreeSize& room, SubtreeSize& size) {
+  ++size.objects;
+  size.bytes += root.GetChargedBytes();
+  for (int i = 0; i < root.GetChildCount() && size.objects <= room.objects && size.bytes <= room.bytes; ++i) {
+    AddSubtreeUpTo(*root.GetChild(i), room, size);
   }
-  return count;
 }
 
 bool IsMadeHere(int classId) { return GetClassName(classId) != nullptr && classId != kClassEngine; }
 
 }  // namespace
 
-ObjectFactory::ObjectFactory() { RegisterType(kClassObject, MakeBaseObject, CopyBaseObject); }
+ObjectFactory::ObjectFactory() { RegisterType(kClassObject, sizeof(BaseObject), MakeBaseObject, CopyBaseObject); }
 
-bool ObjectFactory::RegisterType(int classId, Maker maker, Copier copier) {
+bool ObjectFactory::RegisterType(int classId, std::size_t bytes, Maker maker, Copier copier) {
   if (!IsMadeHere(classId) || maker == nullptr || copier == nullptr) return false;
-  entries_[static_cast<std::size_t>(classId)] = {maker, copier};
+  entries_[static_cast<std::size_t>(classId)] = {maker, copier, bytes};
   return true;
 }
 
@@ -57,7 +63,16 @@ std::unique_ptr<Object> ObjectFactory::Make(int classId, const Object* source) c
   if (source != nullptr) classId = source->GetClassId();
   if (GetClassStatus(classId) != ClassStatus::kBuilt) return nullptr;
   const Entry& entry = entries_[static_cast<std::size_t>(classId)];
-  return source ? entry.copier(*source) : entry.maker();
+  if (source != nullptr) return entry.copier(*source);
+  std::unique_ptr<Object> object = entry.maker();
+  if (object) object->SetOwnBytes(entry.bytes);
+  return object;
+}
+
+std::size_t ObjectFactory::GetMadeBytes(int classId, const Object* source) const {
+  if (source != nullptr) return source->GetChargedBytes();
+  if (GetClassStatus(classId) != ClassStatus::kBuilt) return 0;
+  return entries_[static_cast<std::size_t>(classId)].bytes;
 }
 
 ObjectFactory& GetObjectFactory() {
@@ -73,22 +88,29 @@ std::unique_ptr<Object> CreateObject(int classId, const Object* source, const ch
 
 std::size_t SetMaxLiveObjects(std::size_t most) { return std::exchange(maxLiveObjects, most); }
 
-bool CheckObjectRoom(std::size_t count, std::string_view operation, const Object& parent) {
+bool CheckObjectRoom(std::size_t count, std::size_t bytes, std::string_view operation, const Object& parent) {
   const auto live = static_cast<std::size_t>(Object::GetLiveObjectCount());
-  if (live <= maxLiveObjects && count <= maxLiveObjects - live) return true;
-  SayOnce("Objects: " + std::string(operation) + " under \"" + parent.GetTreePath() + "\" refused: " +
-          std::to_string(maxLiveObjects) + " objects is the most that live at once\n");
+  const MemoryBudget& budget = GetMemoryBudget();
+  const bool countFits = live <= maxLiveObjects && count <= maxLiveObjects - live;
+  if (countFits && budget.Fits(bytes)) return true;
+  const std::string why =
+      countFits ? BudgetPassed() : std::to_string(maxLiveObjects) + " objects is the most that live at once";
+  SayOnce("Objects: " + std::string(operation) + " under \"" + parent.GetTreePath() + "\" refused: " + why + "\n");
   return false;
 }
 
 bool CheckObjectRoomFor(const Object& subtree, std::string_view operation, const Object& parent) {
   const auto live = static_cast<std::size_t>(Object::GetLiveObjectCount());
-  const std::size_t room = live < maxLiveObjects ? maxLiveObjects - live : 0;
-  return CheckObjectRoom(CountSubtreeUpTo(subtree, room), operation, parent);
+  const MemoryBudget& budget = GetMemoryBudget();
+  const SubtreeSize room{live < maxLiveObjects ? maxLiveObjects - live : 0,
+                         budget.Used() < budget.Limit() ? budget.Limit() - budget.Used() : 0};
+  SubtreeSize size;
+  AddSubtreeUpTo(subtree, room, size);
+  return CheckObjectRoom(size.objects, size.bytes, operation, parent);
 }
 
 Object* CreateObject(int classId, const Object* source, Object& parent, const char* name) {
-  if (!CheckObjectRoom(1, "CreateObject", parent)) return nullptr;
+  if (!CheckObjectRoom(1, GetObjectFactory().GetMadeBytes(classId, source), "CreateObject", parent)) return nullptr;
   std::unique_ptr<Object> object = CreateObject(classId, source, name);
   if (!object || !parent.CheckRoomFor(*object, "CreateObject")) return nullptr;
   Object* attached = parent.AddChild(std::move(object));

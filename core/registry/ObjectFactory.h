@@ -41,25 +41,30 @@ class ObjectFactory {
     static_assert(!std::is_copy_constructible_v<T>,
                   "an object type's copy constructor is protected, with 'friend class ObjectFactory;': "
                   "only the factory copies objects, and follows each copy with CopyFrom");
-    RegisterType(classId, [] { return std::unique_ptr<Object>(new T()); },
+    RegisterType(classId, sizeof(T), [] { return std::unique_ptr<Object>(new T()); },
                  [](const Object& source) {
                    std::unique_ptr<Object> copy(new T(static_cast<const T&>(source)));
                    copy->CopyFrom(source);
                    return copy;
                  });
   }
-  // False for an id that names no type.
-  bool RegisterType(int classId, Maker maker, Copier copier);
+  // False for an id that names no type. bytes is what one object of the
+  // type takes, charged to the memory budget for each one made.
+  bool RegisterType(int classId, std::size_t bytes, Maker maker, Copier copier);
 
   ClassStatus GetClassStatus(int classId) const;
   // A fresh object, or with a source a copy of the source's type (the class
   // id is then ignored); null when the type is not built.
   std::unique_ptr<Object> Make(int classId, const Object* source) const;
+  // What Make(classId, source) would charge to the memory budget: the
+  // source's charged bytes, or a fresh object's own; 0 for a type not built.
+  std::size_t GetMadeBytes(int classId, const Object* source) const;
 
  private:
   struct Entry {
     Maker maker = nullptr;
     Copier copier = nullptr;
+    std::size_t bytes = 0;
   };
   std::array<Entry, kClassIdCount> entries_{};
 };
@@ -69,17 +74,19 @@ ObjectFactory& GetObjectFactory();
 
 // The most objects alive at once. What makes objects while a game runs
 // (CreateObject, Copy, spawns, pool fills, the parts a type makes for
-// itself) is refused past it, said once in one line, and the game goes on;
-// a level of 100,000 objects, or several at once, stays far below it.
+// itself) is refused past it or past the memory budget (core/MemoryBudget.h),
+// said once in one line, and the game goes on; a level of 100,000 objects,
+// or several at once, stays far below both.
 inline constexpr std::size_t kMaxLiveObjects = 500'000;
 // Sets that bound (at first kMaxLiveObjects) and returns the one before;
 // tests lower it to meet it quickly.
 std::size_t SetMaxLiveObjects(std::size_t most);
-// True when count more objects may be made; else a refusal naming the
-// operation and the parent is said on standard error (once a line).
-bool CheckObjectRoom(std::size_t count, std::string_view operation, const Object& parent);
-// The same for a copy of subtree, whose objects are counted only as far as
-// the room left.
+// True when count more objects of bytes in all may be made; else a refusal
+// naming the operation and the parent is said on standard error (once a
+// line).
+bool CheckObjectRoom(std::size_t count, std::size_t bytes, std::string_view operation, const Object& parent);
+// The same for a copy of subtree, whose objects and charged bytes are
+// counted only as far as the room left.
 bool CheckObjectRoomFor(const Object& subtree, std::string_view operation, const Object& parent);
 
 // A detached object, named when name is given; null when the type is not
@@ -87,8 +94,8 @@ bool CheckObjectRoomFor(const Object& subtree, std::string_view operation, const
 std::unique_ptr<Object> CreateObject(int classId, const Object* source, const char* name);
 // The same made the last child of parent, sharing its World and Space;
 // null (and the parent untouched) when the type is not built, the parent
-// stands at the tree's last level, or kMaxLiveObjects objects live (both
-// said on standard error).
+// stands at the tree's last level, kMaxLiveObjects objects live or the
+// memory budget has no room (all said on standard error).
 Object* CreateObject(int classId, const Object* source, Object& parent, const char* name);
 
 }  // namespace tge

@@ -9,6 +9,7 @@
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
+#include "core/object/StorageCharge.h"
 #include "core/script/ScriptText.h"
 
 namespace tge {
@@ -54,6 +55,9 @@ float ReadFloat(const DataEntry& entry, std::size_t component) {
 void WriteFloat(DataEntry& entry, std::size_t component, float value) {
   std::memcpy(entry.value.data() + component * sizeof(float), &value, sizeof(value));
 }
+
+// What an entry is charged to the memory budget.
+std::size_t EntryBytes(const DataEntry& entry) { return sizeof(DataEntry) + entry.name.size(); }
 
 }  // namespace
 
@@ -129,11 +133,16 @@ int Data::GetEnableOnDataChangeEvent(CommandArgs args) {
   return 1;
 }
 
+bool Data::ChargeEntries(std::size_t count, std::size_t bytes, std::string_view operation) {
+  return ChargeStorageGrowth(*this, entryBytes_, count, bytes, {kMaxDataValues, "values"}, operation);
+}
+
 int Data::AddData(CommandArgs) {
   DataEntry entry;
   entry.type = kValueFloat;
   entry.size = EntrySize(kValueFloat);
   entry.name = FindValueType(kValueFloat)->name;
+  if (!ChargeEntries(entries_.size() + 1, entryBytes_.Bytes() + EntryBytes(entry), "AddData")) return 1;
   entries_.push_back(std::move(entry));
   selectedEntry_ = static_cast<std::int32_t>(entries_.size()) - 1;
   return 1;
@@ -151,13 +160,22 @@ int Data::GetDataList(CommandArgs args) {
 }
 
 int Data::DeleteData(CommandArgs) {
-  if (Selected() != nullptr) entries_.erase(entries_.begin() + selectedEntry_);
+  if (const DataEntry* entry = Selected()) {
+    entryBytes_.Set(entryBytes_.Replaced(EntryBytes(*entry), 0));
+    entries_.erase(entries_.begin() + selectedEntry_);
+  }
   selectedEntry_ = entries_.empty() ? -1 : 0;
   return 1;
 }
 
 int Data::SetDataName(CommandArgs args) {
-  if (DataEntry* entry = Selected()) entry->name = args.AsString();
+  DataEntry* entry = Selected();
+  if (entry == nullptr) return 1;
+  const std::string& name = args.AsString();
+  // A rename adds no value: only the budget may refuse it.
+  if (ChargeEntries(0, entryBytes_.Replaced(entry->name.size(), name.size()), "DataName")) {
+    entry->name = name;
+  }
   return 1;
 }
 
@@ -172,7 +190,9 @@ int Data::SetDataType(CommandArgs args) {
   if (entry == nullptr || type <= kValueNone || FindValueType(type) == nullptr) return 1;
   entry->type = type;
   entry->size = EntrySize(type);
+  const std::size_t before = EntryBytes(*entry);
   entry->name = FindValueType(type)->name;
+  entryBytes_.Set(entryBytes_.Replaced(before, EntryBytes(*entry)));
   return 1;
 }
 
@@ -315,6 +335,7 @@ bool Data::Serialize(SerializeStream& stream) {
     stream.Serialize(entry.size);
     if (!writing && (entry.size < 0 || entry.size > stream.GetSize() - stream.Tell())) {
       entries_.clear();
+      ChargeLoadedEntries();
       return false;
     }
     const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(entry.size), kDataValueBytes);
@@ -329,7 +350,14 @@ bool Data::Serialize(SerializeStream& stream) {
     stream.SerializeString(entry.name);
   }
   if (stream.Failed() && !writing) entries_.clear();
+  if (!writing) ChargeLoadedEntries();
   return !stream.Failed();
+}
+
+void Data::ChargeLoadedEntries() {
+  std::size_t bytes = 0;
+  for (const DataEntry& entry : entries_) bytes += EntryBytes(entry);
+  entryBytes_.Set(bytes);
 }
 
 void RegisterDataCommands() {

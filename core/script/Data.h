@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/registry/CommandTable.h"
@@ -62,10 +63,13 @@ class Data : public Object {
 
   static const CommandEntry<Data> kCommands[];
   static const CommandEntry<Data> kEditorCommands[];
+  // The most values AddData grows a Data to; more are refused.
+  static constexpr std::size_t kMaxDataValues = 65536;
 
   Data();
   int ExecuteCommand(std::uint32_t id, void* args) override;
   bool Serialize(SerializeStream& stream) override;
+  std::size_t GetChargedBytes() const override { return Object::GetChargedBytes() + entryBytes_.Bytes(); }
 
   const std::vector<DataEntry>& GetEntries() const { return entries_; }
   int GetSelectedEntry() const { return selectedEntry_; }
@@ -113,8 +117,13 @@ class Data : public Object {
   int SetFloats(CommandArgs args, std::size_t first, std::size_t count);
   int GetFloats(CommandArgs args, std::size_t first, std::size_t count);
   void Changed(const DataEntry& entry);
+  // The entries growing to count, in bytes, for operation: false when
+  // refused (core/object/StorageCharge.h).
+  bool ChargeEntries(std::size_t count, std::size_t bytes, std::string_view operation);
+  void ChargeLoadedEntries();
 
   std::vector<DataEntry> entries_;
+  MemoryCharge entryBytes_;
   std::uint32_t dataFlags_ = 0;
   std::int32_t selectedEntry_ = -1;
 };

@@ -9,12 +9,18 @@
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
+#include "core/object/StorageCharge.h"
 
 namespace tge {
 namespace {
 
 constexpr int kFirstVersionWithEventTime = 7;
 constexpr std::int64_t kKeyBytes = 3 * 4;
+constexpr const char* kNewKeyName = "NewTimeKey";
+
+// What a key and its script record named name are charged to the memory
+// budget.
+std::size_t KeyCharge(const std::string& name) { return sizeof(TimerKey) + sizeof(ObjectScript) + name.size(); }
 
 std::string FormatKey(const std::string& name, float time) {
   char digits[64] = {};
@@ -104,11 +110,12 @@ int Timer::GetTimerLength(CommandArgs args) {
 // The new key's record goes right after the last key's, so records of other
 // scripts after the keys keep their places.
 int Timer::AddTimerKey(CommandArgs) {
+  if (!ChargeKeys(keys_.size() + 1, keyBytes_.Bytes() + KeyCharge(kNewKeyName), "AddTimerKey")) return 1;
   SetUseScript(true);
   std::vector<ObjectScript>& scripts = *GetScripts();
   const std::size_t at = std::min(scripts.size(), keys_.size() + static_cast<std::size_t>(RecordsBeforeKeys()));
   scripts.insert(scripts.begin() + static_cast<std::ptrdiff_t>(at),
-                 ObjectScript{"NewTimeKey", "", FindCommandId(this, "NewTimeKey"), kScriptEntryRecord});
+                 ObjectScript{kNewKeyName, "", FindCommandId(this, kNewKeyName), kScriptEntryRecord});
   keys_.push_back(TimerKey{});
   return 1;
 }
@@ -129,9 +136,9 @@ int Timer::GetTimerKeyList(CommandArgs args) {
 
 int Timer::DeleteTimerKey(CommandArgs) {
   if (SelectedKey() != nullptr) {
-    if (KeyRecord(selectedKey_) != nullptr) {
-      GetScripts()->erase(GetScripts()->begin() + selectedKey_ + RecordsBeforeKeys());
-    }
+    const ObjectScript* record = KeyRecord(selectedKey_);
+    keyBytes_.Set(keyBytes_.Replaced(KeyCharge(record != nullptr ? record->name : std::string()), 0));
+    if (record != nullptr) GetScripts()->erase(GetScripts()->begin() + selectedKey_ + RecordsBeforeKeys());
     keys_.erase(keys_.begin() + selectedKey_);
   }
   selectedKey_ = -1;
@@ -149,9 +156,13 @@ int Timer::GetTimerKeyTime(CommandArgs args) {
   return 1;
 }
 
+// A rename adds no key: only the budget may refuse it.
 int Timer::SetTimerKeyName(CommandArgs args) {
-  if (ObjectScript* record = KeyRecord(SelectedKey() != nullptr ? selectedKey_ : -1)) {
-    record->name = args.AsString();
+  ObjectScript* record = KeyRecord(SelectedKey() != nullptr ? selectedKey_ : -1);
+  const std::string& name = args.AsString();
+  if (record != nullptr &&
+      ChargeKeys(0, keyBytes_.Replaced(record->name.size(), name.size()), "TimerKeyName")) {
+    record->name = name;
     record->eventId = FindCommandId(this, record->name);
   }
   return 1;
@@ -239,7 +250,21 @@ bool Timer::Serialize(SerializeStream& stream) {
     stream.Serialize(key.reserved[1]);
   }
   if (stream.Failed() && !writing) keys_.clear();
+  if (!writing) ChargeLoadedKeys();
   return !stream.Failed();
+}
+
+bool Timer::ChargeKeys(std::size_t count, std::size_t bytes, std::string_view operation) {
+  return ChargeStorageGrowth(*this, keyBytes_, count, bytes, {kMaxTimerKeys, "keys"}, operation);
+}
+
+void Timer::ChargeLoadedKeys() {
+  std::size_t bytes = 0;
+  for (int i = 0; i < static_cast<int>(keys_.size()); ++i) {
+    const ObjectScript* record = KeyRecord(i);
+    bytes += KeyCharge(record != nullptr ? record->name : std::string());
+  }
+  keyBytes_.Set(bytes);
 }
 
 void RegisterTimerCommands() {

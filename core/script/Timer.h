@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/registry/CommandTable.h"
@@ -56,11 +57,14 @@ class Timer : public Object {
   };
 
   static const CommandEntry<Timer> kCommands[];
+  // The most keys AddTimerKey grows a Timer to; more are refused.
+  static constexpr std::size_t kMaxTimerKeys = 65536;
 
   Timer();
   int ExecuteCommand(std::uint32_t id, void* args) override;
   void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
+  std::size_t GetChargedBytes() const override { return Object::GetChargedBytes() + keyBytes_.Bytes(); }
 
   const std::vector<TimerKey>& GetKeys() const { return keys_; }
   bool IsRunning() const;
@@ -115,8 +119,14 @@ class Timer : public Object {
   // Key i's script record; null for an index with no key or no record.
   ObjectScript* KeyRecord(int index) const;
   TimerKey* SelectedKey();
+  // The keys growing to count, in bytes, for operation: false when refused
+  // (core/object/StorageCharge.h).
+  bool ChargeKeys(std::size_t count, std::size_t bytes, std::string_view operation);
+  // Charges the keys and their records as they stand.
+  void ChargeLoadedKeys();
 
   std::vector<TimerKey> keys_;
+  MemoryCharge keyBytes_;
   float timerLength_ = 0;
   std::int32_t selectedKey_ = -1;
   float eventTime_ = 0;

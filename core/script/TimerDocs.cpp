@@ -9,7 +9,7 @@ namespace {
 
 constexpr CommandDoc kTimerDocs[] = {
     {Timer::kSetTimerLength, "How long one run lasts; OnTimerEnd comes at its end.", "seconds; 0 and up; default 0"},
-    {Timer::kAddTimerKey, "Adds a key at time 0 with a stored script named NewTimeKey; select it to set its time and name."},
+    {Timer::kAddTimerKey, "Adds a key at time 0 with a stored script named NewTimeKey; select it to set its time and name. A Timer holds at most 65,536 keys; past that or the memory budget the key is refused, said once."},
     {Timer::kSetTimerKeyList, "Selects key number n (from 0) for TimerKeyTime and TimerKeyName."},
     {Timer::kGetTimerKeyList, "Lists the keys as NAME <TIME> (code only)."},
     {Timer::kDeleteTimerKey, "Removes the selected key and its script."},

@@ -31,6 +31,8 @@ TEST_F(ParticleFrameAllocationTest, HundredSteadyFramesAllocateNothing) {
   Send(trail, Trail::kSetTrailMinSampleDistance, 0.0f);
   auto& swarm = Add<Dev2>(kClassDev2, "Swarm");
   Send(swarm, Dev2::kSetDev2Type, 1u);  // Dev2Type
+  // Few enough that the swarm is whole, its pool grown, once warm.
+  Send(swarm, Dev2::kSetDev2MaxParticle, 20u);
   swarm.SetPosition({0, 0, 10}, false);
   swarm.ExecuteCommand(Dev2::kSetDev2Material, &material);
   swarm.Precalculate();
@@ -50,7 +52,7 @@ TEST_F(ParticleFrameAllocationTest, HundredSteadyFramesAllocateNothing) {
   for (int i = 0; i < 300; ++i) step();
   ASSERT_GT(system.GetLiveCount(), 500u);
   ASSERT_EQ(trail.GetLiveSamples().size(), static_cast<std::size_t>(trail.GetMaxSamples()));
-  ASSERT_FALSE(swarm.GetLiveParticles().empty());
+  ASSERT_EQ(swarm.GetLiveParticles().size(), 20u);
 
   const long before = AllocationCount();
   ASSERT_GT(before, 0) << "the counting operator new is not in effect";

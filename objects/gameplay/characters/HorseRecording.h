@@ -24,6 +24,7 @@ class HorseRecording : public ObjectRecording {
   // False, with the error text set, when the horse-key count does not fit
   // the file.
   bool Serialize(SerializeStream& stream) override;
+  std::size_t KeyBytes() const override { return ObjectRecording::KeyBytes() + sizeof(HorseKey); }
 
   // The key at the current key index and the values interpolated towards
   // the next one by the current fraction; false without horse keys.

@@ -18,6 +18,7 @@ class VehicleRecording : public ObjectRecording {
   // False, with the error text set, when the input-key count does not fit
   // the file.
   bool Serialize(SerializeStream& stream) override;
+  std::size_t KeyBytes() const override { return ObjectRecording::KeyBytes() + sizeof(Vector3); }
 
   // The inputs at the current key and fraction, interpolated towards the
   // next key; false without input keys.

@@ -91,17 +91,41 @@ bool Collector::SetCapacity(std::uint32_t capacity) {
   return true;
 }
 
-// The cache starts empty and the next update collects.
+// The cache starts empty, with room for a few triangles, and the next
+// update collects.
 void Collector::Allocate() {
   run_.triangleCount = 0;
-  run_.vertices.assign(capacity_ * 3u, Vector3{});
-  run_.normals.assign(capacity_, Vector3{});
-  run_.boxes.assign(capacity_, AABox{});
-  run_.runBoxes.assign((capacity_ + kRun - 1) / kRun, AABox{});
+  run_.vertices = {};
+  run_.normals = {};
+  run_.boxes = {};
+  run_.runBoxes = {};
+  run_.records = {};
+  HoldTriangles(std::min(capacity_, kFirstTriangles));
+  if (GetTransform() != nullptr) SetPosition({kFarAway, kFarAway, kFarAway}, true);
+}
+
+// Keeps what is held and makes room for count triangles in all.
+void Collector::HoldTriangles(std::uint32_t count) {
+  run_.vertices.resize(count * 3u);
+  run_.normals.resize(count);
+  run_.boxes.resize(count);
+  run_.runBoxes.resize((count + kRun - 1) / kRun);
   CollectedTriangle blank;
   blank.triangleByte = kNoCategory;
-  run_.records.assign(capacity_, blank);
-  if (GetTransform() != nullptr) SetPosition({kFarAway, kFarAway, kFarAway}, true);
+  run_.records.resize(count, blank);
+}
+
+// A collection that fills the room held is made again with twice the room,
+// up to the capacity: the room grows with the triangles found, never to the
+// capacity at once, and what is found is what a whole cache would find.
+int Collector::CollectInto(WorldPhysicsHooks& hooks, Space& space, const Vector3& point) {
+  for (;;) {
+    const auto held = static_cast<std::uint32_t>(run_.records.size());
+    const int count = hooks.CollectTriangles(space, point, triangleRadius_, run_.vertices.data(), run_.normals.data(),
+                                             run_.boxes.data(), run_.records.data(), held);
+    if (count < static_cast<int>(held) || held >= capacity_) return std::clamp(count, 0, static_cast<int>(held));
+    HoldTriangles(static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{held} * 2, capacity_)));
+  }
 }
 
 void Collector::Precalculate() {
@@ -129,9 +153,7 @@ void Collector::Update() {
   Space* space = CollectingSpace();
   WorldPhysicsHooks* hooks = GetWorldPhysicsHooks();
   if (run_.records.empty() || space == nullptr || hooks == nullptr) return;
-  const int count = hooks->CollectTriangles(*space, point, triangleRadius_, run_.vertices.data(), run_.normals.data(),
-                                            run_.boxes.data(), run_.records.data(), capacity_);
-  run_.triangleCount = static_cast<std::uint32_t>(std::clamp(count, 0, static_cast<int>(capacity_)));
+  run_.triangleCount = static_cast<std::uint32_t>(CollectInto(*hooks, *space, point));
   if (run_.triangleCount == 0) return;
   BoxRuns();
   run_.previous[1] = run_.previous[0];

@@ -6,8 +6,10 @@
 // through the World's physics hooks. Receivers copy the triangles near a
 // point into a CollectorTriangleList.
 //
-// The arrays are sized by the capacity at Precalculate and follow every
-// later change of it; a collector that was never precalculated holds none.
+// The arrays are made at Precalculate (and again at every later change of
+// the capacity) with room for a few triangles, and grow with the triangles
+// collected up to the capacity; a collector that was never precalculated
+// holds none.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,8 @@
 #include "services/resources/MeshResource.h"
 
 namespace tge {
+
+class WorldPhysicsHooks;
 
 // Triangles gathered for one receiver: three vertices each, position first
 // (the receiver fills colour and texture coordinates), with the triangle's
@@ -94,6 +98,8 @@ class Collector : public Object {
   // False when the capacity is refused.
   bool SetCapacity(std::uint32_t capacity);
   std::uint32_t GetTriangleCount() const { return run_.triangleCount; }
+  // The triangles the cache has room for now: it grows with those found.
+  std::size_t GetTriangleRoom() const { return run_.records.size(); }
   // Three corners per triangle.
   std::span<const Vector3> GetTriangleVertices() const { return {run_.vertices.data(), run_.triangleCount * 3u}; }
   std::span<const Vector3> GetTriangleNormals() const { return {run_.normals.data(), run_.triangleCount}; }
@@ -116,6 +122,10 @@ class Collector : public Object {
   int SetCapacityCommand(CommandArgs args);
 
   void Allocate();
+  void HoldTriangles(std::uint32_t count);
+  // Collects the triangles around point into the cache, growing it while
+  // it fills; the number collected.
+  int CollectInto(WorldPhysicsHooks& hooks, Space& space, const Vector3& point);
   void BoxRuns();
   void AppendTriangle(CollectorTriangleList& list, std::uint32_t t) const;
   Space* CollectingSpace() const;
@@ -131,6 +141,8 @@ class Collector : public Object {
   // The box around each run of kRun triangles in collection order, so a
   // gather skips the runs its sphere misses.
   static constexpr std::uint32_t kRun = 16;
+  // The room the cache starts with; it doubles as more triangles are found.
+  static constexpr std::uint32_t kFirstTriangles = 16;
   // What the collector has gathered: the point it follows and the cache of
   // triangles. A copy starts with none of it and collects anew.
   struct Runtime {

@@ -66,6 +66,7 @@ int Dev2::ExecuteCommand(std::uint32_t id, void* args) {
 void Dev2::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
   pool_ = {};
+  poolSize_ = 0;
   vertices_ = {};
   live_ = free_ = -1;
 }
@@ -79,19 +80,27 @@ std::vector<const Dev2Particle*> Dev2::GetLiveParticles() const {
 }
 
 void Dev2::Precalculate() {
-  if (pool_.empty() && maxParticles_ > 0) {
-    pool_.assign(maxParticles_, Dev2Particle{});
-    for (std::size_t i = 0; i + 1 < pool_.size(); ++i) pool_[i].next = static_cast<std::int32_t>(i + 1);
-    free_ = 0;
-    live_ = -1;
-    AllocateTriangles(maxParticles_);
-  }
+  if (poolSize_ == 0) poolSize_ = maxParticles_;
   material_.Acquire();
   Object::Precalculate();
 }
 
+// Twice the particles, kFirstPoolParticles at least, never past the pool's
+// size, once every particle lives: the new ones are the free list in order, as the
+// rest of a whole pool would have been.
+bool Dev2::GrowPool() {
+  const std::size_t have = pool_.size();
+  if (have >= poolSize_) return false;
+  const std::size_t size = std::min<std::size_t>(std::max(have * 2, kFirstPoolParticles), poolSize_);
+  pool_.resize(size);
+  for (std::size_t i = have; i < size; ++i) pool_[i].next = i + 1 < size ? static_cast<std::int32_t>(i + 1) : -1;
+  free_ = static_cast<std::int32_t>(have);
+  AllocateTriangles(size);
+  return true;
+}
+
 Dev2Particle* Dev2::TakeFreeParticle() {
-  if (free_ < 0) return nullptr;
+  if (free_ < 0 && !GrowPool()) return nullptr;
   const std::int32_t index = free_;
   Dev2Particle& particle = pool_[static_cast<std::size_t>(index)];
   free_ = particle.next;
@@ -127,7 +136,7 @@ void Dev2::StepLive(Step step) {
 
 void Dev2::Draw() {
   if (!GetActive()) return;
-  if (!pool_.empty()) {
+  if (poolSize_ != 0) {
     material_.Acquire();
     const float dt = GetFrameTime();
     const Vector3 origin = GetPositionWS();

@@ -1,11 +1,12 @@
-// Dev2 (class 36): a fixed pool of particles, each drawn as one textured
+// Dev2 (class 36): a pool of particles of a set size, each drawn as one textured
 // triangle. Type 0 spawns motes above the object every tenth of a second and
 // draws them in towards it, facing the camera, until they arrive; type 1
 // keeps a swarm of flat triangles drifting inside its spawn box, turning
 // back at the walls once a second.
 //
-// The pool is made at the first Precalculate and never resized; the live
-// and free lists are chains of pool indices. The attract position and
+// The pool's size is fixed at the first Precalculate; its particles are made
+// as they are born and it grows as more live at once, up to its size; the
+// live and free lists are chains of pool indices. The attract position and
 // volume, the opacity range and the minimum size are stored and saved only.
 #pragma once
 #include <cstdint>
@@ -85,8 +86,11 @@ class Dev2 : public ParticleDevice {
   Dev2(const Dev2&) = default;
 
  private:
-  // One particle from the free list onto the live list; null when none is free.
+  // One particle from the free list onto the live list, the pool growing
+  // when every particle lives; null when none is free at the most.
   Dev2Particle* TakeFreeParticle();
+  // More particles, all free; false at the pool's size.
+  bool GrowPool();
   // Every tenth of a second, one particle made by place.
   template <class Place>
   void SpawnEvery(float dt, Place place);
@@ -110,6 +114,8 @@ class Dev2 : public ParticleDevice {
   float minSize_ = 0, maxSize_ = 6.0f;
   float spawnTimer_ = 0, boxTimer_ = 0;
   std::vector<Dev2Particle> pool_;
+  // The most particles, as it was at the first Precalculate; 0 before.
+  std::uint32_t poolSize_ = 0;
   std::int32_t live_ = -1;
   std::int32_t free_ = -1;
   Sphere bounds_;

@@ -5,6 +5,7 @@
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
+#include "core/math/Random.h"
 
 namespace tge {
 // clang-format off
@@ -29,15 +30,29 @@ int Dev3::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
+// The particles' places are drawn now, as far as the random numbers go:
+// the draws are passed over, and replayed when the particles are first read.
 void Dev3::Precalculate() {
-  pool_.assign(maxParticles_, Dev3Particle{});
-  AllocateTriangles(maxParticles_);
   material_.Acquire();
   Object* parent = GetParent();
   link_.Set(parent != nullptr ? parent->FindChildByClass(kClassObject) : nullptr);
-  const AABox box = SpawnBoxWS();
-  for (Dev3Particle& particle : pool_) particle.position = RandomPointIn(box);
+  placing_ = {SpawnBoxWS(), GetRandState(), maxParticles_};
+  pool_ = {};
+  SkipRand(std::uint64_t{kDrawsPerParticle} * maxParticles_);
   Object::Precalculate();
+}
+
+std::span<const Dev3Particle> Dev3::GetPool() const {
+  if (pool_.size() != placing_.count) PlaceParticles();
+  return pool_;
+}
+
+void Dev3::PlaceParticles() const {
+  const std::uint32_t resume = GetRandState();
+  SeedRand(placing_.randState);
+  pool_.assign(placing_.count, Dev3Particle{});
+  for (Dev3Particle& particle : pool_) particle.position = RandomPointIn(placing_.box);
+  SeedRand(resume);
 }
 
 bool Dev3::Serialize(SerializeStream& stream) {

@@ -1,7 +1,10 @@
 // Dev3 (class 54): a pool of particles placed at random points of its spawn
 // box when it is precalculated, linked to the first plain object under its
 // parent. Nothing moves or draws them afterwards: its attract radius and
-// particle size are stored and saved only.
+// particle size are stored and saved only. So the particles are made only
+// when first read, from the random numbers the placing drew (which it
+// passes over, leaving every later draw as it was), and never have
+// triangles.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -49,7 +52,7 @@ class Dev3 : public ParticleDevice {
   void Update() override {}
   void Precalculate() override;
 
-  std::span<const Dev3Particle> GetPool() const { return pool_; }
+  std::span<const Dev3Particle> GetPool() const;
   Object* GetLink() const { return link_.Get(); }
 
  protected:
@@ -57,10 +60,22 @@ class Dev3 : public ParticleDevice {
   Dev3(const Dev3&) = default;
 
  private:
+  // Each place takes three draws, one per axis.
+  static constexpr std::uint32_t kDrawsPerParticle = 3;
+  // What the last Precalculate drew the places from.
+  struct Placing {
+    AABox box;
+    std::uint32_t randState = 0;
+    std::uint32_t count = 0;
+  };
+
+  void PlaceParticles() const;
+
   float particleSize_ = 0.1f;
   float attractRadius_ = 1.0f;
   ObjectRef<> link_;
-  std::vector<Dev3Particle> pool_;
+  Placing placing_;
+  mutable std::vector<Dev3Particle> pool_;
 };
 
 void RegisterDev3Commands();

@@ -200,10 +200,17 @@ bool LEEmitter::SetMaxParticles(std::uint32_t count) {
   return true;
 }
 
-void LEEmitter::AllocatePool() {
-  pool_ = std::make_shared<LEPool>();
-  pool_->particles.assign(maxParticles_, LEParticle{});
-  pool_->vertices.assign(maxParticles_, PointVertex{});
+void LEEmitter::AllocatePool() { pool_ = std::make_shared<LEPool>(); }
+
+// Twice the particles, kFirstPoolParticles at least, never past the most: the new
+// ones are free and lie above every live one, so a spawn takes the particle
+// a whole pool would give it.
+bool LEEmitter::GrowPool() {
+  std::vector<LEParticle>& particles = pool_->particles;
+  if (particles.size() >= maxParticles_) return false;
+  particles.resize(std::min<std::size_t>(std::max(particles.size() * 2, kFirstPoolParticles), maxParticles_));
+  pool_->vertices.resize(particles.size());
+  return true;
 }
 
 Resource* LEEmitter::GetDrawMaterial() const {
@@ -241,8 +248,9 @@ void LEEmitter::Step(float dt, const Vector3& position, const Vector3& direction
     emissionResidue_ = accumulated;
   } else {
     emissionResidue_ = accumulated - static_cast<float>(spawns);
-    for (LEParticle& p : pool_->particles) {
-      if (spawns <= 0) break;
+    for (std::size_t i = 0; spawns > 0; ++i) {
+      if (i == pool_->particles.size() && !GrowPool()) break;
+      LEParticle& p = pool_->particles[i];
       if (p.age >= 0) continue;
       Spawn(p, direction);
       --spawns;

@@ -16,6 +16,7 @@
 #include "core/math/Color.h"
 #include "core/math/Vector.h"
 #include "objects/scene/NamedMaterial.h"
+#include "objects/scene/effects/ParticlePool.h"
 
 namespace tge {
 
@@ -138,7 +139,11 @@ class LEEmitter : public Object {
   int GetCustomMaterialCommand(CommandArgs args);
 
   void AcquireMaterials();
+  // An empty pool: it grows as particles are born (GrowPool), up to the
+  // most particles.
   void AllocatePool();
+  // More particles, all free; false at the most.
+  bool GrowPool();
   void Spawn(LEParticle& particle, const Vector3& direction);
   void QueueParticles();
 

@@ -42,9 +42,9 @@ void ParticleDevice::SerializeMaxParticles(SerializeStream& stream) {
 }
 
 void ParticleDevice::AllocateTriangles(std::size_t count) {
-  FreeTriangles();
-  vertices_.assign(count * kVerticesPerParticle, ColourVertex{});
-  for (std::size_t i = 0; i < vertices_.size(); ++i) {
+  const std::size_t have = vertices_.size();
+  vertices_.resize(count * kVerticesPerParticle);
+  for (std::size_t i = have; i < vertices_.size(); ++i) {
     vertices_[i].u = kTriangleUv[i % kVerticesPerParticle][0];
     vertices_[i].v = kTriangleUv[i % kVerticesPerParticle][1];
   }

@@ -37,8 +37,9 @@ class ParticleDevice : public Object {
   int GetMaterialCommand(CommandArgs args);
 
   void SerializeMaxParticles(SerializeStream& stream);
-  // Vertices for count triangles, their texture coordinates set; any
-  // previous array waits for the end of the frame that may read it.
+  // Vertices for count triangles, their texture coordinates set; those
+  // already there are kept. The render queue copies what it is given, so
+  // the array may move at once.
   void AllocateTriangles(std::size_t count);
   void FreeTriangles();
   // The spawn volume's extents centred on the object, as world bounds.

@@ -43,8 +43,11 @@ ParticleLane ParticleSystem::ParentState(const ParticleRecord& parent) const {
 // effects depend on it.
 void ParticleSystem::Spawn(const ParticleSystem& p, const Vector3& now, const Vector3& before,
                            const Vector3& direction, const ParticleRecord* parent) {
+  // Taking a record may grow the pool, which moves the parent's record.
+  const std::size_t parentIndex = parent != nullptr ? static_cast<std::size_t>(parent - run_.pool.records.data()) : 0;
   const std::size_t index = TakeFreeRecord();
   if (index == run_.pool.records.size()) return;
+  if (parent != nullptr) parent = &run_.pool.records[parentIndex];
   ParticleRecord& particle = run_.pool.records[index];
   particle = ParticleRecord{};
   ParticleLane state;

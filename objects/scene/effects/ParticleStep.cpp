@@ -140,7 +140,6 @@ bool ParticleSystem::HasTrails() const {
 }
 
 bool ParticleSystem::UpdateParticles(float dt, const Vector3& position, const Vector3& direction) {
-  AllocateStorage();
   run_.updatedSinceTick = true;
   HeldSources();
   const float frameTime = std::max(dt, 0.0f);

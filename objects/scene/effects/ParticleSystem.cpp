@@ -245,7 +245,6 @@ void ParticleSystem::StartEmitting() {
   InvalidateLocalMatrix();
   run_.previousPosition = run_.currentPosition = EmitterPosition();
   const Vector3 direction = EmitterDirection();
-  AllocateStorage();
   const std::uint32_t count = std::min(emitOnActionStart_, maxParticles_ - std::min(run_.pool.liveCount, maxParticles_));
   for (std::uint32_t i = 0; i < count; ++i) Spawn(*this, run_.currentPosition, run_.currentPosition, direction, nullptr);
 }
@@ -298,20 +297,22 @@ void ParticleSystem::SetPoolSize(std::uint32_t count) {
   FreeStorage();
 }
 
-void ParticleSystem::AllocateStorage() {
-  if (!run_.pool.records.empty() || maxParticles_ == 0) return;
-  run_.pool.records.assign(maxParticles_, ParticleRecord{});
-  run_.pool.blocks.assign((maxParticles_ + kParticleLanes - 1) / kParticleLanes, ParticleBlock{});
-  run_.pool.extras.assign(maxParticles_, ParticleExtras{});
-  MarkAllRecordsFree();
-}
-
-void ParticleSystem::MarkAllRecordsFree() {
-  run_.pool.freeRecords.assign((run_.pool.records.size() + kRecordsPerWord - 1) / kRecordsPerWord, ~std::uint64_t{0});
-  if (run_.pool.records.size() % kRecordsPerWord != 0) {
-    run_.pool.freeRecords.back() = (std::uint64_t{1} << (run_.pool.records.size() % kRecordsPerWord)) - 1;
+// Twice the records, a word of free bits at least, and never past the
+// pool's size: the new records are free, and lie above every taken one, so
+// the lowest free record is the one a whole pool would give.
+bool ParticleSystem::GrowPool() {
+  Pool& pool = run_.pool;
+  const std::size_t have = pool.records.size();
+  if (have >= maxParticles_) return false;
+  const std::size_t size = std::min<std::size_t>(std::max(have * 2, kRecordsPerWord), maxParticles_);
+  pool.records.resize(size);
+  pool.blocks.resize((size + kParticleLanes - 1) / kParticleLanes);
+  pool.extras.resize(size);
+  pool.freeRecords.resize((size + kRecordsPerWord - 1) / kRecordsPerWord, 0);
+  for (std::size_t index = have; index < size; ++index) {
+    pool.freeRecords[index / kRecordsPerWord] |= std::uint64_t{1} << (index % kRecordsPerWord);
   }
-  run_.pool.firstFree = 0;
+  return true;
 }
 
 void ParticleSystem::FreeRecord(std::size_t index) {
@@ -326,15 +327,17 @@ std::size_t ParticleSystem::TakenRecordCount() const {
 }
 
 std::size_t ParticleSystem::TakeFreeRecord() {
-  for (std::size_t word = run_.pool.firstFree / kRecordsPerWord; word < run_.pool.freeRecords.size(); ++word) {
-    std::uint64_t& bits = run_.pool.freeRecords[word];
-    if (bits == 0) continue;
-    const std::size_t index = word * kRecordsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
-    bits &= bits - 1;
-    run_.pool.firstFree = index + 1;
-    return index;
-  }
-  run_.pool.firstFree = run_.pool.records.size();
+  do {
+    for (std::size_t word = run_.pool.firstFree / kRecordsPerWord; word < run_.pool.freeRecords.size(); ++word) {
+      std::uint64_t& bits = run_.pool.freeRecords[word];
+      if (bits == 0) continue;
+      const std::size_t index = word * kRecordsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
+      bits &= bits - 1;
+      run_.pool.firstFree = index + 1;
+      return index;
+    }
+    run_.pool.firstFree = run_.pool.records.size();
+  } while (GrowPool());
   return run_.pool.records.size();
 }
 

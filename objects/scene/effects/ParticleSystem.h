@@ -255,11 +255,10 @@ class ParticleSystem : public Object {
   void Draw() override;
   void Precalculate() override;
 
-  // The new pool size, dropping every particle and the pool: a size set
-  // by a script or read from a file costs nothing until the system runs.
+  // The new pool size, dropping every particle and the pool: the pool's
+  // storage grows with the particles alive, up to the size, and a size set
+  // by a script or read from a file costs nothing until particles are born.
   void SetPoolSize(std::uint32_t count);
-  // A pool of the set size when there is none; called before every use.
-  void AllocateStorage();
   // False when the post sent for the last death ran a script that deleted
   // this system: it neither emits nor draws then.
   bool UpdateParticles(float dt, const Vector3& position, const Vector3& direction);
@@ -355,7 +354,8 @@ class ParticleSystem : public Object {
   void Bury(std::size_t index);
   void Emit(float dt, const Vector3& direction);
   float EmissionFactor() const;
-  // The lowest free record, taken; run_.pool.records.size() when none is free.
+  // The lowest free record, taken, growing the pool when every record is
+  // taken; run_.pool.records.size() when none is free at the pool's size.
   std::size_t TakeFreeRecord();
   void FreeRecord(std::size_t index);
   // The frame state of a particle of this pool.
@@ -379,7 +379,8 @@ class ParticleSystem : public Object {
       if (taken != 0) visit(first, count, taken);
     }
   }
-  void MarkAllRecordsFree();
+  // More records, all free; false at the pool's size.
+  bool GrowPool();
   // The records ForEachLiveBlock visits.
   std::size_t TakenRecordCount() const;
   TGE_LANE_LOOP void QueueParticles(float alphaScale);

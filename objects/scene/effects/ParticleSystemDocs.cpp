@@ -110,7 +110,7 @@ constexpr CommandDoc kParticleSystemDocs[] = {
     {ParticleSystem::kGetAlphaVar, kGives},
     {ParticleSystem::kSetAlphaEnd, "Its alpha at its death.", "0 to 1; default 0"},
     {ParticleSystem::kGetAlphaEnd, kGives},
-    {ParticleSystem::kSetMaxParticles, "How many particles live at once; the pool is made anew and the living particles are dropped.",
+    {ParticleSystem::kSetMaxParticles, "How many particles live at once; the living particles are dropped, and the pool grows again with the particles born.",
      "count; 0 to 65536, more is cut with a warning; default 100"},
     {ParticleSystem::kGetMaxParticles, kGives},
     {ParticleSystem::kSetMapStyle, "How the material's texture is cut (values below).", "0 or 1; default 1"},

@@ -118,8 +118,21 @@ Vector3 Trail::SideDirection(const Vector3& d) const {
 }
 
 // From the free list, else the oldest live sample.
+// Twice the samples, kFirstSamples at least, never past the most, once
+// every sample lives: the new ones are the free list in order, as the rest
+// of a whole pool would have been.
+bool Trail::GrowSamples() {
+  const std::size_t have = samples_.size();
+  if (have >= static_cast<std::size_t>(maxSamples_)) return false;
+  const std::size_t size = std::min(std::max(have * 2, kFirstSamples), static_cast<std::size_t>(maxSamples_));
+  samples_.resize(size);
+  for (std::size_t i = have; i < size; ++i) samples_[i].next = i + 1 < size ? static_cast<std::int32_t>(i + 1) : -1;
+  free_ = static_cast<std::int32_t>(have);
+  return true;
+}
+
 std::int32_t Trail::TakeFreeSample() {
-  if (free_ >= 0) {
+  if (free_ >= 0 || GrowSamples()) {
     const std::int32_t taken = free_;
     free_ = samples_[static_cast<std::size_t>(taken)].next;
     return taken;
@@ -181,10 +194,6 @@ void Trail::DropFrom(std::int32_t previous, std::int32_t sample) {
 void Trail::Draw() {
   if (!GetActive()) return;
   if (HasFlag(kFlagActionStarted)) {
-    if (samples_.empty()) {
-      samples_.assign(static_cast<std::size_t>(maxSamples_), TrailSample{});
-      ResetLists();
-    }
     if (material_.Acquire() != nullptr) {
       const Vector3 position = GetPositionWS();
       TakeSample(position);

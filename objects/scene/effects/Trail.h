@@ -90,6 +90,10 @@ class Trail : public Object {
   Vector3 SideDirection(const Vector3& d) const;
   void TakeSample(const Vector3& position);
   std::int32_t TakeFreeSample();
+  // More samples, all free; false at the most. The samples grow with those
+  // alive, never to the most at once.
+  bool GrowSamples();
+  static constexpr std::size_t kFirstSamples = 64;
   // Returns sample and every older one to the free list.
   void DropFrom(std::int32_t previous, std::int32_t sample);
   void QueueRibbon(float dt, float action, const Vector3& position);

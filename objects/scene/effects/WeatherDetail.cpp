@@ -233,7 +233,7 @@ void WeatherDetail::PrepareLayers() {
   WeatherBuffers& b = *buffers_;
   if ((flags_ & kWeatherLayers) == 0 || !b.layers[0].empty()) return;
   for (std::uint32_t i = 0; i < kLayerCount; ++i) {
-    b.layers[i].assign(layerVertexCount_, ColourVertex{});
+    b.layers[i].assign(std::min(layerVertexCount_, kFirstLayerVertices), ColourVertex{});
     if (!layers_[i].material) layers_[i].material = AcquireMaterial(layers_[i].name);
   }
 }
@@ -419,7 +419,10 @@ void WeatherDetail::BuildLayers(const Collector& collector) {
     if (Vector3Dot(toCentre, forward) < -4.0f || !IsWithinRadius(own, 25.0f, centre)) continue;
     if (Vector3Dot(Vector3Normalize(fromBack, fromBack), forward) < 0.6f) continue;
     std::uint32_t& count = b.layerCounts[layer];
-    if (count + kBladeVertices > b.layers[layer].size()) continue;
+    if (count + kBladeVertices > layerVertexCount_) continue;
+    if (count + kBladeVertices > b.layers[layer].size()) {
+      b.layers[layer].resize(std::min<std::size_t>(b.layers[layer].size() * 2 + kBladeVertices, layerVertexCount_));
+    }
     const Vector3* c = &corners[t * 3u];
     const Vector3 centroid{(c[0].x + c[1].x + c[2].x) / 3, (c[0].y + c[1].y + c[2].y) / 3,
                            (c[0].z + c[1].z + c[2].z) / 3};

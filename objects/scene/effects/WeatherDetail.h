@@ -115,6 +115,9 @@ class WeatherDetail : public Object {
   static constexpr std::uint32_t kLayerCount = 4;
   // Larger counts from a file are refused: they size the arrays.
   static constexpr std::uint32_t kMaxLayerVertices = 65536;
+  // A layer's vertices start with room for this many and grow with the
+  // blades built, up to the layer vertex count.
+  static constexpr std::uint32_t kFirstLayerVertices = 192;
 
   static std::span<const CommandEntry<WeatherDetail>> Commands();
   static const CommandEntry<WeatherDetail> kCommands[];

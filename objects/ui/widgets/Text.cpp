@@ -7,6 +7,7 @@
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
+#include "core/object/StorageCharge.h"
 #include "objects/ui/widgets/TextFormat.h"
 #include "services/EngineServices.h"
 
@@ -129,12 +130,19 @@ std::string Text::Translated(const std::string& text, bool raw) const {
 void Text::SetText(const std::string& text, bool raw) {
   text_ = Translated(text, raw);
   if (HasWindowFlag(kWindowTextWordWrap)) WrapText(text_, wrapLetterCount_, true);
+  ChargeText();
   if (textFlags_ & kEnablePages) ShowFirstPage();
 }
 
+// An addition that would take the text past kMaxTextBytes or the memory
+// budget is refused whole.
 void Text::AddText(const std::string& text, bool raw) {
-  text_ += Translated(text, raw);
+  const std::string added = Translated(text, raw);
+  const std::size_t bytes = text_.size() + added.size();
+  if (!ChargeStorageGrowth(*this, textBytes_, bytes, bytes, {kMaxTextBytes, "bytes of text"}, "AddText")) return;
+  text_ += added;
   if (HasWindowFlag(kWindowTextWordWrap)) WrapText(text_, wrapLetterCount_, false);
+  ChargeText();
   if (textFlags_ & kEnablePages) ShowFirstPage();
 }
 

@@ -73,6 +73,9 @@ class Text : public Window {
 
   static std::span<const CommandEntry<Text>> Commands();
   static const CommandEntry<Text> kCommands[];
+  // The longest text additions grow a Text to (1 MiB); one that would pass
+  // it is refused whole.
+  static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
 
   Text();
 

@@ -12,7 +12,7 @@ constexpr const char* kTextOff = "on or off; default off";
 constexpr CommandDoc kTextDocs[] = {
     {Text::kSetTextFont, "The font the text is drawn with (WindowFont); nothing is drawn without one.", "resource name; default empty (none)"},
     {Text::kSetTextText, "The text shown; with text translation on it names an entry of the text database (matched exactly), and a text that names none is shown as written, not said. A getter in its place is not called: its words are shown, and said (SetTextByUInt and SetTextByFloat show a getter's number). A newline starts a new line.", "text; default empty"},
-    {Text::kAddTextText, "Appends to the text."},
+    {Text::kAddTextText, "Appends to the text; an addition that would take it past 1 MiB (1,048,576 bytes) or past the memory budget is refused whole, said once."},
     {Text::kSetTextType, "A text type number kept and saved for a game's own use; the drawing does not read it.", "0 to 255, kept within as a byte; default 0"},
     {Text::kSetTextTranslation, "Text translation (WindowEnableTextTranslation): on, TextText is looked up in the text database.", "on or off; default on"},
     {Text::kSetTextColor, "The text's colour; its alpha fades it.", "colour; default 1, 1, 1, 1"},

@@ -308,6 +308,7 @@ void Window::Precalculate() {
   if (!GetActive()) return;
   if (HasWindowFlag(kWindowTextTranslation) && !text_.empty()) {
     if (const EngineServices* services = GetEngineServices()) text_ = services->GetText(text_);
+    ChargeText();
   }
   if (HasWindowFlag(kWindowAdjustSize)) ApplyScreenScale();
   UpdateLayout();
@@ -359,6 +360,7 @@ bool Window::Serialize(SerializeStream& stream) {
   if (version >= 1) {
     stream.Serialize(windowFlags_);
     stream.SerializeString(text_);
+    ChargeText();
     stream.Serialize(reserved_);
     stream.Serialize(style_);
     stream.Serialize(width_);

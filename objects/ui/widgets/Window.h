@@ -178,6 +178,7 @@ class Window : public Object {
   void Precalculate() override;
   void InvalidateWorldTransform() override;
   std::uint32_t GetWindowFlags() const override { return windowFlags_; }
+  std::size_t GetChargedBytes() const override { return Object::GetChargedBytes() + textBytes_.Bytes(); }
   void DropWindowFocus() override { hasFocus_ = 0; }
   // The frame step's focus input, handed to the routing operations below.
   void PointerMoved(const Vector3& screenPoint, const Vector3& movement) final;
@@ -194,7 +195,10 @@ class Window : public Object {
   virtual int CanNavigate();
 
   const std::string& GetText() const { return text_; }
-  void SetText(const std::string& text) { text_ = text; }
+  void SetText(const std::string& text) {
+    text_ = text;
+    ChargeText();
+  }
   float GetWidth() const { return width_; }
   void SetWidth(float width);
   float GetHeight() const { return height_; }
@@ -256,8 +260,11 @@ class Window : public Object {
   // A widget that may take input: shown (active, its action started) and
   // enabled.
   bool IsLive() const { return GetActive() && IsEnabled() && HasFlag(kFlagActionStarted); }
+  // The memory budget is told what the text holds after each change.
+  void ChargeText() { textBytes_.Set(text_.size()); }
 
   std::string text_;
+  MemoryCharge textBytes_;
   float width_ = 256.0f;
   float height_ = 256.0f;
   std::string spriteName_;

@@ -50,6 +50,17 @@ TEST(RandomTest, FifteenBitsAndMatchesTheReference) {
   EXPECT_EQ(highest, 0x7fff);
 }
 
+TEST(RandomTest, SkippingDrawsLeavesTheStateThoseDrawsWould) {
+  for (std::uint64_t draws : {0ull, 1ull, 2ull, 3ull, 1000ull, 196608ull}) {
+    SeedRand(0x1234567);
+    for (std::uint64_t i = 0; i < draws; ++i) Rand();
+    const std::uint32_t drawn = GetRandState();
+    SeedRand(0x1234567);
+    SkipRand(draws);
+    EXPECT_EQ(GetRandState(), drawn) << draws;
+  }
+}
+
 TEST(RandomTest, RandomSignedUsesTheOneOver16383Factor) {
   SeedRand(SeedGiving(32767));
   const float top = RandomSigned();

@@ -30,7 +30,7 @@ TEST(ObjectFactory, ClassIdsWithoutABuiltTypeMakeNothing) {
     EXPECT_EQ(CreateObject(c.classId, nullptr, *parent, "x"), nullptr) << c.classId;
   }
   EXPECT_EQ(parent->GetChildCount(), 0);
-  EXPECT_FALSE(GetObjectFactory().RegisterType(kClassEngine, [] { return std::unique_ptr<Object>(); },
+  EXPECT_FALSE(GetObjectFactory().RegisterType(kClassEngine, 0, [] { return std::unique_ptr<Object>(); },
                                                [](const Object&) { return std::unique_ptr<Object>(); }));
 }
 

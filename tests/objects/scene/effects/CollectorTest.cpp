@@ -70,6 +70,27 @@ TEST_F(CollectorTest, CapacityBoundsTheCacheAndChangesAfterPrecalculateResizeIt)
   EXPECT_NE(std::string(GetErrorMessage()).find("capacity"), std::string::npos);
 }
 
+// The room grows with the triangles found, never to the capacity at once,
+// and a large capacity finds what a small one that holds them all finds.
+TEST_F(CollectorTest, RoomGrowsWithTheTrianglesFoundNotToTheCapacity) {
+  for (int i = 0; i < 150; ++i) {  // more triangles than the first room holds
+    Mesh& tile = Add<Mesh>(*yard, kClassMesh, "Stacked");
+    tile.AddMesh("Tile");
+    Send<std::int32_t>(tile, Mesh::kSetMeshCollectable, 1);
+  }
+  Collector& whole = AddCollector(*mover, 10.0f, 1.0f, 100000);
+  Collector& large = AddCollector(*mover, 10.0f, 1.0f, Collector::kMaxCapacity);
+  yard->Precalculate();
+  EXPECT_LT(large.GetTriangleRoom(), 1000u);
+  whole.Update();
+  large.Update();
+  ASSERT_GT(whole.GetTriangleCount(), 300u);
+  ASSERT_LT(whole.GetTriangleCount(), 100000u);
+  EXPECT_EQ(large.GetTriangleCount(), whole.GetTriangleCount());
+  EXPECT_LT(large.GetTriangleRoom(), 2 * std::size_t{whole.GetTriangleCount()} + 1000u);
+  EXPECT_EQ(large.GetTriangleBoxes()[0].min.x, whole.GetTriangleBoxes()[0].min.x);
+}
+
 TEST_F(CollectorTest, GatherStopsAtTheListCapacityAndKeepsToItsSphere) {
   Collector& collector = AddCollector(*mover, 8.0f, 1.0f, 1000);
   yard->Precalculate();

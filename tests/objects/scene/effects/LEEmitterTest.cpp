@@ -58,8 +58,8 @@ TEST_F(LEEmitterTest, PresetsAndPoolLimits) {
 
   Send(emitter, LEEmitter::kSetLEMaxParticles, 0u);
   ASSERT_NE(emitter.GetPool(), nullptr);
-  EXPECT_EQ(emitter.GetPool()->particles.size(), 1u);
-  EXPECT_LT(emitter.GetPool()->particles[0].age, 0.0f);
+  EXPECT_EQ(emitter.GetMaxParticles(), 1u);
+  EXPECT_TRUE(emitter.GetPool()->particles.empty());
   ClearErrorMessage();
   Send(emitter, LEEmitter::kSetLEMaxParticles, LEEmitter::kMaxParticlesLimit + 1);
   EXPECT_EQ(emitter.GetMaxParticles(), 1u);
@@ -81,6 +81,26 @@ TEST_F(LEEmitterTest, EmissionKeepsItsResidue) {
   EXPECT_NEAR(emitter.GetEmissionResidue(), 0.28f, 1e-5);
   EXPECT_EQ(emitter.GetPool()->particles[0].age, 0.0f);
   EXPECT_LT(emitter.GetPool()->particles[1].age, 0.0f);
+}
+
+// The most particles is only a number until particles are born: the pool
+// then grows with them, and a spawn takes the lowest free particle as a
+// whole pool would.
+TEST_F(LEEmitterTest, PoolGrowsWithTheParticlesBornNotToTheMost) {
+  LEEmitter& emitter = NewEmitter();
+  Send(emitter, LEEmitter::kSetLEMaxParticles, LEEmitter::kMaxParticlesLimit);
+  EXPECT_TRUE(emitter.GetPool()->particles.empty());
+  Send(emitter, LEEmitter::kSetLEParticlesPerSec, 100u);
+  Send(emitter, LEEmitter::kSetLELife, 10.0f);
+  Send(emitter, LEEmitter::kSetLELifeVariation, 0.0f);
+  emitter.Step(0.5f, {}, {0, 0, 1});
+  EXPECT_EQ(emitter.GetPool()->particles.size(), kFirstPoolParticles);
+  emitter.Step(0.5f, {}, {0, 0, 1});
+  EXPECT_EQ(emitter.GetPool()->particles.size(), 2 * kFirstPoolParticles);
+  EXPECT_EQ(std::count_if(emitter.GetPool()->particles.begin(), emitter.GetPool()->particles.end(),
+                          [](const LEParticle& p) { return p.age >= 0; }),
+            100);
+  EXPECT_LT(emitter.GetPool()->particles[100].age, 0.0f);
 }
 
 TEST_F(LEEmitterTest, FirstFrameSpawnsAtTheEmitter) {

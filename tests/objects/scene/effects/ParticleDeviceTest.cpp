@@ -131,22 +131,28 @@ TEST_F(ParticleDeviceTest, SwarmOfMoreThanOneBatchQueuesPiecesOf4000) {
   EXPECT_EQ(std::max(queued[0]->count, queued[1]->count), Dev2::kBatchParticles);
 }
 
-TEST_F(ParticleDeviceTest, PoolIsMadeOnceAndCopiesMakeTheirOwn) {
+// The pool's size is fixed at the first Precalculate; its particles are made
+// as they are born, a few at first, and never past the size.
+TEST_F(ParticleDeviceTest, PoolSizeIsFixedOnceParticlesAreMadeAsBornAndCopiesMakeTheirOwn) {
   Dev2& dev = NewDev2(Dev2::kSwarm, 5);
-  const Dev2Particle* first = dev.GetPool().data();
+  EXPECT_TRUE(dev.GetPool().empty());
   Send(dev, Dev2::kSetDev2MaxParticle, 50u);
   dev.Precalculate();
-  EXPECT_EQ(dev.GetPool().size(), 5u);
-  EXPECT_EQ(dev.GetPool().data(), first);
   DrawFrames(dev, 10);
+  EXPECT_EQ(dev.GetPool().size(), 5u);
   EXPECT_EQ(dev.GetLiveParticles().size(), 5u);
+  Dev2& large = NewDev2(Dev2::kSwarm, kMaxParticlePool);
+  DrawFrames(large, 100);
+  EXPECT_EQ(large.GetLiveParticles().size(), 100u);
+  EXPECT_EQ(large.GetPool().size(), 2 * kFirstPoolParticles);
+  EXPECT_EQ(large.GetVertices().size(), 2 * kFirstPoolParticles * Dev2::kVerticesPerParticle);
 
   std::unique_ptr<Object> copy = CreateObject(kClassDev2, &dev, nullptr);
   auto& copied = static_cast<Dev2&>(*copy);
   EXPECT_TRUE(copied.GetPool().empty());
   EXPECT_TRUE(copied.GetLiveParticles().empty());
   copied.Precalculate();
-  EXPECT_EQ(copied.GetPool().size(), 50u);
+  EXPECT_EQ(copied.GetMaxParticles(), 50u);
 
   Send(dev, Dev2::kSetDev2MaxParticle, 100000u);
   EXPECT_EQ(dev.GetMaxParticles(), kMaxParticlePool);
@@ -171,10 +177,16 @@ TEST_F(ParticleDeviceTest, Dev3PlacesItsParticlesOnceAndLinksThePlainObject) {
   dev.SetPosition({0, 5, 0}, true);
   Send(dev, Dev3::kSetDev3MaxParticle, 30u);
   Send(dev, Dev3::kSetDev3SpawnVolume, Vector3{2, 4, 6});
+  SeedRand(77);
+  for (int draw = 0; draw < 90; ++draw) Rand();
+  const std::uint32_t afterPlacing = GetRandState();
+  SeedRand(77);
   dev.Precalculate();
+  EXPECT_EQ(GetRandState(), afterPlacing);
   EXPECT_EQ(dev.GetLink(), &plain);
   ASSERT_EQ(dev.GetPool().size(), 30u);
-  EXPECT_EQ(dev.GetVertices().size(), 90u);
+  EXPECT_EQ(GetRandState(), afterPlacing);
+  EXPECT_TRUE(dev.GetVertices().empty());
   const std::vector<Dev3Particle> placed(dev.GetPool().begin(), dev.GetPool().end());
   for (const Dev3Particle& particle : placed) {
     EXPECT_LE(std::abs(particle.position.x), 1.0f);

@@ -315,7 +315,6 @@ TEST_F(ParticleSystemTest, QuadsAreUprightSquaresAndTenThousandDrawInBatches) {
 TEST_F(ParticleSystemTest, SpawnTakesTheLowestFreeRecordAndNothingWhenThePoolIsFull) {
   ParticleSystem& system = NewSystem(4);
   Send(system, ParticleSystem::kSetParticlesPerSec, 0.0f);
-  system.AllocateStorage();
   const Vector3 at{0, 0, 10}, forward{0, 0, 1};
   for (float life : {0.1f, 100.0f, 0.1f, 100.0f}) {
     Send(system, ParticleSystem::kSetLife, life);
@@ -429,15 +428,27 @@ TEST_F(ParticleSystemTest, DistanceFadeScalesAlphaAndEmission) {
 }
 
 // A pool size read from a file or set by a script is only a number until
-// the system runs: a file of many large, never started systems costs its
-// bytes. A start emits at most a pool's worth, however many it asks for.
-TEST_F(ParticleSystemTest, PoolIsAllocatedWhenTheSystemRunsNotWhenItsSizeIsSet) {
+// particles are born, and the pool then grows with the particles alive: a
+// file of many large systems costs its bytes, and a start that emits a few
+// of a large pool's particles makes room for a few. A start emits at most a
+// pool's worth, however many it asks for.
+TEST_F(ParticleSystemTest, PoolGrowsWithTheParticlesAliveNotToItsSize) {
   ParticleSystem& system = NewSystem(ParticleSystem::kMaxPoolSize);
   EXPECT_EQ(system.GetPoolSize(), 0u);
   std::unique_ptr<ParticleSystem> loaded = RoundTrip(system);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetMaxParticles(), ParticleSystem::kMaxPoolSize);
   EXPECT_EQ(loaded->GetPoolSize(), 0u);
+  Send(system, ParticleSystem::kSetParticlesPerSec, 0.0f);
+  Send(system, ParticleSystem::kSetLife, 100.0f);
+  Send(system, ParticleSystem::kSetEmitOnActionStart, 10u);
+  system.Start();
+  EXPECT_EQ(system.GetLiveCount(), 10u);
+  EXPECT_EQ(system.GetPoolSize(), 64u);
+  const Vector3 at{0, 0, 10}, forward{0, 0, 1};
+  for (int i = 0; i < 100; ++i) system.Spawn(system, at, at, forward, nullptr);
+  EXPECT_EQ(system.GetLiveCount(), 110u);
+  EXPECT_EQ(system.GetPoolSize(), 128u);
   Send(system, ParticleSystem::kSetMaxParticles, 8u);
   Send(system, ParticleSystem::kSetEmitOnActionStart, 0xFFFFFFFFu);
   Send(system, ParticleSystem::kSetParticlesPerSec, 0.0f);

@@ -1,0 +1,28 @@
+// What an object's storage may grow to by commands: at most a set number of
+// items (a Text's characters, a Data's values, a Timer's keys, a
+// recording's keys) and, for all objects together, the memory budget
+// (core/MemoryBudget.h). A growth past either is refused whole and said
+// once, in one line naming the object and the command:
+//   Text /Game/Log: AddTextText refused: a Text holds at most 1048576 characters
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+#include "core/MemoryBudget.h"
+
+namespace tge {
+
+class Object;
+
+struct StorageLimit {
+  std::size_t most;
+  const char* items;  // "characters", "values", "keys"
+};
+
+// The storage of object, charged to charge, grown by operation to hold
+// items items in bytes: false, and nothing charged, past the limit or the
+// budget.
+bool ChargeStorageGrowth(const Object& object, MemoryCharge& charge, std::size_t items, std::size_t bytes,
+                         StorageLimit limit, std::string_view operation);
+
+}  // namespace tge
