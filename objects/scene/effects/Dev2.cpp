@@ -62,28 +62,20 @@ int Dev2::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
-// The copy makes its own pool at its first Precalculate.
-void Dev2::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  pool_ = {};
-  vertices_ = {};
-  live_ = free_ = -1;
-}
-
 std::vector<const Dev2Particle*> Dev2::GetLiveParticles() const {
   std::vector<const Dev2Particle*> out;
-  for (std::int32_t i = live_; i >= 0; i = pool_[static_cast<std::size_t>(i)].next) {
-    out.push_back(&pool_[static_cast<std::size_t>(i)]);
+  for (std::int32_t i = run_.live; i >= 0; i = run_.pool[static_cast<std::size_t>(i)].next) {
+    out.push_back(&run_.pool[static_cast<std::size_t>(i)]);
   }
   return out;
 }
 
 void Dev2::Precalculate() {
-  if (pool_.empty() && maxParticles_ > 0) {
-    pool_.assign(maxParticles_, Dev2Particle{});
-    for (std::size_t i = 0; i + 1 < pool_.size(); ++i) pool_[i].next = static_cast<std::int32_t>(i + 1);
-    free_ = 0;
-    live_ = -1;
+  if (run_.pool.empty() && maxParticles_ > 0) {
+    run_.pool.assign(maxParticles_, Dev2Particle{});
+    for (std::size_t i = 0; i + 1 < run_.pool.size(); ++i) run_.pool[i].next = static_cast<std::int32_t>(i + 1);
+    run_.free = 0;
+    run_.live = -1;
     AllocateTriangles(maxParticles_);
   }
   material_.Acquire();
@@ -91,12 +83,12 @@ void Dev2::Precalculate() {
 }
 
 Dev2Particle* Dev2::TakeFreeParticle() {
-  if (free_ < 0) return nullptr;
-  const std::int32_t index = free_;
-  Dev2Particle& particle = pool_[static_cast<std::size_t>(index)];
-  free_ = particle.next;
-  particle.next = live_;
-  live_ = index;
+  if (run_.free < 0) return nullptr;
+  const std::int32_t index = run_.free;
+  Dev2Particle& particle = run_.pool[static_cast<std::size_t>(index)];
+  run_.free = particle.next;
+  particle.next = run_.live;
+  run_.live = index;
   return &particle;
 }
 
@@ -111,15 +103,15 @@ void Dev2::SpawnEvery(float dt, Place place) {
 template <class Step>
 void Dev2::StepLive(Step step) {
   std::int32_t previous = -1;
-  for (std::int32_t index = live_; index >= 0;) {
-    Dev2Particle& particle = pool_[static_cast<std::size_t>(index)];
+  for (std::int32_t index = run_.live; index >= 0;) {
+    Dev2Particle& particle = run_.pool[static_cast<std::size_t>(index)];
     const std::int32_t next = particle.next;
     if (step(particle)) {
       previous = index;
     } else {
-      (previous < 0 ? live_ : pool_[static_cast<std::size_t>(previous)].next) = next;
-      particle.next = free_;
-      free_ = index;
+      (previous < 0 ? run_.live : run_.pool[static_cast<std::size_t>(previous)].next) = next;
+      particle.next = run_.free;
+      run_.free = index;
     }
     index = next;
   }
@@ -127,7 +119,7 @@ void Dev2::StepLive(Step step) {
 
 void Dev2::Draw() {
   if (!GetActive()) return;
-  if (!pool_.empty()) {
+  if (!run_.pool.empty()) {
     material_.Acquire();
     const float dt = GetFrameTime();
     const Vector3 origin = GetPositionWS();
@@ -208,8 +200,8 @@ template <class Corners>
 void Dev2::QueueTriangles(const Vector3& origin, float minimumRadius, float reach, Corners corners) {
   std::size_t written = 0;
   float farthest = 0;
-  for (std::int32_t index = live_; index >= 0; index = pool_[static_cast<std::size_t>(index)].next) {
-    const Dev2Particle& particle = pool_[static_cast<std::size_t>(index)];
+  for (std::int32_t index = run_.live; index >= 0; index = run_.pool[static_cast<std::size_t>(index)].next) {
+    const Dev2Particle& particle = run_.pool[static_cast<std::size_t>(index)];
     Vector3 a, b, c, offset;
     corners(particle.position, a, b, c);
     const std::uint32_t colour = ColorToDword(particle.colour);

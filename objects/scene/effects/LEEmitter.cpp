@@ -118,13 +118,6 @@ std::span<const CommandEntry<LEEmitter>> LEEmitter::Commands() { return kCommand
 
 LEEmitter::LEEmitter() : Object(kClassLEEmitter) {}
 
-void LEEmitter::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  pool_.reset();
-  liveCount_ = 0;
-  hasPreviousPosition_ = false;
-}
-
 int LEEmitter::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<LEEmitter> handlers(kClassLEEmitter, {kCommands});
   handlers.Run(*this, id, args);
@@ -201,9 +194,9 @@ bool LEEmitter::SetMaxParticles(std::uint32_t count) {
 }
 
 void LEEmitter::AllocatePool() {
-  pool_ = std::make_shared<LEPool>();
-  pool_->particles.assign(maxParticles_, LEParticle{});
-  pool_->vertices.assign(maxParticles_, PointVertex{});
+  run_.pool = std::make_shared<LEPool>();
+  run_.pool->particles.assign(maxParticles_, LEParticle{});
+  run_.pool->vertices.assign(maxParticles_, PointVertex{});
 }
 
 Resource* LEEmitter::GetDrawMaterial() const {
@@ -212,12 +205,12 @@ Resource* LEEmitter::GetDrawMaterial() const {
 }
 
 void LEEmitter::Step(float dt, const Vector3& position, const Vector3& direction) {
-  if (pool_ == nullptr) return;
-  if (!hasPreviousPosition_) previousPosition_ = position;
-  hasPreviousPosition_ = true;
-  currentPosition_ = position;
-  liveCount_ = 0;
-  for (LEParticle& p : pool_->particles) {
+  if (run_.pool == nullptr) return;
+  if (!run_.hasPreviousPosition) run_.previousPosition = position;
+  run_.hasPreviousPosition = true;
+  run_.currentPosition = position;
+  run_.liveCount = 0;
+  for (LEParticle& p : run_.pool->particles) {
     if (p.age < 0) continue;
     if (p.age + dt >= p.life) {
       p.age = -1;
@@ -233,7 +226,7 @@ void LEEmitter::Step(float dt, const Vector3& position, const Vector3& direction
     p.alpha += dt * p.alphaChange;
     p.size += dt * p.sizeChange;
     p.gravity += dt * p.gravityChange;
-    ++liveCount_;
+    ++run_.liveCount;
   }
   const float accumulated = static_cast<float>(particlesPerSec_) * dt + emissionResidue_;
   int spawns = static_cast<int>(accumulated);
@@ -241,14 +234,14 @@ void LEEmitter::Step(float dt, const Vector3& position, const Vector3& direction
     emissionResidue_ = accumulated;
   } else {
     emissionResidue_ = accumulated - static_cast<float>(spawns);
-    for (LEParticle& p : pool_->particles) {
+    for (LEParticle& p : run_.pool->particles) {
       if (spawns <= 0) break;
       if (p.age >= 0) continue;
       Spawn(p, direction);
       --spawns;
     }
   }
-  previousPosition_ = currentPosition_;
+  run_.previousPosition = run_.currentPosition;
 }
 
 void LEEmitter::Spawn(LEParticle& p, const Vector3& direction) {
@@ -270,9 +263,9 @@ void LEEmitter::Spawn(LEParticle& p, const Vector3& direction) {
   p.gravity = std::clamp((RandomSymmetric() * gravityVariation_ + gravityStart_) * kGravity, -49.0f, 49.0f);
   p.gravityChange = (gravityEnd_ * kGravity - p.gravity) / p.life;
   Vector3 path;
-  Vector3Subtract(path, currentPosition_, previousPosition_);
-  Vector3AddScaled(p.position, previousPosition_, path, RandomSymmetric());
-  p.previousPosition = currentPosition_;
+  Vector3Subtract(path, run_.currentPosition, run_.previousPosition);
+  Vector3AddScaled(p.position, run_.previousPosition, path, RandomSymmetric());
+  p.previousPosition = run_.currentPosition;
   // Not normalised: a scaled emitter throws further. Each axis draws its own spread.
   const float g = (Random01() + 1.0f) * 0.5f;
   const float axes[3] = {direction.x, direction.y, direction.z};
@@ -285,16 +278,16 @@ void LEEmitter::Spawn(LEParticle& p, const Vector3& direction) {
 void LEEmitter::QueueParticles() {
   const float a = GetActionValue();
   std::uint32_t written = 0;
-  for (LEParticle& p : pool_->particles) {
+  for (LEParticle& p : run_.pool->particles) {
     if (p.age <= 0) continue;
     p.colour.a = p.alpha;
-    pool_->vertices[written++] = {p.position.x, p.position.y, p.position.z, p.size,
+    run_.pool->vertices[written++] = {p.position.x, p.position.y, p.position.z, p.size,
                                   ColorToDword({a * p.colour.r, a * p.colour.g, a * p.colour.b, a * p.alpha})};
   }
   EngineServices* services = GetEngineServices();
   if (written == 0 || services == nullptr) return;
   services->GetRenderQueue().QueuePrimitives(
-      pool_->vertices.data(),
+      run_.pool->vertices.data(),
       {.format = kPointFormat, .type = kPointList, .count = written, .material = GetDrawMaterial()});
 }
 
@@ -302,7 +295,7 @@ void LEEmitter::Draw() {
   if (!GetActive()) return;
   if (HasFlag(kFlagActionStarted)) {
     AcquireMaterials();
-    if (pool_ == nullptr) AllocatePool();
+    if (run_.pool == nullptr) AllocatePool();
     Step(GetFrameTime(), GetPositionWS(), GetAxisZWS());
     QueueParticles();
   }
