@@ -55,13 +55,6 @@ constexpr CommandEntry<Timer> Timer::kCommands[] = {
 
 Timer::Timer() : Object(kClassTimer) {}
 
-// A copy has no calls posted for it.
-void Timer::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  timerFlags_ &= ~kTimerRunning;
-  started_ = false;
-}
-
 // Besides its own ids Timer answers the Action machine's start, stop and
 // kill steps and InitializeNewObject; every id goes on to the base handler
 // afterwards.
@@ -79,7 +72,7 @@ int Timer::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
-bool Timer::IsRunning() const { return (timerFlags_ & kTimerRunning) != 0; }
+bool Timer::IsRunning() const { return run_.running; }
 
 int Timer::RecordsBeforeKeys() const {
   return ((timerFlags_ & kTimerEvent) != 0 ? 1 : 0) + ((timerFlags_ & kTimerEndEvent) != 0 ? 1 : 0);
@@ -229,9 +222,8 @@ bool Timer::Serialize(SerializeStream& stream) {
   if (!writing) Stop();
   if (!Object::Serialize(stream)) return false;
   if (stream.GetVersion() >= 1) {
-    std::uint32_t flags = timerFlags_ & ~kTimerRunning;
-    stream.Serialize(flags);
-    if (!writing) timerFlags_ = flags & ~kTimerRunning;
+    stream.Serialize(timerFlags_);
+    if (!writing) timerFlags_ &= ~kTimerRunning;
     stream.Serialize(timerLength_);
   }
   if (stream.GetVersion() >= kFirstVersionWithEventTime) stream.Serialize(eventTime_);
@@ -242,7 +234,7 @@ bool Timer::Serialize(SerializeStream& stream) {
     if (stream.Failed() || count < 0 || count * kKeyBytes > left) return false;
     keys_.assign(static_cast<std::size_t>(count), TimerKey{});
     selectedKey_ = -1;
-    started_ = false;
+    run_.started = false;
   }
   for (TimerKey& key : keys_) {
     stream.Serialize(key.time);

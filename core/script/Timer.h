@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 
@@ -62,7 +63,6 @@ class Timer : public Object {
 
   Timer();
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   std::size_t GetChargedBytes() const override { return Object::GetChargedBytes() + keyBytes_.Bytes(); }
 
@@ -104,6 +104,7 @@ class Timer : public Object {
  private:
   static constexpr std::uint32_t kTimerEvent = 0x1;
   static constexpr std::uint32_t kTimerEndEvent = 0x2;
+  // Where older files may hold whether the timer ran: read and dropped.
   static constexpr std::uint32_t kTimerRunning = 0x8;
 
   // Starts the time line as if elapsed seconds had passed: keys before that
@@ -131,9 +132,17 @@ class Timer : public Object {
   std::int32_t selectedKey_ = -1;
   float eventTime_ = 0;
   std::uint32_t timerFlags_ = 0;
-  // The World time at which the running time line began; valid once started.
-  double startTime_ = 0;
-  bool started_ = false;
+
+  // The running time line. A copy has no calls posted for it: it starts
+  // stopped.
+  struct Runtime {
+    bool running = false;
+    // The World time at which the running time line began; valid once
+    // started.
+    double startTime = 0;
+    bool started = false;
+  };
+  NotCopied<Runtime> run_;
 };
 
 // Adds Timer's commands to the registry and Timer to the object factory.

@@ -30,9 +30,9 @@ void Timer::Begin(float elapsed) {
     world->DelayCommand(*this, Timer::kTimerKeyCallback, &index, keys_[i].time, kTimerCallGroup, elapsed);
   }
   if ((timerFlags_ & kTimerEvent) != 0) world->RepeatCommand(*this, Timer::kTimerCallback, nullptr, eventTime_, 0, elapsed);
-  startTime_ = world->GetTime() - static_cast<double>(elapsed);
-  started_ = true;
-  timerFlags_ |= kTimerRunning;
+  run_.startTime = world->GetTime() - static_cast<double>(elapsed);
+  run_.started = true;
+  run_.running = true;
 }
 
 // The key that comes just before (time, index) in the order of times, of
@@ -52,7 +52,7 @@ std::uint32_t Timer::KeyBefore(float time, std::uint32_t index) const {
 void Timer::Stop() {
   if (!IsRunning()) return;
   for (int id : {Timer::kTimerKeyCallback, Timer::kTimerCallback, Timer::kTimerEndCallback}) World::CancelCommands(*this, id, kTimerCallGroup);
-  timerFlags_ &= ~kTimerRunning;
+  run_.running = false;
 }
 
 void Timer::SetTime(float time) {
@@ -62,7 +62,7 @@ void Timer::SetTime(float time) {
 
 float Timer::GetTimerTime() const {
   const World* world = GetWorld();
-  return started_ && world != nullptr ? static_cast<float>(world->GetTime() - startTime_) : 0.0f;
+  return run_.started && world != nullptr ? static_cast<float>(world->GetTime() - run_.startTime) : 0.0f;
 }
 
 int Timer::TimerStart(CommandArgs) {

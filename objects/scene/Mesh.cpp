@@ -42,19 +42,15 @@ std::span<const CommandEntry<Mesh>> Mesh::Commands() { return kCommands; }
 
 Mesh::Mesh() : Object(kClassMesh) {}
 
-void Mesh::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  uvwModifier_.Reset();
-}
-
 // Every id goes on to the base handler, whose result is the answer.
 int Mesh::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Mesh> handlers(kClassMesh, {kCommands});
   handlers.Run(*this, id, args);
   if (id == kCommandCollectResources && args != nullptr) {
     CollectResources(args);
-  } else if ((id == kCommandChildDeleted || id == kCommandChildMoved) && uvwModifier_ == static_cast<Object*>(args)) {
-    uvwModifier_.Reset();
+  } else if ((id == kCommandChildDeleted || id == kCommandChildMoved) &&
+             run_.uvwModifier == static_cast<Object*>(args)) {
+    run_.uvwModifier.Reset();
   }
   return Object::ExecuteCommand(id, args);
 }
@@ -121,7 +117,7 @@ void Mesh::AdvanceMaterialFrame() {
 // The modifier's translation moves into the third row, where two-component
 // texture coordinates take theirs.
 const Matrix4* Mesh::UpdateTextureMatrix() {
-  Object* modifier = uvwModifier_.Get();
+  Object* modifier = run_.uvwModifier.Get();
   if (modifier == nullptr) return nullptr;
   textureMatrix_ = modifier->GetWorldMatrix();
   for (int i = 0; i < 3; ++i) textureMatrix_.m[8 + i] = textureMatrix_.m[12 + i];
@@ -152,7 +148,7 @@ void Mesh::Draw() {
 void Mesh::Precalculate() {
   WorldPhysicsHooks* hooks = GetWorldPhysicsHooks();
   if (GetSpace() != nullptr && hooks != nullptr) hooks->LinkMesh(*GetSpace(), *this);
-  uvwModifier_.Set(FindChildByName(kUvwModifierName, -1));
+  run_.uvwModifier.Set(FindChildByName(kUvwModifierName, -1));
   Object::Precalculate();
 }
 

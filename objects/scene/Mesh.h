@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -63,8 +64,6 @@ class Mesh : public Object {
   Mesh();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  // The copy finds its own modifier at its Precalculate.
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Precalculate() override;
@@ -82,7 +81,7 @@ class Mesh : public Object {
   const std::string& GetMaterialName() const { return materialName_; }
   int GetMaterialFrameCount() const { return static_cast<int>(frames_.size()); }
   std::uint32_t GetFrameIndex() const { return frameIndex_; }
-  Object* GetUvwModifier() const { return uvwModifier_.Get(); }
+  Object* GetUvwModifier() const { return run_.uvwModifier.Get(); }
 
  protected:
   friend class ObjectFactory;
@@ -115,7 +114,6 @@ class Mesh : public Object {
   std::vector<MeshListEntry> entries_;
   std::int32_t selected_ = -1;
   ResourceRef material_;
-  ObjectRef<Object> uvwModifier_;
   Matrix4 textureMatrix_;
   std::vector<ResourceRef> frames_;
   std::string materialName_;
@@ -123,6 +121,12 @@ class Mesh : public Object {
   float frameTime_ = 0;
   std::uint32_t frameIndex_ = 0;
   std::uint32_t meshFlags_ = 0;
+
+  // The UVW modifier found among the children. A copy finds its own.
+  struct Runtime {
+    ObjectRef<Object> uvwModifier;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterMeshCommands();

@@ -78,13 +78,6 @@ int Cursor::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
-// The copy finds its own slave and over objects at Precalculate.
-void Cursor::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  groups_ = {};
-  hitSlave_.Reset();
-}
-
 int Cursor::GetHitPositionCommand(CommandArgs args) {
   args.Set(hitPosition_);
   return 1;
@@ -98,17 +91,17 @@ int Cursor::GetHitNormalCommand(CommandArgs args) {
 
 void Cursor::Precalculate() {
   EnableUpdate();
-  hitSlave_.Set(FindChildByName("RayHitPositionSlave"));
+  run_.hitSlave.Set(FindChildByName("RayHitPositionSlave"));
   if (const auto* scripts = GetScripts()) {
     for (const ObjectScript& script : *scripts) {
       for (int first : {Cursor::kOnCursorEnter1, Cursor::kOnCursorExit1}) {
         const int group = GroupOf(script.eventId, first);
-        if (group >= 0) groups_[static_cast<std::size_t>(group)].hasScript = 1;
+        if (group >= 0) run_.groups[static_cast<std::size_t>(group)].hasScript = 1;
       }
     }
   }
   for (int n = 1; n <= kCursorGroupCount; ++n) {
-    groups_[static_cast<std::size_t>(n - 1)].overObject.Set(FindChildByName("OnCursorOver" + std::to_string(n)));
+    run_.groups[static_cast<std::size_t>(n - 1)].overObject.Set(FindChildByName("OnCursorOver" + std::to_string(n)));
   }
   Object::Precalculate();
 }
@@ -159,13 +152,13 @@ Cursor::Pick Cursor::CastRay(const Vector3& point, std::uint32_t clickBit) {
   if (!hooks->PickRay(*GetSpace(), this, origin, end, mask, hit, 1, false) || hit.record == nullptr) return {};
   hitPosition_ = hit.position;
   hitNormal_ = hit.normal;
-  if (Object* slave = hitSlave_.Get()) slave->SetPosition(hit.position, true);
+  if (Object* slave = run_.hitSlave.Get()) slave->SetPosition(hit.position, true);
   return {hit.record->owner, mask & hit.record->collisionBits};
 }
 
 void Cursor::UpdateGroups(const Pick& pick) {
   for (int i = 0; i < kCursorGroupCount; ++i) {
-    CursorGroup& group = groups_[static_cast<std::size_t>(i)];
+    CursorGroup& group = run_.groups[static_cast<std::size_t>(i)];
     Object* current = (pick.groupBits & (1u << i)) != 0 ? pick.owner : nullptr;
     if (current != nullptr && !group.previousSeen) {
       group.enteredObject.Set(current);

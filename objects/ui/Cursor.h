@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -78,12 +79,11 @@ class Cursor : public Object {
   Cursor();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Precalculate() override;
 
-  const CursorGroup& GetGroup(int index) const { return groups_[static_cast<std::size_t>(index)]; }
+  const CursorGroup& GetGroup(int index) const { return run_.groups[static_cast<std::size_t>(index)]; }
   const Vector3& GetCameraVelocity() const { return cameraVelocity_; }
   const Vector3& GetRayHitPosition() const { return hitPosition_; }
 
@@ -111,14 +111,20 @@ class Cursor : public Object {
   float rayLength_ = 20.0f;
   Vector3 hitPosition_{};
   Vector3 hitNormal_{};
-  ObjectRef<> hitSlave_;
-  std::array<CursorGroup, kCursorGroupCount> groups_{};
   Vector3 cameraVelocity_{};
   Vector3 cameraMaxSpeed_{10, 10, 10};
   Vector3 cameraAccSpeed_{20, 20, 20};
   Vector3 cameraDecSpeed_{40, 40, 40};
   float navigationBorder_ = 20.0f;
   std::uint32_t cursorFlags_ = kCursorEnable | kCursorCameraNavigation;
+
+  // What the cursor holds while it runs: the object under it and each group's
+  // state. A copy starts with none of it.
+  struct Runtime {
+    ObjectRef<> hitSlave;
+    std::array<CursorGroup, kCursorGroupCount> groups{};
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterCursorCommands();

@@ -36,15 +36,15 @@ TEST_F(DemoSoundInputTest, TheLoopFadesInAndTheCrateKnocksAsEachTurnStarts) {
   auto& mixer = Find<SoundMixer>("/DemoWorld/Stage/Music");
   auto& knocker = Find<Sound>("/DemoWorld/Stage/Crate/Knocker");
   Frame();
-  EXPECT_EQ(mixer.GetRecords().at(0).name, "Ambience");
-  EXPECT_EQ(mixer.GetRecords().at(0).state, MixerState::kFadingIn);
+  EXPECT_EQ(mixer.GetChannels().at(0).playing.name, "Ambience");
+  EXPECT_EQ(mixer.GetChannels().at(0).playing.state, MixerState::kFadingIn);
   Seconds(2.1);
   EXPECT_FALSE(knocker.IsEntryPlaying(0));
   RunScriptText(*engine, "/DemoWorld/Stage/Crate/Turn.TimerStart();", nullptr);
   Frame();
   EXPECT_TRUE(knocker.IsEntryPlaying(0));
   Seconds(1.5);
-  EXPECT_EQ(mixer.GetRecords().at(0).state, MixerState::kPlaying);
+  EXPECT_EQ(mixer.GetChannels().at(0).playing.state, MixerState::kPlaying);
   EXPECT_TRUE(IsPlaying(*Services().GetResources().LookupResource("Ambience", kSoundResource)));
 }
 

@@ -73,13 +73,13 @@ TEST_F(FirstPersonGameTest, WalkingOntoThePadOpensTheDoorWithACreak) {
   // the sound (played in real time) has ended.
   auto& door = Find<Door>("/Game/Room/Door");
   const SoundEntry& creak = *door.GetSpeaker()->GetEntry(0);
-  EXPECT_EQ(creak.startedVariant, -1);
+  EXPECT_EQ(creak.playing.startedVariant, -1);
   platform::PushKey(SDL_SCANCODE_UP, true);
   for (int frame = 0; frame < 120 && door.GetState() == DoorState::kClosed; ++frame) Frames(1);
   platform::PushKey(SDL_SCANCODE_UP, false);
   EXPECT_EQ(door.GetState(), DoorState::kOpening);
   EXPECT_GT(player.GetPositionWS().z, -1.5f) << "at the pad's edge";
-  EXPECT_EQ(creak.startedVariant, 0) << "the creak";
+  EXPECT_EQ(creak.playing.startedVariant, 0) << "the creak";
   Frames(90);
   EXPECT_EQ(door.GetState(), DoorState::kOpen);
   const image::Image after = Shoot();

@@ -69,11 +69,11 @@ TEST_F(ThirdPersonGameTest, ThePlayerTakesTheGemOpensTheDoorAndIsCaught) {
   EXPECT_FALSE(Find("/Game/Title").HasFlag(kFlagActionStarted));
 
   const SoundEntry& chime = *Find<Sound>("/Game/Yard/Chimes").GetEntry(0);
-  EXPECT_EQ(chime.startedVariant, -1);
+  EXPECT_EQ(chime.playing.startedVariant, -1);
   auto& door = Find<Door>("/Game/Yard/Door");
   platform::PushKey(SDL_SCANCODE_W, true);
   EXPECT_TRUE(FramesUntil(600, [&] { return Gems() == 1; })) << "the gem is reached";
-  EXPECT_EQ(chime.startedVariant, 0) << "the chime";
+  EXPECT_EQ(chime.playing.startedVariant, 0) << "the chime";
   Frames(1);
   EXPECT_EQ(ResolveScriptPath(*engine_, "/Game/Yard/GemPickUp", nullptr), nullptr) << "the gem is gone";
   EXPECT_TRUE(FramesUntil(600, [&] { return door.GetState() != DoorState::kClosed; })) << "the door's step";

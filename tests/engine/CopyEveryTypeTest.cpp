@@ -49,6 +49,8 @@ int SendSetting(Object& object, const CommandRecord& setter) {
       return Send(object, id, Vector3{0.5f, 0.25f, 0.125f});
     case kValueColor:
       return Send(object, id, Color{0.5f, 0.25f, 0.125f, 0.75f});
+    case kValueString:
+      return Send(object, id, "copied");
     default:
       return 0;
   }

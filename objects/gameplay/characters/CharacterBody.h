@@ -3,7 +3,9 @@
 // asleep (a sleeping body takes no contact surface motion, so a character
 // that stood still for a second could never move again).
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "core/math/Vector.h"
 
@@ -52,5 +54,30 @@ Vector3 NormalFromOwnSide(const ContactParameters& contact, const GeometryRecord
 void SetContactPoint(ContactParameters& contact, const Vector3& point);
 void SetFrictionDirection(ContactParameters& contact, const Vector3& direction);
 Vector3 GetFrictionDirection(const ContactParameters& contact);
+
+// How upright a contact's stored normal stands (its y, either way up) for
+// a walking character: above kStandNormalY it is ground the character
+// stands on, above kGripNormalY ground its feet grip, below that a wall or
+// slope it slides along.
+inline constexpr float kStandNormalY = 0.7f;
+inline constexpr float kGripNormalY = 0.5f;
+
+// The loop of a walking character's contact handler over its body's
+// contacts: stand(contact) for ground it stands on, then grip(contact) for
+// ground its feet grip or slide(contact) for the rest; then each contact's
+// point moves to pinTo, when given.
+template <class Contact, class Stand, class Grip, class Slide>
+void TakeFootContacts(std::span<Contact> contacts, const Vector3* pinTo, Stand stand, Grip grip, Slide slide) {
+  for (Contact& contact : contacts) {
+    const float upright = std::fabs(StoredNormal(contact).y);
+    if (upright > kStandNormalY) stand(contact);
+    if (upright > kGripNormalY) {
+      grip(contact);
+    } else {
+      slide(contact);
+    }
+    if (pinTo != nullptr) SetContactPoint(contact, *pinTo);
+  }
+}
 
 }  // namespace tge

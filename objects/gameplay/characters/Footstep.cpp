@@ -78,16 +78,11 @@ int Footstep::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
-void Footstep::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  tracking_ = false;
-}
-
 void Footstep::Draw() {
   if (!GetActive()) return;
   const Vector3 position = GetPositionWS();
-  if (tracking_) DetectStep(position);
-  tracking_ = true;
+  if (run_.tracking) DetectStep(position);
+  run_.tracking = true;
   lastPosition_ = position;
   Object::Draw();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/math/Matrix4.h"
@@ -48,7 +49,6 @@ class Footstep : public Object {
   Footstep();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   // The step detection, once per frame while active.
   void Draw() override;
@@ -81,9 +81,13 @@ class Footstep : public Object {
   float maxSpeed_ = 20.0f;
   float intensity_ = 0;
   std::uint32_t footstepFlags_ = 1;
-  // The first pass after making or loading only records the position, so
-  // the distance from the origin is never taken for a step.
-  bool tracking_ = false;
+
+  struct Runtime {
+    // The first pass after making, loading or copying only records the
+    // position, so the distance from the origin is never taken for a step.
+    bool tracking = false;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterFootstepCommands();

@@ -29,9 +29,12 @@ struct GroundShadowView {
 
 class GroundShadow {
  public:
+  // Held in its character's running state, which a copy starts afresh.
   GroundShadow() = default;
-  GroundShadow(const GroundShadow&) {}
+  GroundShadow(const GroundShadow&) = delete;
   GroundShadow& operator=(const GroundShadow&) = delete;
+  GroundShadow(GroundShadow&&) = default;
+  GroundShadow& operator=(GroundShadow&&) = default;
 
   // The triangle list when the scene has a Collector, and with a texture
   // the silhouette's material and render target where the device makes one.

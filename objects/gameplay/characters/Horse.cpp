@@ -139,9 +139,9 @@ int Horse::AddHealthCommand(CommandArgs args) {
 }
 
 int Horse::PlayAnimationCommand(CommandArgs args) {
-  if (SkinMesh* skin = skinMesh_.Get()) skin->SetSkinMeshAnimation(args.AsString(), 0);
-  skinMesh_.PlayNext("Idle");
-  stateDuration_ = skinMesh_.PlayingLength() + 0.2f;
+  if (SkinMesh* skin = run_.skinMesh.Get()) skin->SetSkinMeshAnimation(args.AsString(), 0);
+  run_.skinMesh.PlayNext("Idle");
+  stateDuration_ = run_.skinMesh.PlayingLength() + 0.2f;
   if (state_ == kHorseAnimation) return 1;
   LeaveState();
   previousState_ = state_;
@@ -154,7 +154,7 @@ int Horse::PlayAnimationCommand(CommandArgs args) {
 // The animation state then lasts until a script changes it.
 int Horse::NextAnimationCommand(CommandArgs args) {
   if (state_ != kHorseAnimation) return 1;
-  skinMesh_.QueueNext(args.AsString());
+  run_.skinMesh.QueueNext(args.AsString());
   stateDuration_ = 1e38f;
   return 1;
 }
@@ -164,10 +164,10 @@ int Horse::BreakCommand(CommandArgs) {
   return 1;
 }
 
-Camera* Horse::GetCamera() const { return camera_.Get(); }
+Camera* Horse::GetCamera() const { return run_.camera.Get(); }
 
 Object* Horse::GetRider() const {
-  Object* position = playerPosition_.Get();
+  Object* position = run_.playerPosition.Get();
   return position != nullptr ? position->GetChild(0) : nullptr;
 }
 
@@ -181,40 +181,31 @@ void Horse::BuildTree() {
 
 // A child of the wrong class counts as missing.
 void Horse::FindChildren() {
-  skinMesh_.Set(static_cast<SkinMesh*>(FindChildByClass(kClassSkinMesh)));
-  speaker_.Set(static_cast<Sound*>(FindChildByName("HorseSpeaker", kClassSound)));
-  items_.Set(FindChildByName("HorseItems"));
-  playerPosition_.Set(FindChildByName("PlayerPosition"));
-  camera_.Set(static_cast<Camera*>(FindChildByName("HorseCamera", kClassCamera)));
-  cameraTarget_.Set(FindChildByName("HorseCameraTarget"));
-  spine2_.Set(static_cast<Bone*>(FindChildByName("Spine 2", kClassBone)));
-  spine3_.Set(static_cast<Bone*>(FindChildByName("Spine 3", kClassBone)));
-  neck1_.Set(static_cast<Bone*>(FindChildByName("Neck 1", kClassBone)));
-}
-
-void Horse::ForgetLinks() {
-  skinMesh_.Reset();
-  riderSkinMesh_.Reset();
-  for (ObjectRef<Bone>* ref : {&spine2_, &spine3_, &neck1_}) ref->Reset();
-  for (ObjectRef<>* ref : {&items_, &cameraTarget_, &playerPosition_, &contactObject_}) ref->Reset();
-  speaker_.Reset();
-  camera_.Reset();
+  run_.skinMesh.Set(static_cast<SkinMesh*>(FindChildByClass(kClassSkinMesh)));
+  run_.speaker.Set(static_cast<Sound*>(FindChildByName("HorseSpeaker", kClassSound)));
+  run_.items.Set(FindChildByName("HorseItems"));
+  run_.playerPosition.Set(FindChildByName("PlayerPosition"));
+  run_.camera.Set(static_cast<Camera*>(FindChildByName("HorseCamera", kClassCamera)));
+  run_.cameraTarget.Set(FindChildByName("HorseCameraTarget"));
+  run_.spine2.Set(static_cast<Bone*>(FindChildByName("Spine 2", kClassBone)));
+  run_.spine3.Set(static_cast<Bone*>(FindChildByName("Spine 3", kClassBone)));
+  run_.neck1.Set(static_cast<Bone*>(FindChildByName("Neck 1", kClassBone)));
 }
 
 void Horse::Precalculate() {
   FindChildren();
-  for (Bone* bone : {spine2_.Get(), spine3_.Get(), neck1_.Get()}) {
+  for (Bone* bone : {run_.spine2.Get(), run_.spine3.Get(), run_.neck1.Get()}) {
     std::int32_t type = kBoneRotationReplaces;
     if (bone != nullptr) bone->ExecuteCommand(Bone::kSetBoneRotationType, &type);
   }
   EnableUpdate();
   Object::Precalculate();
-  if (SkinMesh* skin = skinMesh_.Get()) {
+  if (SkinMesh* skin = run_.skinMesh.Get()) {
     skin->SetAnimationListener(this);
     skin->SetSkinMeshAnimation("NoRider_Idle", 0);
     skin->SetAnimate(true);
   }
-  shadow_.Create(true);
+  run_.shadow.Create(true);
   heading_ = Vector3YawFlat(GetAxisZWS());
   const ObjectPhysics* physics = GetPhysics();
   if (physics != nullptr && !physics->geometries.empty()) bodyDimension_ = physics->geometries[0]->dimension;
@@ -222,22 +213,17 @@ void Horse::Precalculate() {
   InvalidateTransform();
 }
 
-void Horse::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  ForgetLinks();
-}
-
 void Horse::OnAnimationStarted(std::int32_t index) {
-  SkinMesh* skin = skinMesh_.Get();
+  SkinMesh* skin = run_.skinMesh.Get();
   const SkinMeshAnimationEntry* entry = skin != nullptr ? skin->GetAnimationEntry(index) : nullptr;
   if (entry == nullptr) return;
   rootMotionAnimation_ = rootMotionAnimationCopy_ = (entry->flags & kEntryRootMotion) != 0 ? 1 : 0;
-  if (Object* target = cameraTarget_.Get(); target != nullptr && rootMotionAnimation_ != 0) {
+  if (Object* target = run_.cameraTarget.Get(); target != nullptr && rootMotionAnimation_ != 0) {
     Vector3 position = target->GetPosition();
     position.x = 0;
     target->SetPosition(position, true);
   }
-  if (Sound* speaker = speaker_.Get()) speaker->PlaySoundEntry(skin->GetAlternativeAnimationName(index));
+  if (Sound* speaker = run_.speaker.Get()) speaker->PlaySoundEntry(skin->GetAlternativeAnimationName(index));
   Object* rider = GetRider();
   const bool mounting = state_ == kHorseMount || state_ == kHorseDismount || state_ == kHorseMountRight ||
                         state_ == kHorseDismountRight;

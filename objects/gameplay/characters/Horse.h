@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -139,7 +140,6 @@ class Horse : public Object {
   Horse();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Draw() override;
@@ -191,7 +191,6 @@ class Horse : public Object {
   // Tree and linking (Horse.cpp).
   void BuildTree();
   void FindChildren();
-  void ForgetLinks();
   void StartBody(void* args);
   void OnAnimationStarted(std::int32_t index);
 
@@ -252,20 +251,11 @@ class Horse : public Object {
   float currentMaxSpeed_ = 100;
   float speedBoost_ = 0;
   float idleTime_ = 0;
-  ObjectRef<Bone> spine2_, spine3_, neck1_;
   Vector3 contactNormal_;
-  ObjectRef<> contactObject_;
   float turnAwayTime_ = 0;
   float turnAwayDirection_ = 0;
   float headTurn_ = 0;
   float animationSpeed_ = 1.0f;
-  SkinPlayback skinMesh_;
-  ObjectRef<Sound> speaker_;
-  ObjectRef<> items_;
-  ObjectRef<Camera> camera_;
-  ObjectRef<> cameraTarget_;
-  ObjectRef<> playerPosition_;
-  ObjectRef<SkinMesh> riderSkinMesh_;
   float cameraIdleTime_ = 0;
   float health_ = 100, maxHealth_ = 100;
   float endurance_ = 100, maxEndurance_ = 100;
@@ -275,8 +265,25 @@ class Horse : public Object {
   float shadowFade_ = 0;
   float groundHeight_ = 0;
   std::int32_t groundSeen_ = 0;
-  GroundShadow shadow_;
   std::uint32_t horseFlags_ = kHorseJumpEnable;
+
+  // What the horse is tied to while it runs: the children found at link (skin,
+  // bones, speaker, items, camera and its target, the rider's seat and skin),
+  // what its event-only geometry touches, and its ground shadow. A copy finds
+  // its own.
+  struct Runtime {
+    ObjectRef<Bone> spine2, spine3, neck1;
+    ObjectRef<> contactObject;
+    SkinPlayback skinMesh;
+    ObjectRef<Sound> speaker;
+    ObjectRef<> items;
+    ObjectRef<Camera> camera;
+    ObjectRef<> cameraTarget;
+    ObjectRef<> playerPosition;
+    ObjectRef<SkinMesh> riderSkinMesh;
+    GroundShadow shadow;
+  };
+  NotCopied<Runtime> run_;
 };
 
 // The first step of mounting a transport: a horse enters its mount state

@@ -108,9 +108,9 @@ void Horse::LeaveState() {
 void Horse::EnterState(HorseState state, bool playAtOnce) {
   if (const TimedState* timed = FindTimedState(state)) {
     if (state == kHorseBreaking || state == kHorseKick) speed_ = targetSpeed_ = 0;
-    skinMesh_.PlayNow(timed->now);
-    skinMesh_.PlayNext(timed->next);
-    stateDuration_ = skinMesh_.PlayingLength() + timed->extra;
+    run_.skinMesh.PlayNow(timed->now);
+    run_.skinMesh.PlayNext(timed->next);
+    stateDuration_ = run_.skinMesh.PlayingLength() + timed->extra;
     if (state == kHorseBreaking) RaiseOnRider(PlayerTP::kOnPlayerTPEnableExitTransport);
     return;
   }
@@ -118,32 +118,32 @@ void Horse::EnterState(HorseState state, bool playAtOnce) {
   switch (state) {
     case kHorseIdle:
       if (previousState_ != kHorseDismount) {
-        skinMesh_.PlayNow("Idle");
-        skinMesh_.PlayNext("Idle");
+        run_.skinMesh.PlayNow("Idle");
+        run_.skinMesh.PlayNext("Idle");
       }
       FireEvent(kOnHorseStartIdle, nullptr);
       idleTime_ = 0;
       RaiseOnRider(PlayerTP::kOnPlayerTPEnableExitTransport);
       break;
     case kHorseWalk:
-      skinMesh_.PlayNow("Walk");
-      skinMesh_.PlayNext("Walk");
+      run_.skinMesh.PlayNow("Walk");
+      run_.skinMesh.PlayNext("Walk");
       break;
     case kHorseTrot:
-      if (playAtOnce) skinMesh_.PlayNow("Trot");
-      skinMesh_.PlayNext("Trot");
+      if (playAtOnce) run_.skinMesh.PlayNow("Trot");
+      run_.skinMesh.PlayNext("Trot");
       break;
     case kHorseCanter:
     case kHorseGallop: {
       const char* gait = state == kHorseCanter ? "Canter" : "Gallop";
       if (afterJump) break;
-      if (playAtOnce) skinMesh_.PlayNow(gait);
-      skinMesh_.PlayNext(gait);
+      if (playAtOnce) run_.skinMesh.PlayNow(gait);
+      run_.skinMesh.PlayNext(gait);
       break;
     }
     case kHorseReverse:
-      skinMesh_.PlayNow("Reverse");
-      skinMesh_.PlayNext("Reverse");
+      run_.skinMesh.PlayNow("Reverse");
+      run_.skinMesh.PlayNext("Reverse");
       break;
     case kHorseJump: EnterJump(); break;
     default: break;
@@ -155,13 +155,13 @@ void Horse::EnterState(HorseState state, bool playAtOnce) {
 void Horse::EnterJump() {
   const HorseState from = previousState_;
   if (from == kHorseCanter || from == kHorseGallop) {
-    skinMesh_.PlayNow("Jump");
+    run_.skinMesh.PlayNow("Jump");
     if (RecordingPlays()) SetJumpRadius(true);
-    const SkinMesh* skin = skinMesh_.Get();
-    jumpDuration_ = skinMesh_.PlayingLength() * (skin != nullptr ? skin->GetAnimationSpeedMul() : 1.0f);
+    const SkinMesh* skin = run_.skinMesh.Get();
+    jumpDuration_ = run_.skinMesh.PlayingLength() * (skin != nullptr ? skin->GetAnimationSpeedMul() : 1.0f);
     jumpTime_ = 0;
     jumpPhase_ = 0;
-    skinMesh_.PlayNext(from == kHorseCanter ? "Canter" : "Gallop");
+    run_.skinMesh.PlayNext(from == kHorseCanter ? "Canter" : "Gallop");
   } else if ((from == kHorseIdle || from == kHorseReverse) && ActionValue(kActionBackward) != 0) {
     SetState(kHorseKick, false);
   } else {
@@ -182,9 +182,9 @@ void Horse::Rear() {
   LeaveState();
   state_ = kHorseRearing;
   stateTime_ = 0;
-  skinMesh_.PlayNow("Rearing");
-  skinMesh_.PlayNext("Idle");
-  stateDuration_ = skinMesh_.PlayingLength();
+  run_.skinMesh.PlayNow("Rearing");
+  run_.skinMesh.PlayNext("Idle");
+  stateDuration_ = run_.skinMesh.PlayingLength();
   FireEvent(kOnHorseChangeState, nullptr);
 }
 
@@ -194,9 +194,9 @@ void Horse::SetJumpRadius(bool airborne) {
 }
 
 void Horse::SetBoneTurns(float headTurn) {
-  Bone* spine2 = spine2_.Get();
-  Bone* spine3 = spine3_.Get();
-  Bone* neck1 = neck1_.Get();
+  Bone* spine2 = run_.spine2.Get();
+  Bone* spine3 = run_.spine3.Get();
+  Bone* neck1 = run_.neck1.Get();
   if (spine2 == nullptr || spine3 == nullptr || neck1 == nullptr) return;
   spine2->SetBoneRotation(Yaw(0.2f * headTurn));
   spine3->SetBoneRotation(Yaw(0.2f * headTurn));
@@ -204,7 +204,7 @@ void Horse::SetBoneTurns(float headTurn) {
 }
 
 void Horse::SetAnimationSpeeds(float speed) {
-  for (SkinMesh* skin : {skinMesh_.Get(), riderSkinMesh_.Get()}) {
+  for (SkinMesh* skin : {run_.skinMesh.Get(), run_.riderSkinMesh.Get()}) {
     if (skin != nullptr) skin->SetAnimationSpeedMul(speed);
   }
 }
@@ -221,7 +221,7 @@ void Horse::ReadRiderInput(float dt) {
   speedChangeStep_ = kRiderSpeedStep;
   if (ActionPressed(kActionHalt)) {
     Break();
-  } else if (ActionPressed(kActionForward) && !contactObject_) {
+  } else if (ActionPressed(kActionForward) && !run_.contactObject) {
     if (TakesSpeedSteps(state_)) targetSpeed_ = std::min(targetSpeed_ + speedChangeStep_, gaits_.maxSpeed);
   } else if (ActionPressed(kActionBackward)) {
     if (TakesSpeedSteps(state_)) targetSpeed_ = std::max(targetSpeed_ - speedChangeStep_, gaits_.minSpeed);
@@ -240,23 +240,23 @@ void Horse::ReadRiderInput(float dt) {
 // The horse is ridden while the first child of "PlayerPosition" is a
 // third-person player; it then steers the rider's camera and skin mesh.
 void Horse::FollowRider(float dt) {
-  Object* position = playerPosition_.Get();
+  Object* position = run_.playerPosition.Get();
   Object* rider = GetRider();
   if (rider == nullptr) {
-    riderSkinMesh_.Reset();
-    camera_.Reset();
+    run_.riderSkinMesh.Reset();
+    run_.camera.Reset();
     turn_ = 0;
     return;
   }
   if (rider->GetClassId() != kClassPlayerTP) return;
-  if (!camera_) camera_.Set(static_cast<Camera*>(position->FindChildByClass(kClassCamera)));
-  if (!riderSkinMesh_) riderSkinMesh_.Set(static_cast<SkinMesh*>(position->FindChildByClass(kClassSkinMesh)));
+  if (!run_.camera) run_.camera.Set(static_cast<Camera*>(position->FindChildByClass(kClassCamera)));
+  if (!run_.riderSkinMesh) run_.riderSkinMesh.Set(static_cast<SkinMesh*>(position->FindChildByClass(kClassSkinMesh)));
   ReadRiderInput(dt);
 }
 
 // Left alone for a second, the camera swings round behind the horse.
 void Horse::SteerCamera(float dt) {
-  Camera* camera = camera_.Get();
+  Camera* camera = run_.camera.Get();
   if (camera == nullptr) return;
   if (cameraTurnInput_ != 0) {
     camera->RotateAroundTarget({0, 2 * ViewActionTime(kActionLookX, dt), 0});
@@ -337,7 +337,7 @@ std::optional<HorseState> Horse::NextState(float effective, float dt) {
 // A wall hit head-on makes the horse rear and stop; a glancing one (or a
 // hit while a swerve runs) swerves it away for 0.2 s.
 void Horse::ReactToWall() {
-  if (!contactObject_ || state_ == kHorseIdle || state_ == kHorseReverse || state_ == kHorseJump) return;
+  if (!run_.contactObject || state_ == kHorseIdle || state_ == kHorseReverse || state_ == kHorseJump) return;
   Vector3 n;
   Vector3Normalize(n, contactNormal_);
   if (!(n.y > -0.5f && n.y < 0.5f)) return;
@@ -361,7 +361,7 @@ void Horse::Swerve(float dt) {
 // rotation.
 void Horse::Turn(float effective, float dt) {
   const bool grounded = state_ != kHorseJump || jumpTime_ > jumpDuration_ + 0.2f;
-  if (skinMesh_ && rootMotionAnimationCopy_ == 0 && grounded) heading_ += dt * turn_;
+  if (run_.skinMesh && rootMotionAnimationCopy_ == 0 && grounded) heading_ += dt * turn_;
   Vector3 across;
   Vector3Cross(across, GetAxisXWS(), groundNormal_);
   TurnAngleTowards(pitch_, Vector3Pitch(across), 0.62831855f * dt, nullptr);
@@ -386,7 +386,7 @@ void Horse::TurnHead(float effective, float dt) {
 // The animation's forward offset of this frame becomes a speed: the skin
 // advances first, at the gait's speed just set.
 void Horse::TakeRootMotion(float dt) {
-  SkinMesh* skin = skinMesh_.Get();
+  SkinMesh* skin = run_.skinMesh.Get();
   if (skin == nullptr) return;
   skin->UpdateAnimation(dt);
   rootMotionVelocity_ = {0, 0, skin->GetRootMotion().z};
@@ -414,7 +414,7 @@ void Horse::Update() {
   TurnHead(effective, dt);
   TakeRootMotion(dt);
   contactNormal_ = {};
-  contactObject_.Reset();
+  run_.contactObject.Reset();
 }
 
 int Horse::HandleContact(GeometryRecord* own, GeometryRecord* other, ContactParameters* contacts, int count) {
@@ -423,43 +423,38 @@ int Horse::HandleContact(GeometryRecord* own, GeometryRecord* other, ContactPara
     Vector3 sum;
     for (int i = 0; i < count; ++i) Vector3Add(sum, sum, NormalFromOwnSide(contacts[i], *own));
     if (count > 0) Vector3Add(contactNormal_, contactNormal_, Vector3Scale(sum, sum, 1.0f / static_cast<float>(count)));
-    contactObject_.Set(other->owner);
+    run_.contactObject.Set(other->owner);
     return kContactUsual;
   }
   const bool soft = other->owner != nullptr && other->owner->GetClassId() == kClassSimObject;
   const bool otherHasBody = other->owner != nullptr && other->owner->GetBody() != nullptr;
   const Vector3 centre = GetPositionWS();
-  for (int i = 0; i < count; ++i) {
-    ContactParameters& contact = contacts[i];
-    const Vector3 n = StoredNormal(contact);
-    if (std::fabs(n.y) > 0.7f) {
-      groundHeight_ = static_cast<float>(contact.geom.pos[1]);
-      groundSeen_ = 1;
-      groundNormal_ = NormalFromOwnSide(contact, *own);
+  const auto stand = [this, own](ContactParameters& contact) {
+    groundHeight_ = static_cast<float>(contact.geom.pos[1]);
+    groundSeen_ = 1;
+    groundNormal_ = NormalFromOwnSide(contact, *own);
+  };
+  const auto grip = [this, own, soft, otherHasBody](ContactParameters& contact) {
+    dSurfaceParameters& surface = contact.surface;
+    surface.mode |= dContactMu2 | dContactFDir1 | dContactMotion1 | dContactMotion2;
+    surface.mu += 6.5;
+    surface.mu2 = 18.0;
+    if (soft) {
+      surface.mode |= dContactSoftERP | dContactSoftCFM;
+      surface.soft_cfm = 0.001;
+      surface.soft_erp = 0.05;
     }
-    if (std::fabs(n.y) > 0.5f) {
-      dSurfaceParameters& surface = contact.surface;
-      surface.mode |= dContactMu2 | dContactFDir1 | dContactMotion1 | dContactMotion2;
-      surface.mu += 6.5;
-      surface.mu2 = 18.0;
-      if (soft) {
-        surface.mode |= dContactSoftERP | dContactSoftCFM;
-        surface.soft_cfm = 0.001;
-        surface.soft_erp = 0.05;
-      }
-      if (rootMotionAnimation_ != 0) surface.mu += 20.5;
-      Vector3 direction = forward_;
-      if (otherHasBody && !IsFirstGeometry(contact, *own)) {
-        Vector3Subtract(direction, GetFrictionDirection(contact), forward_);
-      }
-      SetFrictionDirection(contact, direction);
-      surface.motion1 = rootMotionVelocity_.z;
-      surface.motion2 = rootMotionVelocity_.x;
-    } else {
-      contact.surface.mu = 0.01;
+    if (rootMotionAnimation_ != 0) surface.mu += 20.5;
+    Vector3 direction = forward_;
+    if (otherHasBody && !IsFirstGeometry(contact, *own)) {
+      Vector3Subtract(direction, GetFrictionDirection(contact), forward_);
     }
-    if (!soft) SetContactPoint(contact, centre);
-  }
+    SetFrictionDirection(contact, direction);
+    surface.motion1 = rootMotionVelocity_.z;
+    surface.motion2 = rootMotionVelocity_.x;
+  };
+  const auto slide = [](ContactParameters& contact) { contact.surface.mu = 0.01; };
+  TakeFootContacts(std::span(contacts, static_cast<std::size_t>(count)), soft ? nullptr : &centre, stand, grip, slide);
   return kContactKeepSurface;
 }
 
@@ -470,7 +465,7 @@ void Horse::Draw() {
   groundSeen_ = 0;
   const EngineServices* services = GetEngineServices();
   if (shadowFade_ > 0 && services != nullptr && services->GetGraphicsDetailLevel() > 0.1f) {
-    shadow_.Draw(GetPositionWS(), skinMesh_.Get(), {58.0f, 70.0f, 5.5f, 0.04f}, false);
+    run_.shadow.Draw(GetPositionWS(), run_.skinMesh.Get(), {58.0f, 70.0f, 5.5f, 0.04f}, false);
   }
   Object::Draw();
 }

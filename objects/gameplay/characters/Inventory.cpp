@@ -91,20 +91,9 @@ int Inventory::ExecuteCommand(std::uint32_t id, void* args) {
     Object* root = this;
     while (root->GetParent() != nullptr) root = root->GetParent();
     Object* mission = root->FindChildByName("Mission");
-    player_.Set(mission != nullptr ? static_cast<PlayerFPS*>(mission->FindChildByClass(kClassPlayerFPS)) : nullptr);
+    run_.player.Set(mission != nullptr ? static_cast<PlayerFPS*>(mission->FindChildByClass(kClassPlayerFPS)) : nullptr);
   }
   return Object::ExecuteCommand(id, args);
-}
-
-// The copy finds its own children and player.
-void Inventory::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  for (ObjectRef<>* link : {&exhaustionBar_, &handExhaustionBar_, &healthBar_, &gameTimeHour_, &gameTimeMin_,
-                            &gameTimeSec_}) {
-    link->Reset();
-  }
-  for (ObjectRef<Text>* text : {&healthText_, &gameTimeText_, &leftWeaponText_, &rightWeaponText_}) text->Reset();
-  player_.Reset();
 }
 
 int Inventory::PlayMovieCommand(CommandArgs args) {
@@ -140,16 +129,16 @@ void Inventory::Precalculate() {
 
 void Inventory::FindChildren() {
   const auto text = [this](const char* name) { return static_cast<Text*>(FindChildByName(name, kClassText)); };
-  healthText_.Set(text("HealthText"));
-  exhaustionBar_.Set(FindChildByName("PlayerExhaustionBar"));
-  handExhaustionBar_.Set(FindChildByName("PlayerHandExhaustionBar"));
-  healthBar_.Set(FindChildByName("PlayerHealthBar"));
-  gameTimeText_.Set(text("GameTimeText"));
-  gameTimeHour_.Set(FindChildByName("GameTimeHour"));
-  gameTimeMin_.Set(FindChildByName("GameTimeMin"));
-  gameTimeSec_.Set(FindChildByName("GameTimeSec"));
-  leftWeaponText_.Set(text("LeftWeaponInfoText"));
-  rightWeaponText_.Set(text("RightWeaponInfoText"));
+  run_.healthText.Set(text("HealthText"));
+  run_.exhaustionBar.Set(FindChildByName("PlayerExhaustionBar"));
+  run_.handExhaustionBar.Set(FindChildByName("PlayerHandExhaustionBar"));
+  run_.healthBar.Set(FindChildByName("PlayerHealthBar"));
+  run_.gameTimeText.Set(text("GameTimeText"));
+  run_.gameTimeHour.Set(FindChildByName("GameTimeHour"));
+  run_.gameTimeMin.Set(FindChildByName("GameTimeMin"));
+  run_.gameTimeSec.Set(FindChildByName("GameTimeSec"));
+  run_.leftWeaponText.Set(text("LeftWeaponInfoText"));
+  run_.rightWeaponText.Set(text("RightWeaponInfoText"));
 }
 
 void Inventory::Update() {
@@ -158,27 +147,27 @@ void Inventory::Update() {
 
 void Inventory::Draw() {
   if (GetActive()) {
-    if (PlayerFPS* player = player_.Get()) {
+    if (PlayerFPS* player = run_.player.Get()) {
       UpdateBars(*player);
       UpdateWeaponText(*player);
-      if (healthBar_) UpdateHealth(*player);
+      if (run_.healthBar) UpdateHealth(*player);
     }
-    if (gameTimeText_) UpdateClock();
+    if (run_.gameTimeText) UpdateClock();
   }
   Object::Draw();
 }
 
 void Inventory::UpdateBars(PlayerFPS& player) {
-  if (!exhaustionBar_) return;
-  ScaleBar(exhaustionBar_.Get(), 1 - RatioOfMaximum(player.GetExhaustion(), player.GetMaxExhaustion()));
-  ScaleBar(handExhaustionBar_.Get(), 1 - RatioOfMaximum(player.GetHandExhaustion(), player.GetMaxExhaustion()));
+  if (!run_.exhaustionBar) return;
+  ScaleBar(run_.exhaustionBar.Get(), 1 - RatioOfMaximum(player.GetExhaustion(), player.GetMaxExhaustion()));
+  ScaleBar(run_.handExhaustionBar.Get(), 1 - RatioOfMaximum(player.GetHandExhaustion(), player.GetMaxExhaustion()));
 }
 
 // "bullets/capacity" while the right weapon's ammunition shows its count,
 // fading in; else the text fades out and keeps what it said.
 void Inventory::UpdateWeaponText(PlayerFPS& player) {
   AmmunitionPool* pool = player.GetAmmunitionPool();
-  Text* text = rightWeaponText_.Get();
+  Text* text = run_.rightWeaponText.Get();
   if (pool == nullptr || text == nullptr) return;
   float rate = -1;
   Weapon* weapon = player.GetRightItem();
@@ -203,8 +192,8 @@ void Inventory::UpdateHealth(PlayerFPS& player) {
     AcquireBlood();
     if (blood_[0]) StartBlood();
   }
-  ScaleBar(healthBar_.Get(), 1 - RatioOfMaximum(player.GetMaxHealth() - health, player.GetMaxHealth()));
-  if (Text* text = healthText_.Get()) text->SetText(std::to_string(static_cast<int>(health)), true);
+  ScaleBar(run_.healthBar.Get(), 1 - RatioOfMaximum(player.GetMaxHealth() - health, player.GetMaxHealth()));
+  if (Text* text = run_.healthText.Get()) text->SetText(std::to_string(static_cast<int>(health)), true);
   lastHealth_ = health;
 }
 
@@ -228,11 +217,11 @@ void Inventory::StartBlood() {
 }
 
 void Inventory::UpdateClock() {
-  gameTimeText_->SetText(FormatGameClock(gameTime_), true);
+  run_.gameTimeText->SetText(FormatGameClock(gameTime_), true);
   const ClockFields clock = ReadClock(gameTime_);
-  Roll(gameTimeHour_.Get(), static_cast<float>(clock.tenths) * kHourStep);
-  Roll(gameTimeMin_.Get(), static_cast<float>(clock.minutes) * kMinuteStep);
-  Roll(gameTimeSec_.Get(), static_cast<float>(clock.seconds) * kMinuteStep);
+  Roll(run_.gameTimeHour.Get(), static_cast<float>(clock.tenths) * kHourStep);
+  Roll(run_.gameTimeMin.Get(), static_cast<float>(clock.minutes) * kMinuteStep);
+  Roll(run_.gameTimeSec.Get(), static_cast<float>(clock.seconds) * kMinuteStep);
 }
 
 bool Inventory::Serialize(SerializeStream& stream) {

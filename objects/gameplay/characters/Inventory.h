@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -42,14 +43,13 @@ class Inventory : public Object {
   Inventory();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Draw() override;
   void Precalculate() override;
 
-  PlayerFPS* GetPlayer() const { return player_.Get(); }
-  void SetPlayer(PlayerFPS* player) { player_.Set(player); }
+  PlayerFPS* GetPlayer() const { return run_.player.Get(); }
+  void SetPlayer(PlayerFPS* player) { run_.player.Set(player); }
   double GetGameTime() const { return gameTime_; }
   void SetGameTime(double seconds) { gameTime_ = seconds; }
   float GetBloodTimer() const { return bloodTimer_; }
@@ -78,19 +78,24 @@ class Inventory : public Object {
   std::int32_t bloodIndex_ = 0;
   float bloodTimer_ = 0;
   Vector3 bloodPosition_{};
-  ObjectRef<> exhaustionBar_, handExhaustionBar_, healthBar_;
-  ObjectRef<Text> healthText_;
   float lastHealth_ = 0;
-  ObjectRef<Text> gameTimeText_;
-  ObjectRef<> gameTimeHour_, gameTimeMin_, gameTimeSec_;
   double gameTime_ = 0;
   std::int32_t screenWidth_ = 0, screenHeight_ = 0;
-  ObjectRef<PlayerFPS> player_;
-  // Found at link like the right one; the HUD writes only the right one.
-  ObjectRef<Text> leftWeaponText_;
-  ObjectRef<Text> rightWeaponText_;
   float rightTextAlpha_ = 1.0f;
   std::int32_t savedWord_ = 0;
+
+  // The HUD's widgets and the player, found at link. A copy finds its own.
+  struct Runtime {
+    ObjectRef<> exhaustionBar, handExhaustionBar, healthBar;
+    ObjectRef<Text> healthText;
+    ObjectRef<Text> gameTimeText;
+    ObjectRef<> gameTimeHour, gameTimeMin, gameTimeSec;
+    ObjectRef<PlayerFPS> player;
+    // Found at link like the right one; the HUD writes only the right one.
+    ObjectRef<Text> leftWeaponText;
+    ObjectRef<Text> rightWeaponText;
+  };
+  NotCopied<Runtime> run_;
 };
 
 // "hh:mm:ss" of the clock at a game time, hours modulo 24.

@@ -56,11 +56,6 @@ int PlayerRadar::ExecuteCommand(std::uint32_t id, void* args) {
   return Window::ExecuteCommand(id, args);
 }
 
-void PlayerRadar::CopyFrom(const Object& source) {
-  Window::CopyFrom(source);
-  tracked_.clear();
-}
-
 int PlayerRadar::SetObjectSpriteCommand(CommandArgs args) {
   objectSpriteName_ = args.AsString();
   objectSprite_.Reset();
@@ -79,16 +74,16 @@ int PlayerRadar::SetPlayerCommand(CommandArgs args) {
 }
 
 int PlayerRadar::AddObjectCommand(CommandArgs args) {
-  if (Object* object = FromRoot(*this, args.AsString())) tracked_.emplace_back(object);
+  if (Object* object = FromRoot(*this, args.AsString())) run_.tracked.emplace_back(object);
   return 1;
 }
 
 int PlayerRadar::RemoveObjectCommand(CommandArgs args) {
   const std::string& name = args.AsString();
-  const auto found = std::find_if(tracked_.begin(), tracked_.end(), [&name](const ObjectRef<>& tracked) {
+  const auto found = std::find_if(run_.tracked.begin(), run_.tracked.end(), [&name](const ObjectRef<>& tracked) {
     return tracked.Get() != nullptr && tracked->GetName() == name;
   });
-  if (found != tracked_.end()) tracked_.erase(found);
+  if (found != run_.tracked.end()) run_.tracked.erase(found);
   return 1;
 }
 
@@ -107,13 +102,13 @@ void PlayerRadar::QueueTracked() {
   Camera* camera = camera_.Get();
   EngineServices* services = GetEngineServices();
   if (player == nullptr || camera == nullptr || !HasFlag(kFlagActionStarted) || services == nullptr) return;
-  std::erase_if(tracked_, [](const ObjectRef<>& tracked) { return tracked.Get() == nullptr; });
+  std::erase_if(run_.tracked, [](const ObjectRef<>& tracked) { return tracked.Get() == nullptr; });
   Matrix4 turn;
   Matrix4RotationY(turn, -camera->GetHeadingAroundPivot());
   const Vector3 centre = player->GetPositionWS();
   const ScreenRect& rect = GetScreenRect();
   Resource* sprite = AcquiredServiceResource(objectSprite_, objectSpriteName_, kMaterialResource);
-  for (const ObjectRef<>& tracked : tracked_) {
+  for (const ObjectRef<>& tracked : run_.tracked) {
     Vector3 d;
     Vector3Subtract(d, tracked->GetPositionWS(), centre);
     if (std::sqrt(Vector3Dot(d, d)) >= range_) continue;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/object/ObjectRef.h"
 #include "objects/ui/widgets/Window.h"
 #include "services/resources/ResourceRef.h"
@@ -43,13 +44,14 @@ class PlayerRadar : public Window {
   PlayerRadar();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
 
   Object* GetPlayer() const { return player_.Get(); }
-  std::size_t GetTrackedCount() const { return tracked_.size(); }
-  Object* GetTracked(std::size_t index) const { return index < tracked_.size() ? tracked_[index].Get() : nullptr; }
+  std::size_t GetTrackedCount() const { return run_.tracked.size(); }
+  Object* GetTracked(std::size_t index) const {
+    return index < run_.tracked.size() ? run_.tracked[index].Get() : nullptr;
+  }
 
  protected:
   friend class ObjectFactory;
@@ -66,11 +68,16 @@ class PlayerRadar : public Window {
 
   ObjectRef<> player_;
   ObjectRef<Camera> camera_;
-  std::vector<ObjectRef<>> tracked_;
   float range_ = 20.0f;
   std::string objectSpriteName_;
   ResourceRef objectSprite_;
   std::int32_t savedWord_ = 0;
+
+  // The objects shown on the radar. A copy tracks none.
+  struct Runtime {
+    std::vector<ObjectRef<>> tracked;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterPlayerRadarCommands();

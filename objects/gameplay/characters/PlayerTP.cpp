@@ -95,7 +95,7 @@ int PlayerTP::ExecuteCommand(std::uint32_t id, void* args) {
       if (args != nullptr) OnAnimationStarted(*static_cast<const std::int32_t*>(args));
       break;
     case Horse::kHorseRiderAnimation:
-      if (args != nullptr) skinMesh_.PlayNow("Horse" + CommandArgs(args).AsString());
+      if (args != nullptr) run_.skinMesh.PlayNow("Horse" + CommandArgs(args).AsString());
       break;
     case kCommandLookAtObject:
       if (Object* target = args != nullptr ? CommandArgs(args).GetPointer<Object>() : nullptr) {
@@ -155,7 +155,7 @@ int PlayerTP::SetPauseMovementCommand(CommandArgs args) {
   if (!HasRigidBody()) return 1;
   StoreFlagArgument(options_, kPlayerTPPauseMovement, args);
   const bool paused = (options_ & kPlayerTPPauseMovement) != 0;
-  if (paused && state_ != PlayerTPState::kPlaying) skinMesh_.PlayNext(animations_[kIdle]);
+  if (paused && state_ != PlayerTPState::kPlaying) run_.skinMesh.PlayNext(animations_[kIdle]);
   if (!paused && state_ == PlayerTPState::kPlaying) state_ = PlayerTPState::kFree;
   return 1;
 }
@@ -163,7 +163,7 @@ int PlayerTP::SetPauseMovementCommand(CommandArgs args) {
 int PlayerTP::SetCameraCloseUpCommand(CommandArgs args) {
   if (MountingOrRiding()) return 1;
   StoreFlagArgument(options_, kPlayerTPCameraCloseUp, args);
-  Camera* camera = camera_.Get();
+  Camera* camera = run_.camera.Get();
   if (camera == nullptr) return 1;
   const bool closeUp = (options_ & kPlayerTPCameraCloseUp) != 0;
   camera->SetPositionDistance(closeUp ? closeUpDistance_ : cameraDistance_);
@@ -173,17 +173,17 @@ int PlayerTP::SetCameraCloseUpCommand(CommandArgs args) {
 
 int PlayerTP::PlayAnimationCommand(CommandArgs args) {
   if (MountingOrRiding()) return 1;
-  skinMesh_.PlayNow(args.AsString());
-  skinMesh_.PlayNext(animations_[kIdle]);
+  run_.skinMesh.PlayNow(args.AsString());
+  run_.skinMesh.PlayNext(animations_[kIdle]);
   state_ = PlayerTPState::kPlaying;
-  stateLength_ = skinMesh_.PlayingLength() + 0.2f;
+  stateLength_ = run_.skinMesh.PlayingLength() + 0.2f;
   stateTime_ = restTimer_ = 0;
   return 1;
 }
 
 int PlayerTP::NextAnimationCommand(CommandArgs args) {
   if (MountingOrRiding()) return 1;
-  skinMesh_.QueueNext(args.AsString());
+  run_.skinMesh.QueueNext(args.AsString());
   stateLength_ = 1e38f;
   return 1;
 }
@@ -199,7 +199,7 @@ int PlayerTP::ExitTransportCommand(CommandArgs) {
 }
 
 void PlayerTP::RestoreCameraTarget() {
-  if (Object* target = cameraTarget_.Get()) target->SetPosition(cameraTargetRest_, true);
+  if (Object* target = run_.cameraTarget.Get()) target->SetPosition(cameraTargetRest_, true);
 }
 
 void PlayerTP::BuildTree() {
@@ -220,30 +220,17 @@ void PlayerTP::BuildTree() {
 
 // A child of the wrong class counts as missing.
 void PlayerTP::FindChildren() {
-  skinMesh_.Set(static_cast<SkinMesh*>(FindChildByClass(kClassSkinMesh)));
-  speaker_.Set(static_cast<Sound*>(FindChildByName("PlayerSpeaker", kClassSound)));
-  camera_.Set(static_cast<Camera*>(FindChildByClass(kClassCamera)));
-  cameraTarget_.Set(FindChildByName("CameraTarget"));
-  items_.Set(FindChildByName("Items"));
-}
-
-void PlayerTP::ForgetLinks() {
-  skinMesh_.Reset();
-  speaker_.Reset();
-  camera_.Reset();
-  doorInReach_.Reset();
-  for (ObjectRef<>* ref : {&touchedObject_, &previousTouchedObject_, &cameraTarget_, &items_, &actionTarget_,
-                           &transport_}) {
-    ref->Reset();
-  }
-  shadowGround_.Reset();
-  actionGeometry_ = -1;
+  run_.skinMesh.Set(static_cast<SkinMesh*>(FindChildByClass(kClassSkinMesh)));
+  run_.speaker.Set(static_cast<Sound*>(FindChildByName("PlayerSpeaker", kClassSound)));
+  run_.camera.Set(static_cast<Camera*>(FindChildByClass(kClassCamera)));
+  run_.cameraTarget.Set(FindChildByName("CameraTarget"));
+  run_.items.Set(FindChildByName("Items"));
 }
 
 void PlayerTP::Precalculate() {
   FindChildren();
-  if (Object* target = cameraTarget_.Get()) cameraTargetRest_ = target->GetPosition();
-  if (Camera* camera = camera_.Get()) {
+  if (Object* target = run_.cameraTarget.Get()) cameraTargetRest_ = target->GetPosition();
+  if (Camera* camera = run_.camera.Get()) {
     camera->Activate();
     cameraDistance_ = camera->GetPositionDistance();
     cameraSmoothing_ = camera->GetPositionSmooth();
@@ -251,39 +238,34 @@ void PlayerTP::Precalculate() {
   }
   EnableUpdate();
   Object::Precalculate();
-  if (SkinMesh* skin = skinMesh_.Get()) {
+  if (SkinMesh* skin = run_.skinMesh.Get()) {
     skin->SetAnimationListener(this);
     skin->SetAnimate(true);
     skin->SetFarSkinCache(false);
   }
-  shadowGround_ = AcquireOptionalServiceResource("SimShadowPlane", kMeshResource);
+  run_.shadowGround = AcquireOptionalServiceResource("SimShadowPlane", kMeshResource);
   const EngineServices* services = GetEngineServices();
-  if (services != nullptr && services->GetGraphicsDetailLevel() > 0) shadow_.Create(true);
-  actionGeometry_ = -1;
+  if (services != nullptr && services->GetGraphicsDetailLevel() > 0) run_.shadow.Create(true);
+  run_.actionGeometry = -1;
   if (const ObjectPhysics* physics = GetPhysics()) {
-    for (std::size_t i = 0; i < physics->geometries.size() && actionGeometry_ < 0; ++i) {
-      if ((physics->geometries[i]->info & kGeometryEventOnly) != 0) actionGeometry_ = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < physics->geometries.size() && run_.actionGeometry < 0; ++i) {
+      if ((physics->geometries[i]->info & kGeometryEventOnly) != 0) run_.actionGeometry = static_cast<std::int32_t>(i);
     }
   }
   yaw_ = Vector3YawFlat(GetAxisZWS());
   inMotion_ = 0;
 }
 
-void PlayerTP::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  ForgetLinks();
-}
-
 void PlayerTP::OnAnimationStarted(std::int32_t index) {
-  SkinMesh* skin = skinMesh_.Get();
+  SkinMesh* skin = run_.skinMesh.Get();
   const SkinMeshAnimationEntry* entry = skin != nullptr ? skin->GetAnimationEntry(index) : nullptr;
   if (entry == nullptr) return;
   inMotion_ = (entry->flags & kEntryInMotion) != 0 ? 1 : 0;
-  Object* target = cameraTarget_.Get();
+  Object* target = run_.cameraTarget.Get();
   if (inMotion_ != 0 && target != nullptr) target->SetPosition(target->GetPosition(), true);
-  if (Sound* speaker = speaker_.Get()) speaker->PlaySoundEntry(skin->GetAlternativeAnimationName(index));
+  if (Sound* speaker = run_.speaker.Get()) speaker->PlaySoundEntry(skin->GetAlternativeAnimationName(index));
   if (state_ != PlayerTPState::kDismounting) return;
-  if (Camera* camera = camera_.Get()) {
+  if (Camera* camera = run_.camera.Get()) {
     camera->SetPositionSmooth(cameraSmoothing_);
     camera->SetTargetSmooth(cameraSmoothing_);
     camera->SetPositionYOffset(cameraHeight_);

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -151,7 +152,6 @@ class PlayerTP : public Object {
   PlayerTP();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Draw() override;
@@ -164,13 +164,13 @@ class PlayerTP : public Object {
   void StartDismount();
 
   PlayerTPState GetState() const { return state_; }
-  Object* GetTransport() const { return transport_.Get(); }
+  Object* GetTransport() const { return run_.transport.Get(); }
   float GetYaw() const { return yaw_; }
   float GetHealth() const { return health_; }
   float GetCloseUpDistance() const { return closeUpDistance_; }
   std::uint32_t GetOptions() const { return options_; }
-  int GetActionGeometry() const { return actionGeometry_; }
-  bool HasShadow() const { return shadow_.HasTriangles(); }
+  int GetActionGeometry() const { return run_.actionGeometry; }
+  bool HasShadow() const { return run_.shadow.HasTriangles(); }
 
  protected:
   friend class ObjectFactory;
@@ -198,7 +198,6 @@ class PlayerTP : public Object {
   // Tree and linking (PlayerTP.cpp).
   void BuildTree();
   void FindChildren();
-  void ForgetLinks();
   void OnAnimationStarted(std::int32_t index);
   bool HasRigidBody() const;
   bool MountingOrRiding() const { return state_ == PlayerTPState::kMounting || state_ == PlayerTPState::kRiding; }
@@ -230,34 +229,21 @@ class PlayerTP : public Object {
   float restTimer_ = 0;
   Vector3 rootVelocity_;
   Vector3 forwardAxis_;
-  ObjectRef<Door> doorInReach_;
-  ObjectRef<> touchedObject_, previousTouchedObject_;
   std::int32_t inMotion_ = 1;
-  SkinPlayback skinMesh_;
-  ObjectRef<Sound> speaker_;
-  ObjectRef<Camera> camera_;
-  ObjectRef<> cameraTarget_;
   Vector3 cameraTargetRest_;
   float closeUpDistance_ = 1.8f;
   float cameraDistance_ = 0, cameraSmoothing_ = 0, cameraHeight_ = 0;
-  ObjectRef<> items_;
   std::array<std::string, kAnimationNameCount> animations_{"Idle", "Walk", "Run", "Jump", "JumpWalk", "JumpRun",
                                                            "Rest"};
   float health_ = 1, maxHealth_ = 1, endurance_ = 1, maxEndurance_ = 1;
   float vision_ = 1, maxVision_ = 1, hearing_ = 1, maxHearing_ = 1;
   float exhaustion_ = 0, maxExhaustion_ = 1;
-  ResourceRef shadowGround_;
   // The plain shadow's colour: white at the shadow's fade.
   gfx::Material shadowColour_{{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0};
   float shadowFade_ = 0;
-  GroundShadow shadow_;
-  // Index of the first event-only geometry, found at link; -1 for none.
-  std::int32_t actionGeometry_ = -1;
   float groundHeight_ = 0;
   std::int32_t onGround_ = 0;
-  ObjectRef<> actionTarget_;
   std::int32_t enableAction_ = 1;
-  ObjectRef<> transport_;
   std::int32_t exitAllowedByEvents_ = 0;
   std::int32_t exitEnabled_ = 1;
   float positionBlendTime_ = 0;
@@ -265,6 +251,27 @@ class PlayerTP : public Object {
   float rotationBlendTime_ = 0;
   Quaternion rotationBlendTarget_;
   std::uint32_t options_ = 0;
+
+  // What the player is tied to while it runs: the children found at link (skin,
+  // speaker, camera and its target, items, the event-only geometry), what it
+  // touches and reaches, the transport it rides, and its ground shadow. A copy
+  // finds its own.
+  struct Runtime {
+    ObjectRef<Door> doorInReach;
+    ObjectRef<> touchedObject, previousTouchedObject;
+    SkinPlayback skinMesh;
+    ObjectRef<Sound> speaker;
+    ObjectRef<Camera> camera;
+    ObjectRef<> cameraTarget;
+    ObjectRef<> items;
+    ResourceRef shadowGround;
+    GroundShadow shadow;
+    // Index of the first event-only geometry, found at link; -1 for none.
+    std::int32_t actionGeometry = -1;
+    ObjectRef<> actionTarget;
+    ObjectRef<> transport;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterPlayerTPCommands();

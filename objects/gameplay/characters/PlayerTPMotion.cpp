@@ -39,7 +39,7 @@ void PlayerTP::ReadInput() {
     strafe_ *= 2;
     forward_ *= 2;
   }
-  if (SkinMesh* skin = skinMesh_.Get()) skin->SetAnimationSpeedMul(1.0f);
+  if (SkinMesh* skin = run_.skinMesh.Get()) skin->SetAnimationSpeedMul(1.0f);
   turn_ = ActionValue(kActionLookX);
   look_ = ActionValue(kActionLookY);
   releasedAction_ = (ActionReleased(kActionPadCross) ? 1 : 0) + (ActionReleased(kActionUse) ? 1 : 0);
@@ -73,7 +73,7 @@ void PlayerTP::StepState(float dt) {
       break;
     case PlayerTPState::kMounting:
       if (stateTime_ <= stateLength_) break;
-      if (Camera* camera = camera_.Get()) {
+      if (Camera* camera = run_.camera.Get()) {
         camera->SetPositionSmooth(cameraSmoothing_);
         camera->SetTargetSmooth(cameraSmoothing_);
       }
@@ -89,8 +89,8 @@ void PlayerTP::StepState(float dt) {
 // The door in reach opens on the action input once the action geometry
 // touched something; the right mouse button asks to leave the transport.
 void PlayerTP::UseDoorAndExit() {
-  Door* door = doorInReach_.Get();
-  if (actionTarget_ && releasedAction_ != 0 && door != nullptr) door->Open(nullptr);
+  Door* door = run_.doorInReach.Get();
+  if (run_.actionTarget && releasedAction_ != 0 && door != nullptr) door->Open(nullptr);
   const bool paused = (options_ & kPlayerTPPauseMovement) != 0;
   if (!ActionReleased(kActionSecondary) || paused || state_ != PlayerTPState::kRiding) return;
   if (exitAllowedByEvents_ != 0 && exitEnabled_ != 0) {
@@ -104,11 +104,11 @@ void PlayerTP::UseDoorAndExit() {
 // input is released.
 void PlayerTP::ArmActionGeometry() {
   const ObjectPhysics* physics = GetPhysics();
-  if (state_ != PlayerTPState::kFree || physics == nullptr || actionGeometry_ < 0 ||
-      actionGeometry_ >= static_cast<std::int32_t>(physics->geometries.size())) {
+  if (state_ != PlayerTPState::kFree || physics == nullptr || run_.actionGeometry < 0 ||
+      run_.actionGeometry >= static_cast<std::int32_t>(physics->geometries.size())) {
     return;
   }
-  GeometryRecord& geometry = *physics->geometries[static_cast<std::size_t>(actionGeometry_)];
+  GeometryRecord& geometry = *physics->geometries[static_cast<std::size_t>(run_.actionGeometry)];
   const bool armed = releasedUse_ != 0 && enableAction_ != 0;
   geometry.categoryBits = armed ? (geometry.categoryBits | kActionCategory) : (geometry.categoryBits & ~kActionCategory);
   for (PhysicsGeom* live : {geometry.geometry, geometry.transformGeometry}) {
@@ -117,7 +117,7 @@ void PlayerTP::ArmActionGeometry() {
 }
 
 void PlayerTP::SteerCamera(float dt) {
-  Camera* camera = camera_.Get();
+  Camera* camera = run_.camera.Get();
   if (camera == nullptr || !camera->IsActive() || (options_ & kPlayerTPPauseCamera) != 0 ||
       state_ == PlayerTPState::kRiding) {
     return;
@@ -130,24 +130,24 @@ void PlayerTP::SteerCamera(float dt) {
 // The player turns towards where the input points, seen from the camera,
 // and plays the walk or run; standing, it idles and after a while rests.
 void PlayerTP::Walk(float dt) {
-  if (!skinMesh_) return;
+  if (!run_.skinMesh) return;
   const float length = MoveLength(strafe_, forward_);
   if (length > 0.1f) {
-    const float heading = camera_ ? camera_->GetHeadingAroundPivot() : 0.0f;
+    const float heading = run_.camera ? run_.camera->GetHeadingAroundPivot() : 0.0f;
     const float target = WrapAngle(Vector3YawFlat({strafe_ / length, 0, forward_ / length}) + heading + kPi);
     restTimer_ = 0;
     TurnAngleTowards(yaw_, target, 2 * kPi * dt, nullptr);
     const std::string& animation = animations_[length > 0.8f ? kRun : kWalk];
     if (inMotion_ != 0) {
-      skinMesh_.PlayNow(animation);
+      run_.skinMesh.PlayNow(animation);
     } else {
-      skinMesh_.PlayNext(animation);
+      run_.skinMesh.PlayNext(animation);
     }
   } else if (inMotion_ != 0) {
     restTimer_ += dt;
-    skinMesh_.PlayNext(animations_[restTimer_ > kRestAfter ? kRest : kIdle]);
+    run_.skinMesh.PlayNext(animations_[restTimer_ > kRestAfter ? kRest : kIdle]);
   } else {
-    skinMesh_.PlayNow(animations_[kIdle]);
+    run_.skinMesh.PlayNow(animations_[kIdle]);
   }
 }
 
@@ -169,7 +169,7 @@ void PlayerTP::Place(float dt) {
 
 // The skin advances first, so the offset is this frame's.
 void PlayerTP::TakeRootMotion(float dt) {
-  SkinMesh* skin = skinMesh_.Get();
+  SkinMesh* skin = run_.skinMesh.Get();
   if (skin == nullptr) return;
   skin->UpdateAnimation(dt);
   rootVelocity_ = {0, 0, skin->GetRootMotion().z};
@@ -194,52 +194,50 @@ void PlayerTP::Update() {
     TakeRootMotion(dt);
     if (ActionPressed(kActionJump) && !paused) {
       const bool running = std::fabs(strafe_) > 0.6f || std::fabs(forward_) > 0.6f;
-      skinMesh_.PlayNow(animations_[running ? kJumpRun : kJump]);
+      run_.skinMesh.PlayNow(animations_[running ? kJumpRun : kJump]);
       EnterState(PlayerTPState::kTakeOff);
     }
   }
-  doorInReach_.Reset();
-  if (touchedObject_) previousTouchedObject_ = touchedObject_;
-  touchedObject_.Reset();
-  actionTarget_.Reset();
+  run_.doorInReach.Reset();
+  if (run_.touchedObject) run_.previousTouchedObject = run_.touchedObject;
+  run_.touchedObject.Reset();
+  run_.actionTarget.Reset();
 }
 
 int PlayerTP::HandleContact(GeometryRecord* own, GeometryRecord* other, ContactParameters* contacts, int count) {
   if (other == nullptr) return kContactUsual;
   Object* owner = other->owner;
   if ((other->info & kGeometryEventOnly) != 0) {
-    if (owner != nullptr && owner->GetClassId() == kClassDoor) doorInReach_.Set(static_cast<Door*>(owner));
-    if ((own->info & kGeometryEventOnly) != 0) actionTarget_.Set(owner);
+    if (owner != nullptr && owner->GetClassId() == kClassDoor) run_.doorInReach.Set(static_cast<Door*>(owner));
+    if ((own->info & kGeometryEventOnly) != 0) run_.actionTarget.Set(owner);
     return kContactUsual;
   }
   if ((own->info & kGeometryEventOnly) != 0) {
-    actionTarget_.Set(owner);
+    run_.actionTarget.Set(owner);
     return kContactUsual;
   }
-  touchedObject_.Set(owner);
+  run_.touchedObject.Set(owner);
   const int otherClass = owner != nullptr ? owner->GetClassId() : -1;
   const bool otherHasBody = owner != nullptr && owner->GetBody() != nullptr;
   const Vector3 centre = GetPositionWS();
-  for (int i = 0; i < count; ++i) {
-    ContactParameters& contact = contacts[i];
-    const Vector3 n = StoredNormal(contact);
-    if (std::fabs(n.y) > 0.7f) {
-      groundHeight_ = static_cast<float>(contact.geom.pos[1]);
-      onGround_ = 1;
-    }
-    if (std::fabs(n.y) > 0.5f) {
-      contact.surface.mode |= dContactFDir1 | dContactMotion1 | dContactMotion2;
-      contact.surface.mu += inMotion_ != 0 ? 3.5 : 2.5;
-      const bool reversed = otherHasBody && !IsFirstGeometry(contact, *own);
-      SetFrictionDirection(contact, reversed ? Vector3{-forwardAxis_.x, -forwardAxis_.y, -forwardAxis_.z}
-                                             : forwardAxis_);
-      contact.surface.motion1 = rootVelocity_.z;
-      contact.surface.motion2 = rootVelocity_.x;
-    } else {
-      contact.surface.mu += 0.01;
-    }
-    if (otherClass == kClassAIPlayer) contact.surface.mu = 0;
-    if (otherClass != kClassSimObject) SetContactPoint(contact, centre);
+  const auto stand = [this](ContactParameters& contact) {
+    groundHeight_ = static_cast<float>(contact.geom.pos[1]);
+    onGround_ = 1;
+  };
+  const auto grip = [this, own, otherHasBody](ContactParameters& contact) {
+    contact.surface.mode |= dContactFDir1 | dContactMotion1 | dContactMotion2;
+    contact.surface.mu += inMotion_ != 0 ? 3.5 : 2.5;
+    const bool reversed = otherHasBody && !IsFirstGeometry(contact, *own);
+    SetFrictionDirection(contact, reversed ? Vector3{-forwardAxis_.x, -forwardAxis_.y, -forwardAxis_.z} : forwardAxis_);
+    contact.surface.motion1 = rootVelocity_.z;
+    contact.surface.motion2 = rootVelocity_.x;
+  };
+  const auto slide = [](ContactParameters& contact) { contact.surface.mu += 0.01; };
+  const std::span body(contacts, static_cast<std::size_t>(count));
+  TakeFootContacts(body, otherClass == kClassSimObject ? nullptr : &centre, stand, grip, slide);
+  // Against an AI player there is no friction: the two slide past each other.
+  if (otherClass == kClassAIPlayer) {
+    for (ContactParameters& contact : body) contact.surface.mu = 0;
   }
   return kContactKeepSurface;
 }
@@ -254,13 +252,13 @@ void PlayerTP::Draw() {
   EngineServices* services = GetEngineServices();
   const float strength = services != nullptr ? services->GetGraphicsDetailLevel() : 0.0f;
   const Vector3 centre = GetPositionWS();
-  if (shadow_.CanDraw() && shadowFade_ > 0 && strength > 0.1f) {
-    shadow_.Draw(centre, skinMesh_.Get(), {18.0f, 50.0f, 2.0f, 0.01f}, strength > kBlurredShadowDetail);
-  } else if (shadowGround_ && shadowFade_ > 0 && services != nullptr) {
+  if (run_.shadow.CanDraw() && shadowFade_ > 0 && strength > 0.1f) {
+    run_.shadow.Draw(centre, run_.skinMesh.Get(), {18.0f, 50.0f, 2.0f, 0.01f}, strength > kBlurredShadowDetail);
+  } else if (run_.shadowGround && shadowFade_ > 0 && services != nullptr) {
     Matrix4 placement;
     Matrix4Translation(placement, centre.x, groundHeight_ + 0.05f, centre.z);
     shadowColour_.diffuse.a = shadowColour_.ambient.a = shadowFade_;
-    services->GetRenderQueue().QueueMesh(shadowGround_.Get(), placement,
+    services->GetRenderQueue().QueueMesh(run_.shadowGround.Get(), placement,
                                          {.colour = &shadowColour_, .alpha = shadowFade_});
   }
   Object::Draw();

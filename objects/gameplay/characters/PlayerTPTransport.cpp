@@ -33,7 +33,7 @@ bool IsRiding(PlayerTPState state) {
 }  // namespace
 
 void PlayerTP::SetRidingCamera(Object* target) {
-  Camera* camera = camera_.Get();
+  Camera* camera = run_.camera.Get();
   if (camera == nullptr) return;
   camera->SetPositionSmooth(kRidingSmoothing);
   camera->SetTargetSmooth(kRidingSmoothing);
@@ -50,7 +50,7 @@ void PlayerTP::EnterTransport(Object* transport) {
   ObjectHooks* hooks = GetObjectHooks();
   if (position == nullptr || hooks == nullptr || (classId != kClassVehicle && classId != kClassHorse)) return;
   const bool right = MountsRight(*this, *transport);
-  StartMount(*transport, skinMesh_.Get(), right);
+  StartMount(*transport, run_.skinMesh.Get(), right);
   const char* targetName = classId == kClassHorse ? "HorseCameraTarget" : "VehicleCameraTarget";
   SetRidingCamera(transport->FindChildByName(targetName));
   ExecuteCommand(kCommandScriptStopPhysics, nullptr);
@@ -58,33 +58,33 @@ void PlayerTP::EnterTransport(Object* transport) {
   SetWSOrientation(false);
   SetPosition({0, 0, 0}, true);
   SetRotation(Quaternion{}, true);
-  transport_.Set(transport);
-  stateLength_ = skinMesh_.PlayingLength();
+  run_.transport.Set(transport);
+  stateLength_ = run_.skinMesh.PlayingLength();
   if (FireEventStillHere(kOnPlayerTPEnterTransport, nullptr)) EnterState(PlayerTPState::kMounting);
 }
 
 void PlayerTP::StartDismount() {
   if (state_ != PlayerTPState::kRiding) return;
-  Object* transport = transport_.Get();
+  Object* transport = run_.transport.Get();
   if (transport != nullptr && transport->GetClassId() == kClassHorse) {
     static_cast<Horse*>(transport)->SetState(kHorseDismount, false);
-    skinMesh_.PlayNow("HorseDismount");
-    skinMesh_.PlayNext("StepInPlace");
+    run_.skinMesh.PlayNow("HorseDismount");
+    run_.skinMesh.PlayNext("StepInPlace");
   }
-  if (Camera* camera = camera_.Get()) {
+  if (Camera* camera = run_.camera.Get()) {
     camera->SetPositionSmooth(kRidingSmoothing);
     camera->SetTargetSmooth(kRidingSmoothing);
-    camera->SetTargetObject(cameraTarget_.Get());
+    camera->SetTargetObject(run_.cameraTarget.Get());
     camera->SetPositionDistance(cameraDistance_);
   }
-  if (Object* target = cameraTarget_.Get()) target->SetPosition(kDismountTarget, true);
-  stateLength_ = skinMesh_.PlayingLength() + 0.5f;
+  if (Object* target = run_.cameraTarget.Get()) target->SetPosition(kDismountTarget, true);
+  stateLength_ = run_.skinMesh.PlayingLength() + 0.5f;
   EnterState(PlayerTPState::kDismounting);
 }
 
 // Back into its Space, standing where the pelvis was, with physics again.
 void PlayerTP::FinishDismount() {
-  SkinMesh* skin = skinMesh_.Get();
+  SkinMesh* skin = run_.skinMesh.Get();
   Object* pelvis = skin != nullptr ? skin->FindChildByName("PelvisAt") : nullptr;
   Object& pose = pelvis != nullptr ? *pelvis : (skin != nullptr ? static_cast<Object&>(*skin) : *this);
   const Vector3 position = pose.GetPositionWS();
@@ -98,14 +98,14 @@ void PlayerTP::FinishDismount() {
   SetPosition(position, true);
   SetRotation(rotation, true);
   ExecuteCommand(kCommandScriptStartPhysics, nullptr);
-  Object* transport = transport_.Get();
+  Object* transport = run_.transport.Get();
   if (transport != nullptr && transport->FindChildByName("EnterExitLeftPosition") != nullptr) {
     SetPosition(position, true);
     SetRotation(rotation, true);
     yaw_ = Vector3YawFlat(GetAxisZWS());
   }
   RestoreCameraTarget();
-  transport_.Reset();
+  run_.transport.Reset();
   positionBlendTarget_ = position;
   rotationBlendTarget_ = rotation;
   positionBlendTime_ = rotationBlendTime_ = 1.0f;

@@ -124,7 +124,6 @@ VisionGraph::~VisionGraph() = default;
 void VisionGraph::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
   const auto& graph = static_cast<const VisionGraph&>(source);
-  testPath_ = {};
   const auto indexOf = [&graph](const VisionPoint* point) {
     return std::find_if(graph.points_.begin(), graph.points_.end(),
                         [point](const auto& own) { return own.get() == point; }) -
@@ -247,8 +246,8 @@ void VisionGraph::RunPathTest() {
   const auto& triangles = mesh_.GetTriangles();
   Vector3 goal = triangles[static_cast<std::size_t>(Rand()) % triangles.size()].centre;
   goal.y += kTestLift;
-  testPath_.waypoints.clear();
-  FindPath(start, goal, testPath_);
+  run_.testPath.waypoints.clear();
+  FindPath(start, goal, run_.testPath);
 }
 
 int VisionGraph::CreatePointCommand(CommandArgs) {

@@ -79,7 +79,7 @@ class VisionGraph : public Object {
   }
   std::int32_t FindTriangle(const Vector3& point) const { return mesh_.FindTriangle(point); }
   bool GetRandomPosition(Vector3* out) const { return mesh_.GetRandomPosition(out); }
-  const PathRecord& GetTestPath() const { return testPath_; }
+  const PathRecord& GetTestPath() const { return run_.testPath; }
 
   int GetPointCount() const { return static_cast<int>(points_.size()); }
   // Null for an index out of range.
@@ -129,8 +129,13 @@ class VisionGraph : public Object {
   std::int32_t linkIndex_ = 0;
   NavMesh mesh_;
   std::int32_t editorValue_ = -1;
-  PathRecord testPath_;
   std::uint32_t reserved_ = 0;
+
+  // The last test path found. A copy starts without one.
+  struct Runtime {
+    PathRecord testPath;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterVisionGraphCommands();

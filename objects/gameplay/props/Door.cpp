@@ -73,14 +73,7 @@ int Door::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
-Sound* Door::GetSpeaker() const { return speaker_.Get(); }
-
-void Door::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  door1_.Reset();
-  door2_.Reset();
-  speaker_.Reset();
-}
+Sound* Door::GetSpeaker() const { return run_.speaker.Get(); }
 
 int Door::SetTypeCommand(CommandArgs args) {
   SetType(args.Get<std::int32_t>());
@@ -100,9 +93,9 @@ int Door::CloseCommand(CommandArgs) {
 int Door::NothingCommand(CommandArgs) { return 1; }
 
 void Door::ForgetChild(const Object* child) {
-  if (door1_ == child) door1_.Reset();
-  if (door2_ == child) door2_.Reset();
-  if (speaker_.Get() == child) speaker_.Reset();
+  if (run_.door1 == child) run_.door1.Reset();
+  if (run_.door2 == child) run_.door2.Reset();
+  if (run_.speaker.Get() == child) run_.speaker.Reset();
 }
 
 void Door::SetType(std::int32_t type) {
@@ -113,15 +106,15 @@ void Door::SetType(std::int32_t type) {
     if (child != nullptr) child->SetInheritOrientation(false);
     return child;
   };
-  door1_.Set(leaf(kClassMesh, "Door1"));
-  speaker_.Set(static_cast<Sound*>(leaf(kClassSound, "DoorSpeaker")));
-  if (HasPair(type)) door2_.Set(leaf(kClassMesh, "Door2"));
+  run_.door1.Set(leaf(kClassMesh, "Door1"));
+  run_.speaker.Set(static_cast<Sound*>(leaf(kClassSound, "DoorSpeaker")));
+  if (HasPair(type)) run_.door2.Set(leaf(kClassMesh, "Door2"));
 }
 
 void Door::FindChildren() {
-  door1_.Set(FindChildByName("Door1"));
-  door2_.Set(FindChildByName("Door2"));
-  speaker_.Set(static_cast<Sound*>(FindChildByName("DoorSpeaker", kClassSound)));
+  run_.door1.Set(FindChildByName("Door1"));
+  run_.door2.Set(FindChildByName("Door2"));
+  run_.speaker.Set(static_cast<Sound*>(FindChildByName("DoorSpeaker", kClassSound)));
 }
 
 void Door::JoinConnectionSpace() {
@@ -151,11 +144,11 @@ void Door::Precalculate() {
 }
 
 void Door::RecordClosedPlacement() {
-  if (Object* leaf = door1_.Get()) {
+  if (Object* leaf = run_.door1.Get()) {
     closedPosition1_ = leaf->GetPosition();
     closedRotation1_ = leaf->GetRotation();
   }
-  if (Object* leaf = door2_.Get()) {
+  if (Object* leaf = run_.door2.Get()) {
     closedPosition2_ = leaf->GetPosition();
     closedRotation2_ = leaf->GetRotation();
   }
@@ -166,11 +159,11 @@ void Door::RecordPlacementBeforeOpening() {
   const bool turns = Turns(type_);
   const Vector3 slide = Slides(type_) ? openAxis_ * openLength_ : Vector3{};
   const float angle = turns ? openAngle_ : 0.0f;
-  if (Object* leaf = door1_.Get()) {
+  if (Object* leaf = run_.door1.Get()) {
     Vector3Subtract(closedPosition1_, leaf->GetPosition(), slide);
     closedRotation1_ = TurnedBack(leaf->GetRotation(), openAxis_, angle);
   }
-  if (Object* leaf = door2_.Get()) {
+  if (Object* leaf = run_.door2.Get()) {
     Vector3Add(closedPosition2_, leaf->GetPosition(), slide);
     closedRotation2_ = TurnedBack(leaf->GetRotation(), openAxis_, -angle);
   }
@@ -186,7 +179,7 @@ void Door::TakeOpeningSpeeds() {
 // local +Z faces.
 float Door::OpeningRate(Object* opener) {
   const float rate = openAngle_ / openTime_;
-  Object* leaf = door1_.Get();
+  Object* leaf = run_.door1.Get();
   if ((doorFlags_ & kDoorOpenAwayFromOpener) == 0 || leaf == nullptr) return rate;
   Vector3 normal;
   Vector3TransformNormal(normal, {0, 0, 1}, leaf->GetWorldMatrix());
@@ -267,8 +260,8 @@ void Door::Update() {
 }
 
 void Door::MoveLeaves(float dt) {
-  Object* first = door1_.Get();
-  Object* second = HasPair(type_) ? door2_.Get() : nullptr;
+  Object* first = run_.door1.Get();
+  Object* second = HasPair(type_) ? run_.door2.Get() : nullptr;
   if (Turns(type_)) {
     if (first != nullptr) first->RotateBy(AxisAngle(openAxis_, angleRate_ * dt));
     if (second != nullptr) second->RotateBy(AxisAngle(openAxis_, -angleRate_ * dt));
@@ -287,11 +280,11 @@ void Door::FinishOpening() {
 
 void Door::FinishClosing() {
   Play("Closed");
-  if (Object* leaf = door1_.Get()) {
+  if (Object* leaf = run_.door1.Get()) {
     leaf->SetPosition(closedPosition1_, true);
     leaf->SetRotation(closedRotation1_, true);
   }
-  if (Object* leaf = door2_.Get()) {
+  if (Object* leaf = run_.door2.Get()) {
     leaf->SetPosition(closedPosition2_, true);
     leaf->SetRotation(closedRotation2_, true);
   }
@@ -301,7 +294,7 @@ void Door::FinishClosing() {
 }
 
 void Door::Play(const char* entry) {
-  if (Sound* speaker = speaker_.Get()) speaker->PlaySoundEntry(entry);
+  if (Sound* speaker = run_.speaker.Get()) speaker->PlaySoundEntry(entry);
 }
 
 void Door::SetDoorwayOpen(bool open) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -82,7 +83,6 @@ class Door : public Object {
   Door();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Precalculate() override;
@@ -99,8 +99,8 @@ class Door : public Object {
   void SetType(std::int32_t type);
 
   std::uint32_t GetDoorFlags() const { return doorFlags_; }
-  Object* GetLeaf1() const { return door1_.Get(); }
-  Object* GetLeaf2() const { return door2_.Get(); }
+  Object* GetLeaf1() const { return run_.door1.Get(); }
+  Object* GetLeaf2() const { return run_.door2.Get(); }
   Sound* GetSpeaker() const;
 
  protected:
@@ -138,14 +138,19 @@ class Door : public Object {
   Vector3 openAxis_{0, 1, 0};
   float openLength_ = 0;
   float openAngle_ = 0;
-  ObjectRef<> door1_, door2_;
-  ObjectRef<Sound> speaker_;
   Vector3 slideVelocity_{};
   Vector3 closedPosition1_{}, closedPosition2_{};
   float angleRate_ = 0;
   Quaternion closedRotation1_{}, closedRotation2_{};
   float doorTimer_ = 0;
   std::uint32_t doorFlags_ = 0;
+
+  // The leaves and speaker, found at link. A copy finds its own.
+  struct Runtime {
+    ObjectRef<> door1, door2;
+    ObjectRef<Sound> speaker;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterDoorCommands();

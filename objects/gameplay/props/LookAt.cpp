@@ -67,8 +67,8 @@ int LookAt::ExecuteCommand(std::uint32_t id, void* args) {
   handlers.Run(*this, id, args);
   switch (id) {
     case kCommandActionStartStep: ActionStart(); break;
-    case kCommandActionStopStep: ActionEnd(looker_.Get()); break;
-    case kCommandActionKillStep: ActionEnd(lookContact_.Get()); break;
+    case kCommandActionStopStep: ActionEnd(run_.looker.Get()); break;
+    case kCommandActionKillStep: ActionEnd(run_.lookContact.Get()); break;
     case kCommandCreatePhysics:
       if (!GetActive()) return 1;
       if ((lookFlags_ & kEnable) == 0) {
@@ -139,8 +139,8 @@ void LookAt::ActionEnd(Object* sender) {
       const DeletionHold hold;
       FireEvent(kOnLookAtExit, sender);
     }
-    lookContact_.Reset();
-    looker_.Reset();
+    run_.lookContact.Reset();
+    run_.looker.Reset();
     if (ObjectHooks* hooks = GetObjectHooks()) hooks->DestroyObjectPhysics(*this);
   }
   lookFlags_ &= ~kEnable;
@@ -151,15 +151,15 @@ void LookAt::ActionEnd(Object* sender) {
 int LookAt::HandleContact(GeometryRecord*, GeometryRecord* other, ContactParameters*, int) {
   Object* owner = ContactObject(other);
   if ((lookFlags_ & kEnable) == 0 || owner == nullptr) return 0;
-  lookContact_.Set(owner);
+  run_.lookContact.Set(owner);
   EnableUpdate();
   return 0;
 }
 
 void LookAt::Update() {
   if (!GetActive() || (lookFlags_ & kEnable) == 0 || HasFlag(kFlagKilled)) return;
-  looker_ = lookContact_;
-  lookContact_.Reset();
+  run_.looker = run_.lookContact;
+  run_.lookContact.Reset();
 }
 
 void LookAt::AnglesOf(const Vector3& direction, float& pitch, float& yaw) {
@@ -173,7 +173,7 @@ void LookAt::AnglesOf(const Vector3& direction, float& pitch, float& yaw) {
 
 void LookAt::Draw() {
   if (!GetActive()) return;
-  Object* looked = looker_ ? looker_.Get() : lookTarget_.Get();
+  Object* looked = run_.looker ? run_.looker.Get() : lookTarget_.Get();
   if (looked != nullptr && control1_) {
     const Vector3 at = looked->GetPositionWS();
     const Vector3 from = GetPositionWS();
@@ -242,12 +242,6 @@ void LookAt::Precalculate() {
   lookTarget_ = Resolve(targetPath_);
   if (Object* node = control1_.Get()) AnglesOf(node->GetAxisZWS(), angleX_, angleY_);
   Object::Precalculate();
-}
-
-void LookAt::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  looker_.Reset();
-  lookContact_.Reset();
 }
 
 bool LookAt::Serialize(SerializeStream& stream) {

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -78,7 +79,6 @@ class LookAt : public Object {
   LookAt();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Draw() override;
@@ -87,7 +87,7 @@ class LookAt : public Object {
 
   float GetAngleX() const { return angleX_; }
   float GetAngleY() const { return angleY_; }
-  Object* GetLooker() const { return looker_.Get(); }
+  Object* GetLooker() const { return run_.looker.Get(); }
   // Turns the nodes' angles straight to the target, without speed or limit.
   void ForceLookAt();
 
@@ -116,8 +116,6 @@ class LookAt : public Object {
   void UpdateEvents(Object& looked, float tx, float ty, float dt);
   void RotateNode(Object* node, std::uint32_t rotateX, std::uint32_t rotateY);
 
-  ObjectRef<> looker_;
-  ObjectRef<> lookContact_;
   float limitX_ = 1.5707964f;
   float limitY_ = 1.5707964f;
   float speedX_ = 1.5707964f;
@@ -138,6 +136,14 @@ class LookAt : public Object {
   float lookTimer_ = 0;
   std::int32_t lookingState_ = 0;
   std::uint32_t lookFlags_ = kEnable;
+
+  // The looker and what it looks at, found while it runs. A copy starts with
+  // neither.
+  struct Runtime {
+    ObjectRef<> looker;
+    ObjectRef<> lookContact;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterLookAtCommands();

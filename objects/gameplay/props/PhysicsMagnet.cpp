@@ -122,7 +122,7 @@ int PhysicsMagnet::ReleaseObjectsCommand(CommandArgs args) {
 void PhysicsMagnet::ActionStart() {
   if ((magnetFlags_ & kMagnetEnable) != 0) return;
   if (ObjectHooks* hooks = GetObjectHooks()) hooks->CreateObjectPhysics(*this);
-  magnetTarget_.Reset();
+  run_.magnetTarget.Reset();
   magnetFlags_ |= kMagnetEnable;
 }
 
@@ -136,8 +136,8 @@ void PhysicsMagnet::ActionStop() {
 }
 
 void PhysicsMagnet::ForgetCandidates() {
-  for (Slots* slots : {&previousCandidates_, &candidates_}) slots->fill({});
-  magnetTarget_.Reset();
+  for (Slots* slots : {&run_.previousCandidates, &run_.candidates}) slots->fill({});
+  run_.magnetTarget.Reset();
 }
 
 // Inside the physics step: notes each distinct owner with a body, in
@@ -146,11 +146,11 @@ void PhysicsMagnet::ForgetCandidates() {
 int PhysicsMagnet::HandleContact(GeometryRecord*, GeometryRecord* other, ContactParameters*, int) {
   Object* owner = ContactBody(other);
   if ((magnetFlags_ & kMagnetEnable) == 0 || owner == nullptr) return 0;
-  for (ObjectRef<>& slot : candidates_) {
+  for (ObjectRef<>& slot : run_.candidates) {
     if (slot == owner) break;
     if (slot) continue;
     slot.Set(owner);
-    if (previousTarget_ == owner) magnetTarget_.Set(owner);
+    if (previousTarget_ == owner) run_.magnetTarget.Set(owner);
     break;
   }
   return 0;
@@ -158,28 +158,28 @@ int PhysicsMagnet::HandleContact(GeometryRecord*, GeometryRecord* other, Contact
 
 void PhysicsMagnet::Update() {
   if (!GetActive() || HasFlag(kFlagKilled) || (magnetFlags_ & kMagnetEnable) == 0) return;
-  const bool holding = static_cast<bool>(magnetTarget_);
+  const bool holding = static_cast<bool>(run_.magnetTarget);
   if (holding) {
-    candidates_[0] = magnetTarget_;
+    run_.candidates[0] = run_.magnetTarget;
   } else {
     ChooseTarget();
   }
-  if (holding && candidates_[0] && magnetRadius_ > 0) Pull(*candidates_[0].Get(), GetFrameTime());
-  previousCandidates_ = candidates_;
-  candidates_.fill({});
-  previousTarget_ = magnetTarget_;
-  magnetTarget_.Reset();
+  if (holding && run_.candidates[0] && magnetRadius_ > 0) Pull(*run_.candidates[0].Get(), GetFrameTime());
+  run_.previousCandidates = run_.candidates;
+  run_.candidates.fill({});
+  previousTarget_ = run_.magnetTarget;
+  run_.magnetTarget.Reset();
 }
 
 // The last candidate within the radius wins; it is pulled from the next
 // frame on.
 void PhysicsMagnet::ChooseTarget() {
-  for (ObjectRef<>& slot : candidates_) {
+  for (ObjectRef<>& slot : run_.candidates) {
     Object* candidate = slot.Get();
     if (candidate == nullptr) break;
     const float d = DistanceBetween(*this, *candidate);
     if (std::isfinite(d) && d < magnetRadius_) {
-      magnetTarget_ = slot;
+      run_.magnetTarget = slot;
       glow_ = 0;
     }
   }
@@ -208,7 +208,7 @@ void PhysicsMagnet::Pull(Object& target, float dt) {
 
 void PhysicsMagnet::ReleaseObjects(float strength) {
   if ((magnetFlags_ & kMagnetEnable) == 0 || magnetRadius_ <= 0) return;
-  const Slots thrown = previousCandidates_;
+  const Slots thrown = run_.previousCandidates;
   const int count = thrown[0] ? 1 : kCandidateCount;
   const Vector3 z = GetAxisZWS();
   for (int i = 0; i < count; ++i) {
@@ -253,11 +253,6 @@ void PhysicsMagnet::Draw() {
     glow_ -= GetFrameTime();
   }
   Object::Draw();
-}
-
-void PhysicsMagnet::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  ForgetCandidates();
 }
 
 bool PhysicsMagnet::Serialize(SerializeStream& stream) {

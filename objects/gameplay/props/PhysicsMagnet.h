@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -46,7 +47,6 @@ class PhysicsMagnet : public Object {
   PhysicsMagnet();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Draw() override;
@@ -80,14 +80,20 @@ class PhysicsMagnet : public Object {
   void ForgetCandidates();
 
   float magnetRadius_ = 0;
-  Slots previousCandidates_;
-  Slots candidates_;
-  ObjectRef<> magnetTarget_;
   ObjectRef<> previousTarget_;
   Vector3 glowPosition_;
   ResourceRef glowMaterial_;
   float glow_ = 0;
   std::uint32_t magnetFlags_ = kMagnetEnable | kSingleTarget;
+
+  // What the magnet holds while it runs: the bodies in reach last step and
+  // this one, and the one it pulls. A copy starts with none.
+  struct Runtime {
+    Slots previousCandidates;
+    Slots candidates;
+    ObjectRef<> magnetTarget;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterPhysicsMagnetCommands();

@@ -90,8 +90,8 @@ int SimObject::ExecuteCommand(std::uint32_t id, void* args) {
         auto* set = static_cast<ResourceSet*>(args);
         ResolveMesh();
         ResolveSound();
-        set->AddToResourceSet(mesh_.Get());
-        set->AddToResourceSet(sound_.Get());
+        set->AddToResourceSet(run_.mesh.Get());
+        set->AddToResourceSet(run_.sound.Get());
       }
       break;
     // The body is made at the action start. A prop opened from a file gets
@@ -113,13 +113,13 @@ int SimObject::ExecuteCommand(std::uint32_t id, void* args) {
 
 int SimObject::SetMeshCommand(CommandArgs args) {
   meshName_ = args.AsString();
-  mesh_.Reset();
+  run_.mesh.Reset();
   return 1;
 }
 
 int SimObject::SetSoundCommand(CommandArgs args) {
   soundName_ = args.AsString();
-  sound_.Reset();
+  run_.sound.Reset();
   return 1;
 }
 
@@ -133,17 +133,17 @@ int SimObject::SetMaterialCommand(CommandArgs args) {
 int SimObject::SetMaterialColourCommand(CommandArgs args) {
   const Color colour = args.Get<Color>();
   if (colour.r == 1 && colour.g == 1 && colour.b == 1 && colour.a == 1) {
-    materialColour_.reset();
+    run_.materialColour.reset();
     return 1;
   }
   const gfx::ColorValue value{colour.r, colour.g, colour.b, colour.a};
-  materialColour_ = gfx::Material{value, value, {}, {}, 0};
+  run_.materialColour = gfx::Material{value, value, {}, {}, 0};
   return 1;
 }
 
-void SimObject::ResolveMesh() { Acquire(mesh_, meshName_, kMeshResource); }
+void SimObject::ResolveMesh() { Acquire(run_.mesh, meshName_, kMeshResource); }
 
-void SimObject::ResolveSound() { Acquire(sound_, soundName_, kSoundResource); }
+void SimObject::ResolveSound() { Acquire(run_.sound, soundName_, kSoundResource); }
 
 void SimObject::ActionStart() {
   ObjectPhysics* physics = GetPhysics();
@@ -157,12 +157,12 @@ void SimObject::ActionStart() {
   awake_ = true;
   ResolveSound();
   EngineServices* services = GetEngineServices();
-  if (services == nullptr || !sound_) return;
+  if (services == nullptr || !run_.sound) return;
   const Vector3 position = GetPositionWS();
-  services->SetSoundDistances(sound_.Get(), soundMinRange_, soundMaxRange_);
-  services->SetSoundPosition(sound_.Get(), &position);
-  services->StartSound(sound_.Get(), 1);
-  services->UpdateSoundVolume(sound_.Get(), 0);
+  services->SetSoundDistances(run_.sound.Get(), soundMinRange_, soundMaxRange_);
+  services->SetSoundPosition(run_.sound.Get(), &position);
+  services->StartSound(run_.sound.Get(), 1);
+  services->UpdateSoundVolume(run_.sound.Get(), 0);
 }
 
 void SimObject::ApplyHit(const HitMessage& hit) {
@@ -183,9 +183,9 @@ void SimObject::Draw() {
   EngineServices* services = GetEngineServices();
   if (action > 0 && services != nullptr) {
     ResolveMesh();
-    if (mesh_) {
+    if (run_.mesh) {
       services->GetRenderQueue().QueueMesh(
-          mesh_.Get(), GetWorldMatrix(),
+          run_.mesh.Get(), GetWorldMatrix(),
           {.materialOverride = material_.Get(), .colour = GetMaterialColour(), .alpha = action});
     }
   }
@@ -197,16 +197,6 @@ void SimObject::Precalculate() {
   hitEventTimer_ = hitEventRepeatTime_;
   ResolveMesh();
   Object::Precalculate();
-}
-
-// The clone resolves its resources by name again.
-void SimObject::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  mesh_.Reset();
-  sound_.Reset();
-  hitObject_.Reset();
-  touchedCharacter_.Reset();
-  materialColour_.reset();
 }
 
 bool SimObject::Serialize(SerializeStream& stream) {

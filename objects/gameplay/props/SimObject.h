@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -97,7 +98,6 @@ class SimObject : public Object {
   SimObject();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Draw() override;
@@ -107,7 +107,7 @@ class SimObject : public Object {
 
   float GetHealth() const { return health_; }
   std::uint32_t GetSimFlags() const { return flags_; }
-  const gfx::Material* GetMaterialColour() const { return materialColour_ ? &*materialColour_ : nullptr; }
+  const gfx::Material* GetMaterialColour() const { return run_.materialColour ? &*run_.materialColour : nullptr; }
   // A thrown prop pushes the first-person AI it touches; a magnet arms it.
   void ArmPush() { pushArmed_ = true; }
 
@@ -135,11 +135,8 @@ class SimObject : public Object {
   void FollowTransform();
 
   std::string meshName_;
-  ResourceRef mesh_;
   ResourceRef material_;
-  std::optional<gfx::Material> materialColour_;
   std::string soundName_;
-  ResourceRef sound_;
   float soundMinRange_ = 3.0f;
   float soundMaxRange_ = 10.0f;
   std::uint32_t hitEffectMask_ = 0;
@@ -152,7 +149,6 @@ class SimObject : public Object {
   bool awake_ = true;
   bool hadContact_ = false;
   std::uint32_t hitEventCategory_ = 0;
-  ObjectRef<> hitObject_;
   float hitEventRepeatTime_ = 1.0f;
   float hitEventTimer_ = 0;
   float friction_ = 0.7f;
@@ -162,9 +158,20 @@ class SimObject : public Object {
   float damage_ = 20.0f;
   Vector3 lastPosition_;
   std::uint32_t flags_ = 0;
-  ObjectRef<> touchedCharacter_;
   bool pushArmed_ = false;
   float timeSincePush_ = 0;
+
+  // What the object holds while it runs: its mesh and sound, acquired by name,
+  // the mesh's colour, and the objects it last hit and touched. A copy starts
+  // with none.
+  struct Runtime {
+    ResourceRef mesh;
+    std::optional<gfx::Material> materialColour;
+    ResourceRef sound;
+    ObjectRef<> hitObject;
+    ObjectRef<> touchedCharacter;
+  };
+  NotCopied<Runtime> run_;
 };
 
 // The placement of a hard hit's effects: z along the normal, x across it

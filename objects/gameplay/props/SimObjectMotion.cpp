@@ -73,10 +73,10 @@ Matrix4 HitEffectPlacement(const Vector3& point, const Vector3& normal, Vector3 
 // events wait for Update.
 int SimObject::HandleContact(GeometryRecord* own, GeometryRecord* other, ContactParameters* contacts, int count) {
   if (other != nullptr && (flags_ & kEnableHitEvent) != 0 && (hitEventCategory_ & other->categoryBits) != 0) {
-    hitObject_.Set(other->owner);
+    run_.hitObject.Set(other->owner);
   }
   if (other != nullptr && other->owner != nullptr && other->owner->GetClassId() == kClassAIPlayerFPS) {
-    touchedCharacter_.Set(other->owner);
+    run_.touchedCharacter.Set(other->owner);
   }
   PhysicsGeom* mine = own->transformGeometry != nullptr ? own->transformGeometry : own->geometry;
   const bool eventOnly = other != nullptr && (other->info & kGeometryEventOnly) != 0;
@@ -120,13 +120,13 @@ void SimObject::Update() {
       HardHit();
     }
     EngineServices* services = GetEngineServices();
-    if (services != nullptr && sound_) {
+    if (services != nullptr && run_.sound) {
       const Vector3 position = GetPositionWS();
-      services->UpdateSoundVolume(sound_.Get(), std::min(speed, 1.0f) * (hadContact_ ? 1.0f : 0.0f));
-      services->SetSoundPosition(sound_.Get(), &position);
+      services->UpdateSoundVolume(run_.sound.Get(), std::min(speed, 1.0f) * (hadContact_ ? 1.0f : 0.0f));
+      services->SetSoundPosition(run_.sound.Get(), &position);
     }
     PushTouchedCharacter(velocity, dt);
-    touchedCharacter_.Reset();
+    run_.touchedCharacter.Reset();
     deepestContact_ = 0;
     hadContact_ = false;
   }
@@ -137,10 +137,10 @@ void SimObject::UpdateRest(bool awake) {
   EngineServices* services = GetEngineServices();
   if (awake == awake_) return;
   awake_ = awake;
-  if (services != nullptr && sound_) {
-    if (awake) services->StartSound(sound_.Get(), 1);
-    else services->StopSound(sound_.Get());
-    services->UpdateSoundVolume(sound_.Get(), 0);
+  if (services != nullptr && run_.sound) {
+    if (awake) services->StartSound(run_.sound.Get(), 1);
+    else services->StopSound(run_.sound.Get());
+    services->UpdateSoundVolume(run_.sound.Get(), 0);
   }
   if ((flags_ & kEnableRestEvent) != 0) FireEvent(awake ? kOnSimObjectStopRest : kOnSimObjectStartRest, nullptr);
 }
@@ -171,7 +171,7 @@ void SimObject::HardHit() {
 // Only a prop a magnet threw pushes, at most once a second.
 void SimObject::PushTouchedCharacter(const Vector3& velocity, float dt) {
   timeSincePush_ += dt;
-  Object* character = touchedCharacter_.Get();
+  Object* character = run_.touchedCharacter.Get();
   if (character == nullptr || !pushArmed_ || timeSincePush_ <= kPushInterval) return;
   if (Vector3Length(velocity) <= kPushSpeed) return;
   const Vector3 position = GetPositionWS();
@@ -183,11 +183,11 @@ void SimObject::PushTouchedCharacter(const Vector3& velocity, float dt) {
 }
 
 void SimObject::UpdateHitEvent(float dt) {
-  if (hitObject_ && hitEventTimer_ > hitEventRepeatTime_) {
-    FireEvent(kOnSimObjectHit, hitObject_.Get());
+  if (run_.hitObject && hitEventTimer_ > hitEventRepeatTime_) {
+    FireEvent(kOnSimObjectHit, run_.hitObject.Get());
     hitEventTimer_ = 0;
   }
-  hitObject_.Reset();
+  run_.hitObject.Reset();
   hitEventTimer_ += dt;
 }
 

@@ -122,13 +122,13 @@ void Trigger::ActionStart() {
   if ((triggerFlags_ & kEnable) == 0 && hooks != nullptr) hooks->CreateObjectPhysics(*this);
   stateTimer_ = kStateTimerStart;
   triggerFlags_ = (triggerFlags_ | kEnable) & ~kInside;
-  currentContact_.Reset();
-  lastContact_.Reset();
+  run_.currentContact.Reset();
+  run_.lastContact.Reset();
   collisionTimer_ = collisionRepeatTime_;
 }
 
 void Trigger::ActionStop() {
-  if ((triggerFlags_ & kEnable) != 0) Leave(lastContact_.Get());
+  if ((triggerFlags_ & kEnable) != 0) Leave(run_.lastContact.Get());
   triggerFlags_ &= ~kEnable;
 }
 
@@ -136,22 +136,22 @@ void Trigger::ActionStop() {
 void Trigger::ActionKill() {
   if ((triggerFlags_ & kEnable) == 0) return;
   triggerFlags_ &= ~kEnable;
-  Leave(currentContact_.Get());
+  Leave(run_.currentContact.Get());
 }
 
 void Trigger::Leave(Object* sender) {
   const DeletionHold hold;
   if (sender != nullptr) FireEvent(kOnTriggerExit, sender);
-  currentContact_.Reset();
-  lastContact_.Reset();
+  run_.currentContact.Reset();
+  run_.lastContact.Reset();
   FlushGroups();
   if (ObjectHooks* hooks = GetObjectHooks()) hooks->DestroyObjectPhysics(*this);
 }
 
 void Trigger::FlushGroups() {
   if ((triggerFlags_ & kGroupEvents) == 0) return;
-  for (int i = 0; i < static_cast<int>(groups_.size()); ++i) {
-    TriggerGroup& group = groups_[static_cast<std::size_t>(i)];
+  for (int i = 0; i < static_cast<int>(run_.groups.size()); ++i) {
+    TriggerGroup& group = run_.groups[static_cast<std::size_t>(i)];
     if (!group.hasScript) continue;
     if (group.previousOccupant) FireEvent(kOnTriggerExit1 + i, group.enteredObject.Get());
     group.enteredObject.Reset();
@@ -166,11 +166,11 @@ void Trigger::FlushGroups() {
 int Trigger::HandleContact(GeometryRecord* own, GeometryRecord* other, ContactParameters*, int) {
   Object* owner = ContactObject(other);
   if ((triggerFlags_ & kEnable) == 0 || owner == nullptr) return 0;
-  currentContact_.Set(owner);
-  if ((triggerFlags_ & kGroupEvents) != 0 && !groups_.empty()) {
+  run_.currentContact.Set(owner);
+  if ((triggerFlags_ & kGroupEvents) != 0 && !run_.groups.empty()) {
     const std::uint32_t bits = own->collisionBits & other->categoryBits;
     for (int i = 0; i < kGroupCount; ++i) {
-      TriggerGroup& group = groups_[static_cast<std::size_t>(i)];
+      TriggerGroup& group = run_.groups[static_cast<std::size_t>(i)];
       if (group.hasScript && (bits & (1u << i)) != 0) group.currentOccupant.Set(owner);
     }
   }
@@ -183,23 +183,23 @@ void Trigger::Update() {
   const DeletionHold hold;
   const float dt = GetFrameTime();
   stateTimer_ += dt;
-  if ((triggerFlags_ & kHasCollisionScript) != 0 && collisionRepeatTime_ > 0 && currentContact_) {
+  if ((triggerFlags_ & kHasCollisionScript) != 0 && collisionRepeatTime_ > 0 && run_.currentContact) {
     collisionTimer_ += dt;
     if (collisionTimer_ > collisionRepeatTime_) {
-      FireEvent(kOnTriggerCollision, currentContact_.Get());
+      FireEvent(kOnTriggerCollision, run_.currentContact.Get());
       collisionTimer_ = 0;
     }
   }
   if ((triggerFlags_ & kGroupEvents) != 0) UpdateGroups();
   UpdateEnterAndExit();
-  lastContact_ = currentContact_;
-  currentContact_.Reset();
+  run_.lastContact = run_.currentContact;
+  run_.currentContact.Reset();
 }
 
 // Group events follow presence from frame to frame, without the 0.1 s rule.
 void Trigger::UpdateGroups() {
-  for (int i = 0; i < static_cast<int>(groups_.size()); ++i) {
-    TriggerGroup& group = groups_[static_cast<std::size_t>(i)];
+  for (int i = 0; i < static_cast<int>(run_.groups.size()); ++i) {
+    TriggerGroup& group = run_.groups[static_cast<std::size_t>(i)];
     if (!group.hasScript) continue;
     if (group.currentOccupant && !group.previousOccupant) {
       group.enteredObject = group.currentOccupant;
@@ -216,13 +216,13 @@ void Trigger::UpdateGroups() {
 
 void Trigger::UpdateEnterAndExit() {
   const bool inside = (triggerFlags_ & kInside) != 0;
-  if (currentContact_ && !inside && stateTimer_ > kStateMinTime) {
+  if (run_.currentContact && !inside && stateTimer_ > kStateMinTime) {
     triggerFlags_ |= kInside;
     stateTimer_ = 0;
-    enteredObject_ = currentContact_;
-    FireEvent(kOnTriggerEnter, currentContact_.Get());
-  } else if (!currentContact_ && inside && stateTimer_ > kStateMinTime) {
-    lastContact_.Reset();
+    enteredObject_ = run_.currentContact;
+    FireEvent(kOnTriggerEnter, run_.currentContact.Get());
+  } else if (!run_.currentContact && inside && stateTimer_ > kStateMinTime) {
+    run_.lastContact.Reset();
     FireEvent(kOnTriggerExit, enteredObject_.Get());
     stateTimer_ = 0;
     triggerFlags_ &= ~kInside;
@@ -242,19 +242,13 @@ void Trigger::Precalculate() {
   if (HasScriptFor(kOnTriggerExit)) triggerFlags_ |= kHasExitScript;
   if (HasScriptFor(kOnTriggerCollision)) triggerFlags_ |= kHasCollisionScript;
   collisionTimer_ = collisionRepeatTime_;
-  groups_.clear();
+  run_.groups.clear();
   if ((triggerFlags_ & kGroupEvents) == 0) return;
-  groups_.resize(kGroupCount);
+  run_.groups.resize(kGroupCount);
   for (int i = 0; i < kGroupCount; ++i) {
-    groups_[static_cast<std::size_t>(i)].hasScript = HasScriptFor(kOnTriggerEnter1 + i) || HasScriptFor(kOnTriggerExit1 + i);
+    run_.groups[static_cast<std::size_t>(i)].hasScript =
+        HasScriptFor(kOnTriggerEnter1 + i) || HasScriptFor(kOnTriggerExit1 + i);
   }
-}
-
-void Trigger::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  lastContact_.Reset();
-  currentContact_.Reset();
-  groups_.clear();
 }
 
 bool Trigger::Serialize(SerializeStream& stream) {

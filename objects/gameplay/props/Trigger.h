@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -65,14 +66,13 @@ class Trigger : public Object {
   Trigger();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Precalculate() override;
   int HandleContact(GeometryRecord* own, GeometryRecord* other, ContactParameters* contacts, int count) override;
 
   std::uint32_t GetTriggerFlags() const { return triggerFlags_; }
-  bool HasGroups() const { return !groups_.empty(); }
+  bool HasGroups() const { return !run_.groups.empty(); }
   // The object that entered and is still inside; null when none.
   Object* GetObjectInside() const { return (triggerFlags_ & kInside) != 0 ? enteredObject_.Get() : nullptr; }
 
@@ -103,12 +103,18 @@ class Trigger : public Object {
   float collisionRepeatTime_ = 0;
   float collisionTimer_ = 0;
   float stateTimer_ = 10000.0f;
-  ObjectRef<> lastContact_;
-  ObjectRef<> currentContact_;
   ObjectRef<> enteredObject_;
-  // Empty until Precalculate builds them with group events on.
-  std::vector<TriggerGroup> groups_;
   std::uint32_t triggerFlags_ = kEnable;
+
+  // What the trigger sees while it runs: the objects in it last step and this
+  // one, and each group's occupants. A copy starts with none.
+  struct Runtime {
+    ObjectRef<> lastContact;
+    ObjectRef<> currentContact;
+    // Empty until Precalculate builds them with group events on.
+    std::vector<TriggerGroup> groups;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterTriggerCommands();

@@ -155,9 +155,9 @@ int Vehicle::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
-Sound* Vehicle::GetSpeaker() const { return speaker_.Get(); }
+Sound* Vehicle::GetSpeaker() const { return run_.speaker.Get(); }
 
-Camera* Vehicle::GetCamera() const { return camera_.Get(); }
+Camera* Vehicle::GetCamera() const { return run_.camera.Get(); }
 
 template <auto Field>
 int Vehicle::SetControl(CommandArgs args) {
@@ -254,7 +254,7 @@ void Vehicle::BuildFromType(std::int32_t type) {
   SetWheelLayout(type);
   BuildChassis();
   const float radius = WheelRadius();
-  speaker_.Set(static_cast<Sound*>(CreateObject(kClassSound, nullptr, *this, "VehicleSpeaker")));
+  run_.speaker.Set(static_cast<Sound*>(CreateObject(kClassSound, nullptr, *this, "VehicleSpeaker")));
   for (WheelRecord& wheel : wheels_) BuildWheel(wheel, radius);
   std::int32_t on = 1;
   ExecuteCommand(kCommandSetEnableLocalSpace, &on);
@@ -358,10 +358,10 @@ void Vehicle::ModifyWheels(std::uint32_t value) {
 void Vehicle::Precalculate() {
   LinkChildren();
   if (Collector::GetGlobal() != nullptr) {
-    shadowTriangles_ = CreateCollectorTriangleList(kShadowCapacity, kShadowParameter, kShadowRadius);
+    run_.shadowTriangles = CreateCollectorTriangleList(kShadowCapacity, kShadowParameter, kShadowRadius);
   }
   if (EngineServices* services = GetEngineServices()) {
-    shadowMaterial_ = services->GetResources().AcquireOptionalResource(kShadowMaterial, kMaterialResource);
+    run_.shadowMaterial = services->GetResources().AcquireOptionalResource(kShadowMaterial, kMaterialResource);
   }
   FindSoundEntries();
   EnableUpdate();
@@ -370,13 +370,15 @@ void Vehicle::Precalculate() {
 
 void Vehicle::LinkChildren() {
   for (WheelRecord& wheel : wheels_) wheel.joint.Set(FindLinked<JointHinge2>(*this, wheel.name.c_str(), kClassJointHinge2));
-  speaker_.Set(FindLinked<Sound>(*this, "VehicleSpeaker", kClassSound));
-  exhaust_.Set(FindLinked<Object>(*this, "PS", kClassParticleSystem));
-  exhaust2_.Set(FindLinked<Object>(*this, "PS2", kClassParticleSystem));
-  playerPosition_.Set(FindChildByName("PlayerPosition"));
-  camera_.Set(FindLinked<Camera>(*this, "VehicleCamera", kClassCamera));
-  weapon_.Set(static_cast<Weapon*>(FindChildByClass(kClassWeapon)));
-  if (Object* exhaust = exhaust_.Get()) exhaust->ExecuteCommand(ParticleSystem::kGetParticlesPerSec, &exhaustBaseRate_);
+  run_.speaker.Set(FindLinked<Sound>(*this, "VehicleSpeaker", kClassSound));
+  run_.exhaust.Set(FindLinked<Object>(*this, "PS", kClassParticleSystem));
+  run_.exhaust2.Set(FindLinked<Object>(*this, "PS2", kClassParticleSystem));
+  run_.playerPosition.Set(FindChildByName("PlayerPosition"));
+  run_.camera.Set(FindLinked<Camera>(*this, "VehicleCamera", kClassCamera));
+  run_.weapon.Set(static_cast<Weapon*>(FindChildByClass(kClassWeapon)));
+  if (Object* exhaust = run_.exhaust.Get()) {
+    exhaust->ExecuteCommand(ParticleSystem::kGetParticlesPerSec, &exhaustBaseRate_);
+  }
 }
 
 // A later entry of a name replaces an earlier one.
@@ -387,7 +389,7 @@ void Vehicle::FindSoundEntries() {
       {"Tires", &Vehicle::tiresSound_},
   };
   for (const SoundSlot& slot : kSlots) this->*slot.index = -1;
-  Sound* speaker = speaker_.Get();
+  Sound* speaker = run_.speaker.Get();
   if (speaker == nullptr) return;
   for (unsigned i = 0; i < speaker->GetEntryCount(); ++i) {
     const std::string name = speaker->GetEntryName(static_cast<int>(i));
@@ -397,28 +399,13 @@ void Vehicle::FindSoundEntries() {
   }
 }
 
-// A copy links its own children at its Precalculate and makes its own
-// shadow list: none of the original's is its.
-void Vehicle::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  for (WheelRecord& wheel : wheels_) wheel.joint.Reset();
-  playerPosition_.Reset();
-  speaker_.Reset();
-  exhaust_.Reset();
-  exhaust2_.Reset();
-  camera_.Reset();
-  weapon_.Reset();
-  shadowTriangles_.reset();
-  shadowMaterial_.Reset();
-}
-
 void Vehicle::CollectResources(void* set) {
   if (set == nullptr) return;
   EngineServices* services = GetEngineServices();
-  if (!shadowMaterial_ && services != nullptr) {
-    shadowMaterial_ = services->GetResources().AcquireOptionalResource(kShadowMaterial, kMaterialResource);
+  if (!run_.shadowMaterial && services != nullptr) {
+    run_.shadowMaterial = services->GetResources().AcquireOptionalResource(kShadowMaterial, kMaterialResource);
   }
-  static_cast<ResourceSet*>(set)->AddToResourceSet(shadowMaterial_.Get());
+  static_cast<ResourceSet*>(set)->AddToResourceSet(run_.shadowMaterial.Get());
 }
 
 std::unique_ptr<ObjectRecording> Vehicle::MakeRecording() const { return std::make_unique<VehicleRecording>(); }
@@ -463,7 +450,8 @@ bool Vehicle::Serialize(SerializeStream& stream) {
       FormatErrorMessage("Vehicle %s: %u wheels are more than the file holds", GetName().c_str(), count);
       return false;
     }
-    wheels_.assign(count, WheelRecord{});
+    wheels_.clear();
+    wheels_.resize(count);
   }
   for (WheelRecord& wheel : wheels_) {
     stream.SerializeString(wheel.name);

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -41,7 +42,8 @@ class Weapon;
 struct CollectorTriangleList;
 
 struct WheelRecord {
-  ObjectRef<JointHinge2> joint;
+  // Found by name at link: a copy finds its own.
+  NotCopied<ObjectRef<JointHinge2>> joint;
   std::string name;
   Vector3 position;
   Quaternion rotation;
@@ -113,7 +115,6 @@ class Vehicle : public Object {
   Vehicle();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Draw() override;
@@ -140,10 +141,10 @@ class Vehicle : public Object {
   std::int32_t GetSelectedWheel() const { return selectedWheel_; }
   Sound* GetSpeaker() const;
   Camera* GetCamera() const;
-  Object* GetPlayerPosition() const { return playerPosition_.Get(); }
+  Object* GetPlayerPosition() const { return run_.playerPosition.Get(); }
   float GetMaxContactDepth() const { return maxContactDepth_; }
-  const CollectorTriangleList* GetShadowTriangles() const { return shadowTriangles_.get(); }
-  Resource* GetShadowMaterial() const { return shadowMaterial_.Get(); }
+  const CollectorTriangleList* GetShadowTriangles() const { return run_.shadowTriangles.get(); }
+  Resource* GetShadowMaterial() const { return run_.shadowMaterial.Get(); }
 
  protected:
   friend class ObjectFactory;
@@ -206,25 +207,32 @@ class Vehicle : public Object {
   float reserved_[5] = {};
   std::vector<WheelRecord> wheels_;
   std::int32_t selectedWheel_ = -1;
-  ObjectRef<> playerPosition_;
-  ObjectRef<Sound> speaker_;
   std::int32_t engineLoopSound_ = -1;
   std::int32_t engineStartSound_ = -1;
   std::int32_t crashSound_ = -1;
   std::int32_t crash2Sound_ = -1;
   std::int32_t tiresSound_ = -1;
-  ObjectRef<> exhaust_;
-  ObjectRef<> exhaust2_;
   float exhaustBaseRate_ = 0;
   float maxContactDepth_ = 0;
-  std::shared_ptr<CollectorTriangleList> shadowTriangles_;
-  ResourceRef shadowMaterial_;
-  ObjectRef<Camera> camera_;
-  ObjectRef<Weapon> weapon_;
   std::uint32_t vehicleFlags_ = 0;
   std::string chassisMesh_;
   std::string wheelMesh_;
   Vector3 chassisDimension_{1.5f, 0.7f, 2.5f};
+
+  // What the vehicle is tied to while it runs: the children found at link (seat,
+  // speaker, exhausts, camera, weapon) and its ground shadow. A copy finds its
+  // own.
+  struct Runtime {
+    ObjectRef<> playerPosition;
+    ObjectRef<Sound> speaker;
+    ObjectRef<> exhaust;
+    ObjectRef<> exhaust2;
+    std::shared_ptr<CollectorTriangleList> shadowTriangles;
+    ResourceRef shadowMaterial;
+    ObjectRef<Camera> camera;
+    ObjectRef<Weapon> weapon;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterVehicleCommands();

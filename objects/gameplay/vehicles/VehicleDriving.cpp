@@ -87,25 +87,25 @@ void Vehicle::ReadInput(float dt) {
 
 // The vehicle's weapon fires while the fire action is held.
 void Vehicle::FireWeapon() {
-  Weapon* weapon = weapon_.Get();
+  Weapon* weapon = run_.weapon.Get();
   if (weapon != nullptr && ReadPlayerAction(kActionPrimary) != 0) weapon->Fire(nullptr, nullptr, false);
 }
 
 // The analog scheme reads input only while a rider with a camera sits under
 // "PlayerPosition"; the camera goes when the rider does.
 bool Vehicle::FindRiderCamera() {
-  Object* seat = playerPosition_.Get();
+  Object* seat = run_.playerPosition.Get();
   if (seat == nullptr) return false;
   Object* rider = seat->GetChild(0);
-  if (rider == nullptr) camera_.Reset();
-  if (rider != nullptr && rider->GetClassId() == kClassPlayerTP && !camera_) {
-    camera_.Set(static_cast<Camera*>(seat->FindChildByClass(kClassCamera)));
+  if (rider == nullptr) run_.camera.Reset();
+  if (rider != nullptr && rider->GetClassId() == kClassPlayerTP && !run_.camera) {
+    run_.camera.Set(static_cast<Camera*>(seat->FindChildByClass(kClassCamera)));
   }
-  return static_cast<bool>(camera_);
+  return static_cast<bool>(run_.camera);
 }
 
 void Vehicle::SteerCamera(float dt) {
-  Camera* camera = camera_.Get();
+  Camera* camera = run_.camera.Get();
   if (camera == nullptr) return;
   if (ReadPlayerAction(kActionLookX) != 0) camera->RotateAroundTarget({0, 2 * ReadViewTime(kActionLookX, dt), 0});
   if (ReadPlayerAction(kActionLookY) != 0) {
@@ -140,7 +140,7 @@ void Vehicle::DriveWheels() {
 }
 
 void Vehicle::UpdateSounds() {
-  Sound* speaker = speaker_.Get();
+  Sound* speaker = run_.speaker.Get();
   if (speaker != nullptr) {
     Vector3 velocity = GetLinearVelocity();
     velocity.y = 0;
@@ -150,14 +150,14 @@ void Vehicle::UpdateSounds() {
     const float tyrePitch = moving ? 1 + 0.1f * speed : 1.0f;
     const float volume = moving ? 1.0f : 0.95f;
     float rate = pitch * exhaustBaseRate_;
-    for (Object* exhaust : {exhaust_.Get(), exhaust2_.Get()}) {
+    for (Object* exhaust : {run_.exhaust.Get(), run_.exhaust2.Get()}) {
       if (exhaust != nullptr) exhaust->ExecuteCommand(ParticleSystem::kSetParticlesPerSec, &rate);
     }
     if (engineLoopSound_ != -1) {
       if (!speaker->IsEntryPlaying(engineLoopSound_) && std::fabs(controls_.throttle) > 0) {
         speaker->PlayEntryEx(engineLoopSound_, 1);
         speaker->PlayEntryEx(engineStartSound_, 0);
-        for (Object* exhaust : {exhaust_.Get(), exhaust2_.Get()}) {
+        for (Object* exhaust : {run_.exhaust.Get(), run_.exhaust2.Get()}) {
           if (exhaust != nullptr) exhaust->Start();
         }
       }
@@ -202,8 +202,8 @@ void Vehicle::Draw() {
 void Vehicle::DrawShadow() {
   Collector* collector = Collector::GetGlobal();
   EngineServices* services = GetEngineServices();
-  CollectorTriangleList* list = shadowTriangles_.get();
-  if (!shadowMaterial_ || list == nullptr || collector == nullptr || services == nullptr) return;
+  CollectorTriangleList* list = run_.shadowTriangles.get();
+  if (!run_.shadowMaterial || list == nullptr || collector == nullptr || services == nullptr) return;
   const Vector3 centre = GetPositionWS();
   collector->GatherTriangles(*list, centre);
   const std::uint32_t colour = ColorToDword({0.5f, 0.5f, 0.5f, 1.0f});
@@ -232,7 +232,10 @@ void Vehicle::DrawShadow() {
   }
   queue.QueuePrimitives(
       room,
-      {.format = kColourVertexFormat, .type = kTriangleList, .count = list->count, .material = shadowMaterial_.Get()});
+      {.format = kColourVertexFormat,
+       .type = kTriangleList,
+       .count = list->count,
+       .material = run_.shadowMaterial.Get()});
 }
 
 }  // namespace tge

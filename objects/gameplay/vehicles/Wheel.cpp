@@ -50,15 +50,15 @@ int Wheel::ExecuteCommand(std::uint32_t id, void* args) {
     case kCommandCollectResources:
       if (args != nullptr) {
         AcquireMesh();
-        static_cast<ResourceSet*>(args)->AddToResourceSet(mesh_.Get());
+        static_cast<ResourceSet*>(args)->AddToResourceSet(run_.mesh.Get());
       }
       break;
     case kCommandStopObjectRecording:
     case kCommandPauseObjectRecording:
-      if (JointHinge2* joint = wheelJoint_.Get()) joint->CreateJoint();
+      if (JointHinge2* joint = run_.wheelJoint.Get()) joint->CreateJoint();
       break;
     case kCommandPlayObjectRecording:
-      if (JointHinge2* joint = wheelJoint_.Get()) joint->ReleaseJoint();
+      if (JointHinge2* joint = run_.wheelJoint.Get()) joint->ReleaseJoint();
       break;
     default:
       break;
@@ -66,11 +66,11 @@ int Wheel::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
-JointHinge2* Wheel::GetWheelJoint() const { return wheelJoint_.Get(); }
+JointHinge2* Wheel::GetWheelJoint() const { return run_.wheelJoint.Get(); }
 
 void Wheel::SetMesh(const std::string& name) {
   meshName_ = name;
-  mesh_.Reset();
+  run_.mesh.Reset();
   AcquireMesh();
 }
 
@@ -86,28 +86,20 @@ int Wheel::GetMeshCommand(CommandArgs args) {
 
 void Wheel::AcquireMesh() {
   EngineServices* services = GetEngineServices();
-  if (!mesh_ && services != nullptr && !meshName_.empty()) {
-    mesh_ = services->GetResources().AcquireResource(meshName_, kMeshResource);
+  if (!run_.mesh && services != nullptr && !meshName_.empty()) {
+    run_.mesh = services->GetResources().AcquireResource(meshName_, kMeshResource);
   }
-}
-
-// The copy acquires its own mesh when it is first needed.
-void Wheel::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  mesh_.Reset();
-  vehicle_.Reset();
-  wheelJoint_.Reset();
 }
 
 void Wheel::Precalculate() {
   Object* parent = GetParent();
   Object* grandparent = parent != nullptr ? parent->GetParent() : nullptr;
   if (grandparent != nullptr && parent->GetClassId() == kClassJointHinge2) {
-    wheelJoint_.Set(static_cast<JointHinge2*>(parent));
-    vehicle_.Set(grandparent);
+    run_.wheelJoint.Set(static_cast<JointHinge2*>(parent));
+    run_.vehicle.Set(grandparent);
   } else {
-    wheelJoint_.Reset();
-    vehicle_.Reset();
+    run_.wheelJoint.Reset();
+    run_.vehicle.Reset();
   }
   AcquireMesh();
   Object::Precalculate();
@@ -116,8 +108,8 @@ void Wheel::Precalculate() {
 void Wheel::Draw() {
   if (!GetActive()) return;
   EngineServices* services = GetEngineServices();
-  if (mesh_ && services != nullptr) {
-    services->GetRenderQueue().QueueMesh(mesh_.Get(), GetWorldMatrix());
+  if (run_.mesh && services != nullptr) {
+    services->GetRenderQueue().QueueMesh(run_.mesh.Get(), GetWorldMatrix());
   }
   Object::Draw();
 }
@@ -128,7 +120,7 @@ void Wheel::Draw() {
 // it does not depend on where the vehicle heads.
 int Wheel::HandleContact(GeometryRecord*, GeometryRecord*, ContactParameters* contacts, int count) {
   const Vector3 axle = GetAxisXWS();
-  Object* vehicle = vehicle_.Get();
+  Object* vehicle = run_.vehicle.Get();
   const Vector3 vehicleUp = vehicle != nullptr ? vehicle->GetAxisYWS() : Vector3{};
   Vector3 unitAxle;
   Vector3Normalize(unitAxle, axle);

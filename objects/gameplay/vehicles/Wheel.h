@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -40,15 +41,14 @@ class Wheel : public Object {
   Wheel();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Precalculate() override;
   int HandleContact(GeometryRecord* own, GeometryRecord* other, ContactParameters* contacts, int count) override;
 
-  Object* GetVehicle() const { return vehicle_.Get(); }
+  Object* GetVehicle() const { return run_.vehicle.Get(); }
   JointHinge2* GetWheelJoint() const;
-  Resource* GetMesh() const { return mesh_.Get(); }
+  Resource* GetMesh() const { return run_.mesh.Get(); }
   void SetMesh(const std::string& name);
 
  protected:
@@ -60,11 +60,17 @@ class Wheel : public Object {
   int GetMeshCommand(CommandArgs args);
   void AcquireMesh();
 
-  ObjectRef<> vehicle_;
-  ObjectRef<JointHinge2> wheelJoint_;
   std::string meshName_;
-  ResourceRef mesh_;
   std::int32_t wheelType_ = 0;
+
+  // The vehicle and joint it belongs to, found at link, and its mesh, acquired
+  // by name. A copy finds its own.
+  struct Runtime {
+    ObjectRef<> vehicle;
+    ObjectRef<JointHinge2> wheelJoint;
+    ResourceRef mesh;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterWheelCommands();

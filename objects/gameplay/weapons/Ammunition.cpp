@@ -23,7 +23,7 @@
 namespace tge {
 namespace {
 
-constexpr std::uint32_t kClearedAtLink = 0x1 | Ammunition::kStuck;
+constexpr std::uint32_t kClearedAtLink = 0x1;
 // The bone a sticking projectile must land near to wound a character.
 constexpr int kWoundBone = 39;
 constexpr float kWoundReach = 0.8f;
@@ -200,7 +200,7 @@ void Ammunition::StickIntoCharacter(Object& character, float dt) {
   character.ExecuteCommand(kAIPlayerFPSHealthGetter, &health);
   ObjectHooks* hooks = GetObjectHooks();
   if (health <= 0 && hooks != nullptr) {
-    SetBit(kStuck, true);
+    run_.stuck = true;
     if (!MoveKeepingPlacement(*this, *skin)) return;
     if (ObjectPhysics* physics = GetPhysics()) {
       physics->flags = (physics->flags & ~kPhysicsEnableRigidBody) | kPhysicsEnableLocalSpace;
@@ -264,14 +264,9 @@ void Ammunition::DestroyJoint() {
 
 Ammunition::Ammunition(const Ammunition&) = default;
 
-// A copy is not stuck in anything (its Runtime starts fresh).
-void Ammunition::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  flags_ &= ~kStuck;
-}
-
 void Ammunition::Precalculate() {
   flags_ &= ~kClearedAtLink;
+  run_.stuck = false;
   Object::Precalculate();
 }
 
@@ -280,6 +275,7 @@ bool Ammunition::Serialize(SerializeStream& stream) {
   const int version = stream.GetVersion();
   if (version >= 1) {
     stream.Serialize(flags_);
+    flags_ &= ~kStuck;
     stream.Serialize(type_);
     stream.Serialize(rangeMul_);
     stream.Serialize(precisionMul_);

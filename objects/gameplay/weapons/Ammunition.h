@@ -71,6 +71,7 @@ class Ammunition : public Object {
 
   static constexpr std::uint32_t kUnlimited = 1u << 1;
   static constexpr std::uint32_t kShowInfo = 1u << 2;
+  // Where older files may hold whether a round was stuck: read and dropped.
   static constexpr std::uint32_t kStuck = 1u << 7;
   // What a grenade still in the hand does to its holder.
   static constexpr float kInHandDamage = 50000000.0f;
@@ -82,7 +83,6 @@ class Ammunition : public Object {
   ~Ammunition() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Precalculate() override;
@@ -108,7 +108,7 @@ class Ammunition : public Object {
   void SetUnlimited(bool on) { SetBit(kUnlimited, on); }
   void SetShowInfo(bool on) { SetBit(kShowInfo, on); }
   bool GetShowInfo() const { return (flags_ & kShowInfo) != 0; }
-  bool IsStuck() const { return (flags_ & kStuck) != 0; }
+  bool IsStuck() const { return run_.stuck; }
   bool HasJoint() const { return run_.joint != nullptr; }
 
  protected:
@@ -150,6 +150,7 @@ class Ammunition : public Object {
   // that ties it there (which ~Ammunition destroys). A copy is stuck in
   // nothing and has no timers running.
   struct Runtime {
+    bool stuck = false;
     ObjectRef<> stuckAI;
     ObjectRef<> stuckObject;
     float stickTimer = 0;

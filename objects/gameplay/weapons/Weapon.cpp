@@ -125,7 +125,7 @@ int Weapon::ExecuteCommand(std::uint32_t id, void* args) {
       break;
     case kCommandActionStartStep: Fire(nullptr, nullptr, false); break;
     case kCommandActionKill:
-      if (Object* holder = holder_.Get()) holder->ExecuteCommand(kCommandChildDeleted, this);
+      if (Object* holder = run_.holder.Get()) holder->ExecuteCommand(kCommandChildDeleted, this);
       break;
     default: break;
   }
@@ -144,13 +144,13 @@ int Weapon::GetInventorySortCommand(CommandArgs args) {
 
 int Weapon::SetCrossHairCommand(CommandArgs args) {
   crossHairName_ = args.AsString();
-  crossHair_.Reset();
+  run_.crossHair.Reset();
   return 1;
 }
 
 int Weapon::SetIconCommand(CommandArgs args) {
   iconName_ = args.AsString();
-  icon_.Reset();
+  run_.icon.Reset();
   return 1;
 }
 
@@ -172,7 +172,7 @@ int Weapon::GetNormalizedInvStateTimeCommand(CommandArgs args) {
 
 // The melee zone hits what stands in it now.
 int Weapon::TriggerHitCommand(CommandArgs) {
-  Object* zone = trigger_.Get();
+  Object* zone = run_.trigger.Get();
   if (zone == nullptr || zone->GetClassId() != kClassTrigger) return 1;
   Object* target = static_cast<Trigger*>(zone)->GetObjectInside();
   float damage = 0;
@@ -194,22 +194,22 @@ int Weapon::LoadClipCommand(CommandArgs) {
 
 int Weapon::LoadClip() { return state_ == kEmpty || state_ == kNeutral ? SetState(kClipUnload) : 0; }
 
-void Weapon::SetAmmunitionPool(AmmunitionPool* pool) { pool_.Set(pool); }
+void Weapon::SetAmmunitionPool(AmmunitionPool* pool) { run_.pool.Set(pool); }
 
 AmmunitionPool* Weapon::GetAmmunitionPool() const {
-  Object* pool = pool_.Get();
+  Object* pool = run_.pool.Get();
   return pool != nullptr && pool->GetClassId() == kClassAmmunitionPool ? static_cast<AmmunitionPool*>(pool) : nullptr;
 }
 
 Ammunition* Weapon::GetAmmunition() const {
-  Object* ammunition = ammunition_.Get();
+  Object* ammunition = run_.ammunition.Get();
   return ammunition != nullptr && ammunition->GetClassId() == kClassAmmunition ? static_cast<Ammunition*>(ammunition)
                                                                                : nullptr;
 }
 
-Resource* Weapon::GetCrossHairMaterial() { return Acquire(crossHair_, crossHairName_); }
+Resource* Weapon::GetCrossHairMaterial() { return Acquire(run_.crossHair, crossHairName_); }
 
-Resource* Weapon::GetIconMaterial() { return Acquire(icon_, iconName_); }
+Resource* Weapon::GetIconMaterial() { return Acquire(run_.icon, iconName_); }
 
 void Weapon::HitValues(float& damage, std::uint32_t& group) const {
   const Ammunition* ammunition = GetAmmunition();
@@ -238,12 +238,12 @@ int Weapon::SetState(State state) {
 void Weapon::LeaveState() {
   switch (state_) {
     case kFire:
-      StopChild(trigger_);
-      StopChild(fireEffect_);
+      StopChild(run_.trigger);
+      StopChild(run_.fireEffect);
       break;
-    case kPreFireStart: StopChild(preFireStartEffect_); break;
-    case kPreFire: StopChild(preFireEffect_); break;
-    case kDryFire: StopChild(dryFireEffect_); break;
+    case kPreFireStart: StopChild(run_.preFireStartEffect); break;
+    case kPreFire: StopChild(run_.preFireEffect); break;
+    case kDryFire: StopChild(run_.dryFireEffect); break;
     default: break;
   }
   if (const int start = kStateCues[state_].startEvent; start != 0) FireEvent(start + 1, nullptr);
@@ -269,22 +269,22 @@ void Weapon::EnterState() {
     case kFire:
       stateDuration_ = fireTime_;
       if ((flags_ & kDoNotUseAmmunitionOnFire) == 0) GetAmmunition()->SetBulletsInClip(std::max(ClipCount() - 1, 0));
-      StartChild(trigger_);
-      StartChild(fireEffect_);
+      StartChild(run_.trigger);
+      StartChild(run_.fireEffect);
       break;
     case kPreFireStart:
       stateDuration_ = preFireStartTime_;
-      StartChild(preFireStartEffect_);
+      StartChild(run_.preFireStartEffect);
       break;
     case kPreFire:
       preFireHeld_ = 0;
       stateDuration_ = preFireTimeOut_;
-      StartChild(preFireEffect_);
+      StartChild(run_.preFireEffect);
       break;
     case kPreFireEnd: stateDuration_ = preFireEndTime_; break;
     case kDryFire:
       stateDuration_ = 0;
-      StartChild(dryFireEffect_);
+      StartChild(run_.dryFireEffect);
       break;
   }
   Cue(cue.cue);
@@ -304,10 +304,10 @@ void Weapon::FillClip() {
 }
 
 void Weapon::Cue(const std::string& name) {
-  if (Object* speaker = speaker_.Get(); speaker != nullptr && speaker->GetClassId() == kClassSound) {
+  if (Object* speaker = run_.speaker.Get(); speaker != nullptr && speaker->GetClassId() == kClassSound) {
     static_cast<Sound*>(speaker)->PlaySoundEntry(name);
   }
-  if (Object* animation = animation_.Get(); animation != nullptr && animation->GetClassId() == kClassAnimation) {
+  if (Object* animation = run_.animation.Get(); animation != nullptr && animation->GetClassId() == kClassAnimation) {
     static_cast<Animation*>(animation)->AnimationPlay(name);
   }
 }
@@ -325,21 +325,21 @@ void Weapon::StopChild(const ObjectRef<>& child) {
 void Weapon::MakeThrownClone() {
   Ammunition* ammunition = GetAmmunition();
   ObjectHooks* hooks = GetObjectHooks();
-  if (type_ != kThrown || ammunition == nullptr || thrown_ || hooks == nullptr) return;
+  if (type_ != kThrown || ammunition == nullptr || run_.thrown || hooks == nullptr) return;
   Object* parent = ammunition->GetParent();
   if (parent == nullptr) return;
   Object* clone = hooks->CloneObject(*ammunition, *parent, true, true, false);
   if (clone == nullptr) return;
   clone->SetRunTimeOnly(true);
   static_cast<Ammunition*>(clone)->SetOwner(this);
-  thrown_.Set(clone);
-  if (Object* animation = animation_.Get(); animation != nullptr && animation->GetClassId() == kClassAnimation) {
+  run_.thrown.Set(clone);
+  if (Object* animation = run_.animation.Get(); animation != nullptr && animation->GetClassId() == kClassAnimation) {
     static_cast<Animation*>(animation)->AnimationPlay("Neutral");
   }
 }
 
 void Weapon::ArmThrown() {
-  Object* thrown = thrown_.Get();
+  Object* thrown = run_.thrown.Get();
   if (type_ == kThrown && thrown != nullptr) static_cast<Ammunition*>(thrown)->Fire();
 }
 
@@ -413,8 +413,8 @@ int Weapon::Fire(const Vector3* position, const Vector3* direction, bool interna
   const DeletionHold hold;
   SetState(kFire);
   Shoot(position != nullptr ? *position : GetPositionWS(), direction != nullptr ? *direction : GetAxisZWS());
-  StartChild(flashPos_);
-  StartChild(fireEffect_);
+  StartChild(run_.flashPos);
+  StartChild(run_.fireEffect);
   return 1;
 }
 
@@ -422,37 +422,25 @@ int Weapon::Fire(const Vector3* position, const Vector3* direction, bool interna
 
 void Weapon::FindChildren() {
   const auto find = [this](ObjectRef<>& ref, const char* name) { ref.Set(FindChildByName(name)); };
-  find(fireEffect_, "Fire");
-  find(dryFireEffect_, "DryFire");
-  find(preFireStartEffect_, "PreFireStart");
-  find(preFireEffect_, "PreFire");
-  find(flashPos_, "FlashPos");
-  ammunition_.Set(FindChildByName("Ammunition", kClassAmmunition));
-  speaker_.Set(FindChildByName("Speaker", kClassSound));
-  animation_.Set(FindChildByName("Animation", kClassAnimation));
-  trigger_.Set(FindChildByName("WeaponTrigger", kClassTrigger));
+  find(run_.fireEffect, "Fire");
+  find(run_.dryFireEffect, "DryFire");
+  find(run_.preFireStartEffect, "PreFireStart");
+  find(run_.preFireEffect, "PreFire");
+  find(run_.flashPos, "FlashPos");
+  run_.ammunition.Set(FindChildByName("Ammunition", kClassAmmunition));
+  run_.speaker.Set(FindChildByName("Speaker", kClassSound));
+  run_.animation.Set(FindChildByName("Animation", kClassAnimation));
+  run_.trigger.Set(FindChildByName("WeaponTrigger", kClassTrigger));
 }
 
 void Weapon::Precalculate() {
   FindChildren();
-  if (Object* animation = animation_.Get()) static_cast<Animation*>(animation)->AnimationPlay("Neutral");
+  if (Object* animation = run_.animation.Get()) static_cast<Animation*>(animation)->AnimationPlay("Neutral");
   Ammunition* ammunition = GetAmmunition();
   if (ammunition != nullptr) ammunition->SetOwner(this);
   if (type_ == kThrown && ammunition != nullptr && ammunition->GetBulletsInClip() > 0) MakeThrownClone();
   EnableUpdate();
   Object::Precalculate();
-}
-
-// A copy finds its own children when it is linked and is held by no one.
-void Weapon::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  for (ObjectRef<>* ref : {&holder_, &pool_, &thrown_, &fireEffect_, &dryFireEffect_,
-                           &preFireStartEffect_, &preFireEffect_, &flashPos_, &ammunition_,
-                           &speaker_, &animation_, &trigger_}) {
-    ref->Reset();
-  }
-  crossHair_.Reset();
-  icon_.Reset();
 }
 
 bool Weapon::Serialize(SerializeStream& stream) {

@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -145,7 +146,6 @@ class Weapon : public Object {
   Weapon();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Precalculate() override;
@@ -162,8 +162,8 @@ class Weapon : public Object {
   // (a grenade's fuse starts burning).
   void ArmThrown();
 
-  void SetHolder(Object* holder) { holder_.Set(holder); }
-  Object* GetHolder() const { return holder_.Get(); }
+  void SetHolder(Object* holder) { run_.holder.Set(holder); }
+  Object* GetHolder() const { return run_.holder.Get(); }
   void SetAmmunitionPool(AmmunitionPool* pool);
   AmmunitionPool* GetAmmunitionPool() const;
   void SetPrecisionMul(float mul) { precisionMul_ = mul; }
@@ -186,7 +186,7 @@ class Weapon : public Object {
   // The Ammunition child found at link time; null when there is none.
   Ammunition* GetAmmunition() const;
   // The pre-made clone of a thrown weapon, while it is in the hand.
-  Object* GetThrownAmmunition() const { return thrown_.Get(); }
+  Object* GetThrownAmmunition() const { return run_.thrown.Get(); }
 
  protected:
   friend class ObjectFactory;
@@ -252,23 +252,29 @@ class Weapon : public Object {
   std::uint32_t flags_ = 0;
   std::string crossHairName_;
   std::string iconName_;
-  ResourceRef crossHair_;
-  ResourceRef icon_;
   std::int32_t triggerHeld_ = 0;
   std::int32_t triggerHeldLastFrame_ = 0;
 
-  ObjectRef<> holder_;
-  ObjectRef<> pool_;
-  ObjectRef<> thrown_;
-  ObjectRef<> fireEffect_;
-  ObjectRef<> dryFireEffect_;
-  ObjectRef<> preFireStartEffect_;
-  ObjectRef<> preFireEffect_;
-  ObjectRef<> flashPos_;
-  ObjectRef<> ammunition_;
-  ObjectRef<> speaker_;
-  ObjectRef<> animation_;
-  ObjectRef<> trigger_;
+  // What the weapon is tied to while it runs: its holder, its ammunition pool
+  // and thrown clone, the effect, sound, animation and trigger children found at
+  // link, and its materials, acquired by name. A copy finds its own.
+  struct Runtime {
+    ResourceRef crossHair;
+    ResourceRef icon;
+    ObjectRef<> holder;
+    ObjectRef<> pool;
+    ObjectRef<> thrown;
+    ObjectRef<> fireEffect;
+    ObjectRef<> dryFireEffect;
+    ObjectRef<> preFireStartEffect;
+    ObjectRef<> preFireEffect;
+    ObjectRef<> flashPos;
+    ObjectRef<> ammunition;
+    ObjectRef<> speaker;
+    ObjectRef<> animation;
+    ObjectRef<> trigger;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterWeaponCommands();

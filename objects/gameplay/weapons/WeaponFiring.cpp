@@ -123,10 +123,10 @@ void Weapon::CastRay(const Vector3& origin, const Vector3& aim) {
 
 // A throw released before half the pre-fire time-out is a weak one.
 void Weapon::Throw() {
-  Object* round = thrown_.Get();
+  Object* round = run_.thrown.Get();
   ObjectHooks* hooks = GetObjectHooks();
   if (round == nullptr || hooks == nullptr || !hooks->MoveObject(*round, *GetSpace())) return;
-  thrown_.Reset();
+  run_.thrown.Reset();
   if (ObjectPhysics* physics = round->GetPhysics()) physics->flags |= kPhysicsNotLockedInSpace;
   round->SetWSOrientation(true);
   round->SetPosition(GetPositionWS() + GetAxisZWS(), true);

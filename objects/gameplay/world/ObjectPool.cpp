@@ -90,25 +90,23 @@ constexpr CommandEntry<ObjectPool> ObjectPool::kCommands[] = {
 std::span<const CommandEntry<ObjectPool>> ObjectPool::Commands() { return kCommands; }
 // clang-format on
 
-ObjectPool::ObjectPool() : Object(kClassObjectPool) { returnLink_.owner = this; }
+ObjectPool::ObjectPool() : Object(kClassObjectPool) { run_.returnLink.owner = this; }
 
-// A copy keeps the settings and starts empty: it fills its own store.
+// The copy's return link is its own.
 void ObjectPool::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
-  returnLink_.owner = this;
-  store_.Reset();
-  filled_ = 0;
+  run_.returnLink.owner = this;
 }
 
 // Clones in use would otherwise keep links into this pool: each is cut
 // loose and becomes its own chain's head, so deleting it destroys it.
 ObjectPool::~ObjectPool() {
-  for (ScheduleLink* link = returnLink_.next; link != nullptr;) {
+  for (ScheduleLink* link = run_.returnLink.next; link != nullptr;) {
     ScheduleLink* next = link->next;
     link->prev = link->next = nullptr;
     link = next;
   }
-  returnLink_.next = nullptr;
+  run_.returnLink.next = nullptr;
 }
 
 int ObjectPool::ExecuteCommand(std::uint32_t id, void* args) {
@@ -121,7 +119,7 @@ int ObjectPool::ExecuteCommand(std::uint32_t id, void* args) {
 // The store is a run-time child: it is never saved, and a copied store
 // (from cloning a filled pool) is not taken for a template.
 void ObjectPool::Fill() {
-  filled_ = 1;
+  run_.filled = 1;
   std::vector<const Object*> templates;
   for (int i = 0; i < GetChildCount(); ++i) {
     if (!GetChild(i)->IsRunTimeOnly()) templates.push_back(GetChild(i));
@@ -131,7 +129,7 @@ void ObjectPool::Fill() {
   if (store == nullptr) return;
   store->SetActive(false);
   store->SetRunTimeOnly(true);
-  store_.Set(store);
+  run_.store.Set(store);
   if (maxSize_ > kMaxClones) {
     SayOnce("ObjectPool \"" + GetName() + "\": MaxSize " + std::to_string(maxSize_) + " is cut to " +
             std::to_string(kMaxClones) + " clones\n");
@@ -157,13 +155,13 @@ void ObjectPool::AddClones(const Object& source, Object& store, std::uint32_t co
     clone->Stop();
     if (clone->IsRetired()) continue;
     SetActiveSubtree(*clone, false);
-    clone->AddScheduleLink(returnLink_, 0, kPoolReturnLinkGroup);
+    clone->AddScheduleLink(run_.returnLink, 0, kPoolReturnLinkGroup);
     RecordUpdaters(*clone);
   }
 }
 
 void ObjectPool::RecordUpdaters(Object& clone) {
-  Updaters& record = updaters_.emplace_back();
+  Updaters& record = run_.updaters.emplace_back();
   record.clone.Set(&clone);
   for (Object* object : Subtree(clone)) {
     if (!object->HasFlag(kFlagUpdateRegistered)) continue;
@@ -175,17 +173,17 @@ void ObjectPool::RecordUpdaters(Object& clone) {
 // An updater that has since left the clone, or gone, is no longer part of
 // it.
 void ObjectPool::RestoreUpdaters(Object& clone) {
-  const auto record = std::find_if(updaters_.begin(), updaters_.end(),
+  const auto record = std::find_if(run_.updaters.begin(), run_.updaters.end(),
                                    [&clone](const Updaters& entry) { return entry.clone == &clone; });
-  if (record == updaters_.end()) return;
+  if (record == run_.updaters.end()) return;
   for (const ObjectRef<Object>& ref : record->objects) {
     if (Object* object = ref.Get(); object != nullptr && InSubtree(*object, clone)) object->EnableUpdate();
   }
 }
 
 Object* ObjectPool::GetObject(Object* newParent, const Matrix4* placement, const Vector3* direction, float intensity) {
-  if (filled_ == 0) Fill();
-  Object* store = store_.Get();
+  if (run_.filled == 0) Fill();
+  Object* store = run_.store.Get();
   ObjectHooks* hooks = GetObjectHooks();
   if (store == nullptr || store->GetChildCount() == 0 || newParent == nullptr || hooks == nullptr) return nullptr;
   Object* clone = store->GetChild(Rand() % store->GetChildCount());
@@ -224,19 +222,19 @@ void ObjectPool::Place(Object& clone, Object& parent, const Matrix4& placement) 
 // The stop runs the clone's scripts, which may delete it again (it is then
 // on its way back already), its parent or the store.
 void ObjectPool::TakeBack(Object& clone) {
-  if (store_.Get() == nullptr) return Release(clone);
-  if (std::find(returning_.begin(), returning_.end(), &clone) != returning_.end()) return;
+  if (run_.store.Get() == nullptr) return Release(clone);
+  if (std::find(run_.returning.begin(), run_.returning.end(), &clone) != run_.returning.end()) return;
   const DeletionHold hold;
-  returning_.push_back(&clone);
+  run_.returning.push_back(&clone);
   clone.Stop();
   BroadcastCommand(clone, static_cast<std::uint32_t>(kEventOnStopDraw), nullptr);
   SetActiveSubtree(clone, false);
   clone.ExecuteCommand(kCommandReleasePhysics, nullptr);
   clone.ExecuteCommand(kCommandStopPhysics, nullptr);
   for (Object* object : Subtree(clone)) object->DisableUpdate();
-  std::erase(returning_, &clone);
+  std::erase(run_.returning, &clone);
   if (clone.IsRetired()) return;
-  Object* store = store_.Get();
+  Object* store = run_.store.Get();
   if (store == nullptr) return Release(clone);
   if (ObjectHooks* hooks = GetObjectHooks()) hooks->MoveObject(clone, *store);
 }
@@ -247,7 +245,7 @@ void ObjectPool::Release(Object& clone) {
     if ((link->group & kPoolReturnLinkGroup) == 0) continue;
     const ScheduleLink* head = link;
     while (head->prev != nullptr) head = head->prev;
-    if (head == &returnLink_) clone.RemoveScheduleLink(link);
+    if (head == &run_.returnLink) clone.RemoveScheduleLink(link);
   }
   clone.Delete(true);
 }

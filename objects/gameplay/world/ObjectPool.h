@@ -56,8 +56,8 @@ class ObjectPool : public Object {
   // started; null when there is none (or no parent to take it).
   Object* GetObject(Object* newParent, const Matrix4* placement, const Vector3* direction, float intensity);
   // The child holding the free clones; null until the first request.
-  Object* GetStore() const { return store_.Get(); }
-  bool IsFilled() const { return filled_ != 0; }
+  Object* GetStore() const { return run_.store.Get(); }
+  bool IsFilled() const { return run_.filled != 0; }
 
  protected:
   friend class ObjectFactory;
@@ -79,19 +79,25 @@ class ObjectPool : public Object {
 
   std::uint32_t maxSize_ = 0;
   std::uint32_t growSize_ = 0;
-  ObjectRef<Object> store_;
-  NotCopied<ScheduleLink> returnLink_;
+  std::uint32_t reserved_ = 0;
   // Each clone with the objects of its subtree that update while in use.
   struct Updaters {
     ObjectRef<Object> clone;
     std::vector<ObjectRef<Object>> objects;
   };
-  NotCopied<std::vector<Updaters>> updaters_;
-  // Clones on their way back, each taken back once however often its own
-  // scripts delete it meanwhile.
-  NotCopied<std::vector<const Object*>> returning_;
-  std::int32_t filled_ = 0;
-  std::uint32_t reserved_ = 0;
+  // The pool while it runs: the store of free clones, the link the clones in
+  // use hang on, their updaters, the clones on their way back. A copy starts
+  // empty and fills its own store on its first request.
+  struct Runtime {
+    ObjectRef<Object> store;
+    ScheduleLink returnLink;
+    std::vector<Updaters> updaters;
+    // Clones on their way back, each taken back once however often its own
+    // scripts delete it meanwhile.
+    std::vector<const Object*> returning;
+    std::int32_t filled = 0;
+  };
+  NotCopied<Runtime> run_;
 };
 
 // What a type starts afresh in a clone at every hand-out (a spawn point its

@@ -65,14 +65,6 @@ SaveGame::SaveGame() : Object(kClassSaveGame) {}
 
 SaveGame::~SaveGame() = default;
 
-// A copy starts with no operation running and finds its list box again.
-void SaveGame::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  listBoxObject_.Reset();
-  operationTime_ = 0;
-  operation_ = kNone;
-}
-
 int SaveGame::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<SaveGame> handlers(kClassSaveGame, {kCommands});
   handlers.Run(*this, id, args);
@@ -93,7 +85,7 @@ int SaveGame::GetText(CommandArgs args) {
 
 int SaveGame::SetListBoxCommand(CommandArgs args) {
   listBox_ = args.AsString();
-  listBoxObject_.Set(ResolveObjectPath(this, listBox_, nullptr, nullptr));
+  run_.listBoxObject.Set(ResolveObjectPath(this, listBox_, nullptr, nullptr));
   return 1;
 }
 
@@ -125,16 +117,16 @@ int SaveGame::DeletePlayerCommand(CommandArgs) {
 }
 
 void SaveGame::Begin(Operation operation, int event) {
-  if (operation_ != operation) {
-    operation_ = operation;
-    operationTime_ = 0;
+  if (run_.operation != operation) {
+    run_.operation = operation;
+    run_.operationTime = 0;
   }
   FireEvent(event, nullptr);
 }
 
 void SaveGame::Finish(int event) {
-  operation_ = kNone;
-  operationTime_ = 0;
+  run_.operation = kNone;
+  run_.operationTime = 0;
   FireEvent(event, nullptr);
 }
 
@@ -143,7 +135,7 @@ void SaveGame::Finish(int event) {
 // failure is said at once; the error event comes as the poll gives it.
 void SaveGame::Save() {
   Begin(kSave, kOnSaveGameSave);
-  buffer_.reset();
+  run_.buffer.reset();
   SaveStorage* storage = Storage();
   std::string why = storage == nullptr ? "no save storage" : "";
   std::unique_ptr<SaveGameBuffer> buffer = storage == nullptr ? nullptr : BuildBuffer(why);
@@ -151,8 +143,8 @@ void SaveGame::Save() {
     SayOnce("SaveGame \"" + GetName() + "\": SaveGameSave(" + name_ + "): " + why + "; nothing is saved\n");
     return Finish(kOnSaveGameSaveError);
   }
-  buffer_ = std::move(buffer);
-  Store(*storage, "SaveGameSave", name_, buffer_->GetData(), static_cast<std::uint32_t>(buffer_->GetSize()));
+  run_.buffer = std::move(buffer);
+  Store(*storage, "SaveGameSave", name_, run_.buffer->GetData(), static_cast<std::uint32_t>(run_.buffer->GetSize()));
 }
 
 void SaveGame::Store(SaveStorage& storage, const char* command, const std::string& name, const void* data,
@@ -185,18 +177,18 @@ std::unique_ptr<SaveGameBuffer> SaveGame::BuildBuffer(std::string& why) {
 
 void SaveGame::Update() {
   if (!GetActive()) return;
-  operationTime_ += GetFrameTime();
+  run_.operationTime += GetFrameTime();
   SaveStorage* storage = Storage();
-  if (storage == nullptr || (operation_ != kSave && operation_ != kSavePlayer)) return;
+  if (storage == nullptr || (run_.operation != kSave && run_.operation != kSavePlayer)) return;
   std::int32_t result = 0;
   const int status = storage->GetSaveStatus(0, 0, &result);
-  const bool player = operation_ == kSavePlayer;
+  const bool player = run_.operation == kSavePlayer;
   if (status == kStatusFailed) return Finish(player ? kOnSaveGameSavePlayerError : kOnSaveGameSaveError);
-  if (status != 0 || operationTime_ <= timeout_) return;
+  if (status != 0 || run_.operationTime <= timeout_) return;
   if (result == -1) return Finish(player ? kOnSaveGameSavePlayerError : kOnSaveGameSaveError);
   if (result != 1) return;
   if (player) {
-    operation_ = kNone;
+    run_.operation = kNone;
     return;
   }
   Finish(kOnSaveGameSaveSuccess);

@@ -76,7 +76,6 @@ class SaveGame : public Object {
   ~SaveGame() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   // The poll, while active.
   void Update() override;
@@ -84,9 +83,9 @@ class SaveGame : public Object {
   void Precalculate() override;
 
   void Save();
-  Operation GetOperation() const { return static_cast<Operation>(operation_); }
-  const SaveGameBuffer* GetBuffer() const { return buffer_.get(); }
-  Object* GetListBoxObject() const { return listBoxObject_.Get(); }
+  Operation GetOperation() const { return static_cast<Operation>(run_.operation); }
+  const SaveGameBuffer* GetBuffer() const { return run_.buffer.get(); }
+  Object* GetListBoxObject() const { return run_.listBoxObject.Get(); }
 
  protected:
   friend class ObjectFactory;
@@ -118,13 +117,19 @@ class SaveGame : public Object {
   std::string name_;
   std::string node_;
   std::string listBox_;
-  ObjectRef<Object> listBoxObject_;
   std::string playerName_;
-  NotCopied<std::unique_ptr<SaveGameBuffer>> buffer_;
   float timeout_ = 2.0f;
-  float operationTime_ = 0;
-  std::int32_t operation_ = kNone;
   std::uint32_t reserved_ = 0;
+
+  // The operation under way: its buffer, kind and time, and the list box found
+  // by path. A copy starts with none and finds its list box again.
+  struct Runtime {
+    ObjectRef<Object> listBoxObject;
+    std::unique_ptr<SaveGameBuffer> buffer;
+    float operationTime = 0;
+    std::int32_t operation = kNone;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterSaveGameCommands();

@@ -75,14 +75,6 @@ std::span<const CommandEntry<Animation>> Animation::Hidden() { return kHidden; }
 
 Animation::Animation() : Object(kClassAnimation) {}
 
-void Animation::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  time_ = 0;
-  playing_ = false;
-  paused_ = false;
-  targets_.clear();
-}
-
 // Every id goes on to the base handler, whose result is the answer.
 int Animation::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Animation> handlers(kClassAnimation, {kCommands, kHidden});
@@ -94,12 +86,12 @@ int Animation::ExecuteCommand(std::uint32_t id, void* args) {
   } else if (id == kCommandCollectResources && args != nullptr) {
     CollectResources(args);
   } else if (id == kCommandChildDeleted || id == kCommandChildMoved) {
-    for (ObjectRef<Object>& target : targets_) {
+    for (ObjectRef<Object>& target : run_.targets) {
       if (target == static_cast<Object*>(args)) target.Reset();
     }
   } else if (id == kCommandChildAdded && (animationFlags_ & kAnimationSyncFirstChild) != 0) {
-    targets_.clear();
-    for (int i = 0; i < GetChildCount(); ++i) targets_.emplace_back(GetChild(i));
+    run_.targets.clear();
+    for (int i = 0; i < GetChildCount(); ++i) run_.targets.emplace_back(GetChild(i));
   }
   return Object::ExecuteCommand(id, args);
 }
@@ -149,9 +141,9 @@ void Animation::SetUseChildrenAsTargets(bool on) {
 }
 
 void Animation::Stop() {
-  playing_ = false;
+  run_.playing = false;
   const AnimationListEntry* entry = EntryAt(currentIndex_);
-  paused_ = entry != nullptr && entry->pauseOnStop;
+  run_.paused = entry != nullptr && entry->pauseOnStop;
 }
 
 void Animation::Enqueue(int index, bool back) {
@@ -217,7 +209,7 @@ bool Animation::Serialize(SerializeStream& stream) {
     entries_.resize(count);
     queue_.clear();
     currentIndex_ = playingEntry_ = -1;
-    playing_ = paused_ = false;
+    run_.playing = run_.paused = false;
   }
   for (AnimationListEntry& entry : entries_) {
     stream.SerializeString(entry.name);
@@ -254,7 +246,7 @@ int Animation::DeleteAnimationCommand(CommandArgs) {
     entries_.erase(entries_.begin() + gone);
     if (playingEntry_ == gone) {
       playingEntry_ = -1;
-      playing_ = false;
+      run_.playing = false;
     } else if (playingEntry_ > gone) {
       --playingEntry_;
     }
@@ -276,12 +268,12 @@ int Animation::GetSpeedCommand(CommandArgs args) {
 }
 
 int Animation::SetTimeCommand(CommandArgs args) {
-  time_ = args.Get<float>();
+  run_.time = args.Get<float>();
   return 1;
 }
 
 int Animation::GetTimeCommand(CommandArgs args) {
-  args.Set(time_);
+  args.Set(run_.time);
   return 1;
 }
 
@@ -301,8 +293,8 @@ int Animation::StopCommand(CommandArgs) {
 }
 
 int Animation::PauseCommand(CommandArgs) {
-  paused_ = true;
-  playing_ = false;
+  run_.paused = true;
+  run_.playing = false;
   return 1;
 }
 
@@ -314,7 +306,7 @@ int Animation::CreateObjectsCommand(CommandArgs) {
 // The pose at the start time, then stopped as StopAnimation stops. A paused
 // entry starts over rather than resuming.
 int Animation::ResetCommand(CommandArgs) {
-  paused_ = false;
+  run_.paused = false;
   PlayIndex(currentIndex_ < 0 ? 0 : currentIndex_);
   ApplyPose();
   Stop();

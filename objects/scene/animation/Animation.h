@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -101,8 +102,6 @@ class Animation : public Object {
   Animation();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  // The copy starts stopped at time 0 and binds its own targets.
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Update() override;
@@ -130,11 +129,13 @@ class Animation : public Object {
   const std::deque<int>& GetQueue() const { return queue_; }
   int GetCurrentIndex() const { return currentIndex_; }
   int GetPlayingEntry() const { return playingEntry_; }
-  bool IsPlaying() const { return playing_; }
-  bool IsPaused() const { return paused_; }
-  float GetTime() const { return time_; }
-  std::size_t GetTargetCount() const { return targets_.size(); }
-  Object* GetTarget(std::size_t index) const { return index < targets_.size() ? targets_[index].Get() : nullptr; }
+  bool IsPlaying() const { return run_.playing; }
+  bool IsPaused() const { return run_.paused; }
+  float GetTime() const { return run_.time; }
+  std::size_t GetTargetCount() const { return run_.targets.size(); }
+  Object* GetTarget(std::size_t index) const {
+    return index < run_.targets.size() ? run_.targets[index].Get() : nullptr;
+  }
   std::size_t GetPrefixLength() const { return prefixLength_; }
 
  protected:
@@ -187,20 +188,26 @@ class Animation : public Object {
   void RebuildAlternatives();
   void CollectResources(void* set);
 
-  std::vector<ObjectRef<Object>> targets_;
   std::vector<AnimationListEntry> entries_;
   std::deque<int> queue_;
   int currentIndex_ = -1;
   int playingEntry_ = -1;
-  bool playing_ = false;
-  bool paused_ = false;
-  float time_ = 0;
   float speed_ = 1.0f;
   bool backwards_ = false;
   float startFactor_ = 1.0f;
   std::uint32_t animationFlags_ = 0;
   std::size_t prefixLength_ = 0;
   OncePerStep advanced_;
+
+  // The play: its targets, whether it plays or is paused, and the time into
+  // it. A copy starts stopped at 0 with no targets.
+  struct Runtime {
+    std::vector<ObjectRef<Object>> targets;
+    bool playing = false;
+    bool paused = false;
+    float time = 0;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterAnimationCommands();

@@ -60,23 +60,23 @@ void Animation::AcquireAnimations() {
 // Entries added after the targets were bound still get their animations.
 void Animation::BindTargets() {
   AcquireAnimations();
-  if (!targets_.empty()) return;
+  if (!run_.targets.empty()) return;
   if ((animationFlags_ & kAnimationSyncFirstChild) != 0) {
-    for (int i = 0; i < GetChildCount(); ++i) targets_.emplace_back(GetChild(i));
+    for (int i = 0; i < GetChildCount(); ++i) run_.targets.emplace_back(GetChild(i));
     return;
   }
   Resource* first = entries_.empty() ? nullptr : entries_[0].animation.Get();
   const std::size_t tracks = GetAnimationTrackCount(first);
-  targets_.resize(tracks);
-  for (std::size_t i = 0; i < tracks; ++i) targets_[i].Set(FindChildByName(GetAnimationTrackName(first, i), -1));
+  run_.targets.resize(tracks);
+  for (std::size_t i = 0; i < tracks; ++i) run_.targets[i].Set(FindChildByName(GetAnimationTrackName(first, i), -1));
 }
 
 // A start clears the pause: a resumed or restarted entry is no longer paused.
 void Animation::PlayIndex(int row) {
   if (EntryAt(row) == nullptr) return;
-  if (paused_ && row == currentIndex_) {
-    playing_ = true;
-    paused_ = false;
+  if (run_.paused && row == currentIndex_) {
+    run_.playing = true;
+    run_.paused = false;
     return;
   }
   BindTargets();
@@ -92,25 +92,25 @@ void Animation::PlayIndex(int row) {
   AnimationListEntry& entry = entries_[static_cast<std::size_t>(row)];
   playingEntry_ = currentIndex_ = row;
   entry.reversed = entry.style == kStyleOnceBackwards || entry.style == kStyleLoopBackwards;
-  time_ = entry.reversed ? Below(GetAnimationLength(entry.animation.Get()), kEndMargin) : 0.0f;
-  playing_ = true;
-  paused_ = false;
+  run_.time = entry.reversed ? Below(GetAnimationLength(entry.animation.Get()), kEndMargin) : 0.0f;
+  run_.playing = true;
+  run_.paused = false;
 }
 
 int Animation::HandleEnd(AnimationListEntry& entry, float length) {
   switch (entry.style) {
     case kStyleOnce:
-      playing_ = false;
-      time_ = Below(length, kEndMargin);
+      run_.playing = false;
+      run_.time = Below(length, kEndMargin);
       return kOnAnimationEnd;
     case kStylePingPong:
     case kStylePingPongLoop:
       entry.reversed = true;
-      time_ = Below(length, 2 * kEndMargin);
+      run_.time = Below(length, 2 * kEndMargin);
       return kOnAnimationReverse;
     case kStyleLoop:
-      time_ -= length;
-      if (time_ >= length) time_ = 0;
+      run_.time -= length;
+      if (run_.time >= length) run_.time = 0;
       return kOnAnimationLoop;
     default:
       return 0;
@@ -121,21 +121,21 @@ int Animation::HandleStart(AnimationListEntry& entry, float length) {
   switch (entry.style) {
     case kStylePingPong:
       entry.reversed = false;
-      playing_ = false;
-      time_ = 0;
+      run_.playing = false;
+      run_.time = 0;
       return kOnAnimationEnd;
     case kStyleLoop:
     case kStyleLoopBackwards:
-      time_ = Below(length, kEndMargin);
+      run_.time = Below(length, kEndMargin);
       return kOnAnimationLoop;
     case kStylePingPongLoop:
       entry.reversed = false;
-      time_ = static_cast<float>(kEndMargin);
+      run_.time = static_cast<float>(kEndMargin);
       return kOnAnimationLoop;
     case kStyleOnce:
     case kStyleOnceBackwards:
-      time_ = 0;
-      playing_ = false;
+      run_.time = 0;
+      run_.playing = false;
       return kOnAnimationEnd;
     default:
       return 0;
@@ -150,19 +150,19 @@ int Animation::HandleStart(AnimationListEntry& entry, float length) {
 // animation whose level went poses nothing more.
 bool Animation::UpdateAnimation() {
   AnimationListEntry* entry = EntryAt(playingEntry_);
-  if (entry == nullptr || !entry->animation || !playing_ || !HasFlag(kFlagActionStarted) ||
+  if (entry == nullptr || !entry->animation || !run_.playing || !HasFlag(kFlagActionStarted) ||
       !advanced_.Take(GetWorld())) {
     return true;
   }
   float advance = GetActionValue() * GetFrameTime() * entry->speed * startFactor_ * speed_;
   if (backwards_) advance = -advance;
-  time_ += entry->reversed ? -advance : advance;
+  run_.time += entry->reversed ? -advance : advance;
   const float length = GetAnimationLength(entry->animation.Get());
-  const bool atEnd = time_ >= length && !entry->reversed;
-  const int event = atEnd ? HandleEnd(*entry, length) : time_ < 0 ? HandleStart(*entry, length) : 0;
+  const bool atEnd = run_.time >= length && !entry->reversed;
+  const int event = atEnd ? HandleEnd(*entry, length) : run_.time < 0 ? HandleStart(*entry, length) : 0;
   if (event != 0) {
     if (!FireEventStillHere(event, nullptr)) return false;
-    if (!playing_ && !queue_.empty() && !PlayQueued()) return false;
+    if (!run_.playing && !queue_.empty() && !PlayQueued()) return false;
   }
   ApplyPose();
   return true;
@@ -171,15 +171,15 @@ bool Animation::UpdateAnimation() {
 void Animation::ApplyPose() {
   Resource* animation = PlayingAnimation();
   const std::size_t tracks = GetAnimationTrackCount(animation);
-  if (animation == nullptr || targets_.size() < tracks) return;
+  if (animation == nullptr || run_.targets.size() < tracks) return;
   for (std::size_t i = 0; i < tracks; ++i) {
-    Object* target = targets_[i].Get();
+    Object* target = run_.targets[i].Get();
     if (target == nullptr) continue;
     Vector3 position, scale;
     Quaternion rotation;
-    target->SetPosition(*SampleAnimationPosition(animation, i, time_, &position, nullptr), false);
-    target->SetScale(*SampleAnimationScale(animation, i, time_, &scale, nullptr), false);
-    target->SetRotation(*SampleAnimationRotation(animation, i, time_, &rotation, nullptr), false);
+    target->SetPosition(*SampleAnimationPosition(animation, i, run_.time, &position, nullptr), false);
+    target->SetScale(*SampleAnimationScale(animation, i, run_.time, &scale, nullptr), false);
+    target->SetRotation(*SampleAnimationRotation(animation, i, run_.time, &rotation, nullptr), false);
     target->InvalidateTransform();
   }
   InvalidateTransform();
@@ -204,7 +204,7 @@ void Animation::CreateTargets() {
   if (first == nullptr) return;
   BindTargets();
   const std::size_t tracks = GetAnimationTrackCount(first);
-  targets_.resize(tracks);
+  run_.targets.resize(tracks);
   for (std::size_t i = 0; i < tracks; ++i) {
     const std::string name = GetAnimationTrackName(first, i);
     Object* target = FindChildByName(name, -1);
@@ -224,7 +224,7 @@ void Animation::CreateTargets() {
       }
       target->SetInheritOrientation(false);
     }
-    targets_[i].Set(target);
+    run_.targets[i].Set(target);
   }
 }
 

@@ -31,14 +31,6 @@ std::span<const CommandEntry<MorphMesh>> MorphMesh::Commands() { return kCommand
 
 MorphMesh::MorphMesh() : Object(kClassMorphMesh) {}
 
-// The copy holds nothing until it acquires again.
-void MorphMesh::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  morph_.Reset();
-  destination_.Reset();
-  material_.Reset();
-}
-
 int MorphMesh::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<MorphMesh> handlers(kClassMorphMesh, {kCommands});
   handlers.Run(*this, id, args);
@@ -51,23 +43,25 @@ int MorphMesh::ExecuteCommand(std::uint32_t id, void* args) {
 }
 
 void MorphMesh::AcquireMorphMesh() {
-  morph_ = AcquireServiceResource(morphName_, kMorphMeshResource);
-  targetCount_ = static_cast<std::uint32_t>(GetMorphTargetCount(morph_.Get()));
+  run_.morph = AcquireServiceResource(morphName_, kMorphMeshResource);
+  targetCount_ = static_cast<std::uint32_t>(GetMorphTargetCount(run_.morph.Get()));
   targetA_ = targetCount_ != 0 ? targetA_ % targetCount_ : 0;
   targetB_ = targetCount_ != 0 ? targetB_ % targetCount_ : 0;
 }
 
 // A name that finds nothing is tried again the next time.
 void MorphMesh::AcquireMissing() {
-  if (!morph_ && !morphName_.empty()) AcquireMorphMesh();
-  if (!destination_ && !destinationName_.empty()) destination_ = AcquireServiceResource(destinationName_, kMeshResource);
+  if (!run_.morph && !morphName_.empty()) AcquireMorphMesh();
+  if (!run_.destination && !destinationName_.empty()) {
+    run_.destination = AcquireServiceResource(destinationName_, kMeshResource);
+  }
 }
 
 void MorphMesh::CollectResources(void* block) {
   auto* set = static_cast<ResourceSet*>(block);
   AcquireMissing();
-  set->AddToResourceSet(morph_.Get());
-  set->AddToResourceSet(destination_.Get());
+  set->AddToResourceSet(run_.morph.Get());
+  set->AddToResourceSet(run_.destination.Get());
 }
 
 void MorphMesh::Advance() {
@@ -85,7 +79,7 @@ void MorphMesh::Advance() {
 
 void MorphMesh::AdvanceOnce() {
   AcquireMissing();
-  if (morph_ && GetActionValue() > 0 && blendCount_ != 0 && advanced_.Take(GetWorld())) Advance();
+  if (run_.morph && GetActionValue() > 0 && blendCount_ != 0 && advanced_.Take(GetWorld())) Advance();
 }
 
 void MorphMesh::Precalculate() {
@@ -102,18 +96,18 @@ void MorphMesh::Draw() {
   AdvanceOnce();
   EngineServices* services = GetEngineServices();
   const float action = GetActionValue();
-  if (services != nullptr && morph_ && action > 0 && blendCount_ != 0) {
+  if (services != nullptr && run_.morph && action > 0 && blendCount_ != 0) {
     RenderQueue& queue = services->GetRenderQueue();
-    queue.QueueLinkedMesh(morph_.Get(), GetWorldMatrix(),
+    queue.QueueLinkedMesh(run_.morph.Get(), GetWorldMatrix(),
                           {.count = blendCount_,
                            .indices = blendIndices_,
                            .weights = blendWeights_,
-                           .destinationOverride = destination_.Get(),
-                           .materialOverride = material_.Get(),
+                           .destinationOverride = run_.destination.Get(),
+                           .materialOverride = run_.material.Get(),
                            .alpha = action});
     for (int i = 0; i < GetChildCount(); ++i) {
-      queue.QueueMesh(destination_.Get(), GetChild(i)->GetWorldMatrix(),
-                      {.materialOverride = material_.Get(), .alpha = action});
+      queue.QueueMesh(run_.destination.Get(), GetChild(i)->GetWorldMatrix(),
+                      {.materialOverride = run_.material.Get(), .alpha = action});
     }
   }
   Object::Draw();
@@ -141,7 +135,7 @@ int MorphMesh::GetMorphMeshCommand(CommandArgs args) {
 
 int MorphMesh::SetDestinationCommand(CommandArgs args) {
   destinationName_ = args.AsString();
-  destination_ = AcquireServiceResource(destinationName_, kMeshResource);
+  run_.destination = AcquireServiceResource(destinationName_, kMeshResource);
   return 1;
 }
 
@@ -151,7 +145,7 @@ int MorphMesh::GetDestinationCommand(CommandArgs args) {
 }
 
 int MorphMesh::SetMaterialCommand(CommandArgs args) {
-  material_ = AcquireServiceResource(args.AsString(), kMaterialResource);
+  run_.material = AcquireServiceResource(args.AsString(), kMaterialResource);
   return 1;
 }
 

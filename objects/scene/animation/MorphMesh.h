@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/world/World.h"
@@ -39,14 +40,13 @@ class MorphMesh : public Object {
   MorphMesh();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Update() override;
   void Precalculate() override;
 
-  Resource* GetMorphMesh() const { return morph_.Get(); }
-  Resource* GetMaterial() const { return material_.Get(); }
+  Resource* GetMorphMesh() const { return run_.morph.Get(); }
+  Resource* GetMaterial() const { return run_.material.Get(); }
   std::uint32_t GetTargetCount() const { return targetCount_; }
   std::uint32_t GetTargetA() const { return targetA_; }
   std::uint32_t GetTargetB() const { return targetB_; }
@@ -76,11 +76,8 @@ class MorphMesh : public Object {
   // whether a view draws the mesh or not.
   void AdvanceOnce();
 
-  ResourceRef morph_;
   std::string morphName_;
-  ResourceRef destination_;
   std::string destinationName_;
-  ResourceRef material_;
   float speed_ = 1.0f;
   float weight_ = 1.0f;
   std::uint32_t targetCount_ = 0;
@@ -91,6 +88,14 @@ class MorphMesh : public Object {
   float blendWeights_[2] = {1, 0};
   OncePerStep advanced_;
   std::uint32_t storedWord_ = 0;
+
+  // The resources, acquired by name. A copy acquires its own.
+  struct Runtime {
+    ResourceRef morph;
+    ResourceRef destination;
+    ResourceRef material;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterMorphMeshCommands();

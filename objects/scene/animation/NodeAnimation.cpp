@@ -31,14 +31,6 @@ std::span<const CommandEntry<NodeAnimation>> NodeAnimation::Commands() { return 
 
 NodeAnimation::NodeAnimation() : Object(kClassNodeAnimation) {}
 
-void NodeAnimation::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  start_.Reset();
-  end_.Reset();
-  current_.Reset();
-  next_.Reset();
-}
-
 // Every id goes on to the base handler, whose result is the answer.
 int NodeAnimation::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<NodeAnimation> handlers(kClassNodeAnimation, {kCommands});
@@ -67,44 +59,44 @@ void NodeAnimation::SetTowardsChildren(bool on) {
 void NodeAnimation::Restart() {
   Object* start = startName_.empty() ? nullptr : ResolveObjectPath(this, startName_, nullptr, nullptr);
   if (start == nullptr) start = GetParent();
-  start_.Set(start);
-  end_.Set(endName_.empty() ? nullptr : ResolveObjectPath(this, endName_, nullptr, nullptr));
-  current_.Set(start);
-  next_.Set(start == nullptr ? nullptr : StartsUp() ? RandomChild(*start) : start->GetParent());
+  run_.start.Set(start);
+  run_.end.Set(endName_.empty() ? nullptr : ResolveObjectPath(this, endName_, nullptr, nullptr));
+  run_.current.Set(start);
+  run_.next.Set(start == nullptr ? nullptr : StartsUp() ? RandomChild(*start) : start->GetParent());
   SetTowardsChildren(StartsUp());
   progress_ = 0;
 }
 
 bool NodeAnimation::ReachNode() {
-  Object* reached = next_.Get();
-  if (reached == start_.Get()) {
-    next_.Set(StartsUp() ? RandomChild(*reached) : reached->GetParent());
+  Object* reached = run_.next.Get();
+  if (reached == run_.start.Get()) {
+    run_.next.Set(StartsUp() ? RandomChild(*reached) : reached->GetParent());
     SetTowardsChildren(StartsUp());
-  } else if (reached == end_.Get()) {
-    next_.Set(StartsUp() ? reached->GetParent() : RandomChild(*reached));
+  } else if (reached == run_.end.Get()) {
+    run_.next.Set(StartsUp() ? reached->GetParent() : RandomChild(*reached));
     SetTowardsChildren(!StartsUp());
   } else if (Object* child = (nodeFlags_ & kNodeTowardsChildren) != 0 ? RandomChild(*reached) : nullptr) {
-    next_.Set(child);
+    run_.next.Set(child);
   } else {
-    next_.Set(reached->GetParent());
+    run_.next.Set(reached->GetParent());
     SetTowardsChildren(false);
   }
-  current_.Set(reached);
+  run_.current.Set(reached);
   progress_ = 0;
   const DeletionHold hold;
-  const bool atEnd = reached == start_.Get() || reached == end_.Get();
+  const bool atEnd = reached == run_.start.Get() || reached == run_.end.Get();
   if (atEnd && (nodeFlags_ & kNodeEnableStartEndEvent) != 0) {
-    FireEvent(reached == start_.Get() ? kOnNodeAnimationStartNode : kOnNodeAnimationEndNode, reached);
+    FireEvent(reached == run_.start.Get() ? kOnNodeAnimationStartNode : kOnNodeAnimationEndNode, reached);
   }
   if ((nodeFlags_ & kNodeEnableNodeEvent) != 0) FireEvent(kOnNodeAnimationNode, reached);
   return !IsRetired();
 }
 
 void NodeAnimation::Place() {
-  Object* current = current_.Get();
+  Object* current = run_.current.Get();
   if (current == nullptr) return;
   Vector3 position = current->GetPositionWS();
-  if (Object* next = next_.Get()) Vector3Lerp(position, position, next->GetPositionWS(), progress_);
+  if (Object* next = run_.next.Get()) Vector3Lerp(position, position, next->GetPositionWS(), progress_);
   if (EngineServices* services = GetEngineServices()) {
     Vector3AddScaled(position, position, services->GetView().GetCameraForward(), -kCameraPull);
   }
@@ -114,7 +106,7 @@ void NodeAnimation::Place() {
 // Without a next node there is nowhere to go: it stays at the current one.
 void NodeAnimation::Update() {
   if (!GetActive() || !HasFlag(kFlagActionStarted)) return;
-  if (next_ && current_) {
+  if (run_.next && run_.current) {
     progress_ += GetActionValue() * GetFrameTime() * speed_;
     if (progress_ > 1 && !ReachNode()) return;
   }

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -54,8 +55,6 @@ class NodeAnimation : public Object {
   NodeAnimation();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  // The copy resolves its own nodes when it restarts.
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Precalculate() override;
@@ -63,8 +62,8 @@ class NodeAnimation : public Object {
   // Resolves the start and end nodes and sets off from the start node.
   void Restart();
 
-  Object* GetCurrentNode() const { return current_.Get(); }
-  Object* GetNextNode() const { return next_.Get(); }
+  Object* GetCurrentNode() const { return run_.current.Get(); }
+  Object* GetNextNode() const { return run_.next.Get(); }
   float GetProgress() const { return progress_; }
 
  protected:
@@ -85,12 +84,18 @@ class NodeAnimation : public Object {
   std::string startName_;
   std::string endName_;
   float speed_ = 1.0f;
-  ObjectRef<Object> start_;
-  ObjectRef<Object> end_;
-  ObjectRef<Object> current_;
-  ObjectRef<Object> next_;
   float progress_ = 0;
   std::uint32_t nodeFlags_ = kNodeStartDirectionUp;
+
+  // The nodes of the walk: where it starts and ends, the one it left and the
+  // one it heads for. A copy finds its own.
+  struct Runtime {
+    ObjectRef<Object> start;
+    ObjectRef<Object> end;
+    ObjectRef<Object> current;
+    ObjectRef<Object> next;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterNodeAnimationCommands();

@@ -107,25 +107,16 @@ constexpr CommandEntry<SkinMesh> SkinMesh::kCommands[] = {
 std::span<const CommandEntry<SkinMesh>> SkinMesh::Commands() { return kCommands; }
 // clang-format on
 
-SkinMesh::SkinMesh() : Object(kClassSkinMesh) {
-  boneMap_.fill(kNoBone);
-  ResetStates();
-}
+SkinMesh::SkinMesh() : Object(kClassSkinMesh) { boneMap_.fill(kNoBone); }
 
 void SkinMesh::ResetStates() {
-  states_.assign(2, SkinMeshChannelState{});
+  run_.states.assign(kStartStates, SkinMeshChannelState{});
 }
 
-// The copy keeps its handles (acquired by the member-wise copy) and drops
-// what ties it to the source's skeleton, bones and listener.
+// The copy keeps its handles (acquired by the member-wise copy); what ties
+// it to the source's skeleton, bones and listener is in its Runtime.
 void SkinMesh::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
-  SetSkinFlag(kSkinMeshRagDoll, false);
-  ragDollTime_ = 0;
-  listener_.Reset();
-  boneMapBuilt_ = false;
-  boneObjects_.clear();
-  ResetStates();
   AcquireSkinMesh();
   for (SkinMeshAnimationEntry& entry : entries_) AcquireAnimation(entry);
 }
@@ -203,7 +194,7 @@ int SkinMesh::SetSkinMeshNextAnimation(const std::string& name) {
 
 void SkinMesh::QueueOrStartAnimation(const std::string& name) {
   SetSkinMeshNextAnimation(name);
-  const bool channelZeroPlays = !states_.empty() && states_[0].animation;
+  const bool channelZeroPlays = !run_.states.empty() && run_.states[0].animation;
   if (!channelZeroPlays && !name.empty() && SetSkinMeshAnimation(name, 0) != 0) nextName_.clear();
 }
 
@@ -261,6 +252,7 @@ bool SkinMesh::Serialize(SerializeStream& stream) {
   const int version = stream.GetVersion();
   if (version < 1) return !stream.Failed();
   stream.SerializeDword(&skinFlags_);
+  skinFlags_ &= ~kSkinMeshRagDoll;
   stream.SerializeString(skinName_);
   stream.SerializeDword(&exposeBones_);
   stream.SerializeDword(&applyRootMotion_);
@@ -296,7 +288,7 @@ int SkinMesh::SetSkinMeshCommand(CommandArgs args) {
   skinName_ = args.AsString();
   skin_.Reset();
   innerMesh_ = nullptr;
-  boneMapBuilt_ = false;
+  run_.boneMapBuilt = false;
   BuildBoneMap();
   return 1;
 }
@@ -360,7 +352,7 @@ int SkinMesh::DeleteAnimationCommand(CommandArgs) {
   if (!SelectedEntry()) return 1;
   const std::int32_t erased = selected_;
   entries_.erase(entries_.begin() + erased);
-  for (SkinMeshChannelState& state : states_) {
+  for (SkinMeshChannelState& state : run_.states) {
     if (state.entry == erased) state.Idle();
     if (state.entry > erased) --state.entry;
   }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -152,6 +153,8 @@ class SkinMesh : public Object {
   static constexpr std::uint8_t kNoBone = 255;
   // Starting a channel beyond this many is refused.
   static constexpr int kMaxChannels = 16;
+  // The idle states a skin starts with.
+  static constexpr std::size_t kStartStates = 2;
   static constexpr int kMaxAlternatives = 20;
 
   static std::span<const CommandEntry<SkinMesh>> Commands();
@@ -160,6 +163,7 @@ class SkinMesh : public Object {
   SkinMesh();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
+  // The copy acquires its skin and animations.
   void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
@@ -189,7 +193,7 @@ class SkinMesh : public Object {
   void SetAnimate(bool on) { SetSkinFlag(kSkinMeshAnimate, on); }
   void SetFarSkinCache(bool on) { SetSkinFlag(kSkinMeshFarSkinCache, on); }
   void SetApplyRootMotion(bool on) { applyRootMotion_ = on ? 1 : 0; }
-  void SetAnimationListener(Object* listener) { listener_.Set(listener); }
+  void SetAnimationListener(Object* listener) { run_.listener.Set(listener); }
   const Vector3& GetRootMotion() const { return rootMotion_; }
   Resource* GetResourceMesh() const { return innerMesh_; }
   Resource* GetSkinMeshResource() const { return skin_.Get(); }
@@ -206,15 +210,15 @@ class SkinMesh : public Object {
   void StopRagDoll();
   void SetDefaultRagDollValues();
   void ApplyExplosionForce(const Vector3& centre, float radius, const Vector3& force);
-  bool IsRagDollActive() const { return (skinFlags_ & kSkinMeshRagDoll) != 0; }
-  float GetRagDollTime() const { return ragDollTime_; }
+  bool IsRagDollActive() const { return run_.ragDoll; }
+  float GetRagDollTime() const { return run_.ragDollTime; }
 
   std::uint32_t GetSkinFlags() const { return skinFlags_; }
   int GetCurrentEntryIndex() const { return currentEntry_; }
   const std::string& GetCurrentAnimationName() const { return currentName_; }
   const std::string& GetNextAnimationName() const { return nextName_; }
-  const SkinMeshChannelState& GetChannelState(std::size_t index) const { return states_[index]; }
-  std::size_t GetChannelStateCount() const { return states_.size(); }
+  const SkinMeshChannelState& GetChannelState(std::size_t index) const { return run_.states[index]; }
+  std::size_t GetChannelStateCount() const { return run_.states.size(); }
   std::span<const Matrix4> GetBoneMatrices() const { return boneMatrices_; }
   const Sphere& GetBoundingSphere() const { return boundingSphere_; }
   float GetRecordedRootHeight() const { return recordedRootHeight_; }
@@ -267,6 +271,7 @@ class SkinMesh : public Object {
   // The entry's animation, acquired and loaded when missing.
   Resource* AcquireAnimation(SkinMeshAnimationEntry& entry);
   void CollectResources(void* set);
+  // Back to kStartStates idle states.
   void ResetStates();
 
   // Animation (SkinMeshAnimation.cpp).
@@ -298,13 +303,8 @@ class SkinMesh : public Object {
   std::int32_t exposeBones_ = 0;
   std::array<std::uint8_t, kMaxBones> boneMap_{};
   std::vector<Matrix4> boneMatrices_;
-  // Set once the map is built; the skeleton itself is always read from the
-  // skin, so an unloaded skin leaves nothing dangling.
-  bool boneMapBuilt_ = false;
-  std::vector<SkinMeshChannelState> states_;
   std::array<Vector3, kMaxBones> posePositions_{};
   std::array<Quaternion, kMaxBones> poseRotations_{};
-  std::vector<ObjectRef<Bone>> boneObjects_;
   std::int32_t selected_ = -1;
   std::int32_t applyRootMotion_ = 0;
   Vector3 rootMotion_;
@@ -312,17 +312,31 @@ class SkinMesh : public Object {
   float recordedRootHeight_ = 0;
   std::string neutralName_ = "N_Neural";
   std::int32_t currentEntry_ = -1;
-  float ragDollTime_ = 0;
   float animationSpeed_ = 1.0f;
   float speedMul_ = 1.0f;
   OncePerStep animated_;
   bool skinReusable_ = false;
   std::int32_t hasNamePrefix_ = 1;
-  ObjectRef<Object> listener_;
   Sphere boundingSphere_;
   std::size_t prefixLength_ = 0;
   std::uint32_t skinFlags_ = 0;
   float cameraDistance_ = 0;
+
+  // What the skin holds while it runs: its listener, the bones it made and the
+  // map to them, each channel's playing state, and the rag doll. A copy starts
+  // with none of it, two channels idle.
+  struct Runtime {
+    // Set while the skin hangs as a rag doll; never saved.
+    bool ragDoll = false;
+    // Set once the map is built; the skeleton itself is always read from the
+    // skin, so an unloaded skin leaves nothing dangling.
+    bool boneMapBuilt = false;
+    std::vector<SkinMeshChannelState> states = std::vector<SkinMeshChannelState>(kStartStates);
+    std::vector<ObjectRef<Bone>> boneObjects;
+    float ragDollTime = 0;
+    ObjectRef<Object> listener;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterSkinMeshCommands();

@@ -61,9 +61,9 @@ void SkinMesh::StartEntry(int index, int channel) {
   currentEntry_ = index;
   if (channel == 0 && !TellListener(index)) return;
   const std::size_t first = static_cast<std::size_t>(channel) * 2;
-  if (states_.size() < first + 2) states_.resize(first + 2);
-  SkinMeshChannelState& current = states_[first];
-  SkinMeshChannelState& fading = states_[first + 1];
+  if (run_.states.size() < first + 2) run_.states.resize(first + 2);
+  SkinMeshChannelState& current = run_.states[first];
+  SkinMeshChannelState& fading = run_.states[first + 1];
   if (!animation || current.animation == animation) return;
   currentName_ = entry.name;
   const SkinMeshAnimationEntry* old = GetAnimationEntry(current.entry);
@@ -111,7 +111,7 @@ void SkinMesh::OnChannelZeroWrapped(int entryIndex) {
 // The listener may delete this mesh: its memory waits until the call has
 // returned.
 bool SkinMesh::TellListener(std::int32_t entryIndex) {
-  Object* listener = listener_.Get();
+  Object* listener = run_.listener.Get();
   if (!listener) return true;
   const DeletionHold hold;
   listener->ExecuteCommand(kCommandSkinMeshAnimationStarted, &entryIndex);
@@ -123,8 +123,8 @@ bool SkinMesh::TellListener(std::int32_t entryIndex) {
 // length (a fade-out as long as its animation) is not looped: it would end
 // every frame.
 void SkinMesh::AdvanceStates(float step) {
-  for (std::size_t i = 0; i < states_.size(); ++i) {
-    SkinMeshChannelState& s = states_[i];
+  for (std::size_t i = 0; i < run_.states.size(); ++i) {
+    SkinMeshChannelState& s = run_.states[i];
     if (!s.animation || s.length <= 0 || step * s.speed + s.time < s.length) continue;
     s.time -= s.length;
     if (applyRootMotion_ == 0) s.rootPosition = RootAtStart(s.animation);
@@ -166,8 +166,8 @@ void SkinMesh::SampleState(SkinMeshChannelState& s, bool first, bool rootTrack) 
 // The first playing state writes the pose; later ones blend into it.
 void SkinMesh::BlendStates(float step) {
   bool first = true;
-  for (std::size_t i = 0; i < states_.size(); ++i) {
-    SkinMeshChannelState& s = states_[i];
+  for (std::size_t i = 0; i < run_.states.size(); ++i) {
+    SkinMeshChannelState& s = run_.states[i];
     if (!s.animation) continue;
     s.time += step * s.speed;
     const bool fadingState = i % 2 == 1;
@@ -218,7 +218,7 @@ void SkinMesh::PoseSkeleton() {
   target->SetPosition(root, false);
   target->SetRotation(poseRotations_[0], false);
   for (std::size_t i = 1; i < Skeleton().size(); ++i) {
-    if (Bone* bone = boneObjects_[i - 1].Get()) PoseBone(i, *bone);
+    if (Bone* bone = run_.boneObjects[i - 1].Get()) PoseBone(i, *bone);
   }
 }
 
@@ -230,7 +230,7 @@ void SkinMesh::UpdateBoneMatrices() {
   Vector3 low{kHuge, kHuge, kHuge}, high{-kHuge, -kHuge, -kHuge};
   const std::vector<SkinBone>& skeleton = Skeleton();
   for (std::size_t a = 0; a < skeleton.size() && a < boneMatrices_.size(); ++a) {
-    Bone* bone = a == 0 ? nullptr : boneObjects_[a - 1].Get();
+    Bone* bone = a == 0 ? nullptr : run_.boneObjects[a - 1].Get();
     if (a != 0 && !bone) {
       Matrix4Identity(boneMatrices_[a]);
       continue;
@@ -251,8 +251,8 @@ void SkinMesh::UpdateBoneMatrices() {
 
 void SkinMesh::UpdateAnimation(float dt) {
   const std::size_t bones = Skeleton().size();
-  if (bones == 0 || boneObjects_.size() + 1 != bones || boneMatrices_.size() != bones || !states_[0].animation ||
-      !animated_.Take(GetWorld())) {
+  if (bones == 0 || run_.boneObjects.size() + 1 != bones || boneMatrices_.size() != bones ||
+      !run_.states[0].animation || !animated_.Take(GetWorld())) {
     return;
   }
   if (applyRootMotion_ == 0) rootMotion_ = {};
@@ -269,7 +269,7 @@ void SkinMesh::UpdateAnimation(float dt) {
 // it or not.
 void SkinMesh::Update() {
   if (!GetActive() || !HasFlag(kFlagActionStarted)) return;
-  if (!boneMapBuilt_) BuildBoneMap();
+  if (!run_.boneMapBuilt) BuildBoneMap();
   UpdateAnimation(GetFrameTime());
 }
 
@@ -277,11 +277,11 @@ void SkinMesh::Draw() {
   if (!GetActive()) return;
   EngineServices* services = GetEngineServices();
   if (HasFlag(kFlagActionStarted) && services != nullptr) {
-    if (!boneMapBuilt_) BuildBoneMap();
+    if (!run_.boneMapBuilt) BuildBoneMap();
     Vector3 away;
     cameraDistance_ = Vector3Length(Vector3Subtract(away, services->GetView().GetCameraPosition(), GetPositionWS()));
     UpdateAnimation(GetFrameTime());
-    const SkinMeshAnimationEntry* playing = GetAnimationEntry(states_[0].entry);
+    const SkinMeshAnimationEntry* playing = GetAnimationEntry(run_.states[0].entry);
     const bool farCache = (skinFlags_ & kSkinMeshFarSkinCache) != 0 && (skinFlags_ & kSkinMeshAnimate) != 0 &&
                           playing && (playing->flags & kSkinEntryNoAITurning) != 0 &&
                           cameraDistance_ > kFarSkinCacheDistance;

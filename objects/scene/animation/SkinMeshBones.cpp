@@ -59,23 +59,23 @@ void SkinMesh::BuildBoneMap() {
   if (skin_) skin_->Load();
   const std::vector<SkinBone>& bones = GetSkinBones(skin_.Get());
   if (bones.empty()) return;
-  boneMapBuilt_ = true;
+  run_.boneMapBuilt = true;
   boneMap_.fill(kNoBone);
-  boneObjects_.assign(bones.size() - 1, ObjectRef<Bone>());
+  run_.boneObjects.assign(bones.size() - 1, ObjectRef<Bone>());
   boneMatrices_.assign(bones.size(), Matrix4{});
   for (std::size_t a = 0; a < bones.size(); ++a) {
     boneMap_[bones[a].boneId] = static_cast<std::uint8_t>(a);
     if (a == 0) continue;
     auto* bone = static_cast<Bone*>(FindChildByName(bones[a].name, kClassBone));
-    boneObjects_[a - 1].Set(bone);
+    run_.boneObjects[a - 1].Set(bone);
     if (bone) bone->SetBoneIndex(static_cast<std::int32_t>(bones[a].boneId));
   }
 }
 
 void SkinMesh::SetRestPose() {
   const std::vector<SkinBone>& skeleton = Skeleton();
-  for (std::size_t i = 1; i < skeleton.size() && i - 1 < boneObjects_.size(); ++i) {
-    Bone* bone = boneObjects_[i - 1].Get();
+  for (std::size_t i = 1; i < skeleton.size() && i - 1 < run_.boneObjects.size(); ++i) {
+    Bone* bone = run_.boneObjects[i - 1].Get();
     if (!bone) continue;
     bone->SetPosition(skeleton[i].position, false);
     bone->SetRotation(skeleton[i].rotation, false);
@@ -91,7 +91,7 @@ void SkinMesh::ExposeBones(bool on) {
     for (int i = GetChildCount() - 1; i >= 0; --i) {
       if (GetChild(i)->GetClassId() == kClassBone) GetChild(i)->Delete(true);
     }
-    boneObjects_.clear();
+    run_.boneObjects.clear();
     return;
   }
   const std::vector<SkinBone>& bones = GetSkinBones(skin);
@@ -102,19 +102,19 @@ void SkinMesh::ExposeBones(bool on) {
 }
 
 Bone* SkinMesh::GetBoneObject(int boneId) {
-  if (!boneMapBuilt_) BuildBoneMap();
+  if (!run_.boneMapBuilt) BuildBoneMap();
   if (boneId < 0 || boneId >= static_cast<int>(kMaxBones)) return nullptr;
   const std::uint8_t index = boneMap_[static_cast<std::size_t>(boneId)];
-  if (index == kNoBone || index == 0 || index > boneObjects_.size()) return nullptr;
-  return boneObjects_[index - 1].Get();
+  if (index == kNoBone || index == 0 || index > run_.boneObjects.size()) return nullptr;
+  return run_.boneObjects[index - 1].Get();
 }
 
 // Strictly nearer replaces, so the first of equals wins.
 Bone* SkinMesh::FindNearestBone(const Vector3& position, bool bodiesOnly, bool damageOnly) {
-  if (!boneMapBuilt_) BuildBoneMap();
+  if (!run_.boneMapBuilt) BuildBoneMap();
   Bone* nearest = nullptr;
   float best = 0;
-  for (const ObjectRef<Bone>& ref : boneObjects_) {
+  for (const ObjectRef<Bone>& ref : run_.boneObjects) {
     Bone* bone = ref.Get();
     if (!bone || (bodiesOnly && !bone->GetBody()) || (!bodiesOnly && damageOnly && !bone->IsDamageEnabled())) continue;
     Vector3 away;
@@ -129,7 +129,7 @@ Bone* SkinMesh::FindNearestBone(const Vector3& position, bool bodiesOnly, bool d
 
 void SkinMesh::StartRagDoll(float time) {
   if (IsRagDollActive()) {
-    if (ragDollTime_ < kRagDollRestartLimit) ragDollTime_ = time;
+    if (run_.ragDollTime < kRagDollRestartLimit) run_.ragDollTime = time;
     return;
   }
   SetRestPose();
@@ -138,15 +138,15 @@ void SkinMesh::StartRagDoll(float time) {
   SetAnimate(false);
   Vector3 velocity = GetLinearVelocity();
   BroadcastCommand(*this, kCommandSetLinearVelocity, &velocity);
-  SetSkinFlag(kSkinMeshRagDoll, true);
-  ragDollTime_ = time;
+  run_.ragDoll = true;
+  run_.ragDollTime = time;
 }
 
 void SkinMesh::StopRagDoll() {
   if (!IsRagDollActive()) return;
-  SetSkinFlag(kSkinMeshRagDoll, false);
+  run_.ragDoll = false;
   SetAnimate(true);
-  ragDollTime_ = 0;
+  run_.ragDollTime = 0;
   ExecuteCommand(kCommandStopPhysics, nullptr);
   ExecuteCommand(kCommandReleasePhysics, nullptr);
 }
@@ -164,7 +164,7 @@ void SkinMesh::SetDefaultRagDollValues() {
 
 void SkinMesh::ApplyExplosionForce(const Vector3& centre, float radius, const Vector3& force) {
   if (!IsRagDollActive() || radius <= 0) return;
-  for (const ObjectRef<Bone>& ref : boneObjects_) {
+  for (const ObjectRef<Bone>& ref : run_.boneObjects) {
     Bone* bone = ref.Get();
     if (bone && bone->GetBody()) PushBody(*bone, centre, radius, force);
   }

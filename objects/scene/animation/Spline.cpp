@@ -79,9 +79,6 @@ void Spline::LeaveRegistry() {
 void Spline::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
   SplineRegistry().push_back(this);
-  animated_.Reset();
-  linked_.Reset();
-  following_.clear();
 }
 
 // Every id goes on to the base handler, whose result is the answer.
@@ -242,7 +239,7 @@ void Spline::GetPointAt(float distance, Vector3* position, Vector3* direction) {
 }
 
 void Spline::MoveAnimatedChild() {
-  Object* child = animated_.Get();
+  Object* child = run_.animated.Get();
   if (child == nullptr) return;
   animationDistance_ += GetFrameTime() * animationSpeed_;
   if (animationDistance_ > totalLength_) animationDistance_ -= totalLength_;
@@ -261,7 +258,7 @@ void Spline::Draw() {
 // Each kind of join goes to the first spline that makes it; the rest count
 // as straight on.
 void Spline::LinkFollowingSplines() {
-  following_.clear();
+  run_.following.clear();
   if (points_.empty()) return;
   const SplinePoint& last = points_.back();
   const Vector3 along = FlatDirection(last.in, last.position);
@@ -284,14 +281,14 @@ void Spline::LinkFollowingSplines() {
       other->connectionFlags_ |= kSplineJoinsStraight;
       given |= kSplineJoinsStraight;
     }
-    following_.emplace_back(other);
+    run_.following.emplace_back(other);
   }
 }
 
 void Spline::Precalculate() {
   LinkFollowingSplines();
-  linked_.Set(linkPath_.empty() ? nullptr : ResolveObjectPath(this, linkPath_, nullptr, nullptr));
-  animated_.Set(FindChildByName(kAnimatedChildName, -1));
+  run_.linked.Set(linkPath_.empty() ? nullptr : ResolveObjectPath(this, linkPath_, nullptr, nullptr));
+  run_.animated.Set(FindChildByName(kAnimatedChildName, -1));
   BuildLengthTable();
   Object::Precalculate();
 }

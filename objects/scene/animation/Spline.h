@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -78,7 +79,7 @@ class Spline : public Object {
   void Retire() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  // The copy joins the registry; it finds its own links at its Precalculate.
+  // The copy joins the registry.
   void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
@@ -96,8 +97,8 @@ class Spline : public Object {
   std::uint32_t GetSplineFlags() const { return splineFlags_; }
   std::uint32_t GetConnectionFlags() const { return connectionFlags_; }
   const std::vector<SplinePoint>& GetPoints() const { return points_; }
-  const std::vector<ObjectRef<Spline>>& GetFollowingSplines() const { return following_; }
-  Object* GetLinkedObject() const { return linked_.Get(); }
+  const std::vector<ObjectRef<Spline>>& GetFollowingSplines() const { return run_.following; }
+  Object* GetLinkedObject() const { return run_.linked.Get(); }
   float GetAnimationDistance() const { return animationDistance_; }
 
   // Rebuilds the length table from the points as they are now.
@@ -133,14 +134,20 @@ class Spline : public Object {
   float totalLength_ = 0;
   float animationSpeed_ = 4.0f;
   float animationDistance_ = 0;
-  ObjectRef<Object> animated_;
   std::vector<SplinePoint> points_;
   std::uint32_t currentPoint_ = 0;
   std::string linkPath_;
-  ObjectRef<Object> linked_;
-  std::vector<ObjectRef<Spline>> following_;
   std::uint32_t connectionFlags_ = 1;
   std::uint32_t splineFlags_ = 0;
+
+  // Its links: the child it moves along, the object linked by path and the
+  // splines that follow on from it. A copy finds its own at its Precalculate.
+  struct Runtime {
+    ObjectRef<Object> animated;
+    ObjectRef<Object> linked;
+    std::vector<ObjectRef<Spline>> following;
+  };
+  NotCopied<Runtime> run_;
 };
 
 // Every spline that exists, in the order they were made.

@@ -48,11 +48,6 @@ std::span<const CommandEntry<SplineObject>> SplineObject::Hidden() { return kHid
 
 SplineObject::SplineObject() : Object(kClassSplineObject) {}
 
-void SplineObject::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  spline_.Reset();
-}
-
 // Every id goes on to the base handler, whose result is the answer.
 int SplineObject::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<SplineObject> handlers(kClassSplineObject, {kCommands, kHidden});
@@ -72,7 +67,7 @@ int SplineObject::SetPositionCommand(CommandArgs args) {
   position_ = args.Get<float>();
   if ((flags_ & kSplineObjectPercentage) != 0) {
     position_ = std::min(position_, kMaxPercentage);
-  } else if (Spline* spline = spline_.Get(); spline != nullptr) {
+  } else if (Spline* spline = run_.spline.Get(); spline != nullptr) {
     position_ = std::min(position_, spline->GetTotalLength());
   }
   PlaceAtStart();
@@ -87,7 +82,7 @@ int SplineObject::SetFlagCommand(CommandArgs args) {
 }
 
 void SplineObject::PlaceAtStart() {
-  Spline* spline = spline_.Get();
+  Spline* spline = run_.spline.Get();
   if (spline == nullptr) return;
   const float length = spline->GetTotalLength();
   const float wanted = (flags_ & kSplineObjectPercentage) != 0 ? length * position_ * 0.01f : position_;
@@ -97,7 +92,7 @@ void SplineObject::PlaceAtStart() {
 
 void SplineObject::PlaceAt(float distance) {
   Vector3 point, tangent;
-  spline_->GetPointAt(distance, &point, &tangent);
+  run_.spline->GetPointAt(distance, &point, &tangent);
   if ((flags_ & kSplineObjectOrient) != 0) SetRotationAlong(*this, tangent);
   SetPosition(point, true);
 }
@@ -121,14 +116,14 @@ bool SplineObject::ApplyCameraFade() {
 // it: the travel goes on only while the Action still runs, and not at all
 // once the object has left the tree.
 bool SplineObject::Travel() {
-  Spline* spline = spline_.Get();
+  Spline* spline = run_.spline.Get();
   if (spline == nullptr || speed_ <= 0 || !HasFlag(kFlagActionStarted)) return true;
   distance_ += GetFrameTime() * GetActionValue() * speed_;
   if (spline->GetTotalLength() < distance_) {
     if (!FireEventStillHere(kOnSplineObjectSplineEnd, nullptr)) return false;
     distance_ = 0;
   }
-  if (HasFlag(kFlagActionStarted) && spline_) PlaceAt(distance_);
+  if (HasFlag(kFlagActionStarted) && run_.spline) PlaceAt(distance_);
   return true;
 }
 
@@ -141,7 +136,7 @@ void SplineObject::Draw() {
 void SplineObject::Precalculate() {
   for (Object* up = GetParent(); up != nullptr; up = up->GetParent()) {
     if (up->GetClassId() == kClassSpline) {
-      spline_.Set(static_cast<Spline*>(up));
+      run_.spline.Set(static_cast<Spline*>(up));
       break;
     }
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -55,13 +56,11 @@ class SplineObject : public Object {
   SplineObject();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  // The copy finds its own spline at its Precalculate.
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Precalculate() override;
 
-  Spline* GetSpline() const { return spline_.Get(); }
+  Spline* GetSpline() const { return run_.spline.Get(); }
   float GetStartPosition() const { return position_; }
   float GetDistance() const { return distance_; }
   std::uint32_t GetSplineObjectFlags() const { return flags_; }
@@ -83,7 +82,6 @@ class SplineObject : public Object {
   // False when the end event's script deleted this object.
   bool Travel();
 
-  ObjectRef<Spline> spline_;
   float position_ = 0;
   std::uint32_t spareValue_ = 1;
   float speed_ = 0;
@@ -92,6 +90,12 @@ class SplineObject : public Object {
   float fadeStart_ = 15.0f;
   float fadeEnd_ = 25.0f;
   std::uint32_t flags_ = 0;
+
+  // The spline it follows, found by name. A copy finds its own.
+  struct Runtime {
+    ObjectRef<Spline> spline;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterSplineObjectCommands();

@@ -62,25 +62,16 @@ int Dev2::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
-// The copy makes its own pool at its first Precalculate.
-void Dev2::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  pool_ = {};
-  poolSize_ = 0;
-  vertices_ = {};
-  live_ = free_ = -1;
-}
-
 std::vector<const Dev2Particle*> Dev2::GetLiveParticles() const {
   std::vector<const Dev2Particle*> out;
-  for (std::int32_t i = live_; i >= 0; i = pool_[static_cast<std::size_t>(i)].next) {
-    out.push_back(&pool_[static_cast<std::size_t>(i)]);
+  for (std::int32_t i = run_.live; i >= 0; i = run_.pool[static_cast<std::size_t>(i)].next) {
+    out.push_back(&run_.pool[static_cast<std::size_t>(i)]);
   }
   return out;
 }
 
 void Dev2::Precalculate() {
-  if (poolSize_ == 0) poolSize_ = maxParticles_;
+  if (run_.poolSize == 0) run_.poolSize = maxParticles_;
   material_.Acquire();
   Object::Precalculate();
 }
@@ -89,23 +80,23 @@ void Dev2::Precalculate() {
 // size, once every particle lives: the new ones are the free list in order, as the
 // rest of a whole pool would have been.
 bool Dev2::GrowPool() {
-  const std::size_t have = pool_.size();
-  if (have >= poolSize_) return false;
-  const std::size_t size = std::min<std::size_t>(std::max(have * 2, kFirstPoolParticles), poolSize_);
-  pool_.resize(size);
-  for (std::size_t i = have; i < size; ++i) pool_[i].next = i + 1 < size ? static_cast<std::int32_t>(i + 1) : -1;
-  free_ = static_cast<std::int32_t>(have);
+  const std::size_t have = run_.pool.size();
+  if (have >= run_.poolSize) return false;
+  const std::size_t size = std::min<std::size_t>(std::max(have * 2, kFirstPoolParticles), run_.poolSize);
+  run_.pool.resize(size);
+  for (std::size_t i = have; i < size; ++i) run_.pool[i].next = i + 1 < size ? static_cast<std::int32_t>(i + 1) : -1;
+  run_.free = static_cast<std::int32_t>(have);
   AllocateTriangles(size);
   return true;
 }
 
 Dev2Particle* Dev2::TakeFreeParticle() {
-  if (free_ < 0 && !GrowPool()) return nullptr;
-  const std::int32_t index = free_;
-  Dev2Particle& particle = pool_[static_cast<std::size_t>(index)];
-  free_ = particle.next;
-  particle.next = live_;
-  live_ = index;
+  if (run_.free < 0 && !GrowPool()) return nullptr;
+  const std::int32_t index = run_.free;
+  Dev2Particle& particle = run_.pool[static_cast<std::size_t>(index)];
+  run_.free = particle.next;
+  particle.next = run_.live;
+  run_.live = index;
   return &particle;
 }
 
@@ -120,15 +111,15 @@ void Dev2::SpawnEvery(float dt, Place place) {
 template <class Step>
 void Dev2::StepLive(Step step) {
   std::int32_t previous = -1;
-  for (std::int32_t index = live_; index >= 0;) {
-    Dev2Particle& particle = pool_[static_cast<std::size_t>(index)];
+  for (std::int32_t index = run_.live; index >= 0;) {
+    Dev2Particle& particle = run_.pool[static_cast<std::size_t>(index)];
     const std::int32_t next = particle.next;
     if (step(particle)) {
       previous = index;
     } else {
-      (previous < 0 ? live_ : pool_[static_cast<std::size_t>(previous)].next) = next;
-      particle.next = free_;
-      free_ = index;
+      (previous < 0 ? run_.live : run_.pool[static_cast<std::size_t>(previous)].next) = next;
+      particle.next = run_.free;
+      run_.free = index;
     }
     index = next;
   }
@@ -136,7 +127,7 @@ void Dev2::StepLive(Step step) {
 
 void Dev2::Draw() {
   if (!GetActive()) return;
-  if (poolSize_ != 0) {
+  if (run_.poolSize != 0) {
     material_.Acquire();
     const float dt = GetFrameTime();
     const Vector3 origin = GetPositionWS();
@@ -217,8 +208,8 @@ template <class Corners>
 void Dev2::QueueTriangles(const Vector3& origin, float minimumRadius, float reach, Corners corners) {
   std::size_t written = 0;
   float farthest = 0;
-  for (std::int32_t index = live_; index >= 0; index = pool_[static_cast<std::size_t>(index)].next) {
-    const Dev2Particle& particle = pool_[static_cast<std::size_t>(index)];
+  for (std::int32_t index = run_.live; index >= 0; index = run_.pool[static_cast<std::size_t>(index)].next) {
+    const Dev2Particle& particle = run_.pool[static_cast<std::size_t>(index)];
     Vector3 a, b, c, offset;
     corners(particle.position, a, b, c);
     const std::uint32_t colour = ColorToDword(particle.colour);

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/math/Color.h"
 #include "objects/scene/effects/ParticleDevice.h"
 
@@ -69,13 +70,12 @@ class Dev2 : public ParticleDevice {
   Dev2();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override {}
   void Draw() override;
   void Precalculate() override;
 
-  std::span<const Dev2Particle> GetPool() const { return pool_; }
+  std::span<const Dev2Particle> GetPool() const { return run_.pool; }
   // Live particles, newest first.
   std::vector<const Dev2Particle*> GetLiveParticles() const;
   // The sphere the last draw was culled by.
@@ -113,12 +113,18 @@ class Dev2 : public ParticleDevice {
   float minOpacity_ = 0, maxOpacity_ = 1.0f;
   float minSize_ = 0, maxSize_ = 6.0f;
   float spawnTimer_ = 0, boxTimer_ = 0;
-  std::vector<Dev2Particle> pool_;
-  // The most particles, as it was at the first Precalculate; 0 before.
-  std::uint32_t poolSize_ = 0;
-  std::int32_t live_ = -1;
-  std::int32_t free_ = -1;
   Sphere bounds_;
+
+  // The particles: the pool, its live list and its free list. A copy starts
+  // with none; it fills its own pool at its start.
+  struct Runtime {
+    std::vector<Dev2Particle> pool;
+    std::int32_t live = -1;
+    std::int32_t free = -1;
+    // The most particles, as it was at the first Precalculate; 0 before.
+    std::uint32_t poolSize = 0;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterDev2Commands();

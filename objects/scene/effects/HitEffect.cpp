@@ -70,16 +70,7 @@ constexpr CommandEntry<HitEffect> HitEffect::kCommands[] = {
 std::span<const CommandEntry<HitEffect>> HitEffect::Commands() { return kCommands; }
 // clang-format on
 
-HitEffect::HitEffect() : Object(kClassHitEffect), buffers_(std::make_shared<HitEffectBuffers>()) {}
-
-void HitEffect::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  for (Slot& slot : parts_) slot.resource = ResourceRef();
-  const HitEffectBuffers quads = *buffers_;
-  buffers_ = std::make_shared<HitEffectBuffers>();
-  buffers_->decal = quads.decal;
-  buffers_->trail = quads.trail;
-}
+HitEffect::HitEffect() : Object(kClassHitEffect) {}
 
 int HitEffect::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<HitEffect> handlers(kClassHitEffect, {kCommands});
@@ -97,14 +88,14 @@ int HitEffect::ExecuteCommand(std::uint32_t id, void* args) {
 // The resource waits for the next resource collection.
 template <HitEffect::Part Which>
 int HitEffect::SetNameCommand(CommandArgs args) {
-  parts_[Which].name = args.AsString();
-  parts_[Which].resource.Reset();
+  names_[Which] = args.AsString();
+  run_.resources[Which].Reset();
   return 1;
 }
 
 template <HitEffect::Part Which>
 int HitEffect::GetNameCommand(CommandArgs args) {
-  args.AsString() = parts_[Which].name;
+  args.AsString() = names_[Which];
   return 1;
 }
 
@@ -112,41 +103,40 @@ void HitEffect::AcquireParts() {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return;
   for (int i = 0; i < kPartCount; ++i) {
-    Slot& slot = parts_[i];
-    if (!slot.resource && !slot.name.empty()) {
-      slot.resource = services->GetResources().AcquireResource(slot.name, kPartTypes[i]);
+    if (!run_.resources[i] && !names_[i].empty()) {
+      run_.resources[i] = services->GetResources().AcquireResource(names_[i], kPartTypes[i]);
     }
   }
 }
 
 void HitEffect::CollectResources(void* set) {
   AcquireParts();
-  for (const Slot& slot : parts_) {
-    if (slot.resource) static_cast<ResourceSet*>(set)->AddToResourceSet(slot.resource.Get());
+  for (const ResourceRef& resource : run_.resources) {
+    if (resource) static_cast<ResourceSet*>(set)->AddToResourceSet(resource.Get());
   }
 }
 
 void HitEffect::Precalculate() {
   Object::Precalculate();
   const float h = decalSize_ * 0.5f;
-  buffers_->decal = {{{-h, -h, 0.01f, kWhite, 0, 0},
+  run_.buffers.decal = {{{-h, -h, 0.01f, kWhite, 0, 0},
                       {h, -h, 0.01f, kWhite, 1, 0},
                       {-h, h, 0.01f, kWhite, 0, 1},
                       {-h, h, 0.01f, kWhite, 0, 1},
                       {h, -h, 0.01f, kWhite, 1, 0},
                       {h, h, 0.01f, kWhite, 1, 1}}};
-  buffers_->trail = buffers_->decal;
+  run_.buffers.trail = run_.buffers.decal;
 }
 
 void HitEffect::StartAtPosition(const Vector3& end) {
-  if (!parts_[kPartTrail].resource) return;
+  if (!run_.resources[kPartTrail]) return;
   const Vector3 p = GetPositionWS();
   const Vector3 points[6] = {{p.x, p.y + 0.03f, p.z}, {end.x, end.y + 0.03f, end.z}, p, p,
                              {end.x, end.y + 0.03f, end.z}, end};
   for (int i = 0; i < 6; ++i) {
-    buffers_->trail[i].x = points[i].x;
-    buffers_->trail[i].y = points[i].y;
-    buffers_->trail[i].z = points[i].z;
+    run_.buffers.trail[i].x = points[i].x;
+    run_.buffers.trail[i].y = points[i].y;
+    run_.buffers.trail[i].z = points[i].z;
   }
 }
 
@@ -162,24 +152,24 @@ HitEffect::SprayStyle HitEffect::PuffStyle() const {
 void HitEffect::StartEffect() {
   AcquireParts();
   StartSound();
-  if (parts_[kPartDecal].resource) {
+  if (run_.resources[kPartDecal]) {
     decalAlpha_ = intensity_;
-    SetColours(buffers_->decal, ColorToDword({1, 1, 1, decalAlpha_}));
+    SetColours(run_.buffers.decal, ColorToDword({1, 1, 1, decalAlpha_}));
   }
-  if (parts_[kPartTrail].resource) {
+  if (run_.resources[kPartTrail]) {
     trailAlpha_ = intensity_;
-    SetColours(buffers_->trail, ColorToDword({1, 1, 1, trailAlpha_}));
+    SetColours(run_.buffers.trail, ColorToDword({1, 1, 1, trailAlpha_}));
   }
   fadeTimer_ = 0;
   const Vector3 position = GetPositionWS();
   const Vector3 axis = GetAxisZWS();
-  if (parts_[kPartParticle].resource) StartSpray(buffers_->sparks, SparkStyle(), position, axis);
-  if (parts_[kPartSmoke].resource) StartSpray(buffers_->puffs, PuffStyle(), position, axis);
+  if (run_.resources[kPartParticle]) StartSpray(run_.buffers.sparks, SparkStyle(), position, axis);
+  if (run_.resources[kPartSmoke]) StartSpray(run_.buffers.puffs, PuffStyle(), position, axis);
 }
 
 void HitEffect::StartSound() {
   EngineServices* services = GetEngineServices();
-  Resource* sound = parts_[kPartSound].resource.Get();
+  Resource* sound = run_.resources[kPartSound].Get();
   if (services == nullptr || sound == nullptr) return;
   const Vector3 position = GetPositionWS();
   services->SetSoundDistances(sound, soundMinRange_, soundMaxRange_);
@@ -250,7 +240,7 @@ void HitEffect::SimulateSpray(HitEffectSpray& spray, bool rises, float dt, const
   queue.QueuePrimitives(room, {.format = kColourVertexFormat,
                                .type = kTriangleList,
                                .count = written / 3,
-                               .material = parts_[material].resource.Get()});
+                               .material = run_.resources[material].Get()});
 }
 
 void HitEffect::QueueQuads(const ColourVertex* vertices, std::uint32_t triangles, const Matrix4& world,
@@ -260,19 +250,19 @@ void HitEffect::QueueQuads(const ColourVertex* vertices, std::uint32_t triangles
   services->GetRenderQueue().QueuePrimitives(vertices, {.format = kColourVertexFormat,
                                                         .type = kTriangleList,
                                                         .count = triangles,
-                                                        .material = parts_[material].resource.Get(),
+                                                        .material = run_.resources[material].Get(),
                                                         .world = &world});
 }
 
 // The decal follows intensity x action value from the first frame; the
 // trail loses 2 alpha units a second in steps of 0.05 s.
 void HitEffect::Fade(float action) {
-  if (parts_[kPartDecal].resource) SetColours(buffers_->decal, ColorToDword({1, 1, 1, action * decalAlpha_}));
+  if (run_.resources[kPartDecal]) SetColours(run_.buffers.decal, ColorToDword({1, 1, 1, action * decalAlpha_}));
   fadeTimer_ += GetFrameTime();
   if (fadeTimer_ <= kFadeStep) return;
-  if (parts_[kPartTrail].resource) {
+  if (run_.resources[kPartTrail]) {
     trailAlpha_ = std::max(0.0f, trailAlpha_ - 2.0f * fadeTimer_);
-    if (trailAlpha_ > 0) SetColours(buffers_->trail, ColorToDword({1, 1, 1, trailAlpha_}));
+    if (trailAlpha_ > 0) SetColours(run_.buffers.trail, ColorToDword({1, 1, 1, trailAlpha_}));
   }
   fadeTimer_ = 0;
 }
@@ -281,17 +271,19 @@ void HitEffect::Draw() {
   if (!GetActive()) return;
   EngineServices* services = GetEngineServices();
   const float action = GetActionValue();
-  if (services != nullptr && parts_[kPartMesh].resource) {
-    services->GetRenderQueue().QueueMesh(parts_[kPartMesh].resource.Get(), GetWorldMatrix(), {.alpha = action});
+  if (services != nullptr && run_.resources[kPartMesh]) {
+    services->GetRenderQueue().QueueMesh(run_.resources[kPartMesh].Get(), GetWorldMatrix(), {.alpha = action});
   }
   Fade(action);
-  if (parts_[kPartDecal].resource && decalAlpha_ > 0) QueueQuads(buffers_->decal.data(), 2, GetWorldMatrix(), kPartDecal);
-  if (parts_[kPartTrail].resource && trailAlpha_ > 0) QueueQuads(buffers_->trail.data(), 2, Matrix4{}, kPartTrail);
-  if (services != nullptr && (parts_[kPartParticle].resource || parts_[kPartSmoke].resource)) {
+  if (run_.resources[kPartDecal] && decalAlpha_ > 0) {
+    QueueQuads(run_.buffers.decal.data(), 2, GetWorldMatrix(), kPartDecal);
+  }
+  if (run_.resources[kPartTrail] && trailAlpha_ > 0) QueueQuads(run_.buffers.trail.data(), 2, Matrix4{}, kPartTrail);
+  if (services != nullptr && (run_.resources[kPartParticle] || run_.resources[kPartSmoke])) {
     const ViewState& view = services->GetView();
     const float dt = GetFrameTime();
-    SimulateSpray(buffers_->sparks, false, dt, view.GetCameraRight(), view.GetCameraUp(), kPartParticle);
-    SimulateSpray(buffers_->puffs, true, dt, view.GetCameraRight(), view.GetCameraUp(), kPartSmoke);
+    SimulateSpray(run_.buffers.sparks, false, dt, view.GetCameraRight(), view.GetCameraUp(), kPartParticle);
+    SimulateSpray(run_.buffers.puffs, true, dt, view.GetCameraRight(), view.GetCameraUp(), kPartSmoke);
   }
   Object::Draw();
 }
@@ -301,22 +293,22 @@ bool HitEffect::Serialize(SerializeStream& stream) {
   const int version = stream.GetVersion();
   if (version < 1) return !stream.Failed();
   stream.Serialize(flags_);
-  stream.SerializeString(parts_[kPartMesh].name);
-  stream.SerializeString(parts_[kPartSound].name);
+  stream.SerializeString(names_[kPartMesh]);
+  stream.SerializeString(names_[kPartSound]);
   for (float* value : {&soundMinRange_, &soundMaxRange_}) stream.Serialize(*value);
-  stream.SerializeString(parts_[kPartParticle].name);
+  stream.SerializeString(names_[kPartParticle]);
   for (float* value : {&particleStartSize_, &particleEndSize_}) stream.Serialize(*value);
   if (version > 54) {
     for (float* value : {&particleLifetime_, &particleSpeed_, &particleSpread_}) stream.Serialize(*value);
   }
-  stream.SerializeString(parts_[kPartSmoke].name);
+  stream.SerializeString(names_[kPartSmoke]);
   for (float* value : {&smokeStartSize_, &smokeEndSize_}) stream.Serialize(*value);
   if (version > 54) {
     for (float* value : {&smokeLifetime_, &smokeSpeed_, &smokeSpread_}) stream.Serialize(*value);
   }
-  stream.SerializeString(parts_[kPartTrail].name);
+  stream.SerializeString(names_[kPartTrail]);
   for (float* value : {&trailStartSize_, &trailEndSize_, &trailMaxLength_}) stream.Serialize(*value);
-  stream.SerializeString(parts_[kPartDecal].name);
+  stream.SerializeString(names_[kPartDecal]);
   stream.Serialize(decalSize_);
   return !stream.Failed();
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/math/Color.h"
@@ -101,7 +102,6 @@ class HitEffect : public Object {
   HitEffect();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Precalculate() override;
@@ -115,7 +115,7 @@ class HitEffect : public Object {
   // Fires the effect (ActionStart): sound, sparks, smoke, trail and decal.
   void StartEffect();
 
-  const HitEffectBuffers& GetBuffers() const { return *buffers_; }
+  const HitEffectBuffers& GetBuffers() const { return run_.buffers; }
   float GetDecalAlpha() const { return decalAlpha_; }
   float GetTrailAlpha() const { return trailAlpha_; }
 
@@ -125,10 +125,6 @@ class HitEffect : public Object {
 
  private:
   enum Part : int { kPartMesh, kPartSound, kPartParticle, kPartSmoke, kPartTrail, kPartDecal, kPartCount };
-  struct Slot {
-    std::string name;
-    ResourceRef resource;
-  };
   // How one spray starts and moves.
   struct SprayStyle {
     std::uint32_t count;
@@ -155,7 +151,8 @@ class HitEffect : public Object {
   void Fade(float action);
   void StartSound();
 
-  std::array<Slot, kPartCount> parts_;
+  // Each part's resource name.
+  std::array<std::string, kPartCount> names_;
   float soundMinRange_ = 2.0f, soundMaxRange_ = 20.0f;
   float particleStartSize_ = 0.05f, particleEndSize_ = 0.2f, particleLifetime_ = 2.2f, particleSpeed_ = 4.0f,
         particleSpread_ = 1.0f;
@@ -168,7 +165,15 @@ class HitEffect : public Object {
   float fadeTimer_ = 0;
   float intensity_ = 1.0f;
   std::uint32_t flags_ = 0;
-  std::shared_ptr<HitEffectBuffers> buffers_;
+
+  // What the effect holds while it runs: each part's resource, acquired by
+  // name, and its sprays and quads, built at its start. A copy starts with
+  // none of them.
+  struct Runtime {
+    std::array<ResourceRef, kPartCount> resources;
+    HitEffectBuffers buffers;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterHitEffectCommands();

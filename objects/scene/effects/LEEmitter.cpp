@@ -118,13 +118,6 @@ std::span<const CommandEntry<LEEmitter>> LEEmitter::Commands() { return kCommand
 
 LEEmitter::LEEmitter() : Object(kClassLEEmitter) {}
 
-void LEEmitter::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  pool_.reset();
-  liveCount_ = 0;
-  hasPreviousPosition_ = false;
-}
-
 int LEEmitter::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<LEEmitter> handlers(kClassLEEmitter, {kCommands});
   handlers.Run(*this, id, args);
@@ -200,16 +193,16 @@ bool LEEmitter::SetMaxParticles(std::uint32_t count) {
   return true;
 }
 
-void LEEmitter::AllocatePool() { pool_ = std::make_shared<LEPool>(); }
+void LEEmitter::AllocatePool() { run_.pool = std::make_shared<LEPool>(); }
 
 // Twice the particles, kFirstPoolParticles at least, never past the most: the new
 // ones are free and lie above every live one, so a spawn takes the particle
 // a whole pool would give it.
 bool LEEmitter::GrowPool() {
-  std::vector<LEParticle>& particles = pool_->particles;
+  std::vector<LEParticle>& particles = run_.pool->particles;
   if (particles.size() >= maxParticles_) return false;
   particles.resize(std::min<std::size_t>(std::max(particles.size() * 2, kFirstPoolParticles), maxParticles_));
-  pool_->vertices.resize(particles.size());
+  run_.pool->vertices.resize(particles.size());
   return true;
 }
 
@@ -219,12 +212,12 @@ Resource* LEEmitter::GetDrawMaterial() const {
 }
 
 void LEEmitter::Step(float dt, const Vector3& position, const Vector3& direction) {
-  if (pool_ == nullptr) return;
-  if (!hasPreviousPosition_) previousPosition_ = position;
-  hasPreviousPosition_ = true;
-  currentPosition_ = position;
-  liveCount_ = 0;
-  for (LEParticle& p : pool_->particles) {
+  if (run_.pool == nullptr) return;
+  if (!run_.hasPreviousPosition) run_.previousPosition = position;
+  run_.hasPreviousPosition = true;
+  run_.currentPosition = position;
+  run_.liveCount = 0;
+  for (LEParticle& p : run_.pool->particles) {
     if (p.age < 0) continue;
     if (p.age + dt >= p.life) {
       p.age = -1;
@@ -240,7 +233,7 @@ void LEEmitter::Step(float dt, const Vector3& position, const Vector3& direction
     p.alpha += dt * p.alphaChange;
     p.size += dt * p.sizeChange;
     p.gravity += dt * p.gravityChange;
-    ++liveCount_;
+    ++run_.liveCount;
   }
   const float accumulated = static_cast<float>(particlesPerSec_) * dt + emissionResidue_;
   int spawns = static_cast<int>(accumulated);
@@ -249,14 +242,14 @@ void LEEmitter::Step(float dt, const Vector3& position, const Vector3& direction
   } else {
     emissionResidue_ = accumulated - static_cast<float>(spawns);
     for (std::size_t i = 0; spawns > 0; ++i) {
-      if (i == pool_->particles.size() && !GrowPool()) break;
-      LEParticle& p = pool_->particles[i];
+      if (i == run_.pool->particles.size() && !GrowPool()) break;
+      LEParticle& p = run_.pool->particles[i];
       if (p.age >= 0) continue;
       Spawn(p, direction);
       --spawns;
     }
   }
-  previousPosition_ = currentPosition_;
+  run_.previousPosition = run_.currentPosition;
 }
 
 void LEEmitter::Spawn(LEParticle& p, const Vector3& direction) {
@@ -278,9 +271,9 @@ void LEEmitter::Spawn(LEParticle& p, const Vector3& direction) {
   p.gravity = std::clamp((RandomSymmetric() * gravityVariation_ + gravityStart_) * kGravity, -49.0f, 49.0f);
   p.gravityChange = (gravityEnd_ * kGravity - p.gravity) / p.life;
   Vector3 path;
-  Vector3Subtract(path, currentPosition_, previousPosition_);
-  Vector3AddScaled(p.position, previousPosition_, path, RandomSymmetric());
-  p.previousPosition = currentPosition_;
+  Vector3Subtract(path, run_.currentPosition, run_.previousPosition);
+  Vector3AddScaled(p.position, run_.previousPosition, path, RandomSymmetric());
+  p.previousPosition = run_.currentPosition;
   // Not normalised: a scaled emitter throws further. Each axis draws its own spread.
   const float g = (Random01() + 1.0f) * 0.5f;
   const float axes[3] = {direction.x, direction.y, direction.z};
@@ -293,16 +286,16 @@ void LEEmitter::Spawn(LEParticle& p, const Vector3& direction) {
 void LEEmitter::QueueParticles() {
   const float a = GetActionValue();
   std::uint32_t written = 0;
-  for (LEParticle& p : pool_->particles) {
+  for (LEParticle& p : run_.pool->particles) {
     if (p.age <= 0) continue;
     p.colour.a = p.alpha;
-    pool_->vertices[written++] = {p.position.x, p.position.y, p.position.z, p.size,
+    run_.pool->vertices[written++] = {p.position.x, p.position.y, p.position.z, p.size,
                                   ColorToDword({a * p.colour.r, a * p.colour.g, a * p.colour.b, a * p.alpha})};
   }
   EngineServices* services = GetEngineServices();
   if (written == 0 || services == nullptr) return;
   services->GetRenderQueue().QueuePrimitives(
-      pool_->vertices.data(),
+      run_.pool->vertices.data(),
       {.format = kPointFormat, .type = kPointList, .count = written, .material = GetDrawMaterial()});
 }
 
@@ -310,7 +303,7 @@ void LEEmitter::Draw() {
   if (!GetActive()) return;
   if (HasFlag(kFlagActionStarted)) {
     AcquireMaterials();
-    if (pool_ == nullptr) AllocatePool();
+    if (run_.pool == nullptr) AllocatePool();
     Step(GetFrameTime(), GetPositionWS(), GetAxisZWS());
     QueueParticles();
   }

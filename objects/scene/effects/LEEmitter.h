@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/math/Color.h"
@@ -108,7 +109,6 @@ class LEEmitter : public Object {
   LEEmitter();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Precalculate() override;
@@ -119,8 +119,8 @@ class LEEmitter : public Object {
   // One step of every particle, then the spawns of this step.
   void Step(float dt, const Vector3& position, const Vector3& direction);
 
-  const LEPool* GetPool() const { return pool_.get(); }
-  std::uint32_t GetLiveCount() const { return liveCount_; }
+  const LEPool* GetPool() const { return run_.pool.get(); }
+  std::uint32_t GetLiveCount() const { return run_.liveCount; }
   float GetEmissionResidue() const { return emissionResidue_; }
   std::uint32_t GetMaxParticles() const { return maxParticles_; }
   // The material the particles are drawn with.
@@ -147,12 +147,8 @@ class LEEmitter : public Object {
   void Spawn(LEParticle& particle, const Vector3& direction);
   void QueueParticles();
 
-  std::shared_ptr<LEPool> pool_;
   NamedMaterial customMaterial_;
   std::uint32_t material_ = 0;
-  std::uint32_t liveCount_ = 0;
-  Vector3 previousPosition_, currentPosition_;
-  bool hasPreviousPosition_ = false;
   float emissionResidue_ = 0;
   std::uint32_t preset_ = 0;
   std::uint32_t maxParticles_ = 100;
@@ -163,6 +159,16 @@ class LEEmitter : public Object {
   Color colourStart_{1, 1, 1, 1}, colourVariation_{1, 1, 1, 1}, colourEnd_{1, 1, 1, 1};
   float speed_ = 0, speedVariation_ = 0, life_ = 0, lifeVariation_ = 0, theta_ = 0;
   std::uint32_t flags_ = 0;
+
+  // The particles and the path they are spawned along: the pool, how many
+  // live, the emitter's place last step and this one. A copy starts with none.
+  struct Runtime {
+    std::shared_ptr<LEPool> pool;
+    std::uint32_t liveCount = 0;
+    Vector3 previousPosition, currentPosition;
+    bool hasPreviousPosition = false;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterLEEmitterCommands();

@@ -51,7 +51,8 @@ void ParticleDevice::AllocateTriangles(std::size_t count) {
 }
 
 void ParticleDevice::FreeTriangles() {
-  vertices_ = {};
+  vertices_.clear();
+  vertices_.shrink_to_fit();
 }
 
 AABox ParticleDevice::SpawnBoxWS() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/math/Shapes.h"
@@ -51,7 +52,8 @@ class ParticleDevice : public Object {
   std::uint32_t maxParticles_;
   Vector3 spawnVolume_;
   std::uint32_t deviceFlags_ = 0;
-  std::vector<ColourVertex> vertices_;
+  // Allocated at the start: a copy allocates its own.
+  NotCopied<std::vector<ColourVertex>> vertices_;
 };
 
 }  // namespace tge

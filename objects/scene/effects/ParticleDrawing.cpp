@@ -242,7 +242,7 @@ void ParticleSystem::StartNodeWalk() {
   run_.nodeProgress = 0;
   if (parent == nullptr || parent->GetChildCount() == 0) return;
   run_.targetNode.Set(parent->GetChild(Rand() % parent->GetChildCount()));
-  particleFlags_ |= kParticleNodeDescending;
+  run_.flags |= kParticleNodeDescending;
 }
 
 // One edge every eighth of a second: from the parent down a random branch to
@@ -257,12 +257,12 @@ void ParticleSystem::MoveAlongNodes() {
     run_.previousNode.Set(target);
     if (target == root) {
       if (Object* node = PickNode(*root)) run_.targetNode.Set(node);
-      particleFlags_ |= kParticleNodeDescending;
-    } else if ((particleFlags_ & kParticleNodeDescending) != 0 && target->GetChildCount() > 0) {
+      run_.flags |= kParticleNodeDescending;
+    } else if ((run_.flags & kParticleNodeDescending) != 0 && target->GetChildCount() > 0) {
       run_.targetNode.Set(target->GetChild(Rand() % target->GetChildCount()));
     } else {
       run_.targetNode.Set(target->GetParent());
-      particleFlags_ &= ~kParticleNodeDescending;
+      run_.flags &= ~kParticleNodeDescending;
       if (!run_.targetNode) run_.targetNode.Set(root);
     }
     run_.nodeProgress = 0;

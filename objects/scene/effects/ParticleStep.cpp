@@ -119,7 +119,7 @@ void ParticleBounds::Grow(const ParticleBlock& block, Int4 lanes) {
 std::span<const ParticleSystem* const> ParticleSystem::HeldSources() {
   run_.heldSourceCount = 0;
   for (const ParticleSystem* source = this; source != nullptr && run_.heldSourceCount < run_.heldSources.size();
-       source = source->trailSystem_.Get()) {
+       source = source->run_.trailSystem.Get()) {
     if (Holds(source)) break;
     run_.heldSources[run_.heldSourceCount++] = source;
   }
@@ -133,7 +133,7 @@ bool ParticleSystem::Holds(const ParticleSystem* source) const {
 
 bool ParticleSystem::HasTrails() const {
   for (const ParticleSystem* source : std::span(run_.heldSources.data(), run_.heldSourceCount)) {
-    const ParticleSystem* trail = source->trailSystem_.Get();
+    const ParticleSystem* trail = source->run_.trailSystem.Get();
     if (trail != nullptr && Holds(trail)) return true;
   }
   return false;
@@ -238,7 +238,7 @@ void ParticleSystem::StepRecords(float dt, std::uint32_t dtFixed, ParticleBounds
     if (particle.source != source) {
       source = particle.source;
       held = Holds(source);
-      trail = held ? source->trailSystem_.Get() : nullptr;
+      trail = held ? source->run_.trailSystem.Get() : nullptr;
       if (trail != nullptr && !Holds(trail)) trail = nullptr;
     }
     const std::size_t lane = index % kParticleLanes;
@@ -273,11 +273,11 @@ void ParticleSystem::Bury(std::size_t index) {
   FreeRecord(index);
   if (run_.pool.liveCount == 0 || --run_.pool.liveCount != 0) return;
   ForgetParticles();
-  if ((particleFlags_ & kParticleKillPending) != 0) {
-    particleFlags_ &= ~kParticleKillPending;
+  if ((run_.flags & kParticleKillPending) != 0) {
+    run_.flags &= ~kParticleKillPending;
     run_.deathPost = kCommandActionKillPost;
-  } else if ((particleFlags_ & kParticleStopPending) != 0) {
-    particleFlags_ &= ~kParticleStopPending;
+  } else if ((run_.flags & kParticleStopPending) != 0) {
+    run_.flags &= ~kParticleStopPending;
     run_.deathPost = kCommandActionStopPost;
   } else if (particlesPerSec_ == 0) {
     run_.deathPost = kCommandActionStopPost;

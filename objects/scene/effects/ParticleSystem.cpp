@@ -203,13 +203,6 @@ ParticleSystem::~ParticleSystem() = default;
 // trail system.
 ParticleSystem::ParticleSystem(const ParticleSystem&) = default;
 
-void ParticleSystem::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  particleFlags_ &= ~(kParticleStopPending | kParticleKillPending);
-  material_.Release();
-  FindTrailSystem();
-}
-
 int ParticleSystem::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<ParticleSystem> handlers(kClassParticleSystem,
                                                         {kCommands, kCurveCommands, kHiddenCommands});
@@ -229,7 +222,7 @@ int ParticleSystem::ExecuteCommand(std::uint32_t id, void* args) {
       if (HoldActionPost(kParticleKillPending)) return 1;
       break;
     case kCommandChildDeleted:
-      if (args != nullptr && CommandArgs(args).GetPointer<Object>() == trailSystem_.Get()) trailSystem_.Reset();
+      if (args != nullptr && CommandArgs(args).GetPointer<Object>() == run_.trailSystem.Get()) run_.trailSystem.Reset();
       break;
     case kEventOnStopDraw:
       EndDrawing();
@@ -252,7 +245,7 @@ void ParticleSystem::StartEmitting() {
 bool ParticleSystem::HoldActionPost(std::uint32_t pendingBit) {
   if (run_.pool.liveCount == 0) return false;
   ResetAction();
-  particleFlags_ |= pendingBit;
+  run_.flags |= pendingBit;
   run_.updatedSinceTick = true;
   EnableUpdate();
   return true;
@@ -260,7 +253,7 @@ bool ParticleSystem::HoldActionPost(std::uint32_t pendingBit) {
 
 // While a post is held back, a whole frame without an update ends it.
 void ParticleSystem::Update() {
-  if ((particleFlags_ & (kParticleStopPending | kParticleKillPending)) == 0) {
+  if ((run_.flags & (kParticleStopPending | kParticleKillPending)) == 0) {
     DisableUpdate();
     return;
   }
@@ -273,12 +266,12 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::EndDrawing() {
   run_.pool.liveCount = 0;
-  if ((particleFlags_ & kParticleKillPending) != 0) {
-    particleFlags_ &= ~kParticleKillPending;
+  if ((run_.flags & kParticleKillPending) != 0) {
+    run_.flags &= ~kParticleKillPending;
     FreeStorage();
     ExecuteCommand(kCommandActionKillPost, nullptr);
-  } else if ((particleFlags_ & kParticleStopPending) != 0) {
-    particleFlags_ &= ~kParticleStopPending;
+  } else if ((run_.flags & kParticleStopPending) != 0) {
+    run_.flags &= ~kParticleStopPending;
     FreeStorage();
     ExecuteCommand(kCommandActionStopPost, nullptr);
   } else {
@@ -342,9 +335,9 @@ std::size_t ParticleSystem::TakeFreeRecord() {
 }
 
 void ParticleSystem::FindTrailSystem() {
-  trailSystem_.Reset();
+  run_.trailSystem.Reset();
   if ((particleFlags_ & kParticleUseSpawnTrail) == 0) return;
-  trailSystem_.Set(static_cast<ParticleSystem*>(FindChildByClass(kClassParticleSystem)));
+  run_.trailSystem.Set(static_cast<ParticleSystem*>(FindChildByClass(kClassParticleSystem)));
 }
 
 Vector3 ParticleSystem::EmitterPosition() {
@@ -439,7 +432,7 @@ int ParticleSystem::SetTableCommand(CommandArgs args) {
 // Dropping the particles ends a held post: none is left to wait for.
 int ParticleSystem::SetMaxParticlesCommand(CommandArgs args) {
   SetPoolSize(args.Get<std::uint32_t>());
-  if ((particleFlags_ & (kParticleStopPending | kParticleKillPending)) != 0) EndDrawing();
+  if ((run_.flags & (kParticleStopPending | kParticleKillPending)) != 0) EndDrawing();
   return 1;
 }
 
@@ -472,14 +465,15 @@ void ParticleSystem::Precalculate() {
   Object::Precalculate();
 }
 
-// Pending posts are never saved: a loaded system has no particles to wait for.
+// The running bits are never saved: a loaded system has no particles to wait
+// for and no node walk under way.
 bool ParticleSystem::Serialize(SerializeStream& stream) {
   if (!Object::Serialize(stream)) return false;
   const int version = stream.GetVersion();
   if (version < 1) return !stream.Failed();
-  std::uint32_t flags = particleFlags_ & ~(kParticleStopPending | kParticleKillPending);
+  std::uint32_t flags = particleFlags_;
   stream.Serialize(flags);
-  if (!stream.IsWriting()) particleFlags_ = flags & ~(kParticleStopPending | kParticleKillPending);
+  if (!stream.IsWriting()) particleFlags_ = flags & ~kParticleRunningFlags;
   stream.Serialize(emitOnActionStart_);
   for (float* value : {&particlesPerSec_, &gravityStart_, &gravityVar_, &gravityEnd_, &sizeStart_, &sizeVar_,
                        &sizeEnd_, &alphaStart_, &alphaVar_, &alphaEnd_}) {

@@ -55,6 +55,10 @@ inline constexpr std::uint32_t kParticleLocalSpace = 0x80;
 inline constexpr std::uint32_t kParticleDistanceFade = 0x100;
 inline constexpr std::uint32_t kParticleBoxEmission = 0x200;
 inline constexpr std::uint32_t kParticleSphereCull = 0x400;
+// The bits a running system sets (held posts, the node walk's direction):
+// kept apart from the settings, never saved, and a copy starts without them.
+inline constexpr std::uint32_t kParticleRunningFlags =
+    kParticleStopPending | kParticleKillPending | kParticleNodeDescending;
 
 // A curve of nine knots read by a 16.16 index (0 to 8, kParticleCurveEnd).
 // The curve helpers are inline: every particle runs them every frame.
@@ -249,7 +253,6 @@ class ParticleSystem : public Object {
   ~ParticleSystem() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Draw() override;
@@ -270,12 +273,12 @@ class ParticleSystem : public Object {
 
   std::uint32_t GetLiveCount() const { return run_.pool.liveCount; }
   std::uint32_t GetMaxParticles() const { return maxParticles_; }
-  std::uint32_t GetParticleFlags() const { return particleFlags_; }
+  std::uint32_t GetParticleFlags() const { return particleFlags_ | run_.flags; }
   std::size_t GetPoolSize() const { return run_.pool.records.size(); }
   // The particle of record index, put together from its record and its
   // lane: for a look at one particle, not for a walk of the pool.
   Particle GetParticle(std::size_t index) const;
-  ParticleSystem* GetTrailSystem() const { return trailSystem_.Get(); }
+  ParticleSystem* GetTrailSystem() const { return run_.trailSystem.Get(); }
   const Vector3& GetBoundsCentre() const { return run_.boundsCentre; }
   float GetBoundsRadius() const { return run_.boundsRadius; }
   const ParticleCurve& GetSizeCurve() const { return sizeTable_; }
@@ -406,8 +409,11 @@ class ParticleSystem : public Object {
     bool strangers = false;
   };
   // What the system holds while it runs. A copy starts with none of it: no
-  // pool, no particles, no node walk, no post pending.
+  // pool, no particles, no trail system, no node walk, no post pending.
   struct Runtime {
+    // The running bits of kParticleRunningFlags.
+    std::uint32_t flags = 0;
+    ObjectRef<ParticleSystem> trailSystem;
     Pool pool;
     RotationCache rotation;
     Vector3 previousPosition, currentPosition;
@@ -448,7 +454,6 @@ class ParticleSystem : public Object {
   float theta_ = 0;
   std::uint32_t mapStyle_ = 1, mapOffset_ = 0, mapCount_ = 16;
   std::uint32_t reserved_ = 0;
-  ObjectRef<ParticleSystem> trailSystem_;
   std::array<float, 9> registers_{};
   ParticleCurve sizeTable_{1, 1, 1, 1, 1, 1, 1, 1, 1};
   ParticleCurve fadeTable_{0, 1, 1, 1, 1, 1, 1, 0, 0};

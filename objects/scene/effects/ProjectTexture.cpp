@@ -50,13 +50,9 @@ constexpr CommandEntry<ProjectTexture> ProjectTexture::kCommands[] = {
 std::span<const CommandEntry<ProjectTexture>> ProjectTexture::Commands() { return kCommands; }
 // clang-format on
 
-ProjectTexture::ProjectTexture() : Object(kClassProjectTexture), textureMatrix_(ClipToTexture()) {}
+ProjectTexture::ProjectTexture() : Object(kClassProjectTexture) {}
 
-void ProjectTexture::CopyFrom(const Object& source) {
-  list_.reset();
-  textureMatrix_ = ClipToTexture();
-  Object::CopyFrom(source);
-}
+ProjectTexture::Runtime::Runtime() : textureMatrix(ClipToTexture()) {}
 
 int ProjectTexture::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<ProjectTexture> handlers(kClassProjectTexture, {kCommands});
@@ -82,7 +78,9 @@ int ProjectTexture::GetMaterialCommand(CommandArgs args) {
 // A scene that never collects its resources still gets its material.
 void ProjectTexture::Precalculate() {
   material_.Acquire();
-  if (Collector::GetGlobal() != nullptr) list_ = CreateCollectorTriangleList(kListCapacity, kListParameter, kListRadius);
+  if (Collector::GetGlobal() != nullptr) {
+    run_.list = CreateCollectorTriangleList(kListCapacity, kListParameter, kListRadius);
+  }
   Object::Precalculate();
 }
 
@@ -102,23 +100,23 @@ void ProjectTexture::Draw() {
   if (!GetActive()) return;
   Collector* collector = Collector::GetGlobal();
   EngineServices* services = GetEngineServices();
-  if (list_ != nullptr && collector != nullptr && services != nullptr &&
-      BuildTextureMatrix(textureMatrix_, services->GetView().GetViewMatrix())) {
-    collector->GatherTriangles(*list_, GetPositionWS());
+  if (run_.list != nullptr && collector != nullptr && services != nullptr &&
+      BuildTextureMatrix(run_.textureMatrix, services->GetView().GetViewMatrix())) {
+    collector->GatherTriangles(*run_.list, GetPositionWS());
     const std::uint32_t white = ColorToDword({1.2f, 1.2f, 1.2f, 1.0f});
     RenderQueue& queue = services->GetRenderQueue();
-    const VertexRoom room = queue.TakeVertexRoom(list_->count * 3u * sizeof(ColourVertex));
+    const VertexRoom room = queue.TakeVertexRoom(run_.list->count * 3u * sizeof(ColourVertex));
     auto* out = reinterpret_cast<ColourVertex*>(room.Data());
-    for (std::uint32_t i = 0; i < list_->count * 3u; ++i) {
-      out[i] = list_->vertices[i];
+    for (std::uint32_t i = 0; i < run_.list->count * 3u; ++i) {
+      out[i] = run_.list->vertices[i];
       out[i].colour = white;
     }
     queue.QueuePrimitives(room, {.format = kColourVertexFormat,
                                  .type = kTriangleList,
-                                 .count = list_->count,
+                                 .count = run_.list->count,
                                  .material = material_.Get(),
                                  .drawValue = 0,
-                                 .textureProjection = &textureMatrix_});
+                                 .textureProjection = &run_.textureMatrix});
   }
   Object::Draw();
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/math/Matrix4.h"
@@ -41,14 +42,13 @@ class ProjectTexture : public Object {
   ProjectTexture();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Precalculate() override;
 
-  const CollectorTriangleList* GetTriangleList() const { return list_.get(); }
+  const CollectorTriangleList* GetTriangleList() const { return run_.list.get(); }
   // The matrix of the last draw.
-  const Matrix4& GetTextureMatrix() const { return textureMatrix_; }
+  const Matrix4& GetTextureMatrix() const { return run_.textureMatrix; }
   // From camera space into the texture, with the divide by projector depth
   // left to the third coordinate; false for a frustum that is no frustum.
   bool BuildTextureMatrix(Matrix4& out, const Matrix4& view);
@@ -66,9 +66,17 @@ class ProjectTexture : public Object {
   float near_ = 0.1f;
   float far_ = 5.0f;
   NamedMaterial material_;
-  std::shared_ptr<CollectorTriangleList> list_;
-  Matrix4 textureMatrix_;
   std::uint32_t spare_ = 0;
+
+  // What the projection holds while it runs: the triangles gathered under it
+  // and the matrix projecting the texture onto them, clip space to texture
+  // space until the first draw. A copy starts with neither.
+  struct Runtime {
+    Runtime();
+    std::shared_ptr<CollectorTriangleList> list;
+    Matrix4 textureMatrix;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterProjectTextureCommands();

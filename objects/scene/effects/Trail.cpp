@@ -54,13 +54,6 @@ Trail::Trail() : Object(kClassTrail) {}
 
 Trail::~Trail() { FreeStorage(); }
 
-// The copy starts without samples and acquires its own material.
-void Trail::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  FreeStorage();
-  material_.Release();
-}
-
 int Trail::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Trail> handlers(kClassTrail, {kCommands, kHiddenCommands});
   handlers.Run(*this, id, args);
@@ -75,8 +68,8 @@ int Trail::ExecuteCommand(std::uint32_t id, void* args) {
 
 std::vector<const TrailSample*> Trail::GetLiveSamples() const {
   std::vector<const TrailSample*> out;
-  for (std::int32_t i = live_; i >= 0; i = samples_[static_cast<std::size_t>(i)].next) {
-    out.push_back(&samples_[static_cast<std::size_t>(i)]);
+  for (std::int32_t i = run_.live; i >= 0; i = run_.samples[static_cast<std::size_t>(i)].next) {
+    out.push_back(&run_.samples[static_cast<std::size_t>(i)]);
   }
   return out;
 }
@@ -98,15 +91,15 @@ int Trail::GetMaterialCommand(CommandArgs args) {
 }
 
 void Trail::FreeStorage() {
-  samples_ = {};
-  live_ = free_ = -1;
+  run_.samples = {};
+  run_.live = run_.free = -1;
 }
 
 void Trail::ResetLists() {
-  live_ = -1;
-  free_ = samples_.empty() ? -1 : 0;
-  for (std::size_t i = 0; i < samples_.size(); ++i) {
-    samples_[i].next = i + 1 < samples_.size() ? static_cast<std::int32_t>(i + 1) : -1;
+  run_.live = -1;
+  run_.free = run_.samples.empty() ? -1 : 0;
+  for (std::size_t i = 0; i < run_.samples.size(); ++i) {
+    run_.samples[i].next = i + 1 < run_.samples.size() ? static_cast<std::int32_t>(i + 1) : -1;
   }
 }
 
@@ -122,31 +115,31 @@ Vector3 Trail::SideDirection(const Vector3& d) const {
 // every sample lives: the new ones are the free list in order, as the rest
 // of a whole pool would have been.
 bool Trail::GrowSamples() {
-  const std::size_t have = samples_.size();
+  const std::size_t have = run_.samples.size();
   if (have >= static_cast<std::size_t>(maxSamples_)) return false;
   const std::size_t size = std::min(std::max(have * 2, kFirstSamples), static_cast<std::size_t>(maxSamples_));
-  samples_.resize(size);
-  for (std::size_t i = have; i < size; ++i) samples_[i].next = i + 1 < size ? static_cast<std::int32_t>(i + 1) : -1;
-  free_ = static_cast<std::int32_t>(have);
+  run_.samples.resize(size);
+  for (std::size_t i = have; i < size; ++i) run_.samples[i].next = i + 1 < size ? static_cast<std::int32_t>(i + 1) : -1;
+  run_.free = static_cast<std::int32_t>(have);
   return true;
 }
 
 std::int32_t Trail::TakeFreeSample() {
-  if (free_ >= 0 || GrowSamples()) {
-    const std::int32_t taken = free_;
-    free_ = samples_[static_cast<std::size_t>(taken)].next;
+  if (run_.free >= 0 || GrowSamples()) {
+    const std::int32_t taken = run_.free;
+    run_.free = run_.samples[static_cast<std::size_t>(taken)].next;
     return taken;
   }
   std::int32_t previous = -1;
-  std::int32_t oldest = live_;
-  while (samples_[static_cast<std::size_t>(oldest)].next >= 0) {
+  std::int32_t oldest = run_.live;
+  while (run_.samples[static_cast<std::size_t>(oldest)].next >= 0) {
     previous = oldest;
-    oldest = samples_[static_cast<std::size_t>(oldest)].next;
+    oldest = run_.samples[static_cast<std::size_t>(oldest)].next;
   }
   if (previous < 0) {
-    live_ = -1;
+    run_.live = -1;
   } else {
-    samples_[static_cast<std::size_t>(previous)].next = -1;
+    run_.samples[static_cast<std::size_t>(previous)].next = -1;
   }
   return oldest;
 }
@@ -156,7 +149,7 @@ void Trail::TakeSample(const Vector3& position) {
   Vector3Subtract(moved, position, lastSamplePosition_);
   if (Vector3Length(moved) < minSampleDistance_) return;
   const std::int32_t index = TakeFreeSample();
-  TrailSample& sample = samples_[static_cast<std::size_t>(index)];
+  TrailSample& sample = run_.samples[static_cast<std::size_t>(index)];
   sample.position = position;
   sample.age = 0;
   sample.colour = startColour_;
@@ -166,27 +159,27 @@ void Trail::TakeSample(const Vector3& position) {
                          ChangePerSecond(startColour_.a, endColour_.a, lifetime_)};
   sample.halfWidth = startSize_ * 0.5f;
   sample.halfWidthChange = ChangePerSecond(startSize_ * 0.5f, endSize_ * 0.5f, lifetime_);
-  sample.next = live_;
-  if (live_ >= 0) {
-    TrailSample& newest = samples_[static_cast<std::size_t>(live_)];
+  sample.next = run_.live;
+  if (run_.live >= 0) {
+    TrailSample& newest = run_.samples[static_cast<std::size_t>(run_.live)];
     Vector3 d;
     Vector3Subtract(d, position, newest.position);
     newest.direction = SideDirection(d);
   }
-  live_ = index;
+  run_.live = index;
   lastSamplePosition_ = position;
 }
 
 void Trail::DropFrom(std::int32_t previous, std::int32_t sample) {
   if (previous < 0) {
-    live_ = -1;
+    run_.live = -1;
   } else {
-    samples_[static_cast<std::size_t>(previous)].next = -1;
+    run_.samples[static_cast<std::size_t>(previous)].next = -1;
   }
   while (sample >= 0) {
-    const std::int32_t older = samples_[static_cast<std::size_t>(sample)].next;
-    samples_[static_cast<std::size_t>(sample)].next = free_;
-    free_ = sample;
+    const std::int32_t older = run_.samples[static_cast<std::size_t>(sample)].next;
+    run_.samples[static_cast<std::size_t>(sample)].next = run_.free;
+    run_.free = sample;
     sample = older;
   }
 }
@@ -210,15 +203,16 @@ void Trail::QueueRibbon(float dt, float action, const Vector3& position) {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return;
   RenderQueue& queue = services->GetRenderQueue();
-  const VertexRoom room = queue.TakeVertexRoom((samples_.size() * 2 + 2) * sizeof(ColourVertex));
+  const VertexRoom room = queue.TakeVertexRoom((run_.samples.size() * 2 + 2) * sizeof(ColourVertex));
   auto* vertices = reinterpret_cast<ColourVertex*>(room.Data());
   const std::uint32_t head = ColorToDword({0, 0, 0, action});
   vertices[0] = {position.x, position.y, position.z, head, 0, 1};
   vertices[1] = {position.x, position.y, position.z, head, 0, 0};
   std::size_t written = 0;
   std::int32_t previous = -1;
-  for (std::int32_t index = live_; index >= 0; previous = index, index = samples_[static_cast<std::size_t>(index)].next) {
-    TrailSample& sample = samples_[static_cast<std::size_t>(index)];
+  for (std::int32_t index = run_.live; index >= 0;
+       previous = index, index = run_.samples[static_cast<std::size_t>(index)].next) {
+    TrailSample& sample = run_.samples[static_cast<std::size_t>(index)];
     sample.age += dt;
     if (sample.age > lifetime_) {
       DropFrom(previous, index);
@@ -227,7 +221,7 @@ void Trail::QueueRibbon(float dt, float action, const Vector3& position) {
     sample.colour = Added(sample.colour, sample.colourChange, dt);
     sample.halfWidth += dt * sample.halfWidthChange;
     Vector3 side = sample.direction;
-    if (index == live_) {
+    if (index == run_.live) {
       Vector3 d;
       Vector3Subtract(d, position, sample.position);
       side = SideDirection(d);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/math/Color.h"
@@ -66,7 +67,6 @@ class Trail : public Object {
   ~Trail() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
 
@@ -104,11 +104,17 @@ class Trail : public Object {
   float startSize_ = 0.1f, endSize_ = 0.1f;
   Color startColour_{1, 1, 1, 1}, endColour_{1, 1, 1, 0};
   NamedMaterial material_;
-  std::vector<TrailSample> samples_;
-  std::int32_t live_ = -1;
-  std::int32_t free_ = -1;
   Vector3 lastSamplePosition_;
   std::uint32_t axis_ = 0;
+
+  // The samples: the pool, its live list and its free list. A copy starts
+  // with none.
+  struct Runtime {
+    std::vector<TrailSample> samples;
+    std::int32_t live = -1;
+    std::int32_t free = -1;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterTrailCommands();

@@ -113,15 +113,7 @@ constexpr CommandEntry<WeatherDetail> WeatherDetail::kHiddenCommands[] = {
 std::span<const CommandEntry<WeatherDetail>> WeatherDetail::HiddenCommands() { return kHiddenCommands; }
 // clang-format on
 
-WeatherDetail::WeatherDetail() : Object(kClassWeatherDetail), buffers_(std::make_shared<WeatherBuffers>()) {}
-
-void WeatherDetail::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  buffers_ = std::make_shared<WeatherBuffers>();
-  used_ = free_ = -1;
-  stamp_ = -1;
-  precalculated_ = false;
-}
+WeatherDetail::WeatherDetail() : Object(kClassWeatherDetail) {}
 
 int WeatherDetail::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<WeatherDetail> handlers(kClassWeatherDetail, {kCommands, kHiddenCommands});
@@ -212,7 +204,7 @@ void WeatherDetail::Precalculate() {
   collector_.Set(child != nullptr ? static_cast<Collector*>(child) : Collector::GetGlobal());
   dropCount_ = kDropCount;
   splashCount_ = kSplashCount;
-  precalculated_ = true;
+  run_.precalculated = true;
   if (!collector_) return;
   PrepareRain();
   PrepareLayers();
@@ -220,7 +212,7 @@ void WeatherDetail::Precalculate() {
 }
 
 void WeatherDetail::PrepareRain() {
-  WeatherBuffers& b = *buffers_;
+  WeatherBuffers& b = *run_.buffers;
   if ((flags_ & kWeatherRain) == 0 || !b.drops.empty()) return;
   const Vector3 below{0, kBelowEverything, 0};
   b.drops.assign(dropCount_, RainDrop{{below, below, below}});
@@ -230,7 +222,7 @@ void WeatherDetail::PrepareRain() {
 }
 
 void WeatherDetail::PrepareLayers() {
-  WeatherBuffers& b = *buffers_;
+  WeatherBuffers& b = *run_.buffers;
   if ((flags_ & kWeatherLayers) == 0 || !b.layers[0].empty()) return;
   for (std::uint32_t i = 0; i < kLayerCount; ++i) {
     b.layers[i].assign(std::min(layerVertexCount_, kFirstLayerVertices), ColourVertex{});
@@ -239,7 +231,7 @@ void WeatherDetail::PrepareLayers() {
 }
 
 void WeatherDetail::PrepareGroundDetail() {
-  WeatherBuffers& b = *buffers_;
+  WeatherBuffers& b = *run_.buffers;
   EngineServices* services = GetEngineServices();
   if ((flags_ & kWeatherGroundDetail) == 0 || !b.instances.empty() || services == nullptr) return;
   flags_ &= ~kWeatherDecals;
@@ -271,13 +263,13 @@ void WeatherDetail::PrepareGroundDetail() {
     instance.next = i + 1 < kInstanceCount ? static_cast<std::int32_t>(i + 1) : -1;
     b.colours[i].diffuse = b.colours[i].ambient = {1, 1, 1, 1};
   }
-  used_ = -1;
-  free_ = 0;
+  run_.used = -1;
+  run_.free = 0;
 }
 
 std::uint32_t WeatherDetail::GetPlacedCount() const {
   std::uint32_t count = 0;
-  for (std::int32_t i = used_; i >= 0; i = buffers_->instances[static_cast<std::size_t>(i)].next) ++count;
+  for (std::int32_t i = run_.used; i >= 0; i = run_.buffers->instances[static_cast<std::size_t>(i)].next) ++count;
   return count;
 }
 
@@ -286,15 +278,15 @@ void WeatherDetail::Draw() {
   Collector* collector = collector_.Get();
   EngineServices* services = GetEngineServices();
   if (collector != nullptr && services != nullptr && services->GetGraphicsDetailLevel() > kMinDetailLevel) {
-    if (precalculated_) {
+    if (run_.precalculated) {
       PrepareRain();
       PrepareLayers();
       PrepareGroundDetail();
     }
     const auto count = static_cast<std::int64_t>(collector->GetCollectCount());
-    if (count != stamp_) {
+    if (count != run_.stamp) {
       collectorChanged_ = true;
-      stamp_ = count;
+      run_.stamp = count;
     }
     if ((flags_ & kWeatherRain) != 0) DrawRain(*collector);
     if ((flags_ & kWeatherLayers) != 0) DrawLayers(*collector);
@@ -307,24 +299,24 @@ void WeatherDetail::Draw() {
 void WeatherDetail::DrawRain(const Collector& collector) {
   WorldPhysicsHooks* hooks = GetWorldPhysicsHooks();
   if (GetSpace() != nullptr && (hooks == nullptr || !hooks->IsExterior(*GetSpace()))) return;
-  if (buffers_->drops.empty()) return;
+  if (run_.buffers->drops.empty()) return;
   const ViewState& view = GetEngineServices()->GetView();
   const Vector3 right = view.GetCameraRight();
   Vector3 centre;
   Vector3AddScaled(centre, view.GetCameraPosition(), view.GetCameraForward(), 8.0f);
   const float dt = GetFrameTime();
-  const VertexRoom drops = TakeTriangleRoom(buffers_->drops.size());
+  const VertexRoom drops = TakeTriangleRoom(run_.buffers->drops.size());
   FallDrops(centre, right, dt, Vertices(drops));
-  QueueTriangles(drops, buffers_->drops.size(), rainMaterial_.Get());
+  QueueTriangles(drops, run_.buffers->drops.size(), rainMaterial_.Get());
   if (collector.GetTriangleCount() == 0) return;
-  const VertexRoom splashes = TakeTriangleRoom(buffers_->splashes.size());
+  const VertexRoom splashes = TakeTriangleRoom(run_.buffers->splashes.size());
   UpdateSplashes(collector, right, dt, Vertices(splashes));
-  QueueTriangles(splashes, buffers_->splashes.size(), splashMaterial_.Get());
+  QueueTriangles(splashes, run_.buffers->splashes.size(), splashMaterial_.Get());
 }
 
 void WeatherDetail::FallDrops(const Vector3& centre, const Vector3& right, float dt, ColourVertex* out) {
   const float fall = dt * 20.0f;
-  for (RainDrop& drop : buffers_->drops) {
+  for (RainDrop& drop : run_.buffers->drops) {
     Vector3* c = drop.corners;
     for (int i = 0; i < 3; ++i) c[i].y -= fall;
     if (c[0].y < centre.y - 1.0f) {
@@ -348,7 +340,7 @@ void WeatherDetail::UpdateSplashes(const Collector& collector, const Vector3& ri
   const auto boxes = collector.GetTriangleBoxes();
   const auto normals = collector.GetTriangleNormals();
   const std::uint32_t lit = ColorToDword({1, 1, 1, 1});
-  for (RainSplash& splash : buffers_->splashes) {
+  for (RainSplash& splash : run_.buffers->splashes) {
     splash.life -= fade;
     std::uint32_t colour = ColorToDword({1, 1, 1, splash.life});
     if (splash.life < 0) {
@@ -374,7 +366,7 @@ void WeatherDetail::UpdateSplashes(const Collector& collector, const Vector3& ri
 }
 
 void WeatherDetail::DrawLayers(const Collector& collector) {
-  if (buffers_->layers[0].empty()) return;
+  if (run_.buffers->layers[0].empty()) return;
   const float dt = GetFrameTime();
   for (DetailLayer& layer : layers_) {
     layer.phase[0] += dt;
@@ -386,14 +378,14 @@ void WeatherDetail::DrawLayers(const Collector& collector) {
     BuildLayers(collector);
   }
   for (std::uint32_t i = 0; i < kLayerCount; ++i) {
-    QueueTriangles(buffers_->layers[i].data(), buffers_->layerCounts[i] / 3, layers_[i].material.Get());
+    QueueTriangles(run_.buffers->layers[i].data(), run_.buffers->layerCounts[i] / 3, layers_[i].material.Get());
   }
 }
 
 // Small upright blades on the categorised triangles ahead of the camera,
 // their tops swayed by the layer's two phases.
 void WeatherDetail::BuildLayers(const Collector& collector) {
-  WeatherBuffers& b = *buffers_;
+  WeatherBuffers& b = *run_.buffers;
   for (DetailLayer& layer : layers_) {
     const float swing = std::sin(2 * layer.phase[0]) + std::sin(2 * layer.phase[1]);
     layer.sway = {0.05f * swing, 0, 0.08f * swing};
@@ -441,7 +433,7 @@ void WeatherDetail::BuildLayers(const Collector& collector) {
 }
 
 void WeatherDetail::DrawGroundDetail(const Collector& collector) {
-  WeatherBuffers& b = *buffers_;
+  WeatherBuffers& b = *run_.buffers;
   if (b.instances.empty()) return;
   if (collectorChanged_) {
     if ((flags_ & kWeatherDecals) != 0) PlaceDecals(collector);
@@ -449,7 +441,7 @@ void WeatherDetail::DrawGroundDetail(const Collector& collector) {
   }
   EngineServices* services = GetEngineServices();
   const Vector3 eye = services->GetView().GetCameraPosition();
-  for (std::int32_t i = used_; i >= 0; i = b.instances[static_cast<std::size_t>(i)].next) {
+  for (std::int32_t i = run_.used; i >= 0; i = b.instances[static_cast<std::size_t>(i)].next) {
     DetailInstance& instance = b.instances[static_cast<std::size_t>(i)];
     gfx::Material& colour = b.colours[static_cast<std::size_t>(i)];
     Vector3 offset{instance.world.m[12] - eye.x, instance.world.m[13] - eye.y, instance.world.m[14] - eye.z};
@@ -464,7 +456,7 @@ void WeatherDetail::DrawGroundDetail(const Collector& collector) {
 // Every 16th triangle gets one small decal quad, its place and atlas cell
 // from hashes of the triangle, so the same ground gets the same decals.
 void WeatherDetail::PlaceDecals(const Collector& collector) {
-  WeatherBuffers& b = *buffers_;
+  WeatherBuffers& b = *run_.buffers;
   b.decalCount = 0;
   const std::uint32_t n = collector.GetTriangleCount();
   if (n <= 16) return;
@@ -502,10 +494,10 @@ void WeatherDetail::PlaceDecals(const Collector& collector) {
 // Instances on ground the collector left go back; newly reached ground takes
 // free ones. The triangles are walked once.
 void WeatherDetail::PlaceInstances(const Collector& collector) {
-  WeatherBuffers& b = *buffers_;
+  WeatherBuffers& b = *run_.buffers;
   const Vector3 own = GetPositionWS();
   const float radius = collector.GetTriangleRadius();
-  std::int32_t* link = &used_;
+  std::int32_t* link = &run_.used;
   while (*link >= 0) {
     DetailInstance& instance = b.instances[static_cast<std::size_t>(*link)];
     if (IsWithinRadius(own, radius, instance.centre)) {
@@ -514,10 +506,10 @@ void WeatherDetail::PlaceInstances(const Collector& collector) {
     }
     const std::int32_t index = *link;
     *link = instance.next;
-    instance.next = free_;
-    free_ = index;
+    instance.next = run_.free;
+    run_.free = index;
   }
-  const bool inUse = used_ >= 0;
+  const bool inUse = run_.used >= 0;
   const Vector3 previous = collector.GetPreviousPoint();
   const auto corners = collector.GetTriangleVertices();
   const auto boxes = collector.GetTriangleBoxes();
@@ -525,13 +517,13 @@ void WeatherDetail::PlaceInstances(const Collector& collector) {
   const auto records = collector.GetTriangleRecords();
   const float scale = (flags_ & kWeatherUseAllDetails) != 0 ? 2.0f : 0.4f;
   const std::uint32_t stride = (flags_ & kWeatherUseAllDetails) != 0 ? 1 : 2;
-  for (std::uint32_t t = 0; t < collector.GetTriangleCount() && free_ >= 0; t += stride) {
+  for (std::uint32_t t = 0; t < collector.GetTriangleCount() && run_.free >= 0; t += stride) {
     if (normals[t].y <= 0.7f || Diagonal(boxes[t]) <= 1.0f) continue;
     const Vector3 centre = Centre(boxes[t]);
     if (!IsWithinRadius(own, radius, centre) || (inUse && IsWithinRadius(previous, radius, centre))) continue;
-    const std::int32_t index = free_;
+    const std::int32_t index = run_.free;
     DetailInstance& instance = b.instances[static_cast<std::size_t>(index)];
-    free_ = instance.next;
+    run_.free = instance.next;
     const float s = static_cast<float>(Rand() % 100) * 0.01f * 0.8f + 0.1f;
     const float u = static_cast<float>(Rand() % 100) * 0.01f * 0.8f + 0.1f;
     const Vector3 position = PointOn(&corners[t * 3u], s, u);
@@ -545,8 +537,8 @@ void WeatherDetail::PlaceInstances(const Collector& collector) {
     const float v = Shade(records[t]);
     b.colours[static_cast<std::size_t>(index)].diffuse = b.colours[static_cast<std::size_t>(index)].ambient = {v, v, v, 1};
     instance.centre = centre;
-    instance.next = used_;
-    used_ = index;
+    instance.next = run_.used;
+    run_.used = index;
   }
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -127,14 +128,13 @@ class WeatherDetail : public Object {
   WeatherDetail();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Precalculate() override;
 
   std::uint32_t GetWeatherFlags() const { return flags_; }
   Collector* GetCollector() const;
-  const WeatherBuffers& GetBuffers() const { return *buffers_; }
+  const WeatherBuffers& GetBuffers() const { return *run_.buffers; }
   // Instances on the used list.
   std::uint32_t GetPlacedCount() const;
   std::size_t GetDetailMeshCount() const { return detailMeshes_.size(); }
@@ -177,7 +177,6 @@ class WeatherDetail : public Object {
   void PlaceInstances(const Collector& collector);
 
   ObjectRef<Collector> collector_;
-  std::int64_t stamp_ = -1;
   bool collectorChanged_ = false;
   std::uint32_t auxCount_ = 0;
   std::string auxName_;
@@ -193,11 +192,19 @@ class WeatherDetail : public Object {
   float layerTimer_ = 0;
   std::vector<ResourceRef> detailMeshes_;
   ResourceRef decalMaterial_;
-  std::int32_t used_ = -1;
-  std::int32_t free_ = -1;
   std::uint32_t flags_ = 0;
-  bool precalculated_ = false;
-  std::shared_ptr<WeatherBuffers> buffers_;
+
+  // What the detail holds while it runs: its drops' and splashes' buffers and
+  // lists, the frame it last stepped in, whether it has started. A copy starts
+  // with empty buffers of its own.
+  struct Runtime {
+    std::int64_t stamp = -1;
+    std::int32_t used = -1;
+    std::int32_t free = -1;
+    bool precalculated = false;
+    std::shared_ptr<WeatherBuffers> buffers = std::make_shared<WeatherBuffers>();
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterWeatherDetailCommands();

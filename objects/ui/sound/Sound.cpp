@@ -93,7 +93,7 @@ int Sound::ExecuteCommand(std::uint32_t id, void* args) {
     StopAllEntries();
   } else if (id == kCommandSoundGroupsChanged) {
     ApplyGroupVolumes();
-  } else if (id == kEventOnStopDraw && (soundFlags_ & (kSoundAutoPlay | kSoundAutoPlaying)) == (kSoundAutoPlay | kSoundAutoPlaying)) {
+  } else if (id == kEventOnStopDraw && (soundFlags_ & kSoundAutoPlay) != 0 && run_.autoPlaying) {
     StopAllEntries();
   }
   return Object::ExecuteCommand(id, args);
@@ -203,7 +203,7 @@ void Sound::PlaySoundEntryEx(const std::string& name, int loop) { PlayEntryEx(Fi
 void Sound::StopSoundEntry(const std::string& name) {
   SoundEntry* entry = Entry(FindEntry(name));
   if (entry == nullptr) return;
-  if (SoundEntry* variant = Entry(entry->startedVariant)) StopEntry(*variant, &EngineServices::StopSound);
+  if (SoundEntry* variant = Entry(entry->playing.startedVariant)) StopEntry(*variant, &EngineServices::StopSound);
   StopEntry(*entry, &EngineServices::StopSound);
 }
 
@@ -218,7 +218,7 @@ void Sound::PlayEntry(int index) {
   }
   SoundEntry* played = Entry(chosen);
   if (played == nullptr) return;
-  entry->startedVariant = chosen;
+  entry->playing.startedVariant = chosen;
   if (!played->sound) LoadEntrySounds();
   StartEntry(*played, static_cast<int>(played->entryFlags & kSoundEntryLoop));
 }
@@ -245,12 +245,12 @@ void Sound::StartEntry(SoundEntry& entry, int loop) {
     services->SetSoundFrequency(entry.sound.Get(), entry.frequency);
     services->UpdateSoundVolume(entry.sound.Get(), entry.volume);
   }
-  entry.stateFlags = kSoundEntryPlaying | (loop != 0 ? kSoundEntryLooping : 0);
+  entry.playing.stateFlags = kSoundEntryPlaying | (loop != 0 ? kSoundEntryLooping : 0);
 }
 
 void Sound::StopEntry(SoundEntry& entry, void (EngineServices::*stop)(Resource*)) {
   if (EngineServices* services = GetEngineServices()) (services->*stop)(entry.sound.Get());
-  entry.stateFlags &= ~kSoundEntryPlaying;
+  entry.playing.stateFlags &= ~kSoundEntryPlaying;
 }
 
 void Sound::PlayRandomEntry(int loop) {
@@ -266,7 +266,7 @@ void Sound::StopAllEntries() {
   for (SoundEntry& entry : entries_) {
     if (entry.sound && entry.IsPlaying()) StopEntry(entry, &EngineServices::FadeOutSound);
   }
-  soundFlags_ &= ~kSoundAutoPlaying;
+  run_.autoPlaying = false;
 }
 
 int Sound::AddSoundEntry(const std::string& name) {
@@ -285,7 +285,7 @@ void Sound::SetEntrySound(int index, const std::string& name) {
   SoundEntry* entry = Entry(index);
   if (entry == nullptr || entry->name == name) return;
   entry->sound.Reset();
-  entry->stateFlags &= ~kSoundEntryPlaying;
+  entry->playing.stateFlags &= ~kSoundEntryPlaying;
   entry->name = name;
 }
 
@@ -297,8 +297,8 @@ void Sound::DeleteEntry(int index) {
   for (SoundEntry& entry : entries_) {
     std::erase(entry.alternatives, index);
     for (std::int32_t& alternative : entry.alternatives) alternative -= alternative > index ? 1 : 0;
-    if (entry.startedVariant == index) entry.startedVariant = -1;
-    entry.startedVariant -= entry.startedVariant > index ? 1 : 0;
+    if (entry.playing.startedVariant == index) entry.playing.startedVariant = -1;
+    entry.playing.startedVariant -= entry.playing.startedVariant > index ? 1 : 0;
   }
 }
 
@@ -342,15 +342,6 @@ void Sound::ApplyGroupVolumes() {
 }
 
 // A copy acquires its own sounds when it first plays.
-void Sound::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  soundFlags_ &= ~kSoundAutoPlaying;
-  for (SoundEntry& entry : entries_) {
-    entry.stateFlags = 0;
-    entry.startedVariant = -1;
-  }
-}
-
 void Sound::Draw() {
   if (!GetActive()) return;
   updateTimer_ += GetFrameTime();
@@ -369,10 +360,10 @@ void Sound::UpdateAutoPlay() {
   if ((soundFlags_ & kSoundAutoPlay) == 0 || !HasFlag(kFlagActionStarted) || services == nullptr) return;
   Vector3 offset;
   const float distance = Vector3Length(Vector3Subtract(offset, GetPositionWS(), services->GetView().GetCameraPosition()));
-  const bool playing = (soundFlags_ & kSoundAutoPlaying) != 0;
+  const bool playing = run_.autoPlaying;
   if (!playing && distance < maxRange_ + kAutoPlayStartMargin) {
     PlayRandomEntry(1);
-    soundFlags_ |= kSoundAutoPlaying;
+    run_.autoPlaying = true;
   } else if (playing && distance > maxRange_ + kAutoPlayStopMargin) {
     StopAllEntries();
   }
@@ -384,8 +375,8 @@ void Sound::UpdatePlayingEntries() {
   for (SoundEntry& entry : entries_) {
     if (!entry.IsPlaying()) continue;
     Resource* sound = entry.sound.Get();
-    if ((entry.stateFlags & kSoundEntryLooping) == 0 && services->IsSoundPlaying(sound) == 0) {
-      entry.stateFlags &= ~kSoundEntryPlaying;
+    if ((entry.playing.stateFlags & kSoundEntryLooping) == 0 && services->IsSoundPlaying(sound) == 0) {
+      entry.playing.stateFlags &= ~kSoundEntryPlaying;
       continue;
     }
     PlaceVoice(*services, sound);
@@ -408,7 +399,7 @@ void Sound::PlaceVoice(EngineServices& services, Resource* sound) {
 bool Sound::Serialize(SerializeStream& stream) {
   if (!Object::Serialize(stream)) return false;
   if (stream.GetVersion() < 1) return !stream.Failed();
-  std::uint32_t flags = soundFlags_ & ~kSoundAutoPlaying;
+  std::uint32_t flags = soundFlags_;
   stream.Serialize(flags);
   stream.Serialize(minRange_);
   stream.Serialize(maxRange_);
@@ -427,7 +418,6 @@ bool Sound::Serialize(SerializeStream& stream) {
     stream.Serialize(entry.frequency);
   });
   if (read && !stream.IsWriting() && (soundFlags_ & kSoundHasNamePrefix) != 0) ComputePrefixLengths();
-  soundFlags_ &= ~kSoundAutoPlaying;
   return read;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "objects/ui/sound/SoundHandle.h"
@@ -24,6 +25,8 @@ class EngineServices;
 
 inline constexpr std::uint32_t kSoundHasNamePrefix = 0x1;
 inline constexpr std::uint32_t kSoundAutoPlay = 0x2;
+// Where older files may hold whether auto-play was sounding: read and
+// dropped.
 inline constexpr std::uint32_t kSoundAutoPlaying = 0x4;
 
 inline constexpr std::uint32_t kSoundEntryLoop = 0x1;
@@ -41,13 +44,18 @@ struct SoundEntry {
   // Bits 0-7: Loop; bits 8-15: the length of the name prefix, up to and
   // including the first '_'.
   std::uint32_t entryFlags = 0;
-  std::uint32_t stateFlags = 0;
-  // The entry (this one or an alternative) its last PlayEntry started, so
-  // stopping it by name stops that one too; -1 = none.
-  std::int32_t startedVariant = -1;
+  // What the entry is playing: a copy of it starts stopped.
+  struct Playing {
+    // kSoundEntryPlaying, kSoundEntryLooping.
+    std::uint32_t stateFlags = 0;
+    // The entry (this one or an alternative) its last PlayEntry started, so
+    // stopping it by name stops that one too; -1 = none.
+    std::int32_t startedVariant = -1;
+  };
+  NotCopied<Playing> playing;
 
   std::size_t PrefixLength() const { return (entryFlags >> 8) & 0xFF; }
-  bool IsPlaying() const { return (stateFlags & kSoundEntryPlaying) != 0; }
+  bool IsPlaying() const { return (playing.stateFlags & kSoundEntryPlaying) != 0; }
 };
 
 class Sound : public Object {
@@ -92,7 +100,6 @@ class Sound : public Object {
   ~Sound() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Precalculate() override;
@@ -167,6 +174,11 @@ class Sound : public Object {
   std::int32_t selectedEntry_ = -1;
   float updateTimer_ = 0;
   std::uint32_t soundFlags_ = 0;
+  // Whether auto-play has started the sound: a copy starts silent.
+  struct Runtime {
+    bool autoPlaying = false;
+  };
+  NotCopied<Runtime> run_;
 };
 
 // Hands the type's reference text (SoundDocs.cpp) to the registry.

@@ -41,7 +41,7 @@ constexpr std::size_t kPlayCountOffset = 136;
 // A negative fade time would never end its fade.
 float FadeTime(CommandArgs args, std::size_t offset) { return std::max(0.0f, args.Get<float>(offset)); }
 
-bool HasSound(const MixerChannel& record) { return static_cast<bool>(record.sound); }
+bool HasSound(const MixerChannel& record) { return static_cast<bool>(record.playing.sound); }
 
 template <class Call>
 void WithServices(Call call) {
@@ -186,7 +186,8 @@ int SoundMixer::SetPanCommand(CommandArgs args) {
   MixerChannel* channel = Channel(args.Get<std::uint32_t>(0));
   if (channel == nullptr || args.Get<float>(8) != 0) return 1;
   channel->pan = args.Get<float>(4);
-  WithServices([channel](EngineServices& services) { services.SetSoundPan(channel->sound.Get(), channel->pan); });
+  WithServices(
+      [channel](EngineServices& services) { services.SetSoundPan(channel->playing.sound.Get(), channel->pan); });
   return 1;
 }
 
@@ -195,7 +196,7 @@ int SoundMixer::SetFrequencyCommand(CommandArgs args) {
   if (channel == nullptr || args.Get<float>(8) != 0) return 1;
   channel->frequency = args.Get<float>(4);
   WithServices([channel](EngineServices& services) {
-    services.SetSoundFrequency(channel->sound.Get(), channel->frequency);
+    services.SetSoundFrequency(channel->playing.sound.Get(), channel->frequency);
   });
   return 1;
 }
@@ -246,26 +247,26 @@ void SoundMixer::SetChannelCount(std::uint32_t count) {
 }
 
 void SoundMixer::EndFadeOutRecords() {
-  for (std::size_t i = channelCount_; i < channels_.size(); ++i) FreeRecord(channels_[i]);
-  channels_.resize(RealChannelCount());
+  for (MixerChannel& record : run_.fadeOuts) FreeRecord(record);
+  run_.fadeOuts.clear();
 }
 
 bool SoundMixer::FadeOutRecordHolds(const Resource* sound) const {
-  return std::any_of(channels_.begin() + RealChannelCount(), channels_.end(),
-                     [sound](const MixerChannel& record) { return record.sound.Registered() == sound; });
+  return std::any_of(run_.fadeOuts.begin(), run_.fadeOuts.end(),
+                     [sound](const MixerChannel& record) { return record.playing.sound.Registered() == sound; });
 }
 
 void SoundMixer::MoveToFadeOutRecord(MixerChannel& channel, float fadeTime) {
   MixerChannel record;
   record.loop = channel.loop;
-  record.name = channel.name;
+  record.playing.name = channel.playing.name;
   record.volume = channel.volume;
-  record.state = MixerState::kFadingOutToStop;
-  const bool fadingOut = channel.state == MixerState::kFadingOutToStop;
-  record.fade = fadingOut ? channel.fade : 1.0f;
+  record.playing.state = MixerState::kFadingOutToStop;
+  const bool fadingOut = channel.playing.state == MixerState::kFadingOutToStop;
+  record.playing.fade = fadingOut ? channel.playing.fade : 1.0f;
   record.fadeRate = fadingOut ? channel.fadeRate : 1.0f / (fadeTime + kCrossFadeBias);
-  record.sound = std::move(channel.sound);
-  channels_.push_back(std::move(record));
+  record.playing.sound = std::move(channel.playing.sound);
+  run_.fadeOuts.push_back(std::move(record));
 }
 
 void SoundMixer::PlayOnChannel(const std::string& name, std::uint32_t number, float fadeTime, bool loop) {
@@ -276,23 +277,22 @@ void SoundMixer::PlayOnChannel(const std::string& name, std::uint32_t number, fl
   if (sound == nullptr) return;
   services->GetResources().LoadResource(sound);
   if (FadeOutRecordHolds(sound)) return;
-  if (channel->useRefcount != 0) ++channel->refCount;
-  if (channel->sound.Registered() == sound) return;
-  if (channel->sound) {
+  if (channel->useRefcount != 0) ++channel->playing.refCount;
+  if (channel->playing.sound.Registered() == sound) return;
+  if (channel->playing.sound) {
     channel->channelIndex = static_cast<std::int32_t>(number - 1);
     if (fadeTime > 0) {
       MoveToFadeOutRecord(*channel, fadeTime);
-      channel = &channels_[number - 1];
     } else {
       FreeRecord(*channel);
     }
   }
-  channel->sound.Acquire(sound->GetName());
-  channel->name = name;
-  channel->fade = fadeTime > 0 ? 0.0f : 1.0f;
+  channel->playing.sound.Acquire(sound->GetName());
+  channel->playing.name = name;
+  channel->playing.fade = fadeTime > 0 ? 0.0f : 1.0f;
   channel->fadeRate = fadeTime > 0 ? 1.0f / fadeTime : channel->fadeRate;
-  channel->state = fadeTime > 0 ? MixerState::kFadingIn : MixerState::kPlaying;
-  services->StartSound(channel->sound.Get(), loop ? 1 : 0);
+  channel->playing.state = fadeTime > 0 ? MixerState::kFadingIn : MixerState::kPlaying;
+  services->StartSound(channel->playing.sound.Get(), loop ? 1 : 0);
   channel->loop = loop ? 1 : 0;
   Apply(*channel);
 }
@@ -300,25 +300,25 @@ void SoundMixer::PlayOnChannel(const std::string& name, std::uint32_t number, fl
 void SoundMixer::StopChannel(std::uint32_t number, float fadeTime) {
   MixerChannel* channel = Channel(number);
   if (channel == nullptr || !HasSound(*channel)) return;
-  if (channel->useRefcount != 0 && --channel->refCount > 0) return;
+  if (channel->useRefcount != 0 && --channel->playing.refCount > 0) return;
   if (fadeTime != 0) {
     channel->fadeRate = 1.0f / fadeTime;
-    channel->state = MixerState::kFadingOutToStop;
+    channel->playing.state = MixerState::kFadingOutToStop;
     return;
   }
-  EndRecord(number - 1);
+  EndChannel(number - 1);
 }
 
 void SoundMixer::PauseChannel(std::uint32_t number, float fadeTime) {
   MixerChannel* channel = Channel(number);
-  if (channel == nullptr || !HasSound(*channel) || channel->state == MixerState::kPaused) return;
+  if (channel == nullptr || !HasSound(*channel) || channel->playing.state == MixerState::kPaused) return;
   if (fadeTime != 0) {
     channel->fadeRate = 1.0f / fadeTime;
-    channel->state = MixerState::kFadingOutToPause;
+    channel->playing.state = MixerState::kFadingOutToPause;
     return;
   }
-  WithServices([channel](EngineServices& services) { services.PauseSound(channel->sound.Get()); });
-  channel->state = MixerState::kPaused;
+  WithServices([channel](EngineServices& services) { services.PauseSound(channel->playing.sound.Get()); });
+  channel->playing.state = MixerState::kPaused;
 }
 
 // A disabled channel lets its sound go. The new volume reaches the sound at
@@ -331,55 +331,60 @@ void SoundMixer::ResumeChannel(std::uint32_t number, float fadeTime) {
     return;
   }
   if (!HasSound(*channel)) return;
-  WithServices([channel](EngineServices& services) { services.ResumeSound(channel->sound.Get()); });
-  channel->fade = fadeTime != 0 ? 0.0f : 1.0f;
+  WithServices([channel](EngineServices& services) { services.ResumeSound(channel->playing.sound.Get()); });
+  channel->playing.fade = fadeTime != 0 ? 0.0f : 1.0f;
   if (fadeTime != 0) channel->fadeRate = 1.0f / fadeTime;
-  channel->state = fadeTime != 0 ? MixerState::kFadingIn : MixerState::kPlaying;
+  channel->playing.state = fadeTime != 0 ? MixerState::kFadingIn : MixerState::kPlaying;
 }
 
 void SoundMixer::Apply(MixerChannel& channel) {
   WithServices([&channel](EngineServices& services) {
-    services.UpdateSoundVolume(channel.sound.Get(), channel.volume * channel.fade);
-    services.SetSoundFrequency(channel.sound.Get(), channel.frequency);
-    services.SetSoundPan(channel.sound.Get(), channel.pan);
+    services.UpdateSoundVolume(channel.playing.sound.Get(), channel.volume * channel.playing.fade);
+    services.SetSoundFrequency(channel.playing.sound.Get(), channel.frequency);
+    services.SetSoundPan(channel.playing.sound.Get(), channel.pan);
   });
 }
 
 void SoundMixer::UpdateVolume(MixerChannel& channel) {
   WithServices([&channel](EngineServices& services) {
-    services.UpdateSoundVolume(channel.sound.Get(), channel.volume * channel.fade);
+    services.UpdateSoundVolume(channel.playing.sound.Get(), channel.volume * channel.playing.fade);
   });
 }
 
 void SoundMixer::ApplyGroupVolumes() {
-  for (MixerChannel& record : channels_) {
-    if (HasSound(record)) UpdateVolume(record);
+  for (std::vector<MixerChannel>* records : {&channels_, &run_.fadeOuts}) {
+    for (MixerChannel& record : *records) {
+      if (HasSound(record)) UpdateVolume(record);
+    }
   }
 }
 
 void SoundMixer::FreeRecord(MixerChannel& record) {
   if (HasSound(record)) {
-    WithServices([&record](EngineServices& services) { services.StopSound(record.sound.Get()); });
+    WithServices([&record](EngineServices& services) { services.StopSound(record.playing.sound.Get()); });
   }
-  record.sound.Reset();
-  record.name.clear();
-  record.state = MixerState::kFree;
+  record.playing.sound.Reset();
+  record.playing.name.clear();
+  record.playing.state = MixerState::kFree;
 }
 
 void SoundMixer::FadeOutAllRecords() {
-  for (MixerChannel& record : channels_) {
-    if (HasSound(record)) WithServices([&record](EngineServices& services) { services.FadeOutSound(record.sound.Get()); });
-    FreeRecord(record);
+  for (std::vector<MixerChannel>* records : {&channels_, &run_.fadeOuts}) {
+    for (MixerChannel& record : *records) {
+      if (HasSound(record)) {
+        WithServices([&record](EngineServices& services) { services.FadeOutSound(record.playing.sound.Get()); });
+      }
+      FreeRecord(record);
+    }
   }
+  run_.fadeOuts.clear();
 }
 
-// A fade-out record is erased; a real channel is freed and raises its end
-// event, which may run a script that changes the channels.
-void SoundMixer::EndRecord(std::size_t index) {
+// The channel is freed and raises its end event, which may run a script
+// that changes the channels.
+void SoundMixer::EndChannel(std::size_t index) {
   FreeRecord(channels_[index]);
-  if (index >= channelCount_) {
-    channels_.erase(channels_.begin() + static_cast<std::ptrdiff_t>(index));
-  } else if (channels_[index].hasScript != 0 && index < kEndEventCount) {
+  if (channels_[index].hasScript != 0 && index < kEndEventCount) {
     FireEvent(kOnSoundMixerChannelEnd1 + static_cast<int>(index), nullptr);
   }
 }
@@ -394,44 +399,45 @@ void SoundMixer::Update() {
   if (updateTimer_ <= kUpdatePeriod) return;
   DeletionHold hold;
   const float elapsed = updateTimer_;
+  std::erase_if(run_.fadeOuts, [this, elapsed](MixerChannel& record) {
+    if (!FadeRecord(record, elapsed)) return false;
+    FreeRecord(record);
+    return true;
+  });
   ForEachEntry(channels_, [this, elapsed](std::size_t i) {
-    if (!HasFlag(kFlagDeleting)) FadeRecord(i, elapsed);
+    if (!HasFlag(kFlagDeleting) && FadeRecord(channels_[i], elapsed)) EndChannel(i);
   });
   updateTimer_ -= kUpdatePeriod;
 }
 
-void SoundMixer::FadeRecord(std::size_t index, float elapsed) {
+bool SoundMixer::FadeRecord(MixerChannel& record, float elapsed) {
   EngineServices* services = GetEngineServices();
-  MixerChannel& record = channels_[index];
-  if (services == nullptr || !HasSound(record)) return;
-  switch (record.state) {
+  if (services == nullptr || !HasSound(record)) return false;
+  switch (record.playing.state) {
     case MixerState::kPlaying:
-      if (record.loop == 0 && services->IsSoundPlaying(record.sound.Get()) == 0) EndRecord(index);
-      break;
+      return record.loop == 0 && services->IsSoundPlaying(record.playing.sound.Get()) == 0;
     case MixerState::kFadingIn:
-      record.fade += record.fadeRate * elapsed;
-      if (record.fade > 1) {
-        record.fade = 1;
-        record.state = MixerState::kPlaying;
+      record.playing.fade += record.fadeRate * elapsed;
+      if (record.playing.fade > 1) {
+        record.playing.fade = 1;
+        record.playing.state = MixerState::kPlaying;
       }
       UpdateVolume(record);
-      break;
+      return false;
     case MixerState::kFadingOutToStop:
     case MixerState::kFadingOutToPause:
-      record.fade -= record.fadeRate * elapsed;
+      record.playing.fade -= record.fadeRate * elapsed;
       UpdateVolume(record);
-      if (record.fade >= 0) break;
-      if (record.state == MixerState::kFadingOutToPause) {
-        services->PauseSound(record.sound.Get());
-        record.state = MixerState::kPaused;
-        break;
-      }
-      EndRecord(index);
-      break;
+      if (record.playing.fade >= 0) return false;
+      if (record.playing.state == MixerState::kFadingOutToStop) return true;
+      services->PauseSound(record.playing.sound.Get());
+      record.playing.state = MixerState::kPaused;
+      return false;
     case MixerState::kFree:
     case MixerState::kPaused:
       break;
   }
+  return false;
 }
 
 void SoundMixer::Precalculate() {
@@ -448,17 +454,6 @@ void SoundMixer::Precalculate() {
 
 void SoundMixer::Draw() {
   if (GetActive()) Object::Draw();
-}
-
-// Settings copied, channels free: the copy plays nothing of the source's.
-void SoundMixer::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  channels_.resize(RealChannelCount());
-  for (MixerChannel& channel : channels_) {
-    FreeRecord(channel);
-    channel.fade = 0;
-    channel.refCount = 0;
-  }
 }
 
 // Layout: the base record; [version >= 1] the reserved word; [version >=

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/ListWalk.h"
 #include "core/object/Object.h"
@@ -31,16 +32,20 @@ enum class MixerState : std::int32_t {
 };
 
 struct MixerChannel {
-  SoundHandle sound;
-  std::string name;
-  float fade = 0;
+  // What the channel plays: a copy of it plays nothing.
+  struct Playing {
+    SoundHandle sound;
+    std::string name;
+    float fade = 0;
+    MixerState state = MixerState::kFree;
+    std::int32_t refCount = 0;
+  };
+  NotCopied<Playing> playing;
   float volume = 1.0f;
   float fadeRate = 0;
   float frequency = 1.0f;
   float pan = 0;
-  MixerState state = MixerState::kFree;
   std::int32_t loop = 0;
-  std::int32_t refCount = 0;
   std::int32_t useRefcount = 0;
   std::int32_t enabled = 1;
   std::int32_t hasScript = 0;
@@ -100,7 +105,6 @@ class SoundMixer : public Object {
   ~SoundMixer() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Update() override;
   void Draw() override;
@@ -113,8 +117,9 @@ class SoundMixer : public Object {
   void ResumeChannel(std::uint32_t channel, float fadeTime);
 
   std::uint32_t GetChannelCount() const { return channelCount_; }
-  // The channels, then the fade-out records.
-  const std::vector<MixerChannel>& GetRecords() const { return channels_; }
+  const std::vector<MixerChannel>& GetChannels() const { return channels_; }
+  // What a channel that changed its sound with a fade still fades out.
+  const std::vector<MixerChannel>& GetFadeOutRecords() const { return run_.fadeOuts; }
 
  protected:
   friend class ObjectFactory;
@@ -150,14 +155,14 @@ class SoundMixer : public Object {
   void PlayRandom(CommandArgs args, bool loop);
   void Apply(MixerChannel& channel);
   void UpdateVolume(MixerChannel& channel);
-  void EndRecord(std::size_t index);
+  void EndChannel(std::size_t index);
   void FreeRecord(MixerChannel& record);
   // Frees every record, fading out what they play: the mixer goes, or a
   // file replaces its channels.
   void FadeOutAllRecords();
   void EndFadeOutRecords();
-  // Advances record index by elapsed seconds.
-  void FadeRecord(std::size_t index, float elapsed);
+  // Advances record by elapsed seconds; true when it has ended.
+  bool FadeRecord(MixerChannel& record, float elapsed);
   void ApplyGroupVolumes();
   void SetChannelCount(std::uint32_t count);
 
@@ -166,6 +171,11 @@ class SoundMixer : public Object {
   std::uint32_t selectedChannel_ = 0;
   float updateTimer_ = 0;
   std::uint32_t reserved_ = 0;
+  // The records fading out. A copy has none.
+  struct Runtime {
+    std::vector<MixerChannel> fadeOuts;
+  };
+  NotCopied<Runtime> run_;
 };
 
 // Hands the type's reference text (SoundMixerDocs.cpp) to the registry.

@@ -47,7 +47,7 @@ void Sprite::Draw() {
     Color colour = backColor_;
     colour.a *= GetActionValue();
     services->GetRenderQueue().QueueSpriteTransformed(
-        spriteMaterial_.Get(), GetAlignedWorldMatrix(),
+        GetSpriteMaterial(), GetAlignedWorldMatrix(),
         {.width = width_, .height = height_, .colour = colour, .flags = GetDrawAlignment()});
   }
   Object::Draw();

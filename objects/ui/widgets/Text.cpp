@@ -219,7 +219,7 @@ void Text::Draw() {
     const bool revealing = IsRevealingLetters();
     if (revealing) RevealLetters(full);
     services->GetRenderQueue().QueueTextTransformed(
-        font_.Get(), (revealing ? shownText_ : full).c_str(), GetAlignedWorldMatrix(), colour,
+        GetFont(), (revealing ? shownText_ : full).c_str(), GetAlignedWorldMatrix(), colour,
         {.lineSpacing = textLineSpace_, .charSpacing = textLetterSpace_, .flags = GetDrawAlignment()});
   }
   Object::Draw();

@@ -48,16 +48,6 @@ int TextDialogWindow::ExecuteCommand(std::uint32_t id, void* args) {
   return Window::ExecuteCommand(id, args);
 }
 
-void TextDialogWindow::CopyFrom(const Object& source) {
-  Window::CopyFrom(source);
-  speaker_.Reset();
-  phrases_.clear();
-  phraseIndex_ = -1;
-  dialogText_.Reset();
-  currentDialog_.Reset();
-  reachedEnd_ = 0;
-}
-
 int TextDialogWindow::SetGlobalCommand(CommandArgs args) {
   const bool on = args.Get<std::int32_t>() != 0;
   dialogWindowFlags_ = on ? dialogWindowFlags_ | kGlobal : dialogWindowFlags_ & ~kGlobal;
@@ -83,53 +73,53 @@ void TextDialogWindow::Precalculate() {
   Window::Precalculate();
   if (dialogWindowFlags_ & kGlobal) gGlobalDialogWindow.Set(this);
   Object* text = FindChildByName(kDialogTextName);
-  dialogText_.Set(text != nullptr && text->GetClassId() == kClassText ? static_cast<Text*>(text) : nullptr);
+  run_.dialogText.Set(text != nullptr && text->GetClassId() == kClassText ? static_cast<Text*>(text) : nullptr);
 }
 
 void TextDialogWindow::SetSpeaker(const std::string& name) {
   Object* next = FindChildByName(name);
-  Object* previous = speaker_.Get();
+  Object* previous = run_.speaker.Get();
   if (next == previous) return;
   if (previous != nullptr) previous->Stop();
-  speaker_.Set(next);
+  run_.speaker.Set(next);
   if (next != nullptr) next->Start();
 }
 
 void TextDialogWindow::ShowPhrase(std::size_t index) {
-  SetSpeaker(phrases_[index].speaker);
-  if (Text* text = dialogText_.Get()) {
-    text->SetText(phrases_[index].text, false);
+  SetSpeaker(run_.phrases[index].speaker);
+  if (Text* text = run_.dialogText.Get()) {
+    text->SetText(run_.phrases[index].text, false);
     text->StartLetterDisplay();
   }
 }
 
 bool TextDialogWindow::IsLastPageOfLastPhrase() const {
-  const Text* text = dialogText_.Get();
-  return text != nullptr && static_cast<std::size_t>(phraseIndex_) + 1 == phrases_.size() &&
+  const Text* text = run_.dialogText.Get();
+  return text != nullptr && static_cast<std::size_t>(run_.phraseIndex) + 1 == run_.phrases.size() &&
          text->GetCurrentPage() >= text->GetLastPage();
 }
 
 void TextDialogWindow::StartDialog(TextDialog* dialog) {
-  currentDialog_.Set(dialog);
+  run_.currentDialog.Set(dialog);
   if (dialogWindowFlags_ & kGlobal) gPlayedDialog.Set(dialog);
-  phrases_.clear();
+  run_.phrases.clear();
   const TextNode* entry = dialog != nullptr ? dialog->FindEntry() : nullptr;
   if (entry == nullptr) return;
-  for (const TextNode* phrase : entry->GetChildren()) phrases_.push_back({phrase->GetName(), phrase->GetText()});
-  phraseIndex_ = 0;
-  reachedEnd_ = 0;
-  if (phrases_.empty()) return;
+  for (const TextNode* phrase : entry->GetChildren()) run_.phrases.push_back({phrase->GetName(), phrase->GetText()});
+  run_.phraseIndex = 0;
+  run_.reachedEnd = 0;
+  if (run_.phrases.empty()) return;
   ShowPhrase(0);
   FireEvent(kOnTextDialogWindowFirstPhrase, nullptr);
-  const Text* text = dialogText_.Get();
-  if (phrases_.size() == 1 && text != nullptr && text->GetPageLineCount() >= text->GetLineCount()) {
+  const Text* text = run_.dialogText.Get();
+  if (run_.phrases.size() == 1 && text != nullptr && text->GetPageLineCount() >= text->GetLineCount()) {
     FireEvent(kOnTextDialogWindowLastPhrase, nullptr);
-    reachedEnd_ = 1;
+    run_.reachedEnd = 1;
   }
 }
 
 bool TextDialogWindow::Advance(const Vector3& pointer) {
-  Text& text = *dialogText_.Get();
+  Text& text = *run_.dialogText.Get();
   if (text.IsRevealingLetters()) {
     text.StopLetterDisplay();
     Window::OnNavigate(pointer, kWidgetOk);
@@ -137,13 +127,13 @@ bool TextDialogWindow::Advance(const Vector3& pointer) {
   }
   if (text.ShowNextPage()) {
     text.StartLetterDisplay();
-  } else if (static_cast<std::size_t>(++phraseIndex_) < phrases_.size()) {
-    ShowPhrase(static_cast<std::size_t>(phraseIndex_));
+  } else if (static_cast<std::size_t>(++run_.phraseIndex) < run_.phrases.size()) {
+    ShowPhrase(static_cast<std::size_t>(run_.phraseIndex));
     FireEvent(kOnTextDialogWindowChangePhrase, nullptr);
   }
   if (IsLastPageOfLastPhrase()) {
     FireEvent(kOnTextDialogWindowLastPhrase, nullptr);
-    reachedEnd_ = 1;
+    run_.reachedEnd = 1;
   }
   return true;
 }
@@ -157,22 +147,22 @@ bool TextDialogWindow::Advance(const Vector3& pointer) {
 // without the letter delay shows whole at once, so there Ok moves on.
 void TextDialogWindow::OnInput(const Vector3& pointer, int code) {
   const ObjectRef<TextDialogWindow> self(this);
-  const auto inConversation = [this] { return static_cast<std::uint32_t>(phraseIndex_) < phrases_.size(); };
+  const auto inConversation = [this] { return static_cast<std::uint32_t>(run_.phraseIndex) < run_.phrases.size(); };
   const int meaning = WidgetInputCode(code);
-  if (dialogText_ && meaning == kWidgetOk && inConversation() && !Advance(pointer)) return;
-  if (!dialogText_ || !inConversation() || meaning == kWidgetCancel) Stop();
+  if (run_.dialogText && meaning == kWidgetOk && inConversation() && !Advance(pointer)) return;
+  if (!run_.dialogText || !inConversation() || meaning == kWidgetCancel) Stop();
   if (self) Window::OnInput(pointer, code);
 }
 
 void TextDialogWindow::EndDialog() {
-  const ObjectRef<TextDialog> ended = currentDialog_;
-  speaker_.Reset();
-  currentDialog_.Reset();
-  phrases_.clear();
+  const ObjectRef<TextDialog> ended = run_.currentDialog;
+  run_.speaker.Reset();
+  run_.currentDialog.Reset();
+  run_.phrases.clear();
   if (gGlobalDialogWindow == this) gPlayedDialog.Reset();
   if (TextDialog* dialog = ended.Get()) {
     dialog->FireEvent(TextDialog::kOnTextDialogEnd, nullptr);
-    if (reachedEnd_ == 0 && ended) ended->FireEvent(TextDialog::kOnTextDialogCancel, nullptr);
+    if (run_.reachedEnd == 0 && ended) ended->FireEvent(TextDialog::kOnTextDialogCancel, nullptr);
   }
 }
 

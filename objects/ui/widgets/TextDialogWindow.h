@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/object/ObjectRef.h"
 #include "objects/ui/widgets/Text.h"
 #include "objects/ui/widgets/Window.h"
@@ -43,8 +44,6 @@ class TextDialogWindow : public Window {
   TextDialogWindow();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  // A copy plays nothing: no speaker, phrases, text widget or dialog.
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Precalculate() override;
@@ -53,10 +52,10 @@ class TextDialogWindow : public Window {
   // Begins the dialog's conversation at its first phrase; a dialog without
   // an entry leaves the window with no phrases.
   void StartDialog(TextDialog* dialog);
-  TextDialog* GetCurrentDialog() const { return currentDialog_.Get(); }
-  Object* GetSpeaker() const { return speaker_.Get(); }
-  Text* GetDialogText() const { return dialogText_.Get(); }
-  std::int32_t GetPhraseIndex() const { return phraseIndex_; }
+  TextDialog* GetCurrentDialog() const { return run_.currentDialog.Get(); }
+  Object* GetSpeaker() const { return run_.speaker.Get(); }
+  Text* GetDialogText() const { return run_.dialogText.Get(); }
+  std::int32_t GetPhraseIndex() const { return run_.phraseIndex; }
 
  protected:
   friend class ObjectFactory;
@@ -80,13 +79,19 @@ class TextDialogWindow : public Window {
   bool Advance(const Vector3& pointer);
   void EndDialog();
 
-  ObjectRef<Object> speaker_;
-  std::vector<Phrase> phrases_;
-  std::int32_t phraseIndex_ = -1;
-  ObjectRef<Text> dialogText_;
-  ObjectRef<TextDialog> currentDialog_;
-  std::int32_t reachedEnd_ = 0;
   std::uint32_t dialogWindowFlags_ = 0;
+
+  // The dialog being played: its speaker, phrases and place, the text and
+  // dialog showing it. A copy starts with none.
+  struct Runtime {
+    ObjectRef<Object> speaker;
+    std::vector<Phrase> phrases;
+    std::int32_t phraseIndex = -1;
+    ObjectRef<Text> dialogText;
+    ObjectRef<TextDialog> currentDialog;
+    std::int32_t reachedEnd = 0;
+  };
+  NotCopied<Runtime> run_;
 };
 
 // The engine-wide dialog window and the dialog it plays; null when none.

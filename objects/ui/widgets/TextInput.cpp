@@ -50,22 +50,15 @@ int TextInput::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<TextInput> handlers(kClassTextInput, {kCommands}, BlockRule::kEvery);
   handlers.Run(*this, id, args);
   if (id == kCommandCollectResources && args != nullptr) {
-    CollectNamed(inputFont_, inputFontName_, kFontResource, *static_cast<ResourceSet*>(args));
+    CollectNamed(run_.inputFont, inputFontName_, kFontResource, *static_cast<ResourceSet*>(args));
   }
   return Window::ExecuteCommand(id, args);
-}
-
-// A copy loads its own font.
-void TextInput::CopyFrom(const Object& source) {
-  Window::CopyFrom(source);
-  inputFont_.Reset();
-  hadFocus_ = false;
 }
 
 // The font stays unloaded until the next resource pass.
 int TextInput::SetFontCommand(CommandArgs args) {
   inputFontName_ = args.AsString();
-  inputFont_.Reset();
+  run_.inputFont.Reset();
   return 1;
 }
 
@@ -90,13 +83,13 @@ void TextInput::TakeTypedCharacters() {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return;
   while (const int character = services->GetTypedCharacter()) {
-    if (hadFocus_) TypeCharacter(character);
+    if (run_.hadFocus) TypeCharacter(character);
   }
 }
 
 void TextInput::DrawInputText() {
   EngineServices* services = GetEngineServices();
-  Resource* font = AcquiredServiceResource(inputFont_, inputFontName_, kFontResource);
+  Resource* font = AcquiredServiceResource(run_.inputFont, inputFontName_, kFontResource);
   if (services == nullptr || font == nullptr || !HasFlag(kFlagActionStarted)) return;
   Color colour = inputColor_;
   colour.a *= GetActionValue();
@@ -121,7 +114,7 @@ void TextInput::Draw() {
   DrawInputText();
   const bool focused = ShowsFocus();
   if (focused) TakeTypedCharacters();
-  hadFocus_ = focused;
+  run_.hadFocus = focused;
   Window::Draw();
 }
 

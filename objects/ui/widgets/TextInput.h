@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "core/NotCopied.h"
 #include "core/math/Color.h"
 #include "objects/ui/widgets/Window.h"
 
@@ -49,7 +50,6 @@ class TextInput : public Window {
   TextInput();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Precalculate() override;
@@ -79,11 +79,17 @@ class TextInput : public Window {
   float inputLineSpace_ = 1.0f;
   float inputLetterSpace_ = 1.0f;
   std::string inputFontName_;
-  ResourceRef inputFont_;
   float caretTimer_ = 0;
   std::uint32_t textInputFlags_ = 0;
-  // Whether the widget had the focus at its last draw: run-time state.
-  bool hadFocus_ = false;
+
+  // What the field holds while it runs: its font, loaded by name, and whether
+  // it had the focus last frame. A copy loads its own and starts unfocused.
+  struct Runtime {
+    ResourceRef inputFont;
+    // Whether the widget had the focus at its last draw: run-time state.
+    bool hadFocus = false;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterTextInputCommands();

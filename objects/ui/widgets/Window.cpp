@@ -117,8 +117,8 @@ void Window::Retire() {
 
 // A retired window has left both lists already and has no World.
 void Window::LeaveOwners() {
-  if (Window* owner = ownerWindow_.Get()) owner->RemoveWidget(*this);
-  ownerWindow_.Reset();
+  if (Window* owner = run_.ownerWindow.Get()) owner->RemoveWidget(*this);
+  run_.ownerWindow.Reset();
   if (IsTopLevel()) {
     if (World* world = GetWorld()) world->RemoveWindow(*this);
   }
@@ -226,19 +226,21 @@ void Window::ApplyScreenScale() {
 
 int Window::SetSpriteCommand(CommandArgs args) {
   spriteName_ = args.AsString();
-  ReacquireByName(spriteMaterial_, spriteName_, kMaterialResource);
+  ReacquireByName(run_.spriteMaterial, spriteName_, kMaterialResource);
   return 1;
 }
 
 int Window::SetFontCommand(CommandArgs args) {
   fontName_ = args.AsString();
-  ReacquireByName(font_, fontName_, kFontResource);
+  ReacquireByName(run_.font, fontName_, kFontResource);
   return 1;
 }
 
-Resource* Window::FontToDraw() { return AcquiredServiceResource(font_, fontName_, kFontResource); }
+Resource* Window::FontToDraw() { return AcquiredServiceResource(run_.font, fontName_, kFontResource); }
 
-Resource* Window::SpriteToDraw() { return AcquiredServiceResource(spriteMaterial_, spriteName_, kMaterialResource); }
+Resource* Window::SpriteToDraw() {
+  return AcquiredServiceResource(run_.spriteMaterial, spriteName_, kMaterialResource);
+}
 
 void Window::SetWidth(float width) {
   width_ = width;
@@ -256,7 +258,7 @@ int Window::SetWindowFocusCommand(CommandArgs) {
   if (IsRetired()) return 1;
   if (IsTopLevel()) {
     SetFocus();
-  } else if (Window* owner = ownerWindow_.Get()) {
+  } else if (Window* owner = run_.ownerWindow.Get()) {
     owner->SetFocusChild(this);
   }
   return 1;
@@ -264,12 +266,12 @@ int Window::SetWindowFocusCommand(CommandArgs) {
 
 void Window::CollectResources(void* set) {
   auto& resources = *static_cast<ResourceSet*>(set);
-  AcquireByName(customCursorMaterial_, customCursorName_, kMaterialResource);
-  AcquireByName(spriteMaterial_, spriteName_, kMaterialResource);
-  AcquireByName(font_, fontName_, kFontResource);
-  resources.AddToResourceSet(customCursorMaterial_.Get());
-  resources.AddToResourceSet(spriteMaterial_.Get());
-  resources.AddToResourceSet(font_.Get());
+  AcquireByName(run_.customCursorMaterial, customCursorName_, kMaterialResource);
+  AcquireByName(run_.spriteMaterial, spriteName_, kMaterialResource);
+  AcquireByName(run_.font, fontName_, kFontResource);
+  resources.AddToResourceSet(run_.customCursorMaterial.Get());
+  resources.AddToResourceSet(run_.spriteMaterial.Get());
+  resources.AddToResourceSet(run_.font.Get());
 }
 
 void Window::StopAction() {
@@ -278,24 +280,12 @@ void Window::StopAction() {
       world->SetFocusWindow(nullptr);
     }
   }
-  if (Window* focused = focusedWidget_.Get()) focused->OnPointerLeave({0, 0, 0});
+  if (Window* focused = run_.focusedWidget.Get()) focused->OnPointerLeave({0, 0, 0});
 }
 
 void Window::InitializeNewWindow() {
   SetInheritOrientation(false);
   SetPosition({0, 0, 1.0f}, true);
-}
-
-void Window::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  customCursorMaterial_.Reset();
-  spriteMaterial_.Reset();
-  font_.Reset();
-  widgets_.clear();
-  focusedWidget_.Reset();
-  hoveredWidget_.Reset();
-  ownerWindow_.Reset();
-  hasFocus_ = 0;
 }
 
 // An inactive window only joins its World's windows, so that it is drawn
@@ -329,7 +319,7 @@ void Window::StartIfShownLate() {
 }
 
 bool Window::ShowsFocus() const {
-  const Window* owner = ownerWindow_.Get();
+  const Window* owner = run_.ownerWindow.Get();
   return HasFocus() && (owner == nullptr || owner->HasFocus());
 }
 
@@ -343,14 +333,14 @@ void Window::JoinOwnerWindow() {
 }
 
 void Window::AddWidget(Window& widget) {
-  if (std::find(widgets_.begin(), widgets_.end(), &widget) != widgets_.end()) return;
-  widget.ownerWindow_.Set(this);
-  widgets_.emplace_back(&widget);
+  if (std::find(run_.widgets.begin(), run_.widgets.end(), &widget) != run_.widgets.end()) return;
+  widget.run_.ownerWindow.Set(this);
+  run_.widgets.emplace_back(&widget);
 }
 
 void Window::RemoveWidget(Window& widget) {
-  const auto it = std::find(widgets_.begin(), widgets_.end(), &widget);
-  if (it != widgets_.end()) widgets_.erase(it);
+  const auto it = std::find(run_.widgets.begin(), run_.widgets.end(), &widget);
+  if (it != run_.widgets.end()) run_.widgets.erase(it);
 }
 
 // The margins sit before the names although a later version added them.

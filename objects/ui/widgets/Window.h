@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -170,16 +171,13 @@ class Window : public Object {
   void Retire() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
-  // A copy loads its own resources and starts outside any focus: no
-  // widgets, focused or hovered widget, owner or focus of its own.
-  void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Precalculate() override;
   void InvalidateWorldTransform() override;
   std::uint32_t GetWindowFlags() const override { return windowFlags_; }
   std::size_t GetChargedBytes() const override { return Object::GetChargedBytes() + textBytes_.Bytes(); }
-  void DropWindowFocus() override { hasFocus_ = 0; }
+  void DropWindowFocus() override { run_.hasFocus = 0; }
   // The frame step's focus input, handed to the routing operations below.
   void PointerMoved(const Vector3& screenPoint, const Vector3& movement) final;
   void InputDown(const Vector3& screenPoint, int code) final;
@@ -203,13 +201,13 @@ class Window : public Object {
   void SetWidth(float width);
   float GetHeight() const { return height_; }
   void SetSpriteFromResource(Resource* resource);
-  Resource* GetSpriteMaterial() const { return spriteMaterial_.Get(); }
-  Resource* GetFont() const { return font_.Get(); }
+  Resource* GetSpriteMaterial() const { return run_.spriteMaterial.Get(); }
+  Resource* GetFont() const { return run_.font.Get(); }
   const Color& GetBackColor() const { return backColor_; }
   const Color& GetForeColor() const { return foreColor_; }
   bool HasWindowFlag(std::uint32_t bits) const { return (windowFlags_ & bits) == bits; }
   bool IsEnabled() const { return HasWindowFlag(kWindowEnable); }
-  bool HasFocus() const { return hasFocus_ != 0; }
+  bool HasFocus() const { return run_.hasFocus != 0; }
   // The focus is this widget's and its window holds its World's (a window
   // outside any other: its own): what a focus mark or a caret shows.
   bool ShowsFocus() const;
@@ -218,10 +216,10 @@ class Window : public Object {
 
   void AddWidget(Window& widget);
   void RemoveWidget(Window& widget);
-  Window* GetFocusedWidget() const { return focusedWidget_.Get(); }
-  Window* GetHoveredWidget() const { return hoveredWidget_.Get(); }
-  Window* GetOwnerWindow() const { return ownerWindow_.Get(); }
-  std::size_t GetWidgetCount() const { return widgets_.size(); }
+  Window* GetFocusedWidget() const { return run_.focusedWidget.Get(); }
+  Window* GetHoveredWidget() const { return run_.hoveredWidget.Get(); }
+  Window* GetOwnerWindow() const { return run_.ownerWindow.Get(); }
+  std::size_t GetWidgetCount() const { return run_.widgets.size(); }
 
   void UpdateLayout();
   // Strictly inside the screen rectangle; z is ignored.
@@ -268,9 +266,7 @@ class Window : public Object {
   float width_ = 256.0f;
   float height_ = 256.0f;
   std::string spriteName_;
-  ResourceRef spriteMaterial_;
   std::string fontName_;
-  ResourceRef font_;
   float lineSpace_ = 0;
   float letterSpace_ = 0;
   Color backColor_{1, 1, 1, 1};
@@ -317,20 +313,29 @@ class Window : public Object {
   std::int32_t reserved_ = 0;
   float marginX_ = 0;
   float marginY_ = 0;
-  std::vector<ObjectRef<Window>> widgets_;
-  ObjectRef<Window> focusedWidget_;
-  ObjectRef<Window> hoveredWidget_;
-  ObjectRef<Window> ownerWindow_;
   std::string customCursorName_;
-  ResourceRef customCursorMaterial_;
   float localCursorX_ = 0;
   float localCursorY_ = 0;
   float textMarginX_ = 0;
   float textMarginY_ = 0;
-  std::int32_t hasFocus_ = 0;
   ScreenRect screenRect_;
   Vector3 layoutOrigin_;
   Vector3 textAnchor_;
+
+  // What the window holds while it runs: its resources, loaded by name, and
+  // its place in the focus (its widgets, the focused and hovered one, its
+  // owner). A copy loads its own and starts outside any focus.
+  struct Runtime {
+    ResourceRef spriteMaterial;
+    ResourceRef font;
+    std::vector<ObjectRef<Window>> widgets;
+    ObjectRef<Window> focusedWidget;
+    ObjectRef<Window> hoveredWidget;
+    ObjectRef<Window> ownerWindow;
+    ResourceRef customCursorMaterial;
+    std::int32_t hasFocus = 0;
+  };
+  NotCopied<Runtime> run_;
 };
 
 void RegisterWindowCommands();

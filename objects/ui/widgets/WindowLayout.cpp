@@ -147,8 +147,8 @@ Matrix4 Window::GetAlignedWorldMatrix() {
 
 void Window::SetFocus() {
   if (World* world = GetWorld()) world->SetFocusWindow(this);
-  hasFocus_ = 1;
-  if (Window* focused = focusedWidget_.Get()) {
+  run_.hasFocus = 1;
+  if (Window* focused = run_.focusedWidget.Get()) {
     focused->OnPointerEnter(kNoPointer);
   } else {
     MoveFocus(+1);
@@ -156,44 +156,45 @@ void Window::SetFocus() {
 }
 
 void Window::GiveWidgetFocus(Window& widget) {
-  focusedWidget_.Set(&widget);
-  widget.hasFocus_ = 1;
+  run_.focusedWidget.Set(&widget);
+  widget.run_.hasFocus = 1;
   widget.FireEvent(kOnWindowFocus, nullptr);
 }
 
 void Window::TakeWidgetFocus(Window& widget) {
-  widget.hasFocus_ = 0;
+  widget.run_.hasFocus = 0;
   widget.FireEvent(kOnWindowKillFocus, nullptr);
 }
 
 void Window::SetFocusChild(Window* widget) {
-  if (std::find(widgets_.begin(), widgets_.end(), widget) == widgets_.end()) widget = nullptr;
-  if (focusedWidget_ == widget) return;
-  if (Window* old = focusedWidget_.Get()) TakeWidgetFocus(*old);
-  focusedWidget_.Set(widget);
+  if (std::find(run_.widgets.begin(), run_.widgets.end(), widget) == run_.widgets.end()) widget = nullptr;
+  if (run_.focusedWidget == widget) return;
+  if (Window* old = run_.focusedWidget.Get()) TakeWidgetFocus(*old);
+  run_.focusedWidget.Set(widget);
   if (widget != nullptr) GiveWidgetFocus(*widget);
 }
 
 // Only heights count: the nearest widget above (-1) or below (+1) wins, the
 // later of equals.
 void Window::MoveFocus(int direction) {
-  if (widgets_.empty()) return;
-  Window* current = focusedWidget_.Get();
+  if (run_.widgets.empty()) return;
+  Window* current = run_.focusedWidget.Get();
   if (current == nullptr) {
-    auto first = std::find_if(widgets_.begin(), widgets_.end(),
+    auto first = std::find_if(run_.widgets.begin(), run_.widgets.end(),
                               [](const ObjectRef<Window>& w) { return w && w->HasWindowFlag(kWindowDefaultFocus); });
-    if (first == widgets_.end()) {
-      first = std::find_if(widgets_.begin(), widgets_.end(), [](const ObjectRef<Window>& w) { return bool(w); });
+    if (first == run_.widgets.end()) {
+      first =
+          std::find_if(run_.widgets.begin(), run_.widgets.end(), [](const ObjectRef<Window>& w) { return bool(w); });
     }
-    if (first == widgets_.end()) return;
+    if (first == run_.widgets.end()) return;
     GiveWidgetFocus(*first->Get());
-    if (Window* focused = focusedWidget_.Get()) focused->OnPointerEnter(kNoPointer);
+    if (Window* focused = run_.focusedWidget.Get()) focused->OnPointerEnter(kNoPointer);
     return;
   }
   const float currentY = current->GetPositionWS().y;
   float best = kStartScore;
   Window* choice = current;
-  for (const ObjectRef<Window>& ref : widgets_) {
+  for (const ObjectRef<Window>& ref : run_.widgets) {
     Window* candidate = ref.Get();
     if (candidate == nullptr || candidate == current || !candidate->IsLive()) continue;
     const float dy = candidate->GetPositionWS().y - currentY;
@@ -210,8 +211,8 @@ void Window::MoveFocus(int direction) {
   if (choice == current) return;
   const ObjectRef<Window> next(choice);
   current->OnPointerLeave(kNoPointer);
-  if (Window* old = focusedWidget_.Get()) TakeWidgetFocus(*old);
-  focusedWidget_.Reset();
+  if (Window* old = run_.focusedWidget.Get()) TakeWidgetFocus(*old);
+  run_.focusedWidget.Reset();
   if (!next) return;
   next->OnPointerEnter(kNoPointer);
   if (next) GiveWidgetFocus(*next.Get());
@@ -223,7 +224,7 @@ Vector3 Window::LocalPointer(const Vector3& pointer) const {
 }
 
 Window* Window::WidgetAt(const Vector3& pointer) const {
-  for (const ObjectRef<Window>& ref : widgets_) {
+  for (const ObjectRef<Window>& ref : run_.widgets) {
     Window* widget = ref.Get();
     if (widget != nullptr && widget->IsLive() && widget->ContainsPoint(pointer)) return widget;
   }
@@ -246,15 +247,15 @@ void Window::OnPointerMove(const Vector3& pointer, const Vector3& delta) {
     localCursorY_ = std::clamp(localCursorY_ + delta.y, screenRect_.top, std::max(screenRect_.top, screenRect_.bottom));
   }
   const Vector3 local = LocalPointer(pointer);
-  if (Window* focused = focusedWidget_.Get()) focused->OnPointerMove(local, delta);
+  if (Window* focused = run_.focusedWidget.Get()) focused->OnPointerMove(local, delta);
   Window* hit = WidgetAt(pointer);
-  Window* hovered = hoveredWidget_.Get();
+  Window* hovered = run_.hoveredWidget.Get();
   if (hit == hovered) return;
   const ObjectRef<Window> next(hit);
-  hoveredWidget_.Reset();
+  run_.hoveredWidget.Reset();
   if (hovered != nullptr) hovered->OnPointerLeave(local);
   if (!next) return;
-  hoveredWidget_ = next;
+  run_.hoveredWidget = next;
   next->OnPointerEnter(local);
 }
 
@@ -269,7 +270,7 @@ int Window::CanNavigate() { return 1; }
 // caught in the on-screen keyboard.
 void Window::OnNavigate(const Vector3& pointer, int code) {
   const Vector3 local = LocalPointer(pointer);
-  Window* focused = focusedWidget_.Get();
+  Window* focused = run_.focusedWidget.Get();
   const bool keptMove = code == kWidgetUp || code == kWidgetDown;
   if (focused != nullptr && focused->CanNavigate() == 0 && keptMove) {
     focused->OnNavigate(local, code);
@@ -280,17 +281,17 @@ void Window::OnNavigate(const Vector3& pointer, int code) {
   const bool cursor = CursorActive();
   if (code == kWidgetOk && cursor) {
     if (Window* hit = WidgetAt(pointer)) {
-      if (hit == focusedWidget_.Get()) {
+      if (hit == run_.focusedWidget.Get()) {
         hit->OnNavigate(local, kWidgetOk);
         return;
       }
       const ObjectRef<Window> next(hit);
-      if (Window* old = focusedWidget_.Get()) TakeWidgetFocus(*old);
-      focusedWidget_.Reset();
+      if (Window* old = run_.focusedWidget.Get()) TakeWidgetFocus(*old);
+      run_.focusedWidget.Reset();
       if (next) GiveWidgetFocus(*next.Get());
     }
   }
-  focused = focusedWidget_.Get();
+  focused = run_.focusedWidget.Get();
   if (focused == nullptr) return;
   if (code == kWidgetOk && (!cursor || focused->ContainsPoint(pointer))) focused->OnNavigate(local, code);
   if (code == kWidgetLeft || code == kWidgetRight) focused->OnNavigate(local, code);
@@ -299,7 +300,7 @@ void Window::OnNavigate(const Vector3& pointer, int code) {
 void Window::OnInput(const Vector3& pointer, int code) {
   const Vector3 local = LocalPointer(pointer);
   if (const int event = InputEvent(code); event != 0 && !FireEventStillHere(event, nullptr)) return;
-  Window* focused = focusedWidget_.Get();
+  Window* focused = run_.focusedWidget.Get();
   if (focused == nullptr) return;
   if (!CursorActive() || focused->GetClassId() == kClassSlider || focused->ContainsPoint(pointer)) {
     focused->OnInput(local, WidgetInputCode(code));
@@ -319,8 +320,8 @@ void Window::Draw() {
 }
 
 void Window::DrawHighlights() {
-  if (Window* focused = focusedWidget_.Get()) DrawHighlight(*focused, kWindowFocusHilite, 1.0f);
-  if (Window* hovered = hoveredWidget_.Get()) DrawHighlight(*hovered, kWindowOverHilite, kHoverHighlightAlpha);
+  if (Window* focused = run_.focusedWidget.Get()) DrawHighlight(*focused, kWindowFocusHilite, 1.0f);
+  if (Window* hovered = run_.hoveredWidget.Get()) DrawHighlight(*hovered, kWindowOverHilite, kHoverHighlightAlpha);
 }
 
 void Window::DrawHighlight(Window& widget, std::uint32_t flag, float alpha) {

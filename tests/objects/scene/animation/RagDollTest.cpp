@@ -4,12 +4,14 @@
 #include <ode/ode.h>
 
 #include "core/registry/BaseCommandIds.h"
+#include "core/registry/ObjectFactory.h"
 #include "core/world/World.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/scene/animation/Bone.h"
 #include "objects/scene/animation/SkinMesh.h"
 #include "services/resources/SkinMeshResource.h"
 #include "tests/objects/scene/SceneFixture.h"
+#include "tests/support/ObjectRecordBytes.h"
 #include "tests/support/Send.h"
 
 namespace tge::test {
@@ -166,6 +168,19 @@ TEST_F(RagDollTest, StartingTwiceKeepsALongTimeAndStoppingRestoresTheAnimation) 
   EXPECT_FALSE(skin.IsRagDollActive());
   EXPECT_NE(skin.GetSkinFlags() & kSkinMeshAnimate, 0u);
   EXPECT_EQ(skin.GetRagDollTime(), 0.0f);
+}
+
+// The rag doll is running state: a record saved while it hangs, and a copy,
+// start without it.
+TEST_F(RagDollTest, NeitherARecordNorACopyTakesTheRagDoll) {
+  SkinMesh& skin = Skeleton({1});
+  skin.StartRagDoll(5.0f);
+  const std::unique_ptr<SkinMesh> loaded = LoadRecord<SkinMesh>(kClassSkinMesh, SaveRecord(skin));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FALSE(loaded->IsRagDollActive());
+  const std::unique_ptr<Object> copy = GetObjectFactory().Make(kClassSkinMesh, &skin);
+  EXPECT_FALSE(static_cast<SkinMesh&>(*copy).IsRagDollActive());
+  EXPECT_EQ(static_cast<SkinMesh&>(*copy).GetRagDollTime(), 0.0f);
 }
 
 TEST_F(RagDollTest, TheBonesTakeOverTheFiguresVelocity) {

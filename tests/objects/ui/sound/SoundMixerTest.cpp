@@ -47,7 +47,7 @@ class SoundMixerTest : public UiObjectTest {
     for (long frame = std::lround(seconds * 60); frame > 0; --frame) Frame();
   }
   static const MixerChannel& Record(const SoundMixer& mixer, std::size_t index) {
-    return mixer.GetRecords().at(index);
+    return mixer.GetChannels().at(index);
   }
 };
 
@@ -56,25 +56,25 @@ TEST_F(SoundMixerTest, APlayFadesInAndANewSoundCrossFadesTheOldOneOut) {
   AddSound("A");
   AddSound("B");
   Play(mixer, "a", 1, 2);
-  EXPECT_EQ(Record(mixer, 0).state, MixerState::kFadingIn);
-  EXPECT_EQ(Record(mixer, 0).fade, 0.0f);
+  EXPECT_EQ(Record(mixer, 0).playing.state, MixerState::kFadingIn);
+  EXPECT_EQ(Record(mixer, 0).playing.fade, 0.0f);
   Seconds(1);
-  EXPECT_GT(Record(mixer, 0).fade, 0.3f);
-  EXPECT_LT(Record(mixer, 0).fade, 1.0f);
+  EXPECT_GT(Record(mixer, 0).playing.fade, 0.3f);
+  EXPECT_LT(Record(mixer, 0).playing.fade, 1.0f);
   Seconds(1.5);
-  EXPECT_EQ(Record(mixer, 0).state, MixerState::kPlaying);
-  EXPECT_EQ(Record(mixer, 0).fade, 1.0f);
+  EXPECT_EQ(Record(mixer, 0).playing.state, MixerState::kPlaying);
+  EXPECT_EQ(Record(mixer, 0).playing.fade, 1.0f);
 
   Play(mixer, "B", 1, 1);
-  ASSERT_EQ(mixer.GetRecords().size(), 9u);
-  EXPECT_EQ(Record(mixer, 8).sound.Registered(), &Resource("A"));
-  EXPECT_EQ(Record(mixer, 8).state, MixerState::kFadingOutToStop);
-  EXPECT_EQ(Record(mixer, 0).state, MixerState::kFadingIn);
-  EXPECT_EQ(Record(mixer, 0).name, "B");
+  ASSERT_EQ(mixer.GetFadeOutRecords().size(), 1u);
+  EXPECT_EQ(mixer.GetFadeOutRecords()[0].playing.sound.Registered(), &Resource("A"));
+  EXPECT_EQ(mixer.GetFadeOutRecords()[0].playing.state, MixerState::kFadingOutToStop);
+  EXPECT_EQ(Record(mixer, 0).playing.state, MixerState::kFadingIn);
+  EXPECT_EQ(Record(mixer, 0).playing.name, "B");
   Seconds(0.5);
   EXPECT_TRUE(IsPlaying(Resource("A")));
   Seconds(1);
-  EXPECT_EQ(mixer.GetRecords().size(), 8u);
+  EXPECT_TRUE(mixer.GetFadeOutRecords().empty());
   EXPECT_FALSE(IsPlaying(Resource("A")));
   EXPECT_TRUE(IsPlaying(Resource("B")));
 }
@@ -85,13 +85,13 @@ TEST_F(SoundMixerTest, ReferenceCountedChannelsStopAtTheLastUser) {
   Select(mixer, 1, SoundMixer::kSetSoundMixerChannelUseRefcount, 1);
   Play(mixer, "Music", 2, 0);
   Play(mixer, "Music", 2, 0);
-  EXPECT_EQ(Record(mixer, 1).refCount, 2);
-  EXPECT_EQ(mixer.GetRecords().size(), 8u);
+  EXPECT_EQ(Record(mixer, 1).playing.refCount, 2);
+  EXPECT_TRUE(mixer.GetFadeOutRecords().empty());
   Channel(mixer, SoundMixer::kSoundMixerStop, 2, 0);
   EXPECT_TRUE(IsPlaying(Resource("Music")));
   Channel(mixer, SoundMixer::kSoundMixerStop, 2, 0);
   EXPECT_FALSE(IsPlaying(Resource("Music")));
-  EXPECT_EQ(Record(mixer, 1).state, MixerState::kFree);
+  EXPECT_EQ(Record(mixer, 1).playing.state, MixerState::kFree);
 }
 
 // N = 3 plays name, name_02 or name_03; N = 0 plays the name itself.
@@ -106,8 +106,8 @@ TEST_F(SoundMixerTest, PlayRandomChoosesAmongTheNameAndItsNumberedVariants) {
   for (const auto& c : cases) {
     SeedRand(c.seed);
     PlayRandom(mixer, "Bird", c.count);
-    EXPECT_EQ(Record(mixer, 0).name, c.played) << c.seed;
-    EXPECT_EQ(Record(mixer, 0).sound.Registered(), &Resource(c.played));
+    EXPECT_EQ(Record(mixer, 0).playing.name, c.played) << c.seed;
+    EXPECT_EQ(Record(mixer, 0).playing.sound.Registered(), &Resource(c.played));
     Channel(mixer, SoundMixer::kSoundMixerStop, 1, 0);
   }
 }
@@ -142,9 +142,9 @@ TEST_F(SoundMixerTest, AnEndedSoundRaisesItsChannelsEndEventAtTheNextPass) {
   AddSound("Knock", 0.05);
   Play(mixer, "Knock", 3, 0, false);
   ASSERT_TRUE(WaitFor([&] { return !IsPlaying(Resource("Knock")); }));
-  EXPECT_EQ(Record(mixer, 2).state, MixerState::kPlaying);
+  EXPECT_EQ(Record(mixer, 2).playing.state, MixerState::kPlaying);
   Seconds(0.1);
-  EXPECT_EQ(Record(mixer, 2).state, MixerState::kFree);
+  EXPECT_EQ(Record(mixer, 2).playing.state, MixerState::kFree);
   EXPECT_EQ(counter.GetPosition().x, 1.0f);
   Play(mixer, "Knock", 3, 0, false);
   Channel(mixer, SoundMixer::kSoundMixerStop, 3, 0);
@@ -182,7 +182,7 @@ TEST_F(SoundMixerTest, AnEndScriptChangingTheChannelsRaisesEachRemainingEndOnce)
     // Each channel holds an instance of its own: both must have ended
     // before the frames whose pass raises the ends.
     const auto ended = [&mixer](std::size_t index) {
-      auto* sound = Record(mixer, index).sound.Get();
+      auto* sound = Record(mixer, index).playing.sound.Get();
       return sound == nullptr || GetEngineServices()->IsSoundPlaying(sound) == 0;
     };
     ASSERT_TRUE(WaitFor([&] { return ended(0) && ended(1); }));
@@ -202,10 +202,11 @@ TEST_F(SoundMixerTest, DroppedRecordsStopTheirSounds) {
   Play(mixer, "A", 1, 0);
   Play(mixer, "B", 1, 5);
   Play(mixer, "C", 2, 0);
-  ASSERT_EQ(mixer.GetRecords().size(), 9u);
+  ASSERT_EQ(mixer.GetFadeOutRecords().size(), 1u);
   std::uint32_t count = 1;
   mixer.ExecuteCommand(SoundMixer::kSetSoundMixerChannelCount, &count);
-  EXPECT_EQ(mixer.GetRecords().size(), 1u);
+  EXPECT_EQ(mixer.GetChannels().size(), 1u);
+  EXPECT_TRUE(mixer.GetFadeOutRecords().empty());
   EXPECT_FALSE(IsPlaying(Resource("A")));
   EXPECT_TRUE(IsPlaying(Resource("B")));
   EXPECT_FALSE(IsPlaying(Resource("C")));
@@ -217,7 +218,7 @@ TEST_F(SoundMixerTest, DroppedRecordsStopTheirSounds) {
   Select(mixer, 0, SoundMixer::kSetSoundMixerChannelEnable, 0);
   Channel(mixer, SoundMixer::kSoundMixerResume, 1, 0);
   EXPECT_FALSE(IsPlaying(Resource("B")));
-  EXPECT_EQ(Record(mixer, 0).state, MixerState::kFree);
+  EXPECT_EQ(Record(mixer, 0).playing.state, MixerState::kFree);
 
   // The mixer deleted while C is heard fades it out before it stops.
   Select(mixer, 0, SoundMixer::kSetSoundMixerChannelEnable, 1);
@@ -237,11 +238,11 @@ TEST_F(SoundMixerTest, NegativeFadeTimesActAtOnce) {
   AddSound("Hum");
   Play(mixer, "Hum", 1, 0);
   Channel(mixer, SoundMixer::kSoundMixerPause, 1, -1);
-  EXPECT_EQ(Record(mixer, 0).state, MixerState::kPaused);
+  EXPECT_EQ(Record(mixer, 0).playing.state, MixerState::kPaused);
   Channel(mixer, SoundMixer::kSoundMixerResume, 1, -1);
-  EXPECT_EQ(Record(mixer, 0).state, MixerState::kPlaying);
+  EXPECT_EQ(Record(mixer, 0).playing.state, MixerState::kPlaying);
   Channel(mixer, SoundMixer::kSoundMixerStop, 1, -1);
-  EXPECT_EQ(Record(mixer, 0).state, MixerState::kFree);
+  EXPECT_EQ(Record(mixer, 0).playing.state, MixerState::kFree);
   EXPECT_FALSE(IsPlaying(Resource("Hum")));
 }
 
@@ -250,15 +251,15 @@ TEST_F(SoundMixerTest, PauseAndResumeFade) {
   AddSound("Hum");
   Play(mixer, "Hum", 1, 0);
   Channel(mixer, SoundMixer::kSoundMixerPause, 1, 0.5f);
-  EXPECT_EQ(Record(mixer, 0).state, MixerState::kFadingOutToPause);
+  EXPECT_EQ(Record(mixer, 0).playing.state, MixerState::kFadingOutToPause);
   Seconds(0.7);
-  EXPECT_EQ(Record(mixer, 0).state, MixerState::kPaused);
+  EXPECT_EQ(Record(mixer, 0).playing.state, MixerState::kPaused);
   EXPECT_FALSE(IsPlaying(Resource("Hum")));
   Channel(mixer, SoundMixer::kSoundMixerResume, 1, 0.5f);
-  EXPECT_EQ(Record(mixer, 0).state, MixerState::kFadingIn);
+  EXPECT_EQ(Record(mixer, 0).playing.state, MixerState::kFadingIn);
   EXPECT_TRUE(IsPlaying(Resource("Hum")));
   Seconds(0.7);
-  EXPECT_EQ(Record(mixer, 0).state, MixerState::kPlaying);
+  EXPECT_EQ(Record(mixer, 0).playing.state, MixerState::kPlaying);
 }
 
 // A copy and a loaded mixer are silent; a save mid-cross-fade writes the
@@ -270,17 +271,18 @@ TEST_F(SoundMixerTest, CopiesAndSavesKeepSettingsOnlyAndLeaveTheLiveMixerAlone) 
   Select(mixer, 3, SoundMixer::kSetSoundMixerChannelUseRefcount, 1);
   Play(mixer, "Rain", 1, 0);
   Play(mixer, "Music", 1, 2);
-  ASSERT_EQ(mixer.GetRecords().size(), 9u);
+  ASSERT_EQ(mixer.GetFadeOutRecords().size(), 1u);
   {
     std::unique_ptr<Object> copy = CreateObject(kClassSoundMixer, &mixer, "Copy");
     const auto& copied = static_cast<SoundMixer&>(*copy);
-    EXPECT_EQ(copied.GetRecords().size(), 8u);
-    EXPECT_EQ(Record(copied, 0).state, MixerState::kFree);
+    EXPECT_EQ(copied.GetChannels().size(), 8u);
+    EXPECT_TRUE(copied.GetFadeOutRecords().empty());
+    EXPECT_EQ(Record(copied, 0).playing.state, MixerState::kFree);
     EXPECT_EQ(Record(copied, 3).useRefcount, 1);
   }
   EXPECT_TRUE(IsPlaying(Resource("Music")));
   const std::vector<std::uint8_t> bytes = SaveRecord(mixer);
-  EXPECT_EQ(mixer.GetRecords().size(), 9u);
+  EXPECT_EQ(mixer.GetFadeOutRecords().size(), 1u);
   EXPECT_EQ(mixer.GetChannelCount(), 8u);
   std::unique_ptr<SoundMixer> loaded = LoadRecord<SoundMixer>(kClassSoundMixer, bytes);
   ASSERT_NE(loaded, nullptr);
@@ -307,7 +309,7 @@ TEST_F(SoundMixerTest, PlaysNothingOnABadOrDisabledChannelOrForAnUnknownName) {
   Select(mixer, 1, SoundMixer::kSetSoundMixerChannelEnable, 0);
   Play(mixer, "Hum", 2, 0);
   EXPECT_FALSE(IsPlaying(Resource("Hum")));
-  for (const MixerChannel& record : mixer.GetRecords()) EXPECT_EQ(record.state, MixerState::kFree);
+  for (const MixerChannel& record : mixer.GetChannels()) EXPECT_EQ(record.playing.state, MixerState::kFree);
 }
 
 }  // namespace
