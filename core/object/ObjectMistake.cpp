@@ -1,6 +1,7 @@
 #include "core/object/ObjectMistake.h"
 
 #include <sstream>
+#include <utility>
 
 #include "core/registry/ClassIds.h"
 #include "core/object/Object.h"
@@ -31,6 +32,35 @@ void SayObjectMistake(const Object& object, std::string_view what) {
 void SayObjectMistake(const Object& object, std::string_view subject, std::string_view what) {
   const std::string place = ObjectPlace(object);
   SayOnce(place + ": " + std::string(what) + "\n", place + ": " + std::string(subject));
+}
+
+namespace {
+
+thread_local RefusalCatch* innermostCatch = nullptr;
+
+}  // namespace
+
+int RefuseCommand(const Object& object, std::string_view command, std::string_view why) {
+  const std::string line = std::string(command) + ": " + std::string(why);
+  if (RefusalCatch* refusals = innermostCatch) {
+    refusals->caught_ = ObjectPlace(object) + ": " + line;
+    refusals->subject_ = ObjectPlace(object) + ": " + std::string(command);
+  } else {
+    SayObjectMistake(object, command, line);
+  }
+  return 0;
+}
+
+RefusalCatch::RefusalCatch() : outer_(innermostCatch) { innermostCatch = this; }
+
+RefusalCatch::~RefusalCatch() {
+  innermostCatch = outer_;
+  if (!caught_.empty()) SayOnce(caught_ + "\n", subject_);
+}
+
+std::string RefusalCatch::Take() {
+  subject_.clear();
+  return std::exchange(caught_, {});
 }
 
 }  // namespace tge

@@ -10,6 +10,7 @@
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/script/ScriptText.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 namespace {
@@ -94,9 +95,8 @@ Data::Data() : Object(kClassData) {}
 
 int Data::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Data> handlers(kClassData, {kCommands, kEditorCommands});
-  if (!handlers.Answers(id)) return Object::ExecuteCommand(id, args);
-  const auto handler = handlers.Find(id, args);
-  return handler != nullptr ? handler(*this, CommandArgs(args)) : 1;
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
+  return Object::ExecuteCommand(id, args);
 }
 
 DataEntry* Data::FindByName(CommandArgs args) {
@@ -333,9 +333,7 @@ bool Data::Serialize(SerializeStream& stream) {
 }
 
 void RegisterDataCommands() {
-  RegisterCommandTable<Data>(BuildCommandRegistry(), kClassData, Data::kCommands);
-  DescribeData();
-  GetObjectFactory().RegisterType<Data>(kClassData);
+  RegisterTableType<Data>(kClassData, Data::kCommands, &DescribeData);
 }
 
 }  // namespace tge

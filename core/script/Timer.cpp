@@ -9,6 +9,7 @@
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 namespace {
@@ -61,7 +62,7 @@ void Timer::CopyFrom(const Object& source) {
 // afterwards.
 int Timer::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Timer> handlers(kClassTimer, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandActionStartStep) {
     TimerStart(CommandArgs(nullptr));
   } else if (id == kCommandActionStopStep || id == kCommandActionKillStep) {
@@ -243,9 +244,7 @@ bool Timer::Serialize(SerializeStream& stream) {
 }
 
 void RegisterTimerCommands() {
-  RegisterCommandTable<Timer>(BuildCommandRegistry(), kClassTimer, Timer::kCommands);
-  DescribeTimer();
-  GetObjectFactory().RegisterType<Timer>(kClassTimer);
+  RegisterTableType<Timer>(kClassTimer, Timer::kCommands, &DescribeTimer);
 }
 
 }  // namespace tge

@@ -125,7 +125,6 @@ class Mesh : public Object {
   std::uint32_t meshFlags_ = 0;
 };
 
-void RegisterMeshCommands();
 // Hands the type's reference text (MeshDocs.cpp) to the registry.
 void DescribeMesh();
 

@@ -109,7 +109,7 @@ AIPlayerFPS::AIPlayerFPS() : Object(kClassAIPlayerFPS) {
 
 int AIPlayerFPS::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<AIPlayerFPS> handlers(kClassAIPlayerFPS, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandCreatePhysics: CreatePhysics(args); return 1;
     case kCommandStartPhysics: StartChildPhysics(args); return 1;
@@ -398,12 +398,6 @@ bool AIPlayerFPS::Serialize(SerializeStream& stream) {
   // A loaded character is free to leave its cell; saving changes nothing.
   if (!stream.IsWriting() && GetPhysics() != nullptr) GetPhysics()->flags |= kPhysicsNotLockedInSpace;
   return !stream.Failed();
-}
-
-void RegisterAIPlayerFPSCommands() {
-  RegisterCommandTable<AIPlayerFPS>(BuildCommandRegistry(), kClassAIPlayerFPS, AIPlayerFPS::Commands());
-  DescribeAIPlayerFPS();
-  GetObjectFactory().RegisterType<AIPlayerFPS>(kClassAIPlayerFPS);
 }
 
 }  // namespace tge

@@ -86,7 +86,6 @@ class Footstep : public Object {
   bool tracking_ = false;
 };
 
-void RegisterFootstepCommands();
 // Hands the type's reference text (FootstepDocs.cpp) to the registry.
 void DescribeFootstep();
 

@@ -73,7 +73,6 @@ class PlayerRadar : public Window {
   std::int32_t savedWord_ = 0;
 };
 
-void RegisterPlayerRadarCommands();
 // Hands the type's reference text (PlayerRadarDocs.cpp) to the registry.
 void DescribePlayerRadar();
 

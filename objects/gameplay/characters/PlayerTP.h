@@ -267,7 +267,6 @@ class PlayerTP : public Object {
   std::uint32_t options_ = 0;
 };
 
-void RegisterPlayerTPCommands();
 // Hands the type's reference text (PlayerTPDocs.cpp) to the registry.
 void DescribePlayerTP();
 

@@ -133,7 +133,6 @@ class VisionGraph : public Object {
   std::uint32_t reserved_ = 0;
 };
 
-void RegisterVisionGraphCommands();
 // Hands the type's reference text (VisionGraphDocs.cpp) to the registry.
 void DescribeVisionGraph();
 

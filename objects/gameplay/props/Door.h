@@ -148,7 +148,6 @@ class Door : public Object {
   std::uint32_t doorFlags_ = 0;
 };
 
-void RegisterDoorCommands();
 // Hands the type's reference text (DoorDocs.cpp) to the registry.
 void DescribeDoor();
 

@@ -140,7 +140,6 @@ class LookAt : public Object {
   std::uint32_t lookFlags_ = kEnable;
 };
 
-void RegisterLookAtCommands();
 // Hands the type's reference text (LookAtDocs.cpp) to the registry.
 void DescribeLookAt();
 

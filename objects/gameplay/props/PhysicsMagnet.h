@@ -90,7 +90,6 @@ class PhysicsMagnet : public Object {
   std::uint32_t magnetFlags_ = kMagnetEnable | kSingleTarget;
 };
 
-void RegisterPhysicsMagnetCommands();
 // Hands the type's reference text (PhysicsMagnetDocs.cpp) to the registry.
 void DescribePhysicsMagnet();
 

@@ -152,12 +152,6 @@ class Vehicle : public Object {
  private:
   template <auto Field>
   int SetControl(CommandArgs args);
-  // A steering or throttle from -1 to 1; one beyond is kept, and said.
-  template <auto Field, std::uint32_t Id>
-  int SetUnitControl(CommandArgs args);
-  int SetInputDeviceCommand(CommandArgs args);
-  // Says a device that reads no keys (above the last digital scheme).
-  void CheckInputDevice() const;
   template <auto Field>
   int SetWheelField(CommandArgs args);
   template <auto Field>
@@ -227,7 +221,6 @@ class Vehicle : public Object {
   Vector3 chassisDimension_{1.5f, 0.7f, 2.5f};
 };
 
-void RegisterVehicleCommands();
 // Hands the type's reference text (VehicleDocs.cpp) to the registry.
 void DescribeVehicle();
 

@@ -67,7 +67,6 @@ class Wheel : public Object {
   std::int32_t wheelType_ = 0;
 };
 
-void RegisterWheelCommands();
 // Hands the type's reference text (WheelDocs.cpp) to the registry.
 void DescribeWheel();
 

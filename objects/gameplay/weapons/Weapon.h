@@ -271,7 +271,6 @@ class Weapon : public Object {
   ObjectRef<> trigger_;
 };
 
-void RegisterWeaponCommands();
 // Hands the type's reference text (WeaponDocs.cpp) to the registry.
 void DescribeWeapon();
 

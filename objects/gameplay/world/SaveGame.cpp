@@ -75,7 +75,7 @@ void SaveGame::CopyFrom(const Object& source) {
 
 int SaveGame::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<SaveGame> handlers(kClassSaveGame, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Object::ExecuteCommand(id, args);
 }
 
@@ -219,12 +219,6 @@ bool SaveGame::Serialize(SerializeStream& stream) {
     stream.SerializeString(listBox_);
   }
   return !stream.Failed();
-}
-
-void RegisterSaveGameCommands() {
-  RegisterCommandTable<SaveGame>(BuildCommandRegistry(), kClassSaveGame, SaveGame::Commands());
-  DescribeSaveGame();
-  GetObjectFactory().RegisterType<SaveGame>(kClassSaveGame);
 }
 
 }  // namespace tge

@@ -127,7 +127,6 @@ class SaveGame : public Object {
   std::uint32_t reserved_ = 0;
 };
 
-void RegisterSaveGameCommands();
 // Hands the type's reference text (SaveGameDocs.cpp) to the registry.
 void DescribeSaveGame();
 

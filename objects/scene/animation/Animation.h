@@ -203,7 +203,6 @@ class Animation : public Object {
   OncePerStep advanced_;
 };
 
-void RegisterAnimationCommands();
 // Hands the type's reference text (AnimationDocs.cpp) to the registry.
 void DescribeAnimation();
 

@@ -93,7 +93,6 @@ class MorphMesh : public Object {
   std::uint32_t storedWord_ = 0;
 };
 
-void RegisterMorphMeshCommands();
 // Hands the type's reference text (MorphMeshDocs.cpp) to the registry.
 void DescribeMorphMesh();
 

@@ -93,7 +93,6 @@ class NodeAnimation : public Object {
   std::uint32_t nodeFlags_ = kNodeStartDirectionUp;
 };
 
-void RegisterNodeAnimationCommands();
 // Hands the type's reference text (NodeAnimationDocs.cpp) to the registry.
 void DescribeNodeAnimation();
 

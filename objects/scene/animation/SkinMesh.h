@@ -319,7 +319,6 @@ class SkinMesh : public Object {
   float cameraDistance_ = 0;
 };
 
-void RegisterSkinMeshCommands();
 // Hands the type's reference text (SkinMeshDocs.cpp) to the registry.
 void DescribeSkinMesh();
 

@@ -94,7 +94,6 @@ class SplineObject : public Object {
   std::uint32_t flags_ = 0;
 };
 
-void RegisterSplineObjectCommands();
 // Hands the type's reference text (SplineObjectDocs.cpp) to the registry.
 void DescribeSplineObject();
 

@@ -115,7 +115,6 @@ class Dev2 : public ParticleDevice {
   Sphere bounds_;
 };
 
-void RegisterDev2Commands();
 // Hands the type's reference text (Dev2Docs.cpp) to the registry.
 void DescribeDev2();
 

@@ -83,7 +83,7 @@ void HitEffect::CopyFrom(const Object& source) {
 
 int HitEffect::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<HitEffect> handlers(kClassHitEffect, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     CollectResources(args);
   } else if (id == kCommandInitializeNewObject) {
@@ -319,12 +319,6 @@ bool HitEffect::Serialize(SerializeStream& stream) {
   stream.SerializeString(parts_[kPartDecal].name);
   stream.Serialize(decalSize_);
   return !stream.Failed();
-}
-
-void RegisterHitEffectCommands() {
-  RegisterCommandTable<HitEffect>(BuildCommandRegistry(), kClassHitEffect, HitEffect::Commands());
-  DescribeHitEffect();
-  GetObjectFactory().RegisterType<HitEffect>(kClassHitEffect);
 }
 
 }  // namespace tge

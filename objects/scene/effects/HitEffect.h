@@ -171,7 +171,6 @@ class HitEffect : public Object {
   std::shared_ptr<HitEffectBuffers> buffers_;
 };
 
-void RegisterHitEffectCommands();
 // Hands the type's reference text (HitEffectDocs.cpp) to the registry.
 void DescribeHitEffect();
 

@@ -160,7 +160,6 @@ class LEEmitter : public Object {
   std::uint32_t flags_ = 0;
 };
 
-void RegisterLEEmitterCommands();
 // Hands the type's reference text (LEEmitterDocs.cpp) to the registry.
 void DescribeLEEmitter();
 // The run-wide preset materials go back; the engine calls it at shutdown,

@@ -71,7 +71,6 @@ class ProjectTexture : public Object {
   std::uint32_t spare_ = 0;
 };
 
-void RegisterProjectTextureCommands();
 // Hands the type's reference text (ProjectTextureDocs.cpp) to the registry.
 void DescribeProjectTexture();
 

@@ -107,7 +107,6 @@ class Trail : public Object {
   std::uint32_t axis_ = 0;
 };
 
-void RegisterTrailCommands();
 // Hands the type's reference text (TrailDocs.cpp) to the registry.
 void DescribeTrail();
 

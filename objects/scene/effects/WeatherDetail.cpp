@@ -125,7 +125,7 @@ void WeatherDetail::CopyFrom(const Object& source) {
 
 int WeatherDetail::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<WeatherDetail> handlers(kClassWeatherDetail, {kCommands, kHiddenCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) CollectResources(args);
   return Object::ExecuteCommand(id, args);
 }
@@ -571,12 +571,6 @@ bool WeatherDetail::Serialize(SerializeStream& stream) {
     if (version > 63) stream.Serialize(layers_[i].words);
   }
   return !stream.Failed();
-}
-
-void RegisterWeatherDetailCommands() {
-  RegisterCommandTable<WeatherDetail>(BuildCommandRegistry(), kClassWeatherDetail, WeatherDetail::Commands());
-  DescribeWeatherDetail();
-  GetObjectFactory().RegisterType<WeatherDetail>(kClassWeatherDetail);
 }
 
 }  // namespace tge

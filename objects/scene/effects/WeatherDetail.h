@@ -197,7 +197,6 @@ class WeatherDetail : public Object {
   std::shared_ptr<WeatherBuffers> buffers_;
 };
 
-void RegisterWeatherDetailCommands();
 // Hands the type's reference text (WeatherDetailDocs.cpp) to the registry.
 void DescribeWeatherDetail();
 

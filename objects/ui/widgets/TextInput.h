@@ -86,7 +86,6 @@ class TextInput : public Window {
   bool hadFocus_ = false;
 };
 
-void RegisterTextInputCommands();
 // Hands the type's reference text (TextInputDocs.cpp) to the registry.
 void DescribeTextInput();
 

@@ -326,7 +326,6 @@ class Window : public Object {
   Vector3 textAnchor_;
 };
 
-void RegisterWindowCommands();
 // Hands the type's reference text (WindowDocs.cpp) to the registry.
 void DescribeWindow();
 
