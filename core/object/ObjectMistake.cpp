@@ -44,9 +44,8 @@ int RefuseCommand(const Object& object, std::string_view command, std::string_vi
   const std::string line = std::string(command) + ": " + std::string(why);
   if (RefusalCatch* refusals = innermostCatch) {
     refusals->caught_ = ObjectPlace(object) + ": " + line;
-    refusals->subject_ = ObjectPlace(object) + ": " + std::string(command);
   } else {
-    SayObjectMistake(object, command, line);
+    SayObjectMistake(object, line);
   }
   return 0;
 }
@@ -55,12 +54,9 @@ RefusalCatch::RefusalCatch() : outer_(innermostCatch) { innermostCatch = this; }
 
 RefusalCatch::~RefusalCatch() {
   innermostCatch = outer_;
-  if (!caught_.empty()) SayOnce(caught_ + "\n", subject_);
+  if (!caught_.empty()) SayOnce(caught_ + "\n");
 }
 
-std::string RefusalCatch::Take() {
-  subject_.clear();
-  return std::exchange(caught_, {});
-}
+std::string RefusalCatch::Take() { return std::exchange(caught_, {}); }
 
 }  // namespace tge

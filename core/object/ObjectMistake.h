@@ -26,7 +26,7 @@ void SayObjectMistake(const Object& object, std::string_view what);
 void SayObjectMistake(const Object& object, std::string_view subject, std::string_view what);
 
 // A command that cannot do what it was asked answers 0 through this, which
-// says why once, naming the object:
+// says why, naming the object (each distinct line once):
 //   return RefuseCommand(*this, "PlayObjectRecording", "no recording \"" + name + "\" can be read");
 // Under a RefusalCatch (a script statement sending its command) the words go
 // to the catch instead, which says them with the statement.
@@ -51,7 +51,6 @@ class RefusalCatch {
 
   RefusalCatch* outer_;
   std::string caught_;
-  std::string subject_;
 };
 
 }  // namespace tge

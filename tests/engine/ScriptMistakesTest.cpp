@@ -240,7 +240,7 @@ TEST_F(ObjectMistakesTest, EachMistakeIsSaidOnceNamingTheObjectTheValueAndWhatIs
        "AIPlayerFPS /Game/Sentry: SetAIPlayerFPSSensorNear -1 is outside 0 and up; it is kept as it is\n"},
       // A path argument that names no object: the command gets none.
       {kClassAIPlayer, "Walker", "", script("this.AIPlayerBeginTaskWalkTo(/Game/Nowhere);"),
-       "Script: /Game/Walker, script text: \"AIPlayerBeginTaskWalkTo(/Game/Nowhere)\": an object path among its "
+       "Script: /Game/Walker, script text: \"this.AIPlayerBeginTaskWalkTo(/Game/Nowhere)\": an object path among its "
        "arguments names no object, so the command gets none: \"/Game/Nowhere\" names none\n"},
       // A command that does nothing on purpose says what to use instead.
       {kClassSaveGame, "Saves", "", script("this.SaveGameLoad();"),
@@ -249,7 +249,7 @@ TEST_F(ObjectMistakesTest, EachMistakeIsSaidOnceNamingTheObjectTheValueAndWhatIs
        "back).\n"},
       // A handler that fails says why, with the statement that sent it.
       {kClassText, "Note", "", script("this.TextShowNextPage();"),
-       "Script: /Game/Note, script text: \"TextShowNextPage()\": the command failed: Text /Game/Note: "
+       "Script: /Game/Note, script text: \"this.TextShowNextPage()\": the command failed: Text /Game/Note: "
        "TextShowNextPage: the text is not cut into pages (TextEnablePages)\n"},
       {kClassSound, "Speaker", "this.AddSound(Engine);", script("this.SoundPlay(Engine);"),
        "Sound \"Engine\": cannot open its file " + engineWav + "\n"},
