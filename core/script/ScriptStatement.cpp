@@ -85,18 +85,21 @@ StatementFault SendThroughGetter(Object& context, Object& target, const CommandR
   if (!TakesPlainData(*getter)) return GetterFailed(detail, getter->name + " takes a text or an object");
   const auto getterId = static_cast<std::uint32_t>(getter->id);
   std::string_view raw = call.substr(open + 1);
+  int gotten = 0;
   if (GetterHasInputs(*getter)) {
     PackGetterInputs(context, *getter, raw, nullptr, block);
-    if (ExecuteDataCommand(*source, getterId, block) == 0) return GetterFailed(detail, getter->name + " failed");
+    gotten = ExecuteDataCommand(*source, getterId, block);
     MoveValueToStart(*getter, block);
   } else {
     raw = raw.substr(0, std::min(raw.find_first_of(") "), kScriptBlockBytes - 1));
     std::memcpy(block, raw.data(), raw.size());
-    if (ExecuteDataCommand(*source, getterId, block) == 0) return GetterFailed(detail, getter->name + " failed");
+    gotten = ExecuteDataCommand(*source, getterId, block);
   }
+  // The command gets the block as the getter left it, whatever it answered.
   if (ExecuteDataCommand(target, static_cast<std::uint32_t>(outer.id), block) == 0) {
     return StatementFault::kCommandFailed;
   }
+  if (gotten == 0) return GetterFailed(detail, getter->name + " failed; the command got what it left");
   if (ClassTakesCommand(source->GetClassId(), getter->id)) return StatementFault::kNone;
   detail = OtherTypesDetail(source->GetClassId(), *getter);
   return StatementFault::kOtherTypesGetter;

@@ -118,9 +118,9 @@ int AIPlayerFPS::ExecuteCommand(std::uint32_t id, void* args) {
     case kCommandChildMoved:
       if (args != nullptr && args == run_.skinMesh.Get()) run_.skinMesh.Reset();
       break;
-    case kSetStateWithTarget: SetStateWithTargetCommand(CommandArgs(args)); break;
-    case kApplyHit: ApplyHitCommand(CommandArgs(args)); break;
-    case kCommandSkinMeshAnimationStarted: AnimationStartedCommand(CommandArgs(args)); break;
+    case kSetStateWithTarget: return SetStateWithTargetCommand(CommandArgs(args));
+    case kApplyHit: return ApplyHitCommand(CommandArgs(args));
+    case kCommandSkinMeshAnimationStarted: return AnimationStartedCommand(CommandArgs(args));
     default: break;
   }
   return Object::ExecuteCommand(id, args);
