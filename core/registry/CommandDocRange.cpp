@@ -76,7 +76,7 @@ std::string ShownRange(std::string_view text) {
   std::string shown(text);
   if ((!range.HasBounds() && !range.HasNamedBounds()) || range.kept) return shown;
   const std::size_t defaultAt = shown.find("; default");
-  const std::string mark = " (not enforced: a value outside is kept)";
+  const std::string mark = " (not enforced: a value outside is kept, and said)";
   if (defaultAt == std::string::npos) return shown + mark;
   return shown.insert(defaultAt, mark);
 }

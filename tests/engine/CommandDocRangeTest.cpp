@@ -206,7 +206,7 @@ TEST(CommandDocRange, ReadsTheReferencesWording) {
   EXPECT_EQ(ReadDocumentedDefault("on or off; default on"), std::vector<double>{1});
   EXPECT_EQ(ReadDocumentedDefault("0 to 3; default -1 (none)"), std::vector<double>{-1});
   EXPECT_TRUE(ReadDocumentedDefault("metres; default 0 after InitializeNewObject").empty());
-  EXPECT_EQ(ShownRange("0 to 250; default 0"), "0 to 250 (not enforced: a value outside is kept); default 0");
+  EXPECT_EQ(ShownRange("0 to 250; default 0"), "0 to 250 (not enforced: a value outside is kept, and said); default 0");
   EXPECT_EQ(ShownRange("0 to 1, kept within; default 0"), "0 to 1, kept within; default 0");
 }
 

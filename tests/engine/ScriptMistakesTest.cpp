@@ -233,7 +233,7 @@ TEST_F(ObjectMistakesTest, EachMistakeIsSaidOnceNamingTheObjectTheValueAndWhatIs
       {kClassCamera, "Eye", "", script("this.SetCameraViewport(9);"),
        "Camera /Game/Eye: SetCameraViewport 9 is outside 0 to 3; it is kept as 3\n"},
       {kClassTrigger, "Zone", "this.InitializeNewObject();", script("this.SetTriggerRadius(-2);"),
-       "Trigger /Game/Zone: SetTriggerRadius -2 is outside 0 and up; it is kept as it is\n"},
+       "Trigger /Game/Zone: SetTriggerRadius -2 is outside 0 and up; it is kept as 0\n"},
       {kClassAIPlayer, "Guard", "", script("this.SetAIPlayerSensorFar(-5);"),
        "AIPlayer /Game/Guard: SetAIPlayerSensorFar -5 is outside 0 and up; it is kept as it is\n"},
       {kClassAIPlayerFPS, "Sentry", "", script("this.SetAIPlayerFPSSensorNear(-1);"),
@@ -250,7 +250,7 @@ TEST_F(ObjectMistakesTest, EachMistakeIsSaidOnceNamingTheObjectTheValueAndWhatIs
       // A handler that fails says why, with the statement that sent it.
       {kClassText, "Note", "", script("this.TextShowNextPage();"),
        "Script: /Game/Note, script text: \"this.TextShowNextPage()\": the command failed: Text /Game/Note: "
-       "TextShowNextPage: the text is not cut into pages (TextEnablePages)\n"},
+       "TextShowNextPage: it shows its last page already\n"},
       {kClassSound, "Speaker", "this.AddSound(Engine);", script("this.SoundPlay(Engine);"),
        "Sound \"Engine\": cannot open its file " + engineWav + "\n"},
       {kClassTrigger, "Gate", "", [](Object& gate) { gate.ExecuteCommand(kCommandCreatePhysics, nullptr); },
@@ -321,8 +321,8 @@ TEST_F(ObjectMistakesTest, FailingCommandsAnswerZero) {
     EXPECT_EQ(object.ExecuteCommand(c.id, c.id == Text::kTextShowNextPage ? nullptr : block), 0);
   }
   const std::string said = ::testing::internal::GetCapturedStderr();
-  for (const char* why : {"not cut into pages", "capacity 1073741824 is above", "1073741824 particles is above",
-                          "under no World"}) {
+  for (const char* why : {"its last page already", "capacity 1073741824 is above", "1073741824 particles is above",
+                          "PlayObjectRecording: no recording"}) {
     EXPECT_NE(said.find(why), std::string::npos) << why << " in:\n" << said;
   }
 }
