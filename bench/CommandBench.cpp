@@ -49,7 +49,7 @@ constexpr CommandEntry<Gauge> Gauge::kCommands[] = {
 
 int Gauge::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Gauge> handlers(kGaugeClass, {kCommands});
-  if (const auto handler = handlers.Find(id, args)) return handler(*this, CommandArgs(args));
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Object::ExecuteCommand(id, args);
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/registry/ClassIds.h"
+#include "core/registry/TypeRegistration.h"
 #include "core/world/File.h"
 #include "core/world/World.h"
 #include "core/commands/InterfaceTypeRegistration.h"
@@ -67,94 +68,109 @@
 #include "objects/scene/effects/Trail.h"
 #include "objects/scene/effects/WeatherDetail.h"
 #include "objects/ui/InfoText.h"
+#include "objects/ui/Input.h"
 #include "objects/ui/MovieFMV.h"
+#include "objects/ui/sound/Sound.h"
+#include "objects/ui/sound/SoundMixer.h"
 #include "objects/ui/widgets/Button.h"
+#include "objects/ui/widgets/CheckBox.h"
+#include "objects/ui/widgets/ListBox.h"
+#include "objects/ui/widgets/Slider.h"
 #include "objects/ui/widgets/Sprite.h"
 #include "objects/ui/widgets/Text.h"
+#include "objects/ui/widgets/TextDialog.h"
+#include "objects/ui/widgets/TextDialogWindow.h"
+#include "objects/ui/widgets/TextInput.h"
 #include "objects/ui/widgets/Window.h"
 
 namespace tge {
 namespace {
 
+// A type whose registration is its command table, reference text and maker.
+template <class T, int ClassId, void (*Describe)()>
+constexpr BuiltType Table() {
+  return {ClassId, &RegisterTableType<T, ClassId, Describe>};
+}
+
 constexpr BuiltType kBuiltTypes[] = {
-    {kClassMesh, &RegisterMeshCommands},
-    {kClassLight, &RegisterLightCommands},
-    {kClassSound, &RegisterSoundCommands},
-    {kClassCamera, &RegisterCameraCommands},
-    {kClassPhysicsMagnet, &RegisterPhysicsMagnetCommands},
-    {kClassBone, &RegisterBoneCommands},
-    {kClassSpace, &RegisterSpaceCommands},
+    Table<Mesh, kClassMesh, DescribeMesh>(),
+    Table<Light, kClassLight, DescribeLight>(),
+    Table<Sound, kClassSound, DescribeSound>(),
+    Table<Camera, kClassCamera, DescribeCamera>(),
+    Table<PhysicsMagnet, kClassPhysicsMagnet, DescribePhysicsMagnet>(),
+    Table<Bone, kClassBone, DescribeBone>(),
+    Table<Space, kClassSpace, DescribeSpace>(),
     {kClassFile, &RegisterFileCommands},
-    {kClassSkinMesh, &RegisterSkinMeshCommands},
-    {kClassFilmGrain, &RegisterFilmGrainCommands},
-    {kClassVehicle, &RegisterVehicleCommands},
+    Table<SkinMesh, kClassSkinMesh, DescribeSkinMesh>(),
+    Table<FilmGrain, kClassFilmGrain, DescribeFilmGrain>(),
+    Table<Vehicle, kClassVehicle, DescribeVehicle>(),
     {kClassParticleSystem, &RegisterParticleSystemCommands},
-    {kClassMotionLayers, &RegisterMotionLayersCommands},
+    Table<MotionLayers, kClassMotionLayers, DescribeMotionLayers>(),
     {kClassSpawnPoint, &RegisterSpawnPointCommands},
     {kClassTrigger, &RegisterTriggerCommands},
-    {kClassJointBall, &RegisterJointBallCommands},
-    {kClassJointHinge2, &RegisterJointHinge2Commands},
-    {kClassJointUniversal, &RegisterJointUniversalCommands},
-    {kClassJointHinge, &RegisterJointHingeCommands},
-    {kClassJointSlider, &RegisterJointSliderCommands},
-    {kClassAnimation, &RegisterAnimationCommands},
-    {kClassWeapon, &RegisterWeaponCommands},
-    {kClassAmmunition, &RegisterAmmunitionCommands},
-    {kClassViewTrigger, &RegisterViewTriggerCommands},
-    {kClassWindow, &RegisterWindowCommands},
-    {kClassSprite, &RegisterSpriteCommands},
-    {kClassText, &RegisterTextCommands},
-    {kClassButton, &RegisterButtonCommands},
-    {kClassCollector, &RegisterCollectorCommands},
-    {kClassWeatherDetail, &RegisterWeatherDetailCommands},
+    Table<JointBall, kClassJointBall, DescribeJointBall>(),
+    Table<JointHinge2, kClassJointHinge2, DescribeJointHinge2>(),
+    Table<JointUniversal, kClassJointUniversal, DescribeJointUniversal>(),
+    Table<JointHinge, kClassJointHinge, DescribeJointHinge>(),
+    Table<JointSlider, kClassJointSlider, DescribeJointSlider>(),
+    Table<Animation, kClassAnimation, DescribeAnimation>(),
+    Table<Weapon, kClassWeapon, DescribeWeapon>(),
+    Table<Ammunition, kClassAmmunition, DescribeAmmunition>(),
+    Table<ViewTrigger, kClassViewTrigger, DescribeViewTrigger>(),
+    Table<Window, kClassWindow, DescribeWindow>(),
+    Table<Sprite, kClassSprite, DescribeSprite>(),
+    Table<Text, kClassText, DescribeText>(),
+    Table<Button, kClassButton, DescribeButton>(),
+    Table<Collector, kClassCollector, DescribeCollector>(),
+    Table<WeatherDetail, kClassWeatherDetail, DescribeWeatherDetail>(),
     {kClassObjectPool, &RegisterObjectPoolCommands},
-    {kClassLightFlare, &RegisterLightFlareCommands},
-    {kClassSpline, &RegisterSplineCommands},
-    {kClassWheel, &RegisterWheelCommands},
-    {kClassDev2, &RegisterDev2Commands},
-    {kClassDoor, &RegisterDoorCommands},
-    {kClassSoundMixer, &RegisterSoundMixerCommands},
-    {kClassFootstep, &RegisterFootstepCommands},
+    Table<LightFlare, kClassLightFlare, DescribeLightFlare>(),
+    Table<Spline, kClassSpline, DescribeSpline>(),
+    Table<Wheel, kClassWheel, DescribeWheel>(),
+    Table<Dev2, kClassDev2, DescribeDev2>(),
+    Table<Door, kClassDoor, DescribeDoor>(),
+    Table<SoundMixer, kClassSoundMixer, DescribeSoundMixer>(),
+    Table<Footstep, kClassFootstep, DescribeFootstep>(),
     {kClassTimer, &RegisterTimerCommands},
-    {kClassPlayerFPS, &RegisterPlayerFPSCommands},
-    {kClassAIPlayerFPS, &RegisterAIPlayerFPSCommands},
-    {kClassInventory, &RegisterInventoryCommands},
-    {kClassSimJoint, &RegisterSimJointCommands},
-    {kClassListBox, &RegisterListBoxCommands},
+    Table<PlayerFPS, kClassPlayerFPS, DescribePlayerFPS>(),
+    Table<AIPlayerFPS, kClassAIPlayerFPS, DescribeAIPlayerFPS>(),
+    Table<Inventory, kClassInventory, DescribeInventory>(),
+    Table<SimJoint, kClassSimJoint, DescribeSimJoint>(),
+    Table<ListBox, kClassListBox, DescribeListBox>(),
     {kClassData, &RegisterDataCommands},
-    {kClassVisionGraph, &RegisterVisionGraphCommands},
-    {kClassPlayerTP, &RegisterPlayerTPCommands},
+    Table<VisionGraph, kClassVisionGraph, DescribeVisionGraph>(),
+    Table<PlayerTP, kClassPlayerTP, DescribePlayerTP>(),
     {kClassVirtualKeyboard, &RegisterVirtualKeyboardType},
-    {kClassSimObject, &RegisterSimObjectCommands},
-    {kClassInput, &RegisterInputCommands},
-    {kClassDev3, &RegisterDev3Commands},
-    {kClassSky, &RegisterSkyCommands},
+    Table<SimObject, kClassSimObject, DescribeSimObject>(),
+    Table<Input, kClassInput, DescribeInput>(),
+    Table<Dev3, kClassDev3, DescribeDev3>(),
+    Table<Sky, kClassSky, DescribeSky>(),
     {kClassAmmunitionPool, &RegisterAmmunitionPoolCommands},
     {kClassWorld, &RegisterWorldCommands},
     {kClassMovieFMV, &RegisterMovieFMVCommands},
-    {kClassLookAt, &RegisterLookAtCommands},
-    {kClassAIPlayer, &RegisterAIPlayerCommands},
-    {kClassTerrain, &RegisterTerrainCommands},
-    {kClassTerrainSector, &RegisterTerrainSectorCommands},
-    {kClassLEEmitter, &RegisterLEEmitterCommands},
+    Table<LookAt, kClassLookAt, DescribeLookAt>(),
+    Table<AIPlayer, kClassAIPlayer, DescribeAIPlayer>(),
+    Table<Terrain, kClassTerrain, DescribeTerrain>(),
+    Table<TerrainSector, kClassTerrainSector, DescribeTerrainSector>(),
+    Table<LEEmitter, kClassLEEmitter, DescribeLEEmitter>(),
     {kClassInfoText, &RegisterInfoTextCommands},
-    {kClassTextInput, &RegisterTextInputCommands},
-    {kClassSlider, &RegisterSliderCommands},
-    {kClassCheckBox, &RegisterCheckBoxCommands},
-    {kClassHitEffect, &RegisterHitEffectCommands},
-    {kClassTrail, &RegisterTrailCommands},
-    {kClassNodeAnimation, &RegisterNodeAnimationCommands},
-    {kClassMorphMesh, &RegisterMorphMeshCommands},
-    {kClassSaveGame, &RegisterSaveGameCommands},
-    {kClassHorse, &RegisterHorseCommands},
-    {kClassEnvironment, &RegisterEnvironmentCommands},
+    Table<TextInput, kClassTextInput, DescribeTextInput>(),
+    Table<Slider, kClassSlider, DescribeSlider>(),
+    Table<CheckBox, kClassCheckBox, DescribeCheckBox>(),
+    Table<HitEffect, kClassHitEffect, DescribeHitEffect>(),
+    Table<Trail, kClassTrail, DescribeTrail>(),
+    Table<NodeAnimation, kClassNodeAnimation, DescribeNodeAnimation>(),
+    Table<MorphMesh, kClassMorphMesh, DescribeMorphMesh>(),
+    Table<SaveGame, kClassSaveGame, DescribeSaveGame>(),
+    Table<Horse, kClassHorse, DescribeHorse>(),
+    Table<Environment, kClassEnvironment, DescribeEnvironment>(),
     {kClassCursor, &RegisterCursorCommands},
-    {kClassPlayerRadar, &RegisterPlayerRadarCommands},
-    {kClassTextDialog, &RegisterTextDialogCommands},
+    Table<PlayerRadar, kClassPlayerRadar, DescribePlayerRadar>(),
+    Table<TextDialog, kClassTextDialog, DescribeTextDialog>(),
     {kClassScreenAnchor, &RegisterScreenAnchor},
-    {kClassTextDialogWindow, &RegisterTextDialogWindowCommands},
-    {kClassProjectTexture, &RegisterProjectTextureCommands},
-    {kClassSplineObject, &RegisterSplineObjectCommands},
+    Table<TextDialogWindow, kClassTextDialogWindow, DescribeTextDialogWindow>(),
+    Table<ProjectTexture, kClassProjectTexture, DescribeProjectTexture>(),
+    Table<SplineObject, kClassSplineObject, DescribeSplineObject>(),
 };
 
 constexpr bool InClassIdOrder() {

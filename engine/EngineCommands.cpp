@@ -125,7 +125,7 @@ void RegisterEngineCommands() {
 int Engine::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Engine> handlers(kClassEngine, {kCommands});
   if (id == kCommandCollectResources && args != nullptr) CollectOwnResources(args);
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Object::ExecuteCommand(id, args);
 }
 

@@ -25,7 +25,7 @@
 #include "core/registry/ValueType.h"
 #include "engine/Engine.h"
 #include "services/EngineServices.h"
-#include "tools/CommandDocRange.h"
+#include "core/registry/CommandDocRange.h"
 
 namespace {
 

@@ -45,8 +45,7 @@ int Object::ExecuteCommand(std::uint32_t id, void* args) {
   using T = CommandTables;
   static constexpr CommandHandlers<Object> handlers(
       kClassObject, {T::kIdentity, T::kPhysics, T::kAction, T::kLerp, T::kRecording, T::kInternal});
-  if (const auto handler = handlers.Find(id, args)) return handler(*this, CommandArgs(args));
-  return 1;
+  return handlers.Run(*this, id, args).value_or(1);
 }
 
 void RegisterBaseCommands() {

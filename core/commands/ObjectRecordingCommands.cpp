@@ -6,6 +6,7 @@
 #include "core/registry/BaseCommandIds.h"
 #include "core/world/CommandScheduler.h"
 #include "core/object/ObjectHooks.h"
+#include "core/object/ObjectMistake.h"
 #include "core/object/ObjectRecording.h"
 #include "core/object/StorageCharge.h"
 #include "core/SaidOnce.h"
@@ -97,7 +98,11 @@ int Object::ResumeObjectRecordingCommand(CommandArgs) {
 }
 
 int Object::PlayObjectRecordingCommand(CommandArgs args) {
-  if (GetWorld() == nullptr || (recording_ && recording_->state == RecordingState::kPlaying)) return 0;
+  constexpr const char* kPlay = "PlayObjectRecording";
+  if (GetWorld() == nullptr) return RefuseCommand(*this, kPlay, "the object is under no World, whose clock plays it");
+  if (recording_ && recording_->state == RecordingState::kPlaying) {
+    return RefuseCommand(*this, kPlay, "a recording is playing already (StopObjectRecording ends it)");
+  }
   const std::string& name = args.AsString();
   if (recording_ && name.empty()) {
     World::CancelCommands(*this, kCommandAddObjectRecordingKey, kScheduleGeneral);
@@ -106,7 +111,10 @@ int Object::PlayObjectRecordingCommand(CommandArgs args) {
   } else {
     std::unique_ptr<ObjectRecording> loaded = MakeRecording();
     SerializeStream stream;
-    if (!stream.Open(RecordingFileName(name), "rb") || !loaded->Serialize(stream)) return 0;
+    const std::string file = RecordingFileName(name);
+    if (!stream.Open(file, "rb") || !loaded->Serialize(stream)) {
+      return RefuseCommand(*this, kPlay, "no recording \"" + name + "\" can be read from " + file);
+    }
     loaded->name = name;
     loaded->lastPosition = GetPosition();
     loaded->lastRotation = GetRotation();
@@ -125,8 +133,7 @@ int Object::SaveObjectRecordingCommand(CommandArgs) {
   std::string reason;
   const auto write = [this](SerializeStream& stream) { return recording_->Serialize(stream); };
   if (WriteDiskFileSafely(path, write, &reason) == SafeWrite::kWritten) return 1;
-  SayOnce("\"" + GetName() + "\": SaveObjectRecording: Error Writing File: " + path + ": " + reason + "\n");
-  return 0;
+  return RefuseCommand(*this, "SaveObjectRecording", "Error Writing File: " + path + ": " + reason);
 }
 
 int Object::PlayObjectRecordingKeyCommand(CommandArgs args) {

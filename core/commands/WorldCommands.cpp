@@ -9,6 +9,7 @@
 #include "core/world/World.h"
 #include "core/world/WorldPhysicsHooks.h"
 #include "core/files/SerializeStream.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 namespace {
@@ -46,7 +47,7 @@ constexpr CommandEntry<World> World::kCommands[] = {
 int World::ExecuteCommand(std::uint32_t id, void* args) {
   const DeletionHold hold;
   static constexpr CommandHandlers<World> handlers(kClassWorld, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandResumeGame && run_.focusWindow) globalFocus_ = run_.focusWindow;
   return File::ExecuteCommand(id, args);
 }
@@ -166,9 +167,7 @@ bool World::Serialize(SerializeStream& stream) {
 }
 
 void RegisterWorldCommands() {
-  RegisterCommandTable<World>(BuildCommandRegistry(), kClassWorld, World::kCommands);
-  DescribeWorld();
-  GetObjectFactory().RegisterType<World>(kClassWorld);
+  RegisterTableType<World>(kClassWorld, World::kCommands, &DescribeWorld);
 }
 
 }  // namespace tge

@@ -15,7 +15,7 @@ constexpr CommandDoc kWorldDocs[] = {
     {World::kSetWorldPhysicsEnableQuickStep, "1: the fast iterative stepper; 0: the exact one.", "0 or 1; default 1"},
     {World::kSetWorldPhysicsStepItarations, "Iterations of the fast stepper.", "count; default 20"},
     {World::kSetWorldPhysicsMaxContactVelocity, "The fastest a contact pushes bodies apart.", "metres per second; default 100"},
-    {World::kSetWorldPhysicsSurfaceLayerDepth, "How far bodies may sink into each other before contacts push.", "metres; default 0.005"},
+    {World::kSetWorldPhysicsSurfaceLayerDepth, "How far bodies may sink into each other before contacts push.", "metres; 0 and up; default 0.005"},
     {World::kSetWorldPhysicsMaxLinerarVelocity, "Kept and saved; nothing limits bodies by it.", "metres per second; default 10"},
     {World::kSetWorldPhysicsMaxAngularVelocity, "Kept and saved; nothing limits bodies by it.", "radians per second; default 4"},
     {World::kSetWorldTimeMul, "Scales the World's time: 0.5 is slow motion, 0 freezes every Timer, Lerp and motion.", "factor; default 1"},

@@ -1,6 +1,7 @@
 #include "core/object/ObjectMistake.h"
 
 #include <sstream>
+#include <utility>
 
 #include "core/registry/ClassIds.h"
 #include "core/object/Object.h"
@@ -32,5 +33,30 @@ void SayObjectMistake(const Object& object, std::string_view subject, std::strin
   const std::string place = ObjectPlace(object);
   SayOnce(place + ": " + std::string(what) + "\n", place + ": " + std::string(subject));
 }
+
+namespace {
+
+thread_local RefusalCatch* innermostCatch = nullptr;
+
+}  // namespace
+
+int RefuseCommand(const Object& object, std::string_view command, std::string_view why) {
+  const std::string line = std::string(command) + ": " + std::string(why);
+  if (RefusalCatch* refusals = innermostCatch) {
+    refusals->caught_ = ObjectPlace(object) + ": " + line;
+  } else {
+    SayObjectMistake(object, line);
+  }
+  return 0;
+}
+
+RefusalCatch::RefusalCatch() : outer_(innermostCatch) { innermostCatch = this; }
+
+RefusalCatch::~RefusalCatch() {
+  innermostCatch = outer_;
+  if (!caught_.empty()) SayOnce(caught_ + "\n");
+}
+
+std::string RefusalCatch::Take() { return std::exchange(caught_, {}); }
 
 }  // namespace tge

@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "core/registry/CommandDoc.h"
-#include "core/registry/CommandTarget.h"
 #include "core/object/Object.h"
 
 namespace tge {
@@ -35,7 +34,7 @@ std::size_t CommandRecord::ArgumentOffset(int index) const {
   return offset;
 }
 
-CommandRegistry::CommandRegistry() : table_(kCommandIdCount) {}
+CommandRegistry::CommandRegistry() : table_(kCommandIdCount), docById_(kCommandIdCount) {}
 
 bool CommandRegistry::RegisterCommand(int id, std::string_view name, int owner, int flags,
                                       std::span<const std::int32_t> types) {
@@ -112,6 +111,9 @@ void CommandRegistry::Describe(const TypeDoc& type) {
 
 void CommandRegistry::Describe(std::span<const CommandDoc> commands, std::span<const ValueDoc> values) {
   if (!commands.empty()) commandDocs_.push_back(commands);
+  for (const CommandDoc& doc : commands) {
+    if (IsDocumented(doc.id)) docById_[static_cast<std::size_t>(doc.id)] = &doc;
+  }
   if (!values.empty()) valueDocs_.push_back(values);
 }
 
@@ -163,16 +165,6 @@ int FindCommandId(const Object* target, std::string_view name) {
   const auto& registry = Instance();
   if (!registry) return -1;
   return registry->FindCommandId(target ? target->GetClassId() : 0, name);
-}
-
-int ExecuteDataCommand(CommandTarget& target, std::uint32_t id, void* block) {
-  const CommandRecord* record = FindCommand(static_cast<int>(id));
-  return record != nullptr ? ExecuteDataCommand(target, *record, block) : target.ExecuteCommand(id, block);
-}
-
-int ExecuteDataCommand(CommandTarget& target, const CommandRecord& record, void* block) {
-  if ((record.flags & kCommandObjectBlock) != 0) return 1;
-  return target.ExecuteCommand(static_cast<std::uint32_t>(record.id), block);
 }
 
 }  // namespace tge

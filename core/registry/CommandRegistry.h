@@ -37,7 +37,7 @@ inline constexpr std::int32_t kCommandGetter = 4;
 inline constexpr std::int32_t kCommandEvent = 8;
 inline constexpr std::int32_t kCommandTypeOwn = 16;
 // The block must hold an object (a list to fill), which only code can pass:
-// see ExecuteDataCommand.
+// see core/object/DataCommands.h.
 inline constexpr std::int32_t kCommandObjectBlock = 0x100;
 
 struct CommandRecord {
@@ -87,6 +87,12 @@ class CommandRegistry {
   std::span<const TypeDoc* const> TypeDocs() const { return typeDocs_; }
   std::span<const std::span<const CommandDoc>> CommandDocs() const { return commandDocs_; }
   std::span<const std::span<const ValueDoc>> ValueDocs() const { return valueDocs_; }
+  // The reference line of id (a property's by its setter's id); null when
+  // it has none. The line is what a command sent from data is checked
+  // against (core/object/DataCommands.h).
+  const CommandDoc* FindDoc(int id) const {
+    return IsDocumented(id) ? docById_[static_cast<std::size_t>(id)] : nullptr;
+  }
 
  private:
   struct NameHash {
@@ -102,6 +108,9 @@ class CommandRegistry {
   std::vector<const TypeDoc*> typeDocs_;
   std::vector<std::span<const CommandDoc>> commandDocs_;
   std::vector<std::span<const ValueDoc>> valueDocs_;
+  std::vector<const CommandDoc*> docById_;
+
+  bool IsDocumented(int id) const { return id >= 0 && static_cast<std::size_t>(id) < docById_.size(); }
 };
 
 // The program's registry: built by the first registration or explicitly by
@@ -120,12 +129,5 @@ const CommandRecord* FindCommand(int id);
 std::uint64_t CommandRegistryGeneration();
 // Searches from the target's class id; a null target searches from the base.
 int FindCommandId(const Object* target, std::string_view name);
-
-// Sends a command whose block was built from data (a script's text, a posted
-// call's copy): such a block holds plain values, never an object, so a
-// command registered with kCommandObjectBlock is left undone (answer 1).
-int ExecuteDataCommand(CommandTarget& target, std::uint32_t id, void* block);
-// The same for a record already found, as a script statement keeps it.
-int ExecuteDataCommand(CommandTarget& target, const CommandRecord& record, void* block);
 
 }  // namespace tge

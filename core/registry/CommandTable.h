@@ -4,8 +4,15 @@
 // the command registry and dispatches its ExecuteCommand, so a name, its id
 // and its handler cannot drift apart.
 //
-// A type's ExecuteCommand runs the id through its CommandHandlers and passes
-// every id on to its base class's handler.
+// Every type's ExecuteCommand has one shape: an id its tables answer is run
+// and its handler's answer returned (1 done, 0 failed: a script statement
+// says the failure); any other id gets the type's own reaction, if it has
+// one, and goes on to its base class's handler:
+//
+//   static constexpr CommandHandlers<Door> handlers(kClassDoor, {kCommands});
+//   if (const auto answer = handlers.Run(*this, id, args)) return *answer;
+//   ...reactions to base ids...
+//   return Object::ExecuteCommand(id, args);
 #pragma once
 #include <array>
 #include <cstdint>
@@ -107,28 +114,27 @@ class CommandHandlers {
   }
 
   // Whether a table answers id, with a block or without.
-  bool Answers(std::uint32_t id) const {
+  [[nodiscard]] bool Answers(std::uint32_t id) const {
     const std::uint32_t offset = id - firstId_;
     return offset < handlers_.size() && handlers_[offset] != nullptr;
   }
 
-  // id's handler, or null when no table answers id or when it reads a block
-  // and args is null.
-  Handler Find(std::uint32_t id, const void* args) const {
-    const std::uint32_t offset = id - firstId_;
-    if (offset >= handlers_.size()) return nullptr;
-    return args != nullptr || !ReadsBlock(offset) ? handlers_[offset] : nullptr;
-  }
-
-  // Runs id's handler on object and gives its answer; nothing when Find
-  // gives no handler.
-  std::optional<int> Run(T& object, std::uint32_t id, void* args) const {
+  // Runs id's handler on object and gives its answer, which the caller
+  // returns; nothing when no table answers id, or when its handler reads a
+  // block and args is null.
+  [[nodiscard]] std::optional<int> Run(T& object, std::uint32_t id, void* args) const {
     const Handler handler = Find(id, args);
     if (handler == nullptr) return std::nullopt;
     return handler(object, CommandArgs(args));
   }
 
  private:
+  Handler Find(std::uint32_t id, const void* args) const {
+    const std::uint32_t offset = id - firstId_;
+    if (offset >= handlers_.size()) return nullptr;
+    return args != nullptr || !ReadsBlock(offset) ? handlers_[offset] : nullptr;
+  }
+
   static constexpr std::uint32_t kWordBits = 64;
 
   constexpr bool ReadsBlock(std::uint32_t offset) const {

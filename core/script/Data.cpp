@@ -11,6 +11,7 @@
 #include "core/files/SerializeStream.h"
 #include "core/object/StorageCharge.h"
 #include "core/script/ScriptText.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 namespace {
@@ -98,9 +99,8 @@ Data::Data() : Object(kClassData) {}
 
 int Data::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Data> handlers(kClassData, {kCommands, kEditorCommands});
-  if (!handlers.Answers(id)) return Object::ExecuteCommand(id, args);
-  const auto handler = handlers.Find(id, args);
-  return handler != nullptr ? handler(*this, CommandArgs(args)) : 1;
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
+  return Object::ExecuteCommand(id, args);
 }
 
 DataEntry* Data::FindByName(CommandArgs args) {
@@ -361,9 +361,7 @@ void Data::ChargeLoadedEntries() {
 }
 
 void RegisterDataCommands() {
-  RegisterCommandTable<Data>(BuildCommandRegistry(), kClassData, Data::kCommands);
-  DescribeData();
-  GetObjectFactory().RegisterType<Data>(kClassData);
+  RegisterTableType<Data>(kClassData, Data::kCommands, &DescribeData);
 }
 
 }  // namespace tge

@@ -117,15 +117,6 @@ Object* ResolveTreePath(Object& context, std::string_view piece, Object* sender)
   return Object::ResolveObjectPath(&context, piece, nullptr, nullptr);
 }
 
-// A piece as its author wrote it, in quotes unless it has its own, and cut
-// after kShownPieceChars characters.
-std::string Quoted(std::string_view text) {
-  constexpr std::size_t kShownPieceChars = 40;
-  std::string shown(text.substr(0, kShownPieceChars));
-  if (text.size() > kShownPieceChars) shown += "...";
-  return text.starts_with('"') ? shown : "\"" + shown + "\"";
-}
-
 std::string TypeName(std::int32_t type) { return FindValueType(type)->name; }
 
 // "SetPosition takes 3 values (Vector3), 2 given".
@@ -205,8 +196,15 @@ void FlattenArguments(const CommandRecord& record, ArgumentComponents& component
   for (std::size_t i = 0; i < count; ++i) AddComponents(components, record.argumentTypes[i], 0);
 }
 
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kShownPieceChars = 40;
+  std::string shown(text.substr(0, kShownPieceChars));
+  if (text.size() > kShownPieceChars) shown += "...";
+  return text.starts_with('"') ? shown : "\"" + shown + "\"";
+}
+
 std::size_t PackArguments(Object& context, const ArgumentComponents& components, std::string_view arguments,
-                          Object* sender, std::uint8_t* block) {
+                          Object* sender, std::uint8_t* block, std::string_view* unnamed) {
   BlockWriter writer(block);
   ArgumentPieces pieces(arguments);
   for (std::size_t i = 0; i < components.count && pieces.More(); ++i) {
@@ -223,9 +221,13 @@ std::size_t PackArguments(Object& context, const ArgumentComponents& components,
       case kValueString128:
         written = writer.PutText(DropQuotes(piece, true), kString128Bytes);
         break;
-      case kValueTreePath:
-        written = writer.Put(ResolveTreePath(context, piece, sender));
+      case kValueTreePath: {
+        Object* object = ResolveTreePath(context, piece, sender);
+        const std::string_view path = DropQuotes(piece, false);
+        if (object == nullptr && unnamed != nullptr && unnamed->empty() && !path.empty()) *unnamed = path;
+        written = writer.Put(object);
         break;
+      }
       default:  // Int, Dword and Bool
         written = writer.Put(ParseLong32(piece));
     }

@@ -42,9 +42,14 @@ void FlattenArguments(const CommandRecord& record, ArgumentComponents& component
 
 // Converts each piece of arguments by the next component into block;
 // returns the bytes written, every one of them set. A TreePath resolves from context ("local" from
-// the sender); the others read neither.
+// the sender); the others read neither. A path written that names no object
+// is packed as none and, given unnamed, the first such is kept there.
 std::size_t PackArguments(Object& context, const ArgumentComponents& components, std::string_view arguments,
-                          Object* sender, std::uint8_t* block);
+                          Object* sender, std::uint8_t* block, std::string_view* unnamed = nullptr);
+
+// A piece as its author wrote it, in quotes unless it has its own, and cut
+// after a few dozen characters.
+std::string Quoted(std::string_view text);
 
 // A mistake in a statement's text and the words that say where it lies.
 struct ScriptMistake {

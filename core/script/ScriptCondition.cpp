@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/object/DataCommands.h"
 #include "core/registry/CommandRegistry.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -150,8 +151,12 @@ class GetterCall {
     return value;
   }
 
+  // A getter that fails leaves the value it was given: 0, as the language
+  // reads a getter it cannot call.
   void Execute(void* block) {
-    if (Object* target = target_.Get()) ExecuteDataCommand(*target, static_cast<std::uint32_t>(record_->id), block);
+    if (Object* target = target_.Get()) {
+      static_cast<void>(ExecuteDataCommand(*target, static_cast<std::uint32_t>(record_->id), block));
+    }
   }
 
   ObjectRef<> target_;

@@ -48,6 +48,10 @@ const char* Why(StatementFault fault) {
       return "a getter is not called where a text goes";
     case StatementFault::kCutAtLimit:
       return "the statement passes a limit of the language and is cut";
+    case StatementFault::kPathNamesNothing:
+      return "an object path among its arguments names no object, so the command gets none";
+    case StatementFault::kCommandFailed:
+      return "the command failed";
     case StatementFault::kMalformedCondition:
       return "a condition is written \"( A op B )\" or \"( A )\", with a blank after '(' and its ')' before the "
              "'{' of its block (a ')' left out?); it is read otherwise";

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "core/object/DataCommands.h"
+#include "core/object/ObjectMistake.h"
 #include "core/registry/CommandRegistry.h"
 #include "core/object/Object.h"
 #include "core/registry/TypeChain.h"
@@ -83,16 +85,21 @@ StatementFault SendThroughGetter(Object& context, Object& target, const CommandR
   if (!TakesPlainData(*getter)) return GetterFailed(detail, getter->name + " takes a text or an object");
   const auto getterId = static_cast<std::uint32_t>(getter->id);
   std::string_view raw = call.substr(open + 1);
+  int gotten = 0;
   if (GetterHasInputs(*getter)) {
     PackGetterInputs(context, *getter, raw, nullptr, block);
-    ExecuteDataCommand(*source, getterId, block);
+    gotten = ExecuteDataCommand(*source, getterId, block);
     MoveValueToStart(*getter, block);
   } else {
     raw = raw.substr(0, std::min(raw.find_first_of(") "), kScriptBlockBytes - 1));
     std::memcpy(block, raw.data(), raw.size());
-    ExecuteDataCommand(*source, getterId, block);
+    gotten = ExecuteDataCommand(*source, getterId, block);
   }
-  ExecuteDataCommand(target, static_cast<std::uint32_t>(outer.id), block);
+  // The command gets the block as the getter left it, whatever it answered.
+  if (ExecuteDataCommand(target, static_cast<std::uint32_t>(outer.id), block) == 0) {
+    return StatementFault::kCommandFailed;
+  }
+  if (gotten == 0) return GetterFailed(detail, getter->name + " failed; the command got what it left");
   if (ClassTakesCommand(source->GetClassId(), getter->id)) return StatementFault::kNone;
   detail = OtherTypesDetail(source->GetClassId(), *getter);
   return StatementFault::kOtherTypesGetter;
@@ -110,15 +117,13 @@ ScriptMistake CheckNestedGetter(std::string_view arguments) {
 }
 
 // A String handler reads its argument as a text-string object, also when
-// the statement wrote no text; the text ends within the filled bytes.
-void SendBlock(Object& target, const CommandRecord& record, bool asText, std::uint8_t* block, std::size_t filled) {
-  if (!asText) {
-    ExecuteDataCommand(target, record, block);
-    return;
-  }
+// the statement wrote no text; the text ends within the filled bytes. The
+// handler's answer.
+int SendBlock(Object& target, const CommandRecord& record, bool asText, std::uint8_t* block, std::size_t filled) {
+  if (!asText) return ExecuteDataCommand(target, record, block);
   const char* characters = reinterpret_cast<const char*>(block);
   std::string textArgument(characters, strnlen(characters, filled));
-  ExecuteDataCommand(target, record, &textArgument);
+  return ExecuteDataCommand(target, record, &textArgument);
 }
 
 // The block's bytes past those filled are no command's to read: under
@@ -266,18 +271,39 @@ StatementFault CompiledStatement::Send(Object& context, Object& target, Object* 
   // Arguments that are not constant are read afresh at every send: a long
   // text costs the run its length.
   if (!plan->constant) ChargeScriptWork(static_cast<long long>(arguments_.size() / kArgumentCharsPerUnit));
+  RefusalCatch refusals;
   if (plan->nested) {
     const StatementFault fault = SendThroughGetter(context, target, *plan->record, arguments_, block, detail_);
+    if (fault == StatementFault::kCommandFailed) return Failed(refusals);
     if (fault != StatementFault::kNone) return fault;
-  } else {
-    std::size_t filled = plan->filled;
-    if (!plan->constant && components.count > 0 && !arguments_.empty()) {
-      filled = std::max(filled, PackArguments(context, components, arguments_, sender, block));
-    }
-    const UnfilledTail tail(block, filled);
-    SendBlock(target, *plan->record, components.hasString, block, filled);
+    return plan->outcome;
   }
-  return plan->outcome;
+  std::size_t filled = plan->filled;
+  std::string_view unnamed;
+  if (!plan->constant && components.count > 0 && !arguments_.empty()) {
+    filled = std::max(filled, PackArguments(context, components, arguments_, sender, block, &unnamed));
+  }
+  const UnfilledTail tail(block, filled);
+  const int answer = SendBlock(target, *plan->record, components.hasString, block, filled);
+  if (plan->outcome != StatementFault::kNone) return plan->outcome;
+  if (!unnamed.empty()) {
+    detail_ = Quoted(unnamed) + " names none";
+    if (answer == 0) detail_ += "; " + FailedDetail(refusals);
+    return StatementFault::kPathNamesNothing;
+  }
+  return answer == 0 ? Failed(refusals) : StatementFault::kNone;
+}
+
+// Why the command failed, as its handler said; a handler that answers 0
+// without a word is named by the answer alone.
+std::string CompiledStatement::FailedDetail(RefusalCatch& refusals) const {
+  std::string why = refusals.Take();
+  return why.empty() ? std::string(name_) + " answered 0 and gave no reason" : why;
+}
+
+StatementFault CompiledStatement::Failed(RefusalCatch& refusals) {
+  detail_ = FailedDetail(refusals);
+  return StatementFault::kCommandFailed;
 }
 
 }  // namespace tge

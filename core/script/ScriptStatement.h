@@ -12,6 +12,7 @@
 namespace tge {
 
 class Object;
+class RefusalCatch;
 struct ScriptMistake;
 struct StatementPlan;
 
@@ -32,6 +33,8 @@ enum class StatementFault {
   kUnknownClass,       // a class name no type has
   kGetterInText,       // a getter call written where a text goes, sent as its words
   kCutAtLimit,         // a text or the arguments pass a limit of the language
+  kPathNamesNothing,   // an object path among the arguments names no object: the command gets none
+  kCommandFailed,      // the command answered that it failed (its handler says why)
   // Conditions: read by the language's rules all the same.
   kMalformedCondition,  // not "( A op B )" closed by ')' before its block's '{'
   kNotAnOperator,       // '!' (as in "!="): the condition tests its left side alone
@@ -65,6 +68,8 @@ class CompiledStatement {
 
  private:
   const StatementPlan* PlanFor(Object& target);
+  std::string FailedDetail(RefusalCatch& refusals) const;
+  StatementFault Failed(RefusalCatch& refusals);
   ScriptMistake FindMistake(const Object& target, const StatementPlan& plan) const;
 
   std::string_view name_;

@@ -10,6 +10,7 @@
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/object/StorageCharge.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 namespace {
@@ -60,7 +61,7 @@ Timer::Timer() : Object(kClassTimer) {}
 // afterwards.
 int Timer::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Timer> handlers(kClassTimer, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandActionStartStep) {
     TimerStart(CommandArgs(nullptr));
   } else if (id == kCommandActionStopStep || id == kCommandActionKillStep) {
@@ -260,9 +261,7 @@ void Timer::ChargeLoadedKeys() {
 }
 
 void RegisterTimerCommands() {
-  RegisterCommandTable<Timer>(BuildCommandRegistry(), kClassTimer, Timer::kCommands);
-  DescribeTimer();
-  GetObjectFactory().RegisterType<Timer>(kClassTimer);
+  RegisterTableType<Timer>(kClassTimer, Timer::kCommands, &DescribeTimer);
 }
 
 }  // namespace tge

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/object/DataCommands.h"
 #include "core/registry/CommandRegistry.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectHooks.h"
@@ -224,7 +225,9 @@ std::uint32_t CommandScheduler::TakeMultiplying() {
 void CommandScheduler::FireCall(Object& owner, int commandId, void* block, std::uint32_t lineage) {
   CountFired(lineage);
   firingLineage_ = lineage;
-  ExecuteDataCommand(owner, static_cast<std::uint32_t>(commandId), block);
+  // A call that fails has said why itself (RefuseCommand): a posted call has
+  // no statement of its own to name.
+  static_cast<void>(ExecuteDataCommand(owner, static_cast<std::uint32_t>(commandId), block));
   firingLineage_ = 0;
   if (runaway_ == 0 && !work_->Charge(0)) runaway_ = lineage;
 }

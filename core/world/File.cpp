@@ -7,6 +7,7 @@
 #include "core/object/ObjectHooks.h"
 #include "core/SaidOnce.h"
 #include "core/files/SerializeStream.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 namespace {
@@ -49,7 +50,7 @@ File::File(int classId) : Object(classId) {}
 int File::ExecuteCommand(std::uint32_t id, void* args) {
   const DeletionHold hold;
   static constexpr CommandHandlers<File> handlers(kClassFile, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Object::ExecuteCommand(id, args);
 }
 
@@ -177,9 +178,7 @@ bool File::Serialize(SerializeStream& stream) {
 }
 
 void RegisterFileCommands() {
-  RegisterCommandTable<File>(BuildCommandRegistry(), kClassFile, File::kCommands);
-  DescribeFile();
-  GetObjectFactory().RegisterType<File>(kClassFile);
+  RegisterTableType<File>(kClassFile, File::kCommands, &DescribeFile);
 }
 
 }  // namespace tge

@@ -65,7 +65,7 @@ Camera::Camera() : ViewCamera(kClassCamera) {}
 int Camera::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Camera> handlers(kClassCamera, {kCommands});
   if (id == kCommandReleasePhysics) return 1;
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandActionStartStep) {
     Activate();
   }
@@ -222,12 +222,6 @@ bool Camera::Serialize(SerializeStream& stream) {
     if (version < kFirstVersionWithFreeFly && type_ == kCameraFreeFly) type_ = kCameraFixed;
   }
   return !stream.Failed();
-}
-
-void RegisterCameraCommands() {
-  RegisterCommandTable<Camera>(BuildCommandRegistry(), kClassCamera, Camera::Commands());
-  DescribeCamera();
-  GetObjectFactory().RegisterType<Camera>(kClassCamera);
 }
 
 }  // namespace tge

@@ -164,7 +164,6 @@ class Camera : public ViewCamera {
   std::uint32_t cameraFlags_ = 0;
 };
 
-void RegisterCameraCommands();
 // Hands the type's reference text (CameraDocs.cpp) to the registry.
 void DescribeCamera();
 

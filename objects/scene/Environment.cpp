@@ -43,7 +43,7 @@ Environment::~Environment() { EnableFog(false); }
 
 int Environment::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Environment> handlers(kClassEnvironment, {kCommands}, BlockRule::kEvery);
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (ChangesAction(id)) {
     ApplyFog();
   }
@@ -105,12 +105,6 @@ bool Environment::Serialize(SerializeStream& stream) {
     stream.Serialize(fogFar_);
   }
   return !stream.Failed();
-}
-
-void RegisterEnvironmentCommands() {
-  RegisterCommandTable<Environment>(BuildCommandRegistry(), kClassEnvironment, Environment::Commands());
-  DescribeEnvironment();
-  GetObjectFactory().RegisterType<Environment>(kClassEnvironment);
 }
 
 }  // namespace tge

@@ -67,7 +67,6 @@ class Environment : public Object {
   std::uint32_t flags_ = 0;
 };
 
-void RegisterEnvironmentCommands();
 // Hands the type's reference text (EnvironmentDocs.cpp) to the registry.
 void DescribeEnvironment();
 

@@ -64,7 +64,8 @@ FilmGrain::FilmGrain() : Object(kClassFilmGrain) {}
 
 int FilmGrain::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<FilmGrain> handlers(kClassFilmGrain, {kCommands});
-  if (!handlers.Run(*this, id, args) && id == kCommandCollectResources && args != nullptr) {
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
+  if (id == kCommandCollectResources && args != nullptr) {
     CollectResources(*static_cast<ResourceSet*>(args));
   }
   return Object::ExecuteCommand(id, args);
@@ -270,12 +271,6 @@ bool FilmGrain::Serialize(SerializeStream& stream) {
   stream.SerializeString(materialName_);
   if (!stream.IsWriting()) material_.Reset();
   return SerializeEntries(stream, lines_) && SerializeEntries(stream, details_);
-}
-
-void RegisterFilmGrainCommands() {
-  RegisterCommandTable<FilmGrain>(BuildCommandRegistry(), kClassFilmGrain, FilmGrain::Commands());
-  DescribeFilmGrain();
-  GetObjectFactory().RegisterType<FilmGrain>(kClassFilmGrain);
 }
 
 }  // namespace tge

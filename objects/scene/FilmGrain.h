@@ -131,7 +131,6 @@ class FilmGrain : public Object {
   std::uint32_t spare_ = 0;
 };
 
-void RegisterFilmGrainCommands();
 // Hands the type's reference text (FilmGrainDocs.cpp) to the registry.
 void DescribeFilmGrain();
 

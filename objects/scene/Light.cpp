@@ -42,7 +42,7 @@ Light::Light() : Object(kClassLight) {}
 
 int Light::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Light> handlers(kClassLight, {kCommands}, BlockRule::kEvery);
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Object::ExecuteCommand(id, args);
 }
 
@@ -125,12 +125,6 @@ bool Light::Serialize(SerializeStream& stream) {
   }
   if (version >= kFirstVersionWithColourMul) stream.Serialize(colourMul_);
   return !stream.Failed();
-}
-
-void RegisterLightCommands() {
-  RegisterCommandTable<Light>(BuildCommandRegistry(), kClassLight, Light::Commands());
-  DescribeLight();
-  GetObjectFactory().RegisterType<Light>(kClassLight);
 }
 
 }  // namespace tge

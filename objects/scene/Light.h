@@ -92,7 +92,6 @@ class Light : public Object {
   float falloff2_ = 0;
 };
 
-void RegisterLightCommands();
 // Hands the type's reference text (LightDocs.cpp) to the registry.
 void DescribeLight();
 

@@ -55,12 +55,11 @@ LightFlare::LightFlare() : Object(kClassLightFlare) {}
 
 int LightFlare::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<LightFlare> handlers(kClassLightFlare, {kCommands});
-  if (!handlers.Run(*this, id, args)) {
-    if (id == kCommandCollectResources && args != nullptr) {
-      CollectResources(*static_cast<ResourceSet*>(args));
-    } else if (id == std::uint32_t(kEventOnStopDraw)) {
-      fade_ = 0;  // seen again, it fades in anew
-    }
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
+  if (id == kCommandCollectResources && args != nullptr) {
+    CollectResources(*static_cast<ResourceSet*>(args));
+  } else if (id == std::uint32_t(kEventOnStopDraw)) {
+    fade_ = 0;  // seen again, it fades in anew
   }
   return Object::ExecuteCommand(id, args);
 }
@@ -176,12 +175,6 @@ bool LightFlare::Serialize(SerializeStream& stream) {
     stream.Serialize(spare);
   }
   return !stream.Failed();
-}
-
-void RegisterLightFlareCommands() {
-  RegisterCommandTable<LightFlare>(BuildCommandRegistry(), kClassLightFlare, LightFlare::Commands());
-  DescribeLightFlare();
-  GetObjectFactory().RegisterType<LightFlare>(kClassLightFlare);
 }
 
 }  // namespace tge

@@ -100,7 +100,6 @@ class LightFlare : public Object {
   std::uint32_t flareFlags_ = 0;
 };
 
-void RegisterLightFlareCommands();
 // Hands the type's reference text (LightFlareDocs.cpp) to the registry.
 void DescribeLightFlare();
 

@@ -12,7 +12,7 @@ constexpr CommandDoc kLightFlareDocs[] = {
     {LightFlare::kSetLightFlareMaterial, "The glare's material; nothing is drawn without one.", "resource name; default empty"},
     {LightFlare::kSetLightFlareConeMaterial, "A cone material loaded with the flare; not drawn.", "resource name; default empty"},
     {LightFlare::kSetLightFlareFadeStartDistance, "The camera distance where the glare starts to fade.", "metres; default 0"},
-    {LightFlare::kSetLightFlareFadeDistance, "The camera distance from which the glare is not drawn.", "metres; default 3"},
+    {LightFlare::kSetLightFlareFadeDistance, "The camera distance from which the glare is not drawn.", "metres; 0 and up; default 3"},
     {LightFlare::kSetLightFlareHideFadeTime, "How long the glare takes to fade in or out as it comes into or out of sight.", "seconds; default 2"},
     {LightFlare::kSetLightFlareSize, "The glare's size.", "factor; default 1"},
     {LightFlare::kSetLightFlareEnableDirection, "On: the glare shows only from the side its +z axis faces.", "on or off; default off"},

@@ -45,7 +45,7 @@ Mesh::Mesh() : Object(kClassMesh) {}
 // Every id goes on to the base handler, whose result is the answer.
 int Mesh::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Mesh> handlers(kClassMesh, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     CollectResources(args);
   } else if ((id == kCommandChildDeleted || id == kCommandChildMoved) &&
@@ -248,12 +248,6 @@ int Mesh::SetFrameDurationCommand(CommandArgs args) {
 int Mesh::GetFrameDurationCommand(CommandArgs args) {
   args.Set(frameDuration_);
   return 1;
-}
-
-void RegisterMeshCommands() {
-  RegisterCommandTable<Mesh>(BuildCommandRegistry(), kClassMesh, Mesh::Commands());
-  DescribeMesh();
-  GetObjectFactory().RegisterType<Mesh>(kClassMesh);
 }
 
 }  // namespace tge

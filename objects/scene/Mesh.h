@@ -129,7 +129,6 @@ class Mesh : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterMeshCommands();
 // Hands the type's reference text (MeshDocs.cpp) to the registry.
 void DescribeMesh();
 

@@ -79,7 +79,7 @@ Sky::Sky() : Object(kClassSky) {
 
 int Sky::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Sky> handlers(kClassSky, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     CollectResources(*static_cast<ResourceSet*>(args));
   }
@@ -339,12 +339,6 @@ bool Sky::Serialize(SerializeStream& stream) {
     stream.Serialize(layer.colour);
   }
   return !stream.Failed();
-}
-
-void RegisterSkyCommands() {
-  RegisterCommandTable<Sky>(BuildCommandRegistry(), kClassSky, Sky::Commands());
-  DescribeSky();
-  GetObjectFactory().RegisterType<Sky>(kClassSky);
 }
 
 }  // namespace tge

@@ -148,7 +148,6 @@ class Sky : public Object {
   std::uint32_t flags_ = 0;
 };
 
-void RegisterSkyCommands();
 // Hands the type's reference text (SkyDocs.cpp) to the registry.
 void DescribeSky();
 

@@ -33,7 +33,7 @@ Terrain::Terrain() : Object(kClassTerrain) {}
 
 int Terrain::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Terrain> handlers(kClassTerrain, {kCommands}, BlockRule::kEvery);
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Object::ExecuteCommand(id, args);
 }
 
@@ -70,12 +70,6 @@ bool Terrain::Serialize(SerializeStream& stream) {
     stream.Serialize(fogFar_);
   }
   return !stream.Failed();
-}
-
-void RegisterTerrainCommands() {
-  RegisterCommandTable<Terrain>(BuildCommandRegistry(), kClassTerrain, Terrain::Commands());
-  DescribeTerrain();
-  GetObjectFactory().RegisterType<Terrain>(kClassTerrain);
 }
 
 }  // namespace tge

@@ -60,7 +60,6 @@ class Terrain : public Object {
   std::uint32_t reserved_ = 0;
 };
 
-void RegisterTerrainCommands();
 // Hands the type's reference text (TerrainDocs.cpp) to the registry.
 void DescribeTerrain();
 

@@ -20,6 +20,7 @@
 #include "objects/ui/UiHooks.h"
 #include "services/EngineServices.h"
 #include "services/input/InputActions.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 namespace {
@@ -68,7 +69,7 @@ Cursor::Cursor() : Object(kClassCursor) {}
 
 int Cursor::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Cursor> handlers(kClassCursor, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandActionStartStep) cursorFlags_ |= kCursorEnable;
   if (id == kCommandActionStopStep) cursorFlags_ &= ~kCursorEnable;
   if (id == kCommandInitializeNewObject) {
@@ -229,14 +230,12 @@ bool Cursor::Serialize(SerializeStream& stream) {
 // The 64 group events are named at registration, enter and exit of one
 // group together.
 void RegisterCursorCommands() {
+  RegisterTableType<Cursor>(kClassCursor, Cursor::Commands(), &DescribeCursor);
   CommandRegistry& registry = BuildCommandRegistry();
-  RegisterCommandTable<Cursor>(registry, kClassCursor, Cursor::Commands());
-  DescribeCursor();
   for (int n = 1; n <= kCursorGroupCount; ++n) {
     registry.RegisterEvent(Cursor::kOnCursorEnter1 + n - 1, "OnCursorEnter" + std::to_string(n), kClassCursor, 0, {});
     registry.RegisterEvent(Cursor::kOnCursorExit1 + n - 1, "OnCursorExit" + std::to_string(n), kClassCursor, 0, {});
   }
-  GetObjectFactory().RegisterType<Cursor>(kClassCursor);
 }
 
 }  // namespace tge

@@ -17,7 +17,7 @@ constexpr CommandDoc kCursorDocs[] = {
     {Cursor::kSetCursorEnable, "On: the cursor follows the pointer and casts its ray each frame; starting and stopping the object set it.", "on or off; default on"},
     {Cursor::kSetCursorRayCategoryBits, "Which collision bits the pick ray looks for (each bit also a group of the OnCursorEnterN events).", "32 bits; default 0"},
     {Cursor::kSetCursorRayGroupBits, "Kept and saved; nothing reads it.", "32 bits; default 0"},
-    {Cursor::kSetCursorRayLength, "How far the pick ray reaches from the camera.", "metres; default 20"},
+    {Cursor::kSetCursorRayLength, "How far the pick ray reaches from the camera.", "metres; 0 and up; default 20"},
     {Cursor::kGetCursorRayHitPosition, "Where the last ray that hit something hit it."},
     {Cursor::kGetCursorRayHitNormal, "The surface normal there, times 400."},
     {Cursor::kSetCursorEnableCameraNavigation, "On: resting the pointer near a screen edge turns (or moves) the active camera.", "on or off; default on"},

@@ -4,6 +4,7 @@
 #include "core/registry/ObjectFactory.h"
 #include "core/commands/InterfaceTypeRegistration.h"
 #include "core/files/SerializeStream.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 
@@ -16,7 +17,7 @@ InfoText::InfoText() : Object(kClassInfoText) {}
 // Every id goes on to the base handler afterwards.
 int InfoText::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<InfoText> handlers(kClassInfoText, {kCommands}, BlockRule::kEvery);
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Object::ExecuteCommand(id, args);
 }
 
@@ -44,9 +45,7 @@ bool SerializeTextRecord(Object& object, SerializeStream& stream, std::uint32_t&
 }
 
 void RegisterInfoTextCommands() {
-  RegisterCommandTable<InfoText>(BuildCommandRegistry(), kClassInfoText, InfoText::kCommands);
-  DescribeInfoText();
-  GetObjectFactory().RegisterType<InfoText>(kClassInfoText);
+  RegisterTableType<InfoText>(kClassInfoText, InfoText::kCommands, &DescribeInfoText);
 }
 
 }  // namespace tge

@@ -117,7 +117,7 @@ Input::Input() : Object(kClassInput) {}
 
 int Input::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Input> handlers(kClassInput, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandInitializeNewObject) {
     std::int32_t on = 1;
     ExecuteCommand(kCommandSetUseScript, &on);
@@ -327,12 +327,6 @@ bool Input::Serialize(SerializeStream& stream) {
            stream.Serialize(axis.mul);
            stream.Serialize(axis.axisFlags);
          });
-}
-
-void RegisterInputCommands() {
-  RegisterCommandTable<Input>(BuildCommandRegistry(), kClassInput, Input::Commands());
-  DescribeInput();
-  GetObjectFactory().RegisterType<Input>(kClassInput);
 }
 
 }  // namespace tge

@@ -4,6 +4,7 @@
 #include "core/registry/ObjectFactory.h"
 #include "core/commands/InterfaceTypeRegistration.h"
 #include "objects/ui/InfoText.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 
@@ -21,11 +22,8 @@ MovieFMV::MovieFMV() : Object(kClassMovieFMV) {}
 // on to the base handler afterwards.
 int MovieFMV::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<MovieFMV> handlers(kClassMovieFMV, {kCommands}, BlockRule::kEvery);
-  if (id == kMovieFMVPlay && args == nullptr) {
-    MovieFMVPlay(CommandArgs(nullptr));
-  } else {
-    handlers.Run(*this, id, args);
-  }
+  if (id == kMovieFMVPlay && args == nullptr) return MovieFMVPlay(CommandArgs(nullptr));
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Object::ExecuteCommand(id, args);
 }
 
@@ -47,9 +45,7 @@ int MovieFMV::MovieFMVPlay(CommandArgs) {
 bool MovieFMV::Serialize(SerializeStream& stream) { return SerializeTextRecord(*this, stream, reserved_, movieName_); }
 
 void RegisterMovieFMVCommands() {
-  RegisterCommandTable<MovieFMV>(BuildCommandRegistry(), kClassMovieFMV, MovieFMV::kCommands);
-  DescribeMovieFMV();
-  GetObjectFactory().RegisterType<MovieFMV>(kClassMovieFMV);
+  RegisterTableType<MovieFMV>(kClassMovieFMV, MovieFMV::kCommands, &DescribeMovieFMV);
 }
 
 }  // namespace tge

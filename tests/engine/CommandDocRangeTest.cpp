@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/registry/CommandDoc.h"
+#include "core/registry/CommandDocRange.h"
 #include "core/registry/CommandRegistry.h"
 #include "core/registry/ObjectFactory.h"
 #include "tests/engine/EngineTestFixture.h"
-#include "tools/CommandDocRange.h"
 
 namespace tge::test {
 namespace {
@@ -197,6 +197,8 @@ TEST(CommandDocRange, ReadsTheReferencesWording) {
   EXPECT_EQ(speed.max, 250);
   EXPECT_EQ(ReadDocumentedRange("0 (silent) to 1; default 1").max, 1);
   EXPECT_EQ(ReadDocumentedRange("seconds; 0 to TimerLength; default 0").max, std::nullopt);
+  EXPECT_EQ(ReadDocumentedRange("seconds; 0 to TimerLength; default 0").maxName, "TimerLength");
+  EXPECT_EQ(ReadDocumentedRange("SliderMin to SliderMax, kept within; default 0").minName, "SliderMin");
   EXPECT_TRUE(ReadDocumentedRange("kilograms; above 0; default 1").aboveMin);
   EXPECT_FALSE(ReadDocumentedRange("metres; default 0, 0, 0").HasBounds());
   EXPECT_EQ(ReadDocumentedDefault("metres; default 0.4 each"), std::vector<double>{0.4});
@@ -204,7 +206,7 @@ TEST(CommandDocRange, ReadsTheReferencesWording) {
   EXPECT_EQ(ReadDocumentedDefault("on or off; default on"), std::vector<double>{1});
   EXPECT_EQ(ReadDocumentedDefault("0 to 3; default -1 (none)"), std::vector<double>{-1});
   EXPECT_TRUE(ReadDocumentedDefault("metres; default 0 after InitializeNewObject").empty());
-  EXPECT_EQ(ShownRange("0 to 250; default 0"), "0 to 250 (not enforced: a value outside is kept); default 0");
+  EXPECT_EQ(ShownRange("0 to 250; default 0"), "0 to 250 (not enforced: a value outside is kept, and said); default 0");
   EXPECT_EQ(ShownRange("0 to 1, kept within; default 0"), "0 to 1, kept within; default 0");
 }
 

@@ -11,6 +11,9 @@
 #include "core/script/Data.h"
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
+#include "objects/scene/effects/Collector.h"
+#include "objects/scene/effects/LEEmitter.h"
+#include "objects/ui/widgets/Text.h"
 #include "services/EngineServices.h"
 #include "services/sound/SoundResource.h"
 #include "services/sound/SoundSystem.h"
@@ -222,9 +225,32 @@ TEST_F(ObjectMistakesTest, EachMistakeIsSaidOnceNamingTheObjectTheValueAndWhatIs
        },
        "Vehicle /Game/Car: SetVehicleMovement 7 is outside -1 to 1; it is kept as it is\n"},
       {kClassVehicle, "Van", "", script("this.SetVehicleInputDevice(300);"),
-       "Vehicle /Game/Van: VehicleInputDevice 300 is none of 0 (or below 256), 256 or 257, so no key drives it\n"},
+       "Vehicle /Game/Van: SetVehicleInputDevice 300 is outside 0 to 257; it is kept as it is\n"},
       {kClassSlider, "Volume", "this.SetSliderMax(2);", script("this.SetSliderPosition(7);"),
-       "Slider /Game/Volume: SliderPosition 7 is outside SliderMin 0 to SliderMax 2; 2 is taken\n"},
+       "Slider /Game/Volume: SetSliderPosition 7 is outside SliderMin 0 to SliderMax 2; it is kept as 2\n"},
+      // Every property is checked against the range of its reference line,
+      // kept or brought within as the type has it.
+      {kClassCamera, "Eye", "", script("this.SetCameraViewport(9);"),
+       "Camera /Game/Eye: SetCameraViewport 9 is outside 0 to 3; it is kept as 3\n"},
+      {kClassTrigger, "Zone", "this.InitializeNewObject();", script("this.SetTriggerRadius(-2);"),
+       "Trigger /Game/Zone: SetTriggerRadius -2 is outside 0 and up; it is kept as 0\n"},
+      {kClassAIPlayer, "Guard", "", script("this.SetAIPlayerSensorFar(-5);"),
+       "AIPlayer /Game/Guard: SetAIPlayerSensorFar -5 is outside 0 and up; it is kept as it is\n"},
+      {kClassAIPlayerFPS, "Sentry", "", script("this.SetAIPlayerFPSSensorNear(-1);"),
+       "AIPlayerFPS /Game/Sentry: SetAIPlayerFPSSensorNear -1 is outside 0 and up; it is kept as it is\n"},
+      // A path argument that names no object: the command gets none.
+      {kClassAIPlayer, "Walker", "", script("this.AIPlayerBeginTaskWalkTo(/Game/Nowhere);"),
+       "Script: /Game/Walker, script text: \"this.AIPlayerBeginTaskWalkTo(/Game/Nowhere)\": an object path among its "
+       "arguments names no object, so the command gets none: \"/Game/Nowhere\" names none\n"},
+      // A command that does nothing on purpose says what to use instead.
+      {kClassSaveGame, "Saves", "", script("this.SaveGameLoad();"),
+       "SaveGame /Game/Saves: SaveGameLoad: Does nothing: loading a saved game is not built. Keep what must last "
+       "from run to run in objects under a File of the game's own (FileSave writes them, FileLoad reads them "
+       "back).\n"},
+      // A handler that fails says why, with the statement that sent it.
+      {kClassText, "Note", "", script("this.TextShowNextPage();"),
+       "Script: /Game/Note, script text: \"this.TextShowNextPage()\": the command failed: Text /Game/Note: "
+       "TextShowNextPage: it shows its last page already\n"},
       {kClassSound, "Speaker", "this.AddSound(Engine);", script("this.SoundPlay(Engine);"),
        "Sound \"Engine\": cannot open its file " + engineWav + "\n"},
       {kClassTrigger, "Gate", "", [](Object& gate) { gate.ExecuteCommand(kCommandCreatePhysics, nullptr); },
@@ -271,9 +297,43 @@ TEST_F(ObjectMistakesTest, RepeatedNamesInALoadedFileAreSaidOnce) {
             "/Game/Loader/Room/Shelf; a path finds only the first (2 objects of the file repeat a sibling's name)\n");
 }
 
+// A handler's answer reaches whoever sent the command: 0 where it failed,
+// through every type's dispatch to the caller.
+TEST_F(ObjectMistakesTest, FailingCommandsAnswerZero) {
+  struct Case {
+    int classId;
+    std::uint32_t id;
+    std::uint32_t value;
+  };
+  const Case cases[] = {
+      {kClassText, Text::kTextShowNextPage, 0},
+      {kClassCollector, Collector::kSetCollectorCapacity, 1u << 30},
+      {kClassLEEmitter, LEEmitter::kSetLEMaxParticles, 1u << 30},
+      {kClassObject, kCommandPlayObjectRecording, 0},
+  };
+  ::testing::internal::CaptureStderr();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Object& object = Made(c.classId, "Failing" + std::to_string(c.id));
+    std::uint32_t value = c.value;
+    std::string text;
+    void* block = c.id == kCommandPlayObjectRecording ? static_cast<void*>(&text) : &value;
+    EXPECT_EQ(object.ExecuteCommand(c.id, c.id == Text::kTextShowNextPage ? nullptr : block), 0);
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  for (const char* why : {"its last page already", "capacity 1073741824 is above", "1073741824 particles is above",
+                          "PlayObjectRecording: no recording"}) {
+    EXPECT_NE(said.find(why), std::string::npos) << why << " in:\n" << said;
+  }
+}
+
 // The same objects made rightly say nothing.
 TEST_F(ObjectMistakesTest, RightValuesSayNothing) {
   ::testing::internal::CaptureStderr();
+  Made(kClassCamera, "Eye", "this.SetCameraViewport(3); this.SetCameraViewport(0);");
+  Made(kClassAIPlayer, "Guard", "this.SetAIPlayerSensorFar(5); this.SetAIPlayerSensorNear(0);"
+                                "this.AIPlayerBeginTaskWalkTo(/Game/Eye);");
+  Made(kClassSlider, "Knob", "this.SetSliderMin(-5); this.SetSliderPosition(-5);");
   Made(kClassVehicle, "Car", "this.SetVehicleMovement(-1); this.SetVehicleSteering(0.5); "
                              "this.SetVehicleInputDevice(257); this.SetVehicleInputDevice(12);");
   Made(kClassSlider, "Volume", "this.SetSliderMax(2); this.SetSliderPosition(2); this.SetSliderPosition(0);");

@@ -151,7 +151,7 @@ SkinMesh* AIPlayer::GetSkinMesh() const { return run_.skinMesh.Get(); }
 
 int AIPlayer::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<AIPlayer> handlers(kClassAIPlayer, {kCommands, kHiddenCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandCollectResources:
       if (EngineServices* services = GetEngineServices(); services != nullptr && !run_.shadowMesh) {
@@ -497,12 +497,6 @@ bool AIPlayer::Serialize(SerializeStream& stream) {
   }
   if (!stream.IsWriting() && version <= kLastIdleLodDefaultVersion) settings_.aiFlags |= kEnableIdleLod;
   return !stream.Failed();
-}
-
-void RegisterAIPlayerCommands() {
-  RegisterCommandTable<AIPlayer>(BuildCommandRegistry(), kClassAIPlayer, AIPlayer::Commands());
-  DescribeAIPlayer();
-  GetObjectFactory().RegisterType<AIPlayer>(kClassAIPlayer);
 }
 
 }  // namespace tge

@@ -341,7 +341,6 @@ class AIPlayer : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterAIPlayerCommands();
 // Hands the type's reference text (AIPlayerDocs.cpp) to the registry.
 void DescribeAIPlayer();
 

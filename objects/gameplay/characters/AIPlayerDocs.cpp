@@ -8,7 +8,7 @@ namespace tge {
 namespace {
 
 constexpr const char* kAIKept = "Kept, saved and scriptable; the behaviour does not read it.";
-constexpr const char* kAINothing = "Does nothing (kept for the editor).";
+constexpr const char* kAINothing = "Does nothing (kept for the editor): the main task list is the one list; build its tasks with the AIPlayerBeginTask commands and AIPlayerInsertTaskFirst or AIPlayerInsertTaskLast, and empty it with AIPlayerClearTaskList.";
 constexpr const char* kAIRangeEvent = "Never raised by this type (kept for scripts).";
 
 constexpr CommandDoc kAIPlayerDocs[] = {
@@ -66,10 +66,10 @@ constexpr CommandDoc kAIPlayerDocs[] = {
     {AIPlayer::kAIPlayerInsertSubTaskFirst, "Puts the task being built first in list n (0 the main list, 1 to 4 side lists)."},
     {AIPlayer::kAIPlayerInsertSubTaskLast, "Puts the task being built last in list n."},
     {AIPlayer::kSetAIPlayerSensorCollisionCategory, "The category bits the character's sensor notices.", "32 bits; default 6"},
-    {AIPlayer::kSetAIPlayerSensorFar, "The farthest range the sensor notices (its radius).", "metres; default 20"},
-    {AIPlayer::kSetAIPlayerSensorMid, "The mid range.", "metres; default 10"},
-    {AIPlayer::kSetAIPlayerSensorClose, "The close range.", "metres; default 4"},
-    {AIPlayer::kSetAIPlayerSensorNear, "The near range (it attacks a first-person player it reaches).", "metres; default 2"},
+    {AIPlayer::kSetAIPlayerSensorFar, "The farthest range the sensor notices (its radius).", "metres; 0 and up; default 20"},
+    {AIPlayer::kSetAIPlayerSensorMid, "The mid range.", "metres; 0 and up; default 10"},
+    {AIPlayer::kSetAIPlayerSensorClose, "The close range.", "metres; 0 and up; default 4"},
+    {AIPlayer::kSetAIPlayerSensorNear, "The near range (it attacks a first-person player it reaches).", "metres; 0 and up; default 2"},
     {AIPlayer::kSetAIPlayerCurrentGroupDamage, "Which damage group AIPlayerGroupDamageMul sets and reads.", "0 to 31; default 0"},
     {AIPlayer::kSetAIPlayerGroupDamageMul, "The damage factor of the current damage group.", "factor; default 1"},
     {AIPlayer::kSetAIPlayerDamage, "The damage of its attacks.", "number; default 20"},

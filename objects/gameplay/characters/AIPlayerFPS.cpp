@@ -109,7 +109,7 @@ AIPlayerFPS::AIPlayerFPS() : Object(kClassAIPlayerFPS) {
 
 int AIPlayerFPS::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<AIPlayerFPS> handlers(kClassAIPlayerFPS, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandCreatePhysics: CreatePhysics(args); return 1;
     case kCommandStartPhysics: StartChildPhysics(args); return 1;
@@ -118,9 +118,9 @@ int AIPlayerFPS::ExecuteCommand(std::uint32_t id, void* args) {
     case kCommandChildMoved:
       if (args != nullptr && args == run_.skinMesh.Get()) run_.skinMesh.Reset();
       break;
-    case kSetStateWithTarget: SetStateWithTargetCommand(CommandArgs(args)); break;
-    case kApplyHit: ApplyHitCommand(CommandArgs(args)); break;
-    case kCommandSkinMeshAnimationStarted: AnimationStartedCommand(CommandArgs(args)); break;
+    case kSetStateWithTarget: return SetStateWithTargetCommand(CommandArgs(args));
+    case kApplyHit: return ApplyHitCommand(CommandArgs(args));
+    case kCommandSkinMeshAnimationStarted: return AnimationStartedCommand(CommandArgs(args));
     default: break;
   }
   return Object::ExecuteCommand(id, args);
@@ -398,12 +398,6 @@ bool AIPlayerFPS::Serialize(SerializeStream& stream) {
   // A loaded character is free to leave its cell; saving changes nothing.
   if (!stream.IsWriting() && GetPhysics() != nullptr) GetPhysics()->flags |= kPhysicsNotLockedInSpace;
   return !stream.Failed();
-}
-
-void RegisterAIPlayerFPSCommands() {
-  RegisterCommandTable<AIPlayerFPS>(BuildCommandRegistry(), kClassAIPlayerFPS, AIPlayerFPS::Commands());
-  DescribeAIPlayerFPS();
-  GetObjectFactory().RegisterType<AIPlayerFPS>(kClassAIPlayerFPS);
 }
 
 }  // namespace tge

@@ -364,7 +364,6 @@ class AIPlayerFPS : public Object {
   Vector3 hitDirection_;
 };
 
-void RegisterAIPlayerFPSCommands();
 // Hands the type's reference text (AIPlayerFPSDocs.cpp) to the registry.
 void DescribeAIPlayerFPS();
 

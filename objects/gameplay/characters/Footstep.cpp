@@ -73,7 +73,7 @@ Footstep::Footstep() : Object(kClassFootstep) {}
 
 int Footstep::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Footstep> handlers(kClassFootstep, {kCommands, kHiddenCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandInitializeNewObject) SetInheritOrientation(false);
   return Object::ExecuteCommand(id, args);
 }
@@ -134,12 +134,6 @@ bool Footstep::Serialize(SerializeStream& stream) {
     stream.Serialize(maxSpeed_);
   }
   return !stream.Failed();
-}
-
-void RegisterFootstepCommands() {
-  RegisterCommandTable<Footstep>(BuildCommandRegistry(), kClassFootstep, Footstep::Commands());
-  DescribeFootstep();
-  GetObjectFactory().RegisterType<Footstep>(kClassFootstep);
 }
 
 }  // namespace tge

@@ -90,7 +90,6 @@ class Footstep : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterFootstepCommands();
 // Hands the type's reference text (FootstepDocs.cpp) to the registry.
 void DescribeFootstep();
 

@@ -78,7 +78,7 @@ Horse::Horse() : Object(kClassHorse), currentMaxSpeed_(gaits_.maxSpeed) {}
 
 int Horse::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Horse> handlers(kClassHorse, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandSkinMeshAnimationStarted:
       if (args != nullptr) OnAnimationStarted(*static_cast<const std::int32_t*>(args));
@@ -259,12 +259,6 @@ bool Horse::Serialize(SerializeStream& stream) {
     currentMaxSpeed_ = gaits_.maxSpeed;
   }
   return !stream.Failed();
-}
-
-void RegisterHorseCommands() {
-  RegisterCommandTable<Horse>(BuildCommandRegistry(), kClassHorse, Horse::Commands());
-  DescribeHorse();
-  GetObjectFactory().RegisterType<Horse>(kClassHorse);
 }
 
 }  // namespace tge

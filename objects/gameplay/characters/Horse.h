@@ -291,7 +291,6 @@ class Horse : public Object {
 // the matching mount animation, then idles in the seat, its root motion on.
 void StartMount(Object& transport, SkinMesh* rider, bool right);
 
-void RegisterHorseCommands();
 // Hands the type's reference text (HorseDocs.cpp) to the registry.
 void DescribeHorse();
 

@@ -85,7 +85,7 @@ Inventory::Inventory() : Object(kClassInventory) {}
 
 int Inventory::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Inventory> handlers(kClassInventory, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) CollectBlood(args);
   if (id == kCommandStartGame) {
     Object* root = this;
@@ -234,12 +234,6 @@ bool Inventory::Serialize(SerializeStream& stream) {
     }
   }
   return !stream.Failed();
-}
-
-void RegisterInventoryCommands() {
-  RegisterCommandTable<Inventory>(BuildCommandRegistry(), kClassInventory, Inventory::Commands());
-  DescribeInventory();
-  GetObjectFactory().RegisterType<Inventory>(kClassInventory);
 }
 
 }  // namespace tge

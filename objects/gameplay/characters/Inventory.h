@@ -101,7 +101,6 @@ class Inventory : public Object {
 // "hh:mm:ss" of the clock at a game time, hours modulo 24.
 std::string FormatGameClock(double gameTime);
 
-void RegisterInventoryCommands();
 // Hands the type's reference text (InventoryDocs.cpp) to the registry.
 void DescribeInventory();
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "core/object/ObjectMistake.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/CommandAccessors.h"
@@ -160,7 +161,7 @@ void PlayerFPS::CopyFrom(const Object& source) {
 
 int PlayerFPS::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<PlayerFPS> handlers(kClassPlayerFPS, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandSetActive:
       if (args != nullptr && CommandArgs(args).Get<std::int32_t>() == 0 && GetBody() != nullptr) {
@@ -207,7 +208,9 @@ int PlayerFPS::GetGroupDamageCommand(CommandArgs args) {
 
 template <bool Right>
 int PlayerFPS::EquipCommand(CommandArgs args) {
-  return Equip(Right, args.AsString()) ? 1 : 0;
+  if (Equip(Right, args.AsString())) return 1;
+  return RefuseCommand(*this, Right ? "EquipRightHand" : "EquipLeftHand",
+                       "no Weapon named \"" + args.AsString() + "\" among its items, or it has no hands to hold one");
 }
 
 template <bool Right>
@@ -530,12 +533,6 @@ bool PlayerFPS::Serialize(SerializeStream& stream) {
     if (ObjectPhysics* physics = GetPhysics()) physics->flags |= kPhysicsNotLockedInSpace;
   }
   return !stream.Failed();
-}
-
-void RegisterPlayerFPSCommands() {
-  RegisterCommandTable<PlayerFPS>(BuildCommandRegistry(), kClassPlayerFPS, PlayerFPS::Commands());
-  DescribePlayerFPS();
-  GetObjectFactory().RegisterType<PlayerFPS>(kClassPlayerFPS);
 }
 
 }  // namespace tge

@@ -374,7 +374,6 @@ PlayerFPS* GetCurrentPlayerFPS();
 // division by it.
 float RatioOfMaximum(float value, float maximum);
 
-void RegisterPlayerFPSCommands();
 // Hands the type's reference text (PlayerFPSDocs.cpp) to the registry.
 void DescribePlayerFPS();
 

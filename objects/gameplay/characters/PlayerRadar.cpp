@@ -51,7 +51,7 @@ PlayerRadar::PlayerRadar() : Window(kClassPlayerRadar) {}
 
 int PlayerRadar::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<PlayerRadar> handlers(kClassPlayerRadar, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) CollectResources(args);
   return Window::ExecuteCommand(id, args);
 }
@@ -133,12 +133,6 @@ bool PlayerRadar::Serialize(SerializeStream& stream) {
   }
   if (!stream.IsWriting()) objectSprite_.Reset();
   return !stream.Failed();
-}
-
-void RegisterPlayerRadarCommands() {
-  RegisterCommandTable<PlayerRadar>(BuildCommandRegistry(), kClassPlayerRadar, PlayerRadar::Commands());
-  DescribePlayerRadar();
-  GetObjectFactory().RegisterType<PlayerRadar>(kClassPlayerRadar);
 }
 
 }  // namespace tge

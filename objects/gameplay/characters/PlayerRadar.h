@@ -80,7 +80,6 @@ class PlayerRadar : public Window {
   NotCopied<Runtime> run_;
 };
 
-void RegisterPlayerRadarCommands();
 // Hands the type's reference text (PlayerRadarDocs.cpp) to the registry.
 void DescribePlayerRadar();
 

@@ -10,7 +10,7 @@ namespace {
 constexpr CommandDoc kPlayerRadarDocs[] = {
     {PlayerRadar::kSetPlayerRadarSprite, "The radar's backdrop (WindowSprite).", "resource name; default empty"},
     {PlayerRadar::kSetPlayerRadarObjectSprite, "The sprite drawn for each tracked object.", "resource name; default empty"},
-    {PlayerRadar::kSetPlayerRadarRange, "How far from the player tracked objects show.", "metres; default 20"},
+    {PlayerRadar::kSetPlayerRadarRange, "How far from the player tracked objects show.", "metres; 0 and up; default 20"},
     {PlayerRadar::kSetPlayerRadarPlayer, "The player the radar centres on, by path (set only; reads back nothing).", "object path; default none"},
     {PlayerRadar::kAddPlayerRadarObject, "Tracks an object (by path) on the radar."},
     {PlayerRadar::kRemovePlayerRadarObject, "Stops tracking an object (by path)."},

@@ -89,7 +89,7 @@ void PlayerTP::PrepareShadow() {
 
 int PlayerTP::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<PlayerTP> handlers(kClassPlayerTP, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandSkinMeshAnimationStarted:
       if (args != nullptr) OnAnimationStarted(*static_cast<const std::int32_t*>(args));
@@ -291,12 +291,6 @@ bool PlayerTP::Serialize(SerializeStream& stream) {
   }
   if (!stream.IsWriting() && GetPhysics() != nullptr) GetPhysics()->flags |= kPhysicsNotLockedInSpace;
   return !stream.Failed();
-}
-
-void RegisterPlayerTPCommands() {
-  RegisterCommandTable<PlayerTP>(BuildCommandRegistry(), kClassPlayerTP, PlayerTP::Commands());
-  DescribePlayerTP();
-  GetObjectFactory().RegisterType<PlayerTP>(kClassPlayerTP);
 }
 
 }  // namespace tge

@@ -274,7 +274,6 @@ class PlayerTP : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterPlayerTPCommands();
 // Hands the type's reference text (PlayerTPDocs.cpp) to the registry.
 void DescribePlayerTP();
 

@@ -44,7 +44,7 @@ constexpr CommandDoc kPlayerTPDocs[] = {
     {PlayerTP::kSetPlayerTPPauseMovement, "On: the player ignores its movement keys (a cut scene).", kTpOff},
     {PlayerTP::kSetPlayerTPPauseCamera, "On: the mouse no longer turns the camera round the player.", kTpOff},
     {PlayerTP::kSetPlayerTPCameraCloseUp, "On: the camera comes close (to PlayerTPCameraCloseUpDistance); off: back to its own distance.", kTpOff},
-    {PlayerTP::kSetPlayerTPCameraCloseUpDistance, "How near the close-up camera stands.", "metres; default 1.8"},
+    {PlayerTP::kSetPlayerTPCameraCloseUpDistance, "How near the close-up camera stands.", "metres; 0 and up; default 1.8"},
     {PlayerTP::kPlayerTPPlayAnimation, "Plays a SkinMesh animation once at once, then goes back to Idle; movement waits for it."},
     {PlayerTP::kPlayerTPNextAnimation, "Queues a SkinMesh animation after the one playing."},
     {PlayerTP::kPlayerTPEnterTransport, "Mounts a Vehicle or Horse (by path) that has a child PlayerPosition."},

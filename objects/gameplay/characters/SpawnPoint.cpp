@@ -21,6 +21,7 @@
 #include "objects/gameplay/world/Space.h"
 #include "objects/scene/animation/Spline.h"
 #include "objects/ui/SerializeRecords.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 namespace {
@@ -82,7 +83,7 @@ SpawnPoint::SpawnPoint() : Object(kClassSpawnPoint) {}
 
 int SpawnPoint::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<SpawnPoint> handlers(kClassSpawnPoint, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) CollectResources(args);
   return Object::ExecuteCommand(id, args);
 }
@@ -310,9 +311,7 @@ bool SpawnPoint::Serialize(SerializeStream& stream) {
 }
 
 void RegisterSpawnPointCommands() {
-  RegisterCommandTable<SpawnPoint>(BuildCommandRegistry(), kClassSpawnPoint, SpawnPoint::Commands());
-  DescribeSpawnPoint();
-  GetObjectFactory().RegisterType<SpawnPoint>(kClassSpawnPoint);
+  RegisterTableType<SpawnPoint>(kClassSpawnPoint, SpawnPoint::Commands(), &DescribeSpawnPoint);
   // Spawn points count their spawns per use.
   SetPoolReuse(kClassSpawnPoint, [](Object& point) { static_cast<SpawnPoint&>(point).ResetSpawnCounts(); });
 }

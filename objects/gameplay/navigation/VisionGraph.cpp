@@ -143,7 +143,7 @@ void VisionGraph::CopyFrom(const Object& source) {
 
 int VisionGraph::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<VisionGraph> handlers(kClassVisionGraph, {kCommands, kHiddenCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Object::ExecuteCommand(id, args);
 }
 
@@ -370,12 +370,6 @@ bool VisionGraph::SerializePoints(SerializeStream& stream) {
     }
   }
   return !stream.Failed();
-}
-
-void RegisterVisionGraphCommands() {
-  RegisterCommandTable<VisionGraph>(BuildCommandRegistry(), kClassVisionGraph, VisionGraph::Commands());
-  DescribeVisionGraph();
-  GetObjectFactory().RegisterType<VisionGraph>(kClassVisionGraph);
 }
 
 }  // namespace tge

@@ -138,7 +138,6 @@ class VisionGraph : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterVisionGraphCommands();
 // Hands the type's reference text (VisionGraphDocs.cpp) to the registry.
 void DescribeVisionGraph();
 

@@ -66,7 +66,7 @@ Door::Door() : Object(kClassDoor) {}
 
 int Door::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Door> handlers(kClassDoor, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if ((id == kCommandChildDeleted || id == kCommandChildMoved) && args != nullptr) {
     ForgetChild(static_cast<const Object*>(args));
   }
@@ -324,12 +324,6 @@ bool Door::Serialize(SerializeStream& stream) {
   // A state the door does not know reads as Closed.
   if (!stream.IsWriting()) state_ = state >= 0 && state <= 3 ? static_cast<DoorState>(state) : DoorState::kClosed;
   return !stream.Failed();
-}
-
-void RegisterDoorCommands() {
-  RegisterCommandTable<Door>(BuildCommandRegistry(), kClassDoor, Door::Commands());
-  DescribeDoor();
-  GetObjectFactory().RegisterType<Door>(kClassDoor);
 }
 
 }  // namespace tge

@@ -153,7 +153,6 @@ class Door : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterDoorCommands();
 // Hands the type's reference text (DoorDocs.cpp) to the registry.
 void DescribeDoor();
 

@@ -25,7 +25,7 @@ constexpr CommandDoc kDoorDocs[] = {
     {Door::kSetDoorOpenAxis, "The axis a leaf turns about, or the direction it slides along, in the leaf's parent's space.", "default 0, 1, 0"},
     {Door::kDoorOpen, "Opens a closed door: plays the speaker's Open sound and raises OnDoorOpen. Nothing unless closed."},
     {Door::kDoorClose, "Closes an open door: plays Close and raises OnDoorClose. Nothing unless open."},
-    {Door::kDoorCalculatePlacement, "Does nothing (kept for the editor)."},
+    {Door::kDoorCalculatePlacement, "Does nothing (kept for the editor): DoorType places the frame and the leaves; move the door as a whole with SetPosition."},
     {Door::kOnDoorOpen, "Raised when the door starts opening; the sender is the opener (none from a script)."},
     {Door::kOnDoorOpened, "Raised when the door is fully open."},
     {Door::kOnDoorClose, "Raised when the door starts closing."},

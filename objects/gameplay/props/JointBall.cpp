@@ -55,7 +55,7 @@ JointBall::JointBall() : JointObject(kClassJointBall, {}, {}, {}, {}, true) {}
 
 int JointBall::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<JointBall> handlers(kClassJointBall, {kCommands, kHiddenCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   const int result = JointObject::ExecuteCommand(id, args);
   if (id == kCommandInitializeNewObject) SetWSOrientation(true);
   return result;
@@ -75,12 +75,6 @@ bool JointBall::Serialize(SerializeStream& stream) {
   stream.Serialize(jointFlags_);
   for (std::size_t index : kFileOrder) stream.Serialize(values_[index]);
   return !stream.Failed();
-}
-
-void RegisterJointBallCommands() {
-  RegisterCommandTable<JointBall>(BuildCommandRegistry(), kClassJointBall, JointBall::Commands());
-  DescribeJointBall();
-  GetObjectFactory().RegisterType<JointBall>(kClassJointBall);
 }
 
 }  // namespace tge

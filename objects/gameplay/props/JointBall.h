@@ -73,7 +73,6 @@ class JointBall : public JointObject {
   std::array<Vector3, 9> values_{};
 };
 
-void RegisterJointBallCommands();
 // Hands the type's reference text (JointBallDocs.cpp) to the registry.
 void DescribeJointBall();
 

@@ -47,7 +47,7 @@ JointHinge::JointHinge()
 
 int JointHinge::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<JointHinge> handlers(kClassJointHinge, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return JointObject::ExecuteCommand(id, args);
 }
 
@@ -63,12 +63,6 @@ dJointID JointHinge::BuildJoint(PhysicsWorld* physics, const JointBodies& bodies
   SetHingeAnchor(joint, GetPositionWS());
   SetHingeAxis(joint, SourceAxis());
   return joint;
-}
-
-void RegisterJointHingeCommands() {
-  RegisterCommandTable<JointHinge>(BuildCommandRegistry(), kClassJointHinge, JointHinge::Commands());
-  DescribeJointHinge();
-  GetObjectFactory().RegisterType<JointHinge>(kClassJointHinge);
 }
 
 }  // namespace tge

@@ -70,7 +70,6 @@ class JointHinge : public JointObject {
   dJointID BuildJoint(PhysicsWorld* physics, const JointBodies& bodies) override;
 };
 
-void RegisterJointHingeCommands();
 // Hands the type's reference text (JointHingeDocs.cpp) to the registry.
 void DescribeJointHinge();
 

@@ -64,7 +64,7 @@ JointHinge2::JointHinge2()
 
 int JointHinge2::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<JointHinge2> handlers(kClassJointHinge2, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return JointObject::ExecuteCommand(id, args);
 }
 
@@ -78,12 +78,6 @@ dJointID JointHinge2::BuildJoint(PhysicsWorld* physics, const JointBodies& bodie
   SetHinge2Anchor(joint, GetPositionWS());
   SetHinge2Axes(joint, GetAxisYWS(), GetAxisXWS());
   return joint;
-}
-
-void RegisterJointHinge2Commands() {
-  RegisterCommandTable<JointHinge2>(BuildCommandRegistry(), kClassJointHinge2, JointHinge2::Commands());
-  DescribeJointHinge2();
-  GetObjectFactory().RegisterType<JointHinge2>(kClassJointHinge2);
 }
 
 }  // namespace tge

@@ -83,7 +83,6 @@ class JointHinge2 : public JointObject {
   dJointID BuildJoint(PhysicsWorld* physics, const JointBodies& bodies) override;
 };
 
-void RegisterJointHinge2Commands();
 // Hands the type's reference text (JointHinge2Docs.cpp) to the registry.
 void DescribeJointHinge2();
 

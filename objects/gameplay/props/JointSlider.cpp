@@ -44,7 +44,7 @@ JointSlider::JointSlider()
 
 int JointSlider::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<JointSlider> handlers(kClassJointSlider, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return JointObject::ExecuteCommand(id, args);
 }
 
@@ -57,12 +57,6 @@ dJointID JointSlider::BuildJoint(PhysicsWorld* physics, const JointBodies& bodie
   AttachJoint(joint, bodies.first, bodies.second);
   SetSliderAxis(joint, SourceAxis());
   return joint;
-}
-
-void RegisterJointSliderCommands() {
-  RegisterCommandTable<JointSlider>(BuildCommandRegistry(), kClassJointSlider, JointSlider::Commands());
-  DescribeJointSlider();
-  GetObjectFactory().RegisterType<JointSlider>(kClassJointSlider);
 }
 
 }  // namespace tge

@@ -55,7 +55,6 @@ class JointSlider : public JointObject {
   int AddForceCommand(CommandArgs args);
 };
 
-void RegisterJointSliderCommands();
 // Hands the type's reference text (JointSliderDocs.cpp) to the registry.
 void DescribeJointSlider();
 

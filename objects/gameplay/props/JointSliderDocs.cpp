@@ -19,7 +19,7 @@ constexpr CommandDoc kJointSliderDocs[] = {
     {JointSlider::kSetJointSliderVelocity, joint_doc::kVelocity, "metres per second; default 0"},
     {JointSlider::kSetJointSliderMaxForce, joint_doc::kMaxForce, "newtons; default 0"},
     {JointSlider::kSetJointSliderFudgeFactor, joint_doc::kFudge, "factor; default 1"},
-    {JointSlider::kAddJointSliderForce, "Does nothing (kept for the editor)."},
+    {JointSlider::kAddJointSliderForce, "Does nothing (kept for the editor): push the body the joint holds with its own AddForce."},
     {JointSlider::kSetJointSliderInsertOnAction, joint_doc::kInsertOnAction, joint_doc::kInsertRange},
 };
 

@@ -68,7 +68,7 @@ JointUniversal::JointUniversal()
 
 int JointUniversal::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<JointUniversal> handlers(kClassJointUniversal, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return JointObject::ExecuteCommand(id, args);
 }
 
@@ -90,12 +90,6 @@ dJointID JointUniversal::BuildJoint(PhysicsWorld* physics, const JointBodies& bo
     SetUniversalAxis1(joint, axes[GetAxisSource()][0]);
   }
   return joint;
-}
-
-void RegisterJointUniversalCommands() {
-  RegisterCommandTable<JointUniversal>(BuildCommandRegistry(), kClassJointUniversal, JointUniversal::Commands());
-  DescribeJointUniversal();
-  GetObjectFactory().RegisterType<JointUniversal>(kClassJointUniversal);
 }
 
 }  // namespace tge

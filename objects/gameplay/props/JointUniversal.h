@@ -79,7 +79,6 @@ class JointUniversal : public JointObject {
   dJointID BuildJoint(PhysicsWorld* physics, const JointBodies& bodies) override;
 };
 
-void RegisterJointUniversalCommands();
 // Hands the type's reference text (JointUniversalDocs.cpp) to the registry.
 void DescribeJointUniversal();
 

@@ -64,7 +64,7 @@ LookAt::LookAt() : Object(kClassLookAt) {}
 
 int LookAt::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<LookAt> handlers(kClassLookAt, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandActionStartStep: ActionStart(); break;
     case kCommandActionStopStep: ActionEnd(run_.looker.Get()); break;
@@ -254,12 +254,6 @@ bool LookAt::Serialize(SerializeStream& stream) {
   }
   for (std::string* path : {&control1Path_, &control2Path_, &targetPath_}) stream.SerializeString(*path);
   return !stream.Failed();
-}
-
-void RegisterLookAtCommands() {
-  RegisterCommandTable<LookAt>(BuildCommandRegistry(), kClassLookAt, LookAt::Commands());
-  DescribeLookAt();
-  GetObjectFactory().RegisterType<LookAt>(kClassLookAt);
 }
 
 }  // namespace tge

@@ -146,7 +146,6 @@ class LookAt : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterLookAtCommands();
 // Hands the type's reference text (LookAtDocs.cpp) to the registry.
 void DescribeLookAt();
 

@@ -70,7 +70,7 @@ PhysicsMagnet::PhysicsMagnet() : Object(kClassPhysicsMagnet) {}
 
 int PhysicsMagnet::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<PhysicsMagnet> handlers(kClassPhysicsMagnet, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandActionStartStep: ActionStart(); break;
     case kCommandActionStopStep: ActionStop(); break;
@@ -264,12 +264,6 @@ bool PhysicsMagnet::Serialize(SerializeStream& stream) {
   }
   magnetFlags_ |= kSingleTarget;
   return !stream.Failed();
-}
-
-void RegisterPhysicsMagnetCommands() {
-  RegisterCommandTable<PhysicsMagnet>(BuildCommandRegistry(), kClassPhysicsMagnet, PhysicsMagnet::Commands());
-  DescribePhysicsMagnet();
-  GetObjectFactory().RegisterType<PhysicsMagnet>(kClassPhysicsMagnet);
 }
 
 }  // namespace tge

@@ -96,7 +96,6 @@ class PhysicsMagnet : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterPhysicsMagnetCommands();
 // Hands the type's reference text (PhysicsMagnetDocs.cpp) to the registry.
 void DescribePhysicsMagnet();
 

@@ -8,7 +8,7 @@ namespace tge {
 namespace {
 
 constexpr CommandDoc kPhysicsMagnetDocs[] = {
-    {PhysicsMagnet::kSetPhysicsMagnetRadius, "The radius of the magnet's sensor sphere (its geometry 0); the pull follows at the next start.", "metres; default 1 after InitializeNewObject"},
+    {PhysicsMagnet::kSetPhysicsMagnetRadius, "The radius of the magnet's sensor sphere (its geometry 0); the pull follows at the next start.", "metres; 0 and up, kept within; default 1 after InitializeNewObject"},
     {PhysicsMagnet::kSetPhysicsMagnetEnable, "Off: the magnet's sensor is switched off and it holds nothing.", "on or off; default on"},
     {PhysicsMagnet::kPhysicsMagnetReleaseObjects, "Throws what the magnet holds along its +z axis with a strength."},
     {PhysicsMagnet::kOnPhysicsMagnetEnter, "Never raised."},

@@ -74,7 +74,7 @@ SimJoint::~SimJoint() { ReleaseJoint(); }
 
 int SimJoint::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<SimJoint> handlers(kClassSimJoint, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandCollectResources:
       if (args != nullptr) CollectResources(args);
@@ -275,12 +275,6 @@ bool SimJoint::Serialize(SerializeStream& stream) {
   stream.Serialize(health_);
   stream.Serialize(damageMask_);
   return !stream.Failed();
-}
-
-void RegisterSimJointCommands() {
-  RegisterCommandTable<SimJoint>(BuildCommandRegistry(), kClassSimJoint, SimJoint::Commands());
-  DescribeSimJoint();
-  GetObjectFactory().RegisterType<SimJoint>(kClassSimJoint);
 }
 
 }  // namespace tge

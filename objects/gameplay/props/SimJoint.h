@@ -153,7 +153,6 @@ class SimJoint : public Object {
   std::uint32_t flags_ = 0;
 };
 
-void RegisterSimJointCommands();
 // Hands the type's reference text (SimJointDocs.cpp) to the registry.
 void DescribeSimJoint();
 

@@ -72,7 +72,7 @@ SimObject::SimObject() : Object(kClassSimObject) {}
 
 int SimObject::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<SimObject> handlers(kClassSimObject, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandInitializeNewObject: {
       // A box of no volume would have no mass: the new prop is a unit cube.
@@ -230,12 +230,6 @@ bool SimObject::Serialize(SerializeStream& stream) {
     stream.Serialize(damage_);
   }
   return !stream.Failed();
-}
-
-void RegisterSimObjectCommands() {
-  RegisterCommandTable<SimObject>(BuildCommandRegistry(), kClassSimObject, SimObject::Commands());
-  DescribeSimObject();
-  GetObjectFactory().RegisterType<SimObject>(kClassSimObject);
 }
 
 }  // namespace tge

@@ -181,7 +181,6 @@ Matrix4 HitEffectPlacement(const Vector3& point, const Vector3& normal, Vector3 
 // A random vector of components 0 to 15.
 Vector3 DrawHitVector();
 
-void RegisterSimObjectCommands();
 // Hands the type's reference text (SimObjectDocs.cpp) to the registry.
 void DescribeSimObject();
 

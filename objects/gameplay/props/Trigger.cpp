@@ -12,6 +12,7 @@
 #include "core/object/ObjectHooks.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/props/SensorSupport.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 namespace {
@@ -64,7 +65,7 @@ Trigger::Trigger() : Object(kClassTrigger) {}
 
 int Trigger::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Trigger> handlers(kClassTrigger, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandActionStartStep: ActionStart(); break;
     case kCommandActionStopStep: ActionStop(); break;
@@ -262,10 +263,8 @@ bool Trigger::Serialize(SerializeStream& stream) {
 }
 
 void RegisterTriggerCommands() {
-  RegisterCommandTable<Trigger>(BuildCommandRegistry(), kClassTrigger, Trigger::Commands());
+  RegisterTableType<Trigger>(kClassTrigger, Trigger::Commands(), &DescribeTrigger);
   RegisterCommandTable<Trigger>(BuildCommandRegistry(), kClassTrigger, GroupEvents());
-  DescribeTrigger();
-  GetObjectFactory().RegisterType<Trigger>(kClassTrigger);
 }
 
 }  // namespace tge

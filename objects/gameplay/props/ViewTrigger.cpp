@@ -40,7 +40,7 @@ ViewTrigger::ViewTrigger() : Object(kClassViewTrigger) {}
 
 int ViewTrigger::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<ViewTrigger> handlers(kClassViewTrigger, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandActionStartStep:
       viewFlags_ |= kEnable;
@@ -111,12 +111,6 @@ bool ViewTrigger::Serialize(SerializeStream& stream) {
   stream.Serialize(viewFlags_);
   for (float* value : {&radius_, &coneAngle_, &coneMinRange_, &coneMaxRange_}) stream.Serialize(*value);
   return !stream.Failed();
-}
-
-void RegisterViewTriggerCommands() {
-  RegisterCommandTable<ViewTrigger>(BuildCommandRegistry(), kClassViewTrigger, ViewTrigger::Commands());
-  DescribeViewTrigger();
-  GetObjectFactory().RegisterType<ViewTrigger>(kClassViewTrigger);
 }
 
 }  // namespace tge

@@ -66,7 +66,6 @@ class ViewTrigger : public Object {
   std::uint32_t viewFlags_ = kEnable | kEnableCone;
 };
 
-void RegisterViewTriggerCommands();
 // Hands the type's reference text (ViewTriggerDocs.cpp) to the registry.
 void DescribeViewTrigger();
 

@@ -9,11 +9,11 @@ namespace {
 
 constexpr CommandDoc kViewTriggerDocs[] = {
     {ViewTrigger::kSetViewTriggerEnable, "Off: no test and no events; starting the object turns it on, stopping or killing it off (with a pending exit).", "on or off; default on"},
-    {ViewTrigger::kSetViewTriggerRadius, "Kept and saved; the test does not read it.", "metres; default 0"},
+    {ViewTrigger::kSetViewTriggerRadius, "Kept and saved; the test does not read it.", "metres; 0 and up; default 0"},
     {ViewTrigger::kSetViewTriggerEnableCone, "On: the object must be within ViewTriggerConeAngle of the camera's view and between the two ranges.", "on or off; default on"},
     {ViewTrigger::kSetViewTriggerConeAngle, "The widest angle between the camera's view and the object.", "degrees; default 0"},
-    {ViewTrigger::kSetViewTriggerConeMinRange, "The nearest camera distance that counts.", "metres; default 0"},
-    {ViewTrigger::kSetViewTriggerConeMaxRange, "The farthest camera distance that counts.", "metres; default 0"},
+    {ViewTrigger::kSetViewTriggerConeMinRange, "The nearest camera distance that counts.", "metres; 0 and up; default 0"},
+    {ViewTrigger::kSetViewTriggerConeMaxRange, "The farthest camera distance that counts.", "metres; 0 and up; default 0"},
     {ViewTrigger::kOnViewTriggerEnter, "Raised when the object comes into the camera's view cone."},
     {ViewTrigger::kOnViewTriggerExit, "Raised when it leaves it."},
 };

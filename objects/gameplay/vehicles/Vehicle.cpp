@@ -13,7 +13,7 @@
 #include "core/registry/CommandRegistry.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/object/ObjectHooks.h"
-#include "core/object/ObjectMistake.h"
+#include "core/object/DataCommands.h"
 #include "core/files/SerializeStream.h"
 #include "objects/gameplay/props/JointHinge2.h"
 #include "objects/gameplay/vehicles/VehicleRecording.h"
@@ -102,7 +102,7 @@ using V = Vehicle;
 using W = WheelRecord;
 constexpr CommandEntry<Vehicle> Vehicle::kCommands[] = {
     {kSetVehicleType, "VehicleType", P, 0, {kValueDword}, Member<&V::SetTypeCommand>, FieldGetter<&V::vehicleType_>},
-    {kSetVehicleInputDevice, "VehicleInputDevice", P, 0, {kValueDword}, Member<&V::SetInputDeviceCommand>, FieldGetter<&V::inputDevice_>},
+    {kSetVehicleInputDevice, "VehicleInputDevice", P, 0, {kValueDword}, FieldSetter<&V::inputDevice_>, FieldGetter<&V::inputDevice_>},
     {kSetModifyWheels, "ModifyWheels", P, 0, {kValueDword}, Member<&V::SetModifyWheelsCommand>, FieldGetter<&V::vehicleType_>},
     {kSetSteeringVelocityMul, "SteeringVelocityMul", P, 0, {kValueFloat}, FieldSetter<&V::steeringVelocityMul_>, FieldGetter<&V::steeringVelocityMul_>},
     {kSetSteeringForceMul, "SteeringForceMul", P, 0, {kValueFloat}, FieldSetter<&V::steeringForceMul_>, FieldGetter<&V::steeringForceMul_>},
@@ -123,8 +123,8 @@ constexpr CommandEntry<Vehicle> Vehicle::kCommands[] = {
     {kSetChassiMesh, "ChassiMesh", P, 0, {kValueString}, FieldSetter<&V::chassisMesh_>, FieldGetter<&V::chassisMesh_>},
     {kSetCreateWheelMesh, "CreateWheelMesh", P, 0, {kValueString}, FieldSetter<&V::wheelMesh_>, FieldGetter<&V::wheelMesh_>},
     {kSetChassiDimesion, "ChassiDimesion", P, 0, {kValueVector3}, FieldSetter<&V::chassisDimension_>, FieldGetter<&V::chassisDimension_>},
-    {kSetVehicleMovement, "SetVehicleMovement", C, kCommandSetter, {kValueFloat}, Member<&V::SetUnitControl<&VehicleControls::throttle, kSetVehicleMovement>>},
-    {kSetVehicleSteering, "SetVehicleSteering", C, kCommandSetter, {kValueFloat}, Member<&V::SetUnitControl<&VehicleControls::steering, kSetVehicleSteering>>},
+    {kSetVehicleMovement, "SetVehicleMovement", C, kCommandSetter, {kValueFloat}, Member<&V::SetControl<&VehicleControls::throttle>>},
+    {kSetVehicleSteering, "SetVehicleSteering", C, kCommandSetter, {kValueFloat}, Member<&V::SetControl<&VehicleControls::steering>>},
     {kSetVehicleBreak, "SetVehicleBreak", C, kCommandSetter, {kValueFloat}, Member<&V::SetControl<&VehicleControls::brake>>},
     {kSetVehicleHandbreak, "SetVehicleHandbreak", C, kCommandSetter, {kValueFloat}, FieldSetter<&V::handbrake_>},
 };
@@ -136,7 +136,7 @@ Vehicle::Vehicle() : Object(kClassVehicle) {}
 
 int Vehicle::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Vehicle> handlers(kClassVehicle, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandCollectResources:
       CollectResources(args);
@@ -162,28 +162,6 @@ Camera* Vehicle::GetCamera() const { return run_.camera.Get(); }
 template <auto Field>
 int Vehicle::SetControl(CommandArgs args) {
   return StoreArgument(controls_.*Field, args);
-}
-
-template <auto Field, std::uint32_t Id>
-int Vehicle::SetUnitControl(CommandArgs args) {
-  const float value = args.Get<float>();
-  if (!(value >= -1.0f && value <= 1.0f)) {
-    const std::string& name = FindCommand(Id)->name;
-    SayObjectMistake(*this, name, name + " " + MistakeNumber(value) + " is outside -1 to 1; it is kept as it is");
-  }
-  return SetControl<Field>(args);
-}
-
-int Vehicle::SetInputDeviceCommand(CommandArgs args) {
-  StoreArgument(inputDevice_, args);
-  CheckInputDevice();
-  return 1;
-}
-
-void Vehicle::CheckInputDevice() const {
-  if (inputDevice_ <= kLastDigitalScheme) return;
-  SayObjectMistake(*this, "VehicleInputDevice", "VehicleInputDevice " + std::to_string(inputDevice_) +
-                              " is none of 0 (or below 256), 256 or 257, so no key drives it");
 }
 
 WheelRecord* Vehicle::SelectedWheel() {
@@ -436,7 +414,7 @@ bool Vehicle::Serialize(SerializeStream& stream) {
   if (!Object::Serialize(stream)) return false;
   stream.Serialize(vehicleFlags_);
   if (stream.GetVersion() > 42) stream.Serialize(inputDevice_);
-  if (!stream.IsWriting()) CheckInputDevice();
+  if (!stream.IsWriting()) SayIfOutsideDocumentedRange(*this, kSetVehicleInputDevice, inputDevice_);
   for (float* value : {&steeringVelocityMul_, &steeringForceMul_, &engineVelocityMul_, &engineForceMul_,
                        &brakeForceMul_, &handbrakeForceMul_}) {
     stream.Serialize(*value);
@@ -463,12 +441,6 @@ bool Vehicle::Serialize(SerializeStream& stream) {
   }
   if (!stream.IsWriting() && GetPhysics() != nullptr) GetPhysics()->flags |= kPhysicsNotLockedInSpace;
   return !stream.Failed();
-}
-
-void RegisterVehicleCommands() {
-  RegisterCommandTable<Vehicle>(BuildCommandRegistry(), kClassVehicle, Vehicle::Commands());
-  DescribeVehicle();
-  GetObjectFactory().RegisterType<Vehicle>(kClassVehicle);
 }
 
 }  // namespace tge

@@ -153,12 +153,6 @@ class Vehicle : public Object {
  private:
   template <auto Field>
   int SetControl(CommandArgs args);
-  // A steering or throttle from -1 to 1; one beyond is kept, and said.
-  template <auto Field, std::uint32_t Id>
-  int SetUnitControl(CommandArgs args);
-  int SetInputDeviceCommand(CommandArgs args);
-  // Says a device that reads no keys (above the last digital scheme).
-  void CheckInputDevice() const;
   template <auto Field>
   int SetWheelField(CommandArgs args);
   template <auto Field>
@@ -235,7 +229,6 @@ class Vehicle : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterVehicleCommands();
 // Hands the type's reference text (VehicleDocs.cpp) to the registry.
 void DescribeVehicle();
 

@@ -45,7 +45,7 @@ Wheel::Wheel() : Object(kClassWheel) {}
 
 int Wheel::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Wheel> handlers(kClassWheel, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandCollectResources:
       if (args != nullptr) {
@@ -151,12 +151,6 @@ bool Wheel::Serialize(SerializeStream& stream) {
   stream.Serialize(wheelType_);
   stream.SerializeString(meshName_);
   return !stream.Failed();
-}
-
-void RegisterWheelCommands() {
-  RegisterCommandTable<Wheel>(BuildCommandRegistry(), kClassWheel, Wheel::Commands());
-  DescribeWheel();
-  GetObjectFactory().RegisterType<Wheel>(kClassWheel);
 }
 
 }  // namespace tge

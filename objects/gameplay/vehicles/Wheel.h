@@ -73,7 +73,6 @@ class Wheel : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterWheelCommands();
 // Hands the type's reference text (WheelDocs.cpp) to the registry.
 void DescribeWheel();
 

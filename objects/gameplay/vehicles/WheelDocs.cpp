@@ -8,7 +8,7 @@ namespace tge {
 namespace {
 
 constexpr CommandDoc kWheelDocs[] = {
-    {Wheel::kSetWheelType, "Registered for the editor; does nothing.", "number; not kept"},
+    {Wheel::kSetWheelType, "Does nothing (registered for the editor): the Vehicle builds its wheels and sets each with its own Wheel properties (WheelPosition and the rest).", "number; not kept"},
     {Wheel::kSetWheelMesh, "The mesh drawn at the wheel's body.", "resource name; default empty"},
 };
 

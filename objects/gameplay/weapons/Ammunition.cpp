@@ -78,7 +78,7 @@ Ammunition::~Ammunition() { DestroyJoint(); }
 
 int Ammunition::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Ammunition> handlers(kClassAmmunition, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandActionStartStep) Fire();
   return Object::ExecuteCommand(id, args);
 }
@@ -300,12 +300,6 @@ bool Ammunition::Serialize(SerializeStream& stream) {
     stream.Serialize(detonationForce_);
   }
   return !stream.Failed();
-}
-
-void RegisterAmmunitionCommands() {
-  RegisterCommandTable<Ammunition>(BuildCommandRegistry(), kClassAmmunition, Ammunition::Commands());
-  DescribeAmmunition();
-  GetObjectFactory().RegisterType<Ammunition>(kClassAmmunition);
 }
 
 }  // namespace tge

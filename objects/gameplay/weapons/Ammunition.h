@@ -161,7 +161,6 @@ class Ammunition : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterAmmunitionCommands();
 // Hands the type's reference text (AmmunitionDocs.cpp) to the registry.
 void DescribeAmmunition();
 

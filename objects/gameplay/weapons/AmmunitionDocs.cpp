@@ -25,7 +25,7 @@ constexpr CommandDoc kAmmunitionDocs[] = {
     {Ammunition::kSetAmmunitionUnlimited, "Nonzero: the clip never runs out.", "0 or 1; default 0"},
     {Ammunition::kSetAmmunitionShowInfo, "Kept and published for a display.", "0 or 1; default 0"},
     {Ammunition::kSetAmmunitionDamage, "The damage a hit does.", "number; default 1"},
-    {Ammunition::kSetAmmunitionDamageRadius, "How far a detonation reaches.", "metres; default 4"},
+    {Ammunition::kSetAmmunitionDamageRadius, "How far a detonation reaches.", "metres; 0 and up; default 4"},
     {Ammunition::kSetAmmunitionDetonationTime, "How long a detonating round waits after it is fired.", "seconds; default 1"},
     {Ammunition::kSetAmmunitionDetonationForce, "How hard a detonation pushes the bodies it reaches.", "number; default 1"},
     {Ammunition::kOnAmmunitionFire, "Raised when the round is fired or thrown."},

@@ -9,6 +9,7 @@
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 namespace {
@@ -69,7 +70,7 @@ AmmunitionPool::AmmunitionPool() : Object(kClassAmmunitionPool) {}
 
 int AmmunitionPool::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<AmmunitionPool> handlers(kClassAmmunitionPool, {kCommands, kChangeEvents});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Object::ExecuteCommand(id, args);
 }
 
@@ -143,10 +144,8 @@ bool AmmunitionPool::Serialize(SerializeStream& stream) {
 }
 
 void RegisterAmmunitionPoolCommands() {
-  RegisterCommandTable<AmmunitionPool>(BuildCommandRegistry(), kClassAmmunitionPool, AmmunitionPool::kCommands);
+  RegisterTableType<AmmunitionPool>(kClassAmmunitionPool, AmmunitionPool::kCommands, &DescribeAmmunitionPool);
   RegisterCommandTable<AmmunitionPool>(BuildCommandRegistry(), kClassAmmunitionPool, kChangeEvents);
-  DescribeAmmunitionPool();
-  GetObjectFactory().RegisterType<AmmunitionPool>(kClassAmmunitionPool);
 }
 
 }  // namespace tge

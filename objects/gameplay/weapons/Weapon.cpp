@@ -114,7 +114,7 @@ Weapon::Weapon() : Object(kClassWeapon) {}
 
 int Weapon::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Weapon> handlers(kClassWeapon, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandCollectResources:
       if (args != nullptr) {
@@ -470,12 +470,6 @@ bool Weapon::Serialize(SerializeStream& stream) {
   if (version >= 27) stream.SerializeString(iconName_);
   if (type_ == 0) type_ = kProjectile;
   return !stream.Failed();
-}
-
-void RegisterWeaponCommands() {
-  RegisterCommandTable<Weapon>(BuildCommandRegistry(), kClassWeapon, Weapon::Commands());
-  DescribeWeapon();
-  GetObjectFactory().RegisterType<Weapon>(kClassWeapon);
 }
 
 }  // namespace tge

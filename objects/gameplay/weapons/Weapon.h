@@ -277,7 +277,6 @@ class Weapon : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterWeaponCommands();
 // Hands the type's reference text (WeaponDocs.cpp) to the registry.
 void DescribeWeapon();
 

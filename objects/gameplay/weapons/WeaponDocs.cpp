@@ -14,7 +14,7 @@ constexpr const char* kWeaponStopEvent = "Raised when the weapon leaves this sta
 
 constexpr CommandDoc kWeaponDocs[] = {
     {Weapon::kSetWeaponType, "How the weapon shoots (values below).", "1, 2 or 4; default 0, read back from a file as 1"},
-    {Weapon::kSetWeaponRange, "How far a hit-scan shot reaches.", "metres; default 20"},
+    {Weapon::kSetWeaponRange, "How far a hit-scan shot reaches.", "metres; 0 and up; default 20"},
     {Weapon::kSetWeaponPrecision, "The spread of a hit-scan shot (times the ammunition's and the holder's factors).", "degrees; default 2"},
     {Weapon::kSetWeaponRecoil, kWeaponKept, "number; default 0"},
     {Weapon::kSetWeaponPreFireStartTime, "With pre-fire, how long the pre-fire start takes.", "seconds; default 0"},

@@ -21,6 +21,7 @@
 #include "objects/scene/effects/HitEffect.h"
 #include "services/EngineServices.h"
 #include "services/resources/ResourceSet.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 namespace {
@@ -111,7 +112,7 @@ ObjectPool::~ObjectPool() {
 
 int ObjectPool::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<ObjectPool> handlers(kClassObjectPool, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandPoolTakeBack && args != nullptr) TakeBack(*static_cast<Object*>(args));
   return Object::ExecuteCommand(id, args);
 }
@@ -273,9 +274,7 @@ void SetPoolReuse(int classId, PoolReuse reuse) {
 }
 
 void RegisterObjectPoolCommands() {
-  RegisterCommandTable<ObjectPool>(BuildCommandRegistry(), kClassObjectPool, ObjectPool::Commands());
-  DescribeObjectPool();
-  GetObjectFactory().RegisterType<ObjectPool>(kClassObjectPool);
+  RegisterTableType<ObjectPool>(kClassObjectPool, ObjectPool::Commands(), &DescribeObjectPool);
   SetPoolHandOut(&HandOut);
 }
 

@@ -67,7 +67,7 @@ SaveGame::~SaveGame() = default;
 
 int SaveGame::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<SaveGame> handlers(kClassSaveGame, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Object::ExecuteCommand(id, args);
 }
 
@@ -211,12 +211,6 @@ bool SaveGame::Serialize(SerializeStream& stream) {
     stream.SerializeString(listBox_);
   }
   return !stream.Failed();
-}
-
-void RegisterSaveGameCommands() {
-  RegisterCommandTable<SaveGame>(BuildCommandRegistry(), kClassSaveGame, SaveGame::Commands());
-  DescribeSaveGame();
-  GetObjectFactory().RegisterType<SaveGame>(kClassSaveGame);
 }
 
 }  // namespace tge

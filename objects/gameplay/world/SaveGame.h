@@ -132,7 +132,6 @@ class SaveGame : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterSaveGameCommands();
 // Hands the type's reference text (SaveGameDocs.cpp) to the registry.
 void DescribeSaveGame();
 

@@ -14,7 +14,7 @@ constexpr CommandDoc kSaveGameDocs[] = {
     {SaveGame::kSetSaveGameNode, "The subtree saved, by path from the SaveGame: its objects with SaveGameEnable on.", "object path; default empty"},
     {SaveGame::kSetSaveGameListBox, "A ListBox kept for a save menu, by path.", "object path; default empty"},
     {SaveGame::kSaveGameSave, "Saves: writes the subtree's saveable objects under SaveGameName; raises OnSaveGameSave, then OnSaveGameSaveSuccess or OnSaveGameSaveError when the storage has finished. A save that writes nothing also says why on standard error."},
-    {SaveGame::kSaveGameLoad, "Does nothing (loading a saved game is not built)."},
+    {SaveGame::kSaveGameLoad, "Does nothing: loading a saved game is not built. Keep what must last from run to run in objects under a File of the game's own (FileSave writes them, FileLoad reads them back)."},
     {SaveGame::kSaveGameDelete, "Deletes the save of that name; raises OnSaveGameDelete."},
     {SaveGame::kSetSaveGamePlayerName, "The name of the player record.", "text; default empty"},
     {SaveGame::kSetSaveGamePlayerListBox, "Kept for a player menu; does nothing.", "object path; default empty"},

@@ -231,10 +231,4 @@ bool Space::SerializeEntries(SerializeStream& stream) {
   return !stream.Failed();
 }
 
-void RegisterSpaceCommands() {
-  RegisterCommandTable<Space>(BuildCommandRegistry(), kClassSpace, Space::Commands());
-  DescribeSpace();
-  GetObjectFactory().RegisterType<Space>(kClassSpace);
-}
-
 }  // namespace tge

@@ -300,7 +300,6 @@ class Space : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterSpaceCommands();
 // Hands the type's reference text (SpaceDocs.cpp) to the registry.
 void DescribeSpace();
 

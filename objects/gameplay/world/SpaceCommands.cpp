@@ -74,7 +74,7 @@ std::span<const CommandEntry<Space>> Space::HiddenCommands() { return kHiddenCom
 // the base handler stops it for any inactive object.
 int Space::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Space> handlers(kClassSpace, {kCommands, kHiddenCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     CollectResources(args);
   } else if (id == kCommandCreatePhysics && GetActive()) {

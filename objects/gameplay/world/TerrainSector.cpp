@@ -20,7 +20,7 @@ TerrainSector::TerrainSector() : Space(kClassTerrainSector) {}
 
 int TerrainSector::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<TerrainSector> handlers(kClassTerrainSector, {kCommands}, BlockRule::kEvery);
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   // The Space commands do not reach a sector.
   return Object::ExecuteCommand(id, args);
 }
@@ -54,12 +54,6 @@ bool TerrainSector::Serialize(SerializeStream& stream) {
     stream.SerializeString(terrainName_);
   }
   return !stream.Failed();
-}
-
-void RegisterTerrainSectorCommands() {
-  RegisterCommandTable<TerrainSector>(BuildCommandRegistry(), kClassTerrainSector, TerrainSector::Commands());
-  DescribeTerrainSector();
-  GetObjectFactory().RegisterType<TerrainSector>(kClassTerrainSector);
 }
 
 }  // namespace tge

@@ -49,7 +49,6 @@ class TerrainSector : public Space {
   std::uint32_t reserved_ = 0;
 };
 
-void RegisterTerrainSectorCommands();
 // Hands the type's reference text (TerrainSectorDocs.cpp) to the registry.
 void DescribeTerrainSector();
 

@@ -78,7 +78,7 @@ Animation::Animation() : Object(kClassAnimation) {}
 // Every id goes on to the base handler, whose result is the answer.
 int Animation::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Animation> handlers(kClassAnimation, {kCommands, kHidden});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandActionStartStep) {
     PlayCommand(CommandArgs(nullptr));
   } else if (id == kCommandActionStopStep) {
@@ -367,12 +367,6 @@ int Animation::QueueClearCommand(CommandArgs) {
 int Animation::QueueForceNextCommand(CommandArgs) {
   if (!queue_.empty()) PlayQueued();
   return 1;
-}
-
-void RegisterAnimationCommands() {
-  RegisterCommandTable<Animation>(BuildCommandRegistry(), kClassAnimation, Animation::Commands());
-  DescribeAnimation();
-  GetObjectFactory().RegisterType<Animation>(kClassAnimation);
 }
 
 }  // namespace tge

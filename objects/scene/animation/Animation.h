@@ -210,7 +210,6 @@ class Animation : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterAnimationCommands();
 // Hands the type's reference text (AnimationDocs.cpp) to the registry.
 void DescribeAnimation();
 

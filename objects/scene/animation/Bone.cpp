@@ -57,7 +57,7 @@ Bone::~Bone() { DestroyJoint(); }
 
 int Bone::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Bone> handlers(kClassBone, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kSetBoneIndex && args != nullptr) {
     boneIndex_ = CommandArgs(args).Get<std::int32_t>();
   } else if (id == kGetBoneIndex && args != nullptr) {
@@ -124,12 +124,6 @@ bool Bone::Serialize(SerializeStream& stream) {
   }
   if (version >= kFirstVersionWithDamageMul) stream.SerializeDword(&damageMul_);
   return !stream.Failed();
-}
-
-void RegisterBoneCommands() {
-  RegisterCommandTable<Bone>(BuildCommandRegistry(), kClassBone, Bone::Commands());
-  DescribeBone();
-  GetObjectFactory().RegisterType<Bone>(kClassBone);
 }
 
 }  // namespace tge

@@ -175,7 +175,6 @@ class Bone : public Object {
   std::uint32_t boneWord_ = 0;
 };
 
-void RegisterBoneCommands();
 // Hands the type's reference text (BoneDocs.cpp) to the registry.
 void DescribeBone();
 

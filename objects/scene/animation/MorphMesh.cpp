@@ -33,7 +33,7 @@ MorphMesh::MorphMesh() : Object(kClassMorphMesh) {}
 
 int MorphMesh::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<MorphMesh> handlers(kClassMorphMesh, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     CollectResources(args);
   } else if (id == kCommandInitializeNewObject) {
@@ -157,12 +157,6 @@ int MorphMesh::SetSpeedCommand(CommandArgs args) {
 int MorphMesh::GetSpeedCommand(CommandArgs args) {
   args.Set(speed_);
   return 1;
-}
-
-void RegisterMorphMeshCommands() {
-  RegisterCommandTable<MorphMesh>(BuildCommandRegistry(), kClassMorphMesh, MorphMesh::Commands());
-  DescribeMorphMesh();
-  GetObjectFactory().RegisterType<MorphMesh>(kClassMorphMesh);
 }
 
 }  // namespace tge

@@ -98,7 +98,6 @@ class MorphMesh : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterMorphMeshCommands();
 // Hands the type's reference text (MorphMeshDocs.cpp) to the registry.
 void DescribeMorphMesh();
 

@@ -91,7 +91,7 @@ MotionLayers::MotionLayers() : Object(kClassMotionLayers) {}
 // Every id goes on to the base handler, whose result is the answer.
 int MotionLayers::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<MotionLayers> handlers(kClassMotionLayers, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandActionStartStep) {
     time_ = 0;
     UpdateMotion();
@@ -214,12 +214,6 @@ bool MotionLayers::Serialize(SerializeStream& stream) {
   }
   for (MotionLayer& layer : layers_) stream.Serialize(layer.groups);
   return !stream.Failed();
-}
-
-void RegisterMotionLayersCommands() {
-  RegisterCommandTable<MotionLayers>(BuildCommandRegistry(), kClassMotionLayers, MotionLayers::Commands());
-  DescribeMotionLayers();
-  GetObjectFactory().RegisterType<MotionLayers>(kClassMotionLayers);
 }
 
 }  // namespace tge

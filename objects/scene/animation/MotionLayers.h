@@ -116,7 +116,6 @@ class MotionLayers : public Object {
   std::int32_t selected_ = -1;
 };
 
-void RegisterMotionLayersCommands();
 // Hands the type's reference text (MotionLayersDocs.cpp) to the registry.
 void DescribeMotionLayers();
 

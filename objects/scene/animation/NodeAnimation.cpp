@@ -34,7 +34,7 @@ NodeAnimation::NodeAnimation() : Object(kClassNodeAnimation) {}
 // Every id goes on to the base handler, whose result is the answer.
 int NodeAnimation::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<NodeAnimation> handlers(kClassNodeAnimation, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandActionStartStep) {
     Restart();
   } else if (id == kCommandInitializeNewObject) {
@@ -128,12 +128,6 @@ bool NodeAnimation::Serialize(SerializeStream& stream) {
     stream.Serialize(speed_);
   }
   return !stream.Failed();
-}
-
-void RegisterNodeAnimationCommands() {
-  RegisterCommandTable<NodeAnimation>(BuildCommandRegistry(), kClassNodeAnimation, NodeAnimation::Commands());
-  DescribeNodeAnimation();
-  GetObjectFactory().RegisterType<NodeAnimation>(kClassNodeAnimation);
 }
 
 }  // namespace tge

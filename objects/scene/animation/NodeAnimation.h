@@ -98,7 +98,6 @@ class NodeAnimation : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterNodeAnimationCommands();
 // Hands the type's reference text (NodeAnimationDocs.cpp) to the registry.
 void DescribeNodeAnimation();
 

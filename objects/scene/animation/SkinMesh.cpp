@@ -123,7 +123,7 @@ void SkinMesh::CopyFrom(const Object& source) {
 
 int SkinMesh::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<SkinMesh> handlers(kClassSkinMesh, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     CollectResources(args);
   } else if (id == kCommandInitializeNewObject) {
@@ -412,12 +412,6 @@ int SkinMesh::StopRagDollCommand(CommandArgs) {
 int SkinMesh::SetDefaultRagDollValuesCommand(CommandArgs) {
   SetDefaultRagDollValues();
   return 1;
-}
-
-void RegisterSkinMeshCommands() {
-  RegisterCommandTable<SkinMesh>(BuildCommandRegistry(), kClassSkinMesh, SkinMesh::Commands());
-  DescribeSkinMesh();
-  GetObjectFactory().RegisterType<SkinMesh>(kClassSkinMesh);
 }
 
 }  // namespace tge

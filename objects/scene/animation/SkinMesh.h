@@ -339,7 +339,6 @@ class SkinMesh : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterSkinMeshCommands();
 // Hands the type's reference text (SkinMeshDocs.cpp) to the registry.
 void DescribeSkinMesh();
 

@@ -84,7 +84,7 @@ void Spline::CopyFrom(const Object& source) {
 // Every id goes on to the base handler, whose result is the answer.
 int Spline::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Spline> handlers(kClassSpline, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Object::ExecuteCommand(id, args);
 }
 
@@ -332,12 +332,6 @@ bool Spline::Serialize(SerializeStream& stream) {
   if (version >= kFirstVersionWithTotalLength) stream.Serialize(totalLength_);
   if (reading) lengthTable_.clear();
   return !stream.Failed();
-}
-
-void RegisterSplineCommands() {
-  RegisterCommandTable<Spline>(BuildCommandRegistry(), kClassSpline, Spline::Commands());
-  DescribeSpline();
-  GetObjectFactory().RegisterType<Spline>(kClassSpline);
 }
 
 }  // namespace tge

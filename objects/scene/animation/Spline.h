@@ -157,7 +157,6 @@ std::vector<Spline*>& SplineRegistry();
 // as it was, for a zero tangent or one along the up axis.
 bool SetRotationAlong(Object& object, const Vector3& tangent);
 
-void RegisterSplineCommands();
 // Hands the type's reference text (SplineDocs.cpp) to the registry.
 void DescribeSpline();
 

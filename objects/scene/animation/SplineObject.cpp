@@ -51,7 +51,7 @@ SplineObject::SplineObject() : Object(kClassSplineObject) {}
 // Every id goes on to the base handler, whose result is the answer.
 int SplineObject::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<SplineObject> handlers(kClassSplineObject, {kCommands, kHidden});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandActionStartStep) {
     distance_ = 0;
     PlaceAtStart();
@@ -159,12 +159,6 @@ bool SplineObject::Serialize(SerializeStream& stream) {
     stream.Serialize(fadeEnd_);
   }
   return !stream.Failed();
-}
-
-void RegisterSplineObjectCommands() {
-  RegisterCommandTable<SplineObject>(BuildCommandRegistry(), kClassSplineObject, SplineObject::Commands());
-  DescribeSplineObject();
-  GetObjectFactory().RegisterType<SplineObject>(kClassSplineObject);
 }
 
 }  // namespace tge

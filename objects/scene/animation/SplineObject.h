@@ -98,7 +98,6 @@ class SplineObject : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterSplineObjectCommands();
 // Hands the type's reference text (SplineObjectDocs.cpp) to the registry.
 void DescribeSplineObject();
 

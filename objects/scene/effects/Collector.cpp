@@ -14,6 +14,7 @@
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
 #include "services/ErrorMessage.h"
+#include "core/object/ObjectMistake.h"
 #include "services/render/ViewState.h"
 
 namespace tge {
@@ -71,7 +72,7 @@ Collector* Collector::GetGlobal() { return GlobalCollector().Get(); }
 
 int Collector::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Collector> handlers(kClassCollector, {kCommands, kHiddenCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandInitializeNewObject) {
     std::int32_t off = 0, on = 1;
     Object::ExecuteCommand(kCommandSetInheritOrientation, &off);
@@ -80,7 +81,9 @@ int Collector::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
-int Collector::SetCapacityCommand(CommandArgs args) { return SetCapacity(args.Get<std::uint32_t>()) ? 1 : 0; }
+int Collector::SetCapacityCommand(CommandArgs args) {
+  return SetCapacity(args.Get<std::uint32_t>()) ? 1 : RefuseCommand(*this, "SetCollectorCapacity", GetErrorMessage());
+}
 
 bool Collector::SetCapacity(std::uint32_t capacity) {
   if (capacity > kMaxCapacity) {
@@ -227,12 +230,6 @@ bool Collector::Serialize(SerializeStream& stream) {
     if ((flags_ & kCollectorGlobal) != 0) GlobalCollector().Set(this);
   }
   return true;
-}
-
-void RegisterCollectorCommands() {
-  RegisterCommandTable<Collector>(BuildCommandRegistry(), kClassCollector, Collector::Commands());
-  DescribeCollector();
-  GetObjectFactory().RegisterType<Collector>(kClassCollector);
 }
 
 }  // namespace tge

@@ -159,7 +159,6 @@ class Collector : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterCollectorCommands();
 // Hands the type's reference text (CollectorDocs.cpp) to the registry.
 void DescribeCollector();
 

@@ -10,13 +10,13 @@ namespace {
 constexpr const char* kCollectorKept = "Kept and saved; nothing filters by it.";
 
 constexpr CommandDoc kCollectorDocs[] = {
-    {Collector::kSetCollectorHotRadius, "How far the followed point may move before the triangles are gathered again.", "metres; default 0"},
+    {Collector::kSetCollectorHotRadius, "How far the followed point may move before the triangles are gathered again.", "metres; 0 and up; default 0"},
     {Collector::kSetCollectorGlobalCollector, "On: this is the engine's collector, following the camera, which shadows, projected textures and weather use.", "on or off; default off"},
     {Collector::kSetCollectorLight, "Kept and saved.", "on or off; default off"},
-    {Collector::kSetCollectorLightRadius, kCollectorKept, "metres; default 0"},
+    {Collector::kSetCollectorLightRadius, kCollectorKept, "metres; 0 and up; default 0"},
     {Collector::kSetCollectorLightCategoryBits, kCollectorKept, "32 bits; default 0"},
     {Collector::kSetCollectorTriangle, "On: the collector gathers triangles.", "on or off; default off"},
-    {Collector::kSetCollectorTriangleRadius, "How far round the followed point triangles are gathered.", "metres; default 0"},
+    {Collector::kSetCollectorTriangleRadius, "How far round the followed point triangles are gathered.", "metres; 0 and up; default 0"},
     {Collector::kSetCollectorTriangleCategoryBits, kCollectorKept, "32 bits; default 0"},
 };
 

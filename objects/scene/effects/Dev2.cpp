@@ -57,7 +57,7 @@ Dev2::Dev2() : ParticleDevice(kClassDev2, "Dev2", 200, {0, 0, 0}) {}
 
 int Dev2::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Dev2> handlers(kClassDev2, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) material_.Collect(*static_cast<ResourceSet*>(args));
   return Object::ExecuteCommand(id, args);
 }
@@ -249,12 +249,6 @@ bool Dev2::Serialize(SerializeStream& stream) {
   for (Vector3* value : {&spawnVolume_, &attractPosition_, &attractVolume_}) stream.Serialize(*value);
   for (float* value : {&minOpacity_, &maxOpacity_, &minSize_, &maxSize_}) stream.Serialize(*value);
   return !stream.Failed();
-}
-
-void RegisterDev2Commands() {
-  RegisterCommandTable<Dev2>(BuildCommandRegistry(), kClassDev2, Dev2::Commands());
-  DescribeDev2();
-  GetObjectFactory().RegisterType<Dev2>(kClassDev2);
 }
 
 }  // namespace tge

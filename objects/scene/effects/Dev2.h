@@ -127,7 +127,6 @@ class Dev2 : public ParticleDevice {
   NotCopied<Runtime> run_;
 };
 
-void RegisterDev2Commands();
 // Hands the type's reference text (Dev2Docs.cpp) to the registry.
 void DescribeDev2();
 

@@ -25,7 +25,7 @@ Dev3::Dev3() : ParticleDevice(kClassDev3, "Dev3", 100, {5.0f, 0.1f, 5.0f}) {}
 
 int Dev3::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Dev3> handlers(kClassDev3, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) material_.Collect(*static_cast<ResourceSet*>(args));
   return Object::ExecuteCommand(id, args);
 }
@@ -65,12 +65,6 @@ bool Dev3::Serialize(SerializeStream& stream) {
   stream.Serialize(particleSize_);
   stream.Serialize(attractRadius_);
   return !stream.Failed();
-}
-
-void RegisterDev3Commands() {
-  RegisterCommandTable<Dev3>(BuildCommandRegistry(), kClassDev3, Dev3::Commands());
-  DescribeDev3();
-  GetObjectFactory().RegisterType<Dev3>(kClassDev3);
 }
 
 }  // namespace tge

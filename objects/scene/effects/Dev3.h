@@ -78,7 +78,6 @@ class Dev3 : public ParticleDevice {
   mutable std::vector<Dev3Particle> pool_;
 };
 
-void RegisterDev3Commands();
 // Hands the type's reference text (Dev3Docs.cpp) to the registry.
 void DescribeDev3();
 

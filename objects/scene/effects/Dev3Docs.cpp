@@ -13,7 +13,7 @@ constexpr CommandDoc kDev3Docs[] = {
     {Dev3::kSetDev3SpawnVolume, "The size of the box the particles are placed in at start.", "metres; default 5, 0.1, 5"},
     {Dev3::kSetDev3SpawnVolumeBox, "Kept and saved.", "on or off; default off"},
     {Dev3::kSetDev3ParticleSize, "Kept and saved; nothing draws the particles.", "metres; default 0.1"},
-    {Dev3::kSetDev3AttractRadius, "Kept and saved.", "metres; default 1"},
+    {Dev3::kSetDev3AttractRadius, "Kept and saved.", "metres; 0 and up; default 1"},
 };
 
 constexpr TypeDoc kDev3Type = {

@@ -74,7 +74,7 @@ HitEffect::HitEffect() : Object(kClassHitEffect) {}
 
 int HitEffect::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<HitEffect> handlers(kClassHitEffect, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     CollectResources(args);
   } else if (id == kCommandInitializeNewObject) {
@@ -311,12 +311,6 @@ bool HitEffect::Serialize(SerializeStream& stream) {
   stream.SerializeString(names_[kPartDecal]);
   stream.Serialize(decalSize_);
   return !stream.Failed();
-}
-
-void RegisterHitEffectCommands() {
-  RegisterCommandTable<HitEffect>(BuildCommandRegistry(), kClassHitEffect, HitEffect::Commands());
-  DescribeHitEffect();
-  GetObjectFactory().RegisterType<HitEffect>(kClassHitEffect);
 }
 
 }  // namespace tge

@@ -176,7 +176,6 @@ class HitEffect : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterHitEffectCommands();
 // Hands the type's reference text (HitEffectDocs.cpp) to the registry.
 void DescribeHitEffect();
 

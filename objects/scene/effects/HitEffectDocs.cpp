@@ -10,8 +10,8 @@ namespace {
 constexpr CommandDoc kHitEffectDocs[] = {
     {HitEffect::kSetHitEffectMesh, "A mesh drawn at the hit (debris).", "resource name; default empty"},
     {HitEffect::kSetHitEffectSound, "The sound played at the hit.", "resource name; default empty"},
-    {HitEffect::kSetHitEffectSoundMinRange, "Within this distance the sound plays at full volume.", "metres; default 2"},
-    {HitEffect::kSetHitEffectSoundMaxRange, "Beyond this distance it is not heard.", "metres; default 20"},
+    {HitEffect::kSetHitEffectSoundMinRange, "Within this distance the sound plays at full volume.", "metres; 0 and up; default 2"},
+    {HitEffect::kSetHitEffectSoundMaxRange, "Beyond this distance it is not heard.", "metres; 0 and up; default 20"},
     {HitEffect::kSetHitEffectParticleMaterial, "The sparks' material; no sparks without one.", "resource name; default empty"},
     {HitEffect::kSetHitEffectParticleStartSize, "A spark's size when it starts.", "metres; default 0.05"},
     {HitEffect::kSetHitEffectParticleEndSize, "A spark's size when it ends.", "metres; default 0.2"},

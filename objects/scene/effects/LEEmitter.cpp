@@ -14,6 +14,7 @@
 #include "core/math/Random.h"
 #include "services/EngineServices.h"
 #include "services/ErrorMessage.h"
+#include "core/object/ObjectMistake.h"
 #include "services/resources/ResourceSet.h"
 #include "services/resources/ResourceType.h"
 
@@ -120,7 +121,7 @@ LEEmitter::LEEmitter() : Object(kClassLEEmitter) {}
 
 int LEEmitter::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<LEEmitter> handlers(kClassLEEmitter, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandInitializeNewObject) {
     ApplyPreset(0);
   } else if (id == kCommandCollectResources && args != nullptr) {
@@ -135,7 +136,9 @@ int LEEmitter::SetPresetCommand(CommandArgs args) {
   return 1;
 }
 
-int LEEmitter::SetMaxParticlesCommand(CommandArgs args) { return SetMaxParticles(args.Get<std::uint32_t>()) ? 1 : 0; }
+int LEEmitter::SetMaxParticlesCommand(CommandArgs args) {
+  return SetMaxParticles(args.Get<std::uint32_t>()) ? 1 : RefuseCommand(*this, "SetLEMaxParticles", GetErrorMessage());
+}
 
 int LEEmitter::SetUseCustomMaterialCommand(CommandArgs args) {
   const bool on = (args.Get<std::uint32_t>() & 1) != 0;
@@ -335,12 +338,6 @@ bool LEEmitter::Serialize(SerializeStream& stream) {
   }
   if (version > 72) customMaterial_.Serialize(stream);
   return !stream.Failed();
-}
-
-void RegisterLEEmitterCommands() {
-  RegisterCommandTable<LEEmitter>(BuildCommandRegistry(), kClassLEEmitter, LEEmitter::Commands());
-  DescribeLEEmitter();
-  GetObjectFactory().RegisterType<LEEmitter>(kClassLEEmitter);
 }
 
 }  // namespace tge

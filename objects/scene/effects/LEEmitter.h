@@ -171,7 +171,6 @@ class LEEmitter : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterLEEmitterCommands();
 // Hands the type's reference text (LEEmitterDocs.cpp) to the registry.
 void DescribeLEEmitter();
 // The run-wide preset materials go back; the engine calls it at shutdown,

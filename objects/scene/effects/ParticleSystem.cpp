@@ -14,14 +14,12 @@
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
 #include "services/resources/ResourceSet.h"
+#include "core/registry/TypeRegistration.h"
 
 namespace tge {
 namespace {
 
 using PS = ParticleSystem;
-// What an enabled SetParticleTBLCommand answers: the command ends here and
-// goes no further to the base object.
-constexpr int kTableCommandDone = 200;
 constexpr int kFirstVersionWithBox = 67;
 constexpr int kLastVersionWithoutCullFlag = 80;
 // The table block of the file: 17 words after the curves, written as 0.
@@ -206,7 +204,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem&) = default;
 int ParticleSystem::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<ParticleSystem> handlers(kClassParticleSystem,
                                                         {kCommands, kCurveCommands, kHiddenCommands});
-  if (handlers.Run(*this, id, args) == kTableCommandDone) return kTableCommandDone;
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   switch (id) {
     case kCommandCollectResources:
       if (args == nullptr) break;
@@ -419,14 +417,14 @@ int ParticleSystem::SetTableCommand(CommandArgs args) {
     case 0: table = &sizeTable_; break;
     case 0x10: table = &fadeTable_; break;
     case 8: table = &speedTable_; break;
-    default: return kTableCommandDone;
+    default: return 1;
   }
   if ((command & 1) != 0) {
     std::copy(registers_.begin(), registers_.end(), table->begin());
   } else {
     std::copy(table->begin(), table->end(), registers_.begin());
   }
-  return kTableCommandDone;
+  return 1;
 }
 
 // Dropping the particles ends a held post: none is left to wait for.
@@ -517,15 +515,12 @@ void ParticleSystem::SerializeTables(SerializeStream& stream) {
 }
 
 void RegisterParticleSystemCommands() {
-  CommandRegistry& registry = BuildCommandRegistry();
-  RegisterCommandTable<ParticleSystem>(registry, kClassParticleSystem, ParticleSystem::Commands());
+  RegisterTableType<ParticleSystem>(kClassParticleSystem, ParticleSystem::Commands(), &DescribeParticleSystem);
   const std::int32_t nineFloats[9] = {kValueFloat, kValueFloat, kValueFloat, kValueFloat, kValueFloat,
                                       kValueFloat, kValueFloat, kValueFloat, kValueFloat};
   for (const auto& entry : ParticleSystem::CurveCommands()) {
-    registry.RegisterCommand(entry.id, entry.name, kClassParticleSystem, entry.flags, nineFloats);
+    BuildCommandRegistry().RegisterCommand(entry.id, entry.name, kClassParticleSystem, entry.flags, nineFloats);
   }
-  DescribeParticleSystem();
-  GetObjectFactory().RegisterType<ParticleSystem>(kClassParticleSystem);
 }
 
 }  // namespace tge

@@ -65,7 +65,7 @@ constexpr CommandDoc kParticleSystemDocs[] = {
      "Copies a curve and its registers: bit 1 must be set; bits 3-4 pick the curve (0 size, 8 speed, 16 fade); "
      "bit 0 set copies the registers into the curve, clear copies the curve into the registers.",
      "bit mask; not kept"},
-    {ParticleSystem::kGetParticleTBLCommand, "Does nothing."},
+    {ParticleSystem::kGetParticleTBLCommand, "Does nothing: read a curve with GetParticleTBLSpeed, GetParticleTBLSize or GetParticleTBLFade, or copy it into the registers with SetParticleTBLCommand and read GetParticleTBLReg1 to GetParticleTBLReg9."},
     {ParticleSystem::kSetParticleTBLReg1, kRegister, "default 0"},
     {ParticleSystem::kGetParticleTBLReg1, "Gives register 1."},
     {ParticleSystem::kSetParticleTBLReg2, kRegister, "default 0"},

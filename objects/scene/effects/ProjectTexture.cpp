@@ -56,7 +56,7 @@ ProjectTexture::Runtime::Runtime() : textureMatrix(ClipToTexture()) {}
 
 int ProjectTexture::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<ProjectTexture> handlers(kClassProjectTexture, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     material_.Collect(*static_cast<ResourceSet*>(args));
   } else if (id == kCommandInitializeNewObject) {
@@ -128,12 +128,6 @@ bool ProjectTexture::Serialize(SerializeStream& stream) {
   for (float* value : {&fov_, &aspect_, &near_, &far_}) stream.Serialize(*value);
   material_.Serialize(stream);
   return !stream.Failed();
-}
-
-void RegisterProjectTextureCommands() {
-  RegisterCommandTable<ProjectTexture>(BuildCommandRegistry(), kClassProjectTexture, ProjectTexture::Commands());
-  DescribeProjectTexture();
-  GetObjectFactory().RegisterType<ProjectTexture>(kClassProjectTexture);
 }
 
 }  // namespace tge

@@ -79,7 +79,6 @@ class ProjectTexture : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterProjectTextureCommands();
 // Hands the type's reference text (ProjectTextureDocs.cpp) to the registry.
 void DescribeProjectTexture();
 

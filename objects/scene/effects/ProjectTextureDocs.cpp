@@ -10,8 +10,8 @@ namespace {
 constexpr CommandDoc kProjectTextureDocs[] = {
     {ProjectTexture::kSetProjectTextureFov, "The projector's vertical field of view.", "radians; default 1"},
     {ProjectTexture::kSetProjectTextureAspect, "The projector's width over height.", "ratio; default 1.333"},
-    {ProjectTexture::kSetProjectTextureNear, "The nearest distance it projects onto.", "metres; default 0.1"},
-    {ProjectTexture::kSetProjectTextureFar, "The farthest distance it projects onto.", "metres; default 5"},
+    {ProjectTexture::kSetProjectTextureNear, "The nearest distance it projects onto.", "metres; 0 and up; default 0.1"},
+    {ProjectTexture::kSetProjectTextureFar, "The farthest distance it projects onto.", "metres; 0 and up; default 5"},
     {ProjectTexture::kSetProjectTextureMaterial, "The material projected (of the Projected material type).", "resource name; default empty"},
 };
 

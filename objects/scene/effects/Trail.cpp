@@ -56,7 +56,7 @@ Trail::~Trail() { FreeStorage(); }
 
 int Trail::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Trail> handlers(kClassTrail, {kCommands, kHiddenCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     material_.Collect(*static_cast<ResourceSet*>(args));
   } else if (id == kCommandActionStartStep) {
@@ -261,12 +261,6 @@ bool Trail::Serialize(SerializeStream& stream) {
   stream.Serialize(endColour_);
   material_.Serialize(stream);
   return !stream.Failed();
-}
-
-void RegisterTrailCommands() {
-  RegisterCommandTable<Trail>(BuildCommandRegistry(), kClassTrail, Trail::Commands());
-  DescribeTrail();
-  GetObjectFactory().RegisterType<Trail>(kClassTrail);
 }
 
 }  // namespace tge

@@ -117,7 +117,6 @@ class Trail : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterTrailCommands();
 // Hands the type's reference text (TrailDocs.cpp) to the registry.
 void DescribeTrail();
 

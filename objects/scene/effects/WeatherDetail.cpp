@@ -117,7 +117,7 @@ WeatherDetail::WeatherDetail() : Object(kClassWeatherDetail) {}
 
 int WeatherDetail::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<WeatherDetail> handlers(kClassWeatherDetail, {kCommands, kHiddenCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) CollectResources(args);
   return Object::ExecuteCommand(id, args);
 }
@@ -566,12 +566,6 @@ bool WeatherDetail::Serialize(SerializeStream& stream) {
     if (version > 63) stream.Serialize(layers_[i].words);
   }
   return !stream.Failed();
-}
-
-void RegisterWeatherDetailCommands() {
-  RegisterCommandTable<WeatherDetail>(BuildCommandRegistry(), kClassWeatherDetail, WeatherDetail::Commands());
-  DescribeWeatherDetail();
-  GetObjectFactory().RegisterType<WeatherDetail>(kClassWeatherDetail);
 }
 
 }  // namespace tge

@@ -207,7 +207,6 @@ class WeatherDetail : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterWeatherDetailCommands();
 // Hands the type's reference text (WeatherDetailDocs.cpp) to the registry.
 void DescribeWeatherDetail();
 

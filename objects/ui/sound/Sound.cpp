@@ -84,7 +84,7 @@ Sound::~Sound() { StopAllEntries(); }
 
 int Sound::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Sound> handlers(kClassSound, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     CollectResources(args);
   } else if (id == kCommandActionStartStep && (soundFlags_ & kSoundAutoPlay) == 0) {
@@ -419,12 +419,6 @@ bool Sound::Serialize(SerializeStream& stream) {
   });
   if (read && !stream.IsWriting() && (soundFlags_ & kSoundHasNamePrefix) != 0) ComputePrefixLengths();
   return read;
-}
-
-void RegisterSoundCommands() {
-  RegisterCommandTable<Sound>(BuildCommandRegistry(), kClassSound, Sound::Commands());
-  DescribeSound();
-  GetObjectFactory().RegisterType<Sound>(kClassSound);
 }
 
 }  // namespace tge

@@ -103,7 +103,8 @@ SoundMixer::~SoundMixer() { FadeOutAllRecords(); }
 int SoundMixer::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<SoundMixer> commands(kClassSoundMixer, {kCommands});
   static constexpr CommandHandlers<SoundMixer> internal(kClassSoundMixer, {kInternalCommands}, BlockRule::kEvery);
-  if (!commands.Run(*this, id, args)) internal.Run(*this, id, args);
+  if (const auto answer = commands.Run(*this, id, args)) return *answer;
+  if (const auto answer = internal.Run(*this, id, args)) return *answer;
   if (id == kCommandSoundGroupsChanged) {
     ApplyGroupVolumes();
   }
@@ -483,12 +484,6 @@ bool SoundMixer::Serialize(SerializeStream& stream) {
   channels_ = std::move(loaded);
   channelCount_ = static_cast<std::uint32_t>(channels_.size());
   return !stream.Failed();
-}
-
-void RegisterSoundMixerCommands() {
-  RegisterCommandTable<SoundMixer>(BuildCommandRegistry(), kClassSoundMixer, SoundMixer::Commands());
-  DescribeSoundMixer();
-  GetObjectFactory().RegisterType<SoundMixer>(kClassSoundMixer);
 }
 
 }  // namespace tge

@@ -26,7 +26,7 @@ Button::Button() : Window(kClassButton) {
 
 int Button::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Button> handlers(kClassButton, {kCommands}, BlockRule::kEvery);
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Window::ExecuteCommand(id, args);
 }
 
@@ -77,12 +77,6 @@ bool Button::Serialize(SerializeStream& stream) {
   if (stream.GetVersion() >= 1) stream.Serialize(buttonFlags_);
   buttonFlags_ &= ~kPointerOver;
   return !stream.Failed();
-}
-
-void RegisterButtonCommands() {
-  RegisterCommandTable<Button>(BuildCommandRegistry(), kClassButton, Button::Commands());
-  DescribeButton();
-  GetObjectFactory().RegisterType<Button>(kClassButton);
 }
 
 }  // namespace tge

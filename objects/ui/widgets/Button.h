@@ -51,11 +51,9 @@ class Button : public Window {
   static constexpr std::uint32_t kActionSound = 0x20;
   static constexpr std::uint32_t kPointerOver = 0x10000;
 
-
   std::uint32_t buttonFlags_ = kHiliteSound | kActionSound;
 };
 
-void RegisterButtonCommands();
 // Hands the type's reference text (ButtonDocs.cpp) to the registry.
 void DescribeButton();
 

@@ -35,7 +35,7 @@ CheckBox::CheckBox() : Window(kClassCheckBox) { SetWindowFlag(kWindowFocusHilite
 
 int CheckBox::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<CheckBox> handlers(kClassCheckBox, {kCommands}, BlockRule::kEvery);
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     CollectNamed(checkedSprite_, checkedSpriteName_, kMaterialResource, *static_cast<ResourceSet*>(args));
   }
@@ -113,12 +113,6 @@ bool CheckBox::Serialize(SerializeStream& stream) {
   }
   checkBoxFlags_ &= ~kPointerOver;
   return !stream.Failed();
-}
-
-void RegisterCheckBoxCommands() {
-  RegisterCommandTable<CheckBox>(BuildCommandRegistry(), kClassCheckBox, CheckBox::Commands());
-  DescribeCheckBox();
-  GetObjectFactory().RegisterType<CheckBox>(kClassCheckBox);
 }
 
 }  // namespace tge

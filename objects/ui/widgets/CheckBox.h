@@ -73,7 +73,6 @@ class CheckBox : public Window {
   std::uint32_t checkBoxFlags_ = kStandardSprite | kHiliteSound | kActionSound;
 };
 
-void RegisterCheckBoxCommands();
 // Hands the type's reference text (CheckBoxDocs.cpp) to the registry.
 void DescribeCheckBox();
 

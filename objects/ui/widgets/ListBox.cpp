@@ -64,7 +64,7 @@ ListBox::ListBox() : Window(kClassListBox) { SetWindowFlag(kWindowFocusHilite | 
 // The item list's block is a list object only the engine's own code makes.
 int ListBox::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<ListBox> handlers(kClassListBox, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     CollectResources(args);
   }
@@ -273,12 +273,6 @@ bool ListBox::SerializeItems(SerializeStream& stream) {
     stream.Serialize(item.itemFlags);
   }
   return !stream.Failed();
-}
-
-void RegisterListBoxCommands() {
-  RegisterCommandTable<ListBox>(BuildCommandRegistry(), kClassListBox, ListBox::Commands());
-  DescribeListBox();
-  GetObjectFactory().RegisterType<ListBox>(kClassListBox);
 }
 
 }  // namespace tge

@@ -136,7 +136,6 @@ class ListBox : public Window {
   std::uint32_t listBoxFlags_ = kHiliteSound | kActionSound;
 };
 
-void RegisterListBoxCommands();
 // Hands the type's reference text (ListBoxDocs.cpp) to the registry.
 void DescribeListBox();
 

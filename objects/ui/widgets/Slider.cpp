@@ -9,7 +9,6 @@
 #include "core/registry/ClassIds.h"
 #include "core/registry/CommandAccessors.h"
 #include "core/registry/ObjectFactory.h"
-#include "core/object/ObjectMistake.h"
 #include "core/files/SerializeStream.h"
 #include "objects/ui/UiHooks.h"
 #include "objects/ui/widgets/Button.h"
@@ -72,7 +71,7 @@ Slider::Slider() : Window(kClassSlider) {
 
 int Slider::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Slider> handlers(kClassSlider, {kCommands}, BlockRule::kEvery);
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     CollectNamed(positionSprite_, positionSpriteName_, kMaterialResource, *static_cast<ResourceSet*>(args));
   }
@@ -82,11 +81,6 @@ int Slider::ExecuteCommand(std::uint32_t id, void* args) {
 int Slider::SetPositionCommand(CommandArgs args) {
   const float value = args.Get<float>();
   position_ = value < minimum_ ? minimum_ : std::min(value, maximum_);
-  if (position_ != value) {
-    SayObjectMistake(*this, "SliderPosition", "SliderPosition " + MistakeNumber(value) + " is outside SliderMin " +
-                                MistakeNumber(minimum_) + " to SliderMax " + MistakeNumber(maximum_) + "; " +
-                                MistakeNumber(position_) + " is taken");
-  }
   return 1;
 }
 
@@ -222,12 +216,6 @@ bool Slider::Serialize(SerializeStream& stream) {
   }
   sliderFlags_ &= ~(kPointerOver | kDragging);
   return !stream.Failed();
-}
-
-void RegisterSliderCommands() {
-  RegisterCommandTable<Slider>(BuildCommandRegistry(), kClassSlider, Slider::Commands());
-  DescribeSlider();
-  GetObjectFactory().RegisterType<Slider>(kClassSlider);
 }
 
 }  // namespace tge

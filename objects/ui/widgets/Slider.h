@@ -111,7 +111,6 @@ class Slider : public Window {
   std::uint32_t sliderFlags_ = kShowLabel | kHiliteSound | kActionSound;
 };
 
-void RegisterSliderCommands();
 // Hands the type's reference text (SliderDocs.cpp) to the registry.
 void DescribeSlider();
 

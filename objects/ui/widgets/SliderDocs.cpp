@@ -10,7 +10,7 @@ namespace {
 constexpr CommandDoc kSliderDocs[] = {
     {Slider::kSetSliderMin, "The lowest position.", "number; default 0"},
     {Slider::kSetSliderMax, "The highest position.", "number; default 100"},
-    {Slider::kSetSliderPosition, "The knob's position, kept from SliderMin to SliderMax: a value outside is taken as the nearer end, and said; setting it raises no event.", "number; default 0"},
+    {Slider::kSetSliderPosition, "The knob's position: a value outside is taken as the nearer end, and said; setting it raises no event.", "SliderMin to SliderMax, kept within; default 0"},
     {Slider::kSetSliderStepSize, "How far a click beside the knob (or Left and Right) moves it.", "number; default 10"},
     {Slider::kSetSliderShowLabel, "Kept and saved; the label is the window text, always drawn left of the slider.", "on or off; default on"},
     {Slider::kSetSliderVertical, "Kept and saved; the slider is always laid out across.", "on or off; default off"},

@@ -31,7 +31,7 @@ Sprite::Sprite() : Window(kClassSprite) {}
 
 int Sprite::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Sprite> handlers(kClassSprite, {kCommands}, BlockRule::kEvery);
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Window::ExecuteCommand(id, args);
 }
 
@@ -65,12 +65,6 @@ bool Sprite::Serialize(SerializeStream& stream) {
   }
   if (older) stream.SerializeString(spriteName_);
   return !stream.Failed();
-}
-
-void RegisterSpriteCommands() {
-  RegisterCommandTable<Sprite>(BuildCommandRegistry(), kClassSprite, Sprite::Commands());
-  DescribeSprite();
-  GetObjectFactory().RegisterType<Sprite>(kClassSprite);
 }
 
 }  // namespace tge

@@ -48,7 +48,6 @@ class Sprite : public Window {
   std::uint32_t spriteType_ = 0;
 };
 
-void RegisterSpriteCommands();
 // Hands the type's reference text (SpriteDocs.cpp) to the registry.
 void DescribeSprite();
 

@@ -11,8 +11,8 @@ constexpr CommandDoc kSpriteDocs[] = {
     {Sprite::kSetSpriteMaterial, "The material drawn (WindowSprite); nothing is drawn without one, and a name the library lacks is said.", "resource name; default empty (none)"},
     {Sprite::kSetSpriteType, "A sprite type number kept and saved for a game's own use; the drawing does not read it.", "0 to 255, kept within as a byte; default 0"},
     {Sprite::kSetSpriteColor, "The tint of the material (WindowBackColor); its alpha fades it.", "colour; default 1, 1, 1, 1"},
-    {Sprite::kSetSprite3DMaxDistance, "A distance kept and saved for sprites placed in the scene; the drawing does not read it.", "metres; default 0"},
-    {Sprite::kSetSprite3DFadeDistance, "A distance kept and saved for sprites placed in the scene; the drawing does not read it.", "metres; default 0"},
+    {Sprite::kSetSprite3DMaxDistance, "A distance kept and saved for sprites placed in the scene; the drawing does not read it.", "metres; 0 and up; default 0"},
+    {Sprite::kSetSprite3DFadeDistance, "A distance kept and saved for sprites placed in the scene; the drawing does not read it.", "metres; 0 and up; default 0"},
 };
 
 constexpr TypeDoc kSpriteType = {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/object/ObjectMistake.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
@@ -14,7 +15,6 @@
 namespace tge {
 namespace {
 
-constexpr int kLastCommandId = Text::kGetTextLetterDisplayFade;
 constexpr int kFirstVersionWithoutOwnNames = 31;
 constexpr int kFirstVersionWithoutOwnColor = 49;
 constexpr int kFirstVersionWithPages = 16;
@@ -75,7 +75,7 @@ Text::Text() : Window(kClassText) {}
 
 int Text::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Text> handlers(kClassText, {kCommands});
-  if (id <= kLastCommandId) handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Window::ExecuteCommand(id, args);
 }
 
@@ -110,11 +110,21 @@ void Text::PutText(const std::string& text, bool add) {
   }
 }
 
-int Text::ShowFirstPageCommand(CommandArgs) { return ShowFirstPage(); }
+int Text::ShowFirstPageCommand(CommandArgs) { return PageTurned(ShowFirstPage(), "TextShowFirstPage", ""); }
 
-int Text::ShowNextPageCommand(CommandArgs) { return ShowNextPage(); }
+int Text::ShowNextPageCommand(CommandArgs) {
+  return PageTurned(ShowNextPage(), "TextShowNextPage", "it shows its last page already");
+}
 
-int Text::ShowPreviousPageCommand(CommandArgs) { return ShowPreviousPage(); }
+int Text::ShowPreviousPageCommand(CommandArgs) {
+  return PageTurned(ShowPreviousPage(), "TextShowPreviousPage", "it shows its first page already");
+}
+
+// A page command that turned no page says why.
+int Text::PageTurned(int turned, const char* command, const char* atEnd) {
+  if (turned != 0) return 1;
+  return RefuseCommand(*this, command, pageLineCount_ == 0 ? "the text is not cut into pages (TextEnablePages)" : atEnd);
+}
 
 int Text::GetLastPageCommand(CommandArgs args) {
   args.Set(GetLastPage());
@@ -247,12 +257,6 @@ bool Text::Serialize(SerializeStream& stream) {
     wrapLetterCount_ = scaled < kWrapCountLimit ? static_cast<std::uint32_t>(scaled) : UINT32_MAX;
   }
   return !stream.Failed();
-}
-
-void RegisterTextCommands() {
-  RegisterCommandTable<Text>(BuildCommandRegistry(), kClassText, Text::Commands());
-  DescribeText();
-  GetObjectFactory().RegisterType<Text>(kClassText);
 }
 
 }  // namespace tge

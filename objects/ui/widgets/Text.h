@@ -125,6 +125,7 @@ class Text : public Window {
   int ShowFirstPageCommand(CommandArgs args);
   int ShowNextPageCommand(CommandArgs args);
   int ShowPreviousPageCommand(CommandArgs args);
+  int PageTurned(int turned, const char* command, const char* atEnd);
   int GetLastPageCommand(CommandArgs args);
   std::string Translated(const std::string& text, bool raw) const;
   void PutText(const std::string& text, bool add);
@@ -148,7 +149,6 @@ class Text : public Window {
   std::uint32_t textFlags_ = 0;
 };
 
-void RegisterTextCommands();
 // Hands the type's reference text (TextDocs.cpp) to the registry.
 void DescribeText();
 

@@ -27,7 +27,7 @@ TextDialog::TextDialog() : Object(kClassTextDialog) {}
 
 int TextDialog::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<TextDialog> handlers(kClassTextDialog, {kCommands}, BlockRule::kEvery);
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandActionStartStep) {
     StartInGlobalWindow();
   } else if (id == kCommandActionStopStep || id == kCommandActionKillStep) {
@@ -75,12 +75,6 @@ bool TextDialog::Serialize(SerializeStream& stream) {
     stream.SerializeString(dialogPath_);
   }
   return !stream.Failed();
-}
-
-void RegisterTextDialogCommands() {
-  RegisterCommandTable<TextDialog>(BuildCommandRegistry(), kClassTextDialog, TextDialog::Commands());
-  DescribeTextDialog();
-  GetObjectFactory().RegisterType<TextDialog>(kClassTextDialog);
 }
 
 }  // namespace tge

@@ -59,7 +59,6 @@ class TextDialog : public Object {
   std::uint32_t dialogFlags_ = kUseGlobalWindow;
 };
 
-void RegisterTextDialogCommands();
 // Hands the type's reference text (TextDialogDocs.cpp) to the registry.
 void DescribeTextDialog();
 

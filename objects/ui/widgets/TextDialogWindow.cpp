@@ -41,7 +41,7 @@ TextDialogWindow::TextDialogWindow() : Window(kClassTextDialogWindow) {}
 
 int TextDialogWindow::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<TextDialogWindow> handlers(kClassTextDialogWindow, {kCommands}, BlockRule::kEvery);
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandActionStopStep) {
     EndDialog();
   }
@@ -170,13 +170,6 @@ bool TextDialogWindow::Serialize(SerializeStream& stream) {
   if (!Window::Serialize(stream)) return false;
   if (stream.GetVersion() >= 1) stream.Serialize(dialogWindowFlags_);
   return !stream.Failed();
-}
-
-void RegisterTextDialogWindowCommands() {
-  RegisterCommandTable<TextDialogWindow>(BuildCommandRegistry(), kClassTextDialogWindow,
-                                         TextDialogWindow::Commands());
-  DescribeTextDialogWindow();
-  GetObjectFactory().RegisterType<TextDialogWindow>(kClassTextDialogWindow);
 }
 
 }  // namespace tge

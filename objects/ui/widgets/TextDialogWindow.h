@@ -98,7 +98,6 @@ class TextDialogWindow : public Window {
 TextDialogWindow* GetGlobalDialogWindow();
 TextDialog* GetPlayedDialog();
 
-void RegisterTextDialogWindowCommands();
 // Hands the type's reference text (TextDialogWindowDocs.cpp) to the registry.
 void DescribeTextDialogWindow();
 

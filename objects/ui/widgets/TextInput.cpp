@@ -48,7 +48,7 @@ TextInput::TextInput() : Window(kClassTextInput) { SetWindowFlag(kWindowFocusHil
 
 int TextInput::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<TextInput> handlers(kClassTextInput, {kCommands}, BlockRule::kEvery);
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     CollectNamed(run_.inputFont, inputFontName_, kFontResource, *static_cast<ResourceSet*>(args));
   }
@@ -139,12 +139,6 @@ bool TextInput::Serialize(SerializeStream& stream) {
   std::string unused;
   if (withCopies) stream.SerializeString(unused);
   return !stream.Failed();
-}
-
-void RegisterTextInputCommands() {
-  RegisterCommandTable<TextInput>(BuildCommandRegistry(), kClassTextInput, TextInput::Commands());
-  DescribeTextInput();
-  GetObjectFactory().RegisterType<TextInput>(kClassTextInput);
 }
 
 }  // namespace tge

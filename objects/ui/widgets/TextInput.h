@@ -92,7 +92,6 @@ class TextInput : public Window {
   NotCopied<Runtime> run_;
 };
 
-void RegisterTextInputCommands();
 // Hands the type's reference text (TextInputDocs.cpp) to the registry.
 void DescribeTextInput();
 

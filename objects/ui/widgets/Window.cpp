@@ -130,7 +130,7 @@ bool Window::IsTopLevel() const {
 
 int Window::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Window> handlers(kClassWindow, {kCommands});
-  handlers.Run(*this, id, args);
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   if (id == kCommandCollectResources && args != nullptr) {
     CollectResources(args);
   } else if (id == kCommandActionStopPost) {
@@ -374,12 +374,6 @@ bool Window::Serialize(SerializeStream& stream) {
     stream.Serialize(textMarginY_);
   }
   return !stream.Failed();
-}
-
-void RegisterWindowCommands() {
-  RegisterCommandTable<Window>(BuildCommandRegistry(), kClassWindow, Window::Commands());
-  DescribeWindow();
-  GetObjectFactory().RegisterType<Window>(kClassWindow);
 }
 
 }  // namespace tge

@@ -338,7 +338,6 @@ class Window : public Object {
   NotCopied<Runtime> run_;
 };
 
-void RegisterWindowCommands();
 // Hands the type's reference text (WindowDocs.cpp) to the registry.
 void DescribeWindow();
 

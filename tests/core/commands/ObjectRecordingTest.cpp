@@ -111,16 +111,21 @@ TEST_F(ObjectRecordingCommandsTest, AMovementIsRecordedSavedAndPlayedBack) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(probe.ExecuteCommand(kCommandSaveObjectRecording, &ignored), 0);
   const std::string absent = folder.Path().string() + "/missing";
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "\"probe\": SaveObjectRecording: Error Writing File: " + absent +
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Object /probe: SaveObjectRecording: Error Writing File: " + absent +
                                                           "/walk.oan: the folder " + absent + " does not exist\n");
   services.SetDataPath(folder.Path().string() + "/");
 
   Probe& player = AddProbe("player");
   player.SetInheritOrientation(false);
   std::string missing = "nothing";
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(player.ExecuteCommand(kCommandPlayObjectRecording, &missing), 0);
   EXPECT_EQ(player.ExecuteCommand(kCommandPlayObjectRecording, &name), 1);
   EXPECT_EQ(player.ExecuteCommand(kCommandPlayObjectRecording, &name), 0) << "already playing";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Object /player: PlayObjectRecording: no recording \"nothing\" can be read from " +
+                folder.Path().string() + "/nothing.oan\n"
+            "Object /player: PlayObjectRecording: a recording is playing already (StopObjectRecording ends it)\n");
   for (int i = 0; i < 5; ++i) Tick(0.1);
   EXPECT_GT(player.GetPosition().x, 3.0f);
   EXPECT_LT(player.GetPosition().x, 7.0f);

@@ -55,7 +55,7 @@ constexpr CommandEntry<Counter> Counter::kCommands[] = {
 
 int Counter::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<Counter> handlers(kClassId, {kCommands});
-  if (const auto handler = handlers.Find(id, args)) return handler(*this, CommandArgs(args));
+  if (const auto answer = handlers.Run(*this, id, args)) return *answer;
   return Object::ExecuteCommand(id, args);
 }
 

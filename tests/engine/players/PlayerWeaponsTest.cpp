@@ -78,7 +78,11 @@ TEST_F(PlayerWeaponsTest, EquippingHoldsTheWeaponWithThePoolAndPutsTheLastOneBac
   Weapon& pistol = AddWeapon("Pistol", 1);
   Weapon& rifle = AddWeapon("Rifle", 2);
   Start();
-  EXPECT_EQ(player->ExecuteCommand(PlayerFPS::kEquipRightHand, std::make_unique<std::string>("Nothing").get()), 1);
+  // A name no weapon has fails, and says so.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(player->ExecuteCommand(PlayerFPS::kEquipRightHand, std::make_unique<std::string>("Nothing").get()), 0);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("EquipRightHand: no Weapon named \"Nothing\""),
+            std::string::npos);
   EXPECT_EQ(player->GetRightItem(), nullptr);
   RunScriptText(*player, "this.EquipRightHand(Pistol);", nullptr);
   ASSERT_EQ(player->GetRightItem(), &pistol);

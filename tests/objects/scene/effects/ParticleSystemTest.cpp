@@ -138,7 +138,7 @@ TEST_F(ParticleSystemTest, CommandsStoreAsTheirNamesSay) {
   Send(system, ParticleSystem::kSetParticleTBLCommand, 1u);  // bit 1 clear: nothing
   EXPECT_EQ(system.GetSizeCurve()[0], 1.0f);
   std::uint32_t copyIn = 3;
-  EXPECT_EQ(system.ExecuteCommand(ParticleSystem::kSetParticleTBLCommand, &copyIn), 200);
+  EXPECT_EQ(system.ExecuteCommand(ParticleSystem::kSetParticleTBLCommand, &copyIn), 1);
   EXPECT_EQ(system.GetSizeCurve()[8], 0.5f);
   Send(system, ParticleSystem::kSetParticleTBLCommand, 0x12u);  // the fade table into the registers
   float reg = -1;
