@@ -7,10 +7,11 @@
 #include "core/world/CommandScheduler.h"
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectRecording.h"
-#include "core/SaidOnce.h"
+#include "core/object/ObjectMistake.h"
 #include "core/world/World.h"
 #include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
+#include "core/files/StdioFileSystem.h"
 
 namespace tge {
 namespace {
@@ -20,6 +21,14 @@ constexpr float kKeyPeriod = 0.1f;
 std::string RecordingFileName(const std::string& name) {
   ObjectHooks* hooks = GetObjectHooks();
   return (hooks ? hooks->GetDataPath() : std::string()) + name + ".oan";
+}
+
+// A script has no answer to read: a recording that cannot be read or
+// written says why (once) and the command answers 0.
+int SayRecordingFailure(const Object& object, const char* command, const std::string& name,
+                        const std::string& reason) {
+  SayFileFailure(object, command, name, reason);
+  return 0;
 }
 
 }  // namespace
@@ -96,8 +105,16 @@ int Object::PlayObjectRecordingCommand(CommandArgs args) {
     recording_->keyIndex = 0;
   } else {
     std::unique_ptr<ObjectRecording> loaded = MakeRecording();
+    const std::string path = RecordingFileName(name);
     SerializeStream stream;
-    if (!stream.Open(RecordingFileName(name), "rb") || !loaded->Serialize(stream)) return 0;
+    if (!stream.Open(path, "rb")) {
+      return SayRecordingFailure(*this, "PlayObjectRecording", name,
+                                 "Error Opening File: " + path + ": " + WhyNotReadable(path));
+    }
+    if (!loaded->Serialize(stream)) {
+      return SayRecordingFailure(*this, "PlayObjectRecording", name,
+                                 "Error Reading File: " + path + ": not a recording, or cut short");
+    }
     loaded->name = name;
     loaded->lastPosition = GetPosition();
     loaded->lastRotation = GetRotation();
@@ -116,8 +133,8 @@ int Object::SaveObjectRecordingCommand(CommandArgs) {
   std::string reason;
   const auto write = [this](SerializeStream& stream) { return recording_->Serialize(stream); };
   if (WriteDiskFileSafely(path, write, &reason) == SafeWrite::kWritten) return 1;
-  SayOnce("\"" + GetName() + "\": SaveObjectRecording: Error Writing File: " + path + ": " + reason + "\n");
-  return 0;
+  return SayRecordingFailure(*this, "SaveObjectRecording", recording_->name,
+                             "Error Writing File: " + path + ": " + reason);
 }
 
 int Object::PlayObjectRecordingKeyCommand(CommandArgs args) {
