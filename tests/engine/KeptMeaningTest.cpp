@@ -15,6 +15,7 @@
 #include "services/input/InputActions.h"
 #include "services/resources/ResourceType.h"
 #include "tests/engine/EngineFrameFixture.h"
+#include "tests/engine/WorldPool.h"
 #include "tests/engine/WorldTestScene.h"
 
 namespace tge::test {
@@ -36,13 +37,7 @@ class KeptMeaningTest : public WorldTestSceneOn<EngineFrameTest> {
     WorldTestSceneOn<EngineFrameTest>::TearDown();
   }
 
-  ObjectPool& MakePool(const char* name) {
-    auto& pool = static_cast<ObjectPool&>(*CreateObject(kClassObjectPool, nullptr, *engine, name));
-    pool.SetWorld(world);
-    std::uint32_t one = 1;
-    pool.ExecuteCommand(ObjectPool::kSetObjectPoolMaxSize, &one);
-    return pool;
-  }
+  ObjectPool& MakePool(const char* name) { return MakeWorldPool(*engine, world, name); }
   Object* HandOut(ObjectPool& pool) { return GetPoolHandOut()(pool, *cell, Matrix4{}, nullptr, 1); }
 
   // A spawn point with room for one spawn of one template, the Ember.
