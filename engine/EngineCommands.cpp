@@ -11,7 +11,7 @@
 #include "core/world/File.h"
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectRef.h"
-#include "core/SaidOnce.h"
+#include "core/object/ObjectMistake.h"
 #include "core/commands/BaseCommandTable.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"
@@ -222,7 +222,7 @@ int Engine::OpenCommand(CommandArgs args) {
   if (OpenObjectFile(*this, name, [this] { ExecuteCommand(Engine::kATessaryUnload, nullptr); })) {
     sceneFileName_ = name;
   } else {
-    SayOnce("ATessaryOpen(" + name + "): " + std::string(GetErrorMessage()) + "; the level stays as it was\n");
+    SayFileFailure(*this, "ATessaryOpen", name, std::string(GetErrorMessage()) + "; the level stays as it was");
   }
   return 1;
 }
@@ -230,7 +230,7 @@ int Engine::OpenCommand(CommandArgs args) {
 int Engine::SaveAsCommand(CommandArgs args) {
   const std::string name = args.AsString();
   if (SaveObjectFile(*this, name, false, false)) sceneFileName_ = name;
-  else SayOnce("ATessarySaveAs(" + name + "): " + std::string(GetErrorMessage()) + "\n");
+  else SayFileFailure(*this, "ATessarySaveAs", name, GetErrorMessage());
   return 1;
 }
 
@@ -272,7 +272,9 @@ int Engine::GetSceneFileNameCommand(CommandArgs args) {
 
 int Engine::LoadFileObjectsCommand(CommandArgs) {
   for (const ObjectRef<File>& file : CollectFiles(*this, -1)) {
-    if (file && !file->IsLoaded()) file->FileLoadObjects(file->GetFileName());
+    if (file && !file->IsLoaded() && !file->GetFileName().empty()) {
+      file->LoadOrSayWhyNot("LoadFileObjects", file->GetFileName());
+    }
   }
   return 1;
 }
@@ -295,7 +297,7 @@ int Engine::GetEnableSimulatorCommand(CommandArgs args) {
 }
 
 int Engine::SaveSystemSettingsCommand(CommandArgs) {
-  if (!SaveSystemSettings()) SayOnce("SaveSystemSettings: " + std::string(GetErrorMessage()) + "\n");
+  if (!SaveSystemSettings()) SayFileFailure(*this, "SaveSystemSettings", kSystemSettingsFile, GetErrorMessage());
   return 1;
 }
 

@@ -299,17 +299,8 @@ int Object::SpawnObjectInPlaceCommand(CommandArgs args) {
   while (space != nullptr && space->GetClassId() != kClassSpace) space = space->GetParent();
   Object* clone = hooks->CloneObject(*source, inPlace && space ? *space : *this, true, true, false);
   if (clone == nullptr) return 1;
-  if (inPlace) {
-    clone->SetInheritOrientation(false);
-    clone->SetWSOrientation(true);
-    clone->SetPosition(GetPositionWS(), true);
-    clone->SetRotation(GetRotationWS(), true);
-  }
-  clone->ExecuteCommand(kCommandCreatePhysics, nullptr);
-  clone->ExecuteCommand(kCommandStartPhysics, nullptr);
-  clone->InvalidateTransform();
-  FireEvent(kEventOnSpawnObject, clone);
-  clone->FireEvent(kEventOnSpawn, this);
+  const SpawnPlacement here{GetPositionWS(), GetRotationWS()};
+  FinishSpawn(*this, *clone, inPlace ? &here : nullptr);
   return 1;
 }
 

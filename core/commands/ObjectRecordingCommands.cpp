@@ -9,10 +9,10 @@
 #include "core/object/ObjectMistake.h"
 #include "core/object/ObjectRecording.h"
 #include "core/object/StorageCharge.h"
-#include "core/SaidOnce.h"
 #include "core/world/World.h"
 #include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
+#include "core/files/StdioFileSystem.h"
 
 namespace tge {
 namespace {
@@ -22,6 +22,14 @@ constexpr float kKeyPeriod = 0.1f;
 std::string RecordingFileName(const std::string& name) {
   ObjectHooks* hooks = GetObjectHooks();
   return (hooks ? hooks->GetDataPath() : std::string()) + name + ".oan";
+}
+
+// A script has no answer to read: a recording that cannot be read or
+// written says why (once) and the command answers 0.
+int SayRecordingFailure(const Object& object, const char* command, const std::string& name,
+                        const std::string& reason) {
+  SayFileFailure(object, command, name, reason);
+  return 0;
 }
 
 }  // namespace
@@ -110,10 +118,15 @@ int Object::PlayObjectRecordingCommand(CommandArgs args) {
     recording_->keyIndex = 0;
   } else {
     std::unique_ptr<ObjectRecording> loaded = MakeRecording();
+    const std::string path = RecordingFileName(name);
     SerializeStream stream;
-    const std::string file = RecordingFileName(name);
-    if (!stream.Open(file, "rb") || !loaded->Serialize(stream)) {
-      return RefuseCommand(*this, kPlay, "no recording \"" + name + "\" can be read from " + file);
+    if (!stream.Open(path, "rb")) {
+      return SayRecordingFailure(*this, "PlayObjectRecording", name,
+                                 "Error Opening File: " + path + ": " + WhyNotReadable(path));
+    }
+    if (!loaded->Serialize(stream)) {
+      return SayRecordingFailure(*this, "PlayObjectRecording", name,
+                                 "Error Reading File: " + path + ": not a recording, or cut short");
     }
     loaded->name = name;
     loaded->lastPosition = GetPosition();
@@ -133,7 +146,8 @@ int Object::SaveObjectRecordingCommand(CommandArgs) {
   std::string reason;
   const auto write = [this](SerializeStream& stream) { return recording_->Serialize(stream); };
   if (WriteDiskFileSafely(path, write, &reason) == SafeWrite::kWritten) return 1;
-  return RefuseCommand(*this, "SaveObjectRecording", "Error Writing File: " + path + ": " + reason);
+  return SayRecordingFailure(*this, "SaveObjectRecording", recording_->name,
+                             "Error Writing File: " + path + ": " + reason);
 }
 
 int Object::PlayObjectRecordingKeyCommand(CommandArgs args) {

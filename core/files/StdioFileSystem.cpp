@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -68,6 +70,18 @@ std::string ResolveDiskPath(const std::string& name, bool creating) {
     resolved = match ? resolved / *match : candidate;
   }
   return resolved.string();
+}
+
+std::string WhyNotReadable(const std::string& name) {
+  const std::string path = ResolveDiskPath(name, false);
+  std::error_code error;
+  if (!fs::exists(path, error)) return "no such file";
+  if (fs::is_directory(path, error)) return "it is a folder";
+  errno = 0;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return errno != 0 ? std::strerror(errno) : "it cannot be opened";
+  std::fclose(file);
+  return "it cannot be read whole";
 }
 
 // The C library opens a folder for reading, and its "size" is then

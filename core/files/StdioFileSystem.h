@@ -15,6 +15,10 @@ namespace tge {
 // nothing is kept as written, so the open that follows fails as it should.
 std::string ResolveDiskPath(const std::string& name, bool creating);
 
+// Why a disk file cannot be opened for reading, for a game's author: "no such
+// file", "it is a folder", or the system's reason ("Permission denied").
+std::string WhyNotReadable(const std::string& name);
+
 class StdioFileSystem : public FileSystem {
  public:
   FileHandle Open(const std::string& name, const std::string& mode) override;

@@ -5,11 +5,27 @@
 
 #include "core/registry/ClassIds.h"
 #include "core/object/Object.h"
+#include "core/object/ObjectHooks.h"
 #include "core/SaidOnce.h"
 
 namespace tge {
+namespace {
+
+thread_local ObjectMistakesWaitForTree* waiting = nullptr;
+
+// A line with a subject is said once for the object and the subject.
+void SayNow(const Object& object, std::string_view subject, std::string_view what) {
+  const std::string place = ObjectPlace(object);
+  const std::string line = place + ": " + std::string(what) + "\n";
+  if (subject.empty()) SayOnce(line);
+  else SayOnce(line, place + ": " + std::string(subject));
+}
+
+}  // namespace
 
 std::string PathOrName(const Object& object) {
+  const ObjectHooks* hooks = GetObjectHooks();
+  if (hooks != nullptr && hooks->GetRootObject() == &object) return "/";
   const std::string path = object.GetTreePath();
   return path.empty() ? "\"" + object.GetName() + "\"" : path;
 }
@@ -25,13 +41,36 @@ std::string MistakeNumber(double value) {
   return text.str();
 }
 
-void SayObjectMistake(const Object& object, std::string_view what) {
-  SayOnce(ObjectPlace(object) + ": " + std::string(what) + "\n");
-}
+void SayObjectMistake(const Object& object, std::string_view what) { SayObjectMistake(object, {}, what); }
 
 void SayObjectMistake(const Object& object, std::string_view subject, std::string_view what) {
-  const std::string place = ObjectPlace(object);
-  SayOnce(place + ": " + std::string(what) + "\n", place + ": " + std::string(subject));
+  if (waiting != nullptr && object.GetParent() == nullptr) {
+    waiting->held_.push_back({&object, std::string(subject), std::string(what)});
+    return;
+  }
+  SayNow(object, subject, what);
+}
+
+void SayFileFailure(const Object& object, std::string_view command, std::string_view file, std::string_view reason) {
+  SayObjectMistake(object, std::string(command).append("(").append(file).append("): ").append(reason));
+}
+
+ObjectMistakesWaitForTree::ObjectMistakesWaitForTree() : outer_(waiting) { waiting = this; }
+
+ObjectMistakesWaitForTree::~ObjectMistakesWaitForTree() {
+  StopHolding();
+  SayHeld();
+}
+
+void ObjectMistakesWaitForTree::StopHolding() {
+  if (!holding_) return;
+  holding_ = false;
+  waiting = outer_;
+}
+
+void ObjectMistakesWaitForTree::SayHeld() {
+  for (const Held& held : held_) SayNow(*held.object, held.subject, held.what);
+  held_.clear();
 }
 
 namespace {

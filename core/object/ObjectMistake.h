@@ -2,17 +2,19 @@
 // object's rules say (a value kept in range, a name nothing answers to), said
 // once on standard error through SayOnce with the object that holds it:
 //   Vehicle /Level/Car: SetVehicleMovement 7 is outside -1 to 1; ...
-// An object not yet in a tree (one being read from a file) is named by its
-// name in quotes.
+// An object being read from a file is said once it stands in the tree, by
+// the path it has there (ObjectMistakesWaitForTree); any other object not in
+// a tree is named by its name in quotes.
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tge {
 
 class Object;
 
-// "/Level/Car", or "\"Car\"" outside a tree.
+// "/Level/Car", "/" for the root scripts name so, or "\"Car\"" outside a tree.
 std::string PathOrName(const Object& object);
 // "Vehicle /Level/Car", or "Vehicle \"Car\"" outside a tree.
 std::string ObjectPlace(const Object& object);
@@ -51,6 +53,39 @@ class RefusalCatch {
 
   RefusalCatch* outer_;
   std::string caught_;
+};
+
+// A command that reads or writes a file and could not, said once for the
+// object, the command, the file and the reason:
+//   File /Level: FileLoad(Levl1.sac): Error Opening File: /game/Data/Levl1.sac: no such file
+void SayFileFailure(const Object& object, std::string_view command, std::string_view file, std::string_view reason);
+
+// From its start until StopHolding, the mistakes of objects that have no
+// parent (the records of a file being read) wait; they are said when SayHeld
+// is called once the objects are attached, or at the latest when it ends:
+// each then names the path its object has, so one mistake at two places is
+// said twice. A held object must live until then.
+class ObjectMistakesWaitForTree {
+ public:
+  ObjectMistakesWaitForTree();
+  ~ObjectMistakesWaitForTree();
+  ObjectMistakesWaitForTree(const ObjectMistakesWaitForTree&) = delete;
+  ObjectMistakesWaitForTree& operator=(const ObjectMistakesWaitForTree&) = delete;
+
+  void StopHolding();
+  void SayHeld();
+
+ private:
+  struct Held {
+    const Object* object;
+    std::string subject;
+    std::string what;
+  };
+  friend void SayObjectMistake(const Object& object, std::string_view subject, std::string_view what);
+
+  std::vector<Held> held_;
+  ObjectMistakesWaitForTree* outer_;
+  bool holding_ = true;
 };
 
 }  // namespace tge

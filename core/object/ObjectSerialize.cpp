@@ -16,7 +16,6 @@
 #include "core/object/ObjectRecording.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Quaternion.h"
-#include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
 
 namespace tge {
@@ -204,10 +203,7 @@ void Object::FinishLoad(bool wasGlobal) {
     else hooks->RemoveGlobalAccessObject(*this);
   }
   if (scripts_) {
-    for (ObjectScript& script : *scripts_) {
-      script.eventId = FindCommandId(this, script.name);
-      ReportEventName(*this, script);
-    }
+    for (ObjectScript& script : *scripts_) script.eventId = FindCommandId(this, script.name);
   }
 }
 

@@ -111,21 +111,6 @@ void Say(const std::string& line) {
   faults.Say(line);
 }
 
-}  // namespace
-
-std::size_t ScriptFaultCount() { return faultCount; }
-
-void ReportScriptFault(const Object& context, std::string_view origin, std::string_view statement,
-                       StatementFault fault, std::string_view detail) {
-  ++faultCount;
-  Say(FaultLine(context, origin, statement, fault, detail));
-}
-
-std::string OtherTypesDetail(int classId, const CommandRecord& record) {
-  return TypeName(classId) + " does not answer " + record.name + ", a command of " +
-         TypeName(record.id / kCommandsPerClass);
-}
-
 void ReportEventName(const Object& object, const ObjectScript& script) {
   // An Input raises events of the game's naming, whoever made their records.
   if ((script.flags & kScriptEntryRecord) != 0 || object.GetClassId() == kClassInput ||
@@ -141,6 +126,26 @@ void ReportEventName(const Object& object, const ObjectScript& script) {
   if (event) why += " (" + TypeName(record->id / kCommandsPerClass) + " does)";
   Say(Place(object, script.name) + "the script is stored under a name like an event's, but " + why +
       ", so it runs only when run by name\n");
+}
+
+}  // namespace
+
+std::size_t ScriptFaultCount() { return faultCount; }
+
+void ReportScriptFault(const Object& context, std::string_view origin, std::string_view statement,
+                       StatementFault fault, std::string_view detail) {
+  ++faultCount;
+  Say(FaultLine(context, origin, statement, fault, detail));
+}
+
+std::string OtherTypesDetail(int classId, const CommandRecord& record) {
+  return TypeName(classId) + " does not answer " + record.name + ", a command of " +
+         TypeName(record.id / kCommandsPerClass);
+}
+
+void ReportEventNames(const Object& object) {
+  if (object.GetScripts() == nullptr) return;
+  for (const ObjectScript& script : *object.GetScripts()) ReportEventName(object, script);
 }
 
 }  // namespace tge

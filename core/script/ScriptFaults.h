@@ -31,12 +31,13 @@ void ReportScriptFault(const Object& context, std::string_view origin, std::stri
 // getter found by name in another type's ids.
 std::string OtherTypesDetail(int classId, const CommandRecord& record);
 
-// Says, when an object is loaded, a stored script whose name reads as an
+// Says, once a loaded object stands in its tree (so that the line names its
+// path and each place of one mistake is said), each stored script whose name reads as an
 // event's ("On" and a capital, letters and digits) but which the object's
 // type never raises, nor another type on objects of every type (a File's
 // load through its subtree): it runs only when run by name. The records a type runs
 // by names of the game's choosing (a Timer's keys, a Data's entries, and
 // every record of an Input) are never said.
-void ReportEventName(const Object& object, const ObjectScript& script);
+void ReportEventNames(const Object& object);
 
 }  // namespace tge

@@ -20,6 +20,7 @@
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectRecords.h"
 #include "core/SaidOnce.h"
+#include "core/object/ObjectMistake.h"
 #include "core/script/CompiledScript.h"
 #include "core/script/ScriptInterpreter.h"
 
@@ -107,7 +108,7 @@ bool SayBound(const Object& context, const ObjectScript& script, Bound bound, in
                 std::to_string(state.stack.size / 1024) + " KB stack allows; further runs refused"
           : "stopped at depth " + std::to_string(depth) + ": the work under one outermost script reached its bound of " +
                 std::to_string(state.workBound) + " (scripts, steps and what their commands walk); the rest is not run";
-  SayOnce("Script: \"" + ScriptOrigin(script) + "\" on " + context.GetTreePath() + " " + what + "\n");
+  SayOnce("Script: \"" + ScriptOrigin(script) + "\" on " + PathOrName(context) + " " + what + "\n");
   return false;
 }
 

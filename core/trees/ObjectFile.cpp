@@ -10,6 +10,9 @@
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
+#include "core/files/StdioFileSystem.h"
+#include "core/object/ObjectMistake.h"
+#include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/trees/ParentIndices.h"
 #include "core/trees/RepeatedNames.h"
@@ -29,10 +32,12 @@ std::string NormalisedPath(const std::string& path) {
   return normalised;
 }
 
+// A File that names no file has nothing to load.
 bool LoadsOwnFile(const Object& object) {
   const int classId = object.GetClassId();
   if (classId != kClassFile && classId != kClassWorld) return false;
-  return (static_cast<const File&>(object).GetFileFlags() & kFileAutoLoad) != 0;
+  const auto& file = static_cast<const File&>(object);
+  return (file.GetFileFlags() & kFileAutoLoad) != 0 && !file.GetFileName().empty();
 }
 
 }  // namespace
@@ -62,7 +67,7 @@ bool ObjectFile::Open(SerializeStream& stream, const std::string& path) {
 bool ObjectFile::Load(Object& parent, const std::string& name, const std::function<void()>& makeRoom) {
   const std::string path = dataPath_ + name;
   SerializeStream stream;
-  if (!Open(stream, path)) return Fail("Error Opening File: " + path);
+  if (!Open(stream, path)) return Fail("Error Opening File: " + path + ": " + WhyNotReadable(path));
   loading_.push_back(NormalisedPath(path));
   const bool loaded = Load(parent, stream, path, makeRoom);
   loading_.pop_back();
@@ -81,8 +86,12 @@ bool ObjectFile::Load(Object& parent, SerializeStream& stream, const std::string
   }
   stream.SetVersion(version);
   Records records;
+  // Ended before the records, whose objects its lines name.
+  ObjectMistakesWaitForTree mistakes;
+  const bool read = ReadRecords(stream, name, records);
+  mistakes.StopHolding();
   const int level = parent.GetTreeLevel();
-  if (!ReadRecords(stream, name, records) || !CheckParents(records, name, level)) return false;
+  if (!read || !CheckParents(records, name, level)) return false;
   // What makeRoom runs may have moved the parent.
   if (makeRoom) makeRoom();
   if (parent.GetTreeLevel() != level && !CheckParents(records, name, parent.GetTreeLevel())) return false;
@@ -94,6 +103,8 @@ bool ObjectFile::Load(Object& parent, SerializeStream& stream, const std::string
     Object& target = at < 0 ? parent : *loaded[static_cast<std::size_t>(at)];
     target.AddChild(std::move(records.objects[i]));
   }
+  mistakes.SayHeld();
+  for (const Object* object : loaded) ReportEventNames(*object);
   SayRepeatedNames(loaded, name);
   LoadNestedFiles(loaded);
   return true;
@@ -150,7 +161,8 @@ bool ObjectFile::CheckParents(const Records& records, const std::string& name, i
   return true;
 }
 
-// A nested file that fails leaves its File unloaded; the outer load stands.
+// A nested file that fails leaves its File unloaded, and says why; the outer
+// load stands.
 void ObjectFile::LoadNestedFiles(const std::vector<Object*>& objects) {
   for (Object* object : objects) {
     if (!LoadsOwnFile(*object)) continue;
@@ -163,6 +175,7 @@ void ObjectFile::LoadNestedFiles(const std::vector<Object*>& objects) {
       loaded = LoadNested(file, file.GetFileName(), false, {});
     }
     if (loaded) file.SetFileFlag(kFileLoaded, true);
+    else SayFileFailure(file, "FileAutoLoad", file.GetFileName(), error_);
     dataPath_ = remembered;
   }
 }

@@ -79,6 +79,21 @@ bool ObjectServices::SaveObjectFile(Object& root, const std::string& name) {
   return objectFile_.Save(root, name, false, false);
 }
 
+void FinishSpawn(Object& spawner, Object& clone, const SpawnPlacement* placement) {
+  if (placement != nullptr) {
+    if (placement->ownOrientation) clone.SetInheritOrientation(false);
+    clone.SetWSOrientation(true);
+    clone.SetPosition(placement->position, true);
+    clone.SetRotation(placement->rotation, true);
+  }
+  const DeletionHold hold;
+  clone.ExecuteCommand(kCommandCreatePhysics, nullptr);
+  clone.ExecuteCommand(kCommandStartPhysics, nullptr);
+  clone.InvalidateTransform();
+  spawner.FireEvent(kEventOnSpawnObject, &clone);
+  clone.FireEvent(kEventOnSpawn, &spawner);
+}
+
 Object* ObjectServices::CloneObject(const Object& source, Object& parent, bool activate, bool precalculate,
                                     bool startPhysics) {
   if (IsInSubtree(parent, source) || !parent.CheckRoomFor(source, "Copy") ||

@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/math/Quaternion.h"
+#include "core/math/Vector.h"
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectRef.h"
 #include "core/trees/ObjectFile.h"
@@ -156,5 +158,20 @@ void BroadcastCommand(Object& root, std::uint32_t commandId, void* block);
 // Raises an event from sender (none by default) on root and every object of
 // its subtree (internal 179).
 void RaiseEventInTree(Object& root, std::int32_t eventId, Object* sender = nullptr);
+
+// Where a spawned clone goes in the world; with ownOrientation it stops
+// inheriting its parent's orientation first (characters keep theirs).
+struct SpawnPlacement {
+  Vector3 position;
+  Quaternion rotation;
+  bool ownOrientation = true;
+};
+
+// The finish of every spawn (SpawnObjectInPlace, SpawnPoint): the clone is
+// placed when a placement is given, its physics built and started and its
+// transform recomputed; then the spawner raises OnSpawnObject (sender the
+// clone) and the clone OnSpawn (sender the spawner). What those events'
+// scripts delete keeps its memory until the finish is done.
+void FinishSpawn(Object& spawner, Object& clone, const SpawnPlacement* placement);
 
 }  // namespace tge

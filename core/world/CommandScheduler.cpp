@@ -10,6 +10,7 @@
 #include "core/object/Object.h"
 #include "core/object/ObjectHooks.h"
 #include "core/SaidOnce.h"
+#include "core/object/ObjectMistake.h"
 #include "core/script/ScriptInterpreter.h"
 
 namespace tge {
@@ -68,9 +69,8 @@ std::int64_t CommandScheduler::SetMaxPendingCalls(std::int64_t most) {
 
 void CommandScheduler::Say(const char* what) const {
   const Object* world = everyFrame_.owner;
-  std::string name = world != nullptr ? world->GetTreePath() : std::string();
-  if (name.empty() && world != nullptr) name = world->GetName();
-  SayOnce("World \"" + name + "\": " + what + "\n");
+  if (world != nullptr) SayObjectMistake(*world, what);
+  else SayOnce(std::string("World: ") + what + "\n");
 }
 
 ScheduledCall* CommandScheduler::Post(ScheduleLink& list, Object& target, int commandId, void* args, int group) {

@@ -5,7 +5,7 @@
 #include "core/registry/EventReach.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/object/ObjectHooks.h"
-#include "core/SaidOnce.h"
+#include "core/object/ObjectMistake.h"
 #include "core/files/SerializeStream.h"
 #include "core/registry/TypeRegistration.h"
 
@@ -109,7 +109,7 @@ void File::FileUnload() {
 }
 
 int File::FileLoadCommand(CommandArgs) {
-  if (!fileName_.empty()) FileLoadObjects(fileName_);
+  LoadOrSayWhyNot("FileLoad", fileName_);
   return 1;
 }
 
@@ -119,7 +119,7 @@ int File::FileUnloadCommand(CommandArgs) {
 }
 
 int File::FileOpenCommand(CommandArgs args) {
-  FileLoadObjects(args.AsString());
+  LoadOrSayWhyNot("FileOpen", args.AsString());
   return 1;
 }
 
@@ -133,17 +133,29 @@ int File::FileSaveAsCommand(CommandArgs args) {
   return 1;
 }
 
-// A script has no result to read, so a save that writes nothing says why
-// on standard error (once).
+std::string File::ObjectFileError() const {
+  const ObjectHooks* hooks = GetObjectHooks();
+  return hooks != nullptr ? hooks->GetObjectFileError() : "no engine to read or write object files";
+}
+
+// A script has no result to read, so a load that reads nothing and a save
+// that writes nothing say why on standard error (once).
+bool File::LoadOrSayWhyNot(const char* command, const std::string& name) {
+  if (name.empty()) {
+    SayFileFailure(*this, command, name, "the File names no file to load (SetFileName)");
+    return false;
+  }
+  if (FileLoadObjects(name)) return true;
+  SayFileFailure(*this, command, name, ObjectFileError() + "; the File stays as it was");
+  return false;
+}
+
 void File::SaveOrSayWhyNot(const char* command, const std::string& name) {
-  const std::string where = "File \"" + GetName() + "\": " + command + ": ";
   if (!IsLoaded()) {
-    SayOnce(where + "the File is not loaded, so nothing is saved to " + name + " (a File saves what it has loaded)\n");
+    SayFileFailure(*this, command, name, "the File is not loaded, so nothing is saved (a File saves what it has loaded)");
     return;
   }
-  if (FileSaveObjects(name)) return;
-  const ObjectHooks* hooks = GetObjectHooks();
-  SayOnce(where + (hooks != nullptr ? hooks->GetObjectFileError() : "no engine to write " + name) + "\n");
+  if (!FileSaveObjects(name)) SayFileFailure(*this, command, name, ObjectFileError());
 }
 
 template <std::string File::*Field>

@@ -64,6 +64,9 @@ class File : public Object {
   // becomes the File's.
   bool FileSaveObjects(const std::string& name);
   void FileUnload();
+  // FileLoadObjects for a command that has no answer to give: a name that
+  // cannot be loaded is said on standard error with the reason (once).
+  bool LoadOrSayWhyNot(const char* command, const std::string& name);
 
  protected:
   friend class ObjectFactory;
@@ -77,6 +80,8 @@ class File : public Object {
   int FileSaveCommand(CommandArgs args);
   int FileSaveAsCommand(CommandArgs args);
   void SaveOrSayWhyNot(const char* command, const std::string& name);
+  // Why the last load or save of an object file failed.
+  std::string ObjectFileError() const;
   // Runs an operation with the data path set to the File's own folder when
   // FileEnablePath asks for it (and, when it fails, once more on the plain
   // data path if asked), and puts the data path back afterwards.

@@ -8,7 +8,7 @@ namespace tge {
 namespace {
 
 constexpr CommandDoc kFileDocs[] = {
-    {File::kFileLoad, "Loads the object file FileName under this File (unloading what it held once the file has been read; one that cannot be read leaves the File as it was); raises OnFileLoaded. A name the game archive holds is read from the archive, even when a loose file of that name is on disk; any other name from the disk."},
+    {File::kFileLoad, "Loads the object file FileName under this File (unloading what it held once the file has been read; one that cannot be read leaves the File as it was and says which file and why on standard error, once); raises OnFileLoaded. A name the game archive holds is read from the archive, even when a loose file of that name is on disk; any other name from the disk."},
     {File::kFileUnLoad, "Deletes the File's children (at the next frame with DeleteObjectsNextFrame); raises OnFileUnloaded."},
     {File::kFileOpen, "Loads the object file of that name under this File, as FileLoad does."},
     {File::kFileSave, "Writes the File's subtree to FileName, always on disk (never into the archive): in FilePath under the game's root folder with FileEnablePath on, else in the data folder. Only while loaded. A save that writes nothing (the File not loaded, a missing or read-only folder, a full disk) says which file and why on standard error, once, and keeps the old file."},

@@ -4,6 +4,8 @@
 
 #include "core/SaidOnce.h"
 #include "core/files/SerializeStream.h"
+#include "core/files/StdioFileSystem.h"
+#include "services/ErrorMessage.h"
 #include "services/ResourceDatabase.h"
 
 namespace tge {
@@ -39,9 +41,23 @@ bool Resource::OpenDataFile(SerializeStream& stream, const std::string& path) {
   return stream.OpenAndLoad(path) || SayMissingFile(path);
 }
 
-bool Resource::SayMissingFile(const std::string& path) {
-  SayOnce(std::string(GetResourceTypeName(type_)) + " \"" + name_ + "\": cannot open its file " + path + "\n");
+bool Resource::SayMissingFile(const std::string& path, const std::string& reason) const {
+  std::string why = reason;
+  if (why.empty()) why = GetFileSystem() == GetDiskFileSystem() ? WhyNotReadable(path) : "not in the game's archive";
+  SayFileFailure("cannot open its file " + path + ": " + why);
   return false;
+}
+
+int Resource::KeepFileFailure(int) {
+  fileFailure_.Keep();
+  SayFileFailure("cannot load its file " + GetDataPath() + ": " + GetErrorMessage());
+  return 0;
+}
+
+// One line for a resource's file, whichever is found first.
+void Resource::SayFileFailure(const std::string& what) const {
+  const std::string resource = std::string(GetResourceTypeName(type_)) + " \"" + name_ + "\"";
+  SayOnce(resource + ": " + what + "\n", "Resource file " + resource);
 }
 
 bool CountFitsStream(SerializeStream& stream, std::uint64_t count, std::uint64_t itemBytes) {

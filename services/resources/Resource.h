@@ -86,18 +86,22 @@ class Resource {
   // what the failed load does.
   bool OpenDataFile(SerializeStream& stream, const std::string& path);
   // The same line for a loader that opens its file otherwise (a sound's
-  // stream); false, for its return.
-  bool SayMissingFile(const std::string& path);
+  // stream, a video); false, for its return. Without a reason, the reason
+  // is what the file system finds at path.
+  bool SayMissingFile(const std::string& path, const std::string& reason = {}) const;
   // For a LoadData whose file cannot be opened or is refused by its reader:
   // keeps the failure, with the last-error text it has just set, and gives
   // 0, so that Load answers the same without the file. It takes the 0 of
   // FormatErrorMessage so that both go in one return. The quiet form keeps
   // a failure that set no text.
-  int KeepFileFailure(int) { return fileFailure_.Keep(); }
+  // A kept failure is said once on standard error with the resource, its
+  // file and the text (unless its missing file was said already).
+  int KeepFileFailure(int);
   int KeepQuietFileFailure() { return fileFailure_.KeepQuiet(); }
 
  private:
   friend class ResourceDatabase;
+  void SayFileFailure(const std::string& what) const;
   friend class ResourceRef;
 
   int slot_ = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files/SerializeStream.h"
+#include "core/files/StdioFileSystem.h"
 #include "platform/audio/WaveFile.h"
 #include "services/ErrorMessage.h"
 #include "services/sound/SoundBuffer.h"
@@ -78,7 +79,7 @@ int SoundResource::LoadStreamed(SoundSystem& system) {
   const std::string path = GetDataPath();
   std::unique_ptr<SerializeStream> file = OpenSoundFile(path, GetDiskFileSystem());
   if (!file) {
-    SayMissingFile(path);
+    SayMissingFile(path, WhyNotReadable(path));
     return KeepFileFailure(FormatErrorMessage("File Open"));
   }
   audio::WaveFile wave;

@@ -43,9 +43,12 @@ int VideoResource::CheckMaterial(const VideoTextures& playing) const {
 // A picture without a size would have no texture to go to.
 std::unique_ptr<video::MediaFile> VideoResource::OpenFile() const {
   std::string error;
-  std::unique_ptr<video::MediaFile> file = video::MediaFile::Open(ResolveDiskPath(GetDataPath(), false), false, error);
+  const std::string path = ResolveDiskPath(GetDataPath(), false);
+  std::unique_ptr<video::MediaFile> file = video::MediaFile::Open(path, false, error);
   if (!file) {
     FormatErrorMessage("Render File");
+    const std::string named = path + ": ";
+    SayMissingFile(path, error.starts_with(named) ? error.substr(named.size()) : error);
     return nullptr;
   }
   const video::MediaInfo& info = file->Info();

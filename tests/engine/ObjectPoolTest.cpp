@@ -19,6 +19,7 @@
 #include "objects/scene/effects/HitEffect.h"
 #include "objects/scene/effects/ParticleSystem.h"
 #include "tests/engine/EngineTestFixture.h"
+#include "tests/engine/WorldPool.h"
 #include "tests/engine/WorldTestScene.h"
 
 namespace tge::test {
@@ -242,13 +243,7 @@ TEST_F(ObjectPoolTest, TheStoreIsNotSavedSoALoadedPoolBuildsTheSameCount) {
 // and taking back through the script command Delete, on a stepped clock.
 class PooledUseTest : public WorldTestScene {
  protected:
-  ObjectPool& MakeWorldPool(const char* name) {
-    auto& pool = static_cast<ObjectPool&>(*CreateObject(kClassObjectPool, nullptr, *engine, name));
-    pool.SetWorld(world);
-    std::uint32_t one = 1;
-    pool.ExecuteCommand(ObjectPool::kSetObjectPoolMaxSize, &one);
-    return pool;
-  }
+  ObjectPool& MakeWorldPool(const char* name) { return test::MakeWorldPool(*engine, world, name); }
 
   Object* HandOut(ObjectPool& pool, Object& parent) { return GetPoolHandOut()(pool, parent, Matrix4{}, nullptr, 1); }
 

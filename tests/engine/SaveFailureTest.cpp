@@ -101,7 +101,8 @@ TEST_F(SaveFailureTest, AFailedFileSaveSaysOnceWhichFileAndWhy) {
       std::unique_ptr<FileSizeLimit> limit = c.fullDisk ? std::make_unique<FileSizeLimit>(kFullDiskBytes) : nullptr;
       records.ExecuteCommand(File::kFileSaveAs, &name);
     });
-    EXPECT_EQ(said, "File \"Records\": FileSaveAs: Error Writing File: " + (folder / c.name) + ": " + c.reason + "\n")
+    EXPECT_EQ(said, "File /Records: FileSaveAs(" + c.name + "): Error Writing File: " + (folder / c.name) + ": " +
+                        c.reason + "\n")
         << c.what;
     EXPECT_EQ(records.GetFileName(), "Records.sac") << c.what;
   }
@@ -119,8 +120,8 @@ TEST_F(SaveFailureTest, SavingAFileThatIsNotLoadedSaysSo) {
   Add(file, "Score");
   const std::string said = SaidBy([&] { file.ExecuteCommand(File::kFileSave, nullptr); });
   EXPECT_EQ(said,
-            "File \"Best\": FileSave: the File is not loaded, so nothing is saved to Best.sac (a File saves what it "
-            "has loaded)\n");
+            "File /Best: FileSave(Best.sac): the File is not loaded, so nothing is saved (a File saves what it has "
+            "loaded)\n");
   EXPECT_FALSE(fs::exists(folder / "Best.sac"));
 }
 
@@ -131,12 +132,12 @@ TEST_F(SaveFailureTest, TheEnginesSavesSayTheirFailures) {
   std::string name = "Scene.sac";
   const std::string saidSaveAs = SaidBy([&] { engine->ExecuteCommand(Engine::kATessarySaveAs, &name); });
   const std::string missing = "the folder " + (folder / "missing") + " does not exist";
-  EXPECT_EQ(saidSaveAs, "ATessarySaveAs(Scene.sac): Error Writing File: " + (folder / "missing/Scene.sac") + ": " +
-                            missing + "\n");
+  EXPECT_EQ(saidSaveAs, "Engine /: ATessarySaveAs(Scene.sac): Error Writing File: " +
+                            (folder / "missing/Scene.sac") + ": " + missing + "\n");
   EXPECT_EQ(engine->GetSceneFileName(), "");
   const std::string saidSettings = SaidBy([&] { engine->ExecuteCommand(Engine::kSaveSystemSettings, nullptr); });
   EXPECT_EQ(saidSettings,
-            "SaveSystemSettings: Error Writing File: " + (folder / "missing/ATessary.sas") + ": " + missing + "\n");
+            "Engine /: SaveSystemSettings(ATessary.sas): Error Writing File: " + (folder / "missing/ATessary.sas") + ": " + missing + "\n");
 }
 
 }  // namespace

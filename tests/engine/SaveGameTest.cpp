@@ -220,7 +220,7 @@ TEST_F(SaveGameTest, AFailingStorageReachesThePollAsAnError) {
   std::filesystem::create_directories(folder.Path() / "SaveGame" / "slot1" / "x");
   ::testing::internal::CaptureStderr();
   saver->Save();
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "SaveGame \"\": SaveGameSave: File Open Error: " +
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "SaveGame /: SaveGameSave(slot1): File Open Error: " +
                                                           (folder / "SaveGame/slot1") + ": it is a folder\n");
   Poll(2.5f);
   EXPECT_EQ(saver->events, (std::vector<int>{SaveGame::kOnSaveGameSave, SaveGame::kOnSaveGameSaveError}));

@@ -14,6 +14,7 @@
 #include "objects/scene/effects/Collector.h"
 #include "objects/scene/effects/LEEmitter.h"
 #include "objects/ui/widgets/Text.h"
+#include "objects/scene/effects/ParticleSystem.h"
 #include "services/EngineServices.h"
 #include "services/sound/SoundResource.h"
 #include "services/sound/SoundSystem.h"
@@ -113,7 +114,8 @@ TEST_F(ScriptMistakesTest, MistakenStatementsStillDoWhatTheyDid) {
 }
 
 // A stored script named like an event its type never raises is said when
-// the object is loaded; a Timer's keys and names of one's own are not.
+// the object is loaded, with the path it has then; a Timer's keys and names
+// of one's own are not.
 TEST_F(ScriptMistakesTest, ScriptNamedLikeAnEventTheTypeDoesNotRaiseIsSaidAtLoad) {
   Object& clock = Add(*game, "Clock", kClassTimer);
   clock.SetUseScript(true);
@@ -124,10 +126,48 @@ TEST_F(ScriptMistakesTest, ScriptNamedLikeAnEventTheTypeDoesNotRaiseIsSaidAtLoad
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(engine->LoadObjectFile(*engine, "game.sac"));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Script: \"Clock\", OnTimerEnded: the script is stored under a name like an event's, but Timer raises "
+            "Script: /Game/Clock, OnTimerEnded: the script is stored under a name like an event's, but Timer raises "
             "no event of that name, so it runs only when run by name\n"
-            "Script: \"Clock\", OnTriggerEnter: the script is stored under a name like an event's, but Timer "
+            "Script: /Game/Clock, OnTriggerEnter: the script is stored under a name like an event's, but Timer "
             "raises no event of that name (Trigger does), so it runs only when run by name\n");
+}
+
+// One mistake stored at two places of a file (two rooms, each with a Timer
+// "Guard" and a particle system asking for too large a pool) is said at
+// each, by the path it has once loaded: what is found while the records are
+// read as well as what is found once they stand in the tree.
+TEST_F(ScriptMistakesTest, OneMistakeAtTwoPlacesOfALoadedFileIsSaidAtEach) {
+  constexpr std::uint32_t kMarkedPool = 54321;
+  constexpr std::uint32_t kTooLargePool = 100000;
+  Object& level = Add(*game, "Level");
+  for (const char* room : {"Cellar", "Attic"}) {
+    Object& guard = Add(Add(level, room), "Guard", kClassTimer);
+    guard.SetUseScript(true);
+    guard.GetScripts()->push_back({"OnTimerEnded", "this.SetActive(0);"});
+    std::uint32_t pool = kMarkedPool;
+    Add(*guard.GetParent(), "Sparks", kClassParticleSystem).ExecuteCommand(ParticleSystem::kSetMaxParticles, &pool);
+  }
+  ASSERT_TRUE(engine->SaveObjectFile(level, "level.sac", false, false));
+  std::string bytes = folder.ReadFile("level.sac");
+  const std::string marked(reinterpret_cast<const char*>(&kMarkedPool), sizeof kMarkedPool);
+  const std::string tooLarge(reinterpret_cast<const char*>(&kTooLargePool), sizeof kTooLargePool);
+  for (std::size_t at = bytes.find(marked); at != std::string::npos; at = bytes.find(marked, at)) {
+    bytes.replace(at, marked.size(), tooLarge);
+  }
+  folder.WriteFile("level.sac", bytes);
+  File& file = AddFile(*game, "Loader", "level.sac");
+  ::testing::internal::CaptureStderr();
+  file.ExecuteCommand(File::kFileLoad, nullptr);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  for (const char* room : {"Cellar", "Attic"}) {
+    const std::string place = std::string("/Game/Loader/") + room;
+    for (const std::string& line :
+         {"ParticleSystem " + place + "/Sparks: a pool of 100000 particles is cut to 65536\n",
+          "Script: " + place + "/Guard, OnTimerEnded: the script is stored under a name like an event's"}) {
+      EXPECT_NE(said.find(line), std::string::npos) << line << " in:\n" << said;
+    }
+  }
+  EXPECT_EQ(said.find('"'), std::string::npos) << said;
 }
 
 // A File raises OnFileLoaded through all it loads, and a horse raises the
@@ -152,9 +192,9 @@ TEST_F(ScriptMistakesTest, EventsRaisedOnEveryTypeAreNoMistake) {
   ::testing::internal::CaptureStderr();
   file.ExecuteCommand(File::kFileLoad, nullptr);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Script: \"Rider\", OnFileLoadedd: the script is stored under a name like an event's, but Mesh raises no "
+            "Script: /Game/Loader/Rider, OnFileLoadedd: the script is stored under a name like an event's, but Mesh raises no "
             "event of that name, so it runs only when run by name\n"
-            "Script: \"Rider\", OnFileUnloaded: the script is stored under a name like an event's, but Mesh raises no "
+            "Script: /Game/Loader/Rider, OnFileUnloaded: the script is stored under a name like an event's, but Mesh raises no "
             "event of that name (File does), so it runs only when run by name\n");
   ASSERT_EQ(file.GetChildCount(), kRoomObjects + 1);
   int ran = 0;
@@ -252,7 +292,7 @@ TEST_F(ObjectMistakesTest, EachMistakeIsSaidOnceNamingTheObjectTheValueAndWhatIs
        "Script: /Game/Note, script text: \"this.TextShowNextPage()\": the command failed: Text /Game/Note: "
        "TextShowNextPage: it shows its last page already\n"},
       {kClassSound, "Speaker", "this.AddSound(Engine);", script("this.SoundPlay(Engine);"),
-       "Sound \"Engine\": cannot open its file " + engineWav + "\n"},
+       "Sound \"Engine\": cannot open its file " + engineWav + ": no such file\n"},
       {kClassTrigger, "Gate", "", [](Object& gate) { gate.ExecuteCommand(kCommandCreatePhysics, nullptr); },
        "Trigger /Game/Gate: has no shape (no geometry), so nothing can touch it and it notices nothing; "
        "InitializeNewObject gives it a sphere\n"},

@@ -11,6 +11,7 @@
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
+#include "core/object/ObjectMistake.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Random.h"
 #include "objects/gameplay/characters/PlayerFPS.h"
@@ -20,6 +21,7 @@
 #include "objects/ui/Input.h"
 #include "objects/ui/widgets/Text.h"
 #include "services/EngineServices.h"
+#include "services/ErrorMessage.h"
 #include "services/render/RenderQueue.h"
 #include "services/resources/ResourceSet.h"
 #include "services/resources/ResourceType.h"
@@ -99,7 +101,10 @@ int Inventory::ExecuteCommand(std::uint32_t id, void* args) {
 int Inventory::PlayMovieCommand(CommandArgs args) {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return 0;
-  return services->PlayOverlayMovie(args.GetText128(), [] { return Input::MovieSkipCallback() ? 1 : 0; });
+  const std::string name = args.GetText128();
+  const int played = services->PlayOverlayMovie(name, [] { return Input::MovieSkipCallback() ? 1 : 0; });
+  if (played == 0) SayFileFailure(*this, "InventoryFadeDownPlayMovie", name + ".mpg", GetErrorMessage());
+  return played;
 }
 
 void Inventory::AcquireBlood() {

@@ -10,7 +10,7 @@
 #include "core/registry/CommandAccessors.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/object/ObjectHooks.h"
-#include "core/SaidOnce.h"
+#include "core/object/ObjectMistake.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Random.h"
@@ -214,7 +214,7 @@ int SpawnPoint::SpawnObject() {
   const bool placed = character || (spawnFlags_ & kSpawnInSpace) != 0;
   Object* parent = placed ? SpaceParent(player) : this;
   if (parent == nullptr) {
-    SayOnce("SpawnPoint \"" + GetName() + "\" is in no Space: cannot place \"" + pick->object->GetName() + "\"\n");
+    SayObjectMistake(*this, "is in no Space: cannot place " + PathOrName(*pick->object));
     return 0;
   }
   ++pick->owner->objects_[pick->entry].spawnCount;
@@ -223,19 +223,12 @@ int SpawnPoint::SpawnObject() {
   ObjectHooks* hooks = GetObjectHooks();
   Object* clone = hooks != nullptr ? hooks->CloneObject(*pick->object, *parent, true, true, false) : nullptr;
   if (clone == nullptr) return 0;
+  SpawnPlacement at{};
   if (placed) {
-    const SpawnPlacement at = ComputeSpawnTransform(player);
-    if (!character) clone->SetInheritOrientation(false);
-    clone->SetWSOrientation(true);
-    clone->SetPosition(at.position, true);
-    clone->SetRotation(at.rotation, true);
+    at = ComputeSpawnTransform(player);
+    at.ownOrientation = !character;
   }
-  const DeletionHold hold;
-  clone->ExecuteCommand(kCommandCreatePhysics, nullptr);
-  clone->ExecuteCommand(kCommandStartPhysics, nullptr);
-  clone->InvalidateTransform();
-  FireEvent(kEventOnSpawnObject, clone);
-  clone->FireEvent(kEventOnSpawn, this);
+  FinishSpawn(*this, *clone, placed ? &at : nullptr);
   return 1;
 }
 

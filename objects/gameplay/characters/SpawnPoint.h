@@ -30,12 +30,7 @@ struct SpawnObjectEntry {
 };
 
 struct SpawnPick;
-
-// Where a placed clone goes.
-struct SpawnPlacement {
-  Vector3 position;
-  Quaternion rotation;
-};
+struct SpawnPlacement;
 
 class SpawnPoint : public Object {
  public:

@@ -12,7 +12,7 @@
 #include "core/world/CommandScheduler.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/object/ObjectHooks.h"
-#include "core/SaidOnce.h"
+#include "core/object/ObjectMistake.h"
 #include "core/world/World.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Quaternion.h"
@@ -132,8 +132,8 @@ void ObjectPool::Fill() {
   store->SetRunTimeOnly(true);
   run_.store.Set(store);
   if (maxSize_ > kMaxClones) {
-    SayOnce("ObjectPool \"" + GetName() + "\": MaxSize " + std::to_string(maxSize_) + " is cut to " +
-            std::to_string(kMaxClones) + " clones\n");
+    SayObjectMistake(*this, "MaxSize " + std::to_string(maxSize_) + " is cut to " + std::to_string(kMaxClones) +
+                                " clones");
   }
   const std::uint32_t each = std::min(maxSize_, kMaxClones) / static_cast<std::uint32_t>(templates.size());
   for (const Object* source : templates) AddClones(*source, *store, each);

@@ -7,7 +7,7 @@
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
-#include "core/SaidOnce.h"
+#include "core/object/ObjectMistake.h"
 #include "core/files/SerializeStream.h"
 #include "services/EngineServices.h"
 #include "services/ErrorMessage.h"
@@ -140,7 +140,7 @@ void SaveGame::Save() {
   std::string why = storage == nullptr ? "no save storage" : "";
   std::unique_ptr<SaveGameBuffer> buffer = storage == nullptr ? nullptr : BuildBuffer(why);
   if (buffer == nullptr) {
-    SayOnce("SaveGame \"" + GetName() + "\": SaveGameSave(" + name_ + "): " + why + "; nothing is saved\n");
+    SayFileFailure(*this, "SaveGameSave", name_, why + "; nothing is saved");
     return Finish(kOnSaveGameSaveError);
   }
   run_.buffer = std::move(buffer);
@@ -152,7 +152,7 @@ void SaveGame::Store(SaveStorage& storage, const char* command, const std::strin
   storage.WriteSaveData(name, data, size);
   std::int32_t result = 0;
   storage.GetSaveStatus(0, 0, &result);
-  if (result == -1) SayOnce("SaveGame \"" + GetName() + "\": " + command + ": " + GetErrorMessage() + "\n");
+  if (result == -1) SayFileFailure(*this, command, name, GetErrorMessage());
 }
 
 std::unique_ptr<SaveGameBuffer> SaveGame::BuildBuffer(std::string& why) {

@@ -22,7 +22,7 @@ ParticleDevice::ParticleDevice(int classId, const char* typeName, std::uint32_t 
 ParticleDevice::~ParticleDevice() { FreeTriangles(); }
 
 int ParticleDevice::SetMaxParticlesCommand(CommandArgs args) {
-  maxParticles_ = ClampParticlePool(args.Get<std::uint32_t>(), typeName_, GetName());
+  maxParticles_ = ClampParticlePool(args.Get<std::uint32_t>(), *this);
   return 1;
 }
 
@@ -38,7 +38,7 @@ int ParticleDevice::GetMaterialCommand(CommandArgs args) {
 
 void ParticleDevice::SerializeMaxParticles(SerializeStream& stream) {
   stream.Serialize(maxParticles_);
-  if (!stream.IsWriting()) maxParticles_ = ClampParticlePool(maxParticles_, typeName_, GetName());
+  if (!stream.IsWriting()) maxParticles_ = ClampParticlePool(maxParticles_, *this);
 }
 
 void ParticleDevice::AllocateTriangles(std::size_t count) {

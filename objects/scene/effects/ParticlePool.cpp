@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "core/SaidOnce.h"
+#include "core/object/ObjectMistake.h"
 
 namespace tge {
 
-std::uint32_t ClampParticlePool(std::uint32_t pool, const char* type, const std::string& object) {
+std::uint32_t ClampParticlePool(std::uint32_t pool, const Object& object) {
   if (pool <= kMaxParticlePool) return pool;
-  SayOnce(std::string(type) + " \"" + object + "\": a pool of " + std::to_string(pool) + " particles is cut to " +
-          std::to_string(kMaxParticlePool) + "\n");
+  SayObjectMistake(object, "a pool of " + std::to_string(pool) + " particles is cut to " +
+                               std::to_string(kMaxParticlePool));
   return kMaxParticlePool;
 }
 

@@ -12,7 +12,9 @@ namespace tge {
 inline constexpr std::uint32_t kMaxParticlePool = 65536;
 inline constexpr std::size_t kFirstPoolParticles = 64;
 
-// pool, cut to kMaxParticlePool with a warning naming the type and object.
-std::uint32_t ClampParticlePool(std::uint32_t pool, const char* type, const std::string& object);
+class Object;
+
+// pool, cut to kMaxParticlePool with a warning naming the object.
+std::uint32_t ClampParticlePool(std::uint32_t pool, const Object& object);
 
 }  // namespace tge

@@ -280,7 +280,7 @@ void ParticleSystem::EndDrawing() {
 void ParticleSystem::FreeStorage() { run_.pool = {}; }
 
 std::uint32_t ParticleSystem::ClampPoolSize(std::uint32_t count) const {
-  return ClampParticlePool(count, "ParticleSystem", GetName());
+  return ClampParticlePool(count, *this);
 }
 
 void ParticleSystem::SetPoolSize(std::uint32_t count) {

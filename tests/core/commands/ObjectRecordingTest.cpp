@@ -111,7 +111,7 @@ TEST_F(ObjectRecordingCommandsTest, AMovementIsRecordedSavedAndPlayedBack) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(probe.ExecuteCommand(kCommandSaveObjectRecording, &ignored), 0);
   const std::string absent = folder.Path().string() + "/missing";
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Object /probe: SaveObjectRecording: Error Writing File: " + absent +
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Object /probe: SaveObjectRecording(walk): Error Writing File: " + absent +
                                                           "/walk.oan: the folder " + absent + " does not exist\n");
   services.SetDataPath(folder.Path().string() + "/");
 

@@ -61,7 +61,7 @@ TEST(TextureResource, MissingFileIsSaidOnce) {
   ::testing::internal::CaptureStderr();
   for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(texture->Load(), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Texture \"Floor\": cannot open its file " + folder.Folder() + "Data\\floor.png\n");
+            "Texture \"Floor\": cannot open its file " + folder.Folder() + "Data\\floor.png: no such file\n");
 }
 
 TEST(TextureResource, LoadsLazilyAndRefusesBadFiles) {
