@@ -6,21 +6,26 @@
 // steer the active camera while the cursor rests near a screen edge.
 //
 // A group whose bit the hit geometry's collision bits share sees the hit
-// object; a click (the confirm action released) adds bit 31 to the ray's
-// mask for that frame, so group 32 reports clicks. The objects a group
+// object; a click (the confirm action released, its press seen by this
+// cursor) adds bit 31 to the ray's mask for that frame, so group 32 reports
+// clicks. The objects a group
 // remembers are weak references: a group whose object is deleted still
 // exits once it sees no hit.
 #pragma once
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
 #include "core/math/Vector.h"
 
 namespace tge {
+
+class EngineServices;
 
 inline constexpr int kCursorGroupCount = 32;
 
@@ -104,6 +109,7 @@ class Cursor : public Object {
     std::uint32_t groupBits = 0;
   };
   Pick CastRay(const Vector3& point, std::uint32_t clickBit);
+  bool TakeClick(const EngineServices& services);
   void UpdateGroups(const Pick& pick);
 
   std::uint32_t rayCategoryBits_ = 0;
@@ -113,6 +119,8 @@ class Cursor : public Object {
   Vector3 hitNormal_{};
   ObjectRef<> hitSlave_;
   std::array<CursorGroup, kCursorGroupCount> groups_{};
+  // The click actions whose press this cursor saw, one bit each.
+  NotCopied<std::bitset<2>> clickPresses_;
   Vector3 cameraVelocity_{};
   Vector3 cameraMaxSpeed_{10, 10, 10};
   Vector3 cameraAccSpeed_{20, 20, 20};

@@ -3,12 +3,13 @@
 // during play. The children are the templates; the first request clones
 // each of them into an inactive run-time child "Pool", and every request
 // takes a random free clone out of it, places and starts it. A clone that is
-// deleted comes back (its return link leads here) stopped, inactive, out of
-// sight and without physics or updates. A free clone is off the update list;
-// what its Precalculate put on it goes back on at every hand-out, so a clone
-// runs the same at its tenth use as at its first.
+// deleted comes back (Object::GetPool leads here) stopped, inactive, out of
+// sight and without physics, updates or pending calls (TimerCommand, Lerp,
+// a fading action: whatever deleting it would have ended). A free clone is
+// off the update list; what its Precalculate put on it goes back on at
+// every hand-out, so a clone runs the same at its tenth use as at its first.
 //
-// When the pool goes first, its clones in use are cut loose and are then
+// When the pool goes first, its clones in use belong to no pool and are then
 // destroyed like any object.
 #pragma once
 #include <cstdint>
@@ -19,7 +20,6 @@
 #include "core/NotCopied.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
-#include "core/world/ScheduleLink.h"
 
 namespace tge {
 
@@ -42,7 +42,6 @@ class ObjectPool : public Object {
 
   ObjectPool();
   void CopyFrom(const Object& source) override;
-  ~ObjectPool() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
   bool Serialize(SerializeStream& stream) override;
@@ -80,7 +79,6 @@ class ObjectPool : public Object {
   std::uint32_t maxSize_ = 0;
   std::uint32_t growSize_ = 0;
   ObjectRef<Object> store_;
-  NotCopied<ScheduleLink> returnLink_;
   // Each clone with the objects of its subtree that update while in use.
   struct Updaters {
     ObjectRef<Object> clone;

@@ -12,11 +12,13 @@
 // Window.cpp holds the commands, life cycle and file record;
 // WindowLayout.cpp the layout, focus, input routing and drawing.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
@@ -61,6 +63,8 @@ inline constexpr int kWidgetRight = 51;
 inline constexpr int kWidgetNext = 52;
 inline constexpr int kWidgetPadCircle = 15;
 inline constexpr int kWidgetPadCross = 16;
+// Every widget input code is below this.
+inline constexpr int kWidgetCodeCount = 64;
 
 // What a released input means to a widget: the pad's Cross is Ok and its
 // Circle Cancel, so a pad presses buttons, ticks boxes and plays
@@ -180,7 +184,12 @@ class Window : public Object {
   std::uint32_t GetWindowFlags() const override { return windowFlags_; }
   void DropWindowFocus() override { hasFocus_ = 0; }
   // The frame step's focus input, handed to the routing operations below.
+  // A window, and each of its widgets, acts only on a release whose press
+  // it saw: as its World's focus window (a widget: as its window's focused
+  // widget, or pressed by a click) when the press came. So a key held while
+  // the focus moves, or through a load, does not act where it is let go.
   void PointerMoved(const Vector3& screenPoint, const Vector3& movement) final;
+  void InputPressed(int code) final;
   void InputDown(const Vector3& screenPoint, int code) final;
   void InputUp(const Vector3& screenPoint, int code) final;
 
@@ -301,6 +310,12 @@ class Window : public Object {
   Window* WidgetAt(const Vector3& pointer) const;
   void GiveWidgetFocus(Window& widget);
   void TakeWidgetFocus(Window& widget);
+  // Forgets the presses this window and its focused widget saw.
+  void ForgetPresses();
+  // Whether this window saw the press of code; the press is used up.
+  bool TakePress(int code);
+  // Ok pressed on the widget: it sees the press, then handles it.
+  static void PressWidget(Window& widget, const Vector3& pointer);
   void DrawHighlights();
   void DrawHighlight(Window& widget, std::uint32_t flag, float alpha);
   void DrawBackground();
@@ -321,6 +336,8 @@ class Window : public Object {
   float textMarginX_ = 0;
   float textMarginY_ = 0;
   std::int32_t hasFocus_ = 0;
+  // The codes whose press this window saw and whose release has not come.
+  NotCopied<std::bitset<kWidgetCodeCount>> presses_;
   ScreenRect screenRect_;
   Vector3 layoutOrigin_;
   Vector3 textAnchor_;
