@@ -67,8 +67,8 @@ TEST_F(LoadInputTest, WhatWentDownDuringTheLoadIsDroppedAndWhatWasHeldBeforeIsRe
       {"a File's reload", "/Level.FileLoad();"},
       {"LoadResources", "this.LoadResources(/Level);"},
       {"LoadResourcesWithProgressBar", "this.LoadResourcesWithProgressBar(/Level,,/Level);"},
-      {"the engine's Open", "this.ATessaryOpen(level.sac);"},
       {"a reload and LoadResources in one frame", "/Level.FileLoad(); this.LoadResources(/Level);"},
+      {"the engine's Open", "this.ATessaryOpen(level.sac);"},
   };
   for (const auto& load : loads) {
     SCOPED_TRACE(load.path);

@@ -121,6 +121,7 @@ TEST_F(WidgetInputTest, AReleaseActsOnlyWhereItsPressWasSeen) {
     Window& next = AddFocusedMenu({100, 200});
     next.SetName("Next");
     menu.SetFocus();
+    TakeLog();
     platform::PushKey(SDL_SCANCODE_RETURN, true);
     Frame();
     EXPECT_EQ(TakeLog(), (EventLog{"B0:nav 46", Raised("B0", kEventOnInputDown)}));
