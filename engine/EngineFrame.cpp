@@ -183,11 +183,15 @@ void Engine::UpdateSound() {
 
 // The frame that handles Escape moves no cursor and gives the widgets
 // nothing, but the codes it read wait for the next frame's focus, the menu
-// that Escape brought up: a key pressed with Escape is not lost.
+// that Escape brought up: a key pressed with Escape is not lost. A key let
+// go with Escape was tapped with it, so the menu takes its release as one
+// whose press it saw.
 void Engine::HandleCursorAndFocus() {
   if (HandleExitToMenu()) {
     if (const EngineServices* services = GetEngineServices()) {
-      heldFocusCodes_ = {InputDownCode(*services), InputUpCode(*services, true), PressedCodes(*services)};
+      const int up = InputUpCode(*services, true);
+      const std::uint64_t tapped = up != kNoCode ? std::uint64_t{1} << up : 0;
+      heldFocusCodes_ = {InputDownCode(*services), up, PressedCodes(*services) | tapped};
     }
     return;
   }
