@@ -44,7 +44,7 @@ int Object::StartObjectRecordingCommand(CommandArgs args) {
   if (GetWorld() == nullptr) return 1;
   std::unique_ptr<ObjectRecording> recording = MakeRecording();
   recording->name = args.AsString();
-  recording->startTime = recording->endTime = static_cast<float>(GetWorld()->GetCurrentTime());
+  recording->startTime = recording->endTime = static_cast<float>(GetWorld()->GetTime());
   recording->state = RecordingState::kRecording;
   SetRecording(std::move(recording));
   StartRecordingCalls(kCommandAddObjectRecordingKey);
@@ -58,7 +58,7 @@ int Object::StartObjectRecordingCommand(CommandArgs args) {
 int Object::AddObjectRecordingKeyCommand(CommandArgs args) {
   if (!recording_ || args.GetPointer<ObjectRecording>() != recording_.get() || GetWorld() == nullptr) return 1;
   ObjectRecordingKey key;
-  key.time = static_cast<float>(GetWorld()->GetCurrentTime()) - recording_->startTime;
+  key.time = static_cast<float>(GetWorld()->GetTime()) - recording_->startTime;
   const bool local = !HasFlag(kFlagWSOrientation) && GetBody() == nullptr;
   key.position = local ? GetPosition() : GetPositionWS();
   key.scale = local ? GetScale() : GetScaleWS();
@@ -71,7 +71,7 @@ int Object::AddObjectRecordingKeyCommand(CommandArgs args) {
 int Object::StopObjectRecordingCommand(CommandArgs) {
   if (!recording_) return 1;
   if (recording_->state == RecordingState::kRecording) {
-    if (GetWorld() != nullptr) recording_->endTime = static_cast<float>(GetWorld()->GetCurrentTime());
+    if (GetWorld() != nullptr) recording_->endTime = static_cast<float>(GetWorld()->GetTime());
     World::CancelCommands(*this, kCommandAddObjectRecordingKey, kScheduleGeneral);
   } else {
     World::CancelCommands(*this, kCommandPlayObjectRecordingKey, kScheduleGeneral);

@@ -19,7 +19,7 @@ constexpr CommandDoc kWorldDocs[] = {
     {World::kSetWorldPhysicsMaxLinerarVelocity, "Kept and saved; nothing limits bodies by it.", "metres per second; default 10"},
     {World::kSetWorldPhysicsMaxAngularVelocity, "Kept and saved; nothing limits bodies by it.", "radians per second; default 4"},
     {World::kSetWorldTimeMul, "Scales the World's time: 0.5 is slow motion, 0 freezes every Timer, Lerp and motion.", "factor; default 1"},
-    {World::kStartWorld, "Starts the World: its clock, scheduler and updates run; raises OnStartWorld in its subtree."},
+    {World::kStartWorld, "Starts the World: its clock, scheduler and updates run, the first frame counting at most 0.1 s of the pause; raises OnStartWorld in its subtree."},
     {World::kStopWorld, "Stops the World: raises OnStopWorld, then holds its clock, Timers, Lerps and updates."},
     {World::kSetGraphicsBlureEffect, "Sets the screen's motion blur at once, stopping a running blur animation."},
     {World::kSetGraphicsBloomEffect, "Sets the screen's bloom at once, stopping a running bloom animation."},
@@ -40,7 +40,9 @@ constexpr TypeDoc kWorldType = {
     .about = "A part of the game with its own time and physics: it reads the clock each frame, runs its objects' "
              "Timers, Lerps, delayed commands and updates, steps its physics, draws its Spaces through its active "
              "cameras and then its main windows, and holds its windows' input focus. A stopped World holds all of "
-             "that. A game usually has one World for the play and may have more (a title, a menu). As a File it can "
+             "that, so a pause menu in another World stops the play's World and starts it again. Its time starts "
+             "at 0 when it is made or loaded and is the sum of its frames (each at most 0.1 s, times "
+             "WorldTimeMul): its Timers read it. A game usually has one World for the play and may have more (a title, a menu). As a File it can "
              "load its contents from an object file.",
     .initialize = "Nothing.",
     .events = "OnStartWorld and OnStopWorld in its subtree, with the World as sender.",

@@ -30,7 +30,7 @@ void Timer::Begin(float elapsed) {
     world->DelayCommand(*this, Timer::kTimerKeyCallback, &index, keys_[i].time, kTimerCallGroup, elapsed);
   }
   if ((timerFlags_ & kTimerEvent) != 0) world->RepeatCommand(*this, Timer::kTimerCallback, nullptr, eventTime_, 0, elapsed);
-  startTime_ = world->GetCurrentTime() - static_cast<double>(elapsed);
+  startTime_ = world->GetTime() - static_cast<double>(elapsed);
   started_ = true;
   timerFlags_ |= kTimerRunning;
 }
@@ -62,7 +62,7 @@ void Timer::SetTime(float time) {
 
 float Timer::GetTimerTime() const {
   const World* world = GetWorld();
-  return started_ && world != nullptr ? static_cast<float>(world->GetCurrentTime() - startTime_) : 0.0f;
+  return started_ && world != nullptr ? static_cast<float>(world->GetTime() - startTime_) : 0.0f;
 }
 
 int Timer::TimerStart(CommandArgs) {

@@ -259,6 +259,6 @@ float ObjectServices::GetFrameTime(const World& world) const { return world.GetF
 
 float ObjectServices::GetFrameRate(const World& world) const { return world.GetFrameRate(); }
 
-float ObjectServices::GetWorldTime(const World& world) const { return static_cast<float>(world.GetCurrentTime()); }
+float ObjectServices::GetWorldTime(const World& world) const { return static_cast<float>(world.GetTime()); }
 
 }  // namespace tge

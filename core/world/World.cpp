@@ -21,6 +21,7 @@ World::World() : File(kClassWorld), scheduler_(*this) {
   SetFileFlag(kFileAutoLoad, false);
   SetWorld(this);
   liveWorlds_.push_back(this);
+  if (clock_) previousTime_ = currentTime_ = clock_();
 }
 
 // Objects still holding bodies outlive the physics world's record; the
@@ -126,9 +127,10 @@ void World::RemoveUpdateObject(Object& object) { CommandScheduler::RemoveUpdate(
 void World::ReadClock() {
   previousTime_ = currentTime_;
   if (clock_) currentTime_ = clock_();
-  const double dt = std::min(currentTime_ - previousTime_, kMaxFrameTime);
+  const double dt = std::clamp(currentTime_ - previousTime_, 0.0, kMaxFrameTime);
   if (dt > 0) frameRate_ = static_cast<float>(1.0 / dt);
   frameTime_ = static_cast<float>(dt) * timeMul_;
+  time_ += frameTime_;
 }
 
 // A call that ticks this World again from inside its own tick is ignored:
@@ -165,7 +167,14 @@ void World::RemoveWindow(Object& window) {
   if (it != run_.windows.end()) run_.windows.erase(it);
 }
 
-void World::SetClock(WorldClock clock) { clock_ = std::move(clock); }
+// Each World takes the new clock's reading as its own, so a change of
+// clocks is no frame of any length.
+void World::SetClock(WorldClock clock) {
+  clock_ = std::move(clock);
+  if (!clock_) return;
+  const double now = clock_();
+  for (World* world : liveWorlds_) world->previousTime_ = world->currentTime_ = now;
+}
 
 const std::vector<World*>& World::GetWorldList() { return liveWorlds_; }
 

@@ -3,10 +3,17 @@
 // runs the deferred command calls of its objects through its scheduler. The
 // engine embeds one World, scenes may add more; the frame step walks the list
 // of all Worlds. While a World is not Active nothing fires and the clock is
-// not read, so the first tick after a restart sees the pause clamped.
+// not read, so the first tick after a restart sees the pause clamped. A
+// World reads the clock as it is made, so one a file loads mid-game counts
+// its first frame from then.
+//
+// The World's time, which its Timers and recordings read, is the sum of its
+// frame times: the same time its scheduled calls wait on, so it stands while
+// the World is stopped and runs at the time factor.
 //
 // The clock is a plain function the engine installs (the services clock);
-// tests install their own. Until one is installed time stands still.
+// tests install their own. Until one is installed time stands still; a
+// clock that goes back gives frames of no time.
 //
 // A World also owns the physics of its objects: its properties set up the
 // physics world, which it makes at Precalculate, and the frame step runs its
@@ -132,8 +139,8 @@ class World : public File {
   float GetFrameRate() const { return frameRate_; }
   float GetTimeMul() const { return timeMul_; }
   void SetTimeMul(float timeMul) { timeMul_ = timeMul; }
-  // The clock reading of the last tick.
-  double GetCurrentTime() const { return currentTime_; }
+  // The sum of the frame times of its ticks so far.
+  double GetTime() const { return time_; }
   // The mark of this World's last tick, one no other tick of any World has
   // had (0 before the first): work meant to happen once a frame step,
   // whoever asks for it first (the tick or a draw), keeps the mark it last
@@ -172,6 +179,8 @@ class World : public File {
   void RemovePhysicsObject(Object& object);
   const std::vector<ObjectRef<Object>>& GetPhysicsObjects() const { return run_.physicsObjects; }
 
+  // Installs the clock; every World takes its reading as the time of its
+  // last tick.
   static void SetClock(WorldClock clock);
   static const std::vector<World*>& GetWorldList();
   // The cells drawn by every World's draw walks in this frame: the frame
@@ -246,6 +255,7 @@ class World : public File {
   float timeMul_ = 1.0f;
   double currentTime_ = 0;
   double previousTime_ = 0;
+  double time_ = 0;
   WorldPhysicsSettings settings_;
   float blurAmount_ = 0;
   float bloomAmount_ = 0;

@@ -45,6 +45,8 @@ class RacingGameTest : public GuideGameTest<RacingGameTest> {
     return shown;
   }
   bool Loaded() { return ResolveScriptPath(*engine_, kTrack, nullptr) != nullptr; }
+  // The HUD's race time within its first tenth of a second.
+  bool ClockJustStarted() { return Shown("Time").starts_with("0:00:0"); }
   bool Showing(const char* window) { return Find(window).HasFlag(kFlagActionStarted); }
   Vector3 CarAt() { return Find(std::string(kTrack) + "/Car").GetPositionWS(); }
   // Runs checkpoints' own scripts, as the car's wheels entering them would.
@@ -64,7 +66,8 @@ TEST_F(RacingGameTest, GuideCommandsBuildPackAndStartTheTitle) {
   EXPECT_TRUE(Near(PixelAt(shot, 215, 150), kRacingTitlePanel, 8)) << "the title's panel";
 }
 
-// Start loads the race. Up and Right held drive the car round the post
+// Start, pressed after a while on the title, loads the race, whose clock
+// starts from 0, as it does again at Restart. Up and Right held drive the car round the post
 // through the checkpoints in order, and the start line counts the lap.
 // A lap that skips a checkpoint counts nothing; the full second lap ends
 // the race. Restart loads the race afresh and the keys drive again; after
@@ -73,10 +76,11 @@ TEST_F(RacingGameTest, GuideCommandsBuildPackAndStartTheTitle) {
 TEST_F(RacingGameTest, ALapCountsOnlyInOrderAndRestartAndTitleBeginAgain) {
   Open();
   ASSERT_FALSE(HasFailure());
-  Frames(30);
+  Frames(60 * 4);  // a while on the title, as a player takes
   EXPECT_FALSE(Loaded()) << "the title shows with no race";
   HoldKey(SDL_SCANCODE_RETURN, 1);
   ASSERT_TRUE(Loaded());
+  EXPECT_TRUE(ClockJustStarted()) << Shown("Time");
   EXPECT_FALSE(Showing("/Game/Title"));
   EXPECT_EQ(Shown("Laps"), "0");
   EXPECT_EQ(RaceValue("Next"), 1u);
@@ -107,6 +111,7 @@ TEST_F(RacingGameTest, ALapCountsOnlyInOrderAndRestartAndTitleBeginAgain) {
 
   HoldKey(SDL_SCANCODE_RETURN, 1);
   ASSERT_TRUE(Loaded());
+  EXPECT_TRUE(ClockJustStarted()) << "Restart starts the clock afresh: " << Shown("Time");
   EXPECT_FALSE(Showing("/Game/Finished"));
   EXPECT_EQ(RaceValue("Laps"), 0u);
   EXPECT_EQ(RaceValue("Next"), 1u);

@@ -245,7 +245,7 @@ void AIPlayerFPS::Play(const char* name) {
 }
 
 void AIPlayerFPS::Queue(const char* name) {
-  if (SkinMesh* skin = GetSkinMesh()) skin->SetSkinMeshNextAnimation(name);
+  if (SkinMesh* skin = GetSkinMesh()) skin->QueueOrStartAnimation(name);
 }
 
 void AIPlayerFPS::SetState(State state) {

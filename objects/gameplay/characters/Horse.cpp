@@ -154,7 +154,7 @@ int Horse::PlayAnimationCommand(CommandArgs args) {
 // The animation state then lasts until a script changes it.
 int Horse::NextAnimationCommand(CommandArgs args) {
   if (state_ != kHorseAnimation) return 1;
-  if (SkinMesh* skin = skinMesh_.Get()) skin->SetSkinMeshNextAnimation(args.AsString());
+  skinMesh_.QueueNext(args.AsString());
   stateDuration_ = 1e38f;
   return 1;
 }

@@ -481,7 +481,7 @@ void StartMount(Object& transport, SkinMesh* rider, bool right) {
   }
   if (rider == nullptr) return;
   rider->SetSkinMeshAnimation(right ? "HorseMountRight" : "HorseMount", 0);
-  rider->SetSkinMeshNextAnimation("HorseIdle");
+  rider->QueueOrStartAnimation("HorseIdle");
   rider->SetApplyRootMotion(true);
 }
 

@@ -183,7 +183,7 @@ int PlayerTP::PlayAnimationCommand(CommandArgs args) {
 
 int PlayerTP::NextAnimationCommand(CommandArgs args) {
   if (MountingOrRiding()) return 1;
-  skinMesh_.PlayNext(args.AsString());
+  skinMesh_.QueueNext(args.AsString());
   stateLength_ = 1e38f;
   return 1;
 }

@@ -9,6 +9,10 @@ void SkinPlayback::PlayNow(const std::string& name) const {
 }
 
 void SkinPlayback::PlayNext(const std::string& name) const {
+  if (SkinMesh* skin = Get()) skin->QueueOrStartAnimation(name);
+}
+
+void SkinPlayback::QueueNext(const std::string& name) const {
   if (SkinMesh* skin = Get()) skin->SetSkinMeshNextAnimation(name);
 }
 

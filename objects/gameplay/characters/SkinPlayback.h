@@ -16,8 +16,11 @@ class SkinPlayback : public ObjectRef<SkinMesh> {
 
   // Starts the named animation at once.
   void PlayNow(const std::string& name) const;
-  // Queues the named animation to follow the one playing.
+  // Queues the named animation to follow the one playing; with none
+  // playing it starts at once (the character's own moves).
   void PlayNext(const std::string& name) const;
+  // Only queues it, as a script's SetSkinMeshNextAnimation does.
+  void QueueNext(const std::string& name) const;
   // The length of the animation playing now; 0 without a skin mesh.
   float PlayingLength() const;
 };

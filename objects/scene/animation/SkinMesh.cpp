@@ -196,13 +196,15 @@ float SkinMesh::GetAnimationLength(int index) const {
   return entry ? tge::GetAnimationLength(entry->animation.Get()) : 0.0f;
 }
 
-// Nothing playing on channel 0 has an end to reach: the next animation then
-// starts at once (a character made while its walk key is held walks).
 int SkinMesh::SetSkinMeshNextAnimation(const std::string& name) {
   if (name != nextName_) nextName_ = name;
+  return 1;
+}
+
+void SkinMesh::QueueOrStartAnimation(const std::string& name) {
+  SetSkinMeshNextAnimation(name);
   const bool channelZeroPlays = !states_.empty() && states_[0].animation;
   if (!channelZeroPlays && !name.empty() && SetSkinMeshAnimation(name, 0) != 0) nextName_.clear();
-  return 1;
 }
 
 void SkinMesh::AcquireSkinMesh() {

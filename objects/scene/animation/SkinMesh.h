@@ -168,7 +168,13 @@ class SkinMesh : public Object {
 
   // Animation operations the character types call.
   int SetSkinMeshAnimation(const std::string& name, int channel);
+  // Stores the animation that starts when channel 0's reaches its end.
   int SetSkinMeshNextAnimation(const std::string& name);
+  // As SetSkinMeshNextAnimation, but a skin playing nothing on channel 0
+  // has no end to reach: it starts the animation at once instead. The
+  // characters queue their own moves so (one made while its walk key is
+  // held walks at once); scripts' queues keep to the stored meaning.
+  void QueueOrStartAnimation(const std::string& name);
   int HasAnimation(const std::string& name) const;
   // The new entry's index; -1 when an entry has exactly that name.
   int AddAnimation(const std::string& name);

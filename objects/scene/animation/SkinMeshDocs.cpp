@@ -36,7 +36,10 @@ constexpr CommandDoc kSkinMeshDocs[] = {
     {SkinMesh::kSetHasNamePrefix, "On: animation names are matched without the part up to the first _ (Man_Walk answers to Walk).", "on or off; default on"},
     {SkinMesh::kSetSkinMeshShowKeyPosition, "On: the skeleton is shown in its rest pose.", kSkinOffRange},
     {SkinMesh::kSetSkinMeshAnimation, "Plays the animation of that name now, blending from the current one."},
-    {SkinMesh::kSetSkinMeshNextAnimation, "Queues the animation of that name to follow the current one (it loops until another is queued)."},
+    {SkinMesh::kSetSkinMeshNextAnimation,
+     "Queues the animation of that name to start when the one playing reaches its end (it then loops until "
+     "another is queued). On a skin playing nothing it waits for one: queue it, then play the first with "
+     "SetSkinMeshAnimation."},
     {SkinMesh::kSetSkinMeshAnimate, "On: the animations advance; off (the default) holds the pose: turn it on for a SkinMesh a script plays.", kSkinOffRange},
     {SkinMesh::kSetSkinMeshSubsetActive, "Shows or hides a named part (subset) of the mesh."},
     {SkinMesh::kStartSkinMeshRagDoll, "Hands the bones to physics for five seconds: the body falls as a rag doll (needs ExposeBones)."},

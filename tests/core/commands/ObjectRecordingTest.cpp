@@ -129,5 +129,26 @@ TEST_F(ObjectRecordingCommandsTest, AMovementIsRecordedSavedAndPlayedBack) {
   EXPECT_EQ(player.GetScheduleLinkCount(), 0);
 }
 
+// A recording's times are its World's, the time its playback runs on: a
+// stop of the World counts as one frame and slow motion at its pace, so
+// the playback has no standstill where the World stood and keeps the pace
+// the play had.
+TEST_F(ObjectRecordingCommandsTest, ARecordingTakesItsWorldsTimeThroughAStopAndSlowMotion) {
+  Probe& probe = AddProbe();
+  std::string name = "walk";
+  probe.ExecuteCommand(kCommandStartObjectRecording, &name);
+  for (int i = 0; i < 5; ++i) Tick(0.1);
+  world->ExecuteCommand(World::kStopWorld, nullptr);
+  Tick(2);
+  world->ExecuteCommand(World::kStartWorld, nullptr);
+  world->SetTimeMul(0.5f);
+  for (int i = 0; i < 5; ++i) Tick(0.1);
+  probe.ExecuteCommand(kCommandStopObjectRecording, nullptr);
+  const ObjectRecording& recording = *probe.GetRecording();
+  EXPECT_NEAR(recording.endTime - recording.startTime, 0.5f + 0.05f + 0.2f, 1e-4f);
+  ASSERT_FALSE(recording.keys.empty());
+  EXPECT_LE(recording.keys.back().time, recording.endTime - recording.startTime + 1e-4f);
+}
+
 }  // namespace
 }  // namespace tge::test

@@ -178,6 +178,63 @@ TEST_F(TimerTest, TheTickRunsOnTimerEveryPeriod) {
   EXPECT_FALSE(timer->IsRunning());
 }
 
+// A Timer's time is its World's, the time its keys wait on: a frame longer
+// than 0.1 s counts 0.1 s, it stands while the World is stopped (the first
+// frame after StartWorld counts at most 0.1 s), runs at WorldTimeMul and
+// stands at 0. Read at any moment, it says how far the keys and the end are.
+TEST_F(TimerTest, ItsTimeStandsWithAStoppedWorldAndRunsAtTheWorldsTimeFactorAsItsKeysDo) {
+  BuildTimeLine();
+  On("this.TimerStart();");
+  RunFor(0.2);
+  Tick(0.5);
+  EXPECT_NEAR(timer->GetTimerTime(), 0.3f, 1e-4f) << "a long frame counts 0.1 s";
+  world->ExecuteCommand(World::kStopWorld, nullptr);
+  RunFor(2);
+  EXPECT_NEAR(timer->GetTimerTime(), 0.3f, 1e-4f) << "held by StopWorld";
+  world->ExecuteCommand(World::kStartWorld, nullptr);
+  RunFor(0.05);
+  EXPECT_NEAR(timer->GetTimerTime(), 0.4f, 1e-4f) << "a pause of 2 s counts as one frame of 0.1 s";
+
+  world->SetTimeMul(0);
+  RunFor(1);
+  EXPECT_NEAR(timer->GetTimerTime(), 0.4f, 1e-4f) << "frozen by WorldTimeMul 0";
+  EXPECT_TRUE(Logged().empty());
+  world->SetTimeMul(0.5f);
+  RunFor(1);
+  EXPECT_NEAR(timer->GetTimerTime(), 0.9f, 1e-4f) << "at half speed";
+  EXPECT_EQ(Logged(), (std::vector<float>{1}));
+  world->SetTimeMul(1);
+  RunFor(0.7);
+  EXPECT_EQ(Logged(), (std::vector<float>{1, 2}));
+  float left = 0;
+  timer->ExecuteCommand(Timer::kGetTimerInverseTime, &left);
+  EXPECT_NEAR(left, 0.4f, 1e-4f);
+  RunFor(0.35);
+  EXPECT_EQ(Logged(), (std::vector<float>{1, 2})) << "the end not yet";
+  RunFor(0.1);
+  EXPECT_EQ(Logged(), (std::vector<float>{1, 2, 9})) << "the end when the time left runs out";
+}
+
+// One clock paused while its World runs on: its time read into a Float
+// property that nothing runs (another Timer's TimerLength) and set back
+// with TimerTime, which starts the stopped Timer there. A stopped Timer's
+// own time runs on, so it cannot hold the pause itself.
+TEST_F(TimerTest, AClockIsPausedByKeepingItsTimeInAnotherTimersLength) {
+  auto& held = static_cast<Timer&>(*CreateObject(kClassTimer, nullptr, *world, "Held"));
+  held.SetWorld(world.get());
+  On("this.SetTimerLength(100); this.TimerStart();");
+  RunFor(1);
+  On("parent/Held.SetTimerLength(this.GetTimerTime()); this.TimerStop();");
+  RunFor(2);
+  EXPECT_FALSE(timer->IsRunning());
+  EXPECT_NEAR(timer->GetTimerTime(), 3.0f, 1e-3f);
+  On("this.SetTimerTime(parent/Held.GetTimerLength());");
+  EXPECT_TRUE(timer->IsRunning());
+  RunFor(0.5);
+  EXPECT_NEAR(timer->GetTimerTime(), 1.5f, 1e-3f);
+  EXPECT_FALSE(held.IsRunning());
+}
+
 TEST_F(TimerTest, KeyEditingKeepsRecordsBesideKeys) {
   Timer fresh;
   fresh.ExecuteCommand(kCommandInitializeNewObject, nullptr);  // turns scripts on

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "core/math/Random.h"
+#include "core/script/ScriptInterpreter.h"
 #include "objects/scene/animation/Bone.h"
 #include "services/resources/AnimationResource.h"
 #include "services/resources/SkinMeshResource.h"
@@ -218,6 +219,30 @@ TEST_F(SkinMeshTest, NextAnimationStartsAtTheEndAndASwitchThereContinuesTheOldTa
   EXPECT_NEAR(tail.time, 0.8f, 1e-4f);  // Idle plays on past 0.7 into its tail
   EXPECT_NEAR(tail.length, 1.0f, 1e-5f);
   EXPECT_NEAR(skin.GetChannelState(0).time, 0.2f, 1e-4f);  // Walk started at the wrap, a frame ago
+}
+
+// On a skin playing nothing, a script that queues the next animation and
+// then plays the first sees the first to its end and the queued one after
+// it; the characters' own queue starts its animation at once there.
+TEST_F(SkinMeshTest, AQueuedNextWaitsOnASkinPlayingNothingForTheOnePlayedAfterIt) {
+  AddAnimation("Idle", 1.0f, {0, 0, 0}, {1, 0, 0});
+  AddAnimation("Wave", 0.5f, {10, 0, 0}, {10, 0, 0});
+  SkinMesh& skin = NewSkin({"Idle", "Wave"});
+  RunScriptText(skin, "this.SetSkinMeshNextAnimation(Idle); this.SetSkinMeshAnimation(Wave);", nullptr);
+  EXPECT_EQ(skin.GetCurrentAnimationName(), "Wave");
+  for (int i = 0; i < 4; ++i) Frame(skin);
+  EXPECT_EQ(skin.GetCurrentAnimationName(), "Wave") << "Wave plays to its end";
+  Frame(skin);
+  Frame(skin);
+  EXPECT_EQ(skin.GetCurrentAnimationName(), "Idle") << "and Idle follows";
+
+  SkinMesh& character = NewSkin({"Idle", "Wave"}, false);
+  character.QueueOrStartAnimation("Wave");
+  EXPECT_EQ(character.GetCurrentAnimationName(), "Wave");
+  EXPECT_EQ(character.GetNextAnimationName(), "");
+  character.QueueOrStartAnimation("Idle");
+  EXPECT_EQ(character.GetCurrentAnimationName(), "Wave") << "once playing, it only queues";
+  EXPECT_EQ(character.GetNextAnimationName(), "Idle");
 }
 
 TEST_F(SkinMeshTest, SeededRandomSpreadsStartsOverAnEntryAndItsAlternatives) {
