@@ -1,7 +1,5 @@
 #include "app/GameShell.h"
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,7 +38,7 @@ namespace tge {
 // as the window procedure did with every message.
 class ShellInputForwarder : public platform::EventListener {
  public:
-  void OnEvent(const SDL_Event& event) override {
+  void OnEvent(const platform::WindowEvent& event) override {
     if (EngineServices* services = GetEngineServices()) services->HandleInputMessage(event);
   }
 };

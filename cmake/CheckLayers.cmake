@@ -9,7 +9,9 @@
 #  - outside objects/gameplay/physics/, includes the physics library's
 #    headers (<ode/...>) or calls its functions (dBodyAddForce(...));
 #  - is a header of that folder, other than the few below, that includes the
-#    library's headers and so hands them on.
+#    library's headers and so hands them on;
+#  - outside platform/, includes the window system's headers (<SDL...>), or
+#    is a header of platform/ that includes them and so hands them on.
 # With SELF_TEST it plants such lines in a small tree of its own and fails
 # unless exactly the planted ones are reported.
 
@@ -51,6 +53,7 @@ set(physics_folder objects/gameplay/physics/)
 # its handles, and so include its headers; the others take the handles from
 # PhysicsLibraryHandles.h.
 set(library_headers PhysicsContact.h PhysicsConvert.h PhysicsJointKind.h)
+set(window_folder platform/)
 set(include_line "^[ \t]*#[ \t]*include[ \t]*[\"<]")
 # The physics library's functions are all named d and a capital.
 set(library_call "(^|[^A-Za-z0-9_.>:])(d[A-Z][A-Za-z0-9]*)\\(")
@@ -114,6 +117,7 @@ function(scan_file root source out)
     return()
   endif()
   string(FIND "${source}" "${physics_folder}" in_physics)
+  string(FIND "${source}" "${window_folder}" in_window)
   file(STRINGS "${root}/${source}" lines REGEX "${include_line}|${library_call}")
   foreach(line IN LISTS lines)
     if(NOT line MATCHES "${include_line}")
@@ -128,6 +132,13 @@ function(scan_file root source out)
         list(APPEND found "${source} includes ${included} (only ${physics_folder} includes the physics library)")
       elseif(name MATCHES "\\.h$" AND hands_on_types EQUAL -1)
         list(APPEND found "${source} includes ${included} (a header of ${physics_folder} hands on only the handles)")
+      endif()
+    elseif(line MATCHES "<(SDL[^>]*)>")
+      set(included "<${CMAKE_MATCH_1}>")
+      if(NOT in_window EQUAL 0)
+        list(APPEND found "${source} includes ${included} (only ${window_folder} includes the window system's library)")
+      elseif(source MATCHES "\\.h$")
+        list(APPEND found "${source} includes ${included} (a header of ${window_folder} hands on no window-system header)")
       endif()
     elseif(line MATCHES "\"([^\"]*)\"")
       set(included "${CMAKE_MATCH_1}")
@@ -162,10 +173,13 @@ if(SELF_TEST)
       "objects/scene/effects/Planted.cpp|#include \"objects/scene/animation/Planted.h\"\n#include \"objects/scene/Planted.h\"\n#include <vector>"
       "engine/Planted.cpp|#include \"objects/gameplay/characters/Planted.h\"\n#include \"gtest/gtest.h\""
       "objects/gameplay/navigation/Planted.cpp|#include \"objects/gameplay/navigation/../characters/Planted.h\""
-      "tests/Planted.cpp|#include \"app/Planted.h\"\n#include <ode/ode.h>"
+      "tests/Planted.cpp|#include \"app/Planted.h\"\n#include <ode/ode.h>\n#include <SDL.h>"
       "services/render/Planted.cpp|#include \"services/video/Planted.h\"\n#include \"services/resources/Planted.h\"\n#include \"services/Planted.h\""
-      "platform/window/Planted.cpp|#include \"platform/gfx/Planted.h\"\n#include \"platform/Planted.h\""
-      "core/world/Planted.cpp|#include \"core/object/Planted.h\"\n#include \"core/script/Planted.h\"")
+      "platform/window/Planted.cpp|#include \"platform/gfx/Planted.h\"\n#include \"platform/Planted.h\"\n#include <SDL.h>"
+      "platform/window/Planted.h|#include <SDL_events.h>"
+      "services/input/Planted.h|#include <SDL.h>"
+      "core/world/Planted.cpp|#include \"core/object/Planted.h\"\n#include \"core/script/Planted.h\""
+      "app/Planted.cpp|  #  include <SDL2/SDL_video.h>")
   foreach(entry IN LISTS planted)
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 path)
@@ -176,7 +190,9 @@ if(SELF_TEST)
   scan_tree("${SELF_TEST}" "${libraries}" found)
   set(expected
       "platform/window/Planted.cpp includes platform/gfx/Planted.h (the folders of platform/ run window, image, audio, input, gfx, video)"
+      "platform/window/Planted.h includes <SDL_events.h> (a header of ${window_folder} hands on no window-system header)"
       "core/Planted.cpp includes objects/scene/Planted.h"
+      "services/input/Planted.h includes <SDL.h> (only ${window_folder} includes the window system's library)"
       "services/render/Planted.cpp includes services/video/Planted.h (the folders of services/ run input, resources, render, sound, video)"
       "objects/gameplay/armour/Planted.cpp is in a folder of objects/ with no place in the layer table"
       "objects/gameplay/navigation/Planted.cpp includes objects/gameplay/navigation/../characters/Planted.h (includes are written from the repository root)"
@@ -184,7 +200,8 @@ if(SELF_TEST)
       "objects/gameplay/props/Planted.h includes <ode/ode.h> (only ${physics_folder} includes the physics library)"
       "objects/gameplay/weapons/Planted.cpp includes objects/gameplay/characters/Planted.h"
       "objects/gameplay/world/Planted.cpp calls dBodyAddForce (only ${physics_folder} calls the physics library)"
-      "objects/ui/Planted.cpp includes objects/ui/widgets/Planted.h")
+      "objects/ui/Planted.cpp includes objects/ui/widgets/Planted.h"
+      "app/Planted.cpp includes <SDL2/SDL_video.h> (only ${window_folder} includes the window system's library)")
   if(NOT found STREQUAL expected)
     list(JOIN found "\n  " listed)
     message(FATAL_ERROR "The check reported other lines than the planted ones:\n  ${listed}\n")

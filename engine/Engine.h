@@ -378,12 +378,14 @@ class Engine : public Object {
   Vector3 cursorPosition_;
   float cursorSpeed_ = 20.0f;
   // The navigation and input codes a frame that handled Escape read, for the
-  // next frame's focus (-1: none).
+  // next frame's focus (-1: none), and the codes whose press it read (a bit
+  // each).
   struct FocusCodes {
     int down;
     int up;
+    std::uint64_t presses;
   };
-  FocusCodes heldFocusCodes_{-1, -1};
+  FocusCodes heldFocusCodes_{-1, -1, 0};
   float cursorRangeX_ = 800.0f;
   float cursorRangeY_ = 600.0f;
   float screenScaleX_ = 1.0f;

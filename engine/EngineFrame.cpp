@@ -5,6 +5,7 @@
 // camera of viewport slot 0. Input is read for player 0 through the
 // player's action maps.
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "core/world/ActiveCameraTable.h"
@@ -81,18 +82,39 @@ int InputDownCode(const EngineServices& services) {
   return PadDownCode(services);
 }
 
+// The actions whose release reaches the widgets, with the code it gives
+// them, in the order they win: Ok, Cancel, the arrows, the pad's buttons.
+struct WidgetAction {
+  int action;
+  int code;
+};
+constexpr auto kWidgetActions = [] {
+  std::array<WidgetAction, 4 + (kActionMenuRight - kActionMenuUp + 1) + (kActionPadSquare - kActionPadStart + 1)> list{};
+  std::size_t n = 0;
+  for (const int action : {kActionAccept, kActionPrimary}) list[n++] = {action, kWidgetOk};
+  for (const int action : {kActionSecondary, kActionBack}) list[n++] = {action, kWidgetCancel};
+  for (int action = kActionMenuUp; action <= kActionMenuRight; ++action) list[n++] = {action, action};
+  for (int action = kActionPadStart; action <= kActionPadSquare; ++action) list[n++] = {action, action};
+  return list;
+}();
+
 // Escape also holds the pad's Start: in the frame that takes Escape as the
 // way back to the menu (`exited`), its release is no Start for the menu.
 int InputUpCode(const EngineServices& services, bool exited) {
-  if (Released(services, kActionAccept) || Released(services, kActionPrimary)) return kWidgetOk;
-  if (Released(services, kActionSecondary) || Released(services, kActionBack)) return kWidgetCancel;
-  for (int action = kActionMenuUp; action <= kActionMenuRight; ++action) {
-    if (Released(services, action)) return action;
-  }
-  for (int action = kActionPadStart; action <= kActionPadSquare; ++action) {
-    if (Released(services, action) && !(exited && action == kActionPadStart)) return action;
+  for (const auto& [action, code] : kWidgetActions) {
+    if (Released(services, action) && !(exited && action == kActionPadStart)) return code;
   }
   return kNoCode;
+}
+
+// The codes whose release is to come of every action pressed in this frame,
+// one bit each.
+std::uint64_t PressedCodes(const EngineServices& services) {
+  std::uint64_t codes = 0;
+  for (const auto& [action, code] : kWidgetActions) {
+    if (Pressed(services, action)) codes |= std::uint64_t{1} << code;
+  }
+  return codes;
 }
 
 }  // namespace
@@ -161,11 +183,15 @@ void Engine::UpdateSound() {
 
 // The frame that handles Escape moves no cursor and gives the widgets
 // nothing, but the codes it read wait for the next frame's focus, the menu
-// that Escape brought up: a key pressed with Escape is not lost.
+// that Escape brought up: a key pressed with Escape is not lost. A key let
+// go with Escape was tapped with it, so the menu takes its release as one
+// whose press it saw.
 void Engine::HandleCursorAndFocus() {
   if (HandleExitToMenu()) {
     if (const EngineServices* services = GetEngineServices()) {
-      heldFocusCodes_ = {InputDownCode(*services), InputUpCode(*services, true)};
+      const int up = InputUpCode(*services, true);
+      const std::uint64_t tapped = up != kNoCode ? std::uint64_t{1} << up : 0;
+      heldFocusCodes_ = {InputDownCode(*services), up, PressedCodes(*services) | tapped};
     }
     return;
   }
@@ -200,14 +226,18 @@ void Engine::MoveCursor(Vector3& screenPoint, Vector3& movement) {
 // The widget's handlers may unload the File holding it: a widget that left
 // the tree takes no more of this frame's input.
 void Engine::SendFocusInput(const Vector3& screenPoint, const Vector3& movement) {
-  const FocusCodes held = std::exchange(heldFocusCodes_, FocusCodes{kNoCode, kNoCode});
+  const FocusCodes held = std::exchange(heldFocusCodes_, FocusCodes{kNoCode, kNoCode, 0});
   Object* widget = World::GetGlobalFocus();
   const EngineServices* services = GetEngineServices();
   if (widget == nullptr || services == nullptr) return;
   if (widget->GetWorld() == nullptr || !widget->GetWorld()->GetActive()) return;
   const DeletionHold hold;
   if (GetCursorActive()) widget->PointerMoved(screenPoint, movement);
-  for (const FocusCodes& codes : {held, FocusCodes{InputDownCode(*services), InputUpCode(*services, false)}}) {
+  const FocusCodes now{InputDownCode(*services), InputUpCode(*services, false), PressedCodes(*services)};
+  for (const FocusCodes& codes : {held, now}) {
+    for (int code = 0; code < kWidgetCodeCount; ++code) {
+      if ((codes.presses >> code & 1) != 0 && !widget->IsRetired()) widget->InputPressed(code);
+    }
     if (codes.down != kNoCode && !widget->IsRetired()) widget->InputDown(screenPoint, codes.down);
     if (codes.up != kNoCode && !widget->IsRetired()) widget->InputUp(screenPoint, codes.up);
   }

@@ -153,7 +153,7 @@ std::string EngineServices::GetText(const std::string& path) const {
   return entry ? entry->GetText() : path;
 }
 
-void EngineServices::HandleInputMessage(const SDL_Event& event) {
+void EngineServices::HandleInputMessage(const platform::WindowEvent& event) {
   if (input_) input_->OnEvent(event);
 }
 
@@ -162,6 +162,10 @@ void EngineServices::HandleInputMessage(const SDL_Event& event) {
 void EngineServices::DiscardWaitingInput() {
   if (pump_ != nullptr) pump_->PumpEvents();
   if (input_ != nullptr) input_->DropWaitingInput();
+}
+
+void EngineServices::MarkHeldInput() {
+  if (input_ != nullptr) input_->MarkHeldInput();
 }
 
 int EngineServices::PollInput(float timeStep) { return input_ ? input_->PollInput(timeStep) : 0; }

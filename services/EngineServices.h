@@ -31,12 +31,11 @@
 #include "services/input/InputState.h"
 #include "services/video/OverlayMovie.h"
 
-union SDL_Event;
-
 namespace tge {
 
 namespace platform {
 class EventPump;
+struct WindowEvent;
 }
 
 class InputService;
@@ -139,14 +138,16 @@ class EngineServices {
   std::string GetText(const std::string& path) const;
 
   // The input service's operations (InputService.h).
-  void HandleInputMessage(const SDL_Event& event);
+  void HandleInputMessage(const platform::WindowEvent& event);
   // After a load the player waited for (the first scene, a level, a loading
   // screen): the events that waited in the pump's queue reach the devices,
-  // then every press, release, motion, wheel turn and character among them
-  // is dropped, while what is held stays held with no press
-  // (InputService::DropWaitingInput): nothing pressed during the load acts
-  // on what it brought up, and a key held through it keeps working.
+  // then every press, motion, wheel turn and character among them is
+  // dropped (InputService::DropWaitingInput): nothing pressed during the
+  // load acts on what it brought up, and a key held before it keeps working
+  // and is released when let go.
   void DiscardWaitingInput();
+  // Before a wait that polls input itself (InputService::MarkHeldInput).
+  void MarkHeldInput();
   int PollInput(float timeStep);
   float GetInputActionValue(int player, int action) const;
   int IsInputActionPressed(int player, int action) const;

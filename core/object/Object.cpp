@@ -56,6 +56,8 @@ void Object::Update() {}
 
 void Object::PointerMoved(const Vector3&, const Vector3&) {}
 
+void Object::InputPressed(int) {}
+
 void Object::InputDown(const Vector3&, int) {}
 
 void Object::InputUp(const Vector3&, int) {}
@@ -182,17 +184,14 @@ void Object::Start() { ExecuteCommand(kCommandActionStart, nullptr); }
 void Object::Stop() { ExecuteCommand(kCommandActionStop, nullptr); }
 void Object::Kill() { ExecuteCommand(kCommandActionKill, nullptr); }
 
+void Object::SetPool(Object* pool) { pool_ = pool != nullptr ? pool->GetAnchor() : nullptr; }
+
 bool Object::Delete(bool deferred) {
   if (HasFlag(kFlagDeleting)) return false;
-  for (const auto& link : LinkedScheduleLinks()) {
-    if ((link->group & kPoolReturnLinkGroup) == 0) continue;
-    const ScheduleLink* head = link.get();
-    while (head->prev != nullptr) head = head->prev;
-    if (head->owner != nullptr && head->owner != this) {
-      head->owner->ExecuteCommand(kCommandPoolTakeBack, this);
-      SetFlag(kFlagKilled, false);
-      return true;
-    }
+  if (Object* pool = GetPool(); pool != nullptr && pool != this) {
+    pool->ExecuteCommand(kCommandPoolTakeBack, this);
+    SetFlag(kFlagKilled, false);
+    return true;
   }
   ObjectHooks* hooks = GetObjectHooks();
   if (hooks == nullptr) return false;
@@ -213,7 +212,7 @@ void Object::Retire() {
   SetFlag(kFlagDeleting, true);
   SetFlag(kFlagUpdateRegistered, false);
   // A World's walk may be standing on one of these links: they are only
-  // marked, and the walk frees them. Pool links are no scheduler's.
+  // marked, and the walk frees them.
   for (const auto& link : LinkedScheduleLinks()) {
     if (link->payload || (link->group & kScheduleUpdate) != 0) link->dead = true;
   }

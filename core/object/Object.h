@@ -78,9 +78,12 @@ class Object : public CommandTarget {
   // then (see Retire).
   bool FireEventStillHere(int eventId, Object* sender);
   // Widget input the frame step hands the widget with the input focus: the
-  // cursor's screen point and movement, and input codes going down and up.
-  // Widgets answer them; every other type ignores them.
+  // cursor's screen point and movement, the input codes whose press it
+  // sees (their release comes as InputUp with the same code), and input
+  // codes going down and up. Widgets answer them; every other type ignores
+  // them.
   virtual void PointerMoved(const Vector3& screenPoint, const Vector3& movement);
+  virtual void InputPressed(int code);
   virtual void InputDown(const Vector3& screenPoint, int code);
   virtual void InputUp(const Vector3& screenPoint, int code);
   // What the World reads of its listed windows: their window flags (0 for
@@ -112,6 +115,12 @@ class Object : public CommandTarget {
   // is never written to an object file, nor is its subtree; copies keep the
   // mark.
   bool IsRunTimeOnly() const { return runTimeOnly_; }
+  // The pool that made this object (ObjectPool's clones): deleting the
+  // object gives it back there instead. Held weakly, so a pool that goes
+  // first leaves its clones to be deleted like any object; a copy belongs
+  // to no pool.
+  void SetPool(Object* pool);
+  Object* GetPool() const { return pool_ ? pool_->object : nullptr; }
   void SetRunTimeOnly(bool on) { runTimeOnly_ = on; }
   static int GetLiveObjectCount();
   // The bytes the object itself takes, charged to the memory budget
@@ -464,6 +473,7 @@ class Object : public CommandTarget {
   std::unique_ptr<ObjectRecording> recording_;
   // The target of the running LerpTo...ByObject, held weakly.
   std::shared_ptr<ObjectAnchor> lerpTarget_;
+  std::shared_ptr<ObjectAnchor> pool_;
   mutable std::shared_ptr<ObjectAnchor> anchor_;
 
   static int liveObjects_;

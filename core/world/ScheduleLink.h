@@ -49,10 +49,6 @@ struct ScheduledCall {
   }
 };
 
-// The group bit of the link an object pool puts in each clone it hands out:
-// deleting a clone so linked gives it back to its pool instead.
-inline constexpr std::int32_t kPoolReturnLinkGroup = 8;
-
 struct ScheduleLink {
   std::int32_t group = 0;
   std::unique_ptr<ScheduledCall> payload;

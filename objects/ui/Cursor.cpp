@@ -26,6 +26,8 @@ namespace tge {
 namespace {
 
 constexpr std::uint32_t kClickBit = 1u << 31;
+// The actions whose release clicks.
+constexpr int kClickActions[] = {kActionAccept, kActionPrimary};
 constexpr float kHitNormalScale = 400.0f;
 constexpr int kFileVersionNavigation = 68;
 
@@ -119,13 +121,22 @@ void Cursor::Update() {
   const Vector3 point = ScreenPoint();
   SetPosition(point, true);
   if ((cursorFlags_ & kCursorCameraNavigation) != 0) CameraNavigate();
-  std::uint32_t click = 0;
-  if (const EngineServices* services = GetEngineServices()) {
-    if (services->IsInputActionReleased(0, kActionAccept) || services->IsInputActionReleased(0, kActionPrimary)) {
-      click = kClickBit;
+  const EngineServices* services = GetEngineServices();
+  UpdateGroups(CastRay(point, services != nullptr && TakeClick(*services) ? kClickBit : 0));
+}
+
+// A release clicks only when this cursor saw its press: a key held while a
+// level with a cursor loaded clicks nothing there when let go.
+bool Cursor::TakeClick(const EngineServices& services) {
+  bool click = false;
+  for (std::size_t i = 0; i < std::size(kClickActions); ++i) {
+    if (services.IsInputActionPressed(0, kClickActions[i]) != 0) run_.clickPresses.set(i);
+    if (services.IsInputActionReleased(0, kClickActions[i]) != 0 && run_.clickPresses.test(i)) {
+      run_.clickPresses.reset(i);
+      click = true;
     }
   }
-  UpdateGroups(CastRay(point, click));
+  return click;
 }
 
 // A cursor in no Space, a screen or projection without size, or an engine

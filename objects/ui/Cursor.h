@@ -6,12 +6,14 @@
 // steer the active camera while the cursor rests near a screen edge.
 //
 // A group whose bit the hit geometry's collision bits share sees the hit
-// object; a click (the confirm action released) adds bit 31 to the ray's
-// mask for that frame, so group 32 reports clicks. The objects a group
+// object; a click (the confirm action released, its press seen by this
+// cursor) adds bit 31 to the ray's mask for that frame, so group 32 reports
+// clicks. The objects a group
 // remembers are weak references: a group whose object is deleted still
 // exits once it sees no hit.
 #pragma once
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
 
@@ -22,6 +24,8 @@
 #include "core/math/Vector.h"
 
 namespace tge {
+
+class EngineServices;
 
 inline constexpr int kCursorGroupCount = 32;
 
@@ -104,6 +108,7 @@ class Cursor : public Object {
     std::uint32_t groupBits = 0;
   };
   Pick CastRay(const Vector3& point, std::uint32_t clickBit);
+  bool TakeClick(const EngineServices& services);
   void UpdateGroups(const Pick& pick);
 
   std::uint32_t rayCategoryBits_ = 0;
@@ -123,6 +128,8 @@ class Cursor : public Object {
   struct Runtime {
     ObjectRef<> hitSlave;
     std::array<CursorGroup, kCursorGroupCount> groups{};
+    // The click actions whose press this cursor saw, one bit each.
+    std::bitset<2> clickPresses;
   };
   NotCopied<Runtime> run_;
 };

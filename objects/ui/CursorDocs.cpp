@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kCursorEnterDoc =
     "Raised when the pick ray first hits something of group n (1 to 32: bit n - 1 of CursorRayCategoryBits met by "
     "the hit geometry's collision bits); the sender is what was hit. Group 32 reports a click (Return or the left "
-    "button released over a geometry with collision bit 31). Needs a script under this name at start.";
+    "button released over a geometry with collision bit 31, its press seen by this cursor). Needs a script under this name at start.";
 constexpr const char* kCursorExitDoc = "Raised when group n is no longer hit; the sender is what was hit first.";
 
 constexpr CommandDoc kCursorDocs[] = {

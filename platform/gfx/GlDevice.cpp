@@ -1,5 +1,7 @@
 #include "platform/gfx/GlDevice.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/gfx/GlResources.h"

@@ -8,14 +8,15 @@
 #pragma once
 #include <epoxy/gl.h>
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/DeviceBase.h"
 #include "platform/gfx/FixedFunctionVariants.h"
+
+struct SDL_Window;
+using SDL_GLContext = void*;
 
 namespace tge::gfx {
 

@@ -4,12 +4,12 @@
 
 namespace tge::platform {
 
-void InputDevices::OnEvent(const SDL_Event& event) {
-  FollowFocus(event);
-  keyboard_.HandleEvent(event);
-  mouse_.HandleEvent(event);
-  typed_.HandleEvent(event);
-  pads_.HandleEvent(event);
+void InputDevices::OnEvent(const WindowEvent& event) {
+  FollowFocus(event.sdl);
+  keyboard_.HandleEvent(event.sdl);
+  mouse_.HandleEvent(event.sdl);
+  typed_.HandleEvent(event.sdl);
+  pads_.HandleEvent(event.sdl);
 }
 
 void InputDevices::FollowFocus(const SDL_Event& event) {

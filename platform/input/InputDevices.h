@@ -14,7 +14,7 @@ namespace tge::platform {
 
 class InputDevices : public EventListener {
  public:
-  void OnEvent(const SDL_Event& event) override;
+  void OnEvent(const WindowEvent& event) override;
 
   bool HasFocus() const { return focused_; }
   // Every key and mouse button up until pressed again, as when the focus

@@ -55,7 +55,7 @@ void EventPump::Dispatch(const SDL_Event& event) {
   for (EventListener* listener : listeners) {
     if (std::find(listeners_.begin(), listeners_.end(), listener) !=
         listeners_.end())
-      listener->OnEvent(event);
+      listener->OnEvent(WindowEvent{event});
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/input/PadMapping.h"
 #include "services/input/InputState.h"
+#include "services/input/KeyCodes.h"
 
 namespace tge {
 
@@ -51,21 +52,22 @@ enum InputAction : int {
   kActionMouseX = kInputMouseX,
   kActionMouseY = kInputMouseY,
   // Keys, 255 + their scan code.
-  kActionForward = kInputFirstKey + 0x11,   // W
-  kActionUse = kInputFirstKey + 0x12,       // E
-  kActionLeft = kInputFirstKey + 0x1E,      // A
-  kActionBackward = kInputFirstKey + 0x1F,  // S
-  kActionRight = kInputFirstKey + 0x20,     // D
-  kActionRun = kInputFirstKey + 0x2A,       // left Shift
-  kActionHalt = kInputFirstKey + 0x2D,      // X
-  kActionJump = kInputFirstKey + 0x39,      // Space; a vehicle's hand brake
-  kActionRightControl = kInputFirstKey + 0x9D,
-  kActionArrowUp = kInputFirstKey + 0xC8,
-  kActionPageUp = kInputFirstKey + 0xC9,
-  kActionArrowLeft = kInputFirstKey + 0xCB,
-  kActionArrowRight = kInputFirstKey + 0xCD,
-  kActionArrowDown = kInputFirstKey + 0xD0,
-  kActionPageDown = kInputFirstKey + 0xD1,
+  kActionForward = LetterKeyInput('W'),
+  kActionUse = LetterKeyInput('E'),
+  kActionLeft = LetterKeyInput('A'),
+  kActionBackward = LetterKeyInput('S'),
+  kActionRight = LetterKeyInput('D'),
+  kActionRun = KeyInput(kKeyCodeLeftShift),
+  kActionHalt = LetterKeyInput('X'),
+  // Space; a vehicle's hand brake.
+  kActionJump = KeyInput(kKeyCodeSpace),
+  kActionRightControl = KeyInput(kKeyCodeRightControl),
+  kActionArrowUp = KeyInput(kKeyCodeUp),
+  kActionPageUp = KeyInput(kKeyCodePageUp),
+  kActionArrowLeft = KeyInput(kKeyCodeLeft),
+  kActionArrowRight = KeyInput(kKeyCodeRight),
+  kActionArrowDown = KeyInput(kKeyCodeDown),
+  kActionPageDown = KeyInput(kKeyCodePageDown),
 };
 
 }  // namespace tge

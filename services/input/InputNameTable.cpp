@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "services/input/KeyCodes.h"
+
 namespace tge {
 namespace {
 
@@ -18,16 +20,10 @@ constexpr std::pair<int, const char*> kFixedNames[] = {
     {130, "MouseMButton"}, {140, "MouseX"},        {141, "MouseY"},
     {150, "MousePositionY"}, {151, "MousePositionX"}, {160, "MouseWheelUp"},
     {161, "MouseWheelDown"},
-    {kInputFirstKey + 0x01, "Escape"}, {kInputFirstKey + 0x0B, "Key0"},
-    {kInputFirstKey + 0x0C, "Minus"},  {kInputFirstKey + 0x0D, "Equals"},
-    {kInputFirstKey + 0x0E, "Back"},   {kInputFirstKey + 0x0F, "Tab"},
+    {KeyInput(kKeyCodeEscape), "Escape"}, {KeyInput(kKeyCode0), "Key0"},
+    {KeyInput(kKeyCodeMinus), "Minus"},   {KeyInput(kKeyCodeEquals), "Equals"},
+    {KeyInput(kKeyCodeBack), "Back"},     {KeyInput(kKeyCodeTab), "Tab"},
 };
-
-// Set-1 key codes of the letters A to Z and of the keypad digits 0 to 9.
-constexpr int kLetterCodes[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                  0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                  0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-constexpr int kKeypadCodes[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
 
 }  // namespace
 
@@ -36,15 +32,15 @@ InputNameTable::InputNameTable() {
   char name[kMaxNameLength + 1];
   for (int digit = 1; digit <= 9; ++digit) {
     std::snprintf(name, sizeof name, "Key%d", digit);
-    SetName(kInputFirstKey + 1 + digit, name);
+    SetName(KeyInput(kKeyCode1 + digit - 1), name);
   }
   for (int letter = 0; letter < 26; ++letter) {
     std::snprintf(name, sizeof name, "%c", 'A' + letter);
-    SetName(kInputFirstKey + kLetterCodes[letter], name);
+    SetName(KeyInput(kLetterKeyCodes[letter]), name);
   }
   for (int digit = 0; digit <= 9; ++digit) {
     std::snprintf(name, sizeof name, "Numpad%d", digit);
-    SetName(kInputFirstKey + kKeypadCodes[digit], name);
+    SetName(KeyInput(kKeypadKeyCodes[digit]), name);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/input/PadMapping.h"
 #include "platform/input/ScanCodeTable.h"
+#include "services/input/KeyCodes.h"
 
 namespace tge {
 
@@ -25,7 +26,7 @@ void InputService::Stop() {
   running_ = false;
 }
 
-void InputService::OnEvent(const SDL_Event& event) { devices_.OnEvent(event); }
+void InputService::OnEvent(const platform::WindowEvent& event) { devices_.OnEvent(event); }
 
 int InputService::PollInput(float) {
   if (!running_) return 0;
@@ -71,7 +72,7 @@ void InputService::PollMouse(InputState& player, Write write) {
 void InputService::PollKeyboard(InputState& player, Write write) {
   platform::KeyboardState& keyboard = devices_.Keyboard();
   for (int code = 0; code < platform::kKeyCodeCount; ++code)
-    (player.*write)(kInputFirstKey + code, keyboard.TakeDown(code) ? 1.0f : 0.0f);
+    (player.*write)(KeyInput(code), keyboard.TakeDown(code) ? 1.0f : 0.0f);
 }
 
 void InputService::FollowPads() {
@@ -142,6 +143,11 @@ int InputService::GetTypedCharacter() { return devices_.Typed().Take(); }
 void InputService::DropWaitingInput() {
   devices_.DropWaiting();
   if (running_) ReadDevices(&InputState::Carry);
+  for (InputState& player : players_) player.ForgetHeld();
+}
+
+void InputService::MarkHeldInput() {
+  for (InputState& player : players_) player.MarkHeld();
 }
 
 }  // namespace tge

@@ -31,7 +31,7 @@ class InputService : public ServiceSubsystem, public platform::EventListener {
   bool IsRunning() const { return running_; }
 
   // The window's events, handed over by the pump.
-  void OnEvent(const SDL_Event& event) override;
+  void OnEvent(const platform::WindowEvent& event) override;
 
   // Reads every device into the players' values: 1 when polled, 0 when the
   // service is not running or the window lacks focus (values stay).
@@ -51,9 +51,13 @@ class InputService : public ServiceSubsystem, public platform::EventListener {
   int GetTypedCharacter();
   // After a load: the presses, releases, motion, wheel turns and characters
   // the devices gathered meanwhile go, and every input reads what its device
-  // holds now with no edge (InputState::Carry): a key held through the load
-  // stays held, one pressed during it is no press.
+  // holds now (InputState::Carry): a key held before the load stays held and
+  // is released when let go, during the load or after; one that went down
+  // during it is neither pressed nor released.
   void DropWaitingInput();
+  // Before a wait that polls the devices itself (a movie's skip test): what
+  // is held now is what DropWaitingInput takes as held before it.
+  void MarkHeldInput();
 
   int GetPlayerCount() const { return static_cast<int>(players_.size()); }
   const InputState* GetPlayer(int player) const;

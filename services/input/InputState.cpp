@@ -4,22 +4,23 @@
 
 #include "platform/input/MouseState.h"
 #include "services/input/InputActions.h"
+#include "services/input/KeyCodes.h"
 
 namespace tge {
 namespace {
 
-constexpr int kKeyW = kInputFirstKey + 0x11;
-constexpr int kKeyA = kInputFirstKey + 0x1E;
-constexpr int kKeyS = kInputFirstKey + 0x1F;
-constexpr int kKeyD = kInputFirstKey + 0x20;
-constexpr int kKeyC = kInputFirstKey + 0x2E;
-constexpr int kKeyEscape = kInputFirstKey + 0x01;
-constexpr int kKeyTab = kInputFirstKey + 0x0F;
-constexpr int kKeyReturn = kInputFirstKey + 0x1C;
-constexpr int kKeyUp = kInputFirstKey + 0xC8;
-constexpr int kKeyDown = kInputFirstKey + 0xD0;
-constexpr int kKeyLeft = kInputFirstKey + 0xCB;
-constexpr int kKeyRight = kInputFirstKey + 0xCD;
+constexpr int kKeyW = LetterKeyInput('W');
+constexpr int kKeyA = LetterKeyInput('A');
+constexpr int kKeyS = LetterKeyInput('S');
+constexpr int kKeyD = LetterKeyInput('D');
+constexpr int kKeyC = LetterKeyInput('C');
+constexpr int kKeyEscape = KeyInput(kKeyCodeEscape);
+constexpr int kKeyTab = KeyInput(kKeyCodeTab);
+constexpr int kKeyReturn = KeyInput(kKeyCodeReturn);
+constexpr int kKeyUp = KeyInput(kKeyCodeUp);
+constexpr int kKeyDown = KeyInput(kKeyCodeDown);
+constexpr int kKeyLeft = KeyInput(kKeyCodeLeft);
+constexpr int kKeyRight = KeyInput(kKeyCodeRight);
 
 // The keyboard-and-mouse bindings over the identity, in this order: a later
 // entry for the same action wins (the arrows on the pad's Down, Left and
@@ -64,9 +65,19 @@ void InputState::Store(int input, float value) {
 void InputState::Carry(int input, float value) {
   if (!ValidInput(input)) return;
   const auto index = static_cast<std::size_t>(input);
+  const bool heldBefore = heldMarked_ ? held_[index] : current_[index] > 0.5f;
+  if (heldBefore && value < 0.5f) {
+    previous_[index] = current_[index];
+    return;
+  }
   current_[index] = value;
   previous_[index] = value;
-  carried_[index] = value > 0.5f;
+  if (!heldBefore) carried_[index] = value > 0.5f;
+}
+
+void InputState::MarkHeld() {
+  for (std::size_t index = 0; index < current_.size(); ++index) held_[index] = current_[index] > 0.5f;
+  heldMarked_ = true;
 }
 
 void InputState::SetCurrent(int input, float value) {

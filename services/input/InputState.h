@@ -8,6 +8,8 @@
 #include <bitset>
 #include <cstdint>
 
+#include "platform/input/ScanCodeTable.h"
+
 namespace tge {
 
 constexpr int kInputCount = 512;
@@ -26,7 +28,7 @@ enum InputId : int {
   kInputMouseWheelUp = 160,
   kInputMouseWheelDown = 161,
   // Key code k is input 255 + k.
-  kInputFirstKey = 255,
+  kInputFirstKey = platform::kFirstKeyInput,
 };
 
 // Device flag bits.
@@ -57,14 +59,21 @@ class InputState {
   InputState();
 
   // Moves the input's current value to previous and stores the new one.
-  // An input carried over a load goes down without a release (see Carry).
-  // Ids outside 0..511 are ignored.
+  // An input that went down during a load goes up without a release (see
+  // Carry). Ids outside 0..511 are ignored.
   void Store(int input, float value);
-  // The value the device holds as a load ends, as both current and previous,
-  // so it is no press. Held (above 0.5), it stays held while the device holds
-  // it, and its end is no release either: nothing saw it pressed, so a
-  // Return held through a load does not act on the menu the load brought.
+  // The value the device holds as a load ends. An input held before the
+  // load keeps its press: still held, it reads held with no new edge; let go
+  // meanwhile, it reads held until the next Store, which releases it. Any
+  // other input takes the value as both current and previous, so it is no
+  // press; one that went down during the load is dropped whole, its end no
+  // release either.
   void Carry(int input, float value);
+  // What is held now is what Carry takes as held before the load, until
+  // ForgetHeld: for a wait whose own polls move the values (a movie's skip
+  // test), so that what went down during it is still dropped.
+  void MarkHeld();
+  void ForgetHeld() { heldMarked_ = false; }
   // Sets the current value without touching the previous one.
   void SetCurrent(int input, float value);
   // Both values 0, so a device that leaves makes no edge.
@@ -105,6 +114,8 @@ class InputState {
   std::array<float, kInputCount> current_{};
   std::array<float, kInputCount> previous_{};
   std::bitset<kInputCount> carried_;
+  std::bitset<kInputCount> held_;
+  bool heldMarked_ = false;
   std::uint32_t deviceFlags_ = 0;
   Map primary_{};
   Map secondary_{};

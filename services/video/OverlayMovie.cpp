@@ -163,8 +163,10 @@ int PlayOverlayMovie(EngineServices& services, const std::string& path, const Mo
   std::unique_ptr<video::MediaFile> file = video::MediaFile::Open(path, GetRunningSoundSystem() != nullptr, error);
   if (!file) return FormatErrorMessage("Movie %s", error.c_str());
   if (file->Info().width <= 0 || file->Info().height <= 0) return FormatErrorMessage("Movie %s: no picture size", path.c_str());
+  // As after a load: the Return pressed to skip it is no release for what
+  // comes, though the skip test saw it go down.
+  services.MarkHeldInput();
   const int played = OverlayMovie(services, *device, std::move(file)).Play(skip);
-  // As after a load: the Return held to skip it is no release for what comes.
   services.DiscardWaitingInput();
   return played;
 }

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "objects/ui/widgets/Window.h"
 #include "services/EngineServices.h"
+#include "tests/objects/ui/widgets/LoggedWidget.h"
 #include "tests/support/ManualWorldClock.h"
 #include "tools/SceneWriter.h"
 
@@ -56,17 +57,17 @@ TEST(DemoSceneTest, TitleMenuStartsTheTurningAndComesBackOnEscape) {
   EXPECT_EQ(World::GetGlobalFocus(), &title);
   EXPECT_EQ(title.GetFocusedWidget(), title.FindChildByName("Start"));
   EXPECT_FALSE(turn.IsRunning());
-  title.InputUp({}, kWidgetOk);
+  Release(title, kWidgetOk);
   EXPECT_FALSE(title.HasFlag(kFlagActionStarted));
   EXPECT_EQ(World::GetGlobalFocus(), nullptr);
   EXPECT_TRUE(turn.IsRunning());
   RaiseEventInTree(world, kEventOnInputExitToMenu);
   EXPECT_TRUE(title.HasFlag(kFlagActionStarted));
   EXPECT_EQ(World::GetGlobalFocus(), &title);
-  title.InputUp({}, 16);
+  Release(title, 16);
   EXPECT_FALSE(title.HasFlag(kFlagActionStarted));
   RaiseEventInTree(world, kEventOnInputExitToMenu);
-  title.InputUp({}, 15);
+  Release(title, 15);
   EXPECT_TRUE(gQuit);
   ShutdownEngine();
 }

@@ -155,6 +155,21 @@ TEST_F(CursorTest, AReleasedButtonClicksThroughGroupThirtyTwo) {
   EXPECT_EQ(Ids(), (std::vector<int>{Cursor::kOnCursorEnter1, kEnterGroup32, kExitGroup32}));
 }
 
+// A release whose press the cursor did not see (the button held while the
+// cursor was off, or while a level with it loaded) clicks nothing.
+TEST_F(CursorTest, AButtonPressedWhileTheCursorWasOffClicksNothing) {
+  std::uint32_t enable = 0;
+  cursor->ExecuteCommand(Cursor::kSetCursorEnable, &enable);
+  platform::PushButton(SDL_BUTTON_LEFT, true);
+  FrameAt(400, 300);
+  enable = 1;
+  cursor->ExecuteCommand(Cursor::kSetCursorEnable, &enable);
+  FrameAt(400, 300);
+  platform::PushButton(SDL_BUTTON_LEFT, false);
+  FrameAt(400, 300);
+  EXPECT_EQ(Ids(), (std::vector<int>{Cursor::kOnCursorEnter1}));
+}
+
 TEST_F(CursorTest, AGroupWithoutAScriptStillStartsItsOverObject) {
   cursor->GetScripts()->clear();
   Cursor& plain = *static_cast<Cursor*>(CreateObject(kClassCursor, nullptr, *cell, "Plain"));

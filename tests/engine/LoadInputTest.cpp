@@ -1,8 +1,8 @@
 // Input across the loads a game makes (a File's load and reload, both forms
-// of LoadResources, the engine's Open): what waited while the load ran is
-// dropped (presses, releases, motion, wheel turns, typed characters), while
-// what is held as it ends stays held, read from the devices, with no press;
-// its release is no release either, since nothing saw it pressed. The
+// of LoadResources, the engine's Open, two in one frame): what went down
+// while the load ran is dropped whole (its press and its release), as are
+// motion, wheel turns and typed characters; what was held before it stays
+// held and is released when let go, during the load or after it. The
 // window system's repeats of a held key are no presses.
 #include <SDL.h>
 
@@ -58,7 +58,7 @@ class LoadInputTest : public EngineFrameTest {
 
 using Edges = std::tuple<int, int, float>;
 
-TEST_F(LoadInputTest, WhatWaitedIsDroppedAndWhatIsHeldStaysHeldWithNoEdge) {
+TEST_F(LoadInputTest, WhatWentDownDuringTheLoadIsDroppedAndWhatWasHeldBeforeIsReleased) {
   const struct {
     const char* path;
     const char* load;
@@ -67,6 +67,7 @@ TEST_F(LoadInputTest, WhatWaitedIsDroppedAndWhatIsHeldStaysHeldWithNoEdge) {
       {"a File's reload", "/Level.FileLoad();"},
       {"LoadResources", "this.LoadResources(/Level);"},
       {"LoadResourcesWithProgressBar", "this.LoadResourcesWithProgressBar(/Level,,/Level);"},
+      {"a reload and LoadResources in one frame", "/Level.FileLoad(); this.LoadResources(/Level);"},
       {"the engine's Open", "this.ATessaryOpen(level.sac);"},
   };
   for (const auto& load : loads) {
@@ -95,18 +96,19 @@ TEST_F(LoadInputTest, WhatWaitedIsDroppedAndWhatIsHeldStaysHeldWithNoEdge) {
       EXPECT_EQ(Read(kActionWalk), Edges(0, 0, 1.0f));
       EXPECT_EQ(Read(kActionFire), Edges(0, 0, 1.0f));
       EXPECT_EQ(Read(kActionOk), Edges(0, 0, 1.0f));
-      EXPECT_EQ(Read(kActionAim), Edges(0, 0, 0.0f));
+      EXPECT_EQ(Read(kActionAim), Edges(0, repeat == 0 ? 1 : 0, 0.0f));
       EXPECT_EQ(Read(kActionNext), Edges(0, 0, 0.0f));
       EXPECT_EQ(GetEngineServices()->GetInputActionValue(0, kActionTurn), 0.0f);
       EXPECT_EQ(GetEngineServices()->IsInputPressed(0, kInputMouseWheelUp), 0);
       EXPECT_EQ(GetEngineServices()->GetTypedCharacter(), 0);
     }
-    // Let go: no release, as there was no press; the next press is one.
+    // Let go: Return, pressed during the load, is no release; W, held
+    // before it, is one. The next press of Return is one.
     platform::PushKey(SDL_SCANCODE_RETURN, false);
     platform::PushKey(SDL_SCANCODE_W, false);
     Frame();
     EXPECT_EQ(Read(kActionOk), Edges(0, 0, 0.0f));
-    EXPECT_EQ(Read(kActionWalk), Edges(0, 0, 0.0f));
+    EXPECT_EQ(Read(kActionWalk), Edges(0, 1, 0.0f));
     EXPECT_EQ(Read(kActionFire), Edges(0, 0, 1.0f));
     platform::PushKey(SDL_SCANCODE_RETURN, true);
     Frame();
@@ -115,13 +117,13 @@ TEST_F(LoadInputTest, WhatWaitedIsDroppedAndWhatIsHeldStaysHeldWithNoEdge) {
     platform::PushButton(SDL_BUTTON_LEFT, false);
     Frame();
     EXPECT_EQ(Read(kActionOk), Edges(0, 1, 0.0f));
-    EXPECT_EQ(Read(kActionFire), Edges(0, 0, 0.0f));
+    EXPECT_EQ(Read(kActionFire), Edges(0, 1, 0.0f));
   }
 }
 
-// A key let go of and pressed again in the frame after a load is released
-// (quietly, as it was held through the load) and then pressed; one tapped
-// between the load and the next frame is pressed in that frame.
+// A key held before a load, let go of and pressed again in the frame after
+// it, is released and then pressed; one tapped between the load and the
+// next frame is pressed in that frame.
 TEST_F(LoadInputTest, TheFirstFrameAfterALoadKeepsItsOwnPressesAndTaps) {
   platform::PushKey(SDL_SCANCODE_W, true);
   Frame();
@@ -131,7 +133,7 @@ TEST_F(LoadInputTest, TheFirstFrameAfterALoadKeepsItsOwnPressesAndTaps) {
   platform::PushKey(SDL_SCANCODE_TAB, true);
   platform::PushKey(SDL_SCANCODE_TAB, false);
   Frame();
-  EXPECT_EQ(Read(kActionWalk), Edges(0, 0, 0.0f));
+  EXPECT_EQ(Read(kActionWalk), Edges(0, 1, 0.0f));
   EXPECT_EQ(Read(kActionNext), Edges(1, 0, 1.0f));
   Frame();
   EXPECT_EQ(Read(kActionWalk), Edges(1, 0, 1.0f));

@@ -385,6 +385,39 @@ TEST_F(PooledUseTest, ACloneDeletedByItsOwnStopScriptIsHandledOnce) {
   }
 }
 
+// Calls a use left pending on the clone and its children go with it: a
+// Kill its start posted for 2 s later, deleted at 0.5 s and handed out
+// again at 1 s, does not end the second use at 2 s; the second use's own
+// Kill, at 3 s, does.
+TEST_F(PooledUseTest, ATakenBackCloneKeepsNoPendingCallsOfItsUse) {
+  const auto killLater = [](Object& object) {
+    object.SetUseScript(true);
+    object.GetScripts()->push_back(
+        {"ActionStartPre", "this.TimerCommand(Kill, 2);", FindCommandId(&object, "ActionStartPre"), 0});
+  };
+  ObjectPool& pool = MakeWorldPool("Guards");
+  Object& guard = *CreateObject(kClassObject, nullptr, pool, "Guard");
+  guard.SetWorld(world);
+  killLater(guard);
+  std::int32_t evenWithChildren = 1;
+  guard.ExecuteCommand(kCommandSetActionForceDeleteOnKillPost, &evenWithChildren);
+  Object& lamp = *CreateObject(kClassObject, nullptr, guard, "Lamp");
+  lamp.SetWorld(world);
+  killLater(lamp);
+  Object* clone = HandOut(pool, *cell);
+  ASSERT_NE(clone, nullptr);
+  Step(0.5);
+  clone->ExecuteCommand(kCommandDelete, nullptr);
+  ASSERT_EQ(clone->GetParent(), pool.GetStore());
+  Step(0.5);
+  ASSERT_EQ(HandOut(pool, *cell), clone);
+  Step(1.5);
+  EXPECT_EQ(clone->GetParent(), cell);
+  EXPECT_NE(clone->FindChildByName("Lamp"), nullptr);
+  Step(1.0);
+  EXPECT_EQ(clone->GetParent(), pool.GetStore());
+}
+
 // Particles still flying when a clone goes back end there: the next use
 // begins with none, as the first did.
 TEST_F(PooledUseTest, APooledParticleSystemStartsEachUseEmpty) {

@@ -71,7 +71,7 @@ TEST_F(WidgetInputTest, KeysAndWheelWorkTheMenu) {
        0},
       {"Down", key(SDL_SCANCODE_DOWN, true), key(SDL_SCANCODE_DOWN, false),
        {Raised("B0", kEventOnInputOut), Raised("B0", Window::kOnWindowKillFocus), Raised("B2", kEventOnInputOver),
-        Raised("B2", Window::kOnWindowFocus), Raised("Menu", Window::kOnWindowInputDown), "B2:in 49"},
+        Raised("B2", Window::kOnWindowFocus), Raised("Menu", Window::kOnWindowInputDown)},
        2},
       {"Tab", key(SDL_SCANCODE_TAB, true), key(SDL_SCANCODE_TAB, false), moveDown, 2},
       {"wheel", [] { platform::PushWheel(-1); }, [] {}, moveDown, 2},
@@ -91,6 +91,53 @@ TEST_F(WidgetInputTest, KeysAndWheelWorkTheMenu) {
     EXPECT_EQ(TakeLog(), c.expected);
     EXPECT_EQ(menu.GetFocusedWidget(), menu.GetChild(c.focused));
     DestroyObjectTree(engine->DetachChild(menu));
+  }
+}
+
+// Return held while the focus moves on (a button's press opening the next
+// menu, or a load bringing one) and let go there acts on nothing that did
+// not see its press: neither the window nor the widget that now has the
+// focus.
+TEST_F(WidgetInputTest, AReleaseActsOnlyWhereItsPressWasSeen) {
+  struct Case {
+    const char* what;
+    std::function<void(Window& menu, Window& next)> moveFocus;
+    EventLog expected;
+  };
+  const Case cases[] = {
+      {"another window", [](Window&, Window& next) { next.SetFocus(); }, {}},
+      {"a load, then another window",
+       [](Window&, Window& next) {
+         GetEngineServices()->DiscardWaitingInput();
+         next.SetFocus();
+       },
+       {}},
+      {"another widget of the window", [](Window& menu, Window&) { menu.SetFocusChild(static_cast<Window*>(menu.GetChild(1))); },
+       {Raised("Menu", Window::kOnWindowInputOk)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window& menu = AddFocusedMenu({100, 200});
+    Window& next = AddFocusedMenu({100, 200});
+    next.SetName("Next");
+    menu.SetFocus();
+    TakeLog();
+    platform::PushKey(SDL_SCANCODE_RETURN, true);
+    Frame();
+    EXPECT_EQ(TakeLog(), (EventLog{"B0:nav 46", Raised("B0", kEventOnInputDown)}));
+    c.moveFocus(menu, next);
+    TakeLog();
+    platform::PushKey(SDL_SCANCODE_RETURN, false);
+    Frame();
+    EXPECT_EQ(TakeLog(), c.expected);
+    // The next press and release act as ever.
+    platform::PushKey(SDL_SCANCODE_RETURN, true);
+    Frame();
+    platform::PushKey(SDL_SCANCODE_RETURN, false);
+    Frame();
+    const EventLog events = TakeLog();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.ends_with(":in 46"); }), 1);
+    for (Window* window : {&menu, &next}) DestroyObjectTree(engine->DetachChild(*window));
   }
 }
 

@@ -9,7 +9,6 @@
 
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
-#include "core/world/CommandScheduler.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectMistake.h"
@@ -39,13 +38,18 @@ std::vector<Object*> Subtree(Object& root) {
   return subtree;
 }
 
-// A stop or kill still fading on the scheduler (from the take-back, or the
-// stop given to a new clone) would end the clone's next use early.
-void ClearPendingActions(Object& clone) {
-  for (Object* object : Subtree(clone)) {
-    World::CancelCommands(*object, -1, kScheduleAction);
-    object->ResetAction();
-  }
+// Every call still pending on the clone or its subtree (a TimerCommand, a
+// Lerp, a recording's keys, a fading stop or kill) would reach into its next
+// use, as deleting the clone would have ended them.
+void CancelPendingCalls(Object& clone) {
+  for (Object* object : Subtree(clone)) World::CancelCommands(*object, -1, ~0);
+}
+
+// A clone handed out starts as the first: nothing of an earlier use (nor the
+// stop given to a new clone, nor the take-back's) is left to run.
+void ClearPendingCalls(Object& clone) {
+  CancelPendingCalls(clone);
+  for (Object* object : Subtree(clone)) object->ResetAction();
 }
 
 bool InSubtree(const Object& object, const Object& root) {
@@ -91,24 +95,7 @@ constexpr CommandEntry<ObjectPool> ObjectPool::kCommands[] = {
 std::span<const CommandEntry<ObjectPool>> ObjectPool::Commands() { return kCommands; }
 // clang-format on
 
-ObjectPool::ObjectPool() : Object(kClassObjectPool) { run_.returnLink.owner = this; }
-
-// The copy's return link is its own.
-void ObjectPool::CopyFrom(const Object& source) {
-  Object::CopyFrom(source);
-  run_.returnLink.owner = this;
-}
-
-// Clones in use would otherwise keep links into this pool: each is cut
-// loose and becomes its own chain's head, so deleting it destroys it.
-ObjectPool::~ObjectPool() {
-  for (ScheduleLink* link = run_.returnLink.next; link != nullptr;) {
-    ScheduleLink* next = link->next;
-    link->prev = link->next = nullptr;
-    link = next;
-  }
-  run_.returnLink.next = nullptr;
-}
+ObjectPool::ObjectPool() : Object(kClassObjectPool) {}
 
 int ObjectPool::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<ObjectPool> handlers(kClassObjectPool, {kCommands});
@@ -156,7 +143,7 @@ void ObjectPool::AddClones(const Object& source, Object& store, std::uint32_t co
     clone->Stop();
     if (clone->IsRetired()) continue;
     SetActiveSubtree(*clone, false);
-    clone->AddScheduleLink(run_.returnLink, 0, kPoolReturnLinkGroup);
+    clone->SetPool(this);
     RecordUpdaters(*clone);
   }
 }
@@ -198,7 +185,7 @@ Object* ObjectPool::GetObject(Object* newParent, const Matrix4* placement, const
     if (direction != nullptr) effect.StartAtPosition(*direction);
     effect.SetIntensity(intensity);
   }
-  ClearPendingActions(*clone);
+  ClearPendingCalls(*clone);
   clone->Start();
   return clone;
 }
@@ -219,14 +206,16 @@ void ObjectPool::Place(Object& clone, Object& parent, const Matrix4& placement) 
 }
 
 // A returned clone is as it was when made: stopped, inactive, out of sight
-// (particles still flying end), without a body and off the update list.
-// The stop runs the clone's scripts, which may delete it again (it is then
-// on its way back already), its parent or the store.
+// (particles still flying end), without a body, off the update list and
+// with none of its use's pending calls. The stop runs the clone's scripts,
+// which may delete it again (it is then on its way back already), its
+// parent or the store.
 void ObjectPool::TakeBack(Object& clone) {
   if (run_.store.Get() == nullptr) return Release(clone);
   if (std::find(run_.returning.begin(), run_.returning.end(), &clone) != run_.returning.end()) return;
   const DeletionHold hold;
   run_.returning.push_back(&clone);
+  CancelPendingCalls(clone);
   clone.Stop();
   BroadcastCommand(clone, static_cast<std::uint32_t>(kEventOnStopDraw), nullptr);
   SetActiveSubtree(clone, false);
@@ -241,13 +230,7 @@ void ObjectPool::TakeBack(Object& clone) {
 }
 
 void ObjectPool::Release(Object& clone) {
-  for (int i = clone.GetScheduleLinkCount() - 1; i >= 0; --i) {
-    ScheduleLink* link = clone.GetScheduleLink(i);
-    if ((link->group & kPoolReturnLinkGroup) == 0) continue;
-    const ScheduleLink* head = link;
-    while (head->prev != nullptr) head = head->prev;
-    if (head == &run_.returnLink) clone.RemoveScheduleLink(link);
-  }
+  clone.SetPool(nullptr);
   clone.Delete(true);
 }
 

@@ -3,12 +3,13 @@
 // during play. The children are the templates; the first request clones
 // each of them into an inactive run-time child "Pool", and every request
 // takes a random free clone out of it, places and starts it. A clone that is
-// deleted comes back (its return link leads here) stopped, inactive, out of
-// sight and without physics or updates. A free clone is off the update list;
-// what its Precalculate put on it goes back on at every hand-out, so a clone
-// runs the same at its tenth use as at its first.
+// deleted comes back (Object::GetPool leads here) stopped, inactive, out of
+// sight and without physics, updates or pending calls (TimerCommand, Lerp,
+// a fading action: whatever deleting it would have ended). A free clone is
+// off the update list; what its Precalculate put on it goes back on at
+// every hand-out, so a clone runs the same at its tenth use as at its first.
 //
-// When the pool goes first, its clones in use are cut loose and are then
+// When the pool goes first, its clones in use belong to no pool and are then
 // destroyed like any object.
 #pragma once
 #include <cstdint>
@@ -19,7 +20,6 @@
 #include "core/NotCopied.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
-#include "core/world/ScheduleLink.h"
 
 namespace tge {
 
@@ -41,8 +41,6 @@ class ObjectPool : public Object {
   static const CommandEntry<ObjectPool> kCommands[];
 
   ObjectPool();
-  void CopyFrom(const Object& source) override;
-  ~ObjectPool() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
   bool Serialize(SerializeStream& stream) override;
@@ -85,12 +83,11 @@ class ObjectPool : public Object {
     ObjectRef<Object> clone;
     std::vector<ObjectRef<Object>> objects;
   };
-  // The pool while it runs: the store of free clones, the link the clones in
-  // use hang on, their updaters, the clones on their way back. A copy starts
-  // empty and fills its own store on its first request.
+  // The pool while it runs: the store of free clones, the updaters of the
+  // clones in use, the clones on their way back. A copy starts empty and
+  // fills its own store on its first request.
   struct Runtime {
     ObjectRef<Object> store;
-    ScheduleLink returnLink;
     std::vector<Updaters> updaters;
     // Clones on their way back, each taken back once however often its own
     // scripts delete it meanwhile.

@@ -18,7 +18,8 @@ constexpr TypeDoc kObjectPoolType = {
     .about = "Keeps ready-made copies of its children (the templates: hit effects, debris, sparks) so short-lived "
              "objects show without being made during play. On the first request it copies each template into an "
              "inactive child Pool; each request takes a random free copy, places and starts it, and a copy that is "
-             "deleted comes back, stopped and out of sight. A copy runs at every use as at its first: what updated "
+             "deleted comes back, stopped and out of sight, and what its use left pending on it and its children "
+             "(a TimerCommand, a Lerp) is cancelled. A copy runs at every use as at its first: what updated "
              "then updates again, and a spawn point in it counts its spawns anew. The engine's global hit effects "
              "are pools named GHE_01 to GHE_32 "
              "(InitializeGlobalHitEffects). A pool and its templates are never drawn or updated.",

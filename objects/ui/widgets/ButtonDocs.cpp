@@ -29,8 +29,8 @@ constexpr TypeDoc kButtonType = {
     .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
     .events = "OnInputOver and OnInputOut when the pointer, or the focus moved by a key, comes and goes (not "
               "when SetWindowFocus moves it), OnInputDown on a press and OnInputUp on the release (a click: store "
-              "the button's script under OnInputUp; with CursorActive on, only while the pointer is still on it). "
-              "None while it is disabled (WindowEnable off).",
+              "the button's script under OnInputUp; with CursorActive on, only while the pointer is still on it; only "
+              "for a press it saw, so a key held while the focus came to it presses nothing). None while it is disabled (WindowEnable off).",
     .commands = kButtonDocs,
 };
 

@@ -12,6 +12,7 @@
 // Window.cpp holds the commands, life cycle and file record;
 // WindowLayout.cpp the layout, focus, input routing and drawing.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -62,6 +63,8 @@ inline constexpr int kWidgetRight = 51;
 inline constexpr int kWidgetNext = 52;
 inline constexpr int kWidgetPadCircle = 15;
 inline constexpr int kWidgetPadCross = 16;
+// Every widget input code is below this.
+inline constexpr int kWidgetCodeCount = 64;
 
 // What a released input means to a widget: the pad's Cross is Ok and its
 // Circle Cancel, so a pad presses buttons, ticks boxes and plays
@@ -179,7 +182,12 @@ class Window : public Object {
   std::size_t GetChargedBytes() const override { return Object::GetChargedBytes() + textBytes_.Bytes(); }
   void DropWindowFocus() override { run_.hasFocus = 0; }
   // The frame step's focus input, handed to the routing operations below.
+  // A window, and each of its widgets, acts only on a release whose press
+  // it saw: as its World's focus window (a widget: as its window's focused
+  // widget, or pressed by a click) when the press came. So a key held while
+  // the focus moves, or through a load, does not act where it is let go.
   void PointerMoved(const Vector3& screenPoint, const Vector3& movement) final;
+  void InputPressed(int code) final;
   void InputDown(const Vector3& screenPoint, int code) final;
   void InputUp(const Vector3& screenPoint, int code) final;
 
@@ -304,6 +312,12 @@ class Window : public Object {
   Window* WidgetAt(const Vector3& pointer) const;
   void GiveWidgetFocus(Window& widget);
   void TakeWidgetFocus(Window& widget);
+  // Forgets the presses this window and its focused widget saw.
+  void ForgetPresses();
+  // Whether this window saw the press of code; the press is used up.
+  bool TakePress(int code);
+  // Ok pressed on the widget: it sees the press, then handles it.
+  static void PressWidget(Window& widget, const Vector3& pointer);
   void DrawHighlights();
   void DrawHighlight(Window& widget, std::uint32_t flag, float alpha);
   void DrawBackground();
@@ -334,6 +348,8 @@ class Window : public Object {
     ObjectRef<Window> ownerWindow;
     ResourceRef customCursorMaterial;
     std::int32_t hasFocus = 0;
+    // The codes whose press this window saw and whose release has not come.
+    std::bitset<kWidgetCodeCount> presses;
   };
   NotCopied<Runtime> run_;
 };

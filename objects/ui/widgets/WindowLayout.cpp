@@ -146,6 +146,7 @@ Matrix4 Window::GetAlignedWorldMatrix() {
 }
 
 void Window::SetFocus() {
+  if (World::GetGlobalFocus() != this) ForgetPresses();
   if (World* world = GetWorld()) world->SetFocusWindow(this);
   run_.hasFocus = 1;
   if (Window* focused = run_.focusedWidget.Get()) {
@@ -156,6 +157,7 @@ void Window::SetFocus() {
 }
 
 void Window::GiveWidgetFocus(Window& widget) {
+  widget.run_.presses.reset();
   run_.focusedWidget.Set(&widget);
   widget.run_.hasFocus = 1;
   widget.FireEvent(kOnWindowFocus, nullptr);
@@ -235,9 +237,33 @@ void Window::PointerMoved(const Vector3& screenPoint, const Vector3& movement) {
   OnPointerMove(screenPoint, movement);
 }
 
+void Window::InputPressed(int code) {
+  if (code < 0 || code >= kWidgetCodeCount) return;
+  run_.presses.set(static_cast<std::size_t>(code));
+  if (Window* focused = run_.focusedWidget.Get()) focused->run_.presses.set(static_cast<std::size_t>(WidgetInputCode(code)));
+}
+
 void Window::InputDown(const Vector3& screenPoint, int code) { OnNavigate(screenPoint, code); }
 
-void Window::InputUp(const Vector3& screenPoint, int code) { OnInput(screenPoint, code); }
+void Window::InputUp(const Vector3& screenPoint, int code) {
+  if (TakePress(code)) OnInput(screenPoint, code);
+}
+
+void Window::ForgetPresses() {
+  run_.presses.reset();
+  if (Window* focused = run_.focusedWidget.Get()) focused->run_.presses.reset();
+}
+
+bool Window::TakePress(int code) {
+  if (code < 0 || code >= kWidgetCodeCount || !run_.presses.test(static_cast<std::size_t>(code))) return false;
+  run_.presses.reset(static_cast<std::size_t>(code));
+  return true;
+}
+
+void Window::PressWidget(Window& widget, const Vector3& pointer) {
+  widget.run_.presses.set(kWidgetOk);
+  widget.OnNavigate(pointer, kWidgetOk);
+}
 
 // A pointer that crosses straight into another widget leaves the old one
 // first, so every Over has its Out.
@@ -282,7 +308,7 @@ void Window::OnNavigate(const Vector3& pointer, int code) {
   if (code == kWidgetOk && cursor) {
     if (Window* hit = WidgetAt(pointer)) {
       if (hit == run_.focusedWidget.Get()) {
-        hit->OnNavigate(local, kWidgetOk);
+        PressWidget(*hit, local);
         return;
       }
       const ObjectRef<Window> next(hit);
@@ -293,7 +319,7 @@ void Window::OnNavigate(const Vector3& pointer, int code) {
   }
   focused = run_.focusedWidget.Get();
   if (focused == nullptr) return;
-  if (code == kWidgetOk && (!cursor || focused->ContainsPoint(pointer))) focused->OnNavigate(local, code);
+  if (code == kWidgetOk && (!cursor || focused->ContainsPoint(pointer))) PressWidget(*focused, local);
   if (code == kWidgetLeft || code == kWidgetRight) focused->OnNavigate(local, code);
 }
 
@@ -301,7 +327,7 @@ void Window::OnInput(const Vector3& pointer, int code) {
   const Vector3 local = LocalPointer(pointer);
   if (const int event = InputEvent(code); event != 0 && !FireEventStillHere(event, nullptr)) return;
   Window* focused = run_.focusedWidget.Get();
-  if (focused == nullptr) return;
+  if (focused == nullptr || !focused->TakePress(WidgetInputCode(code))) return;
   if (!CursorActive() || focused->GetClassId() == kClassSlider || focused->ContainsPoint(pointer)) {
     focused->OnInput(local, WidgetInputCode(code));
   }

@@ -139,12 +139,11 @@ TEST(ScheduleLinks, OwnerLinksIntoAListAndUnlinksWhenDestroyed) {
   EXPECT_EQ(head.next, nullptr);
 }
 
-TEST(ObjectDelete, PoolLinkHandsTheObjectBackToThePool) {
+// A pool that goes first leaves its clone to be deleted like any object.
+TEST(ObjectDelete, APooledObjectIsHandedBackToItsPool) {
   auto pool = std::make_unique<test::Recorder>(32);
-  ScheduleLink poolList;
-  poolList.owner = pool.get();
   auto clone = Named("clone");
-  clone->AddScheduleLink(poolList, 0, 8);
+  clone->SetPool(pool.get());
   clone->SetFlag(kFlagKilled, true);
   EXPECT_TRUE(clone->Delete(true));
   ASSERT_EQ(pool->received.size(), 1u);
@@ -152,6 +151,8 @@ TEST(ObjectDelete, PoolLinkHandsTheObjectBackToThePool) {
   EXPECT_EQ(pool->received[0].args, clone.get());
   EXPECT_FALSE(clone->HasFlag(kFlagKilled));
   EXPECT_FALSE(clone->HasFlag(kFlagDeleting));
+  pool.reset();
+  EXPECT_EQ(clone->GetPool(), nullptr);
 }
 
 TEST(ObjectDelete, NothingIsMarkedWithoutAnEngineToTakeTheObject) {

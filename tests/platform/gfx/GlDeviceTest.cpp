@@ -2,6 +2,7 @@
 // SDL's offscreen video driver.
 #include "platform/gfx/GlDevice.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <bit>

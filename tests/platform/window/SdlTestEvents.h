@@ -41,7 +41,7 @@ inline void PushMotion(int x, int y, int dx, int dy) {
   PushSdlEvent(event);
 }
 
-inline SDL_Event WindowEvent(Uint32 windowId, Uint8 what) {
+inline SDL_Event WindowStateEvent(Uint32 windowId, Uint8 what) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.windowID = windowId;
@@ -50,7 +50,7 @@ inline SDL_Event WindowEvent(Uint32 windowId, Uint8 what) {
 }
 
 inline void PushFocus(Uint32 windowId, bool gained) {
-  PushSdlEvent(WindowEvent(windowId, gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST));
+  PushSdlEvent(WindowStateEvent(windowId, gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST));
 }
 
 }  // namespace tge::platform

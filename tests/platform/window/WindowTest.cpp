@@ -113,8 +113,8 @@ TEST_F(PlatformWindow, PostedQuitWakesBlockingWait) {
 class RecordingListener : public EventListener {
  public:
   RecordingListener(std::vector<int>& log, int id) : log_(log), id_(id) {}
-  void OnEvent(const SDL_Event& event) override {
-    if (event.type != SDL_USEREVENT) return;
+  void OnEvent(const WindowEvent& event) override {
+    if (event.sdl.type != SDL_USEREVENT) return;
     log_.push_back(id_);
     if (onEvent) onEvent();
   }

@@ -206,7 +206,7 @@ TEST_F(InputServiceFixture, EventsHandedToTheServicesObjectReachTheDevices) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.keysym.scancode = SDL_SCANCODE_W;
-  services_.HandleInputMessage(event);
+  services_.HandleInputMessage(platform::WindowEvent{event});
   EXPECT_EQ(services_.PollInput(0.0f), 1);
   EXPECT_EQ(Read(kActionForward), Edges(1, 0, 1.0f));
 }

@@ -24,6 +24,7 @@ TEST_F(CheckBoxTest, TwoOkReleasesCheckThenUncheckEachFollowedByUp) {
   Window& menu = AddMenu({});
   CheckBox& box = AddBox(menu);
   for (int press = 0; press < 2; ++press) {
+    menu.InputPressed(kWidgetOk);
     menu.InputDown({}, kWidgetOk);
     menu.InputUp({}, kWidgetOk);
   }

@@ -14,6 +14,13 @@ using EventLog = std::vector<std::string>;
 // The entry of event eventId raised by the widget named widget.
 inline std::string Raised(const std::string& widget, int eventId) { return widget + ":" + std::to_string(eventId); }
 
+// A release of code whose press the focus window saw, as the frame step
+// hands them.
+inline void Release(Window& window, int code, const Vector3& pointer = {}) {
+  window.InputPressed(code);
+  window.InputUp(pointer, code);
+}
+
 template <class Base>
 class Logged : public Base {
  public:

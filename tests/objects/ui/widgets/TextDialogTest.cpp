@@ -58,7 +58,7 @@ class TextDialogTest : public UiFixture {
   // Ok once the letters are all shown.
   void OkAfterReveal(TextDialogWindow& window) {
     if (Text* text = window.GetDialogText()) text->StopLetterDisplay();
-    window.InputUp({}, kWidgetOk);
+    Release(window, kWidgetOk);
   }
   // The conversation events since the last call.
   EventLog Conversation() {
@@ -108,7 +108,7 @@ TEST_F(TextDialogTest, CancelEndsTheConversationAsCancelled) {
   TextDialogWindow& window = AddWindow();
   dialog->Start();
   Conversation();
-  window.InputUp({}, kWidgetCancel);
+  Release(window, kWidgetCancel);
   EXPECT_EQ(Conversation(), (EventLog{ended, cancelled}));
 }
 
@@ -123,7 +123,7 @@ TEST_F(TextDialogTest, OkDuringTheRevealShowsTheWholeTextWithoutMovingOn) {
   dialog->Start();
   TakeLog();
   ASSERT_TRUE(window.GetDialogText()->IsRevealingLetters());
-  window.InputUp({}, kWidgetOk);
+  Release(window, kWidgetOk);
   EXPECT_FALSE(window.GetDialogText()->IsRevealingLetters());
   EXPECT_EQ(window.GetPhraseIndex(), 0);
   const EventLog seen = log;
@@ -136,9 +136,9 @@ TEST_F(TextDialogTest, OkDuringTheRevealShowsTheWholeTextWithoutMovingOn) {
 TEST_F(TextDialogTest, WithoutTheLetterDelayEachOkMovesOn) {
   TextDialogWindow& window = AddWindow();
   dialog->Start();
-  window.InputUp({}, kWidgetOk);
+  Release(window, kWidgetOk);
   EXPECT_EQ(window.GetPhraseIndex(), 1);
-  window.InputUp({}, kWidgetOk);
+  Release(window, kWidgetOk);
   EXPECT_EQ(window.GetPhraseIndex(), 2);
 }
 
@@ -150,7 +150,7 @@ TEST_F(TextDialogTest, WithoutATextNamedDialogTextEachInputEndsTheConversation) 
     EXPECT_EQ(window.GetDialogText(), nullptr);
     dialog->Start();
     EXPECT_EQ(Conversation(), EventLog{firstPhrase});
-    window.InputUp({}, kWidgetOk);
+    Release(window, kWidgetOk);
     EXPECT_EQ(Conversation(), (EventLog{ended, cancelled}));
     window.Delete(false);
     dialog->Delete(false);
@@ -167,7 +167,7 @@ TEST_F(TextDialogTest, ADialogDeletedWhilePlayingIsForgotten) {
   OkAfterReveal(window);
   OkAfterReveal(window);
   OkAfterReveal(window);
-  window.InputUp({}, kWidgetCancel);
+  Release(window, kWidgetCancel);
   EXPECT_EQ(Conversation(), (EventLog{nextPhrase, nextPhrase, lastPhrase}));
   EXPECT_EQ(window.GetCurrentDialog(), nullptr);
 }
