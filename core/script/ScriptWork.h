@@ -1,0 +1,37 @@
+// What the scripts under one outermost run may still do: the units of work
+// left to them (the deterministic bound) and the processor time they may
+// reach (the net under it, for what the count does not see). Every run under
+// the outermost one shares it; a step reads the clock with one load.
+#pragma once
+#include <cstdint>
+#include <limits>
+
+#include "core/script/ProcessorClock.h"
+
+namespace tge {
+
+struct ScriptWork {
+  long long left = 0;
+  // The scripts stop once the clock reads this.
+  std::int64_t deadline = std::numeric_limits<std::int64_t>::max();
+  const ProcessorClock* clock = nullptr;
+  // The time ran out, which spent the work.
+  bool timeUp = false;
+
+  // True once the work is spent or the time is up.
+  bool Spent() {
+    if (left != 0 && clock->load(std::memory_order_relaxed) >= deadline) {
+      left = 0;
+      timeUp = true;
+    }
+    return left == 0;
+  }
+  // Takes the unit of a step; false when it cannot be had.
+  bool TakeStep() {
+    if (Spent()) return false;
+    --left;
+    return true;
+  }
+};
+
+}  // namespace tge
