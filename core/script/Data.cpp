@@ -101,9 +101,13 @@ int Data::ExecuteCommand(std::uint32_t id, void* args) {
 
 DataEntry* Data::FindByName(CommandArgs args) {
   const char* name = static_cast<const char*>(args.Data());
-  const std::string_view wanted(name, strnlen(name, kValueOffset));
-  auto it = std::find_if(entries_.begin(), entries_.end(), [wanted](const DataEntry& e) { return e.name == wanted; });
-  return it != entries_.end() ? &*it : nullptr;
+  const std::int32_t found = names_.Find(std::string_view(name, strnlen(name, kValueOffset)), entries_);
+  return found >= 0 ? &entries_[static_cast<std::size_t>(found)] : nullptr;
+}
+
+void Data::Rename(DataEntry& entry, const std::string& name) {
+  names_.Renamed(static_cast<std::int32_t>(&entry - entries_.data()), entry.name, name);
+  entry.name = name;
 }
 
 DataEntry* Data::Selected() {
@@ -136,6 +140,7 @@ int Data::AddData(CommandArgs) {
   entry.name = FindValueType(kValueFloat)->name;
   entries_.push_back(std::move(entry));
   selectedEntry_ = static_cast<std::int32_t>(entries_.size()) - 1;
+  names_.Added(entries_.back().name, selectedEntry_);
   return 1;
 }
 
@@ -151,13 +156,16 @@ int Data::GetDataList(CommandArgs args) {
 }
 
 int Data::DeleteData(CommandArgs) {
-  if (Selected() != nullptr) entries_.erase(entries_.begin() + selectedEntry_);
+  if (Selected() != nullptr) {
+    entries_.erase(entries_.begin() + selectedEntry_);
+    names_.Changed();
+  }
   selectedEntry_ = entries_.empty() ? -1 : 0;
   return 1;
 }
 
 int Data::SetDataName(CommandArgs args) {
-  if (DataEntry* entry = Selected()) entry->name = args.AsString();
+  if (DataEntry* entry = Selected()) Rename(*entry, args.AsString());
   return 1;
 }
 
@@ -172,7 +180,7 @@ int Data::SetDataType(CommandArgs args) {
   if (entry == nullptr || type <= kValueNone || FindValueType(type) == nullptr) return 1;
   entry->type = type;
   entry->size = EntrySize(type);
-  entry->name = FindValueType(type)->name;
+  Rename(*entry, FindValueType(type)->name);
   return 1;
 }
 
@@ -308,6 +316,7 @@ bool Data::Serialize(SerializeStream& stream) {
     const std::int64_t left = stream.GetSize() - stream.Tell();
     if (stream.Failed() || count < 0 || count * kMinEntryBytes > left) return false;
     entries_.assign(static_cast<std::size_t>(count), DataEntry{});
+    names_.Changed();
     selectedEntry_ = -1;
   }
   for (DataEntry& entry : entries_) {

@@ -307,7 +307,10 @@ void Window::Precalculate() {
   }
   if (!GetActive()) return;
   if (HasWindowFlag(kWindowTextTranslation) && !text_.empty()) {
-    if (const EngineServices* services = GetEngineServices()) text_ = services->GetText(text_);
+    if (const EngineServices* services = GetEngineServices()) {
+      text_ = services->GetText(text_);
+      TextReplaced();
+    }
   }
   if (HasWindowFlag(kWindowAdjustSize)) ApplyScreenScale();
   UpdateLayout();
@@ -359,6 +362,7 @@ bool Window::Serialize(SerializeStream& stream) {
   if (version >= 1) {
     stream.Serialize(windowFlags_);
     stream.SerializeString(text_);
+    if (!stream.IsWriting()) TextReplaced();
     stream.Serialize(reserved_);
     stream.Serialize(style_);
     stream.Serialize(width_);

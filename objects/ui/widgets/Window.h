@@ -194,7 +194,10 @@ class Window : public Object {
   virtual int CanNavigate();
 
   const std::string& GetText() const { return text_; }
-  void SetText(const std::string& text) { text_ = text; }
+  void SetText(const std::string& text) {
+    text_ = text;
+    TextReplaced();
+  }
   float GetWidth() const { return width_; }
   void SetWidth(float width);
   float GetHeight() const { return height_; }
@@ -229,6 +232,9 @@ class Window : public Object {
   void MoveFocus(int direction);
 
  protected:
+  // Called whenever the window's own code replaces its text, so that a type
+  // keeping something of the text knows it is gone.
+  virtual void TextReplaced() {}
   friend class ObjectFactory;
   Window(const Window&) = default;
   // Widget types construct the Window part with their own class id.
