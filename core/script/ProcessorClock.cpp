@@ -4,10 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <memory>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -25,18 +22,23 @@ struct WatchedThread {
   ProcessorClock published{0};
 };
 
-// Started by the first thread that asks; stopped and joined at exit.
+// Started by the first thread that asks, and never stopped: the watcher
+// and its thread live as long as the process. A fork waits for the watcher's
+// list to be free, so that the child (which has no watcher thread) finds it
+// free too.
 class ClockWatcher {
  public:
   static ClockWatcher& Get() {
-    static ClockWatcher watcher;
+    static ClockWatcher& watcher = *new ClockWatcher();
     return watcher;
   }
 
   void Add(WatchedThread& watched) {
     const std::lock_guard lock(mutex_);
     watched_.push_back(&watched);
-    if (!thread_.joinable()) thread_ = std::jthread([this](std::stop_token stop) { Watch(stop); });
+    if (started_) return;
+    started_ = true;
+    std::thread([this] { Watch(); }).detach();
   }
 
   void Remove(WatchedThread& watched) {
@@ -45,17 +47,14 @@ class ClockWatcher {
   }
 
  private:
-  ClockWatcher() = default;
-  ~ClockWatcher() {
-    thread_.request_stop();
-    if (thread_.joinable()) thread_.join();
+  ClockWatcher() {
+    pthread_atfork([] { Get().mutex_.lock(); }, [] { Get().mutex_.unlock(); }, [] { Get().mutex_.unlock(); });
   }
 
-  void Watch(const std::stop_token& stop) {
-    std::unique_lock lock(mutex_);
+  [[noreturn]] void Watch() {
     for (;;) {
-      wake_.wait_for(lock, stop, kProcessorClockTick, [] { return false; });
-      if (stop.stop_requested()) return;
+      std::this_thread::sleep_for(kProcessorClockTick);
+      const std::lock_guard lock(mutex_);
       for (WatchedThread* watched : watched_) {
         watched->published.store(ReadNanoseconds(watched->id), std::memory_order_relaxed);
       }
@@ -63,9 +62,8 @@ class ClockWatcher {
   }
 
   std::mutex mutex_;
-  std::condition_variable_any wake_;
   std::vector<WatchedThread*> watched_;
-  std::jthread thread_;
+  bool started_ = false;
 };
 
 // A thread's own clock, watched from its first read to its end.

@@ -6,7 +6,7 @@
 // own delay) behind. Tests give a thread a clock of their own and step it.
 //
 // A process forked from one whose watcher runs has none: its clocks stand
-// still there.
+// still there, and only the work bound holds its scripts.
 #pragma once
 #include <atomic>
 #include <chrono>
