@@ -11,6 +11,7 @@
 #include "app/FrameReport.h"
 #include "app/PlayerStart.h"
 #include "app/Screenshot.h"
+#include "core/script/ProcessorClock.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/world/World.h"
 #include "core/files/PackFileSystem.h"
@@ -218,7 +219,10 @@ bool GameShell::LoadLibrary() {
   return false;
 }
 
+// The game's scripts run on this thread, under the net of its processor
+// time (core/script/ProcessorClock.h).
 bool GameShell::StartEngine() {
+  WatchThreadProcessorTime();
   CreateEngine();
   Engine& engine = *GetEngine();
   engine.SetDataPath(config_.dataRoot + kDataFolder);

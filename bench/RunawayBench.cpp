@@ -12,7 +12,8 @@
 // - a Text with word wrap and pages appended 20 texts of 900 characters a
 //   run.
 // Frames (40, the World ticks of each under one ScriptFrame as the engine
-// runs them):
+// runs them, the thread's processor time watched as the game's shell has
+// it):
 // - an OnStartGame posting StartGame twice for the next frame, raised once
 //   as an event;
 // - two Worlds whose objects post StartGame twice to each other.
@@ -31,6 +32,7 @@
 #include "core/registry/CommandRegistry.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/object/ObjectRecords.h"
+#include "core/script/ProcessorClock.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/world/World.h"
 #include "engine/Engine.h"
@@ -62,6 +64,7 @@ void AddScript(Object& object, const std::string& name, const std::string& text)
 class RunawayScene {
  public:
   RunawayScene() {
+    WatchThreadProcessorTime();
     CreateEngine();
     engine_ = GetEngine();
     World::SetClock(&ReadClock);

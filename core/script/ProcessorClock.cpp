@@ -92,13 +92,19 @@ class OwnClock {
 };
 
 thread_local const ProcessorClock* given = nullptr;
+thread_local const ProcessorClock* watched = nullptr;
 
 }  // namespace
 
-const ProcessorClock& ThreadProcessorClock() {
-  if (given != nullptr) return *given;
+void WatchThreadProcessorTime() {
   thread_local const OwnClock own;
-  return own.Published();
+  watched = &own.Published();
+}
+
+const ProcessorClock& ThreadProcessorClock() {
+  static const ProcessorClock stopped{0};
+  if (given != nullptr) return *given;
+  return watched != nullptr ? *watched : stopped;
 }
 
 void SetThreadProcessorClock(const ProcessorClock* clock) { given = clock; }

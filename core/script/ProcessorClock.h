@@ -20,7 +20,12 @@ inline constexpr std::chrono::milliseconds kProcessorClockTick{1};
 // clock a test gave it).
 using ProcessorClock = std::atomic<std::int64_t>;
 
-// This thread's clock; the first call of a thread starts watching it.
+// Starts watching this thread's processor time. Until a thread asks, its
+// clock stands still at 0: the game's shell asks for the thread that runs
+// the game, so code that does not (a test) sees its scripts held by the
+// work bound alone, the same on every machine.
+void WatchThreadProcessorTime();
+// This thread's clock.
 const ProcessorClock& ThreadProcessorClock();
 // Makes this thread read the clock given instead (null: its own again), so
 // that a test steps the time scripts see.

@@ -223,8 +223,8 @@ bool CommandScheduler::DropLineages(std::span<const std::uint32_t> lineages) {
   for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_}) {
     for (ScheduleLink* link = list->next; link != nullptr;) {
       ScheduleLink* next = link->next;
-      if (std::binary_search(lineages.begin(), lineages.end(), link->lineage)) {
-        link->owner->RemoveScheduleLink(link);
+      if (!link->dead && std::binary_search(lineages.begin(), lineages.end(), link->lineage)) {
+        link->owner->KillScheduleLink(*link);
         dropped = true;
       }
       link = next;

@@ -77,8 +77,8 @@ class CommandScheduler {
   // returns the one before; tests lower it to meet it quickly.
   static std::int64_t SetMaxPendingCalls(std::int64_t most);
 
-  // Hands back every call of the lineages given (sorted); false when it held
-  // none of them.
+  // Cancels every call of the lineages given (sorted), as Cancel does: a
+  // World's walk may stand on one; false when it held none of them.
   bool DropLineages(std::span<const std::uint32_t> lineages);
   // Says that calls which multiplied were dropped here.
   void SayMultiplied() const;
