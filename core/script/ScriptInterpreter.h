@@ -114,7 +114,9 @@ bool ScriptWorkSpent();
 // each script the load read, so that a level's scripts all run however it
 // is loaded. A script that started the load is then charged what the load
 // did. A load made while another is under way (by its scripts) shares the
-// outer load's work and adds nothing to it.
+// outer load's work and adds nothing to it. The time net is the same: the
+// load's scripts share one of their own over their runs, and the load's
+// time counts against neither the script that started it nor the frame.
 class LoadedScripts {
  public:
   LoadedScripts();
@@ -126,6 +128,13 @@ class LoadedScripts {
   bool nested_;
   long long savedLeft_ = -1;  // the starting script's work left; -1 when code started the load
   bool savedSaid_ = false;
+  // The starting script's time net, and the clock when the load began.
+  struct {
+    std::int64_t deadline = 0;
+    std::int64_t start = 0;
+    bool timeUp = false;
+    bool frameBound = false;
+  } savedNet_;
 };
 
 // A load calls it for each record it reads and compiles: the compiling is

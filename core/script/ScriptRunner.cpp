@@ -96,6 +96,8 @@ struct RunState {
   bool frameSaid = false;
   // Runs started at depth 0 (TopScriptRun).
   std::uint64_t topRuns = 0;
+  // What the scripts of the load under way have used of their own net.
+  std::int64_t loadScriptsUsed = 0;
   // Loads under way (LoadedScripts), and the work the outermost of them
   // was given. While one is, runs at depth 0 take the load's work rather
   // than starting afresh.
@@ -169,11 +171,24 @@ void StartTimeNet() {
   state.work.timeUp = false;
 }
 
+std::int64_t ReadNet() { return state.work.clock->load(std::memory_order_relaxed); }
+
 // What an outermost run used counts towards its frame's share.
 void EndTimeNet() {
-  if (state.inFrame && !Counting() && state.work.clock != nullptr) {
-    state.frameUsed += state.work.clock->load(std::memory_order_relaxed) - state.runStart;
-  }
+  if (state.inFrame && !Counting() && state.work.clock != nullptr) state.frameUsed += ReadNet() - state.runStart;
+}
+
+// The scripts a load raises share a net of their own, over their runs
+// alone: the load's reading is the load's, and is under none.
+void StartLoadScriptNet() {
+  state.runStart = ReadNet();
+  state.work.deadline = state.runStart + kTimeNetNanoseconds - state.loadScriptsUsed;
+  state.frameBound = false;
+}
+
+void EndLoadScriptNet() {
+  state.loadScriptsUsed += ReadNet() - state.runStart;
+  state.work.deadline = kNever;
 }
 
 void StartOutermostRun() {
@@ -188,9 +203,8 @@ bool MayRun(const Object& context, const ObjectScript& script) {
   if (!Counting()) StartOutermostRun();
   if (state.stack.size == 0) state.stack = ReadStackRoom();
   if (FrameAddress() <= state.stack.floor) return SayBound(context, script, Bound::kStack, state.depth + 1);
-  if (state.work.left == 0) {
-    return state.work.timeUp ? false : SayBound(context, script, Bound::kWork, state.depth + 1);
-  }
+  if (state.work.timeUp) return false;
+  if (state.work.left == 0) return SayBound(context, script, Bound::kWork, state.depth + 1);
   --state.work.left;
   return true;
 }
@@ -234,8 +248,14 @@ int RunCounted(Object& context, const ObjectScript& script, Object* sender) {
 }  // namespace
 
 int RunStoredScript(Object& context, const ObjectScript& script, Object* sender) {
+  const bool raisedByLoad = state.loads > 0 && state.depth == 0;
+  if (raisedByLoad) StartLoadScriptNet();
   const int ran = RunCounted(context, script, sender);
-  EndTimeNet();
+  if (raisedByLoad) {
+    EndLoadScriptNet();
+  } else {
+    EndTimeNet();
+  }
   return ran;
 }
 
@@ -280,20 +300,30 @@ LoadedScripts::LoadedScripts() : nested_(state.loads > 0) {
   savedSaid_ = state.said[static_cast<int>(Bound::kWork)];
   state.loadGiven = state.work.left = state.workBound;
   state.said[static_cast<int>(Bound::kWork)] = false;
-  // Started from code, the load is an outermost run of its own; started by
-  // a script, it shares the script's time.
-  if (savedLeft_ >= 0) return;
-  state.said[static_cast<int>(Bound::kStack)] = state.said[static_cast<int>(Bound::kTime)] = false;
-  StartTimeNet();
+  // The load's time is under no net; its scripts' runs have one of their
+  // own (StartLoadScriptNet).
+  state.work.clock = &ThreadProcessorClock();
+  savedNet_ = {state.work.deadline, ReadNet(), state.work.timeUp, state.frameBound};
+  state.work.deadline = kNever;
+  state.work.timeUp = false;
+  state.loadScriptsUsed = 0;
+  // Started from code, the load is an outermost run of its own.
+  if (savedLeft_ < 0) state.said[static_cast<int>(Bound::kStack)] = state.said[static_cast<int>(Bound::kTime)] = false;
 }
 
+// The script that started the load goes on under its own net, which the
+// load's time does not use up, nor the frame's share.
 LoadedScripts::~LoadedScripts() {
   --state.loads;
   if (nested_) return;
-  EndTimeNet();
   // The load's line, when it said one, stands for the whole firing.
   state.said[static_cast<int>(Bound::kWork)] |= savedSaid_;
-  if (savedLeft_ < 0 || state.work.timeUp) return;
+  if (savedLeft_ < 0) return;
+  const std::int64_t took = ReadNet() - savedNet_.start;
+  state.work.deadline = savedNet_.deadline == kNever ? kNever : savedNet_.deadline + took;
+  state.runStart += took;
+  state.work.timeUp = savedNet_.timeUp;
+  state.frameBound = savedNet_.frameBound;
   state.work.left = savedLeft_ - std::min(savedLeft_, state.loadGiven - state.work.left);
 }
 

@@ -15,16 +15,14 @@ struct ScriptWork {
   // The scripts stop once the clock reads this.
   std::int64_t deadline = std::numeric_limits<std::int64_t>::max();
   const ProcessorClock* clock = nullptr;
-  // The time ran out, which spent the work.
+  // The time ran out: the scripts stop as when the work is spent, the units
+  // left kept for what a load hands back (LoadedScripts).
   bool timeUp = false;
 
   // True once the work is spent or the time is up.
   bool Spent() {
-    if (left != 0 && clock->load(std::memory_order_relaxed) >= deadline) {
-      left = 0;
-      timeUp = true;
-    }
-    return left == 0;
+    if (!timeUp && clock->load(std::memory_order_relaxed) >= deadline) timeUp = true;
+    return left == 0 || timeUp;
   }
   // Takes the unit of a step; false when it cannot be had.
   bool TakeStep() {

@@ -311,5 +311,23 @@ TEST_F(TimeNetTest, TheRunsOfAFrameShareTheNet) {
                   "frame used 90 ms of processor time; the frame's other scripts are not run\n");
 }
 
+// A load's reading is under no net; the scripts it raises share one of
+// their own over their runs: the first runs whole, the second stops where
+// the two have used 90 ms, the third does not start.
+TEST_F(TimeNetTest, TheScriptsOfALoadShareANetOfTheirOwn) {
+  AddScript(*slow, "Sixty", "this.ProbeInt(60); this.ProbeInt(1);");
+  std::vector<std::size_t> runs;
+  {
+    const LoadedScripts load;
+    clock += 500'000'000;  // the reading
+    for (int run = 0; run < 3; ++run) {
+      log.clear();
+      RunSaying("Sixty");
+      runs.push_back(CountSent(kProbeInt));
+    }
+  }
+  EXPECT_EQ(runs, (std::vector<std::size_t>{2, 1, 0}));
+}
+
 }  // namespace
 }  // namespace tge::scripttest
