@@ -1,28 +1,30 @@
 // What hostile scripts cost the frame they run in, each case one a level
 // might hold; no firing and no frame may take more than a tenth of a second
 // of processor time. worst_ms is the dearest firing or frame of the case in
-// processor time, the goal the counter goal_ms.
+// processor time, the goal the counter goal_ms. The thread's processor time
+// is watched, as the game's shell has it.
 //
 // Firings (one outermost script each, then the frame after it, which hands
 // back what the firing left):
 // - a lerp run again by a script that runs itself twice, each lerp
 //   cancelling the last ("this.LerpToPosition(1,2,3,5);"), alone and with a
 //   TimerCommand posted at every step;
-// - a Data given an entry and asked for a name it lacks at every step;
-// - a Text with word wrap and pages appended 20 texts of 900 characters a
-//   run.
+// - a Data given an entry and asked for a name it lacks at every step.
 // Frames (40, the World ticks of each under one ScriptFrame as the engine
-// runs them, the thread's processor time watched as the game's shell has
-// it):
+// runs them):
 // - an OnStartGame posting StartGame twice for the next frame, raised once
 //   as an event;
 // - two Worlds whose objects post StartGame twice to each other.
+// And the layout of a Text with word wrap grown by appends of 900
+// characters, 20 a firing, 2,000 firings (what the work bound lets a
+// runaway that runs itself twice do): worst_ms is the dearest firing.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,10 +34,12 @@
 #include "core/registry/CommandRegistry.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/object/ObjectRecords.h"
+#include "core/script/Data.h"
 #include "core/script/ProcessorClock.h"
 #include "core/script/ScriptInterpreter.h"
+#include "core/trees/ObjectServices.h"
 #include "core/world/World.h"
-#include "engine/Engine.h"
+#include "objects/ui/widgets/TextFormat.h"
 
 namespace tge {
 namespace {
@@ -60,30 +64,36 @@ void AddScript(Object& object, const std::string& name, const std::string& text)
   object.GetScripts()->push_back({name, text, FindCommandId(&object, name), 0});
 }
 
-// An engine whose Worlds tick on the bench's clock, one frame at a time.
+// Worlds under one root that tick on the bench's clock, one frame at a time.
 class RunawayScene {
  public:
   RunawayScene() {
     WatchThreadProcessorTime();
-    CreateEngine();
-    engine_ = GetEngine();
+    RegisterBaseCommands();
+    RegisterWorldCommands();
+    RegisterDataCommands();
+    SetObjectHooks(&services_);
     World::SetClock(&ReadClock);
+    root_ = std::make_unique<Object>();
   }
   ~RunawayScene() {
+    root_.reset();
     World::SetClock(nullptr);
-    ShutdownEngine();
+    SetObjectHooks(nullptr);
   }
   RunawayScene(const RunawayScene&) = delete;
   RunawayScene& operator=(const RunawayScene&) = delete;
 
   World& AddWorld(const char* name) {
-    auto& world = static_cast<World&>(*CreateObject(kClassWorld, nullptr, *engine_, name));
+    auto& world = static_cast<World&>(*root_->AddChild(std::make_unique<World>()));
+    world.SetName(name);
     world.SetActive(true);
     return world;
   }
   static Object& Add(int classId, Object& parent, const char* name) {
     Object& object = *CreateObject(classId, nullptr, parent, name);
     object.SetWorld(parent.GetWorld());
+    object.SetInheritOrientation(false);
     return object;
   }
   // A frame's script work: every World's tick under one ScriptFrame.
@@ -95,7 +105,8 @@ class RunawayScene {
   }
 
  private:
-  Engine* engine_ = nullptr;
+  ObjectServices services_;
+  std::unique_ptr<Object> root_;
 };
 
 // Times each firing and the frame after it; what was said goes unseen.
@@ -153,20 +164,30 @@ void BM_DataEntryAddedAndAMissingNameLookedUp(benchmark::State& state) {
 }
 BENCHMARK(BM_DataEntryAddedAndAMissingNameLookedUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_TextAppendedTwentyTimesARun(benchmark::State& state) {
-  RunawayScene scene;
-  Object& text = RunawayScene::Add(kClassText, scene.AddWorld("Level"), "Log");
+// What Text does at each append with word wrap on: the text grows, the
+// layout goes on from where it stopped.
+void BM_TextLaidOutAtEachAppend(benchmark::State& state) {
   std::string words;
   while (words.size() < 900) words += "word ";
   words.resize(900);
-  std::string script = "this.RunScript(Go); this.RunScript(Go);";
-  for (int i = 0; i < 20; ++i) script += " this.AddTextText(" + words + ");";
-  AddScript(text, "Go", script);
-  RunScriptText(text, "this.SetTextEnableWordWrap(1); this.SetTextPageLineCount(4); this.SetTextEnablePages(1);",
-                nullptr);
-  TimeFirings(state, [&] { text.RunScript("Go", nullptr); });
+  double worst = 0;
+  for (auto _ : state) {
+    std::string text;
+    TextLayout layout;
+    for (int firing = 0; firing < 2000; ++firing) {
+      const double start = ProcessMs();
+      for (int append = 0; append < 20; ++append) {
+        text += words;
+        layout.Extend(text, 25, true, false);
+      }
+      worst = std::max(worst, ProcessMs() - start);
+    }
+    benchmark::DoNotOptimize(layout.Newlines());
+  }
+  state.counters["worst_ms"] = worst;
+  state.counters["goal_ms"] = kGoalMs;
 }
-BENCHMARK(BM_TextAppendedTwentyTimesARun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TextLaidOutAtEachAppend)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 constexpr const char* kPostTwice = "TimerCommand(StartGame,0); ";
 
