@@ -11,6 +11,11 @@
 namespace tge {
 
 struct ScriptWork {
+  // The thread reads its clock itself once every so many checks (a read
+  // costs what some thousands of checks do), so that the net holds when a
+  // busy machine holds the watcher back.
+  static constexpr int kChecksPerRefresh = 16384;
+
   long long left = 0;
   // The scripts stop once the clock reads this.
   std::int64_t deadline = std::numeric_limits<std::int64_t>::max();
@@ -19,8 +24,15 @@ struct ScriptWork {
   // left kept for what a load hands back (LoadedScripts).
   bool timeUp = false;
 
+  // Checks until this thread reads its clock itself.
+  int untilRefresh = kChecksPerRefresh;
+
   // True once the work is spent or the time is up.
   bool Spent() {
+    if (--untilRefresh == 0) {
+      untilRefresh = kChecksPerRefresh;
+      RefreshThreadProcessorClock();
+    }
     if (!timeUp && clock->load(std::memory_order_relaxed) >= deadline) timeUp = true;
     return left == 0 || timeUp;
   }

@@ -210,11 +210,9 @@ bool CommandScheduler::Charge() {
 // World) is of its own lineage, and the outer one's goes on after it.
 void CommandScheduler::FireCall(Object& owner, int commandId, void* block, std::uint32_t lineage) {
   RunawayWatch& watch = RunawayWatch::OfThread();
-  watch.CountFired(lineage);
-  const std::uint32_t outer = watch.GetFiring();
-  watch.SetFiring(lineage);
+  const RunawayWatch::Firing outer = watch.SwapFiring({lineage, false});
   ExecuteDataCommand(owner, static_cast<std::uint32_t>(commandId), block);
-  watch.SetFiring(outer);
+  watch.SwapFiring(outer);
   if (runaway_ == 0 && !work_->Charge(0)) runaway_ = lineage;
 }
 

@@ -31,8 +31,14 @@ std::uint32_t RunawayWatch::NewLineage() {
   return lineages_;
 }
 
+RunawayWatch::Firing RunawayWatch::SwapFiring(Firing firing) { return std::exchange(firing_, firing); }
+
 std::uint32_t RunawayWatch::LineageOfPost() {
-  if (firing_ != 0) return firing_;
+  if (firing_.lineage != 0) {
+    if (!firing_.posted) ++fired_[firing_.lineage];
+    firing_.posted = true;
+    return firing_.lineage;
+  }
   const std::uint64_t run = TopScriptRun();
   if (run == 0) return NewLineage();
   if (run != postingRun_) {

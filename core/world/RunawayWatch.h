@@ -8,8 +8,9 @@
 // starts a lineage of its own.
 //
 // A round is a frame: it ends when a World that ticked in it ticks again.
-// A lineage multiplies when the calls of it fired at least doubled from
-// round to round three times running. Once the multiplying lineages fired
+// A lineage multiplies when its fired calls that posted calls at least
+// doubled from round to round three times running (calls that post nothing
+// are not counted, so that many calls falling due cost the watch nothing). Once the multiplying lineages fired
 // kMultiplyingCalls or more in a round between them, each is dropped from
 // every World, whether it is one chain or many, in one World or several.
 #pragma once
@@ -35,10 +36,14 @@ class RunawayWatch {
 
   // The lineage of a call being posted now.
   std::uint32_t LineageOfPost();
-  // While a call fires, what it posts is of its lineage; 0 ends it.
-  void SetFiring(std::uint32_t lineage) { firing_ = lineage; }
-  std::uint32_t GetFiring() const { return firing_; }
-  void CountFired(std::uint32_t lineage) { ++fired_[lineage]; }
+  // The call firing (lineage 0 for none), and whether it has posted.
+  struct Firing {
+    std::uint32_t lineage = 0;
+    bool posted = false;
+  };
+  // While a call fires, what it posts is of its lineage; gives the call that
+  // fired before, to be given back when this one is done.
+  Firing SwapFiring(Firing firing);
 
   // A World's tick begins: the round ends first when that World ticked in
   // it, and what multiplied is dropped from every World.
@@ -54,12 +59,12 @@ class RunawayWatch {
   std::vector<CommandScheduler*> schedulers_;
   std::vector<const CommandScheduler*> ticked_;
   std::uint32_t lineages_ = 0;
-  std::uint32_t firing_ = 0;
+  Firing firing_;
   // The outermost script run whose posts share postedLineage_.
   std::uint64_t postingRun_ = 0;
   std::uint32_t postedLineage_ = 0;
-  // Calls fired by lineage in this round, and for each lineage fired in the
-  // last round the run of rounds in which its calls doubled.
+  // Fired calls that posted, by lineage, in this round, and for each lineage
+  // counted in the last round the run of rounds in which they doubled.
   std::unordered_map<std::uint32_t, std::int64_t> fired_;
   struct Growth {
     std::int64_t calls = 0;

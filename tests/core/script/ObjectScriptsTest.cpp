@@ -313,18 +313,20 @@ TEST_F(TimeNetTest, TheRunsOfAFrameShareTheNet) {
 
 // A load's reading is under no net; the scripts it raises share one of
 // their own over their runs: the first runs whole, the second stops where
-// the two have used 90 ms, the third does not start.
+// the two have used 90 ms, the third is not run.
 TEST_F(TimeNetTest, TheScriptsOfALoadShareANetOfTheirOwn) {
   AddScript(*slow, "Sixty", "this.ProbeInt(60); this.ProbeInt(1);");
   std::vector<std::size_t> runs;
   {
     const LoadedScripts load;
     clock += 500'000'000;  // the reading
+    ::testing::internal::CaptureStderr();
     for (int run = 0; run < 3; ++run) {
       log.clear();
-      RunSaying("Sixty");
+      EXPECT_EQ(slow->RunScript("Sixty", nullptr), run < 2 ? 1 : 0);
       runs.push_back(CountSent(kProbeInt));
     }
+    ::testing::internal::GetCapturedStderr();
   }
   EXPECT_EQ(runs, (std::vector<std::size_t>{2, 1, 0}));
 }
