@@ -4,6 +4,8 @@
 #  - includes a header of a layer above its own (the tools, tests,
 #    benchmarks and demo sit above them all), or one by a path with "..";
 #  - lies in a folder of objects/ that has no place in the table below;
+#  - includes a header of a sibling folder of services/ or platform/ that
+#    does not come before its own in sibling_orders;
 #  - outside objects/gameplay/physics/, includes the physics library's
 #    headers (<ode/...>) or calls its functions (dBodyAddForce(...));
 #  - is a header of that folder, other than the few below, that includes the
@@ -35,6 +37,14 @@ set(layers
     engine
     app)
 set(outside tools tests bench demo examples)
+# Inside services/ and platform/ the folders are not layers of their own,
+# but the arrows between sibling folders still run one way: a folder
+# includes only the siblings listed before it (every folder may use its
+# library's top, and services/' top owns what its folders hold). core/ is
+# one layer: its folders include one another.
+set(sibling_orders
+    "services:input resources render sound video"
+    "platform:window image audio input gfx video")
 set(libraries platform core services objects engine app)
 set(physics_folder objects/gameplay/physics/)
 # The physics folder's headers that hand on the library's own types beyond
@@ -65,6 +75,32 @@ function(layer_of path out)
     set(found -1)
   endif()
   set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Appends "source includes included (...)" to the list named by out when the
+# two lie in sibling folders of a library of sibling_orders, and included's
+# folder does not come before source's.
+function(check_sibling_order source included out)
+  if(NOT source MATCHES "^([^/]+)/([^/]+)/")
+    return()
+  endif()
+  set(library "${CMAKE_MATCH_1}")
+  set(source_folder "${CMAKE_MATCH_2}")
+  if(NOT included MATCHES "^${library}/([^/]+)/" OR CMAKE_MATCH_1 STREQUAL source_folder)
+    return()
+  endif()
+  set(included_folder "${CMAKE_MATCH_1}")
+  foreach(entry IN LISTS sibling_orders)
+    if(entry MATCHES "^${library}:(.*)$")
+      string(REPLACE " " ";" order "${CMAKE_MATCH_1}")
+      list(FIND order "${source_folder}" source_at)
+      list(FIND order "${included_folder}" included_at)
+      if(source_at EQUAL -1 OR included_at EQUAL -1 OR NOT included_at LESS source_at)
+        string(REPLACE ";" ", " listed "${order}")
+        set(${out} ${${out}} "${source} includes ${included} (the folders of ${library}/ run ${listed})" PARENT_SCOPE)
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 # Appends "file includes header" to the list named by out for every include
@@ -100,6 +136,8 @@ function(scan_file root source out)
         list(APPEND found "${source} includes ${included} (includes are written from the repository root)")
       elseif(theirs GREATER own)
         list(APPEND found "${source} includes ${included}")
+      else()
+        check_sibling_order("${source}" "${included}" found)
       endif()
     endif()
   endforeach()
@@ -124,7 +162,10 @@ if(SELF_TEST)
       "objects/scene/effects/Planted.cpp|#include \"objects/scene/animation/Planted.h\"\n#include \"objects/scene/Planted.h\"\n#include <vector>"
       "engine/Planted.cpp|#include \"objects/gameplay/characters/Planted.h\"\n#include \"gtest/gtest.h\""
       "objects/gameplay/navigation/Planted.cpp|#include \"objects/gameplay/navigation/../characters/Planted.h\""
-      "tests/Planted.cpp|#include \"app/Planted.h\"\n#include <ode/ode.h>")
+      "tests/Planted.cpp|#include \"app/Planted.h\"\n#include <ode/ode.h>"
+      "services/render/Planted.cpp|#include \"services/video/Planted.h\"\n#include \"services/resources/Planted.h\"\n#include \"services/Planted.h\""
+      "platform/window/Planted.cpp|#include \"platform/gfx/Planted.h\"\n#include \"platform/Planted.h\""
+      "core/world/Planted.cpp|#include \"core/object/Planted.h\"\n#include \"core/script/Planted.h\"")
   foreach(entry IN LISTS planted)
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 path)
@@ -134,7 +175,9 @@ if(SELF_TEST)
   endforeach()
   scan_tree("${SELF_TEST}" "${libraries}" found)
   set(expected
+      "platform/window/Planted.cpp includes platform/gfx/Planted.h (the folders of platform/ run window, image, audio, input, gfx, video)"
       "core/Planted.cpp includes objects/scene/Planted.h"
+      "services/render/Planted.cpp includes services/video/Planted.h (the folders of services/ run input, resources, render, sound, video)"
       "objects/gameplay/armour/Planted.cpp is in a folder of objects/ with no place in the layer table"
       "objects/gameplay/navigation/Planted.cpp includes objects/gameplay/navigation/../characters/Planted.h (includes are written from the repository root)"
       "objects/gameplay/physics/Planted.h includes <ode/ode.h> (a header of ${physics_folder} hands on only the handles)"

@@ -62,7 +62,8 @@ std::string InstanceLock::Desktop() {
   std::string desktop;
   if (const char* x = std::getenv("DISPLAY"); x != nullptr && *x != '\0') desktop = DesktopOfX(x);
   if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland != nullptr && *wayland != '\0') {
-    desktop += (desktop.empty() ? "" : " ") + std::string(wayland);
+    if (!desktop.empty()) desktop += ' ';
+    desktop += wayland;
   }
   return desktop;
 }
