@@ -62,6 +62,8 @@ void RefreshThreadProcessorClock() {
   if (given == nullptr && watched) ClockWatcher::Get().Refresh();
 }
 
+unsigned ThreadClockLookMask() { return given == nullptr && watched ? 15 : 0; }
+
 void SetThreadProcessorClock(const ProcessorClock* clock) { given = clock; }
 
 }  // namespace tge

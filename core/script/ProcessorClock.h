@@ -30,6 +30,9 @@ void WatchThreadProcessorTime();
 const ProcessorClock& ThreadProcessorClock();
 // Reads the clock and publishes it, when this thread reads the watched one.
 void RefreshThreadProcessorClock();
+// One less than the steps a script takes between looks at this thread's
+// clock (ScriptWork): 15 on the watched clock, 0 on one a test steps.
+unsigned ThreadClockLookMask();
 // Makes this thread read the clock given instead (null: its own again), so
 // that a test steps the time scripts see.
 void SetThreadProcessorClock(const ProcessorClock* clock);

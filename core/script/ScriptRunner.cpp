@@ -164,7 +164,9 @@ bool SayBound(const Object& context, const ObjectScript& script, Bound bound, in
 // or what is left of the frame's when that is less.
 void StartTimeNet() {
   state.work.clock = &ThreadProcessorClock();
+  state.work.lookMask = ThreadClockLookMask();
   state.runStart = state.work.clock->load(std::memory_order_relaxed);
+  state.work.heldBack = 0;
   const std::int64_t frameLeft = state.inFrame ? kTimeNetNanoseconds - state.frameUsed : kNever;
   state.frameBound = frameLeft < kTimeNetNanoseconds;
   state.work.deadline = state.runStart + std::min(kTimeNetNanoseconds, frameLeft);
@@ -303,9 +305,11 @@ LoadedScripts::LoadedScripts() : nested_(state.loads > 0) {
   // The load's time is under no net; its scripts' runs have one of their
   // own (StartLoadScriptNet).
   state.work.clock = &ThreadProcessorClock();
+  state.work.lookMask = ThreadClockLookMask();
   savedNet_ = {state.work.deadline, ReadNet(), state.work.timeUp, state.frameBound};
   state.work.deadline = kNever;
   state.work.timeUp = false;
+  state.work.heldBack = 0;
   state.loadScriptsUsed = 0;
   // Started from code, the load is an outermost run of its own.
   if (savedLeft_ < 0) state.said[static_cast<int>(Bound::kStack)] = state.said[static_cast<int>(Bound::kTime)] = false;
@@ -322,9 +326,12 @@ LoadedScripts::~LoadedScripts() {
   const std::int64_t took = ReadNet() - savedNet_.start;
   state.work.deadline = savedNet_.deadline == kNever ? kNever : savedNet_.deadline + took;
   state.runStart += took;
+  const long long loadLeft = state.work.left + state.work.heldBack;
   state.work.timeUp = savedNet_.timeUp;
   state.frameBound = savedNet_.frameBound;
-  state.work.left = savedLeft_ - std::min(savedLeft_, state.loadGiven - state.work.left);
+  state.work.left = savedLeft_ - std::min(savedLeft_, state.loadGiven - loadLeft);
+  state.work.heldBack = 0;
+  if (state.work.timeUp) std::swap(state.work.left, state.work.heldBack);
 }
 
 // Compiling is charged to the load, which may hold texts of any length; a
