@@ -236,40 +236,46 @@ void CommandScheduler::SayMultiplied() const {
       " or more in one frame: they are dropped, and all they posted");
 }
 
+// The per-frame updates run after the calls, outside their work and time:
+// an update is the game's code, and a script it raises is an outermost run
+// of its own.
 void CommandScheduler::Run(float frameTime) {
   DeletionHold hold;
   RunawayWatch::OfThread().TickStarts(*this);
-  ScriptWorkScope work;
-  work_ = &work;
-  stopped_ = false;
-  runaway_ = 0;
-  Walk(everyFrame_, [this](ScheduleLink& link) {
-    if (Charge()) FireCall(*link.owner, link.payload->commandId, link.payload->Args(), link.lineage);
-    return Fired::kKept;
-  });
-  Walk(delay_, [this, frameTime](ScheduleLink& link) { return FireDelay(link, frameTime); });
-  Walk(interpolation_, [this, frameTime](ScheduleLink& link) { return FireInterpolation(link, frameTime); });
-  Walk(repeat_, [this, frameTime](ScheduleLink& link) {
-    ScheduledCall& call = *link.payload;
-    call.elapsed += frameTime;
-    if (call.elapsed > call.limit && Charge()) {
-      FireCall(*link.owner, call.commandId, call.Args(), link.lineage);
-      call.elapsed -= call.limit;
+  {
+    ScriptWorkScope work;
+    work_ = &work;
+    stopped_ = false;
+    runaway_ = 0;
+    Walk(everyFrame_, [this](ScheduleLink& link) {
+      if (Charge()) FireCall(*link.owner, link.payload->commandId, link.payload->Args(), link.lineage);
+      return Fired::kKept;
+    });
+    Walk(delay_, [this, frameTime](ScheduleLink& link) { return FireDelay(link, frameTime); });
+    Walk(interpolation_, [this, frameTime](ScheduleLink& link) { return FireInterpolation(link, frameTime); });
+    Walk(repeat_, [this, frameTime](ScheduleLink& link) {
+      ScheduledCall& call = *link.payload;
+      call.elapsed += frameTime;
+      if (call.elapsed > call.limit && Charge()) {
+        FireCall(*link.owner, call.commandId, call.Args(), link.lineage);
+        call.elapsed -= call.limit;
+      }
+      return Fired::kKept;
+    });
+    work_ = nullptr;
+    if (runaway_ != 0) RunawayWatch::OfThread().DropEverywhere(runaway_);
+    if (stopped_) {
+      Say("the calls of one frame " +
+          (work.TimeUp() ? "used " + std::to_string(kScriptTimeNet.count()) + " ms of processor time"
+                         : std::string("reached the work bound of one outermost script")) +
+          ": the calls that led to it, and all they posted, are dropped; the other calls still due wait for the "
+          "next frame");
     }
-    return Fired::kKept;
-  });
+  }
   Walk(update_, [](ScheduleLink& link) {
     link.owner->Update();
     return Fired::kKept;
   });
-  work_ = nullptr;
-  if (runaway_ != 0) RunawayWatch::OfThread().DropEverywhere(runaway_);
-  if (!stopped_) return;
-  const std::string met = work.TimeUp() ? "used " + std::to_string(kScriptTimeNet.count()) + " ms of processor time"
-                                        : "reached the work bound of one outermost script";
-  Say("the calls of one frame " + met +
-      ": the calls that led to it, and all they posted, are dropped; the other calls still due wait for the next "
-      "frame");
 }
 
 }  // namespace tge
