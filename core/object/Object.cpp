@@ -179,10 +179,10 @@ void Object::UnindexScheduleCall(ScheduleLink& link) {
   if (link.nextSame != nullptr) link.nextSame->prevSame = link.prevSame;
   if (link.prevSame != nullptr) {
     link.prevSame->nextSame = link.nextSame;
-  } else if (link.nextSame != nullptr) {
-    liveCalls_->first[link.payload->commandId] = link.nextSame;
   } else {
-    liveCalls_->first.erase(link.payload->commandId);
+    // An emptied chain keeps its entry, so that calls which come and go
+    // allocate nothing.
+    liveCalls_->first[link.payload->commandId] = link.nextSame;
   }
   link.prevSame = link.nextSame = nullptr;
 }

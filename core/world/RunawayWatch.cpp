@@ -1,6 +1,7 @@
 #include "core/world/RunawayWatch.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "core/script/ScriptInterpreter.h"
@@ -11,6 +12,9 @@ namespace {
 
 // Doublings running at which a lineage multiplies.
 constexpr int kMultiplyingDoublings = 3;
+// Lineages that posted nothing in a round are kept while there are no more
+// than this many, so that calls posting now and then allocate nothing.
+constexpr std::size_t kKeptIdleLineages = 1024;
 
 }  // namespace
 
@@ -35,7 +39,7 @@ RunawayWatch::Firing RunawayWatch::SwapFiring(Firing firing) { return std::excha
 
 std::uint32_t RunawayWatch::LineageOfPost() {
   if (firing_.lineage != 0) {
-    if (!firing_.posted) ++fired_[firing_.lineage];
+    if (!firing_.posted) ++growth_[firing_.lineage].now;
     firing_.posted = true;
     return firing_.lineage;
   }
@@ -61,26 +65,30 @@ void RunawayWatch::DropEverywhere(std::uint32_t lineage) {
 }
 
 void RunawayWatch::EndRound() {
-  std::unordered_map<std::uint32_t, Growth> growth;
-  std::vector<std::uint32_t> multiplying;
+  multiplying_.clear();
   std::int64_t multiplyingCalls = 0;
-  for (const auto& [lineage, calls] : fired_) {
-    const auto last = growth_.find(lineage);
-    const bool doubled = last != growth_.end() && calls >= 2 * last->second.calls;
-    const int doublings = doubled ? last->second.doublings + 1 : 0;
-    growth.emplace(lineage, Growth{calls, doublings});
-    if (doublings < kMultiplyingDoublings) continue;
-    multiplying.push_back(lineage);
-    multiplyingCalls += calls;
+  for (auto it = growth_.begin(); it != growth_.end();) {
+    Growth& growth = it->second;
+    if (growth.now == 0) {
+      growth.last = 0;
+      growth.doublings = 0;
+      it = growth_.size() > kKeptIdleLineages ? growth_.erase(it) : std::next(it);
+      continue;
+    }
+    growth.doublings = growth.last > 0 && growth.now >= 2 * growth.last ? growth.doublings + 1 : 0;
+    growth.last = std::exchange(growth.now, 0);
+    if (growth.doublings >= kMultiplyingDoublings) {
+      multiplying_.push_back(it->first);
+      multiplyingCalls += growth.last;
+    }
+    ++it;
   }
-  fired_.clear();
-  growth_ = std::move(growth);
   if (multiplyingCalls < kMultiplyingCalls) return;
-  std::sort(multiplying.begin(), multiplying.end());
+  std::sort(multiplying_.begin(), multiplying_.end());
   for (CommandScheduler* scheduler : schedulers_) {
-    if (scheduler->DropLineages(multiplying)) scheduler->SayMultiplied();
+    if (scheduler->DropLineages(multiplying_)) scheduler->SayMultiplied();
   }
-  for (std::uint32_t lineage : multiplying) growth_.erase(lineage);
+  for (std::uint32_t lineage : multiplying_) growth_.erase(lineage);
 }
 
 }  // namespace tge

@@ -63,14 +63,16 @@ class RunawayWatch {
   // The outermost script run whose posts share postedLineage_.
   std::uint64_t postingRun_ = 0;
   std::uint32_t postedLineage_ = 0;
-  // Fired calls that posted, by lineage, in this round, and for each lineage
-  // counted in the last round the run of rounds in which they doubled.
-  std::unordered_map<std::uint32_t, std::int64_t> fired_;
+  // By lineage: its fired calls that posted in this round and the last, and
+  // the run of rounds in which they doubled. A lineage stays while it posts,
+  // so that calls which post the same every frame allocate nothing.
   struct Growth {
-    std::int64_t calls = 0;
+    std::int64_t now = 0;
+    std::int64_t last = 0;
     int doublings = 0;
   };
   std::unordered_map<std::uint32_t, Growth> growth_;
+  std::vector<std::uint32_t> multiplying_;
 };
 
 }  // namespace tge
