@@ -9,6 +9,7 @@
 #include "app/FrameReport.h"
 #include "app/PlayerStart.h"
 #include "app/Screenshot.h"
+#include "core/script/ProcessorClock.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/world/World.h"
 #include "core/files/PackFileSystem.h"
@@ -33,6 +34,18 @@
 #include "services/sound/SoundSystem.h"
 
 namespace tge {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitized = true;
+#else
+constexpr bool kAddressSanitized = false;
+#endif
+#else
+constexpr bool kAddressSanitized = false;
+#endif
 
 // Hands every window event to the input service while the services exist,
 // as the window procedure did with every message.
@@ -216,7 +229,13 @@ bool GameShell::LoadLibrary() {
   return false;
 }
 
+// The game's scripts run on this thread, under the net of processor time
+// (core/script/ProcessorClock.h). A build under the address sanitizer runs
+// its statements several times slower and is run by the tests, whose
+// answers must not hang on the machine's speed: there the work bound alone
+// holds the scripts.
 bool GameShell::StartEngine() {
+  if (!kAddressSanitized) WatchThreadProcessorTime();
   CreateEngine();
   Engine& engine = *GetEngine();
   engine.SetDataPath(config_.dataRoot + kDataFolder);

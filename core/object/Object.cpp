@@ -5,6 +5,7 @@
 
 #include "core/registry/BaseCommandIds.h"
 #include "core/object/ChildWalk.h"
+#include "core/object/LiveCallIndex.h"
 #include "core/world/CommandScheduler.h"
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectRecording.h"
@@ -131,12 +132,18 @@ void Object::DisableUpdate() {
   SetFlag(kFlagUpdateRegistered, false);
 }
 
-// The first kept link, or a new one when none is kept.
+void Object::SwapScheduleLinks(std::size_t a, std::size_t b) {
+  std::swap(scheduleLinks_[a], scheduleLinks_[b]);
+  scheduleLinks_[a]->slot = a;
+  scheduleLinks_[b]->slot = b;
+}
+
+// The first kept link, or a new one when none is kept, moved to the end of
+// the live ones.
 ScheduleLink& Object::TakeKeptScheduleLink() {
   if (linkedScheduleLinks_ == scheduleLinks_.size()) scheduleLinks_.push_back(std::make_unique<ScheduleLink>());
-  ScheduleLink& link = *scheduleLinks_[linkedScheduleLinks_];
-  link.slot = linkedScheduleLinks_++;
-  return link;
+  SwapScheduleLinks(liveScheduleLinks_, linkedScheduleLinks_++);
+  return *scheduleLinks_[liveScheduleLinks_++];
 }
 
 ScheduleLink* Object::AddScheduleLink(ScheduleLink& after, int payloadBytes, int groupBits) {
@@ -157,15 +164,54 @@ ScheduleLink* Object::AddScheduleLink(ScheduleLink& after, int payloadBytes, int
   return &link;
 }
 
-// The last linked one takes the removed link's place, which is kept behind
-// them; spares beyond as many as are linked (and a few) are freed.
+void Object::IndexScheduleCall(ScheduleLink& link) {
+  if (link.indexed || !link.payload) return;
+  if (!liveCalls_) liveCalls_ = std::make_unique<LiveCallIndex>();
+  ScheduleLink*& first = liveCalls_->first[link.payload->commandId];
+  link.prevSame = nullptr;
+  link.nextSame = first;
+  if (first != nullptr) first->prevSame = &link;
+  first = &link;
+  link.indexed = true;
+}
+
+void Object::UnindexScheduleCall(ScheduleLink& link) {
+  if (!link.indexed) return;
+  link.indexed = false;
+  if (link.nextSame != nullptr) link.nextSame->prevSame = link.prevSame;
+  if (link.prevSame != nullptr) {
+    link.prevSame->nextSame = link.nextSame;
+  } else {
+    // An emptied chain keeps its entry, so that calls which come and go
+    // allocate nothing.
+    liveCalls_->first[link.payload->commandId] = link.nextSame;
+  }
+  link.prevSame = link.nextSame = nullptr;
+}
+
+ScheduleLink* Object::FirstLiveCall(int commandId) const {
+  if (!liveCalls_) return nullptr;
+  const auto found = liveCalls_->first.find(commandId);
+  return found != liveCalls_->first.end() ? found->second : nullptr;
+}
+
+// Moves a live link to the first place of the dead ones.
+void Object::KillScheduleLink(ScheduleLink& link) {
+  link.dead = true;
+  UnindexScheduleCall(link);
+  if (link.slot >= liveScheduleLinks_ || scheduleLinks_[link.slot].get() != &link) return;
+  SwapScheduleLinks(link.slot, --liveScheduleLinks_);
+}
+
+// The removed link leaves the live ones as a killed one does, then the last
+// linked one takes its place and it is kept behind them; spares beyond as
+// many as are linked (and a few) are freed.
 void Object::RemoveScheduleLink(ScheduleLink* link) {
   if (link == nullptr || link->slot >= linkedScheduleLinks_ || scheduleLinks_[link->slot].get() != link) return;
   link->Unlink();
-  const std::size_t last = --linkedScheduleLinks_;
-  std::swap(scheduleLinks_[link->slot], scheduleLinks_[last]);
-  scheduleLinks_[link->slot]->slot = link->slot;
-  link->slot = last;
+  UnindexScheduleCall(*link);
+  if (link->slot < liveScheduleLinks_) SwapScheduleLinks(link->slot, --liveScheduleLinks_);
+  SwapScheduleLinks(link->slot, --linkedScheduleLinks_);
   if (scheduleLinks_.size() - linkedScheduleLinks_ > std::max(linkedScheduleLinks_, kKeptScheduleLinks)) {
     scheduleLinks_.pop_back();
   }
@@ -212,9 +258,11 @@ void Object::Retire() {
   SetFlag(kFlagDeleting, true);
   SetFlag(kFlagUpdateRegistered, false);
   // A World's walk may be standing on one of these links: they are only
-  // marked, and the walk frees them.
-  for (const auto& link : LinkedScheduleLinks()) {
-    if (link->payload || (link->group & kScheduleUpdate) != 0) link->dead = true;
+  // marked, and the walk frees them. Killing moves a
+  // link behind the live ones, so the walk goes from the last.
+  for (std::size_t i = liveScheduleLinks_; i-- > 0;) {
+    ScheduleLink& link = *scheduleLinks_[i];
+    if (link.payload || (link.group & kScheduleUpdate) != 0) KillScheduleLink(link);
   }
 }
 

@@ -192,11 +192,20 @@ class Object : public CommandTarget {
   // it ever had at once; it keeps no more spares than it has links in lists
   // (and kKeptScheduleLinks at least). Adding and removing cost the same
   // however many links the object holds. Count and index cover the links in
-  // lists, in no set order.
+  // lists, in no set order, the live ones first: a cancelled link is only
+  // marked dead (KillScheduleLink) until its World's walk hands it back, and
+  // a search for live links never walks the dead ones.
   ScheduleLink* AddScheduleLink(ScheduleLink& after, int payloadBytes, int groupBits);
   void RemoveScheduleLink(ScheduleLink* link);
+  void KillScheduleLink(ScheduleLink& link);
   int GetScheduleLinkCount() const { return static_cast<int>(linkedScheduleLinks_); }
+  int GetLiveScheduleLinkCount() const { return static_cast<int>(liveScheduleLinks_); }
   ScheduleLink* GetScheduleLink(int index) const;
+  // Puts a live call's link in the chain of its command id, once the call
+  // holds the id; a cancel of one command walks only that chain.
+  void IndexScheduleCall(ScheduleLink& link);
+  // The first of the live calls of a command id; the rest follow by nextSame.
+  ScheduleLink* FirstLiveCall(int commandId) const;
 
   void Start();
   void Stop();
@@ -451,15 +460,20 @@ class Object : public CommandTarget {
   void FinishLoad(bool wasGlobal);
   std::span<const std::unique_ptr<ScheduleLink>> LinkedScheduleLinks() const;
   ScheduleLink& TakeKeptScheduleLink();
+  void SwapScheduleLinks(std::size_t a, std::size_t b);
+  void UnindexScheduleCall(ScheduleLink& link);
   static constexpr std::size_t kKeptScheduleLinks = 16;
 
   std::int32_t classId_ = 0;
   std::string name_;
   Object* parent_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
-  // The links in lists first, then the kept ones.
+  // The live links in lists first, then the dead ones, then the kept ones.
   std::vector<std::unique_ptr<ScheduleLink>> scheduleLinks_;
+  std::size_t liveScheduleLinks_ = 0;
   std::size_t linkedScheduleLinks_ = 0;
+  struct LiveCallIndex;
+  std::unique_ptr<LiveCallIndex> liveCalls_;
   Space* space_ = nullptr;
   std::shared_ptr<ObjectAnchor> world_;
   std::int32_t started_ = 0;

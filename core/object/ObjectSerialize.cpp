@@ -11,6 +11,7 @@
 
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/CommandRegistry.h"
+#include "core/object/LiveCallIndex.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectRecording.h"

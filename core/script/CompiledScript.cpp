@@ -346,14 +346,16 @@ class CompiledScript::Compiler {
 // names nothing.
 class CompiledScript::Runner {
  public:
-  Runner(CompiledScript& script, Object& context, Object* sender, long long& workLeft)
-      : script_(script), context_(&context), sender_(sender), workLeft_(workLeft) {}
+  Runner(CompiledScript& script, Object& context, Object* sender, ScriptWork& work)
+      : script_(script), context_(&context), sender_(sender), work_(work) {}
 
-  // False when the work left was spent before the chain's end.
+  // False when the work was spent before the chain's end.
   bool RunChain(int index) {
     while (index != kStop && context_) {
-      if (workLeft_ == 0) return false;
-      --workLeft_;
+      if (!work_.TakeStep()) {
+        stoppedAt_ = index;
+        return false;
+      }
       Step& step = script_.steps_[static_cast<std::size_t>(index)];
       if (!step.isCondition) {
         index = RunStatement(step);
@@ -373,6 +375,9 @@ class CompiledScript::Runner {
     }
     return true;
   }
+
+  // The step not run when the work was spent.
+  int StoppedAt() const { return stoppedAt_; }
 
  private:
   int RunStatement(Step& step) {
@@ -420,7 +425,8 @@ class CompiledScript::Runner {
   CompiledScript& script_;
   ObjectRef<> context_;
   ObjectRef<> sender_;
-  long long& workLeft_;
+  ScriptWork& work_;
+  int stoppedAt_ = kStop;
   StatementFault lastFault_ = StatementFault::kNone;
   std::string_view lastText_;
 };
@@ -430,8 +436,11 @@ CompiledScript::CompiledScript(std::string_view text, std::string origin) : text
   Compiler(*this, *tables).Compile();
 }
 
-bool CompiledScript::Run(Object& context, Object* sender, long long& workLeft) {
-  return Runner(*this, context, sender, workLeft).RunChain(first_);
+CompiledScript::RunEnd CompiledScript::Run(Object& context, Object* sender, ScriptWork& work) {
+  Runner runner(*this, context, sender, work);
+  if (runner.RunChain(first_)) return {};
+  const Step& step = steps_[static_cast<std::size_t>(runner.StoppedAt())];
+  return {true, StatementText(step, step.hasPath)};
 }
 
 // A condition's text runs up to its block's '{'.

@@ -14,6 +14,7 @@
 
 #include "core/script/ScriptCondition.h"
 #include "core/script/ScriptStatement.h"
+#include "core/script/ScriptWork.h"
 
 namespace tge {
 
@@ -29,12 +30,17 @@ class CompiledScript {
 
   const std::string& GetText() const { return text_; }
   std::size_t GetStepCount() const { return steps_.size(); }
+  // How a run ended: by itself, or stopped because the work was spent,
+  // before the statement or condition given.
+  struct RunEnd {
+    bool stopped = false;
+    std::string_view before;
+  };
   // Runs the steps with context as "this" and sender as "local"; the caller
   // holds deletions back. A statement that fails is said on standard error
-  // the first time. Each step takes one from workLeft, which is shared by
-  // every run under one outermost run; false when the run stopped because
-  // workLeft was spent, true when it ended by itself.
-  bool Run(Object& context, Object* sender, long long& workLeft);
+  // the first time. Each step takes a unit of work, which is shared by every
+  // run under one outermost run.
+  RunEnd Run(Object& context, Object* sender, ScriptWork& work);
   // Reserves what the statements' first runs would allocate; for texts
   // that are kept and run again.
   void ReservePlans();

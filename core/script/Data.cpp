@@ -105,9 +105,13 @@ int Data::ExecuteCommand(std::uint32_t id, void* args) {
 
 DataEntry* Data::FindByName(CommandArgs args) {
   const char* name = static_cast<const char*>(args.Data());
-  const std::string_view wanted(name, strnlen(name, kValueOffset));
-  auto it = std::find_if(entries_.begin(), entries_.end(), [wanted](const DataEntry& e) { return e.name == wanted; });
-  return it != entries_.end() ? &*it : nullptr;
+  const std::int32_t found = names_.Find(std::string_view(name, strnlen(name, kValueOffset)), entries_);
+  return found >= 0 ? &entries_[static_cast<std::size_t>(found)] : nullptr;
+}
+
+void Data::Rename(DataEntry& entry, const std::string& name) {
+  names_.Renamed(static_cast<std::int32_t>(&entry - entries_.data()), entry.name, name);
+  entry.name = name;
 }
 
 DataEntry* Data::Selected() {
@@ -145,6 +149,7 @@ int Data::AddData(CommandArgs) {
   if (!ChargeEntries(entries_.size() + 1, entryBytes_.Bytes() + EntryBytes(entry), "AddData")) return 1;
   entries_.push_back(std::move(entry));
   selectedEntry_ = static_cast<std::int32_t>(entries_.size()) - 1;
+  names_.Added(entries_.back().name, selectedEntry_);
   return 1;
 }
 
@@ -163,6 +168,7 @@ int Data::DeleteData(CommandArgs) {
   if (const DataEntry* entry = Selected()) {
     entryBytes_.Set(entryBytes_.Replaced(EntryBytes(*entry), 0));
     entries_.erase(entries_.begin() + selectedEntry_);
+    names_.Changed();
   }
   selectedEntry_ = entries_.empty() ? -1 : 0;
   return 1;
@@ -174,7 +180,7 @@ int Data::SetDataName(CommandArgs args) {
   const std::string& name = args.AsString();
   // A rename adds no value: only the budget may refuse it.
   if (ChargeEntries(0, entryBytes_.Replaced(entry->name.size(), name.size()), "DataName")) {
-    entry->name = name;
+    Rename(*entry, name);
   }
   return 1;
 }
@@ -191,7 +197,7 @@ int Data::SetDataType(CommandArgs args) {
   entry->type = type;
   entry->size = EntrySize(type);
   const std::size_t before = EntryBytes(*entry);
-  entry->name = FindValueType(type)->name;
+  Rename(*entry, FindValueType(type)->name);
   entryBytes_.Set(entryBytes_.Replaced(before, EntryBytes(*entry)));
   return 1;
 }
@@ -328,6 +334,7 @@ bool Data::Serialize(SerializeStream& stream) {
     const std::int64_t left = stream.GetSize() - stream.Tell();
     if (stream.Failed() || count < 0 || count * kMinEntryBytes > left) return false;
     entries_.assign(static_cast<std::size_t>(count), DataEntry{});
+    names_.Changed();
     selectedEntry_ = -1;
   }
   for (DataEntry& entry : entries_) {

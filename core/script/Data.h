@@ -13,8 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
+#include "core/script/DataNames.h"
 
 namespace tge {
 
@@ -112,6 +114,8 @@ class Data : public Object {
   // The first entry with exactly this name (the String128 at the block's
   // start); null when none has it.
   DataEntry* FindByName(CommandArgs args);
+  // Names the selected entry.
+  void Rename(DataEntry& entry, const std::string& name);
   DataEntry* Selected();
   // Writes count floats from the block after the name at component first.
   int SetFloats(CommandArgs args, std::size_t first, std::size_t count);
@@ -124,6 +128,7 @@ class Data : public Object {
 
   std::vector<DataEntry> entries_;
   MemoryCharge entryBytes_;
+  NotCopied<DataNames> names_;
   std::uint32_t dataFlags_ = 0;
   std::int32_t selectedEntry_ = -1;
 };

@@ -18,7 +18,9 @@
 // ObjectScripts.cpp (an object's script records and the script commands),
 // ScriptFaults.cpp (what is said about failing statements).
 #pragma once
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,15 @@ inline constexpr std::size_t kScriptBlockBytes = 1024;
 // step, the walks that fan events out stop, and it is said in one line on
 // standard error.
 inline constexpr long long kMaxScriptWork = 1'000'000;
+// Under the count, a net of processor time: an outermost script (a World's
+// tick is one) stops at its next step once it has used this much, and so do
+// all the outermost scripts of a frame together (ScriptFrame). It is said in
+// one line naming the object, the script and the statement. The count stays
+// the bound a level meets the same way on every machine; the net catches
+// what the count does not see, and is met a little after its mark (the
+// clock is read each kProcessorClockTick, and the statement under way
+// finishes), so it stands below the tenth of a second no frame may pass.
+inline constexpr std::chrono::milliseconds kScriptTimeNet{90};
 
 // Runs a script text once with context as "this" and sender as "local".
 // Always 1.
@@ -66,10 +77,26 @@ class ScriptWorkScope {
   ~ScriptWorkScope();
   ScriptWorkScope(const ScriptWorkScope&) = delete;
   ScriptWorkScope& operator=(const ScriptWorkScope&) = delete;
-  // Takes units of work; false when the bound is spent or less than that is
-  // left (the rest is then taken, and every script under the scope stops at
-  // its next step). Charge(0) tells whether the bound is spent.
+  // Takes units of work; false when the bound is spent, the time net met,
+  // or less than that is left (the rest is then taken, and every script
+  // under the scope stops at its next step). Charge(0) tells whether the
+  // work is spent.
   bool Charge(long long units);
+  // The work was spent by the time net rather than the count.
+  bool TimeUp() const;
+};
+// A number for the script run under way on this thread that no script
+// started (an event's script raised by code, a script run from code, a
+// scheduled call's), new for each such run; 0 outside any script.
+std::uint64_t TopScriptRun();
+// A frame of the game: while one lives, the script work of every outermost
+// script and World tick in it shares one kScriptTimeNet of processor time.
+class ScriptFrame {
+ public:
+  ScriptFrame();
+  ~ScriptFrame();
+  ScriptFrame(const ScriptFrame&) = delete;
+  ScriptFrame& operator=(const ScriptFrame&) = delete;
 };
 // Sets the bound on work under one outermost script on this thread (at
 // first kMaxScriptWork) and returns the one before; tests lower it to meet
@@ -87,7 +114,9 @@ bool ScriptWorkSpent();
 // each script the load read, so that a level's scripts all run however it
 // is loaded. A script that started the load is then charged what the load
 // did. A load made while another is under way (by its scripts) shares the
-// outer load's work and adds nothing to it.
+// outer load's work and adds nothing to it. The time net is the same: the
+// load's scripts share one of their own over their runs, and the load's
+// time counts against neither the script that started it nor the frame.
 class LoadedScripts {
  public:
   LoadedScripts();
@@ -99,6 +128,13 @@ class LoadedScripts {
   bool nested_;
   long long savedLeft_ = -1;  // the starting script's work left; -1 when code started the load
   bool savedSaid_ = false;
+  // The starting script's time net, and the clock when the load began.
+  struct {
+    std::int64_t deadline = 0;
+    std::int64_t start = 0;
+    bool timeUp = false;
+    bool frameBound = false;
+  } savedNet_;
 };
 
 // A load calls it for each record it reads and compiles: the compiling is

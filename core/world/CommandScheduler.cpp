@@ -49,6 +49,7 @@ void CopyArguments(const CommandRecord& record, const void* args, ScheduledCall&
 CommandScheduler::CommandScheduler() {
   for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_}) list->tally = &pending_;
   updateEnd_.InsertAfter(update_);
+  RunawayWatch::OfThread().Add(*this);
 }
 
 CommandScheduler::CommandScheduler(Object& owner) : CommandScheduler() { SetOwner(owner); }
@@ -60,6 +61,7 @@ void CommandScheduler::SetOwner(Object& owner) {
 }
 
 CommandScheduler::~CommandScheduler() {
+  RunawayWatch::OfThread().Remove(*this);
   for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_, &update_}) DetachAll(*list);
 }
 
@@ -67,7 +69,7 @@ std::int64_t CommandScheduler::SetMaxPendingCalls(std::int64_t most) {
   return std::exchange(maxPendingCalls, most);
 }
 
-void CommandScheduler::Say(const char* what) const {
+void CommandScheduler::Say(const std::string& what) const {
   const Object* world = everyFrame_.owner;
   if (world != nullptr) SayObjectMistake(*world, what);
   else SayOnce(std::string("World: ") + what + "\n");
@@ -75,23 +77,17 @@ void CommandScheduler::Say(const char* what) const {
 
 ScheduledCall* CommandScheduler::Post(ScheduleLink& list, Object& target, int commandId, void* args, int group) {
   if (pending_ >= maxPendingCalls) {
-    Say(("holds " + std::to_string(maxPendingCalls) +
-         " pending calls, the most a World holds: further calls are refused until some are done")
-            .c_str());
+    Say("holds " + std::to_string(maxPendingCalls) +
+        " pending calls, the most a World holds: further calls are refused until some are done");
     return nullptr;
   }
   const CommandRecord* record = args ? FindCommand(commandId) : nullptr;
   const int bytes = record ? record->argumentBytes : 0;
   ScheduleLink* link = target.AddScheduleLink(list, kScheduledCallHeaderBytes + bytes, group);
-  if (firingLineage_ != 0) {
-    link->lineage = firingLineage_;
-  } else if (++lineages_ == 0) {
-    link->lineage = ++lineages_;
-  } else {
-    link->lineage = lineages_;
-  }
+  link->lineage = RunawayWatch::OfThread().LineageOfPost();
   ScheduledCall& call = *link->payload;
   call.commandId = commandId;
+  target.IndexScheduleCall(*link);
   if (bytes > 0) CopyArguments(*record, args, call);
   return &call;
 }
@@ -122,30 +118,42 @@ void CommandScheduler::Interpolate(Object& target, int commandId, void* args, fl
   }
 }
 
+// Only live calls are looked at, of the command when one is given; killing
+// a link moves it behind the live ones, so the walk of all goes from the
+// last.
 void CommandScheduler::Cancel(Object& target, int commandId, int groupMask) {
-  for (int i = 0; i < target.GetScheduleLinkCount(); ++i) {
-    ScheduleLink* link = target.GetScheduleLink(i);
-    if ((link->group & groupMask) == 0 || !link->payload) continue;
-    if (commandId == -1 || link->payload->commandId == commandId) link->dead = true;
+  if (commandId != -1) {
+    for (ScheduleLink* link = target.FirstLiveCall(commandId); link != nullptr;) {
+      ScheduleLink* next = link->nextSame;
+      if ((link->group & groupMask) != 0) target.KillScheduleLink(*link);
+      link = next;
+    }
+    return;
+  }
+  for (int i = target.GetLiveScheduleLinkCount(); i-- > 0;) {
+    ScheduleLink& link = *target.GetScheduleLink(i);
+    if ((link.group & groupMask) != 0 && link.payload) target.KillScheduleLink(link);
   }
 }
 
-void CommandScheduler::AddUpdate(Object& object) {
-  for (int i = 0; i < object.GetScheduleLinkCount(); ++i) {
-    const ScheduleLink* link = object.GetScheduleLink(i);
-    if ((link->group & kScheduleUpdate) != 0 && !link->payload && !link->dead) return;
+namespace {
+
+ScheduleLink* FindUpdateLink(const Object& object) {
+  for (int i = 0; i < object.GetLiveScheduleLinkCount(); ++i) {
+    ScheduleLink* link = object.GetScheduleLink(i);
+    if ((link->group & kScheduleUpdate) != 0 && !link->payload) return link;
   }
-  object.AddScheduleLink(*updateEnd_.prev, 0, kScheduleUpdate);
+  return nullptr;
+}
+
+}  // namespace
+
+void CommandScheduler::AddUpdate(Object& object) {
+  if (FindUpdateLink(object) == nullptr) object.AddScheduleLink(*updateEnd_.prev, 0, kScheduleUpdate);
 }
 
 void CommandScheduler::RemoveUpdate(Object& object) {
-  for (int i = 0; i < object.GetScheduleLinkCount(); ++i) {
-    ScheduleLink* link = object.GetScheduleLink(i);
-    if ((link->group & kScheduleUpdate) != 0 && !link->payload && !link->dead) {
-      link->dead = true;
-      return;
-    }
-  }
+  if (ScheduleLink* link = FindUpdateLink(object)) object.KillScheduleLink(*link);
 }
 
 // The successor is taken before the call; nothing the call does can take it
@@ -199,86 +207,78 @@ bool CommandScheduler::Charge() {
   return !stopped_;
 }
 
-void CommandScheduler::CountFired(std::uint32_t lineage) {
-  if (lineage == watched_) ++watchedFired_[0];
-  if (votes_ == 0) candidate_ = lineage;
-  votes_ += candidate_ == lineage ? 1 : -1;
-}
-
-std::uint32_t CommandScheduler::TakeMultiplying() {
-  const std::int64_t* fired = watchedFired_;
-  const bool multiplies = fired[0] >= kMultiplyingCalls && fired[3] > 0 && fired[2] >= 2 * fired[3] &&
-                          fired[1] >= 2 * fired[2] && fired[0] >= 2 * fired[1];
-  const std::uint32_t multiplying = multiplies ? watched_ : 0;
-  if (multiplies || candidate_ != watched_) {
-    watched_ = multiplies ? 0 : candidate_;
-    watchedFired_[1] = watchedFired_[2] = watchedFired_[3] = -1;
-  } else {
-    std::copy_backward(watchedFired_, watchedFired_ + 3, watchedFired_ + 4);
-  }
-  watchedFired_[0] = 0;
-  candidate_ = 0;
-  votes_ = 0;
-  return multiplying;
-}
-
+// A call fired inside another's (a World ticked from a call of another
+// World) is of its own lineage, and the outer one's goes on after it.
 void CommandScheduler::FireCall(Object& owner, int commandId, void* block, std::uint32_t lineage) {
-  CountFired(lineage);
-  firingLineage_ = lineage;
+  RunawayWatch& watch = RunawayWatch::OfThread();
+  const RunawayWatch::Firing outer = watch.SwapFiring({lineage, false});
   // A call that fails has said why itself (RefuseCommand): a posted call has
   // no statement of its own to name.
   static_cast<void>(ExecuteDataCommand(owner, static_cast<std::uint32_t>(commandId), block));
-  firingLineage_ = 0;
+  watch.SwapFiring(outer);
   if (runaway_ == 0 && !work_->Charge(0)) runaway_ = lineage;
 }
 
-void CommandScheduler::DropLineage(std::uint32_t lineage) {
+bool CommandScheduler::DropLineages(std::span<const std::uint32_t> lineages) {
+  bool dropped = false;
   for (ScheduleLink* list : {&everyFrame_, &delay_, &interpolation_, &repeat_}) {
     for (ScheduleLink* link = list->next; link != nullptr;) {
       ScheduleLink* next = link->next;
-      if (link->lineage == lineage) link->owner->RemoveScheduleLink(link);
+      if (!link->dead && std::binary_search(lineages.begin(), lineages.end(), link->lineage)) {
+        link->owner->KillScheduleLink(*link);
+        dropped = true;
+      }
       link = next;
     }
   }
+  return dropped;
 }
 
+void CommandScheduler::SayMultiplied() const {
+  Say("calls that post more of themselves doubled from frame to frame, to " + std::to_string(kMultiplyingCalls) +
+      " or more in one frame: they are dropped, and all they posted");
+}
+
+// The per-frame updates run after the calls, outside their work and time:
+// an update is the game's code, and a script it raises is an outermost run
+// of its own.
 void CommandScheduler::Run(float frameTime) {
   DeletionHold hold;
-  ScriptWorkScope work;
-  work_ = &work;
-  stopped_ = false;
-  runaway_ = 0;
-  Walk(everyFrame_, [this](ScheduleLink& link) {
-    if (Charge()) FireCall(*link.owner, link.payload->commandId, link.payload->Args(), link.lineage);
-    return Fired::kKept;
-  });
-  Walk(delay_, [this, frameTime](ScheduleLink& link) { return FireDelay(link, frameTime); });
-  Walk(interpolation_, [this, frameTime](ScheduleLink& link) { return FireInterpolation(link, frameTime); });
-  Walk(repeat_, [this, frameTime](ScheduleLink& link) {
-    ScheduledCall& call = *link.payload;
-    call.elapsed += frameTime;
-    if (call.elapsed > call.limit && Charge()) {
-      FireCall(*link.owner, call.commandId, call.Args(), link.lineage);
-      call.elapsed -= call.limit;
+  RunawayWatch::OfThread().TickStarts(*this);
+  {
+    ScriptWorkScope work;
+    work_ = &work;
+    stopped_ = false;
+    runaway_ = 0;
+    Walk(everyFrame_, [this](ScheduleLink& link) {
+      if (Charge()) FireCall(*link.owner, link.payload->commandId, link.payload->Args(), link.lineage);
+      return Fired::kKept;
+    });
+    Walk(delay_, [this, frameTime](ScheduleLink& link) { return FireDelay(link, frameTime); });
+    Walk(interpolation_, [this, frameTime](ScheduleLink& link) { return FireInterpolation(link, frameTime); });
+    Walk(repeat_, [this, frameTime](ScheduleLink& link) {
+      ScheduledCall& call = *link.payload;
+      call.elapsed += frameTime;
+      if (call.elapsed > call.limit && Charge()) {
+        FireCall(*link.owner, call.commandId, call.Args(), link.lineage);
+        call.elapsed -= call.limit;
+      }
+      return Fired::kKept;
+    });
+    work_ = nullptr;
+    if (runaway_ != 0) RunawayWatch::OfThread().DropEverywhere(runaway_);
+    if (stopped_) {
+      Say("the calls of one frame " +
+          (work.TimeUp() ? "used " + std::to_string(kScriptTimeNet.count()) + " ms of processor time"
+                         : std::string("reached the work bound of one outermost script")) +
+          ": the calls that led to it, and all they posted, are dropped; the other calls still due wait for the "
+          "next frame");
     }
-    return Fired::kKept;
-  });
+  }
   Walk(update_, [](ScheduleLink& link) {
     link.owner->Update();
     return Fired::kKept;
   });
-  work_ = nullptr;
-  const std::uint32_t multiplying = TakeMultiplying();
-  if (runaway_ != 0) DropLineage(runaway_);
-  if (stopped_) {
-    Say("the calls of one frame reached the work bound of one outermost script: the calls that led to it, and "
-        "all they posted, are dropped; the other calls still due wait for the next frame");
-  } else if (multiplying != 0) {
-    DropLineage(multiplying);
-    Say(("calls that post more of themselves doubled from frame to frame, to " + std::to_string(kMultiplyingCalls) +
-         " or more in one frame: they are dropped, and all they posted")
-            .c_str());
-  }
 }
 
 }  // namespace tge

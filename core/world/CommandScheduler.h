@@ -13,19 +13,22 @@
 // firing and cancelling one call cost the same however many are pending.
 //
 // Bounds: a World holds at most kMaxPendingCalls calls; a post past them is
-// refused. A tick runs as one outermost script does (ScriptWorkScope): each
-// call fired takes one unit of work besides what its scripts take. The calls
-// a fired call posts are of its lineage (a call posted from anywhere else
-// starts one); once the bound is spent, the lineage of the call that spent
-// it is dropped whole and the other calls still due wait for the next tick.
-// Before that, the lineage firing most calls in a tick is watched: when its
-// calls at least double from tick to tick three times running and reach
-// kMultiplyingCalls in a tick, it is dropped whole too, so that calls which
-// post more of themselves every frame stop while a frame is still cheap.
-// Each bound is said once, in one line.
+// refused. A tick's calls run as one outermost script does
+// (ScriptWorkScope): each call fired takes one unit of work besides what its
+// scripts take, and the calls share the processor-time net of scripts; the
+// per-frame updates run after them, as the game's code. Calls are of lineages
+// (RunawayWatch.h); once the work is spent or the time net met, the lineage
+// of the call that spent it is dropped whole, from every World, and the
+// other calls still due wait for the next tick. Before that, one watch over
+// every World's calls drops lineages that multiply from frame to frame,
+// while a frame is still cheap. Each bound is said once, in one line.
 #pragma once
 #include <cstdint>
+#include <string>
 
+#include <span>
+
+#include "core/world/RunawayWatch.h"
 #include "core/world/ScheduleLink.h"
 
 namespace tge {
@@ -36,9 +39,6 @@ class ScriptWorkScope;
 // The most calls one World holds pending: four times what a level of
 // 100,000 objects with a Timer of a few keys each posts.
 inline constexpr std::int64_t kMaxPendingCalls = 1'000'000;
-// The calls of one lineage in one tick at which doubling from tick to tick
-// stops it.
-inline constexpr std::int64_t kMultiplyingCalls = 8192;
 
 // Group bits of scheduler links.
 inline constexpr std::int32_t kScheduleGeneral = 2;
@@ -78,6 +78,12 @@ class CommandScheduler {
   // returns the one before; tests lower it to meet it quickly.
   static std::int64_t SetMaxPendingCalls(std::int64_t most);
 
+  // Cancels every call of the lineages given (sorted), as Cancel does: a
+  // World's walk may stand on one; false when it held none of them.
+  bool DropLineages(std::span<const std::uint32_t> lineages);
+  // Says that calls which multiplied were dropped here.
+  void SayMultiplied() const;
+
  private:
   // Null when the World holds its most calls.
   ScheduledCall* Post(ScheduleLink& list, Object& target, int commandId, void* args, int group);
@@ -95,14 +101,7 @@ class CommandScheduler {
   bool Charge();
   // Runs a call on its owner, the calls it posts being of its lineage.
   void FireCall(Object& owner, int commandId, void* block, std::uint32_t lineage);
-  // Hands back every call of a lineage.
-  void DropLineage(std::uint32_t lineage);
-  // Counts a fired call for the watch on multiplying lineages.
-  void CountFired(std::uint32_t lineage);
-  // The watched lineage when it multiplies, else 0; then watches this
-  // tick's busiest lineage.
-  std::uint32_t TakeMultiplying();
-  void Say(const char* what) const;
+  void Say(const std::string& what) const;
 
   ScheduleLink everyFrame_;
   ScheduleLink delay_;
@@ -114,21 +113,11 @@ class CommandScheduler {
   // The calls in the four call lists, cancelled ones not yet handed back
   // included (their heads' tally).
   std::int64_t pending_ = 0;
-  // The last lineage started, the lineage of the call firing (0 outside
-  // one), and of the running tick: its work, whether it is spent and the
-  // lineage whose call spent it (0 for none).
-  std::uint32_t lineages_ = 0;
-  std::uint32_t firingLineage_ = 0;
+  // Of the running tick: its work, whether it is spent and the lineage
+  // whose call spent it (0 for none).
   ScriptWorkScope* work_ = nullptr;
   bool stopped_ = false;
   std::uint32_t runaway_ = 0;
-  // The watched lineage and its calls fired in this tick and the three
-  // before (-1: not watched then); the busiest lineage of this tick by a
-  // majority vote.
-  std::uint32_t watched_ = 0;
-  std::int64_t watchedFired_[4] = {0, -1, -1, -1};
-  std::uint32_t candidate_ = 0;
-  std::int64_t votes_ = 0;
   // The call of a last run. One is enough: a World's tick does not nest.
   ScheduledCall lastCall_;
 };

@@ -61,6 +61,11 @@ struct ScheduleLink {
   std::size_t slot = 0;
   // The calls posted by a fired call share its lineage (CommandScheduler).
   std::uint32_t lineage = 0;
+  // The owner's other live calls of the same command id, when the call is
+  // in that chain (Object::IndexScheduleCall).
+  ScheduleLink* prevSame = nullptr;
+  ScheduleLink* nextSame = nullptr;
+  bool indexed = false;
   // The counter of its list's links when the list keeps one (its head's
   // tally points at it): a link counts there from insertion to unlinking.
   std::int64_t* tally = nullptr;

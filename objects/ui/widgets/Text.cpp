@@ -137,36 +137,50 @@ std::string Text::Translated(const std::string& text, bool raw) const {
   return services->GetText(text);
 }
 
+void Text::TextReplaced() {
+  layout_.Restart();
+  firstPageLines_ = 0;
+}
+
 void Text::SetText(const std::string& text, bool raw) {
   text_ = Translated(text, raw);
-  if (HasWindowFlag(kWindowTextWordWrap)) WrapText(text_, wrapLetterCount_, true);
   ChargeText();
-  if (textFlags_ & kEnablePages) ShowFirstPage();
+  LayOutAgain(true);
 }
 
 // An addition that would take the text past kMaxTextBytes or the memory
-// budget is refused whole.
+// budget is refused whole. An append after a text replaced by other means
+// lays the whole text out again, as the scan that follows the text from its
+// start does.
 void Text::AddText(const std::string& text, bool raw) {
   const std::string added = Translated(text, raw);
   const std::size_t bytes = text_.size() + added.size();
   if (!ChargeStorageGrowth(*this, textBytes_, bytes, bytes, {kMaxTextBytes, "bytes of text"}, "AddText")) return;
   text_ += added;
-  if (HasWindowFlag(kWindowTextWordWrap)) WrapText(text_, wrapLetterCount_, false);
+  layout_.Extend(text_, wrapLetterCount_, HasWindowFlag(kWindowTextWordWrap), false);
   ChargeText();
   if (textFlags_ & kEnablePages) ShowFirstPage();
 }
 
 void Text::Precalculate() {
   Window::Precalculate();
-  if (HasWindowFlag(kWindowTextWordWrap)) WrapText(text_, wrapLetterCount_, false);
+  LayOutAgain(false);
+}
+
+void Text::LayOutAgain(bool rescan) {
+  TextReplaced();
+  layout_.Extend(text_, wrapLetterCount_, HasWindowFlag(kWindowTextWordWrap), rescan);
   if (textFlags_ & kEnablePages) ShowFirstPage();
 }
 
 int Text::ShowFirstPage() {
   if (pageLineCount_ == 0) return 0;
-  lineCount_ = CountNewlines(text_);
+  lineCount_ = layout_.Scanned() == text_.size() ? layout_.Newlines() : CountNewlines(text_);
   currentPage_ = 0;
-  pageText_ = PageLines(text_, 0, pageLineCount_);
+  if (firstPageLines_ != pageLineCount_) {
+    pageText_ = PageLines(text_, 0, pageLineCount_);
+    firstPageLines_ = lineCount_ >= pageLineCount_ ? pageLineCount_ : 0;
+  }
   FireEvent(kOnTextChangePage, nullptr);
   FireEvent(kOnTextShowFirstPage, nullptr);
   return 1;
@@ -176,6 +190,7 @@ int Text::ShowNextPage() {
   if (pageLineCount_ == 0 || currentPage_ >= GetLastPage()) return 0;
   ++currentPage_;
   pageText_ = PageLines(text_, currentPage_, pageLineCount_);
+  firstPageLines_ = 0;
   FireEvent(kOnTextChangePage, nullptr);
   if (currentPage_ >= GetLastPage()) {
     FireEvent(kOnTextShowLastPage, nullptr);
@@ -191,6 +206,7 @@ int Text::ShowPreviousPage() {
   FireEvent(kOnTextShowMidPage, nullptr);
   --currentPage_;
   pageText_ = PageLines(text_, currentPage_, pageLineCount_);
+  firstPageLines_ = 0;
   FireEvent(kOnTextChangePage, nullptr);
   return 1;
 }

@@ -1,12 +1,15 @@
 // Text (class 28): a widget that draws its text in the object's world
 // transform, with number and time formats, word wrap, pages of a set number
 // of lines and a letter-by-letter reveal. It takes no focus and registers
-// with no window. TextFormat.h does the text work.
+// with no window. TextFormat.h does the text work. An append lays out only
+// what it appends (TextLayout), so a text grown by many appends is never
+// laid out whole again.
 #pragma once
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "objects/ui/widgets/TextFormat.h"
 #include "objects/ui/widgets/Window.h"
 
 namespace tge {
@@ -110,6 +113,7 @@ class Text : public Window {
  protected:
   friend class ObjectFactory;
   Text(const Text&) = default;
+  void TextReplaced() override;
 
  private:
   static constexpr std::uint32_t kEnablePages = 0x200;
@@ -129,6 +133,9 @@ class Text : public Window {
   int GetLastPageCommand(CommandArgs args);
   std::string Translated(const std::string& text, bool raw) const;
   void PutText(const std::string& text, bool add);
+  // Lays the whole text out from its start (wrapping with rescan or not),
+  // then shows its first page when pages are on.
+  void LayOutAgain(bool rescan);
   // Advances the reveal by the frame's time.
   void RevealLetters(const std::string& full);
 
@@ -140,6 +147,11 @@ class Text : public Window {
   std::uint32_t lineCount_ = 0;
   std::uint32_t currentPage_ = 0;
   std::string pageText_;
+  // The layout of the text as far as it was scanned, and the lines of the
+  // whole first page when pageText_ holds one (0 when not): text appended
+  // after it leaves it as it is.
+  TextLayout layout_;
+  std::uint32_t firstPageLines_ = 0;
   std::uint32_t wrapLetterCount_ = 16;
   std::uint32_t wrapBase_ = 16;
   float letterDelay_ = 0;

@@ -68,22 +68,28 @@ std::string FormatMinSecHun(float seconds) {
 }
 
 void WrapText(std::string& text, std::uint32_t letterCount, bool rescan) {
-  std::size_t blank = 0;
-  std::uint32_t letters = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  TextLayout().Extend(text, letterCount, true, rescan);
+}
+
+// The letters after a rescan's blank hold no newline (a newline forgets the
+// blank before it), so none is counted twice.
+void TextLayout::Extend(std::string& text, std::uint32_t letterCount, bool wrap, bool rescan) {
+  for (std::size_t& i = next_; i < text.size(); ++i) {
     if (!StartsCharacter(text[i])) continue;
-    if (text[i] == ' ') blank = i;
+    if (text[i] == ' ') blank_ = i;
     if (text[i] == '\n') {
-      blank = 0;
-      letters = 0;
+      ++newlines_;
+      blank_ = 0;
+      letters_ = 0;
     }
-    if (letters >= letterCount && blank != 0) {
-      text[blank] = '\n';
-      if (rescan) i = blank;
-      blank = 0;
-      letters = 0;
+    if (wrap && letters_ >= letterCount && blank_ != 0) {
+      text[blank_] = '\n';
+      ++newlines_;
+      if (rescan) i = blank_;
+      blank_ = 0;
+      letters_ = 0;
     }
-    ++letters;
+    ++letters_;
   }
 }
 

@@ -24,6 +24,28 @@ std::string FormatMinSecHun(float seconds);
 // it, from where it was.
 void WrapText(std::string& text, std::uint32_t letterCount, bool rescan);
 
+// The layout of a text that grows at its end: the word wrap above, and the
+// count of newlines, kept where the last scan stopped so that what is
+// appended is scanned alone, as scanning the whole text in one go would
+// have scanned it. A wrap changes nothing before the text's last newline.
+class TextLayout {
+ public:
+  // Scans the text from where the last scan stopped to its end, wrapping
+  // when told to.
+  void Extend(std::string& text, std::uint32_t letterCount, bool wrap, bool rescan);
+  // The text was replaced: the next scan starts at its start.
+  void Restart() { *this = TextLayout(); }
+  // The bytes scanned, and the newlines among them.
+  std::size_t Scanned() const { return next_; }
+  std::uint32_t Newlines() const { return newlines_; }
+
+ private:
+  std::size_t next_ = 0;
+  std::size_t blank_ = 0;
+  std::uint32_t letters_ = 0;
+  std::uint32_t newlines_ = 0;
+};
+
 std::uint32_t CountNewlines(std::string_view text);
 // The lines of page `page` of linesPerPage lines (none for 0 lines a page).
 std::string PageLines(std::string_view text, std::uint64_t page, std::uint32_t linesPerPage);

@@ -297,7 +297,10 @@ void Window::Precalculate() {
   }
   if (!GetActive()) return;
   if (HasWindowFlag(kWindowTextTranslation) && !text_.empty()) {
-    if (const EngineServices* services = GetEngineServices()) text_ = services->GetText(text_);
+    if (const EngineServices* services = GetEngineServices()) {
+      text_ = services->GetText(text_);
+      TextReplaced();
+    }
     ChargeText();
   }
   if (HasWindowFlag(kWindowAdjustSize)) ApplyScreenScale();
@@ -351,6 +354,7 @@ bool Window::Serialize(SerializeStream& stream) {
     stream.Serialize(windowFlags_);
     stream.SerializeString(text_);
     ChargeText();
+    if (!stream.IsWriting()) TextReplaced();
     stream.Serialize(reserved_);
     stream.Serialize(style_);
     stream.Serialize(width_);

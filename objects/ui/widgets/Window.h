@@ -204,6 +204,7 @@ class Window : public Object {
   void SetText(const std::string& text) {
     text_ = text;
     ChargeText();
+    TextReplaced();
   }
   float GetWidth() const { return width_; }
   void SetWidth(float width);
@@ -239,6 +240,9 @@ class Window : public Object {
   void MoveFocus(int direction);
 
  protected:
+  // Called whenever the window's own code replaces its text, so that a type
+  // keeping something of the text knows it is gone.
+  virtual void TextReplaced() {}
   friend class ObjectFactory;
   Window(const Window&) = default;
   // Widget types construct the Window part with their own class id.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
@@ -211,6 +213,49 @@ TEST_F(DataTest, StoredSizesAreCheckedAndCut) {
     EXPECT_FALSE(Load(target, corrupt)) << c.what;
     EXPECT_TRUE(target.GetEntries().empty()) << c.what;
   }
+}
+
+// A command by name reaches the first entry bearing the name, through
+// entries added, renamed (by name and by type), deleted, loaded and copied:
+// each name is written a value of its own, and the entry that took it must be
+// the first of that name a walk of the entries finds.
+TEST_F(DataTest, ByNameTheFirstEntryOfTheNameIsFoundThroughEveryEdit) {
+  float written = 0;
+  const auto check = [&](Data& target, const std::string& step) {
+    SCOPED_TRACE(step);
+    for (const char* name : {"A", "B", "Float", "Dword", "Missing"}) {
+      ArgumentBlock block;
+      block.PushText128(name).Push(++written);
+      target.ExecuteCommand(Data::kSetDataFloat, block.Data());
+      const std::vector<DataEntry>& entries = target.GetEntries();
+      const auto first = std::find_if(entries.begin(), entries.end(), [&](const DataEntry& e) { return e.name == name; });
+      for (auto it = entries.begin(); it != entries.end(); ++it) {
+        float value = 0;
+        std::memcpy(&value, it->value.data(), sizeof(value));
+        EXPECT_EQ(value == written, it == first) << name << " at " << (it - entries.begin());
+      }
+    }
+  };
+  const char* const steps[] = {
+      "this.AddData(); this.AddData(); this.AddData(); this.AddData();",
+      "this.SetDataList(0); this.SetDataName(A); this.SetDataList(2); this.SetDataName(A);",
+      "this.SetDataList(0); this.SetDataName(B);",
+      "this.SetDataList(1); this.SetDataType(2);",
+      "this.SetDataList(0); this.DeleteData();",
+      "this.AddData(); this.SetDataName(A); this.SetDataList(0); this.SetDataName(A);",
+      "this.SetDataList(0); this.SetDataType(3);",
+  };
+  for (const char* step : steps) {
+    On(step);
+    check(*data, step);
+  }
+  Data loaded;
+  ASSERT_TRUE(Load(loaded, Save(*data)));
+  check(loaded, "loaded");
+  std::unique_ptr<Object> copy = GetObjectFactory().Make(kClassData, data);
+  ASSERT_NE(copy, nullptr);
+  check(static_cast<Data&>(*copy), "copied");
+  check(*data, "the original after the copy");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/registry/CommandArgs.h"
+#include "core/script/ProcessorClock.h"
 #include "tests/core/script/ScriptProbe.h"
 
 namespace tge::scripttest {
@@ -235,6 +236,99 @@ TEST_F(ObjectScriptsTest, EmptyStatementsEndAtTheBound) {
   EXPECT_EQ(CountSent(kProbeInt), 1u);
   EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 2) << said;
   EXPECT_NE(said.find("reached its bound of 3000"), std::string::npos) << said;
+}
+
+// A probe whose ProbeInt(n) takes n milliseconds of the test's processor
+// clock, as a statement the work bound does not see might.
+class SlowProbe : public Probe {
+ public:
+  SlowProbe(std::vector<Call>* log, ProcessorClock& clock) : Probe(log), clock_(clock) {}
+  int ExecuteCommand(std::uint32_t id, void* args) override {
+    if (id == kProbeInt) clock_ += CommandArgs(args).Get<std::int32_t>() * std::int64_t{1'000'000};
+    return Probe::ExecuteCommand(id, args);
+  }
+
+ private:
+  ProcessorClock& clock_;
+};
+
+class TimeNetTest : public ObjectScriptsTest {
+ protected:
+  void SetUp() override {
+    ObjectScriptsTest::SetUp();
+    SetThreadProcessorClock(&clock);
+    slow = static_cast<Probe*>(level->AddChild(std::make_unique<SlowProbe>(&log, clock)));
+    slow->SetName("Slow");
+  }
+  void TearDown() override {
+    SetThreadProcessorClock(nullptr);
+    ObjectScriptsTest::TearDown();
+  }
+  // Runs the script and gives what was said.
+  std::string RunSaying(const std::string& name) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(slow->RunScript(name, nullptr), 1);
+    return ::testing::internal::GetCapturedStderr();
+  }
+
+  ProcessorClock clock{0};
+  Probe* slow = nullptr;
+};
+
+// Each run takes 10 ms, far below the work bound: the outermost run stops
+// at the first step after 90 ms, after nine runs, naming the statement, and
+// the next outermost run starts afresh.
+TEST_F(TimeNetTest, AnOutermostRunStopsAtTheNetNamingItsStatement) {
+  AddScript(*slow, "Go", "this.ProbeInt(10); this.RunScript(Go);");
+  for (int outermost = 0; outermost < 2; ++outermost) {
+    log.clear();
+    const std::string said = RunSaying("Go");
+    EXPECT_EQ(CountSent(kProbeInt), 9u);
+    EXPECT_EQ(said, outermost == 0 ? "Script: \"Go\" on /Level/Slow stopped before \"this.RunScript(Go)\": the "
+                                     "scripts under one outermost script used 90 ms of processor time; the rest is "
+                                     "not run\n"
+                                   : "");
+  }
+}
+
+// In a frame the outermost runs share the net: the second run stops where
+// the frame's 90 ms are used, and the frame's later runs stop at their
+// first statement, said once for the frame. The next frame starts afresh.
+TEST_F(TimeNetTest, TheRunsOfAFrameShareTheNet) {
+  AddScript(*slow, "Sixty", "this.ProbeInt(60); this.ProbeInt(1);");
+  std::vector<std::size_t> runs;
+  std::string said;
+  for (int frame = 0; frame < 2; ++frame) {
+    const ScriptFrame scripts;
+    for (int run = 0; run < 3; ++run) {
+      log.clear();
+      said += RunSaying("Sixty");
+      runs.push_back(CountSent(kProbeInt));
+    }
+  }
+  EXPECT_EQ(runs, (std::vector<std::size_t>{2, 1, 0, 2, 1, 0}));
+  EXPECT_EQ(said, "Script: \"Sixty\" on /Level/Slow stopped before \"this.ProbeInt(1)\": the scripts of this "
+                  "frame used 90 ms of processor time; the frame's other scripts are not run\n");
+}
+
+// A load's reading is under no net; the scripts it raises share one of
+// their own over their runs: the first runs whole, the second stops where
+// the two have used 90 ms, the third is not run.
+TEST_F(TimeNetTest, TheScriptsOfALoadShareANetOfTheirOwn) {
+  AddScript(*slow, "Sixty", "this.ProbeInt(60); this.ProbeInt(1);");
+  std::vector<std::size_t> runs;
+  {
+    const LoadedScripts load;
+    clock += 500'000'000;  // the reading
+    ::testing::internal::CaptureStderr();
+    for (int run = 0; run < 3; ++run) {
+      log.clear();
+      EXPECT_EQ(slow->RunScript("Sixty", nullptr), run < 2 ? 1 : 0);
+      runs.push_back(CountSent(kProbeInt));
+    }
+    ::testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(runs, (std::vector<std::size_t>{2, 1, 0}));
 }
 
 }  // namespace

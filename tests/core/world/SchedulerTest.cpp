@@ -6,6 +6,7 @@
 #include "core/world/CommandScheduler.h"
 #include "core/world/File.h"
 #include "core/world/World.h"
+#include "core/script/ProcessorClock.h"
 #include "core/script/ScriptInterpreter.h"
 #include "tests/core/WorldTestUtil.h"
 
@@ -308,6 +309,26 @@ TEST_F(WorldTest, ManyCallsOnOneObjectFireOnceEachAndCancelledOnesNever) {
   EXPECT_EQ(probe.calls.size(), static_cast<std::size_t>(kCalls / 3));
 }
 
+// A lerp run again and again, each cancelling the last, beside calls of
+// another command: the cancelled links leave the live ones at once (a
+// cancel never walks them again), the other command's calls are untouched,
+// and the tick fires the last lerp and every other call.
+TEST_F(WorldTest, ACancelLeavesTheCancelledBehindTheLiveCalls) {
+  Probe& probe = AddProbe();
+  for (int i = 0; i < 100; ++i) {
+    world->DelayCommand(probe, kProbeNone, nullptr, 0, kScheduleGeneral);
+    World::CancelCommands(probe, kProbeFloat, kScheduleGeneral);
+    world->InterpolateCommand(probe, kProbeFloat, nullptr, 0, 0, static_cast<float>(i), kScheduleGeneral);
+  }
+  EXPECT_EQ(probe.GetLiveScheduleLinkCount(), 101);
+  EXPECT_EQ(probe.GetScheduleLinkCount(), 200);
+  Tick(0.01);
+  EXPECT_EQ(probe.CountCalls(kProbeNone), 100);
+  ASSERT_EQ(probe.CountCalls(kProbeFloat), 1);
+  EXPECT_EQ(probe.calls.back().value, 99.0f);
+  EXPECT_EQ(probe.GetScheduleLinkCount(), 0);
+}
+
 // Past the most calls a World holds (lowered here), posts are refused and
 // said once in one line; what was posted fires, and once calls are done the
 // World takes new ones.
@@ -379,6 +400,83 @@ TEST_F(WorldTest, CallsThatMultiplyFromFrameToFrameAreStopped) {
     echo.Delete(false);
     bystander.Delete(false);
   }
+}
+
+// However the doubling calls were first posted, the one watch over every
+// World stops them after the frame in which they reach 8,192 (three
+// doublings running): an event's script posting its own event twice, whose
+// two posts are of one lineage, and two Worlds posting to each other, each
+// post from the other World going on its lineage. Nothing of them is left.
+TEST_F(WorldTest, CallsThatMultiplyAreStoppedHoweverTheyWereFirstPosted) {
+  World& second = static_cast<World&>(*world->AddChild(std::make_unique<World>()));
+  second.SetName("Second");
+  second.SetActive(true);
+  Probe& echo = AddProbe("Echo");
+  Probe& far = AddProbe(second, "Far");
+  const std::string twice = "TimerCommand(StartGame,0); ";
+  struct Case {
+    const char* name;
+    std::string echoScript;
+    std::string farScript;
+    bool fromEvent;  // else a call posted by code starts it
+  };
+  const Case cases[] = {
+      {"an event's script", "this." + twice + "this." + twice, "", true},
+      {"two Worlds", "/Second/Far." + twice + "/Second/Far." + twice, "/Echo." + twice + "/Echo." + twice, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world->SetName(c.name);  // a line of its own for each case
+    for (Probe* probe : {&echo, &far}) {
+      probe->SetUseScript(false);
+      probe->events.clear();
+    }
+    echo.SetUseScript(true);
+    echo.GetScripts()->push_back({"OnStartGame", c.echoScript, kEventOnStartGame, 0});
+    if (!c.farScript.empty()) {
+      far.SetUseScript(true);
+      far.GetScripts()->push_back({"OnStartGame", c.farScript, kEventOnStartGame, 0});
+    }
+    if (c.fromEvent) {
+      echo.FireEvent(kEventOnStartGame, nullptr);
+    } else {
+      world->DelayCommand(echo, kCommandStartGame, nullptr, 0, kScheduleGeneral);
+    }
+    ::testing::internal::CaptureStderr();
+    std::size_t most = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+      const std::size_t before = echo.events.size() + far.events.size();
+      Tick(0.01);
+      second.WorldTick();
+      most = std::max(most, echo.events.size() + far.events.size() - before);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_GE(most, static_cast<std::size_t>(kMultiplyingCalls));
+    EXPECT_LT(most, static_cast<std::size_t>(4 * kMultiplyingCalls));
+    EXPECT_EQ(echo.GetScheduleLinkCount() + far.GetScheduleLinkCount(), 0);
+    EXPECT_NE(said.find("calls that post more of themselves doubled from frame to frame"), std::string::npos) << said;
+  }
+}
+
+// Calls whose commands take processor time the work bound does not see:
+// the tick stops at the net, the call that met it dropping its lineage (its
+// own alone here), and the calls still due fire in the next tick.
+TEST_F(WorldTest, ATickStopsAtTheProcessorTimeNet) {
+  ProcessorClock clock{0};
+  SetThreadProcessorClock(&clock);
+  Probe& slow = AddProbe();
+  slow.onCall = [&clock](Probe&, const ProbeCall&) { clock += 1'000'000; };
+  for (int i = 0; i < 100; ++i) world->DelayCommand(slow, kProbeNone, nullptr, 0, kScheduleGeneral);
+  ::testing::internal::CaptureStderr();
+  Tick(0.01);
+  const int first = slow.CountCalls(kProbeNone);
+  Tick(0.01);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  SetThreadProcessorClock(nullptr);
+  EXPECT_EQ(first, 90);
+  EXPECT_EQ(slow.CountCalls(kProbeNone), 100);
+  EXPECT_EQ(said, "World \"\": the calls of one frame used 90 ms of processor time: the calls that led to it, and all "
+                  "they posted, are dropped; the other calls still due wait for the next frame\n");
 }
 
 TEST_F(WorldTest, WorldsJoinTheWorldListInCreationOrder) {

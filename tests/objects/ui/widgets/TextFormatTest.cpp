@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <string>
+#include <vector>
 
 #include "objects/ui/widgets/TextFormat.h"
 
@@ -53,6 +55,28 @@ TEST(TextFormatTest, WordWrapTurnsTheLastBlankBeforeTheCountIntoANewline) {
     std::string text = c.text;
     WrapText(text, c.count, c.rescan);
     EXPECT_EQ(text, c.expected) << c.text << " / " << c.count;
+  }
+}
+
+// Scanning a text in the pieces it was appended in lays it out as scanning
+// it whole in one go does, with its newlines counted.
+TEST(TextFormatTest, ALayoutExtendedPieceByPieceIsTheWholeTextsLayout) {
+  const std::vector<std::string> pieces = {"aaaa bb", "bb cc", "cc dddd\neeee ", "", "ffff gggg hhhh", " i"};
+  for (const std::uint32_t count : {4u, 10u}) {
+    for (const bool wrap : {true, false}) {
+      std::string whole;
+      for (const std::string& piece : pieces) whole += piece;
+      if (wrap) WrapText(whole, count, false);
+      std::string grown;
+      TextLayout layout;
+      for (const std::string& piece : pieces) {
+        grown += piece;
+        layout.Extend(grown, count, wrap, false);
+      }
+      EXPECT_EQ(grown, whole) << count;
+      EXPECT_EQ(layout.Newlines(), CountNewlines(whole));
+      EXPECT_EQ(layout.Scanned(), whole.size());
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // Text's commands, pages and letter-by-letter reveal.
 #include "core/script/ScriptInterpreter.h"
 #include "objects/ui/widgets/Text.h"
+#include "objects/ui/widgets/TextFormat.h"
 #include "services/resources/FontResource.h"
 #include "tests/objects/ui/UiFixture.h"
 
@@ -55,6 +56,33 @@ TEST_F(TextTest, SetTextWrapsAtTheLetterCount) {
   Send(text, Text::kSetTextWordWrapLetterCount, 10u);
   Send(text, Text::kSetTextText, std::string("aaaa bbbb cccc dddd"));
   EXPECT_EQ(text.GetText(), "aaaa bbbb\ncccc dddd");
+}
+
+// Appends lay out only what they add, and the text, its line count and its
+// first page are those of the whole text wrapped in one go. A text the
+// window's own command replaced is laid out whole at the next append.
+TEST_F(TextTest, AppendsLayOutAsTheWholeTextWrappedAtOnce) {
+  Text& text = AddText();
+  Send<std::int32_t>(text, Text::kSetTextEnableWordWrap, 1);
+  Send(text, Text::kSetTextWordWrapLetterCount, 10u);
+  Send(text, Text::kSetTextPageLineCount, 2u);
+  Send<std::int32_t>(text, Text::kSetTextEnablePages, 1);
+  for (const char* piece : {"aaaa bbbb c", "ccc dddd eeee ", "ffff", " gggg hhhh"}) {
+    Send(text, Text::kAddTextText, std::string(piece));
+  }
+  std::string whole = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";
+  WrapText(whole, 10, false);
+  EXPECT_EQ(text.GetText(), whole);
+  EXPECT_EQ(text.GetLineCount(), CountNewlines(whole));
+  EXPECT_EQ(text.GetPageText(), PageLines(whole, 0, 2));
+
+  Send(text, Window::kSetWindowText, std::string("iiii jjjj kkkk"));
+  Send(text, Text::kAddTextText, std::string(" llll"));
+  std::string replaced = "iiii jjjj kkkk llll";
+  WrapText(replaced, 10, false);
+  EXPECT_EQ(text.GetText(), replaced);
+  EXPECT_EQ(text.GetLineCount(), CountNewlines(replaced));
+  EXPECT_EQ(text.GetPageText(), PageLines(replaced, 0, 2));
 }
 
 TEST_F(TextTest, PagesRaiseTheirEventsAndStopAtTheEnds) {
