@@ -12,6 +12,7 @@
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectRef.h"
 #include "core/object/ObjectMistake.h"
+#include "core/SaidOnce.h"
 #include "core/commands/BaseCommandTable.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"
