@@ -28,8 +28,7 @@ std::string RecordingFileName(const std::string& name) {
 // written says why (once) and the command answers 0.
 int SayRecordingFailure(const Object& object, const char* command, const std::string& name,
                         const std::string& reason) {
-  SayFileFailure(object, command, name, reason);
-  return 0;
+  return RefuseCommand(object, std::string(command) + "(" + name + ")", reason);
 }
 
 }  // namespace

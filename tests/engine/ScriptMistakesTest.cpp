@@ -362,7 +362,7 @@ TEST_F(ObjectMistakesTest, FailingCommandsAnswerZero) {
   }
   const std::string said = ::testing::internal::GetCapturedStderr();
   for (const char* why : {"its last page already", "capacity 1073741824 is above", "1073741824 particles is above",
-                          "PlayObjectRecording: no recording"}) {
+                          "PlayObjectRecording(): Error Opening File"}) {
     EXPECT_NE(said.find(why), std::string::npos) << why << " in:\n" << said;
   }
 }

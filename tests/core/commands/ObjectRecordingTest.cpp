@@ -123,8 +123,8 @@ TEST_F(ObjectRecordingCommandsTest, AMovementIsRecordedSavedAndPlayedBack) {
   EXPECT_EQ(player.ExecuteCommand(kCommandPlayObjectRecording, &name), 1);
   EXPECT_EQ(player.ExecuteCommand(kCommandPlayObjectRecording, &name), 0) << "already playing";
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Object /player: PlayObjectRecording: no recording \"nothing\" can be read from " +
-                folder.Path().string() + "/nothing.oan\n"
+            "Object /player: PlayObjectRecording(nothing): Error Opening File: " + folder.Path().string() +
+                "/nothing.oan: no such file\n"
             "Object /player: PlayObjectRecording: a recording is playing already (StopObjectRecording ends it)\n");
   for (int i = 0; i < 5; ++i) Tick(0.1);
   EXPECT_GT(player.GetPosition().x, 3.0f);
