@@ -198,7 +198,8 @@ void RunFile(benchmark::State& state, int classId, const std::function<void(Obje
     Object& level = *CreateObject(kClassObject, nullptr, *scene.engine, "Level");
     std::vector<std::uint8_t> bytes;
     for (int made = 0; bytes.size() < kFileBytes - 1024; ++made) {
-      Object& object = *CreateObject(classId, nullptr, level, ("E" + std::to_string(made)).c_str());
+      const std::string name = std::string("E").append(std::to_string(made));
+      Object& object = *CreateObject(classId, nullptr, level, name.c_str());
       object.SetPosition({0, 0, 0}, false);
       setUp(object);
       if (made % 16 == 0) bytes = SaveToMemory(*scene.engine, level, 4 * kFileBytes);
