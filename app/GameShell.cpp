@@ -35,16 +35,17 @@
 
 namespace tge {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitized = true;
+// A build under the address or the thread sanitizer.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitized = true;
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
 #else
-constexpr bool kAddressSanitized = false;
+constexpr bool kSanitized = false;
 #endif
 #else
-constexpr bool kAddressSanitized = false;
+constexpr bool kSanitized = false;
 #endif
 
 // Hands every window event to the input service while the services exist,
@@ -230,12 +231,12 @@ bool GameShell::LoadLibrary() {
 }
 
 // The game's scripts run on this thread, under the net of processor time
-// (core/script/ProcessorClock.h). A build under the address sanitizer runs
-// its statements several times slower and is run by the tests, whose
-// answers must not hang on the machine's speed: there the work bound alone
-// holds the scripts.
+// (core/script/ProcessorClock.h). A build under a sanitizer runs its
+// statements several times slower and is run by the tests, whose answers
+// must not hang on the machine's speed: there the work bound alone holds
+// the scripts.
 bool GameShell::StartEngine() {
-  if (!kAddressSanitized) WatchThreadProcessorTime();
+  if (!kSanitized) WatchThreadProcessorTime();
   CreateEngine();
   Engine& engine = *GetEngine();
   engine.SetDataPath(config_.dataRoot + kDataFolder);
