@@ -100,7 +100,12 @@ const DocumentedRange* CheckedRange(const CommandRecord& record, const CommandDo
 }
 
 void SayIfDoesNothing(const Object& object, const CommandRecord& record, const CommandDoc* doc) {
-  if (doc == nullptr || doc->meaning == nullptr || !std::string_view(doc->meaning).starts_with(kDoesNothing)) return;
+  // Asked at every statement: the first letter turns nearly every line
+  // away before the words are compared, in place.
+  if (doc == nullptr || doc->meaning == nullptr || doc->meaning[0] != kDoesNothing[0] ||
+      std::strncmp(doc->meaning, kDoesNothing.data(), kDoesNothing.size()) != 0) {
+    return;
+  }
   SayObjectMistake(object, record.name, record.name + ": " + doc->meaning);
 }
 
