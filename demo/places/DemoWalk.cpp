@@ -153,9 +153,13 @@ void BuildWalk(Object& world, const std::string& worldName) {
   // A copied window lets go of its sprite and font; collecting the copy's
   // resources takes them up again (they were loaded with the World's). The
   // first F brings the walk out; from then on F only takes the view back
-  // for it (after T, say).
+  // for it (after T, say). A place that took the view before (T) put the
+  // waiting walker aside by its global name: it is given back before the
+  // copy, since the physics is started for active objects only, and a
+  // walker copied inactive would have no body to walk with.
   AddScript(keys, "OnInputWalk",
-            "parent/Walk.Copy(parent/Mission); parent/Walk.Delete(); parent/parent/parent.LoadResources(/" +
+            "parent/Walk/Walker.SetActive(1); parent/Walk.Copy(parent/Mission); parent/Walk.Delete(); "
+            "parent/parent/parent.LoadResources(/" +
                 worldName + "/Stage/Mission); "
                 "this.SetInputEventList(0); this.SetInputEventName(OnInputWalkView); this.RunScript(OnInputWalkView);");
   AddScript(keys, "OnInputWalkView", kTakeView);

@@ -99,6 +99,27 @@ TEST_F(DemoWalkTest, UpHeldWhileAFileLoadsARoomKeepsTheWalkerWalking) {
   EXPECT_GT(player.GetPositionWS().z - from, 2.0f);
 }
 
+// The ride brought out first takes nothing from the walk: after T, F brings
+// out a walker that Up held for 4 s walks over 10 m, as with no T before,
+// and a radar that tracks the crates; so does Start after the title.
+TEST_F(DemoWalkTest, TheRideBroughtOutFirstLeavesTheWalkWhole) {
+  TapKey(SDL_SCANCODE_T);
+  Seconds(3);
+  TapKey(SDL_SCANCODE_F);
+  Seconds(3);
+  auto& player = Find<PlayerFPS>("/DemoWorld/Stage/Mission/Walk/Walker");
+  EXPECT_EQ(GetCurrentPlayerFPS(), &player);
+  EXPECT_EQ(Find<PlayerRadar>("/DemoWorld/Stage/Mission/Walk/Inventory/Radar").GetTrackedCount(), 7u);
+  for (const char* when : {"after T", "after Escape and Start"}) {
+    SCOPED_TRACE(when);
+    const float from = player.GetPositionWS().z;
+    HoldKey(SDL_SCANCODE_UP, 240);
+    EXPECT_GT(player.GetPositionWS().z - from, 10.0f);
+    TapKey(SDL_SCANCODE_ESCAPE);
+    PressStart();
+  }
+}
+
 // The mouse's motion is a distance: a full turn of the walker takes the same
 // 2,000 to 4,000 pixels at 60 and at 15 frames a second, with a pad plugged
 // in or not; the look tilts by distance as gently and stays where the mouse
