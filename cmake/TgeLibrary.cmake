@@ -33,12 +33,35 @@ endfunction()
 
 option(TGE_UNITY_TESTS "Compile the test sources of an executable in unity groups" ON)
 
-# tge_test_suite(NAME folder [DEPS targets...]): one GoogleTest executable per
-# test folder, every .cpp in it, each of its test suites registered with CTest
-# (see TgeTestGroups.cmake). Test code is built without optimisation: it
-# compiles faster so, and the libraries it drives keep theirs.
+# Every CTest entry has a timeout, so that a hung test (once seen inside a
+# sanitizer's deadlock detector on a GL driver's thread) fails its entry
+# instead of holding up the run for good. The figures lie far above each
+# entry's slowest run under the slowest sanitizer on two busy cores: no
+# correct run comes near them. A folder whose suites run longer (the whole
+# program's) gives its own.
+set(TGE_TEST_TIMEOUT 1200 CACHE STRING "Seconds a CTest entry may run before it fails")
+
+# tge_add_test(NAME name [TIMEOUT seconds] COMMAND ...): add_test, with the
+# timeout given or TGE_TEST_TIMEOUT.
+function(tge_add_test)
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${TGE_TEST_TIMEOUT})
+  endif()
+  add_test(NAME ${ARG_NAME} ${ARG_UNPARSED_ARGUMENTS})
+  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# tge_test_suite(NAME folder [DEPS targets...] [TIMEOUT seconds]): one
+# GoogleTest executable per test folder, every .cpp in it, each of its test
+# suites registered with CTest (see TgeTestGroups.cmake) with the timeout
+# given, TGE_TEST_TIMEOUT when none is. Test code is built without
+# optimisation: it compiles faster so, and the libraries it drives keep theirs.
 function(tge_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${TGE_TEST_TIMEOUT})
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
@@ -48,10 +71,10 @@ function(tge_test_suite name)
     tge_unity_groups(${name} ${sources})
   endif()
   target_compile_definitions(${name} PRIVATE TGE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  tge_register_test_groups(${name})
+  tge_register_test_groups(${name} ${ARG_TIMEOUT})
 endfunction()
 
-function(tge_register_test_groups name)
+function(tge_register_test_groups name timeout)
   string(REGEX REPLACE "^tge_(.*)_tests$" "\\1" prefix ${name})
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_groups.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
@@ -62,6 +85,7 @@ function(tge_register_test_groups name)
             -D TEST_PREFIX=${prefix}
             -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
             -D CTEST_FILE=${tests_file}
+            -D TEST_TIMEOUT=${timeout}
             -P ${PROJECT_SOURCE_DIR}/cmake/TgeTestGroups.cmake
     VERBATIM)
   file(WRITE ${include_file}
@@ -69,6 +93,7 @@ function(tge_register_test_groups name)
     "  include(\"${tests_file}\")\n"
     "else()\n"
     "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "  set_tests_properties(${name}_NOT_BUILT PROPERTIES TIMEOUT ${timeout})\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
