@@ -53,6 +53,16 @@ class SerializeStream {
     return SerializeDwords(&value, sizeof(T) / 4);
   }
 
+  // A flag word whose runningBits the running object sets: the file never
+  // holds them (they are written clear, and read clear from an older file
+  // that has them), and neither a save nor a load changes them in word.
+  std::size_t SerializeFlags(std::uint32_t& word, std::uint32_t runningBits) {
+    std::uint32_t saved = word & ~runningBits;
+    const std::size_t done = Serialize(saved);
+    if (!writing_) word = (saved & ~runningBits) | (word & runningBits);
+    return done;
+  }
+
   // One element of size bytes in the given direction, whatever the mode.
   // Operations on a closed stream do nothing and set the failure flag.
   std::size_t Read(void* destination, std::size_t size);

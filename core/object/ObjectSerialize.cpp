@@ -24,7 +24,7 @@ namespace {
 
 // Bits that describe the live object rather than its saved state: they are
 // never written and a load leaves them as they were.
-constexpr std::uint32_t kLiveOnlyFlags = kFlagDeleting | kFlagUpdateRegistered;
+constexpr std::uint32_t kLiveOnlyFlags = kFlagDeleting | kFlagUpdateRegistered | kFlagMatrixValid;
 
 // Streams up to this version predate the MassByDensity flag: their masses
 // are densities.
@@ -97,12 +97,9 @@ bool Object::Serialize(SerializeStream& stream) {
   stream.Serialize(classId);
   if (!writing) name_.clear();
   stream.SerializeString(name_);
-  const std::uint32_t liveFlags = flags_ & kLiveOnlyFlags;
   const bool wasGlobal = HasFlag(kFlagGlobalScriptAccess);
-  std::uint32_t flags = flags_ & ~kLiveOnlyFlags;
-  stream.Serialize(flags);
+  stream.SerializeFlags(flags_, kLiveOnlyFlags);
   if (stream.Failed() || classId != classId_) return false;
-  flags_ = (flags & ~kLiveOnlyFlags) | liveFlags;
 
   const bool sectionsRead = SerializeTransform(stream) && SerializeAction(stream) && SerializePhysics(stream) &&
                             SerializeScripts(stream);
@@ -234,7 +231,7 @@ Object::Object(const Object& source)
 // The copy constructor already gave the copy records of its own and left it
 // detached; what remains is the state a fresh copy must not inherit.
 void Object::CopyFrom(const Object&) {
-  SetFlag(kFlagMatrixValid | kLiveOnlyFlags, false);
+  SetFlag(kLiveOnlyFlags, false);
   started_ = 0;
 }
 

@@ -33,6 +33,7 @@ DocumentedRange ReadDocumentedRange(std::string_view view) {
   static const std::regex between("(?:^|; |[a-z] )" + kBound + " to " + kBound);
   static const std::regex andUp("(?:^|; )" + kNumber + " and up");
   static const std::regex above("(?:^|; )above " + kNumber);
+  static const std::regex atMost("(?:^|; )at most " + kBound);
   const std::string text(view);
   DocumentedRange range;
   range.kept = text.find("kept within") != std::string::npos;
@@ -45,6 +46,8 @@ DocumentedRange ReadDocumentedRange(std::string_view view) {
   } else if (Search(text, above, match)) {
     range.min = std::stod(match[1]);
     range.aboveMin = true;
+  } else if (Search(text, atMost, match)) {
+    SetBound(match[1], range.max, range.maxName);
   }
   return range;
 }

@@ -29,8 +29,8 @@ struct DocumentedRange {
   bool HasNamedBounds() const { return !minName.empty() || !maxName.empty(); }
 };
 
-// The bounds of "A to B", "A and up" and "above A"; A and B are numbers or
-// property names ("0 to TimerLength").
+// The bounds of "A to B", "A and up", "above A" and "at most B"; A and B are
+// numbers or property names ("0 to TimerLength"), A of the last two a number.
 DocumentedRange ReadDocumentedRange(std::string_view text);
 
 // The numbers of "default ...": one per component ("0.4 each" gives one,

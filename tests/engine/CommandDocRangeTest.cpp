@@ -2,13 +2,16 @@
 // property whose reference text gives numbers is read on a fresh object of
 // its type, and set past its range's ends; the reference must say "not
 // enforced" exactly where the setter keeps a value outside (the reference
-// writer marks it from the same reading of the text).
+// writer marks it from the same reading of the text), and must name a range
+// wherever the setter keeps one.
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "core/registry/BaseCommandIds.h"
 #include "core/registry/CommandDoc.h"
 #include "core/registry/CommandDocRange.h"
 #include "core/registry/CommandRegistry.h"
@@ -87,8 +90,10 @@ class PropertyProbe {
       }
     }
     object_.ExecuteCommand(static_cast<std::uint32_t>(setter_.id), block);
+    // Whole numbers compare exactly: a count cut by one is not kept.
+    const double tolerance = shape_.floats ? kTolerance * std::max(1.0, std::fabs(value)) : 0.0;
     for (double read : Read()) {
-      if (std::fabs(read - value) > kTolerance * std::max(1.0, std::fabs(value))) return false;
+      if (std::fabs(read - value) > tolerance) return false;
     }
     return true;
   }
@@ -165,6 +170,38 @@ class CommandDocRangeTest : public EngineTest {
            (keepsOutside ? "keeps a value outside" : "brings a value into the range");
   }
 
+  // What is wrong with a row that names no range: a setter that keeps two
+  // values within (a half and one, or one and two) but brings -1 or 1000 to
+  // another keeps a range the row must name. A row that names its values
+  // ("0 or 1") names them all. The object is a fresh one, or one with the
+  // editor's defaults where only that keeps a value (a sensor's radius needs
+  // the sensor InitializeNewObject makes).
+  std::string CheckUnstatedRange(const CommandRecord& setter, const char* text) {
+    static const std::regex namedValues(R"((^|; )-?[0-9.]+ or -?[0-9.]+)");
+    const DocumentedRange range = ReadDocumentedRange(text);
+    const Shape shape = ShapeOf(setter.argumentTypes[0]);
+    if (range.HasBounds() || range.HasNamedBounds() || shape.count == 0 || setter.argumentTypes[0] == kValueBool ||
+        std::regex_search(text, namedValues)) {
+      return {};
+    }
+    const double inside[] = {shape.floats ? 0.5 : 1.0, shape.floats ? 1.0 : 2.0};
+    for (const bool initialized : {false, true}) {
+      Object* object = ObjectFor(setter.id);
+      if (object == nullptr || object == engine) return {};
+      if (initialized) object->ExecuteCommand(kCommandInitializeNewObject, nullptr);
+      PropertyProbe probe(*object, setter);
+      if (!probe.Keeps(inside[0]) || !probe.Keeps(inside[1])) continue;
+      for (const double outside : {-1.0, 1000.0}) {
+        if (!probe.Keeps(outside)) {
+          return Name(setter) + ": \"" + text + "\" names no range but the setter changes " +
+                 std::to_string(outside);
+        }
+      }
+      return {};
+    }
+    return {};
+  }
+
   std::vector<std::unique_ptr<Object>> made;
 };
 
@@ -174,12 +211,13 @@ TEST_F(CommandDocRangeTest, EveryDefaultAndRangeIsTheEngines) {
   for (std::span<const CommandDoc> table : BuildCommandRegistry().CommandDocs()) {
     for (const CommandDoc& doc : table) {
       const CommandRecord* setter = FindCommand(doc.id);
-      if (doc.range == nullptr || setter == nullptr || !IsProperty(*setter)) continue;
+      if (setter == nullptr || !IsProperty(*setter)) continue;
       Object* object = ObjectFor(doc.id);
       if (object == nullptr) continue;
       PropertyProbe probe(*object, *setter);
-      for (const std::string& problem :
-           {CheckDefault(probe, *setter, doc.range), CheckRange(probe, *setter, doc.range)}) {
+      const char* text = doc.range != nullptr ? doc.range : "";
+      for (const std::string& problem : {CheckDefault(probe, *setter, text), CheckRange(probe, *setter, text),
+                                         CheckUnstatedRange(*setter, text)}) {
         if (!problem.empty()) wrong.push_back(problem);
       }
       ++checked;
@@ -200,6 +238,8 @@ TEST(CommandDocRange, ReadsTheReferencesWording) {
   EXPECT_EQ(ReadDocumentedRange("seconds; 0 to TimerLength; default 0").maxName, "TimerLength");
   EXPECT_EQ(ReadDocumentedRange("SliderMin to SliderMax, kept within; default 0").minName, "SliderMin");
   EXPECT_TRUE(ReadDocumentedRange("kilograms; above 0; default 1").aboveMin);
+  EXPECT_EQ(ReadDocumentedRange("radians; at most LookAtLimitX, kept within; default 0").maxName, "LookAtLimitX");
+  EXPECT_EQ(ReadDocumentedRange("at most 3; default 0").max, 3);
   EXPECT_FALSE(ReadDocumentedRange("metres; default 0, 0, 0").HasBounds());
   EXPECT_EQ(ReadDocumentedDefault("metres; default 0.4 each"), std::vector<double>{0.4});
   EXPECT_EQ(ReadDocumentedDefault("colour; default 1, 0.5, 0, 1"), (std::vector<double>{1, 0.5, 0, 1}));

@@ -15,7 +15,6 @@
 #include "core/registry/CommandDoc.h"
 #include "core/registry/CommandRegistry.h"
 #include "core/registry/ObjectFactory.h"
-#include "core/object/ObjectFlags.h"
 #include "core/math/Color.h"
 #include "core/math/Vector.h"
 #include "engine/BuiltTypes.h"
@@ -85,7 +84,6 @@ TEST_F(CopyEveryTypeTest, ACopySavesTheRecordOfItsSource) {
     SetEverySetting(*source, bases);
     const std::unique_ptr<Object> copy = GetObjectFactory().Make(type.classId, source.get());
     ASSERT_NE(copy, nullptr);
-    source->SetFlag(kFlagMatrixValid, false);  // a copy works its matrices out again
     const std::vector<std::uint8_t> copied = SaveRecord(*copy), original = SaveRecord(*source);
     EXPECT_EQ(copied.size(), original.size());
     const auto [at, _] = std::mismatch(copied.begin(), copied.end(), original.begin(), original.end());

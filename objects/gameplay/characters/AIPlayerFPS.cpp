@@ -375,7 +375,7 @@ bool AIPlayerFPS::Serialize(SerializeStream& stream) {
   if (!Object::Serialize(stream)) return false;
   const int version = stream.GetVersion();
   if (version >= 1) {
-    stream.Serialize(flags_);
+    stream.SerializeFlags(flags_, kGetHitBits);
     stream.Serialize(type_);
     stream.Serialize(characterGroup_);
     stream.Serialize(fightGroup_);

@@ -153,6 +153,8 @@ class AIPlayerFPS : public Object {
   static constexpr std::uint32_t kUseDieAnimation = 1u << 1;
   // Bits 24 to 29: the skin mesh has the get-hit animation of that body part.
   static constexpr int kGetHitBitsShift = 24;
+  // They are found at link, from the skin: never saved.
+  static constexpr std::uint32_t kGetHitBits = 0x3Fu << kGetHitBitsShift;
   // Hits of this kind that kill send the character straight to rag doll.
   static constexpr std::uint32_t kRagDollKind = 20;
   static constexpr int kGroupCount = 32;

@@ -312,7 +312,7 @@ int Door::HandleContact(GeometryRecord*, GeometryRecord*, ContactParameters*, in
 bool Door::Serialize(SerializeStream& stream) {
   if (!Object::Serialize(stream)) return false;
   if (stream.GetVersion() < 1) return !stream.Failed();
-  stream.Serialize(doorFlags_);
+  stream.SerializeFlags(doorFlags_, kDoorRunningBits);
   stream.Serialize(type_);
   auto state = static_cast<std::int32_t>(state_);
   stream.Serialize(state);

@@ -33,6 +33,8 @@ inline constexpr std::uint32_t kDoorOpenAwayFromOpener = 0x8;
 inline constexpr std::uint32_t kDoorLocked = 0x10;
 inline constexpr std::uint32_t kDoorCollided = 0x80;
 inline constexpr std::uint32_t kDoorInConnectionSpace = 0x100;
+// What the running door finds out for itself: never saved.
+inline constexpr std::uint32_t kDoorRunningBits = kDoorCollided | kDoorInConnectionSpace;
 
 class Door : public Object {
  public:

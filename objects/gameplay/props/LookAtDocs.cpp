@@ -11,15 +11,15 @@ constexpr const char* kLookOff = "on or off; default off";
 
 constexpr CommandDoc kLookAtDocs[] = {
     {LookAt::kSetLookAtEnable, "Off: the sensor is switched off and the nodes stay as they are.", "on or off; default on"},
-    {LookAt::kSetLookAtRadius, "The radius of the sensor sphere (geometry 0) that notices whom to look at.", "metres; default 4 after InitializeNewObject"},
+    {LookAt::kSetLookAtRadius, "The radius of the sensor sphere (geometry 0) that notices whom to look at.", "metres; 0 and up, kept within; default 4 after InitializeNewObject"},
     {LookAt::kSetLookAtLimitX, "How far the nodes may pitch (the full range, centred on ahead); 0 no limit.", "radians; default pi / 2"},
     {LookAt::kSetLookAtLimitY, "How far they may turn (the full range); 0 no limit.", "radians; default pi / 2"},
     {LookAt::kSetLookAtMinRange, "Kept and saved.", "metres; 0 and up; default 1"},
     {LookAt::kSetLookAtMaxRange, "Kept and saved.", "metres; 0 and up; default 8"},
     {LookAt::kSetLookAtSpeedX, "The fastest pitch change.", "radians per second; default pi / 2"},
     {LookAt::kSetLookAtSpeedY, "The fastest turn.", "radians per second; default pi / 2"},
-    {LookAt::kSetLookAtEventLimitX, "How near to straight at the target the pitch must be for the events (kept within LookAtLimitX).", "radians; default 0.1745 (10 degrees)"},
-    {LookAt::kSetLookAtEventLimitY, "How near the turn must be for the events (kept within LookAtLimitY).", "radians; default 0.1745"},
+    {LookAt::kSetLookAtEventLimitX, "How near to straight at the target the pitch must be for the events (kept within LookAtLimitX).", "radians; at most LookAtLimitX, kept within; default 0.1745 (10 degrees)"},
+    {LookAt::kSetLookAtEventLimitY, "How near the turn must be for the events (kept within LookAtLimitY).", "radians; at most LookAtLimitY, kept within; default 0.1745"},
     {LookAt::kSetLookAtEventLimitTime, "How long the nodes must look at the target before OnLookAtEnter.", "seconds; default 0.5"},
     {LookAt::kSetLookAtControl1, "The first node turned (a head), by path.", "object path; default empty"},
     {LookAt::kSetLookAtControl2, "The second node turned (the eyes), by path.", "object path; default empty"},

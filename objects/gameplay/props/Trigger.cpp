@@ -255,7 +255,7 @@ void Trigger::Precalculate() {
 bool Trigger::Serialize(SerializeStream& stream) {
   if (!Object::Serialize(stream)) return false;
   if (stream.GetVersion() >= 1) {
-    stream.Serialize(triggerFlags_);
+    stream.SerializeFlags(triggerFlags_, kRunningBits);
     stream.Serialize(collisionRepeatTime_);
   }
   if (!stream.IsWriting() && stream.GetVersion() < kEnableSavedVersion) triggerFlags_ |= kEnable;

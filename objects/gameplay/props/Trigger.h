@@ -58,6 +58,8 @@ class Trigger : public Object {
   static constexpr std::uint32_t kHasEnterScript = 0x100;
   static constexpr std::uint32_t kHasExitScript = 0x200;
   static constexpr std::uint32_t kHasCollisionScript = 0x400;
+  // What the running trigger finds out for itself: never saved.
+  static constexpr std::uint32_t kRunningBits = kInside | kHasEnterScript | kHasExitScript | kHasCollisionScript;
   static constexpr int kGroupCount = 32;
 
   static std::span<const CommandEntry<Trigger>> Commands();

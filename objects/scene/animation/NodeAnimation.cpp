@@ -122,7 +122,7 @@ void NodeAnimation::Precalculate() {
 bool NodeAnimation::Serialize(SerializeStream& stream) {
   if (!Object::Serialize(stream)) return false;
   if (stream.GetVersion() >= 1) {
-    stream.Serialize(nodeFlags_);
+    stream.SerializeFlags(nodeFlags_, kNodeTowardsChildren);
     stream.SerializeString(startName_);
     stream.SerializeString(endName_);
     stream.Serialize(speed_);

@@ -20,6 +20,7 @@ namespace tge {
 
 // Bits of the node flags.
 inline constexpr std::uint32_t kNodeStartDirectionUp = 0x1;
+// Set while the walk heads for children: running state, never saved.
 inline constexpr std::uint32_t kNodeTowardsChildren = 0x2;
 inline constexpr std::uint32_t kNodeEnableNodeEvent = 0x4;
 inline constexpr std::uint32_t kNodeEnableStartEndEvent = 0x8;

@@ -12,7 +12,7 @@ constexpr const char* kDev2Kept = "Kept and saved; the effect does not read it."
 constexpr CommandDoc kDev2Docs[] = {
     {Dev2::kSetDev2Type, "The kind of effect (values below).", "0 or 1; default 0"},
     {Dev2::kSetDev2Material, "The particles' material.", "resource name; default empty"},
-    {Dev2::kSetDev2MaxParticle, "How many particles it keeps (fixed at start).", "count; default 200"},
+    {Dev2::kSetDev2MaxParticle, "How many particles it keeps (fixed at start).", "count; 0 to 65536, kept within (more is cut, and said); default 200"},
     {Dev2::kSetDev2SpawnVolume, "The full size of the swarm's box.", "metres; default 0, 0, 0"},
     {Dev2::kSetDev2SpawnVolumeBox, kDev2Kept, "on or off; default off"},
     {Dev2::kSetDev2AttractPosition, kDev2Kept, "metres; default 0, 0, 0"},

@@ -9,7 +9,7 @@ namespace {
 
 constexpr CommandDoc kDev3Docs[] = {
     {Dev3::kSetDev3Material, "The particles' material.", "resource name; default empty"},
-    {Dev3::kSetDev3MaxParticle, "How many particles it keeps (fixed at start).", "count; default 100"},
+    {Dev3::kSetDev3MaxParticle, "How many particles it keeps (fixed at start).", "count; 0 to 65536, kept within (more is cut, and said); default 100"},
     {Dev3::kSetDev3SpawnVolume, "The size of the box the particles are placed in at start.", "metres; default 5, 0.1, 5"},
     {Dev3::kSetDev3SpawnVolumeBox, "Kept and saved.", "on or off; default off"},
     {Dev3::kSetDev3ParticleSize, "Kept and saved; nothing draws the particles.", "metres; default 0.1"},

@@ -11,7 +11,7 @@ constexpr const char* kLEStartEnd = "A particle's value at its birth (Start), it
 
 constexpr CommandDoc kLEEmitterDocs[] = {
     {LEEmitter::kSetLEPreset, "Applies one of nine built-in looks (0 to 8): it sets every value below but the material and the pool size.", "0 to 8; default 0 after InitializeNewObject"},
-    {LEEmitter::kSetLEMaxParticles, "How many particles live at once; the living particles are dropped, and the pool grows again with the particles born.", "count; default 100"},
+    {LEEmitter::kSetLEMaxParticles, "How many particles live at once; the living particles are dropped, and the pool grows again with the particles born.", "count; 1 to 100000, kept within (0 is taken as 1, more is refused and said); default 100"},
     {LEEmitter::kSetLEParticlesPerSec, "How many particles are born a second.", "per second; default 20"},
     {LEEmitter::kSetLEGravityStart, kLEStartEnd, "default 0"},
     {LEEmitter::kSetLEGravityVariation, kLEStartEnd, "default 0"},

@@ -9,7 +9,7 @@ namespace {
 
 constexpr CommandDoc kTrailDocs[] = {
     {Trail::kSetTrailAxis, "How the ribbon lies across its path (values below).", "0 to 2; default 0"},
-    {Trail::kSetTrailMaxSamples, "How many samples the ribbon keeps.", "count; default 40"},
+    {Trail::kSetTrailMaxSamples, "How many samples the ribbon keeps.", "count; 1 to 5999, kept within; default 40"},
     {Trail::kSetTrailMinSampleDistance, "How far the object moves before a new sample is taken.", "metres; 0 and up; default 0.25"},
     {Trail::kSetTrailStartSize, "The ribbon's width at its newest end.", "metres; default 0.1"},
     {Trail::kSetTrailEndSize, "Its width at its oldest end.", "metres; default 0.1"},

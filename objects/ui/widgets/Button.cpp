@@ -74,8 +74,7 @@ void Button::OnInput(const Vector3&, int code) {
 // The pointer-over bit is run-time state: never kept in a file.
 bool Button::Serialize(SerializeStream& stream) {
   if (!Window::Serialize(stream)) return false;
-  if (stream.GetVersion() >= 1) stream.Serialize(buttonFlags_);
-  buttonFlags_ &= ~kPointerOver;
+  if (stream.GetVersion() >= 1) stream.SerializeFlags(buttonFlags_, kPointerOver);
   return !stream.Failed();
 }
 

@@ -107,11 +107,10 @@ void CheckBox::Draw() {
 bool CheckBox::Serialize(SerializeStream& stream) {
   if (!Window::Serialize(stream)) return false;
   if (stream.GetVersion() >= 1) {
-    stream.Serialize(checkBoxFlags_);
+    stream.SerializeFlags(checkBoxFlags_, kPointerOver);
     stream.SerializeString(checkedSpriteName_);
     stream.Serialize(checkedDimension_);
   }
-  checkBoxFlags_ &= ~kPointerOver;
   return !stream.Failed();
 }
 

@@ -240,7 +240,7 @@ bool ListBox::Serialize(SerializeStream& stream) {
   if (!Window::Serialize(stream)) return false;
   const auto version = static_cast<std::uint32_t>(stream.GetVersion());
   if (version >= 1) {
-    stream.Serialize(listBoxFlags_);
+    stream.SerializeFlags(listBoxFlags_, kPointerOver);
     if (!SerializeItems(stream)) return false;
   }
   if (version >= kFirstVersionWithArrows) {
@@ -248,7 +248,6 @@ bool ListBox::Serialize(SerializeStream& stream) {
     stream.SerializeString(prevMaterialName_);
     stream.Serialize(navigationDimension_);
   }
-  listBoxFlags_ &= ~kPointerOver;
   return !stream.Failed();
 }
 

@@ -206,7 +206,7 @@ void Slider::Draw() {
 bool Slider::Serialize(SerializeStream& stream) {
   if (!Window::Serialize(stream)) return false;
   if (stream.GetVersion() >= 1) {
-    stream.Serialize(sliderFlags_);
+    stream.SerializeFlags(sliderFlags_, kPointerOver | kDragging);
     stream.Serialize(minimum_);
     stream.Serialize(maximum_);
     stream.Serialize(position_);
@@ -214,7 +214,6 @@ bool Slider::Serialize(SerializeStream& stream) {
     stream.SerializeString(positionSpriteName_);
     stream.Serialize(positionDimension_);
   }
-  sliderFlags_ &= ~(kPointerOver | kDragging);
   return !stream.Failed();
 }
 

@@ -153,10 +153,7 @@ class VisionGraphFileTest : public ::testing::Test {
     parent.SetInheritOrientation(false);
   }
 
-  // The base record saves the flag word as it stands: the matrix bits a
-  // placed graph sets are cleared first, so records compare by content.
   static Bytes Save(VisionGraph& graph, int version = SerializeStream::kLatestVersion) {
-    graph.SetFlag(kFlagMatrixValid, false);
     Bytes bytes(1 << 16);
     SerializeStream stream;
     EXPECT_TRUE(stream.OpenMemoryBuffer(bytes.size(), "wb", bytes.data()));

@@ -103,13 +103,13 @@ class MotionFixture : public SceneFixture {
     object.GetScripts()->push_back({event, text, FindCommandId(&object, event), 0});
   }
 
-  // The record saved from a loaded copy loads and saves to the same bytes
-  // (the first save also holds the original's live matrix bits).
+  // The record saved, loaded and saved again gives the same bytes, each time.
   void ExpectStableRecord(Object& object) {
     std::vector<std::uint8_t> first = Save(object);
     std::unique_ptr<Object> loaded = Load<Object>(object.GetClassId(), first, SerializeStream::kLatestVersion);
     ASSERT_NE(loaded, nullptr);
     std::vector<std::uint8_t> second = Save(*loaded);
+    EXPECT_EQ(second, first) << "a running object saves what a loaded one does";
     const std::vector<std::uint8_t> kept = second;
     std::unique_ptr<Object> again = Load<Object>(object.GetClassId(), second, SerializeStream::kLatestVersion);
     ASSERT_NE(again, nullptr);

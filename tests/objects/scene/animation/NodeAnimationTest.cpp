@@ -128,6 +128,15 @@ TEST_F(NodeAnimationTest, FileRecordRoundTrips) {
   std::string read;
   loaded->ExecuteCommand(NodeAnimation::kGetNodeAnimationEndNode, &read);
   EXPECT_EQ(read, end);
+  // A file whose node flags hold the running towards-children bit (as this
+  // engine's files once did) loads without it.
+  std::vector<std::uint8_t> bytes = Save(mover);
+  const std::size_t flagsAt = bytes.size() - (4 + 4 + end.size() + 4 + 4);
+  std::vector<std::uint8_t> stale = bytes;
+  stale[flagsAt] |= kNodeTowardsChildren;
+  std::unique_ptr<NodeAnimation> fromStale = Load<NodeAnimation>(kClassNodeAnimation, stale, SerializeStream::kLatestVersion);
+  ASSERT_NE(fromStale, nullptr);
+  EXPECT_EQ(Save(*fromStale), bytes);
   // A copy resolves its own nodes.
   Object* copy = CreateObject(kClassNodeAnimation, &mover, *root, "Copy");
   ASSERT_NE(copy, nullptr);
