@@ -99,6 +99,21 @@ TEST_F(TriggerTest, StopRaisesTheExitWithThePreviousFramesContactAndReleasesTheS
   EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerEnter, crate}}));
 }
 
+// A pool's template stands in no scene: a trigger reaching over the pool
+// never meets it, and meets the crate that comes to the same place.
+TEST_F(TriggerTest, APoolsTemplateNeverEnters) {
+  RunScriptText(*trigger, "this.SetTriggerRadius(3);", nullptr);
+  Object& pool = Add(*room, "Crates", kClassObjectPool);
+  AddBlock(pool, "Spare", {2.5f, 1.2f, 0}, 1);
+  MoveCrate(8);
+  Start();
+  RunFrames(10);
+  EXPECT_TRUE(events.empty());
+  MoveCrate(2.5f);
+  RunFrames(10);
+  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerEnter, crate}}));
+}
+
 // Group i is bit i of the sensor's collision bits and the toucher's category
 // bits, tracked only with a script for it, frame by frame.
 TEST_F(TriggerTest, GroupsWithScriptsEnterAndExitFrameByFrame) {
