@@ -104,8 +104,6 @@ ObjectPool::ObjectPool() : Object(kClassObjectPool) {}
 int ObjectPool::ExecuteCommand(std::uint32_t id, void* args) {
   static constexpr CommandHandlers<ObjectPool> handlers(kClassObjectPool, {kCommands});
   if (const auto answer = handlers.Run(*this, id, args)) return *answer;
-  // Templates and free clones stand in no scene: no bodies, no contacts.
-  if (id == kCommandCreatePhysics || id == kCommandStartPhysics) return 1;
   if (id == kCommandPoolTakeBack && args != nullptr) TakeBack(*static_cast<Object*>(args));
   return Object::ExecuteCommand(id, args);
 }

@@ -11,8 +11,8 @@
 // its Killed marks come off, and one that came back short of an object of
 // its making (a kill deletes the children that have none of their own) is
 // made afresh from its template. The pool, its templates and its store
-// stand in no scene: they get no bodies, so nothing collides with them. A
-// request the pool cannot serve is said once.
+// stand in no scene: the physics builder gives them no bodies, so nothing
+// collides with them. A request the pool cannot serve is said once.
 //
 // When the pool goes first, its clones in use belong to no pool and are then
 // destroyed like any object.

@@ -99,14 +99,17 @@ TEST_F(TriggerTest, StopRaisesTheExitWithThePreviousFramesContactAndReleasesTheS
   EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerEnter, crate}}));
 }
 
-// A pool's template stands in no scene: a trigger reaching over the pool
-// never meets it, and meets the crate that comes to the same place.
+// A pool's template stands in no scene: the start-up gives it no body, and
+// a trigger reaching over the pool never meets it, but meets the crate that
+// comes to the same place.
 TEST_F(TriggerTest, APoolsTemplateNeverEnters) {
   RunScriptText(*trigger, "this.SetTriggerRadius(3);", nullptr);
   Object& pool = Add(*room, "Crates", kClassObjectPool);
-  AddBlock(pool, "Spare", {2.5f, 1.2f, 0}, 1);
+  Object& spare = Place<SimObject>(pool, "Spare", {2.5f, 0.5f, 0});
   MoveCrate(8);
   Start();
+  EXPECT_EQ(spare.GetBody(), nullptr);
+  EXPECT_FALSE(spare.GetPhysics()->HasLiveHandles());
   RunFrames(10);
   EXPECT_TRUE(events.empty());
   MoveCrate(2.5f);
