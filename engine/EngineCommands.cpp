@@ -199,11 +199,14 @@ int Engine::CreateGlobalHitEffectCommand(CommandArgs args) {
   return 1;
 }
 
+// A copy's start may delete the parent: the hold keeps its memory, and the
+// pools after it hand out nothing.
 void Engine::SpawnGlobalHitEffects(std::uint32_t mask, Object& parent, const Matrix4& placement,
                                    const Vector3* direction, float value) {
   const PoolHandOut handOut = GetPoolHandOut();
   if (handOut == nullptr) return;
-  for (int i = 0; i < kGlobalHitEffectCount; ++i) {
+  const DeletionHold hold;
+  for (int i = 0; i < kGlobalHitEffectCount && !parent.IsRetired(); ++i) {
     Object* pool = globalHitEffects_[static_cast<std::size_t>(i)].Get();
     if ((mask & (1u << i)) != 0 && pool != nullptr) handOut(*pool, parent, placement, direction, value);
   }

@@ -18,6 +18,16 @@ namespace {
 constexpr float kAutoDisableThreshold = 0.5f;
 constexpr float kAutoDisableSeconds = 1.0f;
 
+// A pool's templates and the copies waiting in it stand in no scene,
+// whatever starts them (the start passed down from the pool's parent, a
+// type's own start): nothing may collide with them.
+bool InObjectPool(const Object& object) {
+  for (const Object* at = object.GetParent(); at != nullptr; at = at->GetParent()) {
+    if (at->GetClassId() == kClassObjectPool) return true;
+  }
+  return false;
+}
+
 // The geometry the rest of the world sees: the shape, or the transform
 // holding it at the record's offset.
 dGeomID BuildGeometry(dSpaceID space, GeometryRecord& record) {
@@ -80,7 +90,7 @@ bool BuildGeometries(ObjectPhysics& physics, dSpaceID container) {
 bool CreateObjectPhysics(Object& object) {
   ObjectPhysics* physics = object.GetPhysics();
   World* world = object.GetWorld();
-  if (object.GetSpace() == nullptr || world == nullptr || world->GetPhysicsWorld() == nullptr) return false;
+  if (InObjectPool(object) || object.GetSpace() == nullptr || world == nullptr || world->GetPhysicsWorld() == nullptr) return false;
   const bool isSpace = object.GetClassId() == kClassSpace;
   if (isSpace) static_cast<Space&>(object).BuildCollisionGeometries();
   if (physics == nullptr) return isSpace;

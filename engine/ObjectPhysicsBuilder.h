@@ -15,7 +15,8 @@ namespace tge {
 class Object;
 
 // False, with nothing built, for an object without a physics record, a
-// Space or a World with physics, and when the wrapper refuses a shape.
+// Space or a World with physics, for one inside an ObjectPool (a template
+// or a copy waiting there), and when the wrapper refuses a shape.
 bool CreateObjectPhysics(Object& object);
 // Frees the geometries, the collision space and the body; false for an
 // object without a physics record.

@@ -2,7 +2,9 @@
 // kill. Each phase has a pre step, an optional delay, the phase itself with
 // an optional timed fade of the action value, and a post step; the phases
 // pass down the tree unless blocked, every step raises the event of its own
-// id, and a kill ends in deletion. Delays and fades run on the World's
+// id, and a kill ends in deletion. The kill marks its object Killed before
+// the step that deletes it: a pooled object's delete hands it back to its
+// pool, which takes the mark off, and nothing touches the object after it. Delays and fades run on the World's
 // scheduler in the action group, so cancelling general calls leaves them.
 #include "core/registry/BaseCommandIds.h"
 #include "core/object/ChildWalk.h"
@@ -138,6 +140,8 @@ int Object::ActionStopStep(CommandArgs) {
 int Object::ActionKillStep(CommandArgs) {
   if (!FireEventStillHere(kCommandActionKillStep, nullptr)) return 1;
   PassActionStep(kCommandActionKillPre, kFlagActionBlockKillToChildren, kFlagActionBlockKillFromParent);
+  SetFlag(kFlagActionStarted, false);
+  SetFlag(kFlagKilled, true);
   if (action_ && action_->killTime > 0) {
     action_->phase = kCommandActionKillStep;
     FadeActionValue(kCommandActionKillValue, action_->value, 0, action_->killTime);
@@ -146,8 +150,6 @@ int Object::ActionKillStep(CommandArgs) {
     if (action_) action_->value = 0;
     ExecuteCommand(kCommandActionKillPost, nullptr);
   }
-  SetFlag(kFlagActionStarted, false);
-  SetFlag(kFlagKilled, true);
   return 1;
 }
 
@@ -186,8 +188,8 @@ int Object::ActionStopPost(CommandArgs) {
 int Object::ActionKillPost(CommandArgs) {
   if (!FireEventStillHere(kCommandActionKillPost, nullptr)) return 1;
   if (action_) action_->phase = kCommandActionKillPost;
-  if (GetChildCount() == 0 || HasFlag(kFlagActionForceDeleteOnKillPost)) Delete(true);
   SetFlag(kFlagKilled, true);
+  if (GetChildCount() == 0 || HasFlag(kFlagActionForceDeleteOnKillPost)) Delete(true);
   return 1;
 }
 

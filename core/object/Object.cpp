@@ -235,8 +235,8 @@ void Object::SetPool(Object* pool) { pool_ = pool != nullptr ? pool->GetAnchor()
 bool Object::Delete(bool deferred) {
   if (HasFlag(kFlagDeleting)) return false;
   if (Object* pool = GetPool(); pool != nullptr && pool != this) {
-    pool->ExecuteCommand(kCommandPoolTakeBack, this);
     SetFlag(kFlagKilled, false);
+    pool->ExecuteCommand(kCommandPoolTakeBack, this);
     return true;
   }
   ObjectHooks* hooks = GetObjectHooks();

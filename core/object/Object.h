@@ -215,7 +215,10 @@ class Object : public CommandTarget {
   void ResetAction();
   void SetActionValueRecursive(float value);
   // Queues the object for destruction with its subtree, once; false when
-  // nothing was handed over (already deleting, or no engine to take it).
+  // nothing was handed over (already deleting, or no engine to take it). A
+  // pooled object goes back to its pool instead, its Killed mark taken off:
+  // the take-back runs its scripts, so a caller that goes on with the object
+  // checks IsRetired first.
   bool Delete(bool deferred);
   // Called on every object of a subtree the moment it leaves the tree to be
   // destroyed (see ObjectServices.h): weak references to it read null, it

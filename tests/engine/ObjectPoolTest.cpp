@@ -10,6 +10,7 @@
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectRef.h"
 #include "core/world/World.h"
+#include "core/script/ScriptInterpreter.h"
 #include "core/math/Random.h"
 #include "objects/gameplay/characters/SpawnPoint.h"
 #include "objects/gameplay/props/Door.h"
@@ -416,6 +417,44 @@ TEST_F(PooledUseTest, ATakenBackCloneKeepsNoPendingCallsOfItsUse) {
   EXPECT_NE(clone->FindChildByName("Lamp"), nullptr);
   Step(1.0);
   EXPECT_EQ(clone->GetParent(), pool.GetStore());
+}
+
+// Scripts a hand-out runs that delete what it works on: a new copy's stop
+// script that deletes the store or the pool as the pool fills ends the
+// request with nothing (the template after it is not copied into freed
+// memory); a copy's start that deletes its parent ends the global hit
+// effects still to come there.
+TEST_F(PooledUseTest, AHandOutWhoseScriptsDeleteThePoolOrTheParentEndsThere) {
+  for (const char* deleted : {"parent", "parent/parent"}) {
+    SCOPED_TRACE(deleted);
+    ObjectPool& pool = MakeWorldPool("Doomed");
+    std::uint32_t four = 4;
+    pool.ExecuteCommand(ObjectPool::kSetObjectPoolMaxSize, &four);
+    Object& first = *CreateObject(kClassObject, nullptr, pool, "First");
+    first.SetWorld(world);
+    first.ScriptRecord("ActionStopPre").text = std::string(deleted) + ".Delete();";
+    CreateObject(kClassObject, nullptr, pool, "Second")->SetWorld(world);
+    const ObjectRef<> kept(&pool);
+    EXPECT_EQ(HandOut(pool, *cell), nullptr);
+    if (kept) {
+      EXPECT_EQ(pool.GetStore(), nullptr);
+      EXPECT_EQ(HandOut(pool, *cell), nullptr);
+      pool.Delete(false);
+    }
+  }
+
+  Object& spot = Placed(*cell, kClassObject, "Spot", {});
+  ObjectPool& first = MakeWorldPool("GHE_01");
+  Object& leaver = *CreateObject(kClassObject, nullptr, first, "Leaver");
+  leaver.SetWorld(world);
+  leaver.ScriptRecord("ActionStartPre").text = "parent.Delete();";
+  ObjectPool& second = MakeWorldPool("GHE_02");
+  CreateObject(kClassObject, nullptr, second, "Spark")->SetWorld(world);
+  engine->ExecuteCommand(Engine::kInitializeGlobalHitEffects, nullptr);
+  const ObjectRef<> parent(&spot);
+  engine->SpawnGlobalHitEffects(3, spot, Matrix4{}, nullptr, 1);
+  EXPECT_FALSE(parent);
+  EXPECT_FALSE(second.IsFilled());
 }
 
 // Particles still flying when a clone goes back end there: the next use

@@ -46,10 +46,14 @@ void CancelPendingCalls(Object& clone) {
 }
 
 // A clone handed out starts as the first: nothing of an earlier use (nor the
-// stop given to a new clone, nor the take-back's) is left to run.
-void ClearPendingCalls(Object& clone) {
+// stop given to a new clone, nor the take-back's) is left to run, and no part
+// of it is still marked Killed, which a Kill would pass by.
+void ClearEarlierUse(Object& clone) {
   CancelPendingCalls(clone);
-  for (Object* object : Subtree(clone)) object->ResetAction();
+  for (Object* object : Subtree(clone)) {
+    object->ResetAction();
+    object->SetFlag(kFlagKilled, false);
+  }
 }
 
 bool InSubtree(const Object& object, const Object& root) {
@@ -105,13 +109,20 @@ int ObjectPool::ExecuteCommand(std::uint32_t id, void* args) {
 }
 
 // The store is a run-time child: it is never saved, and a copied store
-// (from cloning a filled pool) is not taken for a template.
-void ObjectPool::Fill() {
-  run_.filled = 1;
+// (from cloning a filled pool) is not taken for a template, nor is a
+// template on its way out.
+std::vector<const Object*> ObjectPool::Templates() const {
   std::vector<const Object*> templates;
   for (int i = 0; i < GetChildCount(); ++i) {
-    if (!GetChild(i)->IsRunTimeOnly()) templates.push_back(GetChild(i));
+    const Object* child = GetChild(i);
+    if (!child->IsRunTimeOnly() && !child->HasFlag(kFlagDeleting)) templates.push_back(child);
   }
+  return templates;
+}
+
+void ObjectPool::Fill() {
+  run_.filled = 1;
+  const std::vector<const Object*> templates = Templates();
   if (templates.empty()) return;
   Object* store = CreateObject(kClassObject, nullptr, *this, "Pool");
   if (store == nullptr) return;
@@ -124,6 +135,7 @@ void ObjectPool::Fill() {
   }
   const std::uint32_t each = std::min(maxSize_, kMaxClones) / static_cast<std::uint32_t>(templates.size());
   for (const Object* source : templates) AddClones(*source, *store, each);
+  if (store->IsRetired()) return;
   if (EngineServices* services = GetEngineServices()) {
     std::unique_ptr<ResourceSet> set = services->GetResources().CreateResourceSet(false);
     BroadcastCommand(*store, kCommandCollectResources, set.get());
@@ -131,11 +143,11 @@ void ObjectPool::Fill() {
 }
 
 // A clone's scripts run as it is made ready; one may delete the clone, the
-// store or the template.
+// store, the template or the pool: the hand-out's deletion hold keeps their
+// memory for the checks after them.
 void ObjectPool::AddClones(const Object& source, Object& store, std::uint32_t count) {
   ObjectHooks* hooks = GetObjectHooks();
   if (hooks == nullptr) return;
-  const DeletionHold hold;
   for (std::uint32_t i = 0; i < count && !store.IsRetired() && !source.IsRetired(); ++i) {
     Object* clone = hooks->CloneObject(source, store, true, true, false);
     if (clone == nullptr) return;
@@ -144,38 +156,89 @@ void ObjectPool::AddClones(const Object& source, Object& store, std::uint32_t co
     if (clone->IsRetired()) continue;
     SetActiveSubtree(*clone, false);
     clone->SetPool(this);
-    RecordUpdaters(*clone);
+    RecordClone(*clone, source);
   }
 }
 
-void ObjectPool::RecordUpdaters(Object& clone) {
-  Updaters& record = run_.updaters.emplace_back();
+void ObjectPool::RecordClone(Object& clone, const Object& source) {
+  CloneRecord& record = run_.clones.emplace_back();
   record.clone.Set(&clone);
+  record.source.Set(&source);
   for (Object* object : Subtree(clone)) {
+    record.made.emplace_back(object);
     if (!object->HasFlag(kFlagUpdateRegistered)) continue;
-    record.objects.emplace_back(object);
+    record.updaters.emplace_back(object);
     object->DisableUpdate();
   }
+}
+
+std::vector<ObjectPool::CloneRecord>::iterator ObjectPool::FindRecord(const Object& clone) {
+  return std::find_if(run_.clones.begin(), run_.clones.end(),
+                      [&clone](const CloneRecord& entry) { return entry.clone == &clone; });
 }
 
 // An updater that has since left the clone, or gone, is no longer part of
 // it.
 void ObjectPool::RestoreUpdaters(Object& clone) {
-  const auto record = std::find_if(run_.updaters.begin(), run_.updaters.end(),
-                                   [&clone](const Updaters& entry) { return entry.clone == &clone; });
-  if (record == run_.updaters.end()) return;
-  for (const ObjectRef<Object>& ref : record->objects) {
+  const auto record = FindRecord(clone);
+  if (record == run_.clones.end()) return;
+  for (const ObjectRef<Object>& ref : record->updaters) {
     if (Object* object = ref.Get(); object != nullptr && InSubtree(*object, clone)) object->EnableUpdate();
   }
 }
 
+// Whole while every object it was made with is in its subtree and not on
+// its way out.
+bool ObjectPool::IsWhole(const CloneRecord& record) const {
+  const Object* clone = record.clone.Get();
+  return std::all_of(record.made.begin(), record.made.end(), [clone](const ObjectRef<Object>& ref) {
+    const Object* object = ref.Get();
+    return object != nullptr && !object->HasFlag(kFlagDeleting) && InSubtree(*object, *clone);
+  });
+}
+
+// A clone that came back short of an object it was made with goes, and a
+// fresh copy of its template takes its place while the template stands.
+Object* ObjectPool::TakeFreeClone(Object& store) {
+  while (!store.IsRetired() && store.GetChildCount() > 0) {
+    Object* clone = store.GetChild(Rand() % store.GetChildCount());
+    const auto record = FindRecord(*clone);
+    if (record == run_.clones.end() || IsWhole(*record)) return clone;
+    const Object* source = record->source.Get();
+    run_.clones.erase(record);
+    clone->SetPool(nullptr);
+    clone->Delete(false);
+    if (source != nullptr && !source->HasFlag(kFlagDeleting)) AddClones(*source, store, 1);
+  }
+  return nullptr;
+}
+
+// Said once for the pool: a game counting what it asked for would count
+// what never came.
+void ObjectPool::SayNoneFree() {
+  const auto alive = [](const CloneRecord& record) { return record.clone.Get() != nullptr; };
+  const auto made = std::count_if(run_.clones.begin(), run_.clones.end(), alive);
+  const std::string size = "ObjectPoolMaxSize " + std::to_string(maxSize_);
+  SayObjectMistake(*this, "GetObject",
+                   "GetObject hands out nothing: " +
+                       (made == 0 ? "no copy was made (" + size + ", templates " + std::to_string(Templates().size())
+                                  : "every copy is in use (" + std::to_string(made) + " made, " + size) +
+                       ")");
+}
+
+// The hand-out runs scripts (the new clones', the start's) that may delete
+// the pool, its store, the parent or the clone: the hold keeps their memory
+// for the checks after them.
 Object* ObjectPool::GetObject(Object* newParent, const Matrix4* placement, const Vector3* direction, float intensity) {
-  if (run_.filled == 0) Fill();
-  Object* store = run_.store.Get();
   ObjectHooks* hooks = GetObjectHooks();
-  if (store == nullptr || store->GetChildCount() == 0 || newParent == nullptr || hooks == nullptr) return nullptr;
-  Object* clone = store->GetChild(Rand() % store->GetChildCount());
-  if (!hooks->MoveObject(*clone, *newParent)) return nullptr;
+  if (newParent == nullptr || hooks == nullptr) return nullptr;
+  const DeletionHold hold;
+  if (run_.filled == 0) Fill();
+  if (IsRetired()) return nullptr;
+  Object* store = run_.store.Get();
+  Object* clone = store != nullptr ? TakeFreeClone(*store) : nullptr;
+  if (clone == nullptr && !IsRetired()) SayNoneFree();
+  if (clone == nullptr || newParent->IsRetired() || !hooks->MoveObject(*clone, *newParent)) return nullptr;
   SetActiveSubtree(*clone, true);
   RestoreUpdaters(*clone);
   StartUseAfresh(*clone);
@@ -185,9 +248,9 @@ Object* ObjectPool::GetObject(Object* newParent, const Matrix4* placement, const
     if (direction != nullptr) effect.StartAtPosition(*direction);
     effect.SetIntensity(intensity);
   }
-  ClearPendingCalls(*clone);
+  ClearEarlierUse(*clone);
   clone->Start();
-  return clone;
+  return clone->IsRetired() ? nullptr : clone;
 }
 
 // A placement in world space, taken as it is by an object that keeps its

@@ -7,7 +7,12 @@
 // sight and without physics, updates or pending calls (TimerCommand, Lerp,
 // a fading action: whatever deleting it would have ended). A free clone is
 // off the update list; what its Precalculate put on it goes back on at
-// every hand-out, so a clone runs the same at its tenth use as at its first.
+// every hand-out, so a clone runs the same at its tenth use as at its first:
+// its Killed marks come off, and one that came back short of an object of
+// its making (a kill deletes the children that have none of their own) is
+// made afresh from its template. The pool, its templates and its store
+// stand in no scene: the physics builder gives them no bodies, so nothing
+// collides with them. A request the pool cannot serve is said once.
 //
 // When the pool goes first, its clones in use belong to no pool and are then
 // destroyed like any object.
@@ -51,7 +56,8 @@ class ObjectPool : public Object {
   void Precalculate() override {}
 
   // A free clone under newParent, placed at placement when given and
-  // started; null when there is none (or no parent to take it).
+  // started; null when there is none (or no parent to take it), or when the
+  // scripts the hand-out runs deleted the pool, the parent or the clone.
   Object* GetObject(Object* newParent, const Matrix4* placement, const Vector3* direction, float intensity);
   // The child holding the free clones; null until the first request.
   Object* GetStore() const { return run_.store.Get(); }
@@ -63,13 +69,29 @@ class ObjectPool : public Object {
   ObjectPool(const ObjectPool&) = default;
 
  private:
+  // Each clone with its template, the objects of its subtree when it was
+  // made and those of them that update while in use.
+  struct CloneRecord {
+    ObjectRef<Object> clone;
+    ObjectRef<const Object> source;
+    std::vector<ObjectRef<Object>> made;
+    std::vector<ObjectRef<Object>> updaters;
+  };
+
+  // Its children but the store and those on their way out.
+  std::vector<const Object*> Templates() const;
   void Fill();
   // The clone's copies of one template, made ready and returnable.
   void AddClones(const Object& source, Object& store, std::uint32_t count);
+  // A free clone whole as it was made, or null when none is left.
+  Object* TakeFreeClone(Object& store);
+  bool IsWhole(const CloneRecord& record) const;
+  void SayNoneFree();
   void TakeBack(Object& clone);
-  // Takes the clone's updaters off the update list (at making) or puts the
-  // ones still in its subtree back on (at hand-out).
-  void RecordUpdaters(Object& clone);
+  // Keeps the clone's subtree and takes its updaters off the update list
+  // (at making), or puts the ones still in its subtree back on (at hand-out).
+  void RecordClone(Object& clone, const Object& source);
+  std::vector<CloneRecord>::iterator FindRecord(const Object& clone);
   void RestoreUpdaters(Object& clone);
   // A clone whose pool has no store left goes its own way.
   void Release(Object& clone);
@@ -78,17 +100,12 @@ class ObjectPool : public Object {
   std::uint32_t maxSize_ = 0;
   std::uint32_t growSize_ = 0;
   std::uint32_t reserved_ = 0;
-  // Each clone with the objects of its subtree that update while in use.
-  struct Updaters {
-    ObjectRef<Object> clone;
-    std::vector<ObjectRef<Object>> objects;
-  };
-  // The pool while it runs: the store of free clones, the updaters of the
-  // clones in use, the clones on their way back. A copy starts empty and
-  // fills its own store on its first request.
+  // The pool while it runs: the store of free clones, the records of the
+  // clones, the clones on their way back. A copy starts empty and fills its
+  // own store on its first request.
   struct Runtime {
     ObjectRef<Object> store;
-    std::vector<Updaters> updaters;
+    std::vector<CloneRecord> clones;
     // Clones on their way back, each taken back once however often its own
     // scripts delete it meanwhile.
     std::vector<const Object*> returning;

@@ -20,9 +20,12 @@ constexpr TypeDoc kObjectPoolType = {
              "inactive child Pool; each request takes a random free copy, places and starts it, and a copy that is "
              "deleted comes back, stopped and out of sight, and what its use left pending on it and its children "
              "(a TimerCommand, a Lerp) is cancelled. A copy runs at every use as at its first: what updated "
-             "then updates again, and a spawn point in it counts its spawns anew. The engine's global hit effects "
-             "are pools named GHE_01 to GHE_32 "
-             "(InitializeGlobalHitEffects). A pool and its templates are never drawn or updated.",
+             "then updates again, a spawn point in it counts its spawns anew, a Kill reaches it again however "
+             "its last use ended, and one that came back short of a child (a kill deletes the children that have "
+             "none of their own) is made afresh from its template. The engine's global hit effects are pools "
+             "named GHE_01 to GHE_32 (InitializeGlobalHitEffects). A pool, its templates and the copies waiting in "
+             "it are never drawn or updated and get no physics: nothing collides with them. A request the pool "
+             "cannot serve is said once for the pool.",
     .initialize = "Nothing.",
     .events = "None.",
     .commands = kObjectPoolDocs,

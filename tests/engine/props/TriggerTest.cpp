@@ -99,6 +99,24 @@ TEST_F(TriggerTest, StopRaisesTheExitWithThePreviousFramesContactAndReleasesTheS
   EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerEnter, crate}}));
 }
 
+// A pool's template stands in no scene: the start-up gives it no body, and
+// a trigger reaching over the pool never meets it, but meets the crate that
+// comes to the same place.
+TEST_F(TriggerTest, APoolsTemplateNeverEnters) {
+  RunScriptText(*trigger, "this.SetTriggerRadius(3);", nullptr);
+  Object& pool = Add(*room, "Crates", kClassObjectPool);
+  Object& spare = Place<SimObject>(pool, "Spare", {2.5f, 0.5f, 0});
+  MoveCrate(8);
+  Start();
+  EXPECT_EQ(spare.GetBody(), nullptr);
+  EXPECT_FALSE(spare.GetPhysics()->HasLiveHandles());
+  RunFrames(10);
+  EXPECT_TRUE(events.empty());
+  MoveCrate(2.5f);
+  RunFrames(10);
+  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerEnter, crate}}));
+}
+
 // Group i is bit i of the sensor's collision bits and the toucher's category
 // bits, tracked only with a script for it, frame by frame.
 TEST_F(TriggerTest, GroupsWithScriptsEnterAndExitFrameByFrame) {
