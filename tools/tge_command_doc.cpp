@@ -419,7 +419,8 @@ std::string ReadFile(const char* path) {
 
 int main(int argc, char** argv) {
   const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
-  if (argc != 2 && !check) {
+  // A page is never named like an option: "--help" gets the usage, not a file.
+  if ((argc != 2 && !check) || argv[argc - 1][0] == '-') {
     std::fprintf(stderr, "usage: tge_command_doc [--check] PAGE\n");
     return 2;
   }
