@@ -22,7 +22,11 @@ constexpr TypeDoc kObjectPoolType = {
              "(a TimerCommand, a Lerp) is cancelled. A copy runs at every use as at its first: what updated "
              "then updates again, and a spawn point in it counts its spawns anew. The engine's global hit effects "
              "are pools named GHE_01 to GHE_32 "
-             "(InitializeGlobalHitEffects). A pool and its templates are never drawn or updated.",
+             "(InitializeGlobalHitEffects). A pool and its templates are never drawn or updated. A copy is "
+             "started but given no physics: a copy a Trigger must notice or that must collide (a pooled enemy) "
+             "needs collision geometry on its template (a rigid body only if it is to fall or be pushed) and "
+             "`this.StartPhysics();` in its ActionStart script, which runs at every hand-out; a copy that comes "
+             "back loses its physics again.",
     .initialize = "Nothing.",
     .events = "None.",
     .commands = kObjectPoolDocs,
