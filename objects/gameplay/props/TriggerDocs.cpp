@@ -15,7 +15,7 @@ constexpr const char* kGroupExitDoc = "Raised when collision group n has left th
 constexpr CommandDoc kTriggerDocs[] = {
     {Trigger::kSetCollisionRepeatTime, "How often OnTriggerCollision is raised while something stays inside; 0 never.", "seconds; 0 and up; default 0"},
     {Trigger::kSetTriggerRadius, "The radius of the trigger's sphere (its geometry 0).", "metres; 0 and up, kept within; default 1 after InitializeNewObject"},
-    {Trigger::kSetTriggerEnable, "Off: the trigger notices nothing and raises no event (not even an exit). A trigger that is off when its physics starts builds no sphere: switched on later it still notices nothing until StartPhysics() builds the sphere (Start() on a trigger that is off switches it on and builds it).", "on or off; default on"},
+    {Trigger::kSetTriggerEnable, "Off: the trigger notices nothing and raises no event (not even an exit).", "on or off; default on"},
     {Trigger::kSetTriggerEnableGroupEvent, "On: the trigger raises the group events OnTriggerEnterN and OnTriggerExitN; takes effect at the next start.", "on or off; default off"},
     {Trigger::kOnTriggerEnter, "Raised when something first touches the empty trigger; the sender (`local`) is what came in (of several at once, the last contact). Not raised again until the trigger has emptied."},
     {Trigger::kOnTriggerExit, "Raised when nothing touches the trigger any more (at least 0.1 s after the enter); the sender is what came in, even when others left after it."},

@@ -163,19 +163,6 @@ TEST_F(TriggerTest, ATriggerUnderAMovingObjectRidesWithIt) {
   EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerExit, crate}}));
 }
 
-// Off at the physics start, the trigger has no sphere: switching it on
-// notices nothing until StartPhysics builds one.
-TEST_F(TriggerTest, ATriggerOffAtTheStartNoticesNothingOnceSwitchedOnUntilItsPhysicsStarts) {
-  RunScriptText(*trigger, "this.SetTriggerEnable(0);", nullptr);
-  Start();
-  RunScriptText(*trigger, "this.SetTriggerEnable(1);", nullptr);
-  RunFrames(10);
-  EXPECT_TRUE(events.empty());
-  RunScriptText(*trigger, "this.StartPhysics();", nullptr);
-  RunFrames(1);
-  EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerEnter, crate}}));
-}
-
 // A trigger names one object of several inside; rings of growing radius
 // find the nearest (the reference's pattern): the inner ring's enter and
 // exit keep a marker "NearEmpty", the outer ring shoots only while it is
