@@ -98,7 +98,7 @@ int Object::SetNameSZCommand(CommandArgs args) {
 int Object::SetActiveCommand(CommandArgs args) {
   const bool wasActive = GetActive();
   SetActive(IsOn(args));
-  if (!wasActive && GetActive() && startSkipped_ && !IsStarted()) SaySkippedStart(*this);
+  if (!wasActive && GetActive() && WasStartSkipped() && !IsStarted()) SaySkippedStart(*this);
   return 1;
 }
 

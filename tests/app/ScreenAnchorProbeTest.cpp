@@ -53,7 +53,7 @@ TEST(ScreenAnchorProbeTest, SpriteChildSitsAtTheProjectedPoint) {
 // A Text's letters stand at depth 1 plus its z plus the anchor's screen
 // depth, and only depths 0 to 1 show: at -1 they take the anchor's depth.
 TEST(ScreenAnchorProbeTest, ATextChildShowsAtDepthMinusOneAndNotAtZero) {
-  const Vector3 shown{-3, 0, 10};
+  const Vector3 shown{-5, 0, 10};
   const Vector3 hidden{3, 0, 10};
   SceneDescription scene;
   scene.addResources = [](ResourceDatabase& resources, const std::filesystem::path& data) {
@@ -67,7 +67,7 @@ TEST(ScreenAnchorProbeTest, ATextChildShowsAtDepthMinusOneAndNotAtZero) {
                                      ", " + std::to_string(point.z) + ");");
       AddPlaced(anchor, kClassText, "Words",
                 std::string("this.SetPosition(0, 0, ") + depth +
-                    "); this.SetScale(4, 4, 1); this.SetWindowFont(Label); this.SetWindowEnableTextTranslation(0); "
+                    "); this.SetScale(2, 2, 1); this.SetWindowFont(Label); this.SetWindowEnableTextTranslation(0); "
                     "this.SetTextText(MMMM);");
     }
   };
