@@ -16,7 +16,7 @@ constexpr const char* kFlagOn = "on or off; default on";
 constexpr CommandDoc kIdentityDocs[] = {
     {kCommandSetName, "The object's name, by which scripts and paths find it; an object with global script access is found under its new name. A script's name that a sibling already has is given, and said: a path finds only the first of them.", "text; default empty"},
     {kCommandSetNameSZ, "Renames the object (a name of up to 127 characters)."},
-    {kCommandSetActive, "Whether the object takes part: an inactive object and its subtree are not drawn, updated, started or sent events.", kFlagOn},
+    {kCommandSetActive, "Whether the object takes part: an inactive object and its subtree are not drawn, updated, started or sent events. An object inactive when its tree starts (written inactive in a level) stays unstarted: making it active later raises no OnPrecalculate, links up nothing below it (a Trigger there never raises OnTriggerCollision) and builds no physics, which is said once. Keep such an object inactive as a template and place copies of it with Copy or SpawnObjectInPlace (each copy is started and its physics built), or write it active. Widgets are the exception: a Window, Button or other widget but a Text or Sprite starts the tree above it when first drawn or given the focus.", kFlagOn},
     {kCommandSetSaveGameEnable, "Whether a saved game keeps this object (with its subtree) when it collects what to save.", kFlagOff},
     {kCommandSetNetworkEnable, "Marks the object for network play; this engine has no network play, so it is only kept and saved.", kFlagOff},
     {kCommandGetClassID, "The object's class id (see the type table)."},
@@ -137,7 +137,7 @@ constexpr CommandDoc kActionDocs[] = {
 constexpr CommandDoc kPhysicsDocs[] = {
     {kCommandSetUsePhysics, "On: the object has a physics record (collision geometry, maybe a body). Off frees it.", kFlagOff},
     {kCommandSetBlockStartPhysics, "On: starting physics from above skips this object and its subtree.", kFlagOff},
-    {kCommandScriptStartPhysics, "Builds the object's collision geometry and body, and its subtree's, in its World."},
+    {kCommandScriptStartPhysics, "Builds the object's collision geometry and body, and its subtree's, in its World; nothing on an inactive object or below an inactive child. It builds the physics only: on an object that was inactive when its tree started it does not do the rest of the start (see Active). A copy from an ObjectPool has no physics until its start script calls this."},
     {kCommandScriptStopPhysics, "Releases the object's physics, its subtree's too, keeping where the body had moved it."},
     {kCommandSetEnableRigidBody, "On: the object gets a rigid body that falls, collides and is pushed; it then keeps its own transform. Off: its geometry stays still where the object is.", kFlagOff},
     {kCommandSetRigidBodyUseGeomOrien, "On: the body's orientation is taken from the current geometry's offset, so the object is drawn without that offset.", kFlagOff},

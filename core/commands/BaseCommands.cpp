@@ -14,6 +14,7 @@
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectMistake.h"
 #include "core/object/ObjectRecording.h"
+#include "core/object/SkippedStart.h"
 #include "core/world/World.h"
 #include "core/commands/BaseCommandTable.h"
 #include "core/commands/ObjectCommandTables.h"
@@ -89,6 +90,15 @@ int Object::GetNameCommand(CommandArgs args) {
 
 int Object::SetNameSZCommand(CommandArgs args) {
   SetNameFromScript(*this, args.GetText128());
+  return 1;
+}
+
+// An object a Precalculate passed while inactive is not started by becoming
+// active; that is said, once for the object.
+int Object::SetActiveCommand(CommandArgs args) {
+  const bool wasActive = GetActive();
+  SetActive(IsOn(args));
+  if (!wasActive && GetActive() && WasStartSkipped() && !IsStarted()) SaySkippedStart(*this);
   return 1;
 }
 

@@ -17,7 +17,7 @@ struct Object::CommandTables {
     {kCommandSetName, "SetName", C, kCommandSetter, {kValueString}, Member<&Object::SetNameCommand>},
     {kCommandGetName, "GetName", C, kCommandGetter, {kValueString}, Member<&Object::GetNameCommand>},
     {kCommandSetNameSZ, "SetNameSZ", C, kCommandSetter | kCommandTypeOwn, {kValueString128}, Member<&Object::SetNameSZCommand>},
-    {kCommandSetActive, "Active", P, 0, {kValueBool}, Member<&Object::SetFlagCommand<kFlagActive>>, Member<&Object::GetFlagCommand<kFlagActive>>},
+    {kCommandSetActive, "Active", P, 0, {kValueBool}, Member<&Object::SetActiveCommand>, Member<&Object::GetFlagCommand<kFlagActive>>},
     {kCommandSetSaveGameEnable, "SaveGameEnable", P, 0, {kValueBool}, Member<&Object::SetFlagCommand<kFlagSaveGameEnable>>, Member<&Object::GetFlagCommand<kFlagSaveGameEnable>>},
     {kCommandSetNetworkEnable, "NetworkEnable", P, 0, {kValueBool}, Member<&Object::SetFlagCommand<kFlagNetworkEnable>>, Member<&Object::GetFlagCommand<kFlagNetworkEnable>>},
     {kCommandGetClassID, "GetClassID", C, kCommandGetter | kCommandTypeOwn, {kValueDword}, Member<&Object::GetClassIdCommand>},

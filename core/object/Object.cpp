@@ -71,7 +71,10 @@ void Object::Draw() {
 }
 
 void Object::Precalculate() {
-  if (!GetActive()) return;
+  if (!GetActive()) {
+    startSkipped_ = !started_;
+    return;
+  }
   started_ = 1;
   if (!FireEventStillHere(kEventOnPrecalculate, nullptr)) return;
   // NetworkEnable asks for network registration, but no network manager

@@ -111,6 +111,13 @@ class Object : public CommandTarget {
   bool GetActive() const { return HasFlag(kFlagActive); }
   void SetActive(bool on) { SetFlag(kFlagActive, on); }
   bool IsStarted() const { return started_ != 0; }
+  // A Precalculate reached the object while it was inactive, so neither it
+  // nor its subtree started; becoming active later does not start them and
+  // is said (core/object/SkippedStart.h). A copy is not marked.
+  bool WasStartSkipped() const { return startSkipped_; }
+  // A type that starts the unstarted tree above it the first time it is
+  // shown (the widgets): an inactive object above one loses no start.
+  virtual bool StartsWhenShown() const { return false; }
   // A run-time object (a pool's store of clones, a pre-made thrown clone)
   // is never written to an object file, nor is its subtree; copies keep the
   // mark.
@@ -257,6 +264,9 @@ class Object : public CommandTarget {
   ActionRecord* GetAction() const { return action_.get(); }
   void SetUseAction(bool on);
   std::vector<ObjectScript>* GetScripts() const { return scripts_.get(); }
+  // The record an event runs, its first of that id; null when none.
+  ObjectScript* FindEventScript(int eventId) const;
+  bool HasScriptFor(int eventId) const { return FindEventScript(eventId) != nullptr; }
   void SetUseScript(bool on);
   // The first script record of that name, turning scripts on and adding it
   // (empty, with flags) when there is none. An event runs only its first
@@ -309,6 +319,7 @@ class Object : public CommandTarget {
     args.Set<std::int32_t>(HasFlag(Bit) ? 1 : 0);
     return 1;
   }
+  int SetActiveCommand(CommandArgs args);
   int GetClassIdCommand(CommandArgs args);
   int SetInheritOrientationCommand(CommandArgs args);
   int SetWSOrientationCommand(CommandArgs args);
@@ -480,6 +491,7 @@ class Object : public CommandTarget {
   Space* space_ = nullptr;
   std::shared_ptr<ObjectAnchor> world_;
   std::int32_t started_ = 0;
+  bool startSkipped_ = false;
   std::uint32_t flags_ = kDefaultObjectFlags;
   bool runTimeOnly_ = false;
   MemoryCharge ownBytes_;

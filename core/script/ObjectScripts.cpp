@@ -38,11 +38,16 @@ int Object::RunScript(const std::string& name, Object* sender) {
   return RunRecord(*this, it != scripts_->end() ? &*it : nullptr, sender);
 }
 
-int Object::FireEvent(int eventId, Object* sender) {
-  if (!scripts_ || !GetActive() || IsRetired()) return 0;
+ObjectScript* Object::FindEventScript(int eventId) const {
+  if (!scripts_) return nullptr;
   auto it = std::find_if(scripts_->begin(), scripts_->end(),
                          [eventId](const ObjectScript& script) { return script.eventId == eventId; });
-  return RunRecord(*this, it != scripts_->end() ? &*it : nullptr, sender);
+  return it != scripts_->end() ? &*it : nullptr;
+}
+
+int Object::FireEvent(int eventId, Object* sender) {
+  if (!scripts_ || !GetActive() || IsRetired()) return 0;
+  return RunRecord(*this, FindEventScript(eventId), sender);
 }
 
 bool Object::FireEventStillHere(int eventId, Object* sender) {

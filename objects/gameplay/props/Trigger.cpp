@@ -1,7 +1,6 @@
 // Trigger's command table, contact recording, events and file record.
 #include "objects/gameplay/props/Trigger.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -228,12 +227,6 @@ void Trigger::UpdateEnterAndExit() {
     stateTimer_ = 0;
     triggerFlags_ &= ~kInside;
   }
-}
-
-bool Trigger::HasScriptFor(int eventId) const {
-  const std::vector<ObjectScript>* scripts = GetScripts();
-  return scripts != nullptr && std::any_of(scripts->begin(), scripts->end(),
-                                           [eventId](const ObjectScript& script) { return script.eventId == eventId; });
 }
 
 void Trigger::Precalculate() {

@@ -100,7 +100,6 @@ class Trigger : public Object {
   void Leave(Object* sender);
   void UpdateGroups();
   void UpdateEnterAndExit();
-  bool HasScriptFor(int eventId) const;
 
   float collisionRepeatTime_ = 0;
   float collisionTimer_ = 0;

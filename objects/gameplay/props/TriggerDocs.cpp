@@ -17,9 +17,9 @@ constexpr CommandDoc kTriggerDocs[] = {
     {Trigger::kSetTriggerRadius, "The radius of the trigger's sphere (its geometry 0).", "metres; 0 and up, kept within; default 1 after InitializeNewObject"},
     {Trigger::kSetTriggerEnable, "Off: the trigger notices nothing and raises no event (not even an exit).", "on or off; default on"},
     {Trigger::kSetTriggerEnableGroupEvent, "On: the trigger raises the group events OnTriggerEnterN and OnTriggerExitN; takes effect at the next start.", "on or off; default off"},
-    {Trigger::kOnTriggerEnter, "Raised when something first touches the trigger; the sender (`local`) is what came in."},
-    {Trigger::kOnTriggerExit, "Raised when nothing touches the trigger any more (at least 0.1 s after the enter); the sender is what came in."},
-    {Trigger::kOnTriggerCollision, "Raised every CollisionRepeatTime while something stays inside; the sender is what is inside."},
+    {Trigger::kOnTriggerEnter, "Raised when something first touches the empty trigger; the sender (`local`) is what came in (of several at once, the last contact). Not raised again until the trigger has emptied."},
+    {Trigger::kOnTriggerExit, "Raised when nothing touches the trigger any more (at least 0.1 s after the enter); the sender is what came in, even when others left after it."},
+    {Trigger::kOnTriggerCollision, "Raised every CollisionRepeatTime while something stays inside; the sender is one object inside: with several, the last contact the physics reported since the trigger's previous update (see the type's events). Needs a script under this name when the trigger starts."},
 };
 
 constexpr auto MakeTriggerGroupDocs() {
@@ -46,7 +46,18 @@ constexpr TypeDoc kTriggerType = {
                   "character rides with it. A Trigger made without it has no shape: nothing touches it and it raises no "
                   "event, which is said when its physics starts.",
     .events = "OnTriggerEnter, OnTriggerExit, OnTriggerCollision and the group events, each with the object "
-              "concerned as sender; starting it again and stopping or killing it raise the pending exits.",
+              "concerned as sender; starting it again and stopping or killing it raise the pending exits. A trigger "
+              "keeps one object, never a list: with several inside, OnTriggerCollision names the last contact the "
+              "physics step reported, in the order the collision space tests its pairs, which has nothing to do "
+              "with distance, and the others are not named; no command lists what is inside. For the nearest "
+              "enemy, nest triggers of growing radius under the tower (rings, say Near 2, Mid 4, Far 6) and let "
+              "the innermost ring that holds something shoot: a plain Object per inner ring, written active, "
+              "stands for \"this ring is empty\" (the ring's OnTriggerEnter runs `parent/NearEmpty.SetActive(0);`, "
+              "its OnTriggerExit `parent/NearEmpty.SetActive(1);`), Near's OnTriggerCollision shoots "
+              "(`local.RunScript(Hit);`, Hit being the enemy's own script), Mid's runs "
+              "`if ( parent/NearEmpty.GetActive() ) { local.RunScript(Hit); }` and Far's the same with MidEmpty "
+              "(a ring holds everything its inner rings hold). The enemy shot is then no farther than the "
+              "innermost occupied ring's radius: the nearest to within a ring's width.",
     .commands = kTriggerDocs,
 };
 

@@ -24,8 +24,11 @@ constexpr TypeDoc kObjectPoolType = {
              "its last use ended, and one that came back short of a child (a kill deletes the children that have "
              "none of their own) is made afresh from its template. The engine's global hit effects are pools "
              "named GHE_01 to GHE_32 (InitializeGlobalHitEffects). A pool, its templates and the copies waiting in "
-             "it are never drawn or updated and get no physics: nothing collides with them. A request the pool "
-             "cannot serve is said once for the pool.",
+             "it are never drawn or updated and get no physics: nothing collides with them. A copy is started but "
+             "given no physics: a copy a Trigger must notice or that must collide (a pooled enemy) needs collision "
+             "geometry on its template (a rigid body only if it is to fall or be pushed) and "
+             "`this.StartPhysics();` in its ActionStart script, which runs at every hand-out; a copy that comes "
+             "back loses its physics again. A request the pool cannot serve is said once for the pool.",
     .initialize = "Nothing.",
     .events = "None.",
     .commands = kObjectPoolDocs,

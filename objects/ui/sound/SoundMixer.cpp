@@ -443,12 +443,8 @@ bool SoundMixer::FadeRecord(MixerChannel& record, float elapsed) {
 
 void SoundMixer::Precalculate() {
   EnableUpdate();
-  const std::vector<ObjectScript>* scripts = GetScripts();
   for (std::size_t i = 0; i < channels_.size(); ++i) {
-    const int event = kOnSoundMixerChannelEnd1 + static_cast<int>(i);
-    channels_[i].hasScript =
-        i < kEndEventCount && scripts != nullptr &&
-        std::any_of(scripts->begin(), scripts->end(), [event](const ObjectScript& script) { return script.eventId == event; });
+    channels_[i].hasScript = i < kEndEventCount && HasScriptFor(kOnSoundMixerChannelEnd1 + static_cast<int>(i));
   }
   Object::Precalculate();
 }

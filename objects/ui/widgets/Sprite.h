@@ -35,6 +35,8 @@ class Sprite : public Window {
   int ExecuteCommand(std::uint32_t id, void* args) override;
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
+  // Drawn, it starts nothing above it.
+  bool StartsWhenShown() const override { return false; }
 
  protected:
   friend class ObjectFactory;

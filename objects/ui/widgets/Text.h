@@ -86,6 +86,8 @@ class Text : public Window {
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Precalculate() override;
+  // Drawn, it starts nothing above it.
+  bool StartsWhenShown() const override { return false; }
 
   // Unless raw, the text is first translated (when translation is on).
   void SetText(const std::string& text, bool raw);

@@ -177,6 +177,9 @@ class Window : public Object {
   bool Serialize(SerializeStream& stream) override;
   void Draw() override;
   void Precalculate() override;
+  // Drawn or given the focus, it starts the unstarted tree above it
+  // (Window::StartIfShownLate).
+  bool StartsWhenShown() const override { return true; }
   void InvalidateWorldTransform() override;
   std::uint32_t GetWindowFlags() const override { return windowFlags_; }
   std::size_t GetChargedBytes() const override { return Object::GetChargedBytes() + textBytes_.Bytes(); }

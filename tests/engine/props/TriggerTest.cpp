@@ -1,5 +1,9 @@
 // Trigger: enter and exit in the frame their contacts change, the 0.1 s
-// rule, group events, a held object deleted, and switching off.
+// rule, group events, a held object deleted, switching off, and rings of
+// triggers that find the nearest of several.
+#include <string>
+#include <utility>
+
 #include "core/registry/BaseCommandIds.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/props/SimObject.h"
@@ -175,6 +179,50 @@ TEST_F(TriggerTest, ATriggerUnderAMovingObjectRidesWithIt) {
   guard.SetPosition({8, 0, 0}, true);
   RunFrames(10);
   EXPECT_EQ(Take(), (RaisedEvents{{Trigger::kOnTriggerExit, crate}}));
+}
+
+// A trigger names one object of several inside; rings of growing radius
+// find the nearest (the reference's pattern): the inner ring's enter and
+// exit keep a marker "NearEmpty", the outer ring shoots only while it is
+// active, so the crate shot is the one in the innermost occupied ring.
+TEST_F(TriggerTest, RingsOfTriggersShootTheNearerCrateFirst) {
+  DestroyObjectTree(room->DetachChild(*trigger));
+  trigger = nullptr;
+  Object& tower = Add(*room, "Tower");
+  tower.SetPosition({0, 0, 0}, false);
+  Add(tower, "NearEmpty");
+  struct Ring {
+    const char* name;
+    float radius;
+    const char* collision;
+  };
+  for (const Ring& ring : {Ring{"Near", 2, "local.RunScript(Hit);"},
+                           Ring{"Far", 5, "if ( parent/NearEmpty.GetActive() ) { local.RunScript(Hit); }"}}) {
+    Trigger& sensor = Place<Trigger>(tower, ring.name, {0, 0.5f, 0});
+    RunScriptText(sensor,
+                  "this.SetGeometryCollisionBits(3); this.SetCollisionRepeatTime(0.05); this.SetTriggerRadius(" +
+                      std::to_string(ring.radius) + ");",
+                  nullptr);
+    sensor.ScriptRecord("OnTriggerCollision").text = ring.collision;
+  }
+  tower.FindChildByName("Near")->ScriptRecord("OnTriggerEnter").text = "parent/NearEmpty.SetActive(0);";
+  tower.FindChildByName("Near")->ScriptRecord("OnTriggerExit").text = "parent/NearEmpty.SetActive(1);";
+  SimObject& far = Place<SimObject>(*room, "FarCrate", {3.8f, 0.5f, 0});
+  MoveCrate(1.2f);
+  Object& nearHits = Add(*room, "NearHits");
+  Object& farHits = Add(*room, "FarHits");
+  for (auto [target, hits] : {std::pair<Object*, Object*>{crate, &nearHits}, {&far, &farHits}}) {
+    hits->SetPosition({0, 0, 0}, false);
+    target->ScriptRecord("Hit").text = hits->GetTreePath() + ".AddPosition(1, 0, 0);";
+  }
+  Start();
+  RunFrames(30);
+  EXPECT_GT(nearHits.GetPosition().x, 0.0f);
+  EXPECT_EQ(farHits.GetPosition().x, 0.0f) << "the farther crate is shot while a nearer one is in the inner ring";
+
+  MoveCrate(15);
+  RunFrames(30);
+  EXPECT_GT(farHits.GetPosition().x, 0.0f);
 }
 
 // Trigger, PhysicsMagnet and LookAt: switched off, the physics-start message
