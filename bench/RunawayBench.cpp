@@ -171,23 +171,31 @@ void BM_DataEntryAddedAndAMissingNameLookedUp(benchmark::State& state) {
 }
 BENCHMARK(BM_DataEntryAddedAndAMissingNameLookedUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// What Text does at each append with word wrap on: the text grows, the
-// layout goes on from where it stopped.
+// What Text does at each append with word wrap on, 18,000 bytes a firing:
+// the text grows, the layout scans what the append can change. The pieces:
+// words (0); words whose lines the next scan breaks again (1); one letter
+// of a word with no blank (2).
 void BM_TextLaidOutAtEachAppend(benchmark::State& state) {
-  std::string words;
-  while (words.size() < 900) words += "word ";
-  words.resize(900);
+  const auto repeated = [](const std::string& unit) {
+    std::string words;
+    while (words.size() < 900) words += unit;
+    words.resize(900);
+    return words;
+  };
+  const std::string pieces[] = {repeated("word "), repeated("aaaaaaaaaaaaaaaaaaaaaaaa b "), "x"};
+  const std::string& piece = pieces[state.range(0)];
+  const std::size_t appends = 18000 / piece.size();
   double worst = 0;
   for (auto _ : state) {
     // The room is made first: what a growing text costs in memory is the
     // memory budget's, the layout's cost is what is timed.
     std::string text;
-    text.reserve(2000 * 20 * words.size());
+    text.reserve(2000 * 18000);
     TextLayout layout;
     for (int firing = 0; firing < 2000; ++firing) {
       const double start = ProcessMs();
-      for (int append = 0; append < 20; ++append) {
-        text += words;
+      for (std::size_t append = 0; append < appends; ++append) {
+        text += piece;
         layout.Extend(text, 25, true, false);
       }
       worst = std::max(worst, ProcessMs() - start);
@@ -197,7 +205,7 @@ void BM_TextLaidOutAtEachAppend(benchmark::State& state) {
   state.counters["worst_ms"] = worst;
   state.counters["goal_ms"] = kGoalMs;
 }
-BENCHMARK(BM_TextLaidOutAtEachAppend)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TextLaidOutAtEachAppend)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The net's cost on statements: a stored script of 1,000 statements
 // "this.SetPositionX(1);" run under the watched clock (ns_per_statement),

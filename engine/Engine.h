@@ -350,9 +350,13 @@ class Engine : public Object {
   // HandleCursorAndFocus's steps.
   bool HandleExitToMenu();
   void MoveCursor(Vector3& screenPoint, Vector3& movement);
-  // Sends the codes held from a frame that handled Escape, then this
-  // frame's.
+  // Before the frame's scripts: the codes held from a frame that handled
+  // Escape, then this frame's presses, to the focus.
+  void SendPressesToFocus();
+  // After them: this frame's navigation and releases.
   void SendFocusInput(const Vector3& screenPoint, const Vector3& movement);
+  // The cursor's point on the screen (the origin while it is off).
+  Vector3 CursorScreenPoint() const;
   void DrawCursor(const Vector3& screenPoint);
   // The frame's passes over every World.
   void RunWorldPasses();
@@ -386,6 +390,9 @@ class Engine : public Object {
     std::uint64_t presses;
   };
   FocusCodes heldFocusCodes_{-1, -1, 0};
+  // The focus, and its focused widget, when the frame's presses were sent.
+  ObjectRef<Object> focusAtInput_;
+  ObjectRef<Object> focusedWidgetAtInput_;
   float cursorRangeX_ = 800.0f;
   float cursorRangeY_ = 600.0f;
   float screenScaleX_ = 1.0f;

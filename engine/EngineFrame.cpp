@@ -1,9 +1,9 @@
 // The frame step: one frame of the whole system in a fixed order (device
-// check, deferred deletions, input, the passes of every World, cursor and
-// focused-widget input, rendering, the periodic sound update), and the
-// cursor and focus step inside it. The sound listener follows the active
-// camera of viewport slot 0. Input is read for player 0 through the
-// player's action maps.
+// check, deferred deletions, input and the focus's presses, the passes of
+// every World, cursor and focused-widget input, rendering, the periodic
+// sound update), and the cursor and focus step inside it. The sound
+// listener follows the active camera of viewport slot 0. Input is read for
+// player 0 through the player's action maps.
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -118,6 +118,27 @@ std::uint64_t PressedCodes(const EngineServices& services) {
   return codes;
 }
 
+// The focus takes input only while its World runs.
+bool TakesFocusInput(const Object* widget) {
+  return widget != nullptr && widget->GetWorld() != nullptr && widget->GetWorld()->GetActive();
+}
+
+// The widget a focused window has focused.
+Object* FocusedWidgetOf(Object* focus) {
+  const auto* window = dynamic_cast<const Window*>(focus);
+  return window != nullptr ? window->GetFocusedWidget() : nullptr;
+}
+
+// The widget's handlers may unload the File holding it: a widget that left
+// the tree takes no more of the codes.
+void SendCodes(Object& widget, const Vector3& point, int down, int up, std::uint64_t presses) {
+  for (int code = 0; code < kWidgetCodeCount; ++code) {
+    if ((presses >> code & 1) != 0 && !widget.IsRetired()) widget.InputPressed(code);
+  }
+  if (down != kNoCode && !widget.IsRetired()) widget.InputDown(point, down);
+  if (up != kNoCode && !widget.IsRetired()) widget.InputUp(point, up);
+}
+
 }  // namespace
 
 // The scripts of the frame share one net of processor time (ScriptFrame).
@@ -136,6 +157,7 @@ void Engine::RunFrame() {
     const ScriptFrame scripts;
     services_.DeletePendingObjects();
     if (services != nullptr) services->PollInput(world_.GetFrameTime());
+    SendPressesToFocus();
     RunWorldPasses();
     HandleCursorAndFocus();
     if (services == nullptr) return;
@@ -223,27 +245,44 @@ void Engine::MoveCursor(Vector3& screenPoint, Vector3& movement) {
   movement.y = services->GetInputActionValue(kPlayer, kActionLookY) * cursorSpeed_;
   cursorPosition_.x = std::max(std::min(cursorPosition_.x + movement.x, cursorRangeX_), 0.0f);
   cursorPosition_.y = std::max(std::min(cursorPosition_.y + movement.y, cursorRangeY_), 0.0f);
-  screenPoint = {cursorPosition_.x * screenScaleX_, cursorPosition_.y * screenScaleY_, kCursorDepth};
+  screenPoint = CursorScreenPoint();
 }
 
-// The widget's handlers may unload the File holding it: a widget that left
-// the tree takes no more of this frame's input.
-void Engine::SendFocusInput(const Vector3& screenPoint, const Vector3& movement) {
+// Before any script of the frame runs, the focus takes the codes a frame
+// that handled Escape held for it, then learns of this frame's presses. A
+// window or a widget that takes the focus later in the frame (a press's own
+// script opening a menu or focusing a button) came after those presses:
+// they neither move nor press anything there, and their releases do not
+// act there.
+void Engine::SendPressesToFocus() {
   const FocusCodes held = std::exchange(heldFocusCodes_, FocusCodes{kNoCode, kNoCode, 0});
+  const EngineServices* services = GetEngineServices();
+  const DeletionHold hold;
+  if (Object* widget = World::GetGlobalFocus(); TakesFocusInput(widget) && services != nullptr) {
+    SendCodes(*widget, CursorScreenPoint(), held.down, held.up, held.presses);
+  }
+  Object* widget = World::GetGlobalFocus();
+  focusAtInput_.Set(widget);
+  focusedWidgetAtInput_.Set(FocusedWidgetOf(widget));
+  if (TakesFocusInput(widget) && services != nullptr) {
+    SendCodes(*widget, CursorScreenPoint(), kNoCode, kNoCode, PressedCodes(*services));
+  }
+}
+
+Vector3 Engine::CursorScreenPoint() const {
+  if (!GetCursorActive()) return {};
+  return {cursorPosition_.x * screenScaleX_, cursorPosition_.y * screenScaleY_, kCursorDepth};
+}
+
+void Engine::SendFocusInput(const Vector3& screenPoint, const Vector3& movement) {
   Object* widget = World::GetGlobalFocus();
   const EngineServices* services = GetEngineServices();
-  if (widget == nullptr || services == nullptr) return;
-  if (widget->GetWorld() == nullptr || !widget->GetWorld()->GetActive()) return;
+  if (!TakesFocusInput(widget) || services == nullptr) return;
   const DeletionHold hold;
   if (GetCursorActive()) widget->PointerMoved(screenPoint, movement);
-  const FocusCodes now{InputDownCode(*services), InputUpCode(*services, false), PressedCodes(*services)};
-  for (const FocusCodes& codes : {held, now}) {
-    for (int code = 0; code < kWidgetCodeCount; ++code) {
-      if ((codes.presses >> code & 1) != 0 && !widget->IsRetired()) widget->InputPressed(code);
-    }
-    if (codes.down != kNoCode && !widget->IsRetired()) widget->InputDown(screenPoint, codes.down);
-    if (codes.up != kNoCode && !widget->IsRetired()) widget->InputUp(screenPoint, codes.up);
-  }
+  const bool sameFocus = widget == focusAtInput_.Get() && FocusedWidgetOf(widget) == focusedWidgetAtInput_.Get();
+  const int down = sameFocus ? InputDownCode(*services) : kNoCode;
+  SendCodes(*widget, screenPoint, down, InputUpCode(*services, false), 0);
 }
 
 void Engine::DrawCursor(const Vector3& screenPoint) {

@@ -27,8 +27,8 @@ void GamePads::ControllerCloser::operator()(
   SDL_GameControllerClose(controller);
 }
 
-GamePads::GamePads()
-    : available_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+GamePads::GamePads(ButtonLatch& latch, std::size_t first)
+    : available_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0), latch_(latch), first_(first) {}
 
 GamePads::~GamePads() {
   slots_.clear();
@@ -43,9 +43,9 @@ void GamePads::HandleEvent(const SDL_Event& event) {
     Close(event.cdevice.which);
   } else if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
     const int slot = SlotOf(event.cbutton.which);
-    if (slot >= 0)
-      latches_[static_cast<std::size_t>(slot)].Change(event.cbutton.button,
-                                                      event.type == SDL_CONTROLLERBUTTONDOWN);
+    if (slot >= 0 && event.cbutton.button < static_cast<int>(PadButton::kCount))
+      latch_.Change(FirstButton(static_cast<std::size_t>(slot)) + event.cbutton.button,
+                    event.type == SDL_CONTROLLERBUTTONDOWN);
   }
 }
 
@@ -57,15 +57,15 @@ void GamePads::Open(int deviceIndex) {
   if (SlotOf(instance) >= 0) return;
   Controller controller(SDL_GameControllerOpen(deviceIndex));
   if (!controller) return;
-  const auto freeSlot = std::find(slots_.begin(), slots_.end(), nullptr);
-  const ButtonLatch fresh(static_cast<std::size_t>(PadButton::kCount));
-  if (freeSlot != slots_.end()) {
-    latches_[static_cast<std::size_t>(freeSlot - slots_.begin())] = fresh;
-    *freeSlot = std::move(controller);
-  } else {
-    slots_.push_back(std::move(controller));
-    latches_.push_back(fresh);
-  }
+  auto freeSlot = std::find(slots_.begin(), slots_.end(), nullptr);
+  if (freeSlot == slots_.end()) freeSlot = slots_.insert(slots_.end(), nullptr);
+  *freeSlot = std::move(controller);
+  latch_.Forget(FirstButton(static_cast<std::size_t>(freeSlot - slots_.begin())),
+                static_cast<std::size_t>(PadButton::kCount));
+}
+
+std::size_t GamePads::FirstButton(std::size_t slot) const {
+  return first_ + slot * static_cast<std::size_t>(PadButton::kCount);
 }
 
 void GamePads::Close(int instanceId) {
@@ -112,14 +112,10 @@ std::optional<PadReading> GamePads::Read(int slot) const {
 std::optional<PadInputs> GamePads::TakeInputs(int slot) {
   std::optional<PadReading> reading = Read(slot);
   if (!reading) return std::nullopt;
-  ButtonLatch& latch = latches_[static_cast<std::size_t>(slot)];
+  const std::size_t first = FirstButton(static_cast<std::size_t>(slot));
   for (std::size_t b = 0; b < reading->buttons.size(); ++b)
-    reading->buttons[b] = latch.Read(b, reading->buttons[b]);
+    reading->buttons[b] = latch_.Read(first + b, reading->buttons[b]);
   return MapPadReading(*reading);
-}
-
-void GamePads::ForgetChanges() {
-  for (ButtonLatch& latch : latches_) latch.Clear();
 }
 
 std::string GamePads::Name(int slot) const {

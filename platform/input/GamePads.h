@@ -4,6 +4,7 @@
 // at start that way). Each pad keeps its slot while plugged in, so a player
 // record can hold a slot number; a slot freed by unplugging is reused.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +21,9 @@ namespace tge::platform {
 class GamePads {
  public:
   // Starts SDL's game-controller subsystem; without it there are no pads
-  // and Available() is false.
-  GamePads();
+  // and Available() is false. The buttons' changes wait in `latch`, each
+  // slot's as a run of buttons from `first` on.
+  GamePads(ButtonLatch& latch, std::size_t first);
   ~GamePads();
   GamePads(const GamePads&) = delete;
   GamePads& operator=(const GamePads&) = delete;
@@ -35,13 +37,10 @@ class GamePads {
   int ConnectedCount() const;
   // The pad's current axes and buttons; none for an empty or unknown slot.
   std::optional<PadReading> Read(int slot) const;
-  // The frame's read as input values, its buttons through the slot's latch
-  // (see ButtonLatch): a press between two reads is down in one and up in
-  // the next.
+  // The frame's read as input values, its buttons through the latch (see
+  // ButtonLatch): a press between two reads is down in one and up in the
+  // next.
   std::optional<PadInputs> TakeInputs(int slot);
-  // The button changes not yet taken go, on every pad: the next take reads
-  // the buttons as they are.
-  void ForgetChanges();
   std::string Name(int slot) const;
 
  private:
@@ -53,12 +52,13 @@ class GamePads {
   void Open(int deviceIndex);
   void Close(int instanceId);
   int SlotOf(int instanceId) const;
+  std::size_t FirstButton(std::size_t slot) const;
   _SDL_GameController* At(int slot) const;
 
   bool available_ = false;
   std::vector<Controller> slots_;
-  // One per slot: the button changes the pad's events made.
-  std::vector<ButtonLatch> latches_;
+  ButtonLatch& latch_;
+  std::size_t first_;
 };
 
 }  // namespace tge::platform

@@ -28,9 +28,7 @@ void InputDevices::ReleaseAll() {
 }
 
 void InputDevices::DropWaiting() {
-  keyboard_.ForgetChanges();
-  mouse_.ForgetChanges();
-  pads_.ForgetChanges();
+  latch_.Forget();
   mouse_.TakeMotion();
   mouse_.TakeWheelSteps();
   typed_.Clear();

@@ -25,6 +25,9 @@ class InputDevices : public EventListener {
   // the game was busy (a load) is no answer to what it brought, but a key
   // held through it is still held.
   void DropWaiting();
+  // Starts a frame's read of the keys and buttons: the changes waiting
+  // that this frame reads are handed on (see ButtonLatch).
+  void NextFrame() { latch_.NextFrame(); }
 
   KeyboardState& Keyboard() { return keyboard_; }
   MouseState& Mouse() { return mouse_; }
@@ -36,10 +39,13 @@ class InputDevices : public EventListener {
 
   // The window is created focused and raised; focus events correct this.
   bool focused_ = true;
-  KeyboardState keyboard_;
-  MouseState mouse_;
+  // The changes of every device's buttons, in the order they came: the
+  // keys, then the mouse's buttons, then the pads'.
+  ButtonLatch latch_;
+  KeyboardState keyboard_{latch_, 0};
+  MouseState mouse_{latch_, kKeyCodeCount};
   TypedCharacters typed_;
-  GamePads pads_;
+  GamePads pads_{latch_, kKeyCodeCount + static_cast<std::size_t>(MouseButton::kCount)};
 };
 
 }  // namespace tge::platform

@@ -11,7 +11,7 @@ void KeyboardState::HandleEvent(const SDL_Event& event) {
   const std::uint8_t code = KeyCodeForScancode(event.key.keysym.scancode);
   if (code == 0) return;
   down_[code] = event.type == SDL_KEYDOWN;
-  latch_.Change(code, down_[code]);
+  latch_.Change(first_ + code, down_[code]);
 }
 
 bool KeyboardState::IsDown(int keyCode) const {
@@ -21,12 +21,12 @@ bool KeyboardState::IsDown(int keyCode) const {
 
 bool KeyboardState::TakeDown(int keyCode) {
   if (keyCode < 0 || keyCode >= kKeyCodeCount) return false;
-  return latch_.Read(static_cast<std::size_t>(keyCode), down_[static_cast<std::size_t>(keyCode)]);
+  return latch_.Read(first_ + static_cast<std::size_t>(keyCode), down_[static_cast<std::size_t>(keyCode)]);
 }
 
 void KeyboardState::ReleaseAll() {
   down_.fill(false);
-  latch_.Clear();
+  latch_.Forget(first_, kKeyCodeCount);
 }
 
 }  // namespace tge::platform

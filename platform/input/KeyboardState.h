@@ -2,6 +2,7 @@
 // pump hands over (so events a test pushes count like real ones).
 #pragma once
 #include <array>
+#include <cstddef>
 
 #include "platform/input/ButtonLatch.h"
 #include "platform/input/ScanCodeTable.h"
@@ -12,6 +13,9 @@ namespace tge::platform {
 
 class KeyboardState {
  public:
+  // The keys' changes wait in `latch`, as buttons first .. first + 255.
+  KeyboardState(ButtonLatch& latch, std::size_t first) : latch_(latch), first_(first) {}
+
   void HandleEvent(const SDL_Event& event);
 
   // False for codes outside 0..255.
@@ -22,13 +26,11 @@ class KeyboardState {
   // Every key up: a key released while the window had no focus never sends
   // its release here.
   void ReleaseAll();
-  // The changes not yet read go (see ButtonLatch): the next read is of the
-  // keys as they are.
-  void ForgetChanges() { latch_.Clear(); }
 
  private:
   std::array<bool, kKeyCodeCount> down_{};
-  ButtonLatch latch_{kKeyCodeCount};
+  ButtonLatch& latch_;
+  std::size_t first_;
 };
 
 }  // namespace tge::platform

@@ -43,7 +43,7 @@ void MouseState::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
       if (const int index = ButtonIndex(event.button.button); index >= 0) {
         buttons_[index] = event.type == SDL_MOUSEBUTTONDOWN;
-        latch_.Change(static_cast<std::size_t>(index), buttons_[index]);
+        latch_.Change(first_ + static_cast<std::size_t>(index), buttons_[index]);
       }
       break;
     case SDL_MOUSEWHEEL:
@@ -68,6 +68,12 @@ int MouseState::TakeWheelSteps() {
   return steps;
 }
 
+int MouseState::TakeWheelStep() {
+  const int step = (wheelSteps_ > 0) - (wheelSteps_ < 0);
+  wheelSteps_ -= step;
+  return step;
+}
+
 bool MouseState::IsDown(MouseButton button) const {
   const int index = static_cast<int>(button);
   return index >= 0 && index < static_cast<int>(MouseButton::kCount) &&
@@ -75,12 +81,12 @@ bool MouseState::IsDown(MouseButton button) const {
 }
 
 bool MouseState::TakeDown(MouseButton button) {
-  return latch_.Read(static_cast<std::size_t>(button), IsDown(button));
+  return latch_.Read(first_ + static_cast<std::size_t>(button), IsDown(button));
 }
 
 void MouseState::ReleaseAll() {
   for (bool& down : buttons_) down = false;
-  latch_.Clear();
+  latch_.Forget(first_, static_cast<std::size_t>(MouseButton::kCount));
 }
 
 bool MouseState::SetRelativeMode(bool on) {

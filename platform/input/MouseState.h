@@ -3,6 +3,8 @@
 // edges, where the engine once re-centred the system pointer), the three
 // buttons, wheel steps and the pointer's position in the window.
 #pragma once
+#include <cstddef>
+
 #include "platform/input/ButtonLatch.h"
 
 union SDL_Event;
@@ -26,6 +28,9 @@ struct MouseMotion {
 
 class MouseState {
  public:
+  // The buttons' changes wait in `latch`, as buttons first .. first + 2.
+  MouseState(ButtonLatch& latch, std::size_t first) : latch_(latch), first_(first) {}
+
   void HandleEvent(const SDL_Event& event);
 
   // Motion since the previous call, in window pixels; right and down are
@@ -34,6 +39,11 @@ class MouseState {
   // Wheel steps since the previous call: positive turned away from the
   // user, negative towards.
   int TakeWheelSteps();
+  // One of the wheel steps not yet taken (1, -1, or 0 for none), the rest
+  // waiting for the calls after: a frame reads one step, so every step
+  // counts however many came inside one frame. A turn back takes back the
+  // steps still waiting.
+  int TakeWheelStep();
 
   bool IsDown(MouseButton button) const;
   // The frame's read of a button (see ButtonLatch): a click between two
@@ -42,9 +52,6 @@ class MouseState {
   int X() const { return x_; }
   int Y() const { return y_; }
   void ReleaseAll();
-  // The button changes not yet read go; the next read is of the buttons as
-  // they are.
-  void ForgetChanges() { latch_.Clear(); }
 
   // On for play; off for menus, where the pointer moves freely. False when
   // the video driver cannot do it.
@@ -54,7 +61,8 @@ class MouseState {
   MouseMotion motion_;
   int wheelSteps_ = 0;
   bool buttons_[static_cast<int>(MouseButton::kCount)] = {};
-  ButtonLatch latch_{static_cast<std::size_t>(MouseButton::kCount)};
+  ButtonLatch& latch_;
+  std::size_t first_;
   int x_ = 0;
   int y_ = 0;
 };

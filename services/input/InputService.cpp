@@ -41,6 +41,7 @@ int InputService::PollInput(float) {
 }
 
 void InputService::ReadDevices(Write write) {
+  devices_.NextFrame();
   PollMouse(players_[0], write);
   PollKeyboard(players_[0], write);
   FollowPads();
@@ -62,11 +63,12 @@ void InputService::PollMouse(InputState& player, Write write) {
   };
   for (const auto& [input, button] : kButtons) (player.*write)(input, mouse.TakeDown(button) ? 1.0f : 0.0f);
 
-  // Each polled frame with a turn reads as a press of its direction: the
-  // previous values stay 0.
-  const int steps = mouse.TakeWheelSteps();
-  player.SetCurrent(kInputMouseWheelUp, steps > 0 ? 1.0f : 0.0f);
-  player.SetCurrent(kInputMouseWheelDown, steps < 0 ? 1.0f : 0.0f);
+  // Each polled frame with a step of the wheel reads as a press of its
+  // direction (the previous values stay 0); steps that came inside one
+  // frame are handed on one a frame.
+  const int step = mouse.TakeWheelStep();
+  player.SetCurrent(kInputMouseWheelUp, step > 0 ? 1.0f : 0.0f);
+  player.SetCurrent(kInputMouseWheelDown, step < 0 ? 1.0f : 0.0f);
 }
 
 void InputService::PollKeyboard(InputState& player, Write write) {

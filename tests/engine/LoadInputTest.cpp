@@ -122,9 +122,9 @@ TEST_F(LoadInputTest, WhatWentDownDuringTheLoadIsDroppedAndWhatWasHeldBeforeIsRe
 }
 
 // A key held before a load, let go of and pressed again in the frame after
-// it, is released and then pressed; one tapped between the load and the
-// next frame is pressed in that frame.
-TEST_F(LoadInputTest, TheFirstFrameAfterALoadKeepsItsOwnPressesAndTaps) {
+// it, is released and then pressed; one tapped after those is pressed with
+// the second of them, in their order, and released in the frame after.
+TEST_F(LoadInputTest, TheFirstFramesAfterALoadKeepTheirOwnPressesAndTaps) {
   platform::PushKey(SDL_SCANCODE_W, true);
   Frame();
   RunScriptText(*engine, "/Level.FileLoad();", nullptr);
@@ -134,9 +134,12 @@ TEST_F(LoadInputTest, TheFirstFrameAfterALoadKeepsItsOwnPressesAndTaps) {
   platform::PushKey(SDL_SCANCODE_TAB, false);
   Frame();
   EXPECT_EQ(Read(kActionWalk), Edges(0, 1, 0.0f));
-  EXPECT_EQ(Read(kActionNext), Edges(1, 0, 1.0f));
+  EXPECT_EQ(Read(kActionNext), Edges(0, 0, 0.0f));
   Frame();
   EXPECT_EQ(Read(kActionWalk), Edges(1, 0, 1.0f));
+  EXPECT_EQ(Read(kActionNext), Edges(1, 0, 1.0f));
+  Frame();
+  EXPECT_EQ(Read(kActionWalk), Edges(0, 0, 1.0f));
   EXPECT_EQ(Read(kActionNext), Edges(0, 1, 0.0f));
 }
 

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/registry/BaseCommandIds.h"
+#include "objects/ui/Input.h"
 #include "objects/ui/widgets/Button.h"
 #include "objects/ui/widgets/Window.h"
 #include "tests/engine/EngineFrameFixture.h"
+#include "services/input/KeyCodes.h"
 #include "tests/objects/ui/widgets/LoggedWidget.h"
+#include "tests/support/Send.h"
 #include "tests/platform/window/VirtualPad.h"
 
 namespace tge::test {
@@ -139,6 +143,93 @@ TEST_F(WidgetInputTest, AReleaseActsOnlyWhereItsPressWasSeen) {
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.ends_with(":in 46"); }), 1);
     for (Window* window : {&menu, &next}) DestroyObjectTree(engine->DetachChild(*window));
   }
+}
+
+// A key whose press opens a menu (an Input's press script focuses it) is no
+// press of that menu: the focus came after the press, in its own frame, so
+// neither the press nor its release, in the next frame or in the same one,
+// moves or presses anything there. Whatever had the focus before acts on
+// nothing, having lost it. A press script that focuses another button of
+// the focused menu leaves the menu its press (it had the focus) but not the
+// button. The next press works the menu.
+TEST_F(WidgetInputTest, AKeyWhosePressOpensAMenuDoesNotPressIt) {
+  struct Case {
+    const char* what;
+    const char* focusedBefore;
+    const char* script;
+    bool tapInOneFrame;
+    const char* pressedAgain;
+  };
+  const Case cases[] = {
+      {"no window focused", nullptr, "/Menu.SetWindowFocus();", false, "B0"},
+      {"another window focused", "Hud", "/Menu.SetWindowFocus();", false, "B0"},
+      {"tapped inside one frame", "Hud", "/Menu.SetWindowFocus();", true, "B0"},
+      {"another button of the focused menu", "Menu", "/Menu/B1.SetWindowFocus();", false, "B1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window& menu = AddFocusedMenu({100, 200});
+    Window& hud = AddFocusedMenu({100});
+    hud.SetName("Hud");
+    engine->GetEngineWorld().SetFocusWindow(nullptr);
+    if (c.focusedBefore != nullptr) static_cast<Window&>(*engine->FindChildByName(c.focusedBefore)).SetFocus();
+    auto& keys = static_cast<Input&>(*CreateObject(kClassInput, nullptr, *engine, "Keys"));
+    Send(keys, kCommandInitializeNewObject);
+    Send(keys, Input::kAddInputEvent, "");
+    Send(keys, Input::kSetInputEventID, KeyInput(kKeyCodeReturn));
+    std::string event;
+    keys.ExecuteCommand(Input::kGetInputEventName, &event);
+    keys.GetScripts()->push_back({event, c.script, -1, 0});
+    keys.Precalculate();
+    TakeLog();
+
+    platform::PushKey(SDL_SCANCODE_RETURN, true);
+    if (c.tapInOneFrame) platform::PushKey(SDL_SCANCODE_RETURN, false);
+    Frame();
+    ASSERT_EQ(World::GetGlobalFocus(), &menu);
+    if (!c.tapInOneFrame) platform::PushKey(SDL_SCANCODE_RETURN, false);
+    Frame();
+    Frame();
+    const EventLog opened = TakeLog();
+    const bool menuHadIt = c.focusedBefore != nullptr && std::string(c.focusedBefore) == "Menu";
+    for (const std::string& e : opened) {
+      EXPECT_FALSE(e.ends_with(":in 46") || e.ends_with(":nav 46")) << e;
+      EXPECT_NE(e, Raised(c.pressedAgain, kEventOnInputUp));
+      EXPECT_NE(e, Raised("Hud", Window::kOnWindowInputOk));
+    }
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), Raised("Menu", Window::kOnWindowInputOk)), menuHadIt ? 1 : 0);
+
+    platform::PushKey(SDL_SCANCODE_RETURN, true);
+    Frame();
+    platform::PushKey(SDL_SCANCODE_RETURN, false);
+    Frame();
+    const EventLog again = TakeLog();
+    EXPECT_EQ(std::count(again.begin(), again.end(), Raised("Menu", Window::kOnWindowInputOk)), 1);
+    EXPECT_EQ(std::count(again.begin(), again.end(), Raised(c.pressedAgain, kEventOnInputUp)), 1);
+    DestroyObjectTree(engine->DetachChild(keys));
+    for (Window* window : {&menu, &hud}) DestroyObjectTree(engine->DetachChild(*window));
+  }
+}
+
+// Slow frames and quick taps: three Down taps, two of them inside one frame,
+// move the focus three steps, and the Return tapped after them presses the
+// button they reached, once.
+TEST_F(WidgetInputTest, EveryTapInsideOneFrameMovesTheFocus) {
+  Window& menu = AddFocusedMenu({100, 200, 300, 400});
+  auto tap = [](SDL_Scancode code) {
+    platform::PushKey(code, true);
+    platform::PushKey(code, false);
+  };
+  tap(SDL_SCANCODE_DOWN);
+  tap(SDL_SCANCODE_DOWN);
+  Frame();
+  tap(SDL_SCANCODE_DOWN);
+  tap(SDL_SCANCODE_RETURN);
+  for (int frame = 0; frame < 8; ++frame) Frame();
+  EXPECT_EQ(menu.GetFocusedWidget(), menu.GetChild(3));
+  const EventLog events = TakeLog();
+  EXPECT_EQ(std::count(events.begin(), events.end(), Raised("B3", kEventOnInputUp)), 1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), Raised("Menu", Window::kOnWindowInputOk)), 1);
 }
 
 TEST_F(WidgetInputTest, PadButtonsRaiseTheWindowsPadEvents) {

@@ -151,13 +151,15 @@ void Text::SetText(const std::string& text, bool raw) {
 // An addition that would take the text past kMaxTextBytes or the memory
 // budget is refused whole. An append after a text replaced by other means
 // lays the whole text out again, as the scan that follows the text from its
-// start does.
+// start does. A wrap that breaks a line of the first page anew makes the
+// page again.
 void Text::AddText(const std::string& text, bool raw) {
   const std::string added = Translated(text, raw);
   const std::size_t bytes = text_.size() + added.size();
   if (!ChargeStorageGrowth(*this, textBytes_, bytes, bytes, {kMaxTextBytes, "bytes of text"}, "AddText")) return;
   text_ += added;
-  layout_.Extend(text_, wrapLetterCount_, HasWindowFlag(kWindowTextWordWrap), false);
+  const std::size_t changed = layout_.Extend(text_, wrapLetterCount_, HasWindowFlag(kWindowTextWordWrap), false);
+  if (changed < pageText_.size()) firstPageLines_ = 0;
   ChargeText();
   if (textFlags_ & kEnablePages) ShowFirstPage();
 }

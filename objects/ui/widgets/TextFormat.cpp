@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace tge {
 namespace {
@@ -71,26 +72,132 @@ void WrapText(std::string& text, std::uint32_t letterCount, bool rescan) {
   TextLayout().Extend(text, letterCount, true, rescan);
 }
 
-// The letters after a rescan's blank hold no newline (a newline forgets the
-// blank before it), so none is counted twice.
-void TextLayout::Extend(std::string& text, std::uint32_t letterCount, bool wrap, bool rescan) {
-  for (std::size_t& i = next_; i < text.size(); ++i) {
-    if (!StartsCharacter(text[i])) continue;
-    if (text[i] == ' ') blank_ = i;
-    if (text[i] == '\n') {
-      ++newlines_;
-      blank_ = 0;
-      letters_ = 0;
-    }
-    if (wrap && letters_ >= letterCount && blank_ != 0) {
-      text[blank_] = '\n';
-      ++newlines_;
-      if (rescan) i = blank_;
-      blank_ = 0;
-      letters_ = 0;
-    }
-    ++letters_;
+// One wrapping scan over the lines a scan of the whole text would change.
+// Beside its own state it follows what the next scan will see in the line
+// it is in: that scan counts the line's letters from the newline before
+// it, where this one may count them from the letter that broke the line
+// before. A line where the next scan would break it is noted for it.
+class TextLayout::Scan {
+ public:
+  Scan(TextLayout& layout, std::string& text, bool rescan)
+      : layout_(layout), text_(text), count_(layout.letterCount_), rescan_(rescan) {}
+
+  // A line before the last, up to the newline that ends it.
+  void Line(std::size_t start) {
+    const std::size_t end = std::min(text_.find('\n', start), text_.size());
+    Run(start, start, end, StartOfLine(start));
+    EndLine(end);
   }
+
+  // The last line and what follows it, to the end of the text.
+  void Tail() {
+    TextLayout& layout = layout_;
+    if (layout.lastLineBreaks_) {
+      Run(layout.lastLine_, layout.lastLine_, text_.size(), StartOfLine(layout.lastLine_));
+    } else {
+      Run(layout.lastLine_, layout.next_, text_.size(), layout.end_);
+    }
+    layout.lastLine_ = lineStart_;
+    layout.lastLineBreaks_ = breaksAt_ != std::string::npos;
+    layout.end_ = next_;
+    layout.next_ = text_.size();
+  }
+
+  std::size_t FirstChange() const { return firstChange_; }
+
+ private:
+  // A line's count starts with the newline before it.
+  static LineState StartOfLine(std::size_t start) { return {0, start == 0 ? 0u : 1u, 0}; }
+
+  void Run(std::size_t start, std::size_t from, std::size_t end, const LineState& state) {
+    own_ = state;
+    next_ = state;
+    lineStart_ = start;
+    breaksAt_ = std::string::npos;
+    for (std::size_t i = from; i < end; ++i) {
+      if (StartsCharacter(text_[i])) Step(i);
+    }
+  }
+
+  void Step(std::size_t& i) {
+    if (text_[i] == ' ') {
+      own_ = {i, own_.letters, 0};
+      next_ = {i, next_.letters, 0};
+    }
+    if (text_[i] == '\n') {
+      ++layout_.newlines_;
+      own_ = {};
+      EndLine(i);
+      StartLine(i + 1, 0);
+    }
+    if (breaksAt_ == std::string::npos && Breaks(next_)) breaksAt_ = i;
+    if (Breaks(own_)) Break(i);
+    Count(own_);
+    Count(next_);
+  }
+
+  bool Breaks(const LineState& state) const { return state.letters >= count_ && state.blank != 0; }
+
+  static void Count(LineState& state) {
+    ++state.letters;
+    ++state.sinceBlank;
+  }
+
+  // The blank becomes a newline. Without rescan the count goes on from
+  // here, though the next scan counts this line from the blank.
+  void Break(std::size_t& i) {
+    const std::size_t blank = own_.blank;
+    text_[blank] = '\n';
+    ++layout_.newlines_;
+    firstChange_ = std::min(firstChange_, blank);
+    EndLine(blank);
+    std::uint64_t sinceBlank = own_.sinceBlank;
+    if (rescan_) {
+      i = blank;
+      sinceBlank = 0;
+    }
+    StartLine(blank + 1, sinceBlank);
+    own_ = {};
+  }
+
+  void StartLine(std::size_t start, std::uint64_t letters) {
+    lineStart_ = start;
+    next_ = {0, letters, 0};
+    breaksAt_ = std::string::npos;
+  }
+
+  void EndLine(std::size_t end) {
+    if (breaksAt_ < end) layout_.breaking_.push_back(lineStart_);
+  }
+
+  TextLayout& layout_;
+  std::string& text_;
+  std::uint32_t count_;
+  bool rescan_;
+  LineState own_;
+  // The next scan's state in the line that starts at lineStart_, and the
+  // first place where it would break that line.
+  LineState next_;
+  std::size_t lineStart_ = 0;
+  std::size_t breaksAt_ = std::string::npos;
+  std::size_t firstChange_ = std::string::npos;
+};
+
+std::size_t TextLayout::Extend(std::string& text, std::uint32_t letterCount, bool wrap, bool rescan) {
+  if (wrap != wrap_ || (wrap && letterCount != letterCount_)) {
+    Restart();
+    wrap_ = wrap;
+    letterCount_ = letterCount;
+  }
+  if (!wrap) {
+    newlines_ += CountNewlines(std::string_view(text).substr(next_));
+    next_ = text.size();
+    return std::string::npos;
+  }
+  Scan scan(*this, text, rescan);
+  for (const std::size_t start : std::exchange(breaking_, {})) scan.Line(start);
+  scan.Tail();
+  return scan.FirstChange();
 }
 
 std::uint32_t CountNewlines(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tge {
 
@@ -24,15 +25,21 @@ std::string FormatMinSecHun(float seconds);
 // it, from where it was.
 void WrapText(std::string& text, std::uint32_t letterCount, bool rescan);
 
-// The layout of a text that grows at its end: the word wrap above, and the
-// count of newlines, kept where the last scan stopped so that what is
-// appended is scanned alone, as scanning the whole text in one go would
-// have scanned it. A wrap changes nothing before the text's last newline.
+// The layout of a text that grows at its end: the count of newlines and,
+// when told to, the word wrap above. Each wrapping Extend lays the text out
+// as one scan of the whole text would (an append wraps the whole text
+// again), but it scans only what the whole scan could change: the part
+// added, the last line, and the lines the previous scan left that a new
+// scan breaks again. A line starts such a scan afresh at its newline, so
+// the lines before are left as they were. A line is broken again when the
+// scan that broke it counted its letters from a later point than its
+// start; after a second scan it stays as it is. Changing whether it wraps,
+// or the letter count, lays the text out from its start.
 class TextLayout {
  public:
-  // Scans the text from where the last scan stopped to its end, wrapping
-  // when told to.
-  void Extend(std::string& text, std::uint32_t letterCount, bool wrap, bool rescan);
+  // Scans what a scan of the whole text would change, wrapping when told
+  // to. Answers the first byte it turned into a newline (npos for none).
+  std::size_t Extend(std::string& text, std::uint32_t letterCount, bool wrap, bool rescan);
   // The text was replaced: the next scan starts at its start.
   void Restart() { *this = TextLayout(); }
   // The bytes scanned, and the newlines among them.
@@ -40,10 +47,28 @@ class TextLayout {
   std::uint32_t Newlines() const { return newlines_; }
 
  private:
+  class Scan;
+
+  // Where a scan is in a line: the blank last seen (0 for none), the
+  // letters counted, and the letters since that blank.
+  struct LineState {
+    std::size_t blank = 0;
+    std::uint64_t letters = 0;
+    std::uint64_t sinceBlank = 0;
+  };
+
+  bool wrap_ = false;
+  std::uint32_t letterCount_ = 0;
   std::size_t next_ = 0;
-  std::size_t blank_ = 0;
-  std::uint32_t letters_ = 0;
   std::uint32_t newlines_ = 0;
+  // Where the last line starts; whether the next scan breaks it again
+  // (then it scans it from its start), and if not, the state at its end.
+  std::size_t lastLine_ = 0;
+  bool lastLineBreaks_ = false;
+  LineState end_;
+  // The starts of the lines before the last that the next scan breaks
+  // again, in text order.
+  std::vector<std::size_t> breaking_;
 };
 
 std::uint32_t CountNewlines(std::string_view text);

@@ -67,7 +67,8 @@ TEST(PlatformPadMapping, SticksDirectionsAndNamedButtonsLandOnTheirInputs) {
 }
 
 TEST(PlatformPadMapping, NoPadsWithoutDevicesAndBogusEventsChangeNothing) {
-  GamePads pads;
+  ButtonLatch latch;
+  GamePads pads(latch, 0);
   SDL_Event event{};
   event.type = SDL_CONTROLLERDEVICEADDED;
   event.cdevice.which = 99;

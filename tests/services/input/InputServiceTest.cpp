@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/input/MouseState.h"
 #include "platform/input/PadMapping.h"
@@ -83,8 +87,9 @@ TEST_F(InputServiceFixture, AHeldKeyIsPressedInItsFirstFrameAndReleasedInTheFirs
 }
 
 // Frames can come slower than a tap: a press and release between two polls
-// reads as pressed in the first and released in the next, and a held key let
-// go and pressed again between two polls as released, then pressed.
+// reads as pressed in the first and released in the next, a click tapped
+// after it as pressed with that release, and a held key let go and pressed
+// again between two polls as released, then pressed.
 TEST_F(InputServiceFixture, ATapBetweenTwoFramesIsPressedInOneAndReleasedInTheNext) {
   platform::PushKey(SDL_SCANCODE_RETURN, true);
   platform::PushKey(SDL_SCANCODE_RETURN, false);
@@ -92,12 +97,13 @@ TEST_F(InputServiceFixture, ATapBetweenTwoFramesIsPressedInOneAndReleasedInTheNe
   platform::PushButton(SDL_BUTTON_LEFT, false);
   Frame();
   EXPECT_EQ(Read(46), Edges(1, 0, 1.0f));  // Return
-  EXPECT_EQ(Read(13), Edges(1, 0, 1.0f));  // the left button
+  EXPECT_EQ(Read(13), Edges(0, 0, 0.0f));  // the left button
   Frame();
   EXPECT_EQ(Read(46), Edges(0, 1, 0.0f));
-  EXPECT_EQ(Read(13), Edges(0, 1, 0.0f));
+  EXPECT_EQ(Read(13), Edges(1, 0, 1.0f));
   Frame();
   EXPECT_EQ(Read(46), Edges(0, 0, 0.0f));
+  EXPECT_EQ(Read(13), Edges(0, 1, 0.0f));
 
   platform::PushKey(SDL_SCANCODE_W, true);
   Frame();
@@ -211,7 +217,10 @@ TEST_F(InputServiceFixture, EventsHandedToTheServicesObjectReachTheDevices) {
   EXPECT_EQ(Read(kActionForward), Edges(1, 0, 1.0f));
 }
 
-TEST_F(InputServiceFixture, EachFrameWithAWheelTurnIsAPressOfItsDirection) {
+// A frame with a step of the wheel is a press of its direction. Steps that
+// came inside one frame are pressed one a frame; a turn back takes back
+// the steps still waiting.
+TEST_F(InputServiceFixture, EachStepOfTheWheelIsAPressOfItsDirectionInAFrameOfItsOwn) {
   platform::PushWheel(2);
   Frame();
   EXPECT_EQ(Read(160), Edges(1, 0, 2.0f));
@@ -219,12 +228,103 @@ TEST_F(InputServiceFixture, EachFrameWithAWheelTurnIsAPressOfItsDirection) {
   platform::PushWheel(1);
   Frame();
   EXPECT_EQ(Read(160), Edges(1, 0, 2.0f));
+  Frame();
+  EXPECT_EQ(Read(160), Edges(1, 0, 2.0f));
+  Frame();
+  EXPECT_EQ(Read(160), Edges(0, 0, 0.0f));
   platform::PushWheel(-1);
   Frame();
   EXPECT_EQ(Read(160), Edges(0, 0, 0.0f));
   EXPECT_EQ(Read(161), Edges(1, 0, 2.0f));
   Frame();
   EXPECT_EQ(Read(161), Edges(0, 0, 0.0f));
+  platform::PushWheel(3);
+  platform::PushWheel(-2);
+  Frame();
+  EXPECT_EQ(Read(160), Edges(1, 0, 2.0f));
+  Frame();
+  EXPECT_EQ(Read(160), Edges(0, 0, 0.0f));
+  EXPECT_EQ(Read(161), Edges(0, 0, 0.0f));
+}
+
+// Taps come faster than slow frames: each change of a key or a button made
+// between two polls is handed on, one a frame, so two taps between two
+// polls are two presses.
+TEST_F(InputServiceFixture, EveryTapInsideOneFrameIsAPressOfItsOwn) {
+  test::VirtualPad pad;
+  Frame();
+  ASSERT_EQ(services_.GetInputDeviceFlags(0), kInputDeviceKeyboardMouse | kInputDeviceGamePad);
+  struct Device {
+    const char* what;
+    int action;
+    float held;
+    std::function<void(bool)> push;
+  };
+  const Device devices[] = {
+      {"Return", 46, 1.0f, [](bool down) { platform::PushKey(SDL_SCANCODE_RETURN, down); }},
+      {"the left button", 13, 1.0f, [](bool down) { platform::PushButton(SDL_BUTTON_LEFT, down); }},
+      {"Cross", 16, 2.0f,
+       [&pad](bool down) {
+         SDL_Event button{};
+         button.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+         button.cbutton.which = pad.Instance();
+         button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+         platform::PushSdlEvent(button);
+       }},
+  };
+  for (const Device& d : devices) {
+    SCOPED_TRACE(d.what);
+    for (const bool down : {true, false, true, false}) d.push(down);
+    std::vector<Edges> seen;
+    for (int frame = 0; frame < 5; ++frame) {
+      Frame();
+      seen.push_back(Read(d.action));
+    }
+    const Edges press(1, 0, d.held);
+    const Edges release(0, 1, 0.0f);
+    EXPECT_EQ(seen, (std::vector<Edges>{press, release, press, release, Edges(0, 0, 0.0f)}));
+  }
+}
+
+// Changes made between two polls are read in the order they were made,
+// whatever their devices, a frame taking them up to a second change of one
+// button: two Down taps and a click before a Return come before it, and
+// two keys pressed together are pressed together.
+TEST_F(InputServiceFixture, PressesBetweenTwoPollsAreReadOneAFrameInTheirOrder) {
+  // MenuDown, Accept (Return) and an action of the left button, with the
+  // letter each writes when pressed (in lower case when released).
+  static constexpr std::pair<int, char> kWatched[] = {{49, 'D'}, {46, 'R'}, {13, 'C'}};
+  const auto pressedNow = [this] {
+    std::string pressed;
+    for (const auto& [action, name] : kWatched) {
+      if (services_.IsInputActionPressed(0, action) != 0) pressed += name;
+      if (services_.IsInputActionReleased(0, action) != 0) pressed += static_cast<char>(name + 32);
+    }
+    return pressed;
+  };
+  const auto frames = [&](int count) {
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < count; ++frame) {
+      Frame();
+      seen.push_back(pressedNow());
+    }
+    return seen;
+  };
+  for (int tap = 0; tap < 2; ++tap) {
+    platform::PushKey(SDL_SCANCODE_DOWN, true);
+    platform::PushKey(SDL_SCANCODE_DOWN, false);
+  }
+  platform::PushButton(SDL_BUTTON_LEFT, true);
+  platform::PushButton(SDL_BUTTON_LEFT, false);
+  platform::PushKey(SDL_SCANCODE_RETURN, true);
+  platform::PushKey(SDL_SCANCODE_RETURN, false);
+  EXPECT_EQ(frames(7), (std::vector<std::string>{"D", "d", "D", "dC", "Rc", "r", ""}));
+
+  platform::PushKey(SDL_SCANCODE_DOWN, true);
+  platform::PushKey(SDL_SCANCODE_RETURN, true);
+  platform::PushKey(SDL_SCANCODE_DOWN, false);
+  platform::PushKey(SDL_SCANCODE_RETURN, false);
+  EXPECT_EQ(frames(3), (std::vector<std::string>{"DR", "dr", ""}));
 }
 
 TEST_F(InputServiceFixture, WithoutFocusNothingIsPolledAndOtherWindowsMotionIsDropped) {

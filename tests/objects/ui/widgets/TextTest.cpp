@@ -1,4 +1,6 @@
 // Text's commands, pages and letter-by-letter reveal.
+#include <random>
+
 #include "core/script/ScriptInterpreter.h"
 #include "objects/ui/widgets/Text.h"
 #include "objects/ui/widgets/TextFormat.h"
@@ -58,31 +60,101 @@ TEST_F(TextTest, SetTextWrapsAtTheLetterCount) {
   EXPECT_EQ(text.GetText(), "aaaa bbbb\ncccc dddd");
 }
 
-// Appends lay out only what they add, and the text, its line count and its
-// first page are those of the whole text wrapped in one go. A text the
-// window's own command replaced is laid out whole at the next append.
-TEST_F(TextTest, AppendsLayOutAsTheWholeTextWrappedAtOnce) {
+// What an append must give: the text so far with the piece added, wrapped
+// whole again, as at every append.
+std::string WrappedWhole(std::string& whole, const std::string& piece, std::uint32_t count) {
+  whole += piece;
+  WrapText(whole, count, false);
+  return whole;
+}
+
+// Texts of words of many lengths (some of two-byte letters), blanks single
+// and double and a newline now and then, cut into appends of one word or
+// of a few letters.
+std::vector<std::vector<std::string>> AppendedTexts() {
+  std::minstd_rand random(87);
+  std::vector<std::vector<std::string>> texts;
+  for (int t = 0; t < 40; ++t) {
+    std::string whole;
+    for (int word = 0; word < 30; ++word) {
+      const int letters = static_cast<int>(random() % (word % 3 == 0 ? 18 : 6));
+      for (int l = 0; l < letters; ++l) whole += random() % 5 == 0 ? "\xC3\xA9" : "b";
+      const unsigned gap = random() % 12;
+      whole += gap == 0 ? "\n" : gap == 1 ? "  " : " ";
+    }
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < whole.size();) {
+      const std::size_t blank = whole.find(' ', at + 1);
+      std::size_t end = t % 2 == 0 ? blank : at + 1 + random() % 7;
+      end = std::min(end, whole.size());
+      while (end < whole.size() && (static_cast<unsigned char>(whole[end]) & 0xC0) == 0x80) ++end;
+      pieces.push_back(whole.substr(at, end - at));
+      at = end;
+    }
+    texts.push_back(pieces);
+  }
+  return texts;
+}
+
+// Appends with word wrap lay the text out as wrapping the whole text again
+// at each append does, line count and first page included, at every letter
+// count: a line an earlier append broke is broken again where the whole
+// wrap breaks it.
+TEST_F(TextTest, AppendsLayOutAsTheWholeTextWrappedAtEachAppend) {
   Text& text = AddText();
   Send<std::int32_t>(text, Text::kSetTextEnableWordWrap, 1);
   Send(text, Text::kSetTextWordWrapLetterCount, 10u);
+  Send(text, Text::kAddTextText, std::string("aa bbbbbbbbbbbb"));
+  Send(text, Text::kAddTextText, std::string(" c"));
+  EXPECT_EQ(text.GetText(), "aa\nbbbbbbbbbbbb\nc");
+
+  Send(text, Text::kSetTextPageLineCount, 3u);
+  Send<std::int32_t>(text, Text::kSetTextEnablePages, 1);
+  for (const std::uint32_t count : {0u, 1u, 3u, 5u, 10u, 16u, 25u}) {
+    Send(text, Text::kSetTextWordWrapLetterCount, count);
+    for (const std::vector<std::string>& pieces : AppendedTexts()) {
+      Send(text, Window::kSetWindowText, std::string());
+      std::string whole;
+      for (const std::string& piece : pieces) {
+        Send(text, Text::kAddTextText, piece);
+        ASSERT_EQ(text.GetText(), WrappedWhole(whole, piece, count)) << "count " << count << ", after " << piece;
+        ASSERT_EQ(text.GetLineCount(), CountNewlines(whole));
+        ASSERT_EQ(text.GetPageText(), PageLines(whole, 0, 3));
+      }
+    }
+  }
+}
+
+// A text set whole, or replaced by the window's own command, and a change
+// of the letter count or of the wrap between appends: the next append wraps
+// the whole text with what is set then.
+TEST_F(TextTest, AppendsAfterAReplacedTextOrChangedWrapWrapTheWholeText) {
+  Text& text = AddText();
   Send(text, Text::kSetTextPageLineCount, 2u);
   Send<std::int32_t>(text, Text::kSetTextEnablePages, 1);
-  for (const char* piece : {"aaaa bbbb c", "ccc dddd eeee ", "ffff", " gggg hhhh"}) {
-    Send(text, Text::kAddTextText, std::string(piece));
-  }
-  std::string whole = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";
-  WrapText(whole, 10, false);
+  Send<std::int32_t>(text, Text::kSetTextEnableWordWrap, 1);
+  Send(text, Text::kSetTextWordWrapLetterCount, 10u);
+  Send(text, Text::kSetTextText, std::string("aaaa bbbb cccc dddd"));
+  std::string whole = "aaaa bbbb\ncccc dddd";
   EXPECT_EQ(text.GetText(), whole);
-  EXPECT_EQ(text.GetLineCount(), CountNewlines(whole));
-  EXPECT_EQ(text.GetPageText(), PageLines(whole, 0, 2));
+  Send(text, Text::kAddTextText, std::string(" eeee ffff gggg"));
+  EXPECT_EQ(text.GetText(), WrappedWhole(whole, " eeee ffff gggg", 10));
 
   Send(text, Window::kSetWindowText, std::string("iiii jjjj kkkk"));
+  whole = "iiii jjjj kkkk";
   Send(text, Text::kAddTextText, std::string(" llll"));
-  std::string replaced = "iiii jjjj kkkk llll";
-  WrapText(replaced, 10, false);
-  EXPECT_EQ(text.GetText(), replaced);
-  EXPECT_EQ(text.GetLineCount(), CountNewlines(replaced));
-  EXPECT_EQ(text.GetPageText(), PageLines(replaced, 0, 2));
+  EXPECT_EQ(text.GetText(), WrappedWhole(whole, " llll", 10));
+
+  Send<std::int32_t>(text, Text::kSetTextEnableWordWrap, 0);
+  Send(text, Text::kAddTextText, std::string(" mmmm nnnn oooo pppp"));
+  whole += " mmmm nnnn oooo pppp";
+  EXPECT_EQ(text.GetText(), whole);
+  Send<std::int32_t>(text, Text::kSetTextEnableWordWrap, 1);
+  Send(text, Text::kSetTextWordWrapLetterCount, 4u);
+  Send(text, Text::kAddTextText, std::string(" q"));
+  EXPECT_EQ(text.GetText(), WrappedWhole(whole, " q", 4));
+  EXPECT_EQ(text.GetLineCount(), CountNewlines(whole));
+  EXPECT_EQ(text.GetPageText(), PageLines(whole, 0, 2));
 }
 
 TEST_F(TextTest, PagesRaiseTheirEventsAndStopAtTheEnds) {
