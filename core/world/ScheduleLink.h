@@ -49,12 +49,18 @@ struct ScheduledCall {
   }
 };
 
-// Its pointers first and its flags last, so that it packs into 80 bytes.
+// What a World's walk reads of every link comes first, close together; the
+// rest packs it into 80 bytes.
 struct ScheduleLink {
+  ScheduleLink* next = nullptr;
   std::unique_ptr<ScheduledCall> payload;
   Object* owner = nullptr;
+  // The calls posted by a fired call share its lineage (CommandScheduler).
+  std::uint32_t lineage = 0;
+  std::int32_t group = 0;
+  bool dead = false;
+  std::int32_t payloadSize = 0;
   ScheduleLink* prev = nullptr;
-  ScheduleLink* next = nullptr;
   // The owner's chain of live calls of the same command id
   // (Object::IndexScheduleCall): the next link, and what points at this one
   // (the one before's nextSame, or the chain's entry), null when the call
@@ -66,11 +72,6 @@ struct ScheduleLink {
   std::int64_t* tally = nullptr;
   // Its index among the owner's links (Object::AddScheduleLink).
   std::size_t slot = 0;
-  std::int32_t group = 0;
-  std::int32_t payloadSize = 0;
-  // The calls posted by a fired call share its lineage (CommandScheduler).
-  std::uint32_t lineage = 0;
-  bool dead = false;
 
   void InsertAfter(ScheduleLink& at) {
     tally = at.tally;

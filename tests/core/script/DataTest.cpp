@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
@@ -225,7 +226,8 @@ TEST_F(DataTest, StoredSizesAreCheckedAndCut) {
 TEST_F(DataTest, ByNameTheFirstEntryOfTheNameIsFoundThroughEveryEdit) {
   for (const std::size_t padding : {std::size_t{0}, DataNames::kScannedEntries}) {
     SCOPED_TRACE(padding);
-    data = static_cast<Data*>(CreateObject(kClassData, nullptr, *level, "Stats" + std::to_string(padding)));
+    const std::string name = "Stats" + std::to_string(padding);
+    data = static_cast<Data*>(CreateObject(kClassData, nullptr, *level, name.c_str()));
     ASSERT_NE(data, nullptr);
     FindFirstByNameThroughEdits(padding);
   }
