@@ -1,9 +1,10 @@
 // A weak reference to an object for a scope on this thread's stack (a
-// script run's context and sender): it reads null once the object is
-// destroyed or retired, as an ObjectRef does, without a shared count, which
-// costs an atomic operation at each copy once a second thread exists. The
-// scopes of a thread form a chain that an object walks when it goes
-// (Object::~Object, Object::Retire): a few links, and none outside a run.
+// script run's context and sender, a condition's getter): it reads null
+// once the object is destroyed or retired, as an ObjectRef does, without a
+// shared count, which costs an atomic operation at each copy once a second
+// thread exists. The scopes of a thread form a chain that an object walks
+// when it goes (Object::~Object, Object::Retire): a few links, and none
+// outside a run.
 #pragma once
 
 namespace tge {
@@ -17,6 +18,8 @@ class StackObjectRef {
   StackObjectRef(const StackObjectRef&) = delete;
   StackObjectRef& operator=(const StackObjectRef&) = delete;
 
+  // The object is the caller's to vouch for: not retired.
+  void Set(Object* object) { object_ = object; }
   Object* Get() const { return object_; }
   explicit operator bool() const { return object_ != nullptr; }
 
