@@ -27,7 +27,8 @@ TEST(DataCommandsTest, ChecksFollowALineDescribedAfterTheFirstSend) {
   send(0.5f);
   send(1);
   send(5);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Object Box: SetPositionX 5 is outside 0 to 1; it is kept as it is\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Object \"Box\": SetPositionX 5 is outside 0 to 1; it is kept as it is\n");
   FreeCommandRegistry();
 }
 
