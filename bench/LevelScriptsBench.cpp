@@ -4,6 +4,7 @@
 // level of 100,000 objects with an OnFileLoaded script each (the load, the
 // World joined, the events). Every script adds one to a tally; the counter
 // scripts_run says how many ran in one press, which must be every one.
+// A second thread is alive throughout, as in a game (bench/SecondThread.h).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/SecondThread.h"
 #include "bench/QuietStandardError.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/CommandArgs.h"

@@ -8,6 +8,7 @@
 // - the frames of an object whose OnStartGame posts StartGame twice for the
 //   next frame: worst_frame_ms is the dearest of 40 frames in processor
 //   time, and calls_left what is pending after them.
+// A second thread is alive throughout, as in a game (bench/SecondThread.h).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/SecondThread.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/world/CommandScheduler.h"
 #include "core/registry/ObjectFactory.h"

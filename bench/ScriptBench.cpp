@@ -4,7 +4,13 @@
 // steps: its path resolves and its command is sent at every run, with the
 // arguments packed once. A text run reads the text every time. The counter
 // allocs_per_statement counts calls of the global operator new during the
-// timed loop; a warm stored run must show 0.
+// timed loop; a warm stored run must show 0. A second thread is alive
+// throughout, as in a game (bench/SecondThread.h).
+//
+// A setter whose reference line gives a range is checked at every send: on
+// a Timer, SetTimerLength ("0 and up") and SetTimerKeyTime ("0 to
+// TimerLength", a bound read from the object) against SetPositionX, which
+// has no range, with values inside.
 //
 // Compiling grows with the text alone: an "if" with a chain of "else if"
 // parts, a list of statements and a text of ';' alone, each at two lengths.
@@ -21,10 +27,12 @@
 #include "tests/support/AllocationCount.h"
 #include "bench/BenchTree.h"
 #include "bench/QuietStandardError.h"
+#include "bench/SecondThread.h"
 #include "core/registry/CommandRegistry.h"
 #include "core/object/Object.h"
 #include "core/script/CompiledScript.h"
 #include "core/script/ScriptInterpreter.h"
+#include "core/script/Timer.h"
 
 
 namespace tge {
@@ -32,12 +40,14 @@ namespace {
 
 constexpr int kBenchEvent = 1;
 
-void RunStatements(benchmark::State& state, const char* text, bool stored) {
+// Runs text on the tree's deepest object, or on a Timer child of it.
+void RunStatements(benchmark::State& state, const char* text, bool stored, bool onTimer = false) {
   FreeCommandRegistry();
   RegisterBaseCommands();
+  RegisterTimerCommands();
   Object* deepest = nullptr;
   auto root = BuildBenchTree(deepest);
-  Object& context = *deepest;
+  Object& context = onTimer ? *deepest->AddChild(std::make_unique<Timer>()) : *deepest;
   context.SetUseScript(true);
   context.GetScripts()->push_back({"Bench", text, kBenchEvent});
   const auto run = [&] { stored ? context.FireEvent(kBenchEvent, nullptr) : RunScriptText(context, text, nullptr); };
@@ -66,6 +76,17 @@ BENCHMARK(BM_TextStatementOnThis);
 
 void BM_TextStatementThreeLevelPath(benchmark::State& state) { RunStatements(state, kThreeLevels, false); }
 BENCHMARK(BM_TextStatementThreeLevelPath);
+
+void BM_StatementPlainSetter(benchmark::State& state) { RunStatements(state, "this.SetPositionX(1);", true, true); }
+BENCHMARK(BM_StatementPlainSetter);
+
+void BM_StatementRangedSetter(benchmark::State& state) { RunStatements(state, "this.SetTimerLength(5);", true, true); }
+BENCHMARK(BM_StatementRangedSetter);
+
+void BM_StatementNamedRangeSetter(benchmark::State& state) {
+  RunStatements(state, "this.SetTimerKeyTime(0);", true, true);
+}
+BENCHMARK(BM_StatementNamedRangeSetter);
 
 void Compile(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {

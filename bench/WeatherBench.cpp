@@ -5,11 +5,13 @@
 // of the draw (the collector's update and the weather's drawing into the
 // render queue); the counters give the triangles collected, the instances
 // placed and the meshes queued per frame.
+// A second thread is alive throughout, as in a game (bench/SecondThread.h).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "bench/SecondThread.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "core/object/Object.h"
 #include "core/object/ObjectMistake.h"
@@ -17,14 +18,6 @@ namespace {
 
 constexpr std::string_view kDoesNothing = "Does nothing";
 
-// Each line's range, read once: the lines are static text.
-const DocumentedRange& RangeOf(const char* text) {
-  static std::unordered_map<const char*, DocumentedRange> ranges;
-  auto it = ranges.find(text);
-  if (it == ranges.end()) it = ranges.emplace(text, ReadDocumentedRange(text)).first;
-  return it->second;
-}
-
 bool IsNumberType(std::int32_t type) { return type == kValueFloat || type == kValueInt || type == kValueDword; }
 
 double ReadNumber(std::int32_t type, const void* block) {
@@ -34,79 +27,178 @@ double ReadNumber(std::int32_t type, const void* block) {
   return args.Get<std::uint32_t>();
 }
 
-// What a one-number getter of the object gives; nothing when it has none.
-std::optional<double> ReadGetter(Object& object, const CommandRecord* getter) {
-  if (getter == nullptr || (getter->flags & kCommandGetter) == 0 || getter->argumentCount != 1 ||
-      !IsNumberType(getter->argumentTypes[0])) {
-    return std::nullopt;
-  }
-  alignas(8) std::uint8_t block[16] = {};
-  if (object.ExecuteCommand(static_cast<std::uint32_t>(getter->id), block) == 0) return std::nullopt;
-  return ReadNumber(getter->argumentTypes[0], block);
+bool IsOneNumber(const CommandRecord* record, std::int32_t kind) {
+  return record != nullptr && (record->flags & kind) != 0 && record->argumentCount == 1 &&
+         IsNumberType(record->argumentTypes[0]);
 }
 
-// A bound as the object holds it now: a number, or the property it names.
-struct Bound {
-  std::optional<double> value;
-  std::string shown;
+// What a one-number getter gives; nothing when it fails.
+std::optional<double> ReadGetter(Object& object, const CommandRecord& getter) {
+  alignas(8) std::uint8_t block[16] = {};
+  if (object.ExecuteCommand(static_cast<std::uint32_t>(getter.id), block) == 0) return std::nullopt;
+  return ReadNumber(getter.argumentTypes[0], block);
+}
+
+// A one-number setter's range, and the getters of the bounds it names as
+// the class last checked finds them.
+struct RangeCheck {
+  DocumentedRange range;
+  int getterClass = -1;
+  const CommandRecord* minGetter = nullptr;
+  const CommandRecord* maxGetter = nullptr;
 };
 
-Bound ReadBound(Object& object, const std::optional<double>& number, const std::string& name) {
-  if (number) return {number, MistakeNumber(*number)};
-  if (name.empty()) return {};
-  const std::optional<double> value = ReadGetter(object, FindCommand(FindCommandId(&object, "Get" + name)));
-  return {value, value ? name + " " + MistakeNumber(*value) : name};
+// The bounds as the object holds them at a send: absent where the line
+// gives none or its named getter cannot be read.
+struct Limits {
+  std::optional<double> low;
+  std::optional<double> high;
+};
+
+// What each command sent from data is checked against, read once from its
+// record and reference line when it is first sent, and again after the
+// registry changes; a send that breaks no rule compares numbers alone.
+class SendChecks {
+ public:
+  static constexpr std::int32_t kResolved = 1;
+  static constexpr std::int32_t kDoesNothingBit = 2;
+  static constexpr std::int32_t kRangeShift = 2;
+
+  // kResolved, with kDoesNothingBit for a line that begins "Does nothing",
+  // and above kRangeShift's bits the range's index + 1.
+  std::int32_t CodeOf(const CommandRecord& record) {
+    if (generation_ == CommandRegistryGeneration()) {
+      const std::int32_t code = codes_[static_cast<std::size_t>(record.id)];
+      if (code != 0) return code;
+    }
+    return Resolve(record);
+  }
+
+  RangeCheck* RangeOf(std::int32_t code) {
+    const std::int32_t index = code >> kRangeShift;
+    return index > 0 ? &ranges_[static_cast<std::size_t>(index - 1)] : nullptr;
+  }
+
+ private:
+  [[gnu::noinline]] std::int32_t Resolve(const CommandRecord& record) {
+    if (generation_ != CommandRegistryGeneration()) {
+      generation_ = CommandRegistryGeneration();
+      codes_.assign(static_cast<std::size_t>(kCommandIdCount), 0);
+      ranges_.clear();
+      rangeLines_.clear();
+    }
+    const CommandDoc* doc = BuildCommandRegistry().FindDoc(record.id);
+    std::int32_t code = kResolved;
+    if (doc != nullptr && doc->meaning != nullptr &&
+        std::strncmp(doc->meaning, kDoesNothing.data(), kDoesNothing.size()) == 0) {
+      code |= kDoesNothingBit;
+    }
+    if (doc != nullptr && doc->range != nullptr && IsOneNumber(&record, kCommandSetter)) {
+      code |= RangeIndex(doc->range) << kRangeShift;
+    }
+    return codes_[static_cast<std::size_t>(record.id)] = code;
+  }
+
+  // Index + 1 of a line's range, read once for each line (setters that
+  // share a line share it); 0 when it gives no bounds.
+  std::int32_t RangeIndex(const char* text) {
+    for (std::size_t i = 0; i < rangeLines_.size(); ++i) {
+      if (rangeLines_[i] == text) return static_cast<std::int32_t>(i + 1);
+    }
+    DocumentedRange range = ReadDocumentedRange(text);
+    if (!range.HasBounds() && !range.HasNamedBounds()) return 0;
+    ranges_.push_back({std::move(range)});
+    rangeLines_.push_back(text);
+    return static_cast<std::int32_t>(ranges_.size());
+  }
+
+  std::uint64_t generation_ = ~std::uint64_t{0};
+  std::vector<std::int32_t> codes_;
+  std::vector<RangeCheck> ranges_;
+  std::vector<const char*> rangeLines_;  // the line of each range
+};
+
+constinit SendChecks checks;
+
+const CommandRecord* NamedGetter(const Object& object, const std::string& name) {
+  if (name.empty()) return nullptr;
+  const CommandRecord* getter = FindCommand(FindCommandId(&object, "Get" + name));
+  return IsOneNumber(getter, kCommandGetter) ? getter : nullptr;
 }
 
-// The rule a value broke, as the line gives it; empty when it holds.
-std::string BrokenRule(Object& object, const DocumentedRange& range, double value) {
-  const Bound low = ReadBound(object, range.min, range.minName);
-  const Bound high = ReadBound(object, range.max, range.maxName);
-  const bool belowLow = low.value && (range.aboveMin ? !(value > *low.value) : !(value >= *low.value));
-  const bool aboveHigh = high.value && !(value <= *high.value);
-  if (!belowLow && !aboveHigh) return {};
-  if (range.aboveMin) return "above " + low.shown;
-  if (high.shown.empty()) return low.shown + " and up";
-  return low.shown + " to " + high.shown;
+std::optional<double> ReadBound(Object& object, const std::optional<double>& number, const CommandRecord* getter) {
+  if (number || getter == nullptr) return number;
+  return ReadGetter(object, *getter);
+}
+
+Limits ReadLimits(Object& object, RangeCheck& check) {
+  const DocumentedRange& range = check.range;
+  if (range.HasNamedBounds() && check.getterClass != object.GetClassId()) {
+    check.getterClass = object.GetClassId();
+    check.minGetter = NamedGetter(object, range.minName);
+    check.maxGetter = NamedGetter(object, range.maxName);
+  }
+  return {ReadBound(object, range.min, check.minGetter), ReadBound(object, range.max, check.maxGetter)};
+}
+
+bool Holds(const DocumentedRange& range, const Limits& limits, double value) {
+  const bool belowLow = limits.low && (range.aboveMin ? !(value > *limits.low) : !(value >= *limits.low));
+  const bool aboveHigh = limits.high && !(value <= *limits.high);
+  return !belowLow && !aboveHigh;
+}
+
+// A bound as the line and the object give it: "0", "SliderMax 10", or the
+// name alone when its getter could not be read.
+std::string Shown(const std::optional<double>& number, const std::string& name, const std::optional<double>& held) {
+  if (number) return MistakeNumber(*number);
+  if (name.empty()) return {};
+  return held ? name + " " + MistakeNumber(*held) : name;
+}
+
+// The rule a value broke, as the line gives it.
+std::string BrokenRule(const DocumentedRange& range, const Limits& limits) {
+  const std::string low = Shown(range.min, range.minName, limits.low);
+  if (range.aboveMin) return "above " + low;
+  const std::string high = Shown(range.max, range.maxName, limits.high);
+  if (high.empty()) return low + " and up";
+  return low + " to " + high;
 }
 
 // What the object holds after the send, read back by the property's getter.
 std::string Outcome(Object& object, const CommandRecord& setter, const DocumentedRange& range, double value) {
   const CommandRecord* getter = FindCommand(setter.id + 1);
-  const bool pair = getter != nullptr && getter->name.size() == setter.name.size() &&
+  const bool pair = IsOneNumber(getter, kCommandGetter) && getter->name.size() == setter.name.size() &&
                     getter->name.compare(3, std::string::npos, setter.name, 3) == 0;
-  const std::optional<double> held = pair ? ReadGetter(object, getter) : std::nullopt;
+  const std::optional<double> held = pair ? ReadGetter(object, *getter) : std::nullopt;
   if (held) return *held == value ? "it is kept as it is" : "it is kept as " + MistakeNumber(*held);
   return range.kept ? "it is brought within" : "it is kept as it is";
 }
 
-void SayOutside(Object& object, const CommandRecord& setter, const DocumentedRange& range, double value) {
-  const std::string rule = BrokenRule(object, range, value);
-  if (rule.empty()) return;
+void SayOutside(Object& object, const CommandRecord& setter, const DocumentedRange& range, const Limits& limits,
+                double value) {
   SayObjectMistake(object, setter.name,
-                   setter.name + " " + MistakeNumber(value) + " is outside " + rule + "; " +
+                   setter.name + " " + MistakeNumber(value) + " is outside " + BrokenRule(range, limits) + "; " +
                        Outcome(object, setter, range, value));
 }
 
-// The range a one-number setter is checked against; null when its line
-// gives none.
-const DocumentedRange* CheckedRange(const CommandRecord& record, const CommandDoc* doc) {
-  if (doc == nullptr || doc->range == nullptr || (record.flags & kCommandSetter) == 0 || record.argumentCount != 1 ||
-      !IsNumberType(record.argumentTypes[0])) {
-    return nullptr;
-  }
-  const DocumentedRange& range = RangeOf(doc->range);
-  return range.HasBounds() || range.HasNamedBounds() ? &range : nullptr;
+void SayDoesNothing(const Object& object, const CommandRecord& record) {
+  SayObjectMistake(object, record.name, record.name + ": " + BuildCommandRegistry().FindDoc(record.id)->meaning);
 }
 
-void SayIfDoesNothing(const Object& object, const CommandRecord& record, const CommandDoc* doc) {
-  // Asked at every statement: the first letter turns nearly every line
-  // away before the words are compared, in place.
-  if (doc == nullptr || doc->meaning == nullptr || doc->meaning[0] != kDoesNothing[0] ||
-      std::strncmp(doc->meaning, kDoesNothing.data(), kDoesNothing.size()) != 0) {
-    return;
-  }
-  SayObjectMistake(object, record.name, record.name + ": " + doc->meaning);
+// A send with a rule to check: the bounds are read before it, and a value
+// outside them is said once the object has taken it.
+[[gnu::noinline]] int CheckedSend(Object& target, const CommandRecord& record, void* block, std::int32_t code) {
+  if ((code & SendChecks::kDoesNothingBit) != 0) SayDoesNothing(target, record);
+  const auto id = static_cast<std::uint32_t>(record.id);
+  RangeCheck* check = block != nullptr ? checks.RangeOf(code) : nullptr;
+  if (check == nullptr) return target.ExecuteCommand(id, block);
+  const double value = ReadNumber(record.argumentTypes[0], block);
+  const Limits limits = ReadLimits(target, *check);
+  if (Holds(check->range, limits, value)) return target.ExecuteCommand(id, block);
+  const ObjectRef<> still(&target);
+  const int answer = target.ExecuteCommand(id, block);
+  if (still) SayOutside(target, record, check->range, limits, value);
+  return answer;
 }
 
 }  // namespace
@@ -118,23 +210,18 @@ int ExecuteDataCommand(Object& target, std::uint32_t id, void* block) {
 
 int ExecuteDataCommand(Object& target, const CommandRecord& record, void* block) {
   if ((record.flags & kCommandObjectBlock) != 0) return 1;
-  const CommandDoc* doc = BuildCommandRegistry().FindDoc(record.id);
-  SayIfDoesNothing(target, record, doc);
-  const DocumentedRange* range = block != nullptr ? CheckedRange(record, doc) : nullptr;
-  const double value = range != nullptr ? ReadNumber(record.argumentTypes[0], block) : 0;
-  ObjectRef<> still;
-  if (range != nullptr) still.Set(&target);
-  const int answer = target.ExecuteCommand(static_cast<std::uint32_t>(record.id), block);
-  if (still) SayOutside(target, record, *range, value);
-  return answer;
+  const std::int32_t code = checks.CodeOf(record);
+  if (code == SendChecks::kResolved) return target.ExecuteCommand(static_cast<std::uint32_t>(record.id), block);
+  return CheckedSend(target, record, block, code);
 }
 
 void SayIfOutsideDocumentedRange(Object& object, int setterId, double value) {
   const CommandRecord* setter = FindCommand(setterId);
   if (setter == nullptr) return;
-  if (const DocumentedRange* range = CheckedRange(*setter, BuildCommandRegistry().FindDoc(setterId))) {
-    SayOutside(object, *setter, *range, value);
-  }
+  RangeCheck* check = checks.RangeOf(checks.CodeOf(*setter));
+  if (check == nullptr) return;
+  const Limits limits = ReadLimits(object, *check);
+  if (!Holds(check->range, limits, value)) SayOutside(object, *setter, check->range, limits, value);
 }
 
 }  // namespace tge

@@ -9,6 +9,7 @@
 #include "core/world/CommandScheduler.h"
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectRecording.h"
+#include "core/object/StackObjectRef.h"
 #include "core/world/World.h"
 
 namespace tge {
@@ -27,6 +28,7 @@ Object::Object(int classId) : classId_(classId) { ++liveObjects_; }
 
 Object::~Object() {
   if (anchor_) anchor_->object = nullptr;
+  StackObjectRef::Forget(*this);
   auto children = std::move(children_);
   for (auto& child : children) DestroyObjectTree(std::move(child));
   ReleasePhysics();
@@ -168,28 +170,24 @@ ScheduleLink* Object::AddScheduleLink(ScheduleLink& after, int payloadBytes, int
 }
 
 void Object::IndexScheduleCall(ScheduleLink& link) {
-  if (link.indexed || !link.payload) return;
+  if (link.sameBefore != nullptr || !link.payload) return;
   if (!liveCalls_) liveCalls_ = std::make_unique<LiveCallIndex>();
   ScheduleLink*& first = liveCalls_->first[link.payload->commandId];
-  link.prevSame = nullptr;
   link.nextSame = first;
-  if (first != nullptr) first->prevSame = &link;
+  if (first != nullptr) first->sameBefore = &link.nextSame;
   first = &link;
-  link.indexed = true;
+  link.sameBefore = &first;
 }
 
+// An emptied chain keeps its entry, so that calls which come and go
+// allocate nothing, and the entry's place stays where its first link
+// points.
 void Object::UnindexScheduleCall(ScheduleLink& link) {
-  if (!link.indexed) return;
-  link.indexed = false;
-  if (link.nextSame != nullptr) link.nextSame->prevSame = link.prevSame;
-  if (link.prevSame != nullptr) {
-    link.prevSame->nextSame = link.nextSame;
-  } else {
-    // An emptied chain keeps its entry, so that calls which come and go
-    // allocate nothing.
-    liveCalls_->first[link.payload->commandId] = link.nextSame;
-  }
-  link.prevSame = link.nextSame = nullptr;
+  if (link.sameBefore == nullptr) return;
+  *link.sameBefore = link.nextSame;
+  if (link.nextSame != nullptr) link.nextSame->sameBefore = link.sameBefore;
+  link.sameBefore = nullptr;
+  link.nextSame = nullptr;
 }
 
 ScheduleLink* Object::FirstLiveCall(int commandId) const {
@@ -256,6 +254,7 @@ bool Object::Delete(bool deferred) {
 void Object::Retire() {
   if (!anchor_) anchor_ = std::make_shared<ObjectAnchor>();
   anchor_->object = nullptr;
+  StackObjectRef::Forget(*this);
   world_.reset();
   space_ = nullptr;
   SetFlag(kFlagDeleting, true);

@@ -73,15 +73,9 @@ void ObjectMistakesWaitForTree::SayHeld() {
   held_.clear();
 }
 
-namespace {
-
-thread_local RefusalCatch* innermostCatch = nullptr;
-
-}  // namespace
-
 int RefuseCommand(const Object& object, std::string_view command, std::string_view why) {
   const std::string line = std::string(command) + ": " + std::string(why);
-  if (RefusalCatch* refusals = innermostCatch) {
+  if (RefusalCatch* refusals = RefusalCatch::innermost_) {
     refusals->caught_ = ObjectPlace(object) + ": " + line;
   } else {
     SayObjectMistake(object, line);
@@ -89,12 +83,7 @@ int RefuseCommand(const Object& object, std::string_view command, std::string_vi
   return 0;
 }
 
-RefusalCatch::RefusalCatch() : outer_(innermostCatch) { innermostCatch = this; }
-
-RefusalCatch::~RefusalCatch() {
-  innermostCatch = outer_;
-  if (!caught_.empty()) SayOnce(caught_ + "\n");
-}
+void RefusalCatch::SayCaught() const { SayOnce(caught_ + "\n"); }
 
 std::string RefusalCatch::Take() { return std::exchange(caught_, {}); }
 

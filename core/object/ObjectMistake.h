@@ -36,11 +36,15 @@ void SayObjectMistake(const Object& object, std::string_view subject, std::strin
 
 // Catches the refusals of the commands sent while it stands (the innermost
 // catch takes them). What it caught and nobody took is said when it ends,
-// so no refusal goes unsaid.
+// so no refusal goes unsaid. A catch stands at every statement, so standing
+// one costs two thread-local moves.
 class RefusalCatch {
  public:
-  RefusalCatch();
-  ~RefusalCatch();
+  RefusalCatch() : outer_(innermost_) { innermost_ = this; }
+  ~RefusalCatch() {
+    innermost_ = outer_;
+    if (!caught_.empty()) SayCaught();
+  }
   RefusalCatch(const RefusalCatch&) = delete;
   RefusalCatch& operator=(const RefusalCatch&) = delete;
 
@@ -51,6 +55,9 @@ class RefusalCatch {
  private:
   friend int RefuseCommand(const Object&, std::string_view, std::string_view);
 
+  void SayCaught() const;
+
+  static inline thread_local RefusalCatch* innermost_ = nullptr;
   RefusalCatch* outer_;
   std::string caught_;
 };

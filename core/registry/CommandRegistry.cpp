@@ -14,7 +14,6 @@ std::unique_ptr<CommandRegistry>& Instance() {
   return registry;
 }
 
-std::uint64_t generation = 0;
 
 bool IsValidId(int id) { return id >= 0 && id < kCommandIdCount; }
 
@@ -39,7 +38,7 @@ CommandRegistry::CommandRegistry() : table_(kCommandIdCount), docById_(kCommandI
 bool CommandRegistry::RegisterCommand(int id, std::string_view name, int owner, int flags,
                                       std::span<const std::int32_t> types) {
   if (!IsValidId(id)) return false;
-  ++generation;
+  ++commandRegistryGeneration;
   auto record = std::make_unique<CommandRecord>();
   for (std::int32_t type : types) {
     const ValueType* valueType = FindValueType(type);
@@ -110,6 +109,7 @@ void CommandRegistry::Describe(const TypeDoc& type) {
 }
 
 void CommandRegistry::Describe(std::span<const CommandDoc> commands, std::span<const ValueDoc> values) {
+  ++commandRegistryGeneration;
   if (!commands.empty()) commandDocs_.push_back(commands);
   for (const CommandDoc& doc : commands) {
     if (IsDocumented(doc.id)) docById_[static_cast<std::size_t>(doc.id)] = &doc;
@@ -137,10 +137,8 @@ CommandRegistry& BuildCommandRegistry() {
 
 void FreeCommandRegistry() {
   Instance().reset();
-  ++generation;
+  ++commandRegistryGeneration;
 }
-
-std::uint64_t CommandRegistryGeneration() { return generation; }
 
 bool RegisterCommand(int id, std::string_view name, int owner, int flags,
                      std::initializer_list<std::int32_t> types) {

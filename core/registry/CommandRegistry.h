@@ -124,9 +124,12 @@ bool RegisterProperty(int id, std::string_view name, int owner, int flags, std::
 bool RegisterEvent(int id, std::string_view name, int owner, int flags,
                    std::initializer_list<std::int32_t> types = {});
 const CommandRecord* FindCommand(int id);
-// Changes whenever a registration or freeing the registry may have changed
-// what a name or id finds; caches of look-ups compare it.
-std::uint64_t CommandRegistryGeneration();
+// Changes whenever a registration, a reference line or freeing the registry
+// may have changed what a name or id finds; caches of look-ups compare it.
+// Read before every statement and data send, so inline; only the registry
+// writes it.
+inline std::uint64_t commandRegistryGeneration = 0;
+inline std::uint64_t CommandRegistryGeneration() { return commandRegistryGeneration; }
 // Searches from the target's class id; a null target searches from the base.
 int FindCommandId(const Object* target, std::string_view name);
 

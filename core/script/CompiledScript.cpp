@@ -16,7 +16,7 @@
 
 #include "core/object/Object.h"
 #include "core/object/ObjectAtWork.h"
-#include "core/object/ObjectRef.h"
+#include "core/object/StackObjectRef.h"
 #include "core/script/ScriptArguments.h"
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
@@ -346,8 +346,12 @@ class CompiledScript::Compiler {
 // names nothing.
 class CompiledScript::Runner {
  public:
+  // A retired object reads null from the start.
   Runner(CompiledScript& script, Object& context, Object* sender, ScriptWork& work)
-      : script_(script), context_(&context), sender_(sender), work_(work) {}
+      : script_(script),
+        context_(context.IsRetired() ? nullptr : &context),
+        sender_(sender != nullptr && !sender->IsRetired() ? sender : nullptr),
+        work_(work) {}
 
   // False when the work was spent before the chain's end.
   bool RunChain(int index) {
@@ -423,8 +427,8 @@ class CompiledScript::Runner {
   }
 
   CompiledScript& script_;
-  ObjectRef<> context_;
-  ObjectRef<> sender_;
+  StackObjectRef context_;
+  StackObjectRef sender_;
   ScriptWork& work_;
   int stoppedAt_ = kStop;
   StatementFault lastFault_ = StatementFault::kNone;
@@ -434,6 +438,16 @@ class CompiledScript::Runner {
 CompiledScript::CompiledScript(std::string_view text, std::string origin) : text_(text), origin_(std::move(origin)) {
   const LentTables tables(text_.size());
   Compiler(*this, *tables).Compile();
+}
+
+std::shared_ptr<CompiledScript> CompiledScript::MakeKept(std::string_view text, std::string origin) {
+  return std::shared_ptr<CompiledScript>(new CompiledScript(text, std::move(origin)), [](CompiledScript* script) {
+    if (script->runs_ > 0) {
+      script->letGo_ = true;
+    } else {
+      delete script;
+    }
+  });
 }
 
 CompiledScript::RunEnd CompiledScript::Run(Object& context, Object* sender, ScriptWork& work) {

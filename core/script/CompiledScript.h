@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,25 @@ class CompiledScript {
   // Reserves what the statements' first runs would allocate; for texts
   // that are kept and run again.
   void ReservePlans();
+
+  // A text kept by script records, which may share it. A script may change
+  // or free its own record while it runs: the last record to let go frees
+  // the text only once no run of it is under way. A run holds it with a
+  // RunHold, a plain count, where a copy of the shared pointer would cost
+  // an atomic operation at each run once a second thread exists.
+  static std::shared_ptr<CompiledScript> MakeKept(std::string_view text, std::string origin);
+  class RunHold {
+   public:
+    explicit RunHold(CompiledScript& script) : script_(script) { ++script_.runs_; }
+    ~RunHold() {
+      if (--script_.runs_ == 0 && script_.letGo_) delete &script_;
+    }
+    RunHold(const RunHold&) = delete;
+    RunHold& operator=(const RunHold&) = delete;
+
+   private:
+    CompiledScript& script_;
+  };
 
  private:
   // A step index; kStop ends the chain of steps being run.
@@ -95,6 +115,9 @@ class CompiledScript {
   std::vector<CompiledStatement> statements_;
   std::vector<Condition> conditions_;
   int first_ = kStop;
+  // Runs under way (RunHold), and whether the records have let go.
+  int runs_ = 0;
+  bool letGo_ = false;
 };
 
 }  // namespace tge

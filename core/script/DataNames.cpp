@@ -18,6 +18,13 @@ void DataNames::Renamed(std::int32_t index, const std::string& from, const std::
 }
 
 std::int32_t DataNames::Find(std::string_view name, const std::vector<DataEntry>& entries) {
+  if (entries.size() <= kScannedEntries) {
+    stale_ = true;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].name == name) return static_cast<std::int32_t>(i);
+    }
+    return -1;
+  }
   if (stale_) {
     indices_.clear();
     stale_ = false;

@@ -1,7 +1,9 @@
 // A Data's entries by name, so that a look-up by name costs the same however
 // many entries there are: for each name, the indices of the entries bearing
 // it. Adding an entry and renaming one keep it; deleting one, which moves
-// every later entry down, has it built again at the next look-up.
+// every later entry down, has it built again at the next look-up. A Data of
+// a few entries, as most are, is searched in place, which costs less than
+// hashing the name; the index is built once it holds more.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -17,6 +19,9 @@ struct DataEntry;
 
 class DataNames {
  public:
+  // Entries up to this many are compared in place.
+  static constexpr std::size_t kScannedEntries = 8;
+
   // The entry at index was added, or renamed from one name to another.
   void Added(const std::string& name, std::int32_t index);
   void Renamed(std::int32_t index, const std::string& from, const std::string& to);

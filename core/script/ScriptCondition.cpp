@@ -18,7 +18,7 @@
 #include "core/object/DataCommands.h"
 #include "core/registry/CommandRegistry.h"
 #include "core/object/Object.h"
-#include "core/object/ObjectRef.h"
+#include "core/object/StackObjectRef.h"
 #include "core/registry/TypeChain.h"
 #include "core/script/ScriptArguments.h"
 #include "core/script/ScriptCondition.h"
@@ -101,7 +101,7 @@ class GetterCall {
     if (!ClassTakesCommand(target->GetClassId(), record_->id)) {
       mistake = {StatementFault::kOtherTypesGetter, OtherTypesDetail(target->GetClassId(), *record_)};
     }
-    target_.Set(target);
+    target_.Set(target->IsRetired() ? nullptr : target);
     if (open != kNone) {
       inputs_ = call.substr(open + 1);
       argument_ = ArgumentText(inputs_);
@@ -159,7 +159,7 @@ class GetterCall {
     }
   }
 
-  ObjectRef<> target_;
+  StackObjectRef target_{nullptr};
   const CommandRecord* record_ = nullptr;
   std::string_view argument_;
   std::string_view inputs_;  // the text after '('

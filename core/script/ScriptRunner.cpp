@@ -216,7 +216,7 @@ bool MayRun(const Object& context, const ObjectScript& script) {
 
 void CompileStoredScript(const ObjectScript& script) {
   if (!script.compiled || script.compiled->GetText() != script.text) {
-    script.compiled = std::make_shared<CompiledScript>(script.text, ScriptOrigin(script));
+    script.compiled = CompiledScript::MakeKept(script.text, ScriptOrigin(script));
     script.compiled->ReservePlans();
   }
 }
@@ -236,14 +236,15 @@ namespace {
 int RunCounted(Object& context, const ObjectScript& script, Object* sender) {
   if (!MayRun(context, script)) return 0;
   if (script.text.empty()) return 1;
-  // The copy of the pointer keeps the compiled text alive while the script
-  // changes or frees its own record.
+  // The hold keeps the compiled text alive while the script changes or
+  // frees its own record.
   CompileStoredScript(script);
-  const std::shared_ptr<CompiledScript> compiled = script.compiled;
+  CompiledScript& compiled = *script.compiled;
+  const CompiledScript::RunHold held(compiled);
   if (state.depth == 0) ++state.topRuns;
   const DepthLevel level;
   const DeletionHold hold;
-  const CompiledScript::RunEnd end = compiled->Run(context, sender, state.work);
+  const CompiledScript::RunEnd end = compiled.Run(context, sender, state.work);
   if (end.stopped) SayBound(context, script, state.work.timeUp ? Bound::kTime : Bound::kWork, state.depth, end.before);
   return 1;
 }

@@ -207,15 +207,14 @@ bool CommandScheduler::Charge() {
   return !stopped_;
 }
 
-// A call fired inside another's (a World ticked from a call of another
-// World) is of its own lineage, and the outer one's goes on after it.
+// The watch is told of each call as it fires; the call before it is done,
+// and what fired before the tick is given back once its calls are
+// (CommandScheduler::Run).
 void CommandScheduler::FireCall(Object& owner, int commandId, void* block, std::uint32_t lineage) {
-  RunawayWatch& watch = RunawayWatch::OfThread();
-  const RunawayWatch::Firing outer = watch.SwapFiring({lineage, false});
+  watch_->SwapFiring({lineage, false});
   // A call that fails has said why itself (RefuseCommand): a posted call has
   // no statement of its own to name.
   static_cast<void>(ExecuteDataCommand(owner, static_cast<std::uint32_t>(commandId), block));
-  watch.SwapFiring(outer);
   if (runaway_ == 0 && !work_->Charge(0)) runaway_ = lineage;
 }
 
@@ -241,10 +240,14 @@ void CommandScheduler::SayMultiplied() const {
 
 // The per-frame updates run after the calls, outside their work and time:
 // an update is the game's code, and a script it raises is an outermost run
-// of its own.
+// of its own. A call fired inside another's (a World ticked from a call of
+// another World) is of its own lineage, and the outer one's goes on after
+// the inner tick's calls.
 void CommandScheduler::Run(float frameTime) {
   DeletionHold hold;
-  RunawayWatch::OfThread().TickStarts(*this);
+  watch_ = &RunawayWatch::OfThread();
+  watch_->TickStarts(*this);
+  const RunawayWatch::Firing outer = watch_->SwapFiring({});
   {
     ScriptWorkScope work;
     work_ = &work;
@@ -266,7 +269,8 @@ void CommandScheduler::Run(float frameTime) {
       return Fired::kKept;
     });
     work_ = nullptr;
-    if (runaway_ != 0) RunawayWatch::OfThread().DropEverywhere(runaway_);
+    watch_->SwapFiring(outer);
+    if (runaway_ != 0) watch_->DropEverywhere(runaway_);
     if (stopped_) {
       Say("the calls of one frame " +
           (work.TimeUp() ? "used " + std::to_string(kScriptTimeNet.count()) + " ms of processor time"

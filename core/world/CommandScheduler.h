@@ -116,6 +116,8 @@ class CommandScheduler {
   // Of the running tick: its work, whether it is spent and the lineage
   // whose call spent it (0 for none).
   ScriptWorkScope* work_ = nullptr;
+  // This thread's watch, told of each call fired.
+  RunawayWatch* watch_ = nullptr;
   bool stopped_ = false;
   std::uint32_t runaway_ = 0;
   // The call of a last run. One is enough: a World's tick does not nest.

@@ -49,26 +49,29 @@ struct ScheduledCall {
   }
 };
 
+// What a World's walk reads of every link comes first, close together; the
+// rest packs it into 80 bytes.
 struct ScheduleLink {
-  std::int32_t group = 0;
-  std::unique_ptr<ScheduledCall> payload;
-  std::int32_t payloadSize = 0;
-  Object* owner = nullptr;
-  ScheduleLink* prev = nullptr;
   ScheduleLink* next = nullptr;
-  bool dead = false;
-  // Its index among the owner's links (Object::AddScheduleLink).
-  std::size_t slot = 0;
+  std::unique_ptr<ScheduledCall> payload;
+  Object* owner = nullptr;
   // The calls posted by a fired call share its lineage (CommandScheduler).
   std::uint32_t lineage = 0;
-  // The owner's other live calls of the same command id, when the call is
-  // in that chain (Object::IndexScheduleCall).
-  ScheduleLink* prevSame = nullptr;
+  std::int32_t group = 0;
+  bool dead = false;
+  std::int32_t payloadSize = 0;
+  ScheduleLink* prev = nullptr;
+  // The owner's chain of live calls of the same command id
+  // (Object::IndexScheduleCall): the next link, and what points at this one
+  // (the one before's nextSame, or the chain's entry), null when the call
+  // is in no chain. A link leaves the chain without a look-up.
   ScheduleLink* nextSame = nullptr;
-  bool indexed = false;
+  ScheduleLink** sameBefore = nullptr;
   // The counter of its list's links when the list keeps one (its head's
   // tally points at it): a link counts there from insertion to unlinking.
   std::int64_t* tally = nullptr;
+  // Its index among the owner's links (Object::AddScheduleLink).
+  std::size_t slot = 0;
 
   void InsertAfter(ScheduleLink& at) {
     tally = at.tally;
@@ -87,5 +90,8 @@ struct ScheduleLink {
     prev = next = nullptr;
   }
 };
+
+// A World of many pending calls walks many links: keep them to this size.
+static_assert(sizeof(ScheduleLink) <= 80);
 
 }  // namespace tge

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
@@ -75,6 +76,8 @@ class DataTest : public ScriptTest {
     data->ExecuteCommand(Data::kEditorGetDataValueText, &text);
     return text;
   }
+
+  void FindFirstByNameThroughEdits(std::size_t padding);
 
   Data* data = nullptr;
 };
@@ -218,8 +221,21 @@ TEST_F(DataTest, StoredSizesAreCheckedAndCut) {
 // A command by name reaches the first entry bearing the name, through
 // entries added, renamed (by name and by type), deleted, loaded and copied:
 // each name is written a value of its own, and the entry that took it must be
-// the first of that name a walk of the entries finds.
+// the first of that name a walk of the entries finds. A few entries are
+// searched in place, more through the index: the edits run on both.
 TEST_F(DataTest, ByNameTheFirstEntryOfTheNameIsFoundThroughEveryEdit) {
+  for (const std::size_t padding : {std::size_t{0}, DataNames::kScannedEntries}) {
+    SCOPED_TRACE(padding);
+    const std::string name = "Stats" + std::to_string(padding);
+    data = static_cast<Data*>(CreateObject(kClassData, nullptr, *level, name.c_str()));
+    ASSERT_NE(data, nullptr);
+    FindFirstByNameThroughEdits(padding);
+  }
+}
+
+// The entries the steps name come first; padding entries of another name
+// follow them.
+void DataTest::FindFirstByNameThroughEdits(std::size_t padding) {
   float written = 0;
   const auto check = [&](Data& target, const std::string& step) {
     SCOPED_TRACE(step);
@@ -247,6 +263,9 @@ TEST_F(DataTest, ByNameTheFirstEntryOfTheNameIsFoundThroughEveryEdit) {
   };
   for (const char* step : steps) {
     On(step);
+    if (step == steps[0]) {
+      for (std::size_t i = 0; i < padding; ++i) On("this.AddData(); this.SetDataName(Pad);");
+    }
     check(*data, step);
   }
   Data loaded;
