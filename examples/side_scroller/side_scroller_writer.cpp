@@ -265,9 +265,9 @@ void BuildHud(Object& world) {
   Object& hud = AddPlaced(world, kClassWindow, "Hud",
                           "this.SetPosition(0, 0, 0); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1);");
   AddHudText(hud, "CoinLabel", 20, 16, "this.SetTextText(Coins);");
-  AddHudText(hud, "Coins", 160, 16, "this.SetTextByUInt(0);");
+  AddHudText(hud, "Coins", 176, 16, "this.SetTextByUInt(0);");
   AddHudText(hud, "LifeLabel", 20, 64, "this.SetTextText(Lives);");
-  AddHudText(hud, "Lives", 160, 64, "this.SetTextByUInt(0);");
+  AddHudText(hud, "Lives", 176, 64, "this.SetTextByUInt(0);");
   AddHudText(hud, "TimeLabel", 20, 504, "this.SetTextText(Time);");
   AddHudText(hud, "Time", 150, 504, "this.SetTextByTimeMinSecHun(0);");
   AddHudText(hud, "BestLabel", 20, 552, "this.SetTextText(Best);");

@@ -171,28 +171,32 @@ class GuideGameTest : public ::testing::Test {
     Frames(1);
     EXPECT_EQ(ChangedPixels(still, Shoot()).pixels, 0) << "the scene stands still";
     for (const std::string& path : hud.items) {
-      Object& item = Find(path);
-      item.SetActive(false);
-      Frames(1);
-      boxes.items.push_back({path, ChangedPixels(still, Shoot())});
-      item.SetActive(true);
+      boxes.items.push_back({path, BoxOf(path, still, [](Object& item, bool shown) { item.SetActive(shown); })});
     }
     for (const std::string& path : hud.windows) {
-      Object& window = Find(path);
-      const bool shown = window.HasFlag(kFlagActionStarted);
-      SetShown(window, !shown);
-      Frames(1);
-      boxes.windows.push_back({path, ChangedPixels(still, Shoot())});
-      SetShown(window, shown);
+      boxes.windows.push_back({path, BoxOf(path, still, [](Object& window, bool shown) {
+                                 if (shown) {
+                                   window.Start();
+                                 } else {
+                                   window.Stop();
+                                 }
+                               })});
     }
     return boxes;
   }
-  static void SetShown(Object& window, bool show) {
-    if (show) {
-      window.Start();
-    } else {
-      window.Stop();
-    }
+  // The pixels that change from still when the item at path is shown as it
+  // is not (show(item, shown)), then shown as before; none when nothing is
+  // at path.
+  template <class SetShown>
+  PixelBox BoxOf(const std::string& path, const image::Image& still, SetShown show) {
+    Object* item = ResolveScriptPath(*engine_, path, nullptr);
+    if (item == nullptr) return {};
+    const bool shown = item->GetActive() && item->HasFlag(kFlagActionStarted);
+    show(*item, !shown);
+    Frames(1);
+    const PixelBox box = ChangedPixels(still, Shoot());
+    show(*item, shown);
+    return box;
   }
   template <class T = Object>
   T& Find(const std::string& path) {
