@@ -10,10 +10,12 @@
 // shows Game Over (Restart, Title). The field is its own object file,
 // Field.sac, loaded into the File "Level" at each start. Pack STAGING_DIR
 // with tge_pack and start tarnwick beside the archive and init.txt.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/object/Object.h"
@@ -248,11 +250,14 @@ void AddCreepPool(Object& board) {
 // The run's numbers, which the HUD shows: the wave (0 before the first),
 // the lives, the towers still to build, the speed, and the creeps of this
 // wave: how many there are, how many were sent and how many are gone.
+// Before the first wave there is nothing to send (Sent is Size); each
+// wave's start adds kWaveGrowth to the size and sends from 0.
 void AddPlay(Object& board) {
   std::string setUp;
-  const std::pair<const char*, int> values[] = {{"Wave", 0},   {"Lives", kLives}, {"Towers", kFirstTowers},
-                                               {"Speed", 1},  {"Size", kFirstWave - kWaveGrowth},
-                                               {"Sent", 0},   {"Gone", 0}};
+  constexpr int kSizeBefore = kFirstWave - kWaveGrowth;
+  const std::pair<const char*, int> values[] = {{"Wave", 0},  {"Lives", kLives},      {"Towers", kFirstTowers},
+                                               {"Speed", 1}, {"Size", kSizeBefore}, {"Sent", kSizeBefore},
+                                               {"Gone", 0}};
   for (const auto& [name, value] : values) {
     setUp += std::string("this.AddData(); this.SetDataType(2); this.SetDataName(") + name + "); this.SetDataUInt(" +
              name + ", " + std::to_string(value) + "); ";
@@ -361,8 +366,7 @@ std::string ShowLine(const std::string& text, const std::string& label, const st
 
 void BuildHud(Object& world) {
   Object& hud = AddPlaced(world, kClassWindow, "Hud",
-                          "this.SetPosition(0, 0, 0); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1); "
-                          "this.SetWindowWidth(800); this.SetWindowHeight(600);");
+                          "this.SetPosition(0, 0, 0); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1);");
   AddHudText(hud, "Wave", 16, 16);
   AddHudText(hud, "Lives", 16, 46);
   AddHudText(hud, "Towers", 16, 76);

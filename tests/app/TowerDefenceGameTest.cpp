@@ -48,6 +48,14 @@ class TowerDefenceGameTest : public GuideGameTest<TowerDefenceGameTest> {
     Find(std::string(kBoard) + "/" + pad + "/Reach").ExecuteCommand(Trigger::kGetTriggerEnable, &on);
     return on != 0;
   }
+  // A creep out of the pool, on the field.
+  Object* WalkingCreep() {
+    Object& board = Find(kBoard);
+    for (int i = 0; i < board.GetChildCount(); ++i) {
+      if (board.GetChild(i)->GetName() == "Creep") return board.GetChild(i);
+    }
+    return nullptr;
+  }
   float TimeMul() {
     float mul = 0;
     Find("/Level/Field").ExecuteCommand(World::kGetWorldTimeMul, &mul);
@@ -137,7 +145,7 @@ TEST_F(TowerDefenceGameTest, TowersBuiltByTheMouseWinAWaveAndTheBestWaveIsKeptAc
 
   HoldKey(SDL_SCANCODE_P, 1);
   EXPECT_TRUE(Shows("Paused"));
-  Object* creep = Find(kBoard).FindChildByName("Creep");
+  Object* creep = WalkingCreep();
   ASSERT_NE(creep, nullptr) << "a creep from the pool";
   const Vector3 pausedAt = creep->GetPositionWS();
   Frames(60);
