@@ -226,7 +226,13 @@ void AddWalk(Object& creep) {
 
 // The creeps' pool GHE_01. The template is a Mesh with a rigid body (the
 // field's World has no gravity, so it floats where its walk puts it) whose
-// category meets the towers' Triggers. A copy handed out by the pool has no
+// category meets the towers' Triggers. It keeps a transform of its own
+// (InheritOrientation 0): the pool places only such a copy at the place
+// asked for, the gate; any other stays where the template stands. The
+// World's start builds the physics of the pool's children too, so the
+// template, standing at the field's middle, would be a creep a tower could
+// shoot (and delete): BlockStartPhysics keeps it out, and each copy's own
+// StartPhysics still builds the copy's body. A copy handed out by the pool has no
 // physics yet: its ActionStart builds it (StartPhysics), and only a copy
 // with a body is seen by a Trigger. Hit counts a shot; the third, and
 // Through at the road's end, count the creep as gone from its wave and
@@ -235,7 +241,9 @@ void AddCreepPool(Object& board) {
   Object& pool = AddPlaced(board, kClassObjectPool, "GHE_01",
                            "this.SetObjectPoolMaxSize(" + std::to_string(kPoolSize) + ");");
   Object& creep = AddPlaced(pool, kClassMesh, "Creep",
-                            "this.AddMesh(CreepMesh); this.AddGeometry(); this.SetGeometryType(0); "
+                            "this.SetInheritOrientation(0); this.SetBlockStartPhysics(1); this.AddMesh(CreepMesh); "
+                            "this.AddGeometry(); "
+                            "this.SetGeometryType(0); "
                             "this.SetGeometryDimension(0.35, 0, 0); this.SetGeometryCategoryBits(" +
                                 std::string(kCreepCategory) + "); this.SetEnableRigidBody(1);");
   AddPlaced(creep, kClassData, "Life", "this.AddData(); this.SetDataType(2); this.SetDataName(Hits);");

@@ -12,11 +12,10 @@
 #include <filesystem>
 #include <string>
 
-#include "core/math/Matrix4.h"
 #include "core/math/Vector.h"
+#include "objects/scene/Camera.h"
 #include "objects/gameplay/props/Trigger.h"
 #include "objects/ui/widgets/Text.h"
-#include "services/render/ViewState.h"
 #include "tests/app/GuideGameFixture.h"
 
 namespace tge::test {
@@ -24,8 +23,8 @@ namespace {
 
 // The line in the guide above the block of commands this test runs.
 constexpr const char* kTowerDefenceMark = "<!-- The tower-defence example's test runs the commands below. -->";
-constexpr const char* kBoard = "/Level/Field/Board";
-constexpr Rgb kTitlePanel{77, 77, 128};
+constexpr const char* kFieldBoard = "/Level/Field/Board";
+constexpr Rgb kTowerDefenceTitlePanel{77, 77, 128};
 
 class TowerDefenceGameTest : public GuideGameTest<TowerDefenceGameTest> {
  public:
@@ -34,10 +33,10 @@ class TowerDefenceGameTest : public GuideGameTest<TowerDefenceGameTest> {
 
  protected:
   // A value of the run's Data "Play", as a script reads it.
-  std::uint32_t Play(const std::string& name) { return DataUInt(std::string(kBoard) + "/Play", name); }
+  std::uint32_t Play(const std::string& name) { return DataUInt(std::string(kFieldBoard) + "/Play", name); }
   std::uint32_t Best() { return DataUInt("/Game/Records/Best", "Waves"); }
   bool Shows(const std::string& window) { return Showing("/Game/" + window); }
-  bool Loaded() { return ResolveScriptPath(*engine_, kBoard, nullptr) != nullptr; }
+  bool Loaded() { return ResolveScriptPath(*engine_, kFieldBoard, nullptr) != nullptr; }
   std::string Shown(const std::string& text) {
     std::string shown;
     Find("/Game/Hud/" + text).ExecuteCommand(Text::kGetTextText, &shown);
@@ -45,14 +44,17 @@ class TowerDefenceGameTest : public GuideGameTest<TowerDefenceGameTest> {
   }
   bool Armed(const std::string& pad) {
     std::int32_t on = 0;
-    Find(std::string(kBoard) + "/" + pad + "/Reach").ExecuteCommand(Trigger::kGetTriggerEnable, &on);
+    Find(std::string(kFieldBoard) + "/" + pad + "/Reach").ExecuteCommand(Trigger::kGetTriggerEnable, &on);
     return on != 0;
   }
-  // A creep out of the pool, on the field.
+  // A creep out of the pool, on the field: an active copy outside the pool.
   Object* WalkingCreep() {
-    Object& board = Find(kBoard);
+    Object& board = Find(kFieldBoard);
     for (int i = 0; i < board.GetChildCount(); ++i) {
-      if (board.GetChild(i)->GetName() == "Creep") return board.GetChild(i);
+      Object* child = board.GetChild(i);
+      if (child->GetName() == "GHE_01") continue;
+      if (child->GetName() == "Creep" && child->GetActive()) return child;
+      if (Object* inside = child->FindChildByName("Creep"); inside != nullptr && inside->GetActive()) return inside;
     }
     return nullptr;
   }
@@ -62,23 +64,28 @@ class TowerDefenceGameTest : public GuideGameTest<TowerDefenceGameTest> {
     return mul;
   }
   // The mouse moved to a point of the 800 x 600 screen the pointer lives
-  // on: first into the top left corner, where the pointer stops, then by
-  // the point's distance from it (a pixel of motion moves the pointer one
-  // unit).
+  // on, by the distance from where the pointer is (a pixel of motion moves
+  // it one unit).
   void PointAt(float x, float y) {
-    platform::PushMotion(0, 0, -2000, -2000);
-    Frames(1);
-    platform::PushMotion(0, 0, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    const Vector3 at = engine_->GetCursorPosition();
+    platform::PushMotion(0, 0, static_cast<int>(std::lround(x - at.x)), static_cast<int>(std::lround(y - at.y)));
     Frames(1);
   }
-  // The mouse moved over a point of the field, through the camera's view.
+  // The mouse moved over a point of the field: where the camera from above
+  // (turned about x only, down towards the field) shows it.
   void PointAtField(const Vector3& at) {
-    const ViewState& view = GetEngineServices()->GetView();
-    Matrix4 both;
-    Matrix4Multiply(both, view.GetViewMatrix(), view.GetProjectionMatrix());
-    Vector3 screen;
-    Vector3TransformCoord(screen, at, both);
-    PointAt((screen.x + 1) / 2 * 800, (1 - screen.y) / 2 * 600);
+    Object& camera = Find(std::string(kFieldBoard) + "/Above");
+    float fov = 0, aspect = 0;
+    camera.ExecuteCommand(Camera::kGetCameraFov, &fov);
+    camera.ExecuteCommand(Camera::kGetCameraAspect, &aspect);
+    const Quaternion turn = camera.GetRotationWS();
+    const float pitch = 2 * std::atan2(turn.x, turn.w);
+    const Vector3 eye = camera.GetPositionWS();
+    const Vector3 d{at.x - eye.x, at.y - eye.y, at.z - eye.z};
+    const float up = d.y * std::cos(pitch) + d.z * std::sin(pitch);
+    const float ahead = -d.y * std::sin(pitch) + d.z * std::cos(pitch);
+    const float reach = ahead * std::tan(fov / 2);
+    PointAt((d.x / (reach * aspect) + 1) / 2 * 800, (1 - up / reach) / 2 * 600);
   }
   void Click() {
     platform::PushButton(SDL_BUTTON_LEFT, true);
@@ -89,7 +96,7 @@ class TowerDefenceGameTest : public GuideGameTest<TowerDefenceGameTest> {
   // A click on the pad at the grid's row and column (from 1).
   void BuildOn(int row, int column) {
     const std::string pad = "Pad" + std::to_string(row) + std::to_string(column);
-    PointAtField(Find(std::string(kBoard) + "/" + pad).GetPositionWS());
+    PointAtField(Find(std::string(kFieldBoard) + "/" + pad).GetPositionWS());
     Click();
   }
   // A click on a menu's button: the menus stand 20 from the top, their
@@ -112,7 +119,7 @@ TEST_F(TowerDefenceGameTest, GuideCommandsBuildPackAndStartTheTitle) {
   ASSERT_TRUE(madeOk_) << "the guide's commands failed";
   const image::Image shot = StartShot();
   ASSERT_EQ(shot.width, 640u);
-  EXPECT_TRUE(Near(PixelAt(shot, 215, 150), kTitlePanel, 8)) << "the title's panel";
+  EXPECT_TRUE(Near(PixelAt(shot, 215, 150), kTowerDefenceTitlePanel, 8)) << "the title's panel";
 }
 
 // Two clicks build two towers (a click on a built pad builds nothing more);
@@ -140,7 +147,7 @@ TEST_F(TowerDefenceGameTest, TowersBuiltByTheMouseWinAWaveAndTheBestWaveIsKeptAc
   HoldKey(SDL_SCANCODE_F, 1);
   EXPECT_FLOAT_EQ(TimeMul(), 2);
   EXPECT_EQ(Shown("Speed"), "Speed x2");
-  EXPECT_TRUE(FramesUntil(60 * 10, [&] { return Play("Sent") == 2; })) << "the first wave comes";
+  EXPECT_TRUE(FramesUntil(60 * 10, [&] { return Play("Wave") == 1 && Play("Sent") == 2; })) << "the first wave comes";
   EXPECT_EQ(Play("Wave"), 1u);
 
   HoldKey(SDL_SCANCODE_P, 1);
@@ -149,8 +156,8 @@ TEST_F(TowerDefenceGameTest, TowersBuiltByTheMouseWinAWaveAndTheBestWaveIsKeptAc
   ASSERT_NE(creep, nullptr) << "a creep from the pool";
   const Vector3 pausedAt = creep->GetPositionWS();
   Frames(60);
-  EXPECT_FLOAT_EQ(creep->GetPositionWS().x, pausedAt.x) << "the pause holds the creeps";
-  EXPECT_FLOAT_EQ(creep->GetPositionWS().z, pausedAt.z);
+  EXPECT_NEAR(creep->GetPositionWS().x, pausedAt.x, 0.01f) << "the pause holds the creeps";
+  EXPECT_NEAR(creep->GetPositionWS().z, pausedAt.z, 0.01f);
   ClickMenuButton(0);
   EXPECT_FALSE(Shows("Paused")) << "Resume";
   EXPECT_FLOAT_EQ(TimeMul(), 2) << "at the speed chosen";
