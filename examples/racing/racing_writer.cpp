@@ -180,18 +180,24 @@ void BuildRace(Object& engine) {
   AddClock(track);
 }
 
-// A Text of the HUD in the menu's font at (x, 16), two times the size.
-void AddHudText(Object& hud, const std::string& name, float x, const std::string& text) {
+// A Text of the HUD in the menu's font, two times the size, at its place on
+// an 800 x 600 screen; align 2 puts its right end there.
+void AddHudText(Object& hud, const std::string& name, float x, int align, const std::string& text) {
   AddPlaced(hud, kClassText, name,
-            "this.SetPosition(" + Number(x) + ", 16, 0); this.SetScale(2, 2, 1); this.SetTextFont(MenuFont); "
-            "this.SetWindowEnableTextTranslation(0); " + text);
+            "this.SetPosition(" + Number(x) + ", 16, 0); this.SetScale(2, 2, 1); this.SetWindowAlignX(" +
+                std::to_string(align) + "); this.SetTextFont(MenuFont); this.SetWindowEnableTextTranslation(0); " +
+                text);
 }
 
+// The HUD is laid out for 800 x 600 and scaled to the screen as the menus
+// are (WindowAdjustSize): the laps at the top left, the time at the top
+// right, both clear of the Finished window in the middle.
 void BuildHud(Object& world) {
-  Object& hud = AddPlaced(world, kClassWindow, "Hud", "this.SetPosition(0, 0, 0); this.SetWindowMainWindow(1);");
-  AddHudText(hud, "LapLabel", 20, "this.SetTextText(Laps);");
-  AddHudText(hud, "Laps", 140, "this.SetTextByUInt(0);");
-  AddHudText(hud, "Time", 600, "this.SetTextByTimeMinSecHun(0);");
+  Object& hud = AddPlaced(world, kClassWindow, "Hud",
+                          "this.SetPosition(0, 0, 0); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1);");
+  AddHudText(hud, "LapLabel", 20, 0, "this.SetTextText(Laps);");
+  AddHudText(hud, "Laps", 140, 0, "this.SetTextByUInt(0);");
+  AddHudText(hud, "Time", 780, 2, "this.SetTextByTimeMinSecHun(0);");
 }
 
 // The window the last lap shows: Restart loads the race again, Title

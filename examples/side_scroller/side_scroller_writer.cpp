@@ -248,20 +248,30 @@ void BuildRecords(Object& engine) {
   AddPlaced(engine, kClassTimer, "Best", "this.SetTimerLength(" + std::to_string(kNoBestTime) + ");");
 }
 
-void AddHudText(Object& hud, const std::string& name, float x, const std::string& text) {
+// A Text of the HUD in the menu's font, two times the size, at its place on
+// an 800 x 600 screen.
+void AddHudText(Object& hud, const std::string& name, float x, float y, const std::string& text) {
   AddPlaced(hud, kClassText, name,
-            "this.SetPosition(" + std::to_string(x) + ", 16, 0); this.SetScale(2, 2, 1); this.SetTextFont(MenuFont); "
-            "this.SetWindowEnableTextTranslation(0); " + text);
+            "this.SetPosition(" + std::to_string(x) + ", " + std::to_string(y) +
+                ", 0); this.SetScale(2, 2, 1); this.SetTextFont(MenuFont); this.SetWindowEnableTextTranslation(0); " +
+                text);
 }
 
+// The HUD is laid out for 800 x 600 and scaled to the screen as the menus
+// are (WindowAdjustSize): the coins and the lives at the top left, beside
+// the menus, which stand in the middle at the top; the time and the best
+// time, each with its label, at the bottom left.
 void BuildHud(Object& world) {
-  Object& hud = AddPlaced(world, kClassWindow, "Hud", "this.SetPosition(0, 0, 0); this.SetWindowMainWindow(1);");
-  AddHudText(hud, "CoinLabel", 20, "this.SetTextText(Coins);");
-  AddHudText(hud, "Coins", 150, "this.SetTextByUInt(0);");
-  AddHudText(hud, "LifeLabel", 210, "this.SetTextText(Lives);");
-  AddHudText(hud, "Lives", 340, "this.SetTextByUInt(0);");
-  AddHudText(hud, "Time", 420, "this.SetTextByTimeMinSecHun(0);");
-  AddHudText(hud, "Best", 600, "this.SetTextByTimeMinSecHun(0);");
+  Object& hud = AddPlaced(world, kClassWindow, "Hud",
+                          "this.SetPosition(0, 0, 0); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1);");
+  AddHudText(hud, "CoinLabel", 20, 16, "this.SetTextText(Coins);");
+  AddHudText(hud, "Coins", 160, 16, "this.SetTextByUInt(0);");
+  AddHudText(hud, "LifeLabel", 20, 64, "this.SetTextText(Lives);");
+  AddHudText(hud, "Lives", 160, 64, "this.SetTextByUInt(0);");
+  AddHudText(hud, "TimeLabel", 20, 504, "this.SetTextText(Time);");
+  AddHudText(hud, "Time", 150, 504, "this.SetTextByTimeMinSecHun(0);");
+  AddHudText(hud, "BestLabel", 20, 552, "this.SetTextText(Best);");
+  AddHudText(hud, "Best", 150, 552, "this.SetTextByTimeMinSecHun(0);");
 }
 
 // What the menus' buttons do. Each hides its window first.

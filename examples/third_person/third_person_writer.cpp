@@ -207,10 +207,13 @@ void BuildYard(Object& world) {
 // as setting the type names the value after it) and the HUD's texts at the
 // top left. A World draws only the screen items under a main window it has
 // started (the title's scripts start this one), and a Text shows at depths
-// from -1 to 0. The label is plain text, not a path into a text database.
+// from -1 to 0. The texts are placed on an 800 x 600 screen, which the
+// HUD scales to the screen as the title is scaled (WindowAdjustSize). The
+// label is plain text, not a path into a text database.
 void BuildScore(Object& world) {
   AddPlaced(world, kClassData, "Score", "this.AddData(); this.SetDataType(2); this.SetDataName(Gems);");
-  Object& hud = AddPlaced(world, kClassWindow, "Hud", "this.SetPosition(0, 0, 0); this.SetWindowMainWindow(1);");
+  Object& hud = AddPlaced(world, kClassWindow, "Hud",
+                          "this.SetPosition(0, 0, 0); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1);");
   AddPlaced(hud, kClassText, "GemLabel",
             "this.SetPosition(20, 16, 0); this.SetScale(2, 2, 1); this.SetTextFont(MenuFont); "
             "this.SetWindowEnableTextTranslation(0); this.SetTextText(Gems);");

@@ -82,5 +82,15 @@ TEST_F(FirstGameTest, TheBoardIsWalkedAndSwitchedByKeys) {
   EXPECT_EQ(Grid("Lit8"), 0u) << "a second press switches the cell off";
 }
 
+// The board, which shows with the title over the stage, stays inside the
+// screen and clear of the title at every screen size, and scales with the
+// screen as the title does.
+TEST_F(FirstGameTest, TheBoardHoldsItsPlaceAtEveryScreenSize) {
+  ExpectHudHoldsAtEverySize({{"/Game/Board"}, {"/Game/Title"}}, [&] {
+    Frames(2);
+    Script("/Game.SetWorldTimeMul(0);");
+  });
+}
+
 }  // namespace
 }  // namespace tge::test

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Screenshot.h"
 #include "core/registry/BaseCommandIds.h"
@@ -33,6 +34,7 @@
 #include "services/sound/SoundSystem.h"
 #include "tests/app/GuideCommands.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/app/ScreenItemBoxes.h"
 #include "tests/platform/window/SdlTestEnvironment.h"
 #include "tests/platform/window/SdlTestEvents.h"
 
@@ -59,8 +61,9 @@ class GuideGameTest : public ::testing::Test {
   // The picture the guide's start took.
   static image::Image StartShot() { return ReadShot(*made_, "game/play/shot.bmp"); }
 
-  // The game's staging folder opened as the game opens it, with its start.
-  void Open() {
+  // The game's staging folder opened as the game opens it, with its start,
+  // on a screen of the size given.
+  void Open(int width = kShotWidth, int height = kShotHeight) {
     ASSERT_TRUE(madeOk_) << "the guide's commands failed";
     platform::UseHeadlessSdl();
     setenv("ALSOFT_DRIVERS", "null", 1);
@@ -68,8 +71,8 @@ class GuideGameTest : public ::testing::Test {
     gfx::GlDevice::PrepareWindowAttributes();
     platform::WindowSettings window;
     window.title = "Guide game test";
-    window.width = kShotWidth;
-    window.height = kShotHeight;
+    window.width = width;
+    window.height = height;
     std::string error;
     window_ = platform::Window::Create(window, error);
     ASSERT_NE(window_, nullptr) << error;
@@ -84,8 +87,8 @@ class GuideGameTest : public ::testing::Test {
     StartupSettings settings;
     settings.soundEnabled = settings.inputEnabled = settings.renderDeviceEnabled = 1;
     settings.fullScreen = 0;
-    settings.width = kShotWidth;
-    settings.height = kShotHeight;
+    settings.width = width;
+    settings.height = height;
     settings.window = window_->NativeHandle();
     ASSERT_EQ(services.Initialize(&settings), 1) << GetErrorMessage();
     gfx::KeepGlDriverLoaded();
@@ -136,6 +139,61 @@ class GuideGameTest : public ::testing::Test {
     EXPECT_TRUE(WriteScreenshot((shots_.Path() / "shot.bmp").string(), error)) << error;
     return ReadShot(shots_, "shot.bmp");
   }
+  // The game's HUD: its items (hidden one at a time to find each) and the
+  // windows that may show over it (each shown, or hidden when it shows),
+  // by path.
+  struct Hud {
+    std::vector<std::string> items;
+    std::vector<std::string> windows;
+  };
+  // At each checked screen size the game is opened and brought by show()
+  // to where its HUD shows over a still scene, then measured from the
+  // picture; each size is checked against the layout's own.
+  template <class Bring>
+  void ExpectHudHoldsAtEverySize(const Hud& hud, Bring show) {
+    HudBoxes reference;
+    for (const ScreenSize& size : kCheckedScreenSizes) {
+      SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+      if (window_ != nullptr) TearDown();
+      Open(size.width, size.height);
+      ASSERT_FALSE(HasFatalFailure());
+      show();
+      ASSERT_FALSE(HasFatalFailure());
+      const HudBoxes boxes = MeasureHud(hud, size);
+      if (reference.items.empty()) reference = boxes;
+      ExpectHudHolds(boxes, reference);
+    }
+  }
+  HudBoxes MeasureHud(const Hud& hud, const ScreenSize& size) {
+    HudBoxes boxes{.screen = size};
+    Frames(1);
+    const image::Image still = Shoot();
+    Frames(1);
+    EXPECT_EQ(ChangedPixels(still, Shoot()).pixels, 0) << "the scene stands still";
+    for (const std::string& path : hud.items) {
+      Object& item = Find(path);
+      item.SetActive(false);
+      Frames(1);
+      boxes.items.push_back({path, ChangedPixels(still, Shoot())});
+      item.SetActive(true);
+    }
+    for (const std::string& path : hud.windows) {
+      Object& window = Find(path);
+      const bool shown = window.HasFlag(kFlagActionStarted);
+      SetShown(window, !shown);
+      Frames(1);
+      boxes.windows.push_back({path, ChangedPixels(still, Shoot())});
+      SetShown(window, shown);
+    }
+    return boxes;
+  }
+  static void SetShown(Object& window, bool show) {
+    if (show) {
+      window.Start();
+    } else {
+      window.Stop();
+    }
+  }
   template <class T = Object>
   T& Find(const std::string& path) {
     Object* object = ResolveScriptPath(*engine_, path, nullptr);
@@ -152,6 +210,8 @@ class GuideGameTest : public ::testing::Test {
     std::memcpy(&value, block.data() + 128, sizeof value);
     return value;
   }
+  // A script run as the engine's own; its paths start from the engine.
+  void Script(const std::string& text) { RunScriptText(*engine_, text, nullptr); }
   // Whether the window at path shows.
   bool Showing(const std::string& path) { return Find(path).HasFlag(kFlagActionStarted); }
 

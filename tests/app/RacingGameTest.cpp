@@ -139,5 +139,21 @@ TEST_F(RacingGameTest, ALapCountsOnlyInOrderAndRestartAndTitleBeginAgain) {
   EXPECT_FALSE(Showing("/Game/Hud"));
 }
 
+// The laps and the time, at their widest, stay readable, inside the screen
+// and clear of each other and of the Finished window at every screen size,
+// and scale with the screen as the window does.
+TEST_F(RacingGameTest, TheHudHoldsItsPlaceAtEveryScreenSize) {
+  ExpectHudHoldsAtEverySize({{"/Game/Hud/LapLabel", "/Game/Hud/Laps", "/Game/Hud/Time"}, {"/Game/Finished"}}, [&] {
+    Frames(2);
+    HoldKey(SDL_SCANCODE_RETURN, 1);
+    ASSERT_TRUE(Loaded());
+    // The follow camera closes a part of its lag each frame, also while
+    // the race's time stands: a fixed camera stands still (over the sky).
+    Script("/Level/Circuit.SetWorldTimeMul(0); /Level/Circuit/Track/Clock.TimerStop(); "
+           "/Level/Circuit/Track/Car/VehicleCamera.SetCameraType(0); "
+           "/Game/Hud/Laps.SetTextByUInt(2); /Game/Hud/Time.SetTextByTimeMinSecHun(5999.99);");
+  });
+}
+
 }  // namespace
 }  // namespace tge::test

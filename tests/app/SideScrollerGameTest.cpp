@@ -137,5 +137,24 @@ TEST_F(SideScrollerGameTest, TheLastLifeLostShowsGameOverAndTitleGoesBack) {
   EXPECT_FALSE(Loaded());
 }
 
+// The coins, the lives, the time and the best time, at their widest, stay
+// readable, inside the screen and clear of each other and of the Paused,
+// Game Over and Finished windows at every screen size, and scale with the
+// screen as the windows do.
+TEST_F(SideScrollerGameTest, TheHudHoldsItsPlaceAtEveryScreenSize) {
+  Hud hud{.windows = {"/Game/Paused", "/Game/Over", "/Game/Finished"}};
+  for (const char* item : {"CoinLabel", "Coins", "LifeLabel", "Lives", "TimeLabel", "Time", "BestLabel", "Best"}) {
+    hud.items.push_back(std::string("/Game/Hud/") + item);
+  }
+  ExpectHudHoldsAtEverySize(hud, [&] {
+    Frames(2);
+    HoldKey(SDL_SCANCODE_RETURN, 1);
+    ASSERT_TRUE(Loaded());
+    Script("/Level/Run.SetWorldTimeMul(0); /Level/Run/Course/Clock.TimerStop(); /Game/Hud/Coins.SetTextByUInt(5); "
+           "/Game/Hud/Lives.SetTextByUInt(3); /Game/Hud/Time.SetTextByTimeMinSecHun(5999.99); "
+           "/Game/Hud/Best.SetTextByTimeMinSecHun(5999.99);");
+  });
+}
+
 }  // namespace
 }  // namespace tge::test

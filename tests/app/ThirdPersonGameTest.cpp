@@ -110,5 +110,15 @@ TEST_F(ThirdPersonGameTest, RunningToTheYardsEdgeKeepsThePlayerInTheWorld) {
   EXPECT_NEAR(at.y, 0.1f, 0.3f) << "on the ground";
 }
 
+// The gem count, which shows with the title over the yard, stays readable,
+// inside the screen and clear of the title at every screen size, and scales
+// with the screen as the title does.
+TEST_F(ThirdPersonGameTest, TheHudHoldsItsPlaceAtEveryScreenSize) {
+  ExpectHudHoldsAtEverySize({{"/Game/Hud/GemLabel", "/Game/Hud/GemCount"}, {"/Game/Title"}}, [&] {
+    Frames(2);
+    Script("/Game.SetWorldTimeMul(0); /Game/Hud/GemCount.SetTextByUInt(9);");
+  });
+}
+
 }  // namespace
 }  // namespace tge::test
