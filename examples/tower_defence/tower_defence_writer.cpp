@@ -229,10 +229,10 @@ void AddWalk(Object& creep) {
 // category meets the towers' Triggers. It keeps a transform of its own
 // (InheritOrientation 0): the pool places only such a copy at the place
 // asked for, the gate; any other stays where the template stands. The
-// World's start builds the physics of the pool's children too, so the
-// template, standing at the field's middle, would be a creep a tower could
-// shoot (and delete): BlockStartPhysics keeps it out, and each copy's own
-// StartPhysics still builds the copy's body. A copy handed out by the pool has no
+// template itself needs no body: BlockStartPhysics keeps the World's start
+// from building one (a template with a body in the field's middle would be
+// a creep the towers could shoot and delete), and each copy's own
+// StartPhysics still builds the copy's. A copy handed out by the pool has no
 // physics yet: its ActionStart builds it (StartPhysics), and only a copy
 // with a body is seen by a Trigger. Hit counts a shot; the third, and
 // Through at the road's end, count the creep as gone from its wave and
@@ -360,8 +360,10 @@ void BuildRecords(Object& engine) {
 // do (WindowAdjustSize), so its texts keep their place and size at every
 // screen size. The wave, lives and towers stand down the left edge, the
 // best wave and the speed down the right and the note at the bottom, clear
-// of the menus, which take the middle of the top. Show writes every number
-// afresh.
+// of the menus, which take the middle of the top (x from 250 to 550). At
+// twice its size a letter of the menu font takes about 25 x 30 units, so
+// the lines stand 46 apart and "Speed x2" fits between 580 and the edge.
+// Show writes every number afresh.
 void AddHudText(Object& hud, const std::string& name, float x, float y) {
   AddPlaced(hud, kClassText, name,
             "this.SetPosition(" + At(x, y, 0) + "); this.SetScale(2, 2, 1); this.SetTextFont(MenuFont); "
@@ -376,11 +378,11 @@ void BuildHud(Object& world) {
   Object& hud = AddPlaced(world, kClassWindow, "Hud",
                           "this.SetPosition(0, 0, 0); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1);");
   AddHudText(hud, "Wave", 16, 16);
-  AddHudText(hud, "Lives", 16, 46);
-  AddHudText(hud, "Towers", 16, 76);
-  AddHudText(hud, "Best", 610, 16);
-  AddHudText(hud, "Speed", 610, 46);
-  AddHudText(hud, "Note", 250, 560);
+  AddHudText(hud, "Lives", 16, 62);
+  AddHudText(hud, "Towers", 16, 108);
+  AddHudText(hud, "Best", 580, 16);
+  AddHudText(hud, "Speed", 580, 62);
+  AddHudText(hud, "Note", 150, 556);
   const std::string play = "/Level/Field/Board/Play.GetDataUInt(";
   AddScript(hud, "Show",
             ShowLine("Wave", "Wave ", play + "Wave)") + ShowLine("Lives", "Lives ", play + "Lives)") +

@@ -198,5 +198,25 @@ TEST_F(TowerDefenceGameTest, CreepsThatGetThroughEndTheGameAndTitleGoesBack) {
   EXPECT_FALSE(Loaded());
 }
 
+// The wave, the lives, the towers, the best wave, the speed and the note,
+// at their widest, stay readable, inside the screen and clear of each other
+// and of the Paused and Game Over windows at every screen size, and scale
+// with the screen as the windows do.
+TEST_F(TowerDefenceGameTest, TheHudHoldsItsPlaceAtEveryScreenSize) {
+  Hud hud{.windows = {"/Game/Paused", "/Game/Over"}};
+  for (const char* item : {"Wave", "Lives", "Towers", "Best", "Speed", "Note"}) {
+    hud.items.push_back(std::string("/Game/Hud/") + item);
+  }
+  ExpectHudHoldsAtEverySize(hud, [&] {
+    Frames(2);
+    HoldKey(SDL_SCANCODE_RETURN, 1);
+    ASSERT_TRUE(Loaded());
+    PointAt(400, 420);
+    Script("/Level/Field.SetWorldTimeMul(0); /Game/Hud/Wave.SetTextText(\"Wave 99\"); "
+           "/Game/Hud/Lives.SetTextText(\"Lives 5\"); /Game/Hud/Towers.SetTextText(\"Towers 99\"); "
+           "/Game/Hud/Best.SetTextText(\"Best 99\"); /Game/Hud/Speed.SetTextText(\"Speed x2\");");
+  });
+}
+
 }  // namespace
 }  // namespace tge::test
