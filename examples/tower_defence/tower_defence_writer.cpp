@@ -361,7 +361,7 @@ void BuildRecords(Object& engine) {
 // screen size. The wave, lives and towers stand down the left edge, the
 // best wave and the speed down the right and the note at the bottom, clear
 // of the menus, which take the middle of the top (x from 250 to 550). At
-// twice its size a letter of the menu font takes about 25 x 30 units, so
+// twice its size a letter of the menu font takes 26 x 32 units, so
 // the lines stand 46 apart and "Speed x2" fits between 580 and the edge.
 // Show writes every number afresh.
 void AddHudText(Object& hud, const std::string& name, float x, float y) {
