@@ -399,33 +399,6 @@ constexpr const char* kTitle =
     "parent.Stop(); /Game/Hud.Stop(); /Level.FileUnLoad(); /.SetCursorActive(0); /Game/Title.Start(); "
     "/Game/Title.SetWindowFocus();";
 
-struct MenuButton {
-  const char* name;
-  const char* script;
-};
-
-// A window over the play with a caption and buttons, hidden until a script
-// shows it and gives it the focus.
-void AddMenu(Object& world, const std::string& name, const std::string& colour, std::vector<MenuButton> buttons) {
-  Object& menu = AddPlaced(
-      world, kClassWindow, name,
-      "this.SetPosition(0, 0, 10); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1); "
-      "this.SetWindowAlignToScreen(1); this.SetWindowAlignX(1); this.SetWindowMarginY(20); this.SetWindowWidth(300); "
-      "this.SetWindowHeight(" + std::to_string(70 + 55 * buttons.size()) + "); this.SetWindowUseSystemSprite(1); "
-      "this.SetWindowBackColor(" + colour + "); this.SetWindowUseSystemFont(1); this.SetWindowText(" + name +
-      "); this.SetWindowTextMarginY(20);");
-  int y = 70;
-  for (const MenuButton& button : buttons) {
-    Object& made = AddPlaced(menu, kClassButton, button.name,
-                             "this.SetPosition(150, " + std::to_string(y) +
-                                 ", 1); this.SetWindowAlignX(1); this.SetWindowWidth(120); this.SetWindowHeight(36); "
-                                 "this.SetWindowUseSystemSprite(1); this.SetWindowBackColor(0.3, 0.4, 0.8, 1); "
-                                 "this.SetWindowUseSystemFont(1); this.SetWindowText(" + button.name + ");");
-    AddScript(made, "OnInputUp", button.script);
-    y += 55;
-  }
-}
-
 // Global.sac: the File "Level" that holds the field once loaded, and the
 // World "Game" with the File "Records" holding the best wave, the HUD, the
 // menus and the title. Begin loads the field afresh, links its pools
@@ -446,8 +419,8 @@ void BuildGame(Object& engine) {
             "if ( /Level/Field/Board/Play.GetDataUInt(Wave) > this/Best.GetDataUInt(Waves) ) { "
             "this/Best.AddDataUInt(Waves,1); this.FileSave(); }");
   BuildHud(world);
-  AddMenu(world, "Paused", "0.2, 0.3, 0.6, 1", {{"Resume", kResume}, {"Restart", kRestart}, {"Title", kTitle}});
-  AddMenu(world, "Over", "0.6, 0.15, 0.1, 1", {{"Restart", kRestart}, {"Title", kTitle}});
+  AddMenuWindow(world, "Paused", "0.2, 0.3, 0.6, 1", {{"Resume", kResume}, {"Restart", kRestart}, {"Title", kTitle}});
+  AddMenuWindow(world, "Over", "0.6, 0.15, 0.1, 1", {{"Restart", kRestart}, {"Title", kTitle}});
   AddTitleMenu(world, {"Tower Defence", "0.3, 0.3, 0.5, 1",
                        "this/Paused.Stop(); this/Over.Stop(); this/Hud.Stop(); /Level.FileUnLoad(); "
                        "parent.SetCursorActive(0);",
