@@ -142,7 +142,7 @@ void AddGround(Object& board) {
 // and sees nothing. Build, run by the Cursor on a click, starts the Trigger
 // (a Trigger's Start builds its sphere), grows the tower and takes one
 // tower from the stock; then it disables itself: a pad holds one tower.
-// Every half second of its World's time while a creep is inside, the
+// Every kShotEvery seconds of its World's time while a creep is inside, the
 // Trigger's OnTriggerCollision shoots the last creep it met (local): a
 // spark from the pool GHE_02 and the creep's own script Hit.
 void AddPad(Object& board, int row, int column) {
