@@ -5,6 +5,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tge {
 
@@ -29,5 +30,20 @@ bool AddMenuSkin(ResourceDatabase& resources, const std::filesystem::path& dataF
 // interface, load the world's resources (named by its path, so a World of
 // any name; what draws loads in any case) and focus the title at start.
 void AddTitleMenu(Object& world, const TitleMenu& menu);
+
+// A button of a menu window: its name, which is also its text, and the
+// script its press runs.
+struct MenuButton {
+  std::string name;
+  std::string script;
+};
+
+// A menu window under world in the title's style, named name and showing
+// its name as its caption: centred at the top of the screen and scaled
+// with it, in the colour "r, g, b, a", with its buttons one under the
+// other. It shows until a script stops it; a script that starts it gives
+// it the focus (SetWindowFocus), so that Return presses its buttons.
+Object& AddMenuWindow(Object& world, const std::string& name, const std::string& colour,
+                      const std::vector<MenuButton>& buttons);
 
 }  // namespace tge

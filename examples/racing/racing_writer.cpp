@@ -204,25 +204,10 @@ void BuildHud(Object& world) {
 // unloads it and shows the title. Each script that shows a window gives it
 // the focus, so that Return presses its buttons.
 void BuildFinished(Object& world) {
-  Object& finished = AddPlaced(
-      world, kClassWindow, "Finished",
-      "this.SetPosition(0, 0, 10); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1); "
-      "this.SetWindowAlignToScreen(1); this.SetWindowAlignX(1); this.SetWindowMarginY(20); this.SetWindowWidth(300); "
-      "this.SetWindowHeight(180); this.SetWindowUseSystemSprite(1); this.SetWindowBackColor(0.1, 0.5, 0.2, 1); "
-      "this.SetWindowUseSystemFont(1); this.SetWindowText(Finished); this.SetWindowTextMarginY(20);");
-  const char* buttons[][3] = {
-      {"Restart", "70", "parent.Stop(); /Level.RunScript(Begin);"},
-      {"Title", "125",
-       "parent.Stop(); /Game/Hud.Stop(); /Level.FileUnLoad(); /Game/Title.Start(); /Game/Title.SetWindowFocus();"},
-  };
-  for (const auto& [name, y, script] : buttons) {
-    Object& button = AddPlaced(finished, kClassButton, name,
-                               std::string("this.SetPosition(150, ") + y +
-                                   ", 1); this.SetWindowAlignX(1); this.SetWindowWidth(120); this.SetWindowHeight(36); "
-                                   "this.SetWindowUseSystemSprite(1); this.SetWindowBackColor(0.3, 0.4, 0.8, 1); "
-                                   "this.SetWindowUseSystemFont(1); this.SetWindowText(" + name + ");");
-    AddScript(button, "OnInputUp", script);
-  }
+  AddMenuWindow(world, "Finished", "0.1, 0.5, 0.2, 1",
+                {{"Restart", "parent.Stop(); /Level.RunScript(Begin);"},
+                 {"Title", "parent.Stop(); /Game/Hud.Stop(); /Level.FileUnLoad(); /Game/Title.Start(); "
+                           "/Game/Title.SetWindowFocus();"}});
 }
 
 // Global.sac: the File "Level" that holds the race once loaded, and the

@@ -280,33 +280,6 @@ constexpr const char* kRestart = "parent.Stop(); /Level.RunScript(Begin);";
 constexpr const char* kTitle =
     "parent.Stop(); /Game/Hud.Stop(); /Level.FileUnLoad(); /Game/Title.Start(); /Game/Title.SetWindowFocus();";
 
-struct MenuButton {
-  const char* name;
-  const char* script;
-};
-
-// A window over the play with a caption and buttons, hidden until a script
-// shows it and gives it the focus.
-void AddMenu(Object& world, const std::string& name, const std::string& colour, std::vector<MenuButton> buttons) {
-  Object& menu = AddPlaced(
-      world, kClassWindow, name,
-      "this.SetPosition(0, 0, 10); this.SetWindowMainWindow(1); this.SetWindowAdjustSize(1); "
-      "this.SetWindowAlignToScreen(1); this.SetWindowAlignX(1); this.SetWindowMarginY(20); this.SetWindowWidth(300); "
-      "this.SetWindowHeight(" + std::to_string(70 + 55 * buttons.size()) + "); this.SetWindowUseSystemSprite(1); "
-      "this.SetWindowBackColor(" + colour + "); this.SetWindowUseSystemFont(1); this.SetWindowText(" + name +
-      "); this.SetWindowTextMarginY(20);");
-  int y = 70;
-  for (const MenuButton& button : buttons) {
-    Object& made = AddPlaced(menu, kClassButton, button.name,
-                             "this.SetPosition(150, " + std::to_string(y) +
-                                 ", 1); this.SetWindowAlignX(1); this.SetWindowWidth(120); this.SetWindowHeight(36); "
-                                 "this.SetWindowUseSystemSprite(1); this.SetWindowBackColor(0.3, 0.4, 0.8, 1); "
-                                 "this.SetWindowUseSystemFont(1); this.SetWindowText(" + button.name + ");");
-    AddScript(made, "OnInputUp", button.script);
-    y += 55;
-  }
-}
-
 // P pauses a run that is loaded: the run's World's time stands (its clock,
 // Timers, physics and player hold, and it is still drawn) and the Paused
 // window takes the focus.
@@ -338,9 +311,9 @@ void BuildGame(Object& engine) {
             "this/Best.SetTimerLength(/Level/Run/Course/Clock.GetTimerTime()); this.FileSave(); } "
             "/Game/Hud/Best.SetTextByTimeMinSecHun(this/Best.GetTimerLength());");
   BuildHud(world);
-  AddMenu(world, "Paused", "0.2, 0.3, 0.6, 1", {{"Resume", kResume}, {"Restart", kRestart}, {"Title", kTitle}});
-  AddMenu(world, "Over", "0.6, 0.15, 0.1, 1", {{"Restart", kRestart}, {"Title", kTitle}});
-  AddMenu(world, "Finished", "0.1, 0.5, 0.2, 1", {{"Restart", kRestart}, {"Title", kTitle}});
+  AddMenuWindow(world, "Paused", "0.2, 0.3, 0.6, 1", {{"Resume", kResume}, {"Restart", kRestart}, {"Title", kTitle}});
+  AddMenuWindow(world, "Over", "0.6, 0.15, 0.1, 1", {{"Restart", kRestart}, {"Title", kTitle}});
+  AddMenuWindow(world, "Finished", "0.1, 0.5, 0.2, 1", {{"Restart", kRestart}, {"Title", kTitle}});
   AddPauseKey(world);
   AddTitleMenu(world, {"Side Scroller", "0.2, 0.4, 0.2, 1",
                        "this/Paused.Stop(); this/Over.Stop(); this/Finished.Stop(); this/Hud.Stop(); "
