@@ -68,6 +68,7 @@ bool ObjectFile::Load(Object& parent, const std::string& name, const std::functi
   const std::string path = dataPath_ + name;
   SerializeStream stream;
   if (!Open(stream, path)) return Fail("Error Opening File: " + path + ": " + WhyNotReadable(path));
+  ChargeBytesMoved(static_cast<std::size_t>(stream.GetSize()));
   loading_.push_back(NormalisedPath(path));
   const bool loaded = Load(parent, stream, path, makeRoom);
   loading_.pop_back();
@@ -128,7 +129,7 @@ bool ObjectFile::ReadRecords(SerializeStream& stream, const std::string& name, R
     if (GetObjectFactory().GetClassStatus(classId) != ClassStatus::kBuilt) {
       return Fail(where + ": unknown class id " + std::to_string(classId));
     }
-    ChargeScriptWork(1);
+    ChargeScriptWork(kWorkPerObjectMade);
     records.objects.push_back(CreateObject(classId, nullptr, nullptr));
     records.parents.push_back(parentIndex);
     if (!records.objects.back()->Serialize(stream)) {
@@ -220,6 +221,7 @@ bool ObjectFile::Save(Object& root, const std::string& name, bool includeRoot, b
       out.Serialize(parentIndex);
       if (!object->Serialize(out)) return false;
     }
+    ChargeBytesMoved(static_cast<std::size_t>(out.Tell()));
     return !out.Failed();
   };
   if (stream != nullptr) return write(*stream) || Fail("Error Writing File: " + path);

@@ -27,7 +27,7 @@ bool IsInSubtree(const Object& object, const Object& root) {
 // Children first, as the subtree is destroyed: a Space leaves its World's
 // list while the World is still reachable.
 void RetireSubtree(Object& root) {
-  ChargeScriptWork(1);
+  ChargeScriptWork(kWorkPerObjectDeleted);
   for (int i = 0; i < root.GetChildCount(); ++i) RetireSubtree(*root.GetChild(i));
   root.Retire();
 }
@@ -133,7 +133,8 @@ Object* ObjectServices::CloneSubtreeOrNothing(const Object& source, Object& pare
 // is.
 Object* ObjectServices::CloneObjectTree(const Object& source, Object& newParent) {
   if (IsInSubtree(newParent, source)) return nullptr;
-  ChargeScriptWork(1);
+  ChargeScriptWork(kWorkPerObjectMade);
+  ChargeBytesMoved(source.GetChargedBytes());
   Object* copy = newParent.AddChild(CreateObject(source.GetClassId(), &source, nullptr));
   if (copy == nullptr) return nullptr;
   if (copy->HasFlag(kFlagGlobalScriptAccess)) AddGlobalAccessObject(*copy);

@@ -269,7 +269,7 @@ void CommandScheduler::Run(float frameTime) {
     if (runaway_ != 0) RunawayWatch::OfThread().DropEverywhere(runaway_);
     if (stopped_) {
       Say("the calls of one frame " +
-          (work.TimeUp() ? "used " + std::to_string(kScriptTimeNet.count()) + " ms of processor time"
+          (work.TimeUp() ? "used " + std::to_string(kScriptTimeWatch.count()) + " s of processor time"
                          : std::string("reached the work bound of one outermost script")) +
           ": the calls that led to it, and all they posted, are dropped; the other calls still due wait for the "
           "next frame");

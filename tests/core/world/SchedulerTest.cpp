@@ -458,14 +458,15 @@ TEST_F(WorldTest, CallsThatMultiplyAreStoppedHoweverTheyWereFirstPosted) {
   }
 }
 
-// Calls whose commands take processor time the work bound does not see:
-// the tick stops at the net, the call that met it dropping its lineage (its
-// own alone here), and the calls still due fire in the next tick.
-TEST_F(WorldTest, ATickStopsAtTheProcessorTimeNet) {
+// Calls whose commands take processor time the work bound does not see
+// (0.2 s each): the tick stops at the watch, the call that met it dropping
+// its lineage (its own alone here), and the calls still due fire in the
+// next tick.
+TEST_F(WorldTest, ATickStopsAtTheProcessorTimeWatch) {
   ProcessorClock clock{0};
   SetThreadProcessorClock(&clock);
   Probe& slow = AddProbe();
-  slow.onCall = [&clock](Probe&, const ProbeCall&) { clock += 1'000'000; };
+  slow.onCall = [&clock](Probe&, const ProbeCall&) { clock += 200'000'000; };
   for (int i = 0; i < 100; ++i) world->DelayCommand(slow, kProbeNone, nullptr, 0, kScheduleGeneral);
   ::testing::internal::CaptureStderr();
   Tick(0.01);
@@ -473,9 +474,9 @@ TEST_F(WorldTest, ATickStopsAtTheProcessorTimeNet) {
   Tick(0.01);
   const std::string said = ::testing::internal::GetCapturedStderr();
   SetThreadProcessorClock(nullptr);
-  EXPECT_EQ(first, 90);
+  EXPECT_EQ(first, 50);
   EXPECT_EQ(slow.CountCalls(kProbeNone), 100);
-  EXPECT_EQ(said, "World \"\": the calls of one frame used 90 ms of processor time: the calls that led to it, and all "
+  EXPECT_EQ(said, "World \"\": the calls of one frame used 10 s of processor time: the calls that led to it, and all "
                   "they posted, are dropped; the other calls still due wait for the next frame\n");
 }
 
