@@ -83,7 +83,8 @@ std::optional<T> ParseNumber(const std::string& text) {
 }
 
 // The shell's own options, with what each takes.
-constexpr const char* kShellOptions = "-shot=FILE -shotframe=N -shotstep=SECONDS -frametimes=FILE -seed=N";
+constexpr const char* kShellOptions =
+    "-shot=FILE -shotframe=N -shotstep=SECONDS -frametimes=FILE -seed=N -slowclock=N";
 
 // Every option the game takes, for a line after an unknown one.
 std::string OptionList(const CommandLineOptions& options) {

@@ -19,6 +19,7 @@
 #include "core/registry/BaseCommandIds.h"
 #include "core/script/Data.h"
 #include "core/world/World.h"
+#include "core/script/ProcessorClock.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/trees/ObjectServices.h"
 #include "engine/Engine.h"
@@ -65,6 +66,12 @@ class GuideGameTest : public ::testing::Test {
     platform::UseHeadlessSdl();
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    // A first start, the driver's shader cache cold, its scripts watched on
+    // a clock ten times slower than this machine's, as the game's shell
+    // would watch them there.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    WatchThreadProcessorTime();
+    SetThreadProcessorClockScale(10);
     gfx::GlDevice::PrepareWindowAttributes();
     platform::WindowSettings window;
     window.title = "Guide game test";
