@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/MemoryBudget.h"
+#include "core/script/ScriptInterpreter.h"
 #include "core/SaidOnce.h"
 
 namespace tge {
@@ -71,6 +72,7 @@ ObjectFactory& GetObjectFactory() {
 }
 
 std::unique_ptr<Object> CreateObject(int classId, const Object* source, const char* name) {
+  ChargeScriptWork(kWorkPerObjectMade);
   std::unique_ptr<Object> object = GetObjectFactory().Make(classId, source);
   if (object && name != nullptr) object->SetName(name);
   return object;

@@ -86,7 +86,8 @@ bool CheckObjectRoom(std::size_t bytes, std::string_view operation, const Object
 bool CheckObjectRoomFor(const Object& subtree, std::string_view operation, const Object& parent);
 
 // A detached object, named when name is given; null when the type is not
-// built.
+// built. Every object made, copied or read from a file passes here, and is
+// charged to the script work under way (kWorkPerObjectMade).
 std::unique_ptr<Object> CreateObject(int classId, const Object* source, const char* name);
 // The same made the last child of parent, sharing its World and Space;
 // null (and the parent untouched) when the type is not built, the parent

@@ -158,6 +158,7 @@ class LoadedScripts {
   bool nested_;
   long long liveBefore_;
   long long savedLeft_ = -1;  // the starting script's work left; -1 when code started the load
+  int savedDepth_ = 0;
   bool savedSaid_ = false;
   // The starting script's watch.
   struct {

@@ -92,11 +92,13 @@ struct RunState {
   std::uint64_t topRuns = 0;
   // What the scripts of the load under way have used of their own watch.
   std::int64_t loadScriptsUsed = 0;
-  // Loads under way (LoadedScripts), and the work the outermost of them
-  // was given. While one is, runs at depth 0 take the load's work rather
-  // than starting afresh.
+  // Loads under way (LoadedScripts), the work the outermost of them was
+  // given, and the depth of the script that started it (0 for code). While
+  // one is, the runs it raises at that depth take the load's work and its
+  // scripts' watch rather than the starter's.
   int loads = 0;
   long long loadGiven = 0;
+  int loadDepth = 0;
 };
 
 thread_local RunState state;
@@ -237,7 +239,7 @@ int RunCounted(Object& context, const ObjectScript& script, Object* sender) {
 }  // namespace
 
 int RunStoredScript(Object& context, const ObjectScript& script, Object* sender) {
-  const bool raisedByLoad = state.loads > 0 && state.depth == 0;
+  const bool raisedByLoad = state.loads > 0 && state.depth == state.loadDepth;
   if (raisedByLoad) StartLoadScriptWatch();
   const int ran = RunCounted(context, script, sender);
   if (raisedByLoad) EndLoadScriptWatch();
@@ -291,6 +293,7 @@ LoadedScripts::LoadedScripts() : nested_(state.loads > 0), liveBefore_(Object::G
   ++state.loads;
   if (nested_) return;
   savedLeft_ = state.depth > 0 || state.scopes > 0 ? state.work.left : -1;
+  savedDepth_ = std::exchange(state.loadDepth, state.depth);
   savedSaid_ = state.said[static_cast<int>(Bound::kWork)];
   state.loadGiven = state.work.left = state.workBound;
   state.said[static_cast<int>(Bound::kWork)] = false;
@@ -316,6 +319,7 @@ LoadedScripts::LoadedScripts() : nested_(state.loads > 0), liveBefore_(Object::G
 LoadedScripts::~LoadedScripts() {
   --state.loads;
   if (nested_) return;
+  state.loadDepth = savedDepth_;
   // The load's line, when it said one, stands for the whole firing.
   state.said[static_cast<int>(Bound::kWork)] |= savedSaid_;
   if (savedLeft_ < 0) return;

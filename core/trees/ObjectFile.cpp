@@ -129,7 +129,6 @@ bool ObjectFile::ReadRecords(SerializeStream& stream, const std::string& name, R
     if (GetObjectFactory().GetClassStatus(classId) != ClassStatus::kBuilt) {
       return Fail(where + ": unknown class id " + std::to_string(classId));
     }
-    ChargeScriptWork(kWorkPerObjectMade);
     records.objects.push_back(CreateObject(classId, nullptr, nullptr));
     records.parents.push_back(parentIndex);
     if (!records.objects.back()->Serialize(stream)) {

@@ -133,7 +133,6 @@ Object* ObjectServices::CloneSubtreeOrNothing(const Object& source, Object& pare
 // is.
 Object* ObjectServices::CloneObjectTree(const Object& source, Object& newParent) {
   if (IsInSubtree(newParent, source)) return nullptr;
-  ChargeScriptWork(kWorkPerObjectMade);
   ChargeBytesMoved(source.GetChargedBytes());
   Object* copy = newParent.AddChild(CreateObject(source.GetClassId(), &source, nullptr));
   if (copy == nullptr) return nullptr;
