@@ -22,11 +22,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <string_view>
 
 namespace tge {
 
 class Object;
+struct ObjectAnchor;
 struct ObjectScript;
 
 // Limits of the language, in characters with the terminator counted.
@@ -143,12 +145,13 @@ class UnwatchedTime {
 // each script the load read, so that a level's scripts all run however it
 // is loaded. A script that started the load is then charged what the load
 // did, and given kScriptWorkPerObject for each object the load added to the
-// tree. A load made while another is under way (by its scripts) shares the
-// outer load's work and adds nothing to it. The load's own time is under no
-// watch; its scripts share one of their own over their runs.
+// tree under parent (a load replacing what a File held adds none). A load
+// made while another is under way (by its scripts) shares the outer load's
+// work and adds nothing to it. The load's own time is under no watch; its
+// scripts share one of their own over their runs.
 class LoadedScripts {
  public:
-  LoadedScripts();
+  explicit LoadedScripts(Object& parent);
   ~LoadedScripts();
   LoadedScripts(const LoadedScripts&) = delete;
   LoadedScripts& operator=(const LoadedScripts&) = delete;
@@ -156,7 +159,8 @@ class LoadedScripts {
  private:
   UnwatchedTime unwatched_;
   bool nested_;
-  long long liveBefore_;
+  std::shared_ptr<ObjectAnchor> parent_;  // reads null once the parent is gone
+  long long treeBefore_ = 0;
   long long savedLeft_ = -1;  // the starting script's work left; -1 when code started the load
   int savedDepth_ = 0;
   bool savedSaid_ = false;
@@ -172,6 +176,11 @@ class LoadedScripts {
 // charged, and the outermost load under way is given the work to compile
 // and run the record once through.
 void CountLoadedScript(const ObjectScript& script);
+// A load calls it for what its reading costs (the file's bytes, the objects
+// made): charged, and given to the outermost load under way as it is, with
+// more besides (what a record will take to run), so that the level's
+// scripts run whole; its starter pays it all.
+void PayLoadedWork(long long units, long long more = 0);
 
 // Compiles a record's text unless it is compiled as it stands. Whoever
 // stores a text calls it, so that running the record reads nothing and

@@ -154,20 +154,26 @@ bool SayBound(const Object& context, const ObjectScript& script, Bound bound, in
 }
 
 // The watch of a run starting now: allowed what is given, started at the
-// first look (ScriptWork).
+// first look (ScriptWork). A load's scripts that met their watch stay
+// stopped.
 void StartWatch(std::int64_t allowed) {
   state.work.lookSteps = ThreadClockLookSteps();
   state.work.untilLook = state.work.lookSteps;
   state.work.deadline = ScriptWork::kNotStarted;
   state.work.allowed = allowed;
-  state.work.timeUp = false;
-  state.work.heldBack = 0;
 }
 
 bool WatchStarted() { return state.work.deadline < ScriptWork::kNotStarted; }
 
 // What the watch has used since it started; 0 when it has not.
 std::int64_t WatchUsed() { return WatchStarted() ? ReadThreadProcessorClock() - state.work.start : 0; }
+
+// The objects of root's subtree, root included.
+long long SubtreeSize(const Object& root) {
+  long long size = 1;
+  for (int i = 0; i < root.GetChildCount(); ++i) size += SubtreeSize(*root.GetChild(i));
+  return size;
+}
 
 // The work of a tree of this many objects: the bound, and a share for each
 // object, so that every script of the largest level runs however it is
@@ -185,6 +191,8 @@ void EndLoadScriptWatch() {
 
 void StartOutermostRun() {
   state.work.left = state.runBound = WorkForTree(Object::GetLiveObjectCount());
+  state.work.timeUp = false;
+  state.work.heldBack = 0;
   StartWatch(kWatchNanoseconds);
   std::fill(std::begin(state.said), std::end(state.said), false);
 }
@@ -289,10 +297,11 @@ UnwatchedTime::~UnwatchedTime() {
   state.work.start += paused;
 }
 
-LoadedScripts::LoadedScripts() : nested_(state.loads > 0), liveBefore_(Object::GetLiveObjectCount()) {
+LoadedScripts::LoadedScripts(Object& parent) : nested_(state.loads > 0), parent_(parent.GetAnchor()) {
   ++state.loads;
   if (nested_) return;
   savedLeft_ = state.depth > 0 || state.scopes > 0 ? state.work.left : -1;
+  if (savedLeft_ >= 0) treeBefore_ = SubtreeSize(parent);
   savedDepth_ = std::exchange(state.loadDepth, state.depth);
   savedSaid_ = state.said[static_cast<int>(Bound::kWork)];
   state.loadGiven = state.work.left = state.workBound;
@@ -327,7 +336,8 @@ LoadedScripts::~LoadedScripts() {
   state.work.allowed = savedWatch_.allowed;
   state.work.timeUp = savedWatch_.timeUp;
   const long long loadLeft = state.work.left + state.work.heldBack;
-  const long long added = std::max<long long>(0, Object::GetLiveObjectCount() - liveBefore_);
+  const Object* parent = parent_->object;
+  const long long added = parent != nullptr ? std::max<long long>(0, SubtreeSize(*parent) - treeBefore_) : 0;
   state.runBound += state.workPerObject * added;
   state.work.left = savedLeft_ - std::min(savedLeft_, state.loadGiven - loadLeft) + state.workPerObject * added;
   state.work.heldBack = 0;
@@ -339,12 +349,15 @@ LoadedScripts::~LoadedScripts() {
 void CountLoadedScript(const ObjectScript& script) {
   if (!script.compiled) return;
   const auto compiling = static_cast<long long>(script.text.size() / kCompiledCharsPerUnit);
+  PayLoadedWork(compiling, 1 + static_cast<long long>(script.compiled->GetStepCount()));
+}
+
+void PayLoadedWork(long long units, long long more) {
   if (state.loads == 1) {
-    const long long units = 1 + static_cast<long long>(script.compiled->GetStepCount()) + compiling;
-    state.loadGiven += units;
-    state.work.left += units;
+    state.loadGiven += units + more;
+    state.work.left += units + more;
   }
-  ChargeScriptWork(compiling);
+  ChargeScriptWork(units);
 }
 
 long long SetScriptWorkBound(long long bound) {

@@ -68,7 +68,7 @@ bool ObjectFile::Load(Object& parent, const std::string& name, const std::functi
   const std::string path = dataPath_ + name;
   SerializeStream stream;
   if (!Open(stream, path)) return Fail("Error Opening File: " + path + ": " + WhyNotReadable(path));
-  ChargeBytesMoved(static_cast<std::size_t>(stream.GetSize()));
+  PayLoadedWork(static_cast<long long>(static_cast<std::size_t>(stream.GetSize()) / kBytesPerWorkUnit));
   loading_.push_back(NormalisedPath(path));
   const bool loaded = Load(parent, stream, path, makeRoom);
   loading_.pop_back();
@@ -129,6 +129,7 @@ bool ObjectFile::ReadRecords(SerializeStream& stream, const std::string& name, R
     if (GetObjectFactory().GetClassStatus(classId) != ClassStatus::kBuilt) {
       return Fail(where + ": unknown class id " + std::to_string(classId));
     }
+    PayLoadedWork(0, kWorkPerObjectMade);
     records.objects.push_back(CreateObject(classId, nullptr, nullptr));
     records.parents.push_back(parentIndex);
     if (!records.objects.back()->Serialize(stream)) {

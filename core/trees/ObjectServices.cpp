@@ -62,7 +62,7 @@ ObjectServices::ObjectServices() : objectFile_(dataPath_, dataRoot_) {}
 // scripts those events run are the level's own, under work of their own.
 bool ObjectServices::OpenObjectFile(Object& parent, const std::string& name,
                                     const std::function<void()>& makeRoom) {
-  const LoadedScripts scripts;
+  const LoadedScripts scripts(parent);
   const DeletionHold hold;
   if (!objectFile_.Load(parent, name, makeRoom)) return false;
   World* world = parent.GetWorld() != nullptr ? parent.GetWorld() : rootWorld_;

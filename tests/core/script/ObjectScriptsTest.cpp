@@ -319,7 +319,7 @@ TEST_F(TimeWatchTest, TheScriptsOfALoadShareAWatchOfTheirOwn) {
   AddScript(*slow, "Sixty", "this.ProbeInt(60); this.ProbeInt(1);");
   std::vector<std::size_t> runs;
   {
-    const LoadedScripts load;
+    const LoadedScripts load(*level);
     clock += 500'000'000'000;  // the reading
     ::testing::internal::CaptureStderr();
     for (int run = 0; run < 3; ++run) {
