@@ -3,7 +3,8 @@
 // of the thread's processor time and say so, with the time watch off (it is
 // the last resort, seconds away). worst_ms is the dearest firing or frame
 // of the case in the thread's processor time, the goal the counter goal_ms;
-// said is 1 when the firing's stop was said.
+// said is 1 when the stop was said (once a run: a line said before is not
+// said again).
 //
 // Firings (one outermost script each, then the frame after it, which hands
 // back what the firing left), each by a script that runs itself twice:
@@ -135,7 +136,7 @@ bool SaidAStop(const std::string& said) {
 void TimeFirings(benchmark::State& state, const std::function<void()>& fire,
                  const std::function<void()>& tidy = [] {}) {
   double worst[2] = {};
-  bool said = true;
+  bool said = false;
   for (auto _ : state) {
     int index = 0;
     const QuietStandardError quiet;
@@ -145,7 +146,7 @@ void TimeFirings(benchmark::State& state, const std::function<void()>& fire,
       worst[index] = std::max(worst[index], ThreadMs() - start);
       ++index;
     }
-    said = said && SaidAStop(quiet.Said());
+    said = said || SaidAStop(quiet.Said());
     state.PauseTiming();
     tidy();
     state.ResumeTiming();
@@ -159,7 +160,7 @@ void TimeFirings(benchmark::State& state, const std::function<void()>& fire,
 
 void TimeFrames(benchmark::State& state, const std::function<void()>& start) {
   double worst = 0;
-  bool said = true;
+  bool said = false;
   for (auto _ : state) {
     const QuietStandardError quiet;
     start();
@@ -168,7 +169,7 @@ void TimeFrames(benchmark::State& state, const std::function<void()>& start) {
       RunawayScene::Frame();
       worst = std::max(worst, ThreadMs() - begin);
     }
-    said = said && SaidAStop(quiet.Said());
+    said = said || SaidAStop(quiet.Said());
   }
   state.counters["worst_ms"] = worst;
   state.counters["goal_ms"] = kGoalMs;

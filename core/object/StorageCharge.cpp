@@ -5,6 +5,7 @@
 #include "core/object/Object.h"
 #include "core/object/ObjectMistake.h"
 #include "core/registry/ClassIds.h"
+#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 
@@ -26,7 +27,11 @@ bool ChargeStorageGrowth(const Object& object, MemoryCharge& charge, std::size_t
                     std::to_string(limit.most) + " " + limit.items);
 }
 
+// A growth is charged to the script work under way as an item made and the
+// bytes it adds.
 bool ChargeStorageGrowth(const Object& object, MemoryCharge& charge, std::size_t bytes, std::string_view operation) {
+  ChargeScriptWork(kWorkPerObjectMade);
+  if (bytes > charge.Bytes()) ChargeBytesMoved(bytes - charge.Bytes());
   return charge.TrySet(bytes) || Refuse(object, operation, BudgetPassed());
 }
 
