@@ -16,6 +16,10 @@ namespace {
 
 // Checking this many queued deletions takes about a script step's time.
 constexpr std::size_t kQueuedCheckedPerUnit = 64;
+// Copying the storage an object is charged for (a Data's values, a Text's
+// text, a Timer's keys: items of a few dozen bytes, each allocated anew)
+// takes about a script step's time for this many bytes.
+constexpr std::size_t kCopiedBytesPerUnit = 8;
 
 bool IsInSubtree(const Object& object, const Object& root) {
   for (const Object* at = &object; at != nullptr; at = at->GetParent()) {
@@ -133,7 +137,7 @@ Object* ObjectServices::CloneSubtreeOrNothing(const Object& source, Object& pare
 // is.
 Object* ObjectServices::CloneObjectTree(const Object& source, Object& newParent) {
   if (IsInSubtree(newParent, source)) return nullptr;
-  ChargeBytesMoved(source.GetChargedBytes());
+  ChargeScriptWork(static_cast<long long>(source.GetChargedBytes() / kCopiedBytesPerUnit));
   Object* copy = newParent.AddChild(CreateObject(source.GetClassId(), &source, nullptr));
   if (copy == nullptr) return nullptr;
   if (copy->HasFlag(kFlagGlobalScriptAccess)) AddGlobalAccessObject(*copy);
