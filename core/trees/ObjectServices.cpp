@@ -137,7 +137,8 @@ Object* ObjectServices::CloneSubtreeOrNothing(const Object& source, Object& pare
 // is.
 Object* ObjectServices::CloneObjectTree(const Object& source, Object& newParent) {
   if (IsInSubtree(newParent, source)) return nullptr;
-  ChargeScriptWork(static_cast<long long>(source.GetChargedBytes() / kCopiedBytesPerUnit));
+  const std::size_t storage = source.GetChargedBytes() - source.Object::GetChargedBytes();
+  ChargeScriptWork(static_cast<long long>(storage / kCopiedBytesPerUnit));
   Object* copy = newParent.AddChild(CreateObject(source.GetClassId(), &source, nullptr));
   if (copy == nullptr) return nullptr;
   if (copy->HasFlag(kFlagGlobalScriptAccess)) AddGlobalAccessObject(*copy);
