@@ -7,23 +7,24 @@
 // before the count stops it is then a fixed time, whatever it does.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
 #include <time.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "bench/QuietStandardError.h"
+#include "core/object/ObjectRecords.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/CommandRegistry.h"
 #include "core/registry/ObjectFactory.h"
-#include "core/object/ObjectRecords.h"
 #include "core/script/Data.h"
 #include "core/script/ScriptInterpreter.h"
-#include "engine/Engine.h"
-#include "objects/gameplay/navigation/VisionGraph.h"
-#include "objects/gameplay/world/Space.h"
-#include "objects/ui/widgets/Text.h"
-#include "tests/support/NullScene.h"
+#include "core/trees/ObjectServices.h"
+#include "core/world/File.h"
+#include "core/world/World.h"
+#include "objects/ui/widgets/TextFormat.h"
 
 namespace tge {
 namespace {
@@ -39,32 +40,48 @@ void AddScript(Object& object, const std::string& name, const std::string& text)
   object.GetScripts()->push_back({name, text, FindCommandId(&object, name), 0});
 }
 
-// The null scene with a level "Level" under the engine, for one case.
+// A World "Level" under a root, with the object services and a data folder
+// of its own, the bound raised out of the way.
 class ChargeScene {
  public:
   ChargeScene() : bound_(SetScriptWorkBound(kMaxScriptWork * 1'000'000)) {
-    started_ = StartNullScene(scene_, 1.0f);
-    level_ = CreateObject(kClassObject, nullptr, *scene_.engine, "Level");
+    RegisterBaseCommands();
+    RegisterWorldCommands();
+    RegisterDataCommands();
+    RegisterFileCommands();
+    char folder[] = "/tmp/charge-XXXXXX";
+    if (::mkdtemp(folder) != nullptr) folder_ = folder;
+    services_.SetDataPath(folder_ + "/");
+    SetObjectHooks(&services_);
+    root_ = std::make_unique<Object>();
+    level_ = root_->AddChild(std::make_unique<World>());
+    level_->SetName("Level");
+    level_->SetActive(true);
   }
   ~ChargeScene() {
-    ShutdownNullScene();
+    root_.reset();
+    SetObjectHooks(nullptr);
     SetScriptWorkBound(bound_);
+    if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
   }
   ChargeScene(const ChargeScene&) = delete;
   ChargeScene& operator=(const ChargeScene&) = delete;
 
-  bool Started() const { return started_ && level_ != nullptr; }
   Object& Level() { return *level_; }
-  Engine& GetEngine() { return *scene_.engine; }
-  NullScene& Scene() { return scene_; }
-  Object& Add(Object& parent, int classId, const std::string& name) {
+  ObjectServices& Services() { return services_; }
+  static Object& Add(Object& parent, int classId, const std::string& name) {
     return *CreateObject(classId, nullptr, parent, name.c_str());
+  }
+  // Empties parent at once, as a deletion from code does.
+  void Empty(Object& parent) {
+    while (parent.GetChildCount() > 0) services_.DeleteObject(*parent.GetChild(0), false);
   }
 
  private:
-  NullScene scene_;
   long long bound_;
-  bool started_ = false;
+  ObjectServices services_;
+  std::string folder_;
+  std::unique_ptr<Object> root_;
   Object* level_ = nullptr;
 };
 
@@ -89,128 +106,127 @@ void Charge(benchmark::State& state, const std::function<void()>& work, const st
   state.counters["ns_per_unit"] = units > 0 ? static_cast<double>(ns) / static_cast<double>(units) : 0;
 }
 
-// A stored script of 1,000 statements setting a position.
-void BM_Statements(benchmark::State& state) {
+// Runs "Go" on the level: count statements of text.
+void Statements(benchmark::State& state, const std::string& text, int count,
+                const std::function<void(ChargeScene&)>& set = [](ChargeScene&) {},
+                const std::function<void(ChargeScene&)>& ready = [](ChargeScene&) {}) {
   ChargeScene scene;
-  if (!scene.Started()) return state.SkipWithError("no scene");
-  std::string text;
-  for (int i = 0; i < 1000; ++i) text += "this.SetPositionX(1); ";
-  Object& busy = scene.Add(scene.Level(), kClassObject, "Busy");
-  AddScript(busy, "Go", text);
-  Charge(state, [&] { busy.RunScript("Go", nullptr); });
+  set(scene);
+  std::string script;
+  for (int i = 0; i < count; ++i) script += text;
+  AddScript(scene.Level(), "Go", script);
+  Charge(state, [&] { scene.Level().RunScript("Go", nullptr); }, [&] { ready(scene); });
 }
+
+void BM_Statements(benchmark::State& state) { Statements(state, "this.SetPositionX(1); ", 1000); }
 BENCHMARK(BM_Statements);
 
 // A tree of 10,000 objects, each given StartGame as the walk passes.
 void BM_ObjectsWalked(benchmark::State& state) {
-  ChargeScene scene;
-  if (!scene.Started()) return state.SkipWithError("no scene");
-  Object& tree = scene.Add(scene.Level(), kClassObject, "Tree");
-  for (int i = 0; i < 100; ++i) {
-    Object& branch = scene.Add(tree, kClassObject, "B" + std::to_string(i));
-    for (int j = 0; j < 99; ++j) scene.Add(branch, kClassObject, "L" + std::to_string(j));
-  }
-  AddScript(scene.Level(), "Go", "/Level/Tree.StartGame();");
-  Charge(state, [&] { scene.Level().RunScript("Go", nullptr); });
+  Statements(state, "/Level/Tree.StartGame();", 1, [](ChargeScene& scene) {
+    Object& tree = ChargeScene::Add(scene.Level(), kClassObject, "Tree");
+    for (int i = 0; i < 100; ++i) {
+      Object& branch = ChargeScene::Add(tree, kClassObject, "B" + std::to_string(i));
+      for (int j = 0; j < 99; ++j) ChargeScene::Add(branch, kClassObject, "L" + std::to_string(j));
+    }
+  });
 }
 BENCHMARK(BM_ObjectsWalked)->Unit(benchmark::kMillisecond);
 
 // A group of 1,000 objects copied by a script, and deleted by code.
-void CopyAndDelete(benchmark::State& state, bool deleting) {
-  ChargeScene scene;
-  if (!scene.Started()) return state.SkipWithError("no scene");
-  Object& group = scene.Add(scene.Level(), kClassObject, "Group");
-  for (int i = 0; i < 1000; ++i) scene.Add(group, kClassObject, "G" + std::to_string(i));
-  Object& bin = scene.Add(scene.Level(), kClassObject, "Bin");
-  AddScript(scene.Level(), "Go", "/Level/Group.Copy(/Level/Bin);");
-  auto copy = [&] { scene.Level().RunScript("Go", nullptr); };
-  auto empty = [&] {
-    while (bin.GetChildCount() > 0) scene.GetEngine().GetServices().DeleteObject(*bin.GetChild(0), false);
-  };
-  if (deleting) {
-    Charge(state, empty, copy);
-  } else {
-    Charge(state, copy, empty);
-  }
+void Group(ChargeScene& scene) {
+  Object& group = ChargeScene::Add(scene.Level(), kClassObject, "Group");
+  for (int i = 0; i < 1000; ++i) ChargeScene::Add(group, kClassObject, "G" + std::to_string(i));
+  ChargeScene::Add(scene.Level(), kClassObject, "Bin");
 }
 
-void BM_ObjectsCopied(benchmark::State& state) { CopyAndDelete(state, false); }
+void BM_ObjectsCopied(benchmark::State& state) {
+  Statements(state, "/Level/Group.Copy(/Level/Bin);", 1, Group,
+             [](ChargeScene& scene) { scene.Empty(*scene.Level().FindChildByName("Bin")); });
+}
 BENCHMARK(BM_ObjectsCopied)->Unit(benchmark::kMillisecond);
 
-void BM_ObjectsDeleted(benchmark::State& state) { CopyAndDelete(state, true); }
+void BM_ObjectsDeleted(benchmark::State& state) {
+  ChargeScene scene;
+  Group(scene);
+  Object& group = *scene.Level().FindChildByName("Group");
+  Object& bin = *scene.Level().FindChildByName("Bin");
+  Charge(state, [&] { scene.Empty(bin); }, [&] { scene.Services().CloneObject(group, bin, false, false, false); });
+}
 BENCHMARK(BM_ObjectsDeleted)->Unit(benchmark::kMillisecond);
 
-// A Data of 200,000 values copied: the bytes of its values.
-void BM_BytesCopied(benchmark::State& state) {
-  ChargeScene scene;
-  if (!scene.Started()) return state.SkipWithError("no scene");
-  Object& big = scene.Add(scene.Level(), kClassData, "Big");
-  for (int i = 0; i < 200'000; ++i) big.ExecuteCommand(Data::kAddData, nullptr);
-  Object& bin = scene.Add(scene.Level(), kClassObject, "Bin");
-  AddScript(scene.Level(), "Go", "/Level/Big.Copy(/Level/Bin);");
-  Charge(state, [&] { scene.Level().RunScript("Go", nullptr); },
-         [&] {
-           while (bin.GetChildCount() > 0) scene.GetEngine().GetServices().DeleteObject(*bin.GetChild(0), false);
-         });
+// A Data of 200,000 values copied: the bytes of its values, into memory the
+// process has not touched yet (the copies are kept), the dearest case.
+void BM_StorageCopied(benchmark::State& state) {
+  Statements(state, "/Level/Big.Copy(/Level/Bin);", 1, [](ChargeScene& scene) {
+    Object& big = ChargeScene::Add(scene.Level(), kClassData, "Big");
+    for (int i = 0; i < 200'000; ++i) big.ExecuteCommand(Data::kAddData, nullptr);
+    ChargeScene::Add(scene.Level(), kClassObject, "Bin");
+  });
 }
-BENCHMARK(BM_BytesCopied)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorageCopied)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A level of 1,000 objects, each with a script of its own: written by a
-// File's save, and read (objects made, bytes read, texts compiled, the
-// scripts run) by its open.
-void Level(benchmark::State& state, bool reading) {
-  ChargeScene scene;
-  if (!scene.Started()) return state.SkipWithError("no scene");
-  Object& room = scene.Add(scene.Level(), kClassFile, "Room");
-  for (int i = 0; i < 1000; ++i) {
-    AddScript(scene.Add(room, kClassObject, "R" + std::to_string(i)), "OnFileLoaded",
-              "this.SetPositionX(1); this.SetPositionY(2); this.SetPositionZ(3);");
-  }
-  AddScript(scene.Level(), "Save", "/Level/Room.FileSaveAs(room.sac);");
-  AddScript(scene.Level(), "Open", "/Level/Room.FileOpen(room.sac);");
-  scene.Level().RunScript("Save", nullptr);
-  Charge(state, [&] { scene.Level().RunScript(reading ? "Open" : "Save", nullptr); });
+// 1,000 values added to a Data, and its storage grown.
+void BM_StorageGrown(benchmark::State& state) {
+  Statements(
+      state, "/Level/Table.AddData();", 1000,
+      [](ChargeScene& scene) { ChargeScene::Add(scene.Level(), kClassData, "Table"); },
+      [](ChargeScene& scene) {
+        scene.Empty(scene.Level());
+        ChargeScene::Add(scene.Level(), kClassData, "Table");
+      });
+}
+BENCHMARK(BM_StorageGrown);
+
+// 1,000 lerps, each cancelling the last: calls posted.
+void BM_CallsPosted(benchmark::State& state) { Statements(state, "this.LerpToPosition(1,2,3,5); ", 1000); }
+BENCHMARK(BM_CallsPosted);
+
+// A level of 1,000 objects, each with a script of its own, loaded in a File
+// "Room": written by the File's save, and read again in its place (objects
+// made, bytes read, texts compiled, the scripts run) by its open.
+void Level(benchmark::State& state, const char* statement) {
+  Statements(state, statement, 1, [](ChargeScene& scene) {
+    Object& made = ChargeScene::Add(scene.Level(), kClassObject, "Made");
+    for (int i = 0; i < 1000; ++i) {
+      AddScript(ChargeScene::Add(made, kClassObject, "R" + std::to_string(i)), "OnFileLoaded",
+                "this.SetPositionX(1); this.SetPositionY(2); this.SetPositionZ(3);");
+    }
+    scene.Services().SaveObjectFile(made, "room.sac");
+    scene.Services().DeleteObject(made, false);
+    RunScriptText(ChargeScene::Add(scene.Level(), kClassFile, "Room"), "this.FileOpen(room.sac);", nullptr);
+  });
 }
 
-void BM_LevelRead(benchmark::State& state) { Level(state, true); }
+void BM_LevelRead(benchmark::State& state) { Level(state, "/Level/Room.FileOpen(room.sac);"); }
 BENCHMARK(BM_LevelRead)->Unit(benchmark::kMillisecond);
 
-void BM_LevelWritten(benchmark::State& state) { Level(state, false); }
+void BM_LevelWritten(benchmark::State& state) { Level(state, "/Level/Room.FileSaveAs(again.sac);"); }
 BENCHMARK(BM_LevelWritten)->Unit(benchmark::kMillisecond);
 
-// 900 characters appended to a Text with word wrap, 1,000 times.
+// What Text does at each append with word wrap on, per unit it charges: 900
+// characters laid out, 1,000 times.
 void BM_TextLaidOut(benchmark::State& state) {
-  ChargeScene scene;
-  if (!scene.Started()) return state.SkipWithError("no scene");
-  auto& text = static_cast<Text&>(scene.Add(scene.Level(), kClassText, "Log"));
   std::string words;
   while (words.size() < 900) words += "word ";
   words.resize(900);
-  Charge(state, [&] {
-    for (int i = 0; i < 1000; ++i) text.AddText(words, true);
-  }, [&] { text.SetText("", true); });
+  std::int64_t ns = 0;
+  for (auto _ : state) {
+    std::string text;
+    text.reserve(1000 * words.size());
+    TextLayout layout;
+    const std::int64_t start = ThreadNs();
+    for (int i = 0; i < 1000; ++i) {
+      text += words;
+      layout.Extend(text, 25, true, false);
+    }
+    ns += ThreadNs() - start;
+    benchmark::DoNotOptimize(layout.Newlines());
+  }
+  const double units = 1000.0 * static_cast<double>(words.size() / kBytesLaidOutPerWorkUnit);
+  state.counters["ns_per_unit"] = static_cast<double>(ns) / static_cast<double>(state.iterations()) / units;
 }
 BENCHMARK(BM_TextLaidOut)->Unit(benchmark::kMillisecond);
-
-// Vision over 100 points among 100 boxes of the level: 10,000 rays.
-void BM_RaysCast(benchmark::State& state) {
-  ChargeScene scene;
-  if (!scene.Started()) return state.SkipWithError("no scene");
-  for (int i = 0; i < 100; ++i) {
-    AddBoxMesh(scene.Scene(), {static_cast<float>(i % 10) * 3, 0, static_cast<float>(i / 10) * 3});
-  }
-  auto& graph = static_cast<VisionGraph&>(scene.Add(*scene.Scene().space, kClassVisionGraph, "Graph"));
-  std::string text;
-  for (int i = 0; i < 100; ++i) {
-    text += "this.Vision Create(); this.SetPosition(" + std::to_string(i % 10 * 3 + 1) + ", 0, " +
-            std::to_string(i / 10 * 3 + 1) + ");";
-  }
-  AddScript(graph, "Points", text);
-  AddScript(graph, "Go", "this.Calculate Vision();");
-  graph.RunScript("Points", nullptr);
-  Charge(state, [&] { graph.RunScript("Go", nullptr); });
-}
-BENCHMARK(BM_RaysCast)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tge

@@ -61,9 +61,9 @@ inline constexpr long long kScriptWorkPerObject = 64;
 // tick is one) stops at its next step once it has used this much, said in
 // one line naming the object, the script and the statement. A last resort,
 // set where no correct level meets it on a machine ten times slower than
-// any the engine is tried on; what loads and resources take (reading files,
+// any the engine is tried on, under the sanitizers too; what loads and resources take (reading files,
 // compiling shaders) is under no watch (UnwatchedTime).
-inline constexpr std::chrono::seconds kScriptTimeWatch{10};
+inline constexpr std::chrono::seconds kScriptTimeWatch{30};
 
 // Runs a script text once with context as "this" and sender as "local".
 // Always 1.

@@ -20,6 +20,12 @@
 namespace tge {
 namespace {
 
+// Making a file and writing it safely through (a file beside it, flushed
+// and renamed) takes about this many script steps' time, and writing each
+// object's record this many (bench/WorkChargeBench).
+constexpr long long kWorkPerFileWritten = 1024;
+constexpr long long kWorkPerObjectWritten = 32;
+
 // The least a record takes: its parent index and its class id.
 constexpr std::int64_t kMinimumRecordBytes = 8;
 
@@ -215,7 +221,9 @@ bool ObjectFile::Save(Object& root, const std::string& name, bool includeRoot, b
     auto count = static_cast<std::int32_t>(objects.size());
     out.Serialize(version);
     out.Serialize(count);
+    ChargeScriptWork(kWorkPerFileWritten);
     for (Object* object : objects) {
+      ChargeScriptWork(kWorkPerObjectWritten);
       const auto parent = positions.find(object->GetParent());
       std::int32_t parentIndex = parent == positions.end() ? -1 : parent->second;
       out.Serialize(parentIndex);

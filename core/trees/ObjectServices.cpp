@@ -17,9 +17,9 @@ namespace {
 // Checking this many queued deletions takes about a script step's time.
 constexpr std::size_t kQueuedCheckedPerUnit = 64;
 // Copying the storage an object is charged for (a Data's values, a Text's
-// text, a Timer's keys: items of a few dozen bytes, each allocated anew)
-// takes about a script step's time for this many bytes.
-constexpr std::size_t kCopiedBytesPerUnit = 8;
+// text, a Timer's keys) into memory not yet touched takes about a script
+// step's time for this many bytes (bench/WorkChargeBench).
+constexpr std::size_t kCopiedBytesPerUnit = 32;
 
 bool IsInSubtree(const Object& object, const Object& root) {
   for (const Object* at = &object; at != nullptr; at = at->GetParent()) {

@@ -161,8 +161,8 @@ TEST_F(LevelScriptsTest, TheLargestLevelRunsWholeOnAClockTenTimesSlower) {
   const int again = Tally();
   std::string meshes;
   for (int i = 0; i < 2000; ++i) {
-    meshes += "/Meshes.CreateObject(FX_CLSID_SA_MESH, Mesh" + std::to_string(i) + "); /Meshes/Mesh" +
-              std::to_string(i) + ".SetPosition(" + std::to_string(i) + ", 0, 1);";
+    meshes += "/Meshes.CreateObject(FX_CLSID_SA_MESH,Mesh" + std::to_string(i) + "); /Meshes/Mesh" +
+              std::to_string(i) + ".SetPosition(" + std::to_string(i) + ",0,1);";
   }
   Object& placed = Add(*engine, "Meshes");
   Press(meshes);

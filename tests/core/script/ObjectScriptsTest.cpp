@@ -125,7 +125,7 @@ TEST_F(ObjectScriptsTest, RunSurvivesItsObjectsBeingDestroyed) {
 // quickly: 100 runs of three units each (the run, ProbeNone, the first
 // RunScript), whether the last unit starts a run or runs a step. Each says
 // so in one line, and the next outermost run starts afresh (ending the same,
-// it says nothing new).
+// it says nothing new). A run stopped at a step names the statement.
 TEST_F(ObjectScriptsTest, RunawayScriptsEndAndSaySoOnce) {
   AddScript(*door, "Loop", "this.ProbeNone(); this.RunScript(Loop);");
   AddScript(*door, "Fan", "this.ProbeNone(); this.RunScript(Fan); this.RunScript(Fan);");
@@ -137,7 +137,9 @@ TEST_F(ObjectScriptsTest, RunawayScriptsEndAndSaySoOnce) {
   const Case cases[] = {
       {"Loop", kMaxScriptWork, "not run at depth "},
       {"Fan", 300, "stopped at depth 101: the work under one outermost script reached its bound of 300"},
-      {"Fan", 301, "stopped at depth 101: the work under one outermost script reached its bound of 301"}};
+      {"Fan", 301,
+       "stopped at depth 101 before \"this.ProbeNone()\": the work under one outermost script reached its bound of "
+       "301"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.workBound);
     SetScriptWorkBound(c.workBound);
@@ -285,27 +287,27 @@ class TimeWatchTest : public ObjectScriptsTest {
   Probe* slow = nullptr;
 };
 
-// Each run takes a second, far below the work bound: the outermost run
-// stops at the first step after 10 s, after ten runs, naming the statement,
-// and the next outermost run starts afresh.
+// Each run takes 3 s, far below the work bound: the outermost run stops at
+// the first step after 30 s, after ten runs, naming the statement, and the
+// next outermost run starts afresh.
 TEST_F(TimeWatchTest, AnOutermostRunStopsAtTheWatchNamingItsStatement) {
-  AddScript(*slow, "Go", "this.ProbeInt(10); this.RunScript(Go);");
+  AddScript(*slow, "Go", "this.ProbeInt(30); this.RunScript(Go);");
   for (int outermost = 0; outermost < 2; ++outermost) {
     log.clear();
     const std::string said = RunSaying("Go");
     EXPECT_EQ(CountSent(kProbeInt), 10u);
     EXPECT_EQ(said, outermost == 0 ? "Script: \"Go\" on /Level/Slow stopped at depth 10 before \"this.RunScript(Go)\": "
-                                     "the scripts under one outermost script used 10 s of the thread's processor "
+                                     "the scripts under one outermost script used 30 s of the thread's processor "
                                      "time; the rest is not run\n"
                                    : "");
   }
 }
 
-// What a load reads and what resources take is under no watch: 9 s of
-// script time, 100 s unwatched, 0.9 s more run whole; the next second
-// meets the watch.
+// What a load reads and what resources take is under no watch: 27 s of
+// script time, 100 s unwatched, 2.7 s more run whole; the next 3 s meet
+// the watch.
 TEST_F(TimeWatchTest, UnwatchedTimeCountsAgainstNoScript) {
-  AddScript(*slow, "Go", "this.ProbeInt(90); this.ProbeInt(-1000); this.ProbeInt(9); this.ProbeInt(10); "
+  AddScript(*slow, "Go", "this.ProbeInt(270); this.ProbeInt(-1000); this.ProbeInt(27); this.ProbeInt(30); "
                          "this.ProbeInt(1);");
   const std::string said = RunSaying("Go");
   EXPECT_EQ(CountSent(kProbeInt), 4u);
@@ -314,9 +316,9 @@ TEST_F(TimeWatchTest, UnwatchedTimeCountsAgainstNoScript) {
 
 // A load's reading is under no watch; the scripts it raises share one of
 // their own over their runs: the first runs whole, the second stops where
-// the two have used 10 s, the third stops at its first statement.
+// the two have used 30 s, the third is not run.
 TEST_F(TimeWatchTest, TheScriptsOfALoadShareAWatchOfTheirOwn) {
-  AddScript(*slow, "Sixty", "this.ProbeInt(60); this.ProbeInt(1);");
+  AddScript(*slow, "Sixty", "this.ProbeInt(180); this.ProbeInt(1);");
   std::vector<std::size_t> runs;
   {
     const LoadedScripts load(*level);

@@ -459,14 +459,14 @@ TEST_F(WorldTest, CallsThatMultiplyAreStoppedHoweverTheyWereFirstPosted) {
 }
 
 // Calls whose commands take processor time the work bound does not see
-// (0.2 s each): the tick stops at the watch, the call that met it dropping
+// (0.6 s each): the tick stops at the watch, the call that met it dropping
 // its lineage (its own alone here), and the calls still due fire in the
 // next tick.
 TEST_F(WorldTest, ATickStopsAtTheProcessorTimeWatch) {
   ProcessorClock clock{0};
   SetThreadProcessorClock(&clock);
   Probe& slow = AddProbe();
-  slow.onCall = [&clock](Probe&, const ProbeCall&) { clock += 200'000'000; };
+  slow.onCall = [&clock](Probe&, const ProbeCall&) { clock += 600'000'000; };
   for (int i = 0; i < 100; ++i) world->DelayCommand(slow, kProbeNone, nullptr, 0, kScheduleGeneral);
   ::testing::internal::CaptureStderr();
   Tick(0.01);
@@ -476,7 +476,7 @@ TEST_F(WorldTest, ATickStopsAtTheProcessorTimeWatch) {
   SetThreadProcessorClock(nullptr);
   EXPECT_EQ(first, 50);
   EXPECT_EQ(slow.CountCalls(kProbeNone), 100);
-  EXPECT_EQ(said, "World \"\": the calls of one frame used 10 s of processor time: the calls that led to it, and all "
+  EXPECT_EQ(said, "World \"\": the calls of one frame used 30 s of processor time: the calls that led to it, and all "
                   "they posted, are dropped; the other calls still due wait for the next frame\n");
 }
 
