@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/object/ObjectRecords.h"
+#include "core/object/ObjectRef.h"
 #include "core/registry/CommandRegistry.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/registry/ValueType.h"
@@ -93,7 +94,7 @@ TEST(CommandChargeAllocationTest, NoCommandAsksForMoreThanItsCharge) {
   ASSERT_TRUE(StartNullScene(scene, 1.0f));
   const long long bound = SetScriptWorkBound(kMaxScriptWork * 1000);
   std::string past;
-  int sent = 0;
+  int commands = 0;
   ::testing::internal::CaptureStderr();
   for (int id = 0; id < kMostCommandId; ++id) {
     const CommandRecord* record = FindCommand(id);
@@ -105,19 +106,21 @@ TEST(CommandChargeAllocationTest, NoCommandAsksForMoreThanItsCharge) {
     ASSERT_NE(target, nullptr) << record->name;
     target->SetUseScript(true);
     target->GetScripts()->push_back({"Go", statement, FindCommandId(target, "Go"), 0});
-    SendOnce(*target);
-    const Sent second = SendOnce(*target);
-    if (second.bytes > kStatementBytes + kBytesPerUnit * second.units) {
-      past += statement + " asked for " + std::to_string(second.bytes) + " bytes, charged " +
-              std::to_string(second.units) + " units\n";
+    // A command that deletes its object is sent once.
+    const ObjectRef<Object> alive(target);
+    Sent sent = SendOnce(*target);
+    if (alive) sent = SendOnce(*target);
+    if (sent.bytes > kStatementBytes + kBytesPerUnit * sent.units) {
+      past += statement + " asked for " + std::to_string(sent.bytes) + " bytes, charged " +
+              std::to_string(sent.units) + " units\n";
     }
-    scene.engine->GetServices().DeleteObject(*target, false);
-    ++sent;
+    if (alive) scene.engine->GetServices().DeleteObject(*target, false);
+    ++commands;
   }
   ::testing::internal::GetCapturedStderr();
   SetScriptWorkBound(bound);
   ShutdownNullScene();
-  EXPECT_GT(sent, 500);
+  EXPECT_GT(commands, 500);
   EXPECT_EQ(past, "");
 }
 
