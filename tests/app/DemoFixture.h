@@ -14,6 +14,7 @@
 #include "objects/scene/Light.h"
 #include "services/ErrorMessage.h"
 #include "tests/objects/ui/UiObjectFixture.h"
+#include "tests/support/SlowClock.h"
 
 namespace tge::test {
 
@@ -25,7 +26,7 @@ class DemoTest : public UiObjectTest {
     std::string error;
     ASSERT_TRUE(WriteDemoFiles(folder.Path("Data"), DemoOptions{}, error)) << error;
     WatchThreadProcessorTime();
-    SetThreadProcessorClockScale(10);
+    SetThreadProcessorClockScale(kSlowClock);
     Start(true);
   }
   // Opens the demo and raises the engine's start, after any device the

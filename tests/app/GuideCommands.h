@@ -95,7 +95,7 @@ inline void RunGuideCommands(const ::tge::testing::TempFolder& folder, const std
   if (::testing::Test::HasFailure()) return;
   std::vector<std::string> commands = GuideCommands(mark);
   ASSERT_FALSE(commands.empty()) << "docs/MAKING_A_GAME.md has no ```sh block after " << mark;
-  commands.back() += " -slowclock=10 " + startOptions;
+  commands.back() += " -slowclock=" + std::to_string(kSlowClock) + " " + startOptions;
   const std::string game = folder / "game";
   const std::string prologue = "export ENGINE='" + folder / "engine" + "' GAME='" + game + "'\nexport CXX='" +
                                TGE_CXX_COMPILER "' LDFLAGS=-fuse-ld=lld XDG_RUNTIME_DIR='" + folder.Path().string() +

@@ -34,6 +34,7 @@
 #include "services/sound/SoundSystem.h"
 #include "tests/app/GuideCommands.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/support/SlowClock.h"
 #include "tests/platform/window/SdlTestEnvironment.h"
 #include "tests/platform/window/SdlTestEvents.h"
 
@@ -71,7 +72,7 @@ class GuideGameTest : public ::testing::Test {
     // would watch them there.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     WatchThreadProcessorTime();
-    SetThreadProcessorClockScale(10);
+    SetThreadProcessorClockScale(kSlowClock);
     gfx::GlDevice::PrepareWindowAttributes();
     platform::WindowSettings window;
     window.title = "Guide game test";

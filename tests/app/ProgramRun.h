@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/image/Image.h"
+#include "tests/support/SlowClock.h"
 #include "tests/support/TempFolder.h"
 
 namespace tge::test {
@@ -71,7 +72,7 @@ inline ProgramEnd StartProgram(const ::tge::testing::TempFolder& folder, const s
   const std::string command = "cd '" + folder.Path().string() + "' && XDG_RUNTIME_DIR='" + folder.Path().string() +
                               "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
                               "LIBGL_ALWAYS_SOFTWARE=1 MESA_SHADER_CACHE_DISABLE=true " + environment + " timeout " +
-                              kProgramHangSeconds + " '" TGE_TARNWICK "' -g_fs=0 -slowclock=10 " + options +
+                              kProgramHangSeconds + " '" TGE_TARNWICK "' -g_fs=0 -slowclock=" + std::to_string(kSlowClock) + " " + options +
                               " > out.txt 2>&1";
   const int status = std::system(command.c_str());
   return {status, folder.ReadFile("out.txt")};

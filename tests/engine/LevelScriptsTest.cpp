@@ -13,6 +13,7 @@
 #include "core/script/ProcessorClock.h"
 #include "core/script/ScriptInterpreter.h"
 #include "tests/engine/EngineFrameFixture.h"
+#include "tests/support/SlowClock.h"
 #include "core/script/Data.h"
 #include "objects/ui/widgets/Window.h"
 
@@ -133,7 +134,7 @@ TEST_F(LevelScriptsTest, ARoomRunsAllItsScriptsHoweverItIsLoaded) {
 
 // The largest level a game holds runs whole with the watch of the thread's
 // processor time on, on a clock ten times slower than the machine's (the
-// shell's -slowclock): 100,000 objects, each with a script for its load,
+// shell's -slowclock; tests/support/SlowClock.h): 100,000 objects, each with a script for its load,
 // its start and its end, loaded by code, started and killed from a button,
 // and loaded then started by one button's script; and 2,000 Meshes made
 // and placed by one button. Nothing is said.
@@ -147,7 +148,7 @@ TEST_F(LevelScriptsTest, TheLargestLevelRunsWholeOnAClockTenTimesSlower) {
   ASSERT_TRUE(engine->GetServices().SaveObjectFile(made, "big.sac"));
   DestroyObjectTree(engine->DetachChild(made));
   WatchThreadProcessorTime();
-  SetThreadProcessorClockScale(10);
+  SetThreadProcessorClockScale(kSlowClock);
   ::testing::internal::CaptureStderr();
   Object& level = Add(*engine, "Level", kClassFile);
   ASSERT_TRUE(engine->OpenObjectFile(level, "big.sac"));
