@@ -20,7 +20,7 @@ constexpr float kEveryFramePeriod = 0.001f;
 
 // Posting a call (a link taken, its arguments copied, a lerp it replaces
 // cancelled) takes about this many statements' time (bench/WorkChargeBench).
-constexpr long long kWorkPerCallPosted = 32;
+constexpr long long kWorkPerCallPosted = 8;
 std::int64_t maxPendingCalls = kMaxPendingCalls;
 
 void DetachAll(ScheduleLink& list) {

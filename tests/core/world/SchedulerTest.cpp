@@ -357,9 +357,9 @@ TEST_F(WorldTest, PostsPastThePendingBoundAreRefusedInOneLine) {
 // A script posting its own event twice for the next frame doubles its calls
 // every frame. The whole chain is dropped, and said once, after the frame in
 // which it doubled the third time running to 8,192 calls, or before that in
-// the frame whose calls spend the work bound (lowered here to 13,600, with
-// no share for the tree's objects: 68 units a call, for the call, its
-// script, two statements and the two calls they post, 32 each). The World's
+// the frame whose calls spend the work bound (lowered here to 5,000, with
+// no share for the tree's objects: 20 units a call, for the call, its
+// script, two statements and the two calls they post, 8 each). The World's
 // other calls fire, and nothing of the chain is left.
 TEST_F(WorldTest, CallsThatMultiplyFromFrameToFrameAreStopped) {
   struct Case {
@@ -371,7 +371,7 @@ TEST_F(WorldTest, CallsThatMultiplyFromFrameToFrameAreStopped) {
   for (long runs = 1; runs <= kMultiplyingCalls; runs *= 2) doubling.push_back(runs);
   doubling.insert(doubling.end(), {0, 0});
   const Case cases[] = {
-      {13'600, {1, 2, 4, 8, 16, 32, 64, 128, 200, 0, 0},
+      {5'000, {1, 2, 4, 8, 16, 32, 64, 128, 250, 0, 0},
        "World \"\": the calls of one frame reached the work bound of one outermost script"},
       {kMaxScriptWork, doubling, "World \"\": calls that post more of themselves doubled from frame to frame, to 8192"},
   };
