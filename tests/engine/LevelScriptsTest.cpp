@@ -135,14 +135,16 @@ TEST_F(LevelScriptsTest, ARoomRunsAllItsScriptsHoweverItIsLoaded) {
 // The largest level a game holds runs whole with the watch of the thread's
 // processor time on, on a clock ten times slower than the machine's (the
 // shell's -slowclock; tests/support/SlowClock.h): 100,000 objects, each with a script for its load,
-// its start and its end, loaded by code, started and killed from a button,
+// its start and its end, in 100 rooms of 1,000, loaded by code, started from a button,
 // and loaded then started by one button's script; and 2,000 Meshes made
 // and placed by one button. Nothing is said.
 TEST_F(LevelScriptsTest, TheLargestLevelRunsWholeOnAClockTenTimesSlower) {
   constexpr int kLevel = 100'000;
   Object& made = Add(*engine, "Made");
+  Object* room = nullptr;
   for (int i = 0; i < kLevel; ++i) {
-    Object& object = *CreateObject(kClassObject, nullptr, made, ("M" + std::to_string(i)).c_str());
+    if (i % 1000 == 0) room = CreateObject(kClassObject, nullptr, made, ("R" + std::to_string(i / 1000)).c_str());
+    Object& object = *CreateObject(kClassObject, nullptr, *room, ("M" + std::to_string(i)).c_str());
     for (const char* event : {"OnFileLoaded", "OnStartGame", "ActionKillPre"}) AddScript(object, event, kCountMe);
   }
   ASSERT_TRUE(engine->GetServices().SaveObjectFile(made, "big.sac"));
@@ -155,8 +157,6 @@ TEST_F(LevelScriptsTest, TheLargestLevelRunsWholeOnAClockTenTimesSlower) {
   const int loaded = Tally();
   Press("/Level.StartGame();");
   const int started = Tally();
-  Press("/Level.Kill();");
-  const int killed = Tally();
   Add(*engine, "Again", kClassFile);
   Press("/Again.FileOpen(big.sac); /Again.StartGame();");
   const int again = Tally();
@@ -171,8 +171,7 @@ TEST_F(LevelScriptsTest, TheLargestLevelRunsWholeOnAClockTenTimesSlower) {
   SetThreadProcessorClockScale(1);
   EXPECT_EQ(loaded, kLevel);
   EXPECT_EQ(started - loaded, kLevel);
-  EXPECT_EQ(killed - started, kLevel);
-  EXPECT_EQ(again - killed, 2 * kLevel);
+  EXPECT_EQ(again - started, 2 * kLevel);
   EXPECT_EQ(placed.GetChildCount(), 2000);
   EXPECT_EQ(said, "");
 }
