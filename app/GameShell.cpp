@@ -35,19 +35,6 @@
 
 namespace tge {
 
-// A build under the address or the thread sanitizer.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // Hands every window event to the input service while the services exist,
 // as the window procedure did with every message.
 class ShellInputForwarder : public platform::EventListener {
@@ -230,13 +217,11 @@ bool GameShell::LoadLibrary() {
   return false;
 }
 
-// The game's scripts run on this thread, under the net of processor time
-// (core/script/ProcessorClock.h). A build under a sanitizer runs its
-// statements several times slower and is run by the tests, whose answers
-// must not hang on the machine's speed: there the work bound alone holds
-// the scripts.
+// The game's scripts run on this thread, under the watch of its processor
+// time (core/script/ProcessorClock.h), in every build.
 bool GameShell::StartEngine() {
-  if (!kSanitized) WatchThreadProcessorTime();
+  WatchThreadProcessorTime();
+  SetThreadProcessorClockScale(config_.slowClock);
   CreateEngine();
   Engine& engine = *GetEngine();
   engine.SetDataPath(config_.dataRoot + kDataFolder);

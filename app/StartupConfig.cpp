@@ -83,7 +83,8 @@ std::optional<T> ParseNumber(const std::string& text) {
 }
 
 // The shell's own options, with what each takes.
-constexpr const char* kShellOptions = "-shot=FILE -shotframe=N -shotstep=SECONDS -frametimes=FILE -seed=N";
+constexpr const char* kShellOptions =
+    "-shot=FILE -shotframe=N -shotstep=SECONDS -frametimes=FILE -seed=N -slowclock=N";
 
 // Every option the game takes, for a line after an unknown one.
 std::string OptionList(const CommandLineOptions& options) {
@@ -127,7 +128,7 @@ std::string WhyIgnored(const CommandLineOptions& options, const CommandLineValue
 }
 
 // The shell's own options among the tokens the option table does not know:
-// the screenshot, the frame-time report and the random seed.
+// the screenshot, the frame-time report, the random seed and the slow clock.
 void ReadShellOptions(const CommandLineOptions& options, StartupConfig& config) {
   ScreenshotRequest request;
   bool shotTiming = false;
@@ -146,6 +147,10 @@ void ReadShellOptions(const CommandLineOptions& options, StartupConfig& config) 
     } else if (token.name == "seed") {
       config.seed = token.hasValue ? ParseNumber<std::uint32_t>(token.value) : std::nullopt;
       if (!config.seed) config.optionErrors.push_back(token.typed + ": the seed is a whole number from 0 to 4294967295");
+    } else if (token.name == "slowclock") {
+      const std::optional<int> times = token.hasValue ? ParseNumber<int>(token.value) : std::nullopt;
+      if (!times || *times < 1) config.optionErrors.push_back(token.typed + ": the clock's slowness is a whole number from 1 up");
+      config.slowClock = times.value_or(1);
     } else if (token.name == "shotstep") {
       const std::optional<double> step = ParseNumber<double>(token.value);
       if (!step || !(*step > 0)) config.optionErrors.push_back(token.typed + ": the step is a number of seconds above 0");

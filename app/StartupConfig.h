@@ -67,6 +67,10 @@ struct StartupConfig {
   std::string frameTimesFile;
   // "-seed=N": the random generator's seed (see StartSeed).
   std::optional<std::uint32_t> seed;
+  // "-slowclock=N" (a whole number from 1 up): the watch of the scripts'
+  // processor time reads it N times as fast, as on a machine N times slower,
+  // so that tests show a game starts whole there.
+  int slowClock = 1;
   // Options that were given and do nothing (an unknown name, a value the
   // option does not take), one line each: the game starts without them.
   std::vector<std::string> ignoredOptions;

@@ -1,29 +1,34 @@
 // What hostile scripts cost the frame they run in, each case one a level
-// might hold; no firing and no frame may take more than a tenth of a second
-// of processor time. worst_ms is the dearest firing or frame of the case in
-// processor time, the goal the counter goal_ms. The thread's processor time
-// is watched, as the game's shell has it.
+// might hold: the count of work must end each firing within half a second
+// of the thread's processor time and say so, with the time watch off (it is
+// the last resort, seconds away). worst_ms is the dearest firing or frame
+// of the case in the thread's processor time, the goal the counter goal_ms;
+// said is 1 when the stop was said (once a run: a line said before is not
+// said again).
 //
 // Firings (one outermost script each, then the frame after it, which hands
-// back what the firing left):
-// - a lerp run again by a script that runs itself twice, each lerp
-//   cancelling the last ("this.LerpToPosition(1,2,3,5);"), alone and with a
-//   TimerCommand posted at every step;
-// - a Data given an entry and asked for a name it lacks at every step.
-// Frames (40, the World ticks of each under one ScriptFrame as the engine
-// runs them):
+// back what the firing left), each by a script that runs itself twice:
+// - a lerp run again, each cancelling the last ("this.LerpToPosition(1,2,3,5);"),
+//   alone and with a TimerCommand posted at every step;
+// - a Data given an entry and asked for a name it lacks at every step;
+// - a Data of 200,000 values copied at every step;
+// - a File opening a level of 100 objects at every step;
+// - a recording of a megabyte played at every step;
+// - a File whose level loads itself again into two Files, once.
+// Frames (40, the World ticks of each as the engine runs them):
 // - an OnStartGame posting StartGame twice for the next frame, raised once
 //   as an event;
 // - two Worlds whose objects post StartGame twice to each other.
 // And the layout of a Text with word wrap grown by appends of 900
-// characters, 20 a firing, 2,000 firings (what the work bound lets a
-// runaway that runs itself twice do): worst_ms is the dearest firing.
+// characters, 20 a firing, 2,000 firings: worst_ms is the dearest firing.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -41,17 +46,18 @@
 #include "core/script/ScriptInterpreter.h"
 #include "core/script/ScriptWork.h"
 #include "core/trees/ObjectServices.h"
+#include "core/world/File.h"
 #include "core/world/World.h"
 #include "objects/ui/widgets/TextFormat.h"
 
 namespace tge {
 namespace {
 
-constexpr double kGoalMs = 100;
+constexpr double kGoalMs = 500;
 
-double ProcessMs() {
+double ThreadMs() {
   timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
@@ -71,10 +77,13 @@ void AddScript(Object& object, const std::string& name, const std::string& text)
 class RunawayScene {
  public:
   RunawayScene() {
-    WatchThreadProcessorTime();
     RegisterBaseCommands();
     RegisterWorldCommands();
     RegisterDataCommands();
+    RegisterFileCommands();
+    char folder[] = "/tmp/runaway-XXXXXX";
+    if (::mkdtemp(folder) != nullptr) folder_ = folder;
+    services_.SetDataPath(folder_ + "/");
     SetObjectHooks(&services_);
     World::SetClock(&ReadClock);
     root_ = std::make_unique<Object>();
@@ -83,6 +92,7 @@ class RunawayScene {
     root_.reset();
     World::SetClock(nullptr);
     SetObjectHooks(nullptr);
+    if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
   }
   RunawayScene(const RunawayScene&) = delete;
   RunawayScene& operator=(const RunawayScene&) = delete;
@@ -99,51 +109,71 @@ class RunawayScene {
     object.SetInheritOrientation(false);
     return object;
   }
-  // A frame's script work: every World's tick under one ScriptFrame.
+  // Saves parent's subtree as a level file in the scene's data folder.
+  void Save(Object& parent, const std::string& name) { services_.SaveObjectFile(parent, name); }
+  const std::string& Folder() const { return folder_; }
+  // A frame's script work: every World's tick.
   static void Frame() {
     Now() += 1.0 / 60.0;
-    const ScriptFrame scripts;
     const std::vector<World*> worlds = World::GetWorldList();
     for (World* world : worlds) world->WorldTick();
   }
 
  private:
   ObjectServices services_;
+  std::string folder_;
   std::unique_ptr<Object> root_;
 };
 
-// Times each firing and the frame after it; what was said goes unseen.
-void TimeFirings(benchmark::State& state, const std::function<void()>& fire) {
+// A stop the count said: a script's, a walk's or a World's.
+bool SaidAStop(const std::string& said) {
+  return said.find(" stopped ") != std::string::npos || said.find(" dropped") != std::string::npos ||
+         said.find("refused") != std::string::npos;
+}
+
+// Times each firing and the frame after it, and reads whether the firing
+// said its stop; tidy (untimed) puts the scene back after each.
+void TimeFirings(benchmark::State& state, const std::function<void()>& fire,
+                 const std::function<void()>& tidy = [] {}) {
   double worst[2] = {};
-  const QuietStandardError quiet;
+  bool said = false;
   for (auto _ : state) {
     int index = 0;
+    const QuietStandardError quiet;
     for (const auto& step : {fire, std::function<void()>(&RunawayScene::Frame)}) {
-      const double start = ProcessMs();
+      const double start = ThreadMs();
       step();
-      worst[index] = std::max(worst[index], ProcessMs() - start);
+      worst[index] = std::max(worst[index], ThreadMs() - start);
       ++index;
     }
+    said = said || SaidAStop(quiet.Said());
+    state.PauseTiming();
+    tidy();
+    state.ResumeTiming();
   }
   state.counters["worst_ms"] = std::max(worst[0], worst[1]);
   state.counters["firing_ms"] = worst[0];
   state.counters["frame_after_ms"] = worst[1];
   state.counters["goal_ms"] = kGoalMs;
+  state.counters["said"] = said ? 1 : 0;
 }
 
 void TimeFrames(benchmark::State& state, const std::function<void()>& start) {
   double worst = 0;
-  const QuietStandardError quiet;
+  bool said = false;
   for (auto _ : state) {
+    const QuietStandardError quiet;
     start();
     for (int frame = 0; frame < 40; ++frame) {
-      const double begin = ProcessMs();
+      const double begin = ThreadMs();
       RunawayScene::Frame();
-      worst = std::max(worst, ProcessMs() - begin);
+      worst = std::max(worst, ThreadMs() - begin);
     }
+    said = said || SaidAStop(quiet.Said());
   }
   state.counters["worst_ms"] = worst;
   state.counters["goal_ms"] = kGoalMs;
+  state.counters["said"] = said ? 1 : 0;
 }
 
 constexpr const char* kTwice = "this.RunScript(OnStartGame); this.RunScript(OnStartGame); ";
@@ -171,6 +201,72 @@ void BM_DataEntryAddedAndAMissingNameLookedUp(benchmark::State& state) {
 }
 BENCHMARK(BM_DataEntryAddedAndAMissingNameLookedUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Runs "Go" on a mover under the World "Level", a runaway running itself
+// twice with the statement given at every step.
+void FireTwice(benchmark::State& state, World& level, const std::string& statement,
+               const std::function<void()>& tidy = [] {}) {
+  Object& mover = RunawayScene::Add(kClassObject, level, "Mover");
+  AddScript(mover, "Go", "this.RunScript(Go); this.RunScript(Go); " + statement);
+  TimeFirings(state, [&] { mover.RunScript("Go", nullptr); }, tidy);
+}
+
+void BM_DataOfManyValuesCopiedAtEveryStep(benchmark::State& state) {
+  RunawayScene scene;
+  World& level = scene.AddWorld("Level");
+  Object& big = RunawayScene::Add(kClassData, level, "Big");
+  for (int i = 0; i < 200'000; ++i) big.ExecuteCommand(Data::kAddData, nullptr);
+  Object& bin = RunawayScene::Add(kClassObject, level, "Bin");
+  FireTwice(state, level, "/Level/Big.Copy(/Level/Bin);", [&] {
+    while (bin.GetChildCount() > 0) DestroyObjectTree(bin.DetachChild(*bin.GetChild(0)));
+  });
+}
+BENCHMARK(BM_DataOfManyValuesCopiedAtEveryStep)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LevelOpenedAtEveryStep(benchmark::State& state) {
+  RunawayScene scene;
+  World& level = scene.AddWorld("Level");
+  Object& made = RunawayScene::Add(kClassObject, level, "Made");
+  for (int i = 0; i < 100; ++i) RunawayScene::Add(kClassObject, made, ("M" + std::to_string(i)).c_str());
+  scene.Save(made, "small.sac");
+  RunawayScene::Add(kClassFile, level, "Room");
+  FireTwice(state, level, "/Level/Room.FileOpen(small.sac);");
+}
+BENCHMARK(BM_LevelOpenedAtEveryStep)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A megabyte of keys in the recording file's layout.
+void WriteRecording(const std::string& path) {
+  constexpr std::int32_t kKeys = (1 << 20) / 44;
+  std::ofstream out(path, std::ios::binary);
+  const std::int32_t header[4] = {0, 0, 0, kKeys};
+  out.write(reinterpret_cast<const char*>(header), sizeof header);
+  const float key[11] = {0, 1, 2, 3, 1, 1, 1, 0, 0, 0, 1};
+  for (std::int32_t i = 0; i < kKeys; ++i) out.write(reinterpret_cast<const char*>(key), sizeof key);
+}
+
+void BM_RecordingReadAtEveryStep(benchmark::State& state) {
+  RunawayScene scene;
+  World& level = scene.AddWorld("Level");
+  WriteRecording(scene.Folder() + "/big.oan");
+  FireTwice(state, level, "this.PlayObjectRecording(big);");
+}
+BENCHMARK(BM_RecordingReadAtEveryStep)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The level's one object loads the level again into two Files outside it.
+void BM_LevelThatLoadsItself(benchmark::State& state) {
+  RunawayScene scene;
+  World& level = scene.AddWorld("Level");
+  Object& made = RunawayScene::Add(kClassObject, level, "Made");
+  AddScript(RunawayScene::Add(kClassObject, made, "Loop"), "OnFileLoaded",
+            "/Level/Inner.FileOpen(loop.sac); /Level/Outer.FileOpen(loop.sac);");
+  scene.Save(made, "loop.sac");
+  DestroyObjectTree(level.DetachChild(made));
+  for (const char* name : {"Start", "Inner", "Outer"}) RunawayScene::Add(kClassFile, level, name);
+  Object& starter = RunawayScene::Add(kClassObject, level, "Starter");
+  AddScript(starter, "Go", "/Level/Start.FileOpen(loop.sac);");
+  TimeFirings(state, [&] { starter.RunScript("Go", nullptr); });
+}
+BENCHMARK(BM_LevelThatLoadsItself)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // What Text does at each append with word wrap on, 18,000 bytes a firing:
 // the text grows, the layout scans what the append can change. The pieces:
 // words (0); words whose lines the next scan breaks again (1); one letter
@@ -193,12 +289,12 @@ void BM_TextLaidOutAtEachAppend(benchmark::State& state) {
     text.reserve(2000 * 18000);
     TextLayout layout;
     for (int firing = 0; firing < 2000; ++firing) {
-      const double start = ProcessMs();
+      const double start = ThreadMs();
       for (std::size_t append = 0; append < appends; ++append) {
         text += piece;
         layout.Extend(text, 25, true, false);
       }
-      worst = std::max(worst, ProcessMs() - start);
+      worst = std::max(worst, ThreadMs() - start);
     }
     benchmark::DoNotOptimize(layout.Newlines());
   }
@@ -207,12 +303,13 @@ void BM_TextLaidOutAtEachAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_TextLaidOutAtEachAppend)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The net's cost on statements: a stored script of 1,000 statements
+// The watch's cost on statements: a stored script of 1,000 statements
 // "this.SetPositionX(1);" run under the watched clock (ns_per_statement),
 // and one step's check of the work and the time beside a check of the work
 // alone (ns_per_check).
-void BM_StatementsUnderTheNet(benchmark::State& state) {
+void BM_StatementsUnderTheWatch(benchmark::State& state) {
   RunawayScene scene;
+  WatchThreadProcessorTime();
   Object& object = RunawayScene::Add(kClassObject, scene.AddWorld("Level"), "Busy");
   std::string text;
   for (int i = 0; i < 1000; ++i) text += "this.SetPositionX(1); ";
@@ -222,12 +319,15 @@ void BM_StatementsUnderTheNet(benchmark::State& state) {
   state.counters["ns_per_statement"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_StatementsUnderTheNet);
+BENCHMARK(BM_StatementsUnderTheWatch);
 
 void CheckSteps(benchmark::State& state, bool withTime) {
   WatchThreadProcessorTime();
-  ScriptWork work{std::numeric_limits<long long>::max(), std::numeric_limits<std::int64_t>::max(),
-                  &ThreadProcessorClock()};
+  ScriptWork work{std::numeric_limits<long long>::max()};
+  work.deadline = ScriptWork::kNotStarted;
+  work.allowed = std::numeric_limits<std::int64_t>::max() / 2;
+  work.lookSteps = ThreadClockLookSteps();
+  work.untilLook = work.lookSteps;
   long long left = std::numeric_limits<long long>::max();
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {

@@ -141,7 +141,6 @@ void SendCodes(Object& widget, const Vector3& point, int down, int up, std::uint
 
 }  // namespace
 
-// The scripts of the frame share one net of processor time (ScriptFrame).
 // Whatever a script deletes during the frame keeps its memory until the
 // frame has been rendered (the rule is set out in core/trees/ObjectServices.h):
 // code still running on it and the render queue's pointers into what was
@@ -154,7 +153,6 @@ void Engine::RunFrame() {
   if (device != nullptr && !device->HandleDeviceLost()) return;
   {
     const FrameDeletionHold hold(services_);
-    const ScriptFrame scripts;
     services_.DeletePendingObjects();
     if (services != nullptr) services->PollInput(world_.GetFrameTime());
     SendPressesToFocus();

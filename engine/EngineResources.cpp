@@ -1,8 +1,12 @@
 // The engine's resource passes: collecting what a subtree uses (internal
 // command 11 through the whole subtree), loading or unloading it, with an
 // optional progress display, and resolving the UI skin's resource names.
+// What a load takes (files read, textures decoded, the driver's shaders
+// compiled, a cold cache's first time) is under no script's time watch: it
+// is bounded by the level's resources, and takes what the machine takes.
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
+#include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"
 #include "engine/ProgressDisplay.h"
 #include "services/EngineServices.h"
@@ -72,6 +76,7 @@ constexpr WidgetSprites kWidgetSprites[] = {
 void Engine::LoadResources(Object& root) {
   ResourceDatabase* resources = Resources();
   if (resources == nullptr) return;
+  const UnwatchedTime unwatched;
   ResolveUISkin();
   std::unique_ptr<ResourceSet> set = CollectResources(*resources, root, nullptr);
   for (std::size_t i = 0; i < set->GetResourceSetSize(); ++i) resources->LoadResource(set->GetResourceSetItem(i));
@@ -89,6 +94,7 @@ void Engine::UnloadResources(Object& root) {
 void Engine::LoadResourcesWithProgressBar(Object& root, Object* further, ProgressDisplay* display) {
   ResourceDatabase* resources = Resources();
   if (resources == nullptr) return;
+  const UnwatchedTime unwatched;
   auto show = [display](float width) {
     if (display == nullptr) return;
     display->SetWidth(width);

@@ -35,7 +35,7 @@ using Table = std::span<const CommandEntry<Object>>;
 void SendDown(Object& object, std::uint32_t id) {
   object.ExecuteCommand(id, nullptr);
   ForEachChild(object, [id](Object& child) {
-    if (!ScriptWorkSpent()) SendDown(child, id);
+    if (WalkGoesOn(child, id, nullptr)) SendDown(child, id);
   });
 }
 

@@ -13,6 +13,7 @@
 #include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
 #include "core/files/StdioFileSystem.h"
+#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 namespace {
@@ -64,14 +65,12 @@ int Object::StartObjectRecordingCommand(CommandArgs args) {
   return ExecuteCommand(kCommandAddObjectRecordingKey, block.Data());
 }
 
-// A key past the recording's most keys or the memory budget ends the
-// recording where it is.
+// A key past the memory budget ends the recording where it is.
 int Object::AddObjectRecordingKeyCommand(CommandArgs args) {
   if (!recording_ || args.GetPointer<ObjectRecording>() != recording_.get() || GetWorld() == nullptr) return 1;
   ObjectRecording& recording = *recording_;
   const std::size_t count = recording.keys.size() + 1;
-  if (!ChargeStorageGrowth(*this, recording.keyBytes, count, count * recording.KeyBytes(),
-                           {ObjectRecording::kMaxKeys, "keys"}, "StartObjectRecording")) {
+  if (!ChargeStorageGrowth(*this, recording.keyBytes, count * recording.KeyBytes(), "StartObjectRecording")) {
     return ExecuteCommand(kCommandStopObjectRecording, nullptr);
   }
   ObjectRecordingKey key;
@@ -123,6 +122,7 @@ int Object::PlayObjectRecordingCommand(CommandArgs args) {
       return SayRecordingFailure(*this, "PlayObjectRecording", name,
                                  "Error Opening File: " + path + ": " + WhyNotReadable(path));
     }
+    ChargeBytesMoved(static_cast<std::size_t>(stream.GetSize()));
     if (!loaded->Serialize(stream)) {
       return SayRecordingFailure(*this, "PlayObjectRecording", name,
                                  "Error Reading File: " + path + ": not a recording, or cut short");

@@ -1,7 +1,12 @@
 #include "core/object/ChildWalk.h"
 
+#include <string>
 #include <vector>
 
+#include "core/SaidOnce.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/CommandArgs.h"
+#include "core/registry/CommandRegistry.h"
 #include "core/script/ScriptInterpreter.h"
 
 namespace tge {
@@ -14,7 +19,25 @@ std::vector<Object*>& WalkStack() {
   return stack;
 }
 
+// The command a walk passes down, or the event it raises.
+std::string PassedName(std::uint32_t id, void* args) {
+  const bool event = id == kCommandRaiseEvent && args != nullptr;
+  const std::int32_t shown = event ? CommandArgs(args).Get<std::int32_t>() : static_cast<std::int32_t>(id);
+  const CommandRecord* record = FindCommand(shown);
+  return std::string(event ? "event \"" : "\"") + (record != nullptr ? record->name : std::to_string(shown)) + "\"";
+}
+
 }  // namespace
+
+bool WalkGoesOn(const Object& next, std::uint32_t id, void* args) {
+  if (!ScriptWorkSpent()) return true;
+  std::string why;
+  if (ClaimScriptStopLine(why)) {
+    SayOnce("Script: the walk passing " + PassedName(id, args) + " down stopped before " + next.GetTreePath() + ": " +
+            why + "; the rest is not run\n");
+  }
+  return false;
+}
 
 ChildSnapshot::ChildSnapshot(const Object& parent) : stack_(WalkStack()), parent_(parent) {
   begin_ = stack_.size();
@@ -29,7 +52,7 @@ ChildSnapshot::~ChildSnapshot() { stack_.resize(begin_); }
 
 void FanOutToChildren(const Object& parent, std::uint32_t id, void* args, std::uint32_t unlessFlag) {
   ForEachChild(parent, [&](Object& child) {
-    if (!ScriptWorkSpent() && (unlessFlag == 0 || !child.HasFlag(unlessFlag))) child.ExecuteCommand(id, args);
+    if (WalkGoesOn(child, id, args) && (unlessFlag == 0 || !child.HasFlag(unlessFlag))) child.ExecuteCommand(id, args);
   });
 }
 

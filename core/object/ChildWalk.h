@@ -51,6 +51,11 @@ class ChildSnapshot {
 // until the work of the scripts running is spent: for commands that raise
 // events, whose scripts could not run by then.
 void FanOutToChildren(const Object& parent, std::uint32_t id, void* args, std::uint32_t unlessFlag = 0);
+// True while a walk passing the command down (args: its block) may go on to
+// the next object; once the work of the scripts running is spent, false,
+// and the first thing to stop says so, naming the command or the event the
+// walk passed and where it stopped.
+bool WalkGoesOn(const Object& next, std::uint32_t id, void* args);
 
 template <typename Visit>
 void ForEachChild(const Object& parent, Visit&& visit) {

@@ -40,10 +40,6 @@ class ObjectRecording {
   // What one key holds, with what a derived recording keeps beside it.
   virtual std::size_t KeyBytes() const { return sizeof(ObjectRecordingKey); }
 
-  // The most keys a recording takes; it stops there (or where the memory
-  // budget has no room for the next key).
-  static constexpr std::size_t kMaxKeys = std::size_t{1} << 20;
-
   std::int32_t header = 0;
   std::string name;
   float startTime = 0;

@@ -1,8 +1,9 @@
-// What an object's storage may grow to by commands: at most a set number of
-// items (a Text's characters, a Data's values, a Timer's keys, a
-// recording's keys) and, for all objects together, the memory budget
-// (core/MemoryBudget.h). A growth past either is refused whole and said
-// once, in one line naming the object and the command:
+// What an object's storage may grow to by commands: for all objects
+// together, the memory budget (core/MemoryBudget.h), and for the few whose
+// every frame or schedule walks what they hold, a set number of items (a
+// Text's characters, laid out and drawn; a Timer's keys, ordered at each
+// start). A growth past either is refused whole and said once, in one line
+// naming the object and the command:
 //   Text /Game/Log: AddTextText refused: a Text holds at most 1048576 characters
 #pragma once
 #include <cstddef>
@@ -24,5 +25,8 @@ struct StorageLimit {
 // budget.
 bool ChargeStorageGrowth(const Object& object, MemoryCharge& charge, std::size_t items, std::size_t bytes,
                          StorageLimit limit, std::string_view operation);
+// The same for storage the budget alone bounds (a Data's values, a
+// recording's keys).
+bool ChargeStorageGrowth(const Object& object, MemoryCharge& charge, std::size_t bytes, std::string_view operation);
 
 }  // namespace tge

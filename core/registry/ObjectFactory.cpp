@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/MemoryBudget.h"
+#include "core/script/ScriptInterpreter.h"
 #include "core/SaidOnce.h"
 
 namespace tge {
@@ -25,21 +26,11 @@ std::unique_ptr<Object> CopyBaseObject(const Object& source) {
   return copy;
 }
 
-std::size_t maxLiveObjects = kMaxLiveObjects;
-
-struct SubtreeSize {
-  std::size_t objects = 0;
-  std::size_t bytes = 0;
-};
-
-// The objects of root's subtree, root included, and their charged bytes,
-// added up only until either passes its room.
-void AddSubtreeUpTo(const Object& root, const SubtreeSize& room, SubtreeSize& size) {
-  ++size.objects;
-  size.bytes += root.GetChargedBytes();
-  for (int i = 0; i < root.GetChildCount() && size.objects <= room.objects && size.bytes <= room.bytes; ++i) {
-    AddSubtreeUpTo(*root.GetChild(i), room, size);
-  }
+// The charged bytes of root's subtree, root included, added up only until
+// they pass room.
+void AddSubtreeUpTo(const Object& root, std::size_t room, std::size_t& bytes) {
+  bytes += root.GetChargedBytes();
+  for (int i = 0; i < root.GetChildCount() && bytes <= room; ++i) AddSubtreeUpTo(*root.GetChild(i), room, bytes);
 }
 
 bool IsMadeHere(int classId) { return GetClassName(classId) != nullptr && classId != kClassEngine; }
@@ -81,36 +72,28 @@ ObjectFactory& GetObjectFactory() {
 }
 
 std::unique_ptr<Object> CreateObject(int classId, const Object* source, const char* name) {
+  ChargeScriptWork(kWorkPerObjectMade);
   std::unique_ptr<Object> object = GetObjectFactory().Make(classId, source);
   if (object && name != nullptr) object->SetName(name);
   return object;
 }
 
-std::size_t SetMaxLiveObjects(std::size_t most) { return std::exchange(maxLiveObjects, most); }
-
-bool CheckObjectRoom(std::size_t count, std::size_t bytes, std::string_view operation, const Object& parent) {
-  const auto live = static_cast<std::size_t>(Object::GetLiveObjectCount());
-  const MemoryBudget& budget = GetMemoryBudget();
-  const bool countFits = live <= maxLiveObjects && count <= maxLiveObjects - live;
-  if (countFits && budget.Fits(bytes)) return true;
-  const std::string why =
-      countFits ? BudgetPassed() : std::to_string(maxLiveObjects) + " objects is the most that live at once";
-  SayOnce("Objects: " + std::string(operation) + " under \"" + parent.GetTreePath() + "\" refused: " + why + "\n");
+bool CheckObjectRoom(std::size_t bytes, std::string_view operation, const Object& parent) {
+  if (GetMemoryBudget().Fits(bytes)) return true;
+  SayOnce("Objects: " + std::string(operation) + " under \"" + parent.GetTreePath() + "\" refused: " + BudgetPassed() +
+          "\n");
   return false;
 }
 
 bool CheckObjectRoomFor(const Object& subtree, std::string_view operation, const Object& parent) {
-  const auto live = static_cast<std::size_t>(Object::GetLiveObjectCount());
   const MemoryBudget& budget = GetMemoryBudget();
-  const SubtreeSize room{live < maxLiveObjects ? maxLiveObjects - live : 0,
-                         budget.Used() < budget.Limit() ? budget.Limit() - budget.Used() : 0};
-  SubtreeSize size;
-  AddSubtreeUpTo(subtree, room, size);
-  return CheckObjectRoom(size.objects, size.bytes, operation, parent);
+  std::size_t bytes = 0;
+  AddSubtreeUpTo(subtree, budget.Used() < budget.Limit() ? budget.Limit() - budget.Used() : 0, bytes);
+  return CheckObjectRoom(bytes, operation, parent);
 }
 
 Object* CreateObject(int classId, const Object* source, Object& parent, const char* name) {
-  if (!CheckObjectRoom(1, GetObjectFactory().GetMadeBytes(classId, source), "CreateObject", parent)) return nullptr;
+  if (!CheckObjectRoom(GetObjectFactory().GetMadeBytes(classId, source), "CreateObject", parent)) return nullptr;
   std::unique_ptr<Object> object = CreateObject(classId, source, name);
   if (!object || !parent.CheckRoomFor(*object, "CreateObject")) return nullptr;
   Object* attached = parent.AddChild(std::move(object));

@@ -72,30 +72,27 @@ class ObjectFactory {
 // The program's factory, created on first use.
 ObjectFactory& GetObjectFactory();
 
-// The most objects alive at once. What makes objects while a game runs
-// (CreateObject, Copy, spawns, pool fills, the parts a type makes for
-// itself) is refused past it or past the memory budget (core/MemoryBudget.h),
-// said once in one line, and the game goes on; a level of 100,000 objects,
-// or several at once, stays far below both.
-inline constexpr std::size_t kMaxLiveObjects = 500'000;
-// Sets that bound (at first kMaxLiveObjects) and returns the one before;
-// tests lower it to meet it quickly.
-std::size_t SetMaxLiveObjects(std::size_t most);
-// True when count more objects of bytes in all may be made; else a refusal
-// naming the operation and the parent is said on standard error (once a
-// line).
-bool CheckObjectRoom(std::size_t count, std::size_t bytes, std::string_view operation, const Object& parent);
-// The same for a copy of subtree, whose objects and charged bytes are
-// counted only as far as the room left.
+// What makes objects while a game runs (CreateObject, Copy, spawns, pool
+// fills, the parts a type makes for itself) is charged each object's bytes
+// and refused past the memory budget (core/MemoryBudget.h), which bounds
+// how many objects scripts make: said once in one line, and the game goes
+// on. Objects a file brings are charged and never refused (the file's size
+// bounds them), so several levels of 100,000 objects load.
+// True when objects of bytes in all may be made; else a refusal naming the
+// operation and the parent is said on standard error (once a line).
+bool CheckObjectRoom(std::size_t bytes, std::string_view operation, const Object& parent);
+// The same for a copy of subtree, whose charged bytes are added up only as
+// far as the room left.
 bool CheckObjectRoomFor(const Object& subtree, std::string_view operation, const Object& parent);
 
 // A detached object, named when name is given; null when the type is not
-// built.
+// built. Every object made, copied or read from a file passes here, and is
+// charged to the script work under way (kWorkPerObjectMade).
 std::unique_ptr<Object> CreateObject(int classId, const Object* source, const char* name);
 // The same made the last child of parent, sharing its World and Space;
 // null (and the parent untouched) when the type is not built, the parent
-// stands at the tree's last level, kMaxLiveObjects objects live or the
-// memory budget has no room (all said on standard error).
+// stands at the tree's last level or the memory budget has no room (both
+// said on standard error).
 Object* CreateObject(int classId, const Object* source, Object& parent, const char* name);
 
 }  // namespace tge

@@ -137,8 +137,8 @@ int Data::GetEnableOnDataChangeEvent(CommandArgs args) {
   return 1;
 }
 
-bool Data::ChargeEntries(std::size_t count, std::size_t bytes, std::string_view operation) {
-  return ChargeStorageGrowth(*this, entryBytes_, count, bytes, {kMaxDataValues, "values"}, operation);
+bool Data::ChargeEntries(std::size_t bytes, std::string_view operation) {
+  return ChargeStorageGrowth(*this, entryBytes_, bytes, operation);
 }
 
 int Data::AddData(CommandArgs) {
@@ -146,7 +146,7 @@ int Data::AddData(CommandArgs) {
   entry.type = kValueFloat;
   entry.size = EntrySize(kValueFloat);
   entry.name = FindValueType(kValueFloat)->name;
-  if (!ChargeEntries(entries_.size() + 1, entryBytes_.Bytes() + EntryBytes(entry), "AddData")) return 1;
+  if (!ChargeEntries(entryBytes_.Bytes() + EntryBytes(entry), "AddData")) return 1;
   entries_.push_back(std::move(entry));
   selectedEntry_ = static_cast<std::int32_t>(entries_.size()) - 1;
   names_.Added(entries_.back().name, selectedEntry_);
@@ -179,7 +179,7 @@ int Data::SetDataName(CommandArgs args) {
   if (entry == nullptr) return 1;
   const std::string& name = args.AsString();
   // A rename adds no value: only the budget may refuse it.
-  if (ChargeEntries(0, entryBytes_.Replaced(entry->name.size(), name.size()), "DataName")) {
+  if (ChargeEntries(entryBytes_.Replaced(entry->name.size(), name.size()), "DataName")) {
     Rename(*entry, name);
   }
   return 1;

@@ -65,9 +65,6 @@ class Data : public Object {
 
   static const CommandEntry<Data> kCommands[];
   static const CommandEntry<Data> kEditorCommands[];
-  // The most values AddData grows a Data to; more are refused.
-  static constexpr std::size_t kMaxDataValues = 65536;
-
   Data();
   int ExecuteCommand(std::uint32_t id, void* args) override;
   bool Serialize(SerializeStream& stream) override;
@@ -123,7 +120,7 @@ class Data : public Object {
   void Changed(const DataEntry& entry);
   // The entries growing to count, in bytes, for operation: false when
   // refused (core/object/StorageCharge.h).
-  bool ChargeEntries(std::size_t count, std::size_t bytes, std::string_view operation);
+  bool ChargeEntries(std::size_t bytes, std::string_view operation);
   void ChargeLoadedEntries();
 
   std::vector<DataEntry> entries_;

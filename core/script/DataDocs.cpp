@@ -9,7 +9,7 @@ namespace {
 
 constexpr CommandDoc kDataDocs[] = {
     {Data::kSetEnableOnDataChangeEvent, "On: every change of a value by name runs the Data's stored script that has the value's name.", "on or off; default off"},
-    {Data::kAddData, "Adds a value (a Float named \"Float\") and selects it; DataName and DataType then set it. A Data holds at most 65,536 values; past that or the memory budget the value is refused, said once."},
+    {Data::kAddData, "Adds a value (a Float named \"Float\") and selects it; DataName and DataType then set it. Past the memory budget the value is refused, said once."},
     {Data::kSetDataList, "Selects value number n (from 0) for DataName and DataType."},
     {Data::kGetDataList, "Lists the values' names (code only)."},
     {Data::kDeleteData, "Removes the selected value and selects the first one left."},

@@ -1,38 +1,38 @@
-// The processor time of the process, cheap enough to read at every script
-// step. Reading the clock is a system call, dearer than a statement; so a
-// watcher thread reads it each kProcessorClockTick and publishes it where a
-// step reads it with one load, and a thread running scripts reads it itself
-// now and then (ScriptWork), so that a busy machine holding the watcher back
-// does not hold the net back. The process's time, not the thread's: it is
-// what a frame costs, the memory work the kernel does for the thread
-// included, and the engine's other threads (sound, video) can only make the
-// net stop scripts sooner. Tests give a thread a clock of their own and step
-// it.
+// The processor time of the thread that runs the scripts: its own, so that
+// no other thread of the game (sound, video, a busy helper) counts against
+// its scripts. Reading it is a system call, dearer than a statement, so the
+// thread reads it itself once every kStepsPerClockLook steps of its scripts
+// (ScriptWork); there is no watcher thread. Tests give a thread a clock of
+// their own and step it.
 #pragma once
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 
 namespace tge {
 
-inline constexpr std::chrono::milliseconds kProcessorClockTick{1};
+// A script thread reads its clock once every this many steps or units of
+// work: a few microseconds of script work, a read's cost spread so thin it
+// does not show in a statement.
+inline constexpr unsigned kStepsPerClockLook = 4096;
 
-// Nanoseconds of processor time, as last published (or the clock a test
-// gave the thread).
+// Nanoseconds of processor time, as a test steps them.
 using ProcessorClock = std::atomic<std::int64_t>;
 
-// Gives this thread the watched clock. Until a thread asks, its clock
-// stands still at 0: the game's shell asks for the thread that runs the
-// game, so code that does not (a test) sees its scripts held by the work
-// bound alone, the same on every machine.
+// Gives this thread the watch of its own processor time. Until a thread
+// asks, its clock stands still at 0: the game's shell asks for the thread
+// that runs the game, in every build, so code that does not (a test) sees
+// its scripts held by the work bound alone, the same on every machine.
 void WatchThreadProcessorTime();
-// This thread's clock.
-const ProcessorClock& ThreadProcessorClock();
-// Reads the clock and publishes it, when this thread reads the watched one.
-void RefreshThreadProcessorClock();
-// One less than the steps a script takes between looks at this thread's
-// clock (ScriptWork): 15 on the watched clock, 0 on one a test steps.
-unsigned ThreadClockLookMask();
+// Makes the watched clock of this thread run this many times as fast as the
+// thread's processor time, as on a machine that many times slower (the
+// shell's -slowclock); 1 as given.
+void SetThreadProcessorClockScale(int scale);
+// This thread's processor time in nanoseconds: the test's clock when one
+// was given, the watched time, or 0 when neither.
+std::int64_t ReadThreadProcessorClock();
+// Steps between reads of this thread's clock: kStepsPerClockLook on the
+// watched clock, 1 on one a test steps (a load, then, every step).
+unsigned ThreadClockLookSteps();
 // Makes this thread read the clock given instead (null: its own again), so
 // that a test steps the time scripts see.
 void SetThreadProcessorClock(const ProcessorClock* clock);

@@ -22,11 +22,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <string_view>
 
 namespace tge {
 
 class Object;
+struct ObjectAnchor;
 struct ObjectScript;
 
 // Limits of the language, in characters with the terminator counted.
@@ -39,25 +41,29 @@ inline constexpr std::size_t kTreePathChars = 512;
 inline constexpr std::size_t kScriptBlockBytes = 1024;
 // Scripts that raise events that run scripts nest as deep as the stack of
 // the thread they run on allows (docs/SCRIPTS.md gives the figures). Under
-// one outermost script, work is counted: each script started and each
-// statement or condition run takes one unit, and a command whose work grows
-// with the tree rather than with its arguments takes one for each object it
-// walks, copies, loads or deletes (ChargeScriptWork). At most this many are
-// taken: several times what a level of 100,000 objects with a script each
-// takes when one button starts it, and a few hundredths of a second of a
-// runaway's time. Then every run under the outermost one stops at its next
-// step, the walks that fan events out stop, and it is said in one line on
-// standard error.
+// one outermost script, work is counted as it is done: each script started
+// and each statement or condition run takes one unit, and a command takes
+// what it does besides, in units of about a statement's time: each object it
+// walks, makes, copies, loads or deletes, the bytes it reads, copies or lays
+// out, the rays it casts, the path nodes it searches, the characters it
+// compiles (ChargeScriptWork; docs/SCRIPTS.md has the table). At most
+// kMaxScriptWork are taken, and kScriptWorkPerObject for each object alive
+// when the outermost script starts or that a load it made added: every
+// script of the largest level runs however it is loaded or started, and a
+// runaway ends within a few hundredths of a second besides what its tree
+// takes. Then every run under the outermost one stops at its next step, the
+// walks that fan events out stop, and it is said in one line on standard
+// error.
 inline constexpr long long kMaxScriptWork = 1'000'000;
-// Under the count, a net of processor time: an outermost script (a World's
-// tick is one) stops at its next step once it has used this much, and so do
-// all the outermost scripts of a frame together (ScriptFrame). It is said in
-// one line naming the object, the script and the statement. The count stays
-// the bound a level meets the same way on every machine; the net catches
-// what the count does not see, and is met a little after its mark (the
-// clock is read each kProcessorClockTick, and the statement under way
-// finishes), so it stands below the tenth of a second no frame may pass.
-inline constexpr std::chrono::milliseconds kScriptTimeNet{90};
+inline constexpr long long kScriptWorkPerObject = 64;
+// Over the count, a watch of the processor time of the thread running the
+// scripts, for what the count does not see: an outermost script (a World's
+// tick is one) stops at its next step once it has used this much, said in
+// one line naming the object, the script and the statement. A last resort,
+// set where no correct level meets it on a machine ten times slower than
+// any the engine is tried on, under the sanitizers too; what loads and resources take (reading files,
+// compiling shaders) is under no watch (UnwatchedTime).
+inline constexpr std::chrono::seconds kScriptTimeWatch{30};
 
 // Runs a script text once with context as "this" and sender as "local".
 // Always 1.
@@ -77,27 +83,18 @@ class ScriptWorkScope {
   ~ScriptWorkScope();
   ScriptWorkScope(const ScriptWorkScope&) = delete;
   ScriptWorkScope& operator=(const ScriptWorkScope&) = delete;
-  // Takes units of work; false when the bound is spent, the time net met,
+  // Takes units of work; false when the bound is spent, the watch met,
   // or less than that is left (the rest is then taken, and every script
   // under the scope stops at its next step). Charge(0) tells whether the
   // work is spent.
   bool Charge(long long units);
-  // The work was spent by the time net rather than the count.
+  // The work was spent by the watch rather than the count.
   bool TimeUp() const;
 };
 // A number for the script run under way on this thread that no script
 // started (an event's script raised by code, a script run from code, a
 // scheduled call's), new for each such run; 0 outside any script.
 std::uint64_t TopScriptRun();
-// A frame of the game: while one lives, the script work of every outermost
-// script and World tick in it shares one kScriptTimeNet of processor time.
-class ScriptFrame {
- public:
-  ScriptFrame();
-  ~ScriptFrame();
-  ScriptFrame(const ScriptFrame&) = delete;
-  ScriptFrame& operator=(const ScriptFrame&) = delete;
-};
 // Sets the bound on work under one outermost script on this thread (at
 // first kMaxScriptWork) and returns the one before; tests lower it to meet
 // it quickly.
@@ -105,42 +102,85 @@ long long SetScriptWorkBound(long long bound);
 // Takes units of work from the outermost script running on this thread, or
 // from the load whose scripts are under way; free outside both.
 void ChargeScriptWork(long long units);
+// What the families of work cost in units, each about a statement's time at
+// its worst (bench/WorkChargeBench holds the figures): an object made, read
+// from a file or copied, and one deleted; bytes read, written or copied;
+// bytes of text laid out.
+inline constexpr long long kWorkPerObjectMade = 8;
+inline constexpr long long kWorkPerObjectDeleted = 2;
+inline constexpr std::size_t kBytesPerWorkUnit = 32;
+inline constexpr std::size_t kBytesLaidOutPerWorkUnit = 4;
+// Charges bytes read, written or copied.
+inline void ChargeBytesMoved(std::size_t bytes) { ChargeScriptWork(static_cast<long long>(bytes / kBytesPerWorkUnit)); }
+// The units left to the outermost script running on this thread (or the
+// load under way); 0 outside both. Benchmarks and tests read what a command
+// was charged.
+long long ScriptWorkLeft();
 // True once that work is spent: a walk that fans commands or events out
 // stops visiting, since none of the scripts it would reach may run.
 bool ScriptWorkSpent();
+// The first thing to stop in an outermost run says so, once: true for the
+// first caller once the work is spent, with why it stopped, which the
+// caller says with what it stopped (a walk names its event).
+bool ClaimScriptStopLine(std::string& why);
+
+// While one lives, the thread's time counts against no script's watch:
+// what a load reads and makes, and what a level's resources take (textures
+// decoded, shaders compiled), take what the machine and its driver take,
+// bounded by the files rather than by the scripts.
+class UnwatchedTime {
+ public:
+  UnwatchedTime();
+  ~UnwatchedTime();
+  UnwatchedTime(const UnwatchedTime&) = delete;
+  UnwatchedTime& operator=(const UnwatchedTime&) = delete;
+
+ private:
+  std::int64_t deadline_;
+  std::int64_t pausedAt_ = 0;
+};
 
 // While one lives, the scripts a load raises run under work of their own,
 // whoever started the load: the bound, and what CountLoadedScript adds for
 // each script the load read, so that a level's scripts all run however it
 // is loaded. A script that started the load is then charged what the load
-// did. A load made while another is under way (by its scripts) shares the
-// outer load's work and adds nothing to it. The time net is the same: the
-// load's scripts share one of their own over their runs, and the load's
-// time counts against neither the script that started it nor the frame.
+// did, and given kScriptWorkPerObject for each object the load added to the
+// tree under parent (a load replacing what a File held adds none). A load
+// made while another is under way (by its scripts) shares the outer load's
+// work and adds nothing to it. The load's own time is under no watch; its
+// scripts share one of their own over their runs.
 class LoadedScripts {
  public:
-  LoadedScripts();
+  explicit LoadedScripts(Object& parent);
   ~LoadedScripts();
   LoadedScripts(const LoadedScripts&) = delete;
   LoadedScripts& operator=(const LoadedScripts&) = delete;
 
  private:
+  UnwatchedTime unwatched_;
   bool nested_;
+  std::shared_ptr<ObjectAnchor> parent_;  // reads null once the parent is gone
+  long long treeBefore_ = 0;
   long long savedLeft_ = -1;  // the starting script's work left; -1 when code started the load
+  int savedDepth_ = 0;
   bool savedSaid_ = false;
-  // The starting script's time net, and the clock when the load began.
+  // The starting script's watch.
   struct {
-    std::int64_t deadline = 0;
     std::int64_t start = 0;
+    std::int64_t allowed = 0;
     bool timeUp = false;
-    bool frameBound = false;
-  } savedNet_;
+  } savedWatch_;
 };
 
 // A load calls it for each record it reads and compiles: the compiling is
 // charged, and the outermost load under way is given the work to compile
 // and run the record once through.
 void CountLoadedScript(const ObjectScript& script);
+// A load calls it for what its reading costs (the file's bytes, the objects
+// made): charged, and given to the outermost load under way as it is, with
+// more besides (what a record will take to run), so that the level's
+// scripts run whole; its starter pays it all.
+void PayLoadedWork(long long units, long long more = 0);
 
 // Compiles a record's text unless it is compiled as it stands. Whoever
 // stores a text calls it, so that running the record reads nothing and

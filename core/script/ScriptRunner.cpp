@@ -7,10 +7,10 @@
 // places would take 2^depth runs before they filled any stack, so the work
 // under one outermost run is counted too (each run started and each step
 // run), against a bound far above what a level's scripts take; once it is
-// spent, every run under the outermost one stops at its next step. Under the
-// count, a net of processor time (ProcessorClock.h) stops what the count does
-// not see: the outermost run, and all outermost runs of a frame together,
-// stop at their next step once they have used kScriptTimeNet.
+// spent, every run under the outermost one stops at its next step. Over the
+// count, a watch of the thread's own processor time (ProcessorClock.h) stops
+// what the count does not see, as a last resort: an outermost run stops at
+// its next step once it has used kScriptTimeWatch.
 #include <pthread.h>
 
 #include <algorithm>
@@ -71,39 +71,34 @@ StackRoom ReadStackRoom() {
 
 enum class Bound { kStack, kWork, kTime };
 
-constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kTimeNetNanoseconds =
-    std::chrono::duration_cast<std::chrono::nanoseconds>(kScriptTimeNet).count();
+constexpr std::int64_t kWatchNanoseconds =
+    std::chrono::duration_cast<std::chrono::nanoseconds>(kScriptTimeWatch).count();
 
 // The work left to the outermost run of this thread, and the thread's
 // stack, read by its first outermost run: every run checks its frame
 // against the floor, which then costs a compare. Each bound is said once
-// for each outermost run, the time net of a frame once for the frame.
+// for each outermost run.
 struct RunState {
   StackRoom stack;
   int depth = 0;
   int scopes = 0;  // ScriptWorkScopes standing
   ScriptWork work;
   long long workBound = kMaxScriptWork;
+  long long workPerObject = kScriptWorkPerObject;
+  // The bound of the outermost run under way, as its line gives it.
+  long long runBound = 0;
   bool said[3] = {};
-  // Of the frame under way (ScriptFrame): the processor time its outermost
-  // runs have used, the start of the one under way, whether the frame's
-  // share rather than the run's own sets its deadline, and whether the
-  // frame's net has been said.
-  bool inFrame = false;
-  std::int64_t frameUsed = 0;
-  std::int64_t runStart = 0;
-  bool frameBound = false;
-  bool frameSaid = false;
   // Runs started at depth 0 (TopScriptRun).
   std::uint64_t topRuns = 0;
-  // What the scripts of the load under way have used of their own net.
+  // What the scripts of the load under way have used of their own watch.
   std::int64_t loadScriptsUsed = 0;
-  // Loads under way (LoadedScripts), and the work the outermost of them
-  // was given. While one is, runs at depth 0 take the load's work rather
-  // than starting afresh.
+  // Loads under way (LoadedScripts), the work the outermost of them was
+  // given, and the depth of the script that started it (0 for code). While
+  // one is, the runs it raises at that depth take the load's work and its
+  // scripts' watch rather than the starter's.
   int loads = 0;
   long long loadGiven = 0;
+  int loadDepth = 0;
 };
 
 thread_local RunState state;
@@ -123,20 +118,20 @@ std::string ScriptOrigin(const ObjectScript& script) {
   return script.name.empty() ? "event " + std::to_string(script.eventId) : script.name;
 }
 
-std::string Milliseconds(std::chrono::nanoseconds time) {
-  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(time).count());
+// Why the work under way stopped, as a line says it.
+std::string WhyStopped() {
+  if (state.work.timeUp) {
+    return "the scripts under one outermost script used " +
+           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kScriptTimeWatch).count()) +
+           " s of the thread's processor time";
+  }
+  return "the work under one outermost script reached its bound of " + std::to_string(state.runBound) +
+         " (scripts, steps and what their commands walk, make, copy, read and lay out)";
 }
 
-// The time net met: the outermost run's own, or the frame's.
-std::string TimeNetMet(std::string_view before) {
-  const bool frame = state.frameBound;
-  return std::string("stopped before \"").append(before).append("\": ") +
-         (frame ? "the scripts of this frame" : "the scripts under one outermost script") + " used " +
-         Milliseconds(kScriptTimeNet) + " ms of processor time; " +
-         (frame ? "the frame's other scripts are not run" : "the rest is not run");
-}
-
-bool TimeNetSaid() { return state.frameBound && std::exchange(state.frameSaid, true); }
+// The first line of the bound met in an outermost run is said; the others
+// are not.
+bool ClaimLine(Bound bound) { return !std::exchange(state.said[static_cast<int>(bound)], true); }
 
 // Says why a run is refused (at depth, the run's own) or stopped (at the
 // depth it runs at, before the statement given): the first of each bound in
@@ -144,63 +139,65 @@ bool TimeNetSaid() { return state.frameBound && std::exchange(state.frameSaid, t
 // always false.
 bool SayBound(const Object& context, const ObjectScript& script, Bound bound, int depth,
               std::string_view before = {}) {
-  bool& said = state.said[static_cast<int>(bound)];
-  if (said || (bound == Bound::kTime && TimeNetSaid())) return false;
-  said = true;
+  if (!ClaimLine(bound)) return false;
   std::string what;
   if (bound == Bound::kStack) {
     what = "not run at depth " + std::to_string(depth) + ": scripts nest only as deep as the thread's " +
            std::to_string(state.stack.size / 1024) + " KB stack allows; further runs refused";
-  } else if (bound == Bound::kWork) {
-    what = "stopped at depth " + std::to_string(depth) + ": the work under one outermost script reached its bound of " +
-           std::to_string(state.workBound) + " (scripts, steps and what their commands walk); the rest is not run";
   } else {
-    what = TimeNetMet(before);
+    what = "stopped at depth " + std::to_string(depth) +
+           (before.empty() ? std::string() : std::string(" before \"").append(before) + "\"") + ": " + WhyStopped() +
+           "; the rest is not run";
   }
   SayOnce("Script: \"" + ScriptOrigin(script) + "\" on " + PathOrName(context) + " " + what + "\n");
   return false;
 }
 
-// The clock and the deadline of an outermost run starting now: its own net,
-// or what is left of the frame's when that is less.
-void StartTimeNet() {
-  state.work.clock = &ThreadProcessorClock();
-  state.work.lookMask = ThreadClockLookMask();
-  state.runStart = state.work.clock->load(std::memory_order_relaxed);
-  state.work.heldBack = 0;
-  const std::int64_t frameLeft = state.inFrame ? kTimeNetNanoseconds - state.frameUsed : kNever;
-  state.frameBound = frameLeft < kTimeNetNanoseconds;
-  state.work.deadline = state.runStart + std::min(kTimeNetNanoseconds, frameLeft);
-  state.work.timeUp = false;
+// The watch of a run starting now: allowed what is given, started at the
+// first look (ScriptWork). A load's scripts that met their watch stay
+// stopped.
+void StartWatch(std::int64_t allowed) {
+  state.work.lookSteps = ThreadClockLookSteps();
+  state.work.untilLook = state.work.lookSteps;
+  state.work.deadline = ScriptWork::kNotStarted;
+  state.work.allowed = allowed;
 }
 
-std::int64_t ReadNet() { return state.work.clock->load(std::memory_order_relaxed); }
+bool WatchStarted() { return state.work.deadline < ScriptWork::kNotStarted; }
 
-// What an outermost run used counts towards its frame's share.
-void EndTimeNet() {
-  if (state.inFrame && !Counting() && state.work.clock != nullptr) state.frameUsed += ReadNet() - state.runStart;
+// What the watch has used since it started; 0 when it has not.
+std::int64_t WatchUsed() { return WatchStarted() ? ReadThreadProcessorClock() - state.work.start : 0; }
+
+// The objects of root's subtree, root included.
+long long SubtreeSize(const Object& root) {
+  long long size = 1;
+  for (int i = 0; i < root.GetChildCount(); ++i) size += SubtreeSize(*root.GetChild(i));
+  return size;
 }
 
-// The scripts a load raises share a net of their own, over their runs
+// The work of a tree of this many objects: the bound, and a share for each
+// object, so that every script of the largest level runs however it is
+// started, and a runaway still ends within work in proportion to its tree.
+long long WorkForTree(long long objects) { return state.workBound + state.workPerObject * objects; }
+
+// The scripts a load raises share a watch of their own, over their runs
 // alone: the load's reading is the load's, and is under none.
-void StartLoadScriptNet() {
-  state.runStart = ReadNet();
-  state.work.deadline = state.runStart + kTimeNetNanoseconds - state.loadScriptsUsed;
-  state.frameBound = false;
-}
+void StartLoadScriptWatch() { StartWatch(kWatchNanoseconds - state.loadScriptsUsed); }
 
-void EndLoadScriptNet() {
-  state.loadScriptsUsed += ReadNet() - state.runStart;
-  state.work.deadline = kNever;
+void EndLoadScriptWatch() {
+  state.loadScriptsUsed += WatchUsed();
+  state.work.deadline = ScriptWork::kUnwatched;
 }
 
 void StartOutermostRun() {
-  state.work.left = state.workBound;
-  StartTimeNet();
+  state.work.left = state.runBound = WorkForTree(Object::GetLiveObjectCount());
+  state.work.timeUp = false;
+  state.work.heldBack = 0;
+  StartWatch(kWatchNanoseconds);
   std::fill(std::begin(state.said), std::end(state.said), false);
 }
 
-// A run the time net stopped is said by the run that met it, before its
+// A run the watch stopped is said by the run that met it, before its
 // statement; a run refused for it says nothing more.
 bool MayRun(const Object& context, const ObjectScript& script) {
   if (!Counting()) StartOutermostRun();
@@ -224,8 +221,7 @@ void CompileStoredScript(const ObjectScript& script) {
 int RunScriptText(Object& context, std::string_view text, Object* sender) {
   const DeletionHold hold;
   // A text is run from code, never from a script, and ends with its text.
-  static const ProcessorClock stopped{0};
-  ScriptWork unbounded{std::numeric_limits<long long>::max(), kNever, &stopped};
+  ScriptWork unbounded{std::numeric_limits<long long>::max()};
   CompiledScript(text).Run(context, sender, unbounded);
   return 1;
 }
@@ -252,14 +248,10 @@ int RunCounted(Object& context, const ObjectScript& script, Object* sender) {
 }  // namespace
 
 int RunStoredScript(Object& context, const ObjectScript& script, Object* sender) {
-  const bool raisedByLoad = state.loads > 0 && state.depth == 0;
-  if (raisedByLoad) StartLoadScriptNet();
+  const bool raisedByLoad = state.loads > 0 && state.depth == state.loadDepth;
+  if (raisedByLoad) StartLoadScriptWatch();
   const int ran = RunCounted(context, script, sender);
-  if (raisedByLoad) {
-    EndLoadScriptNet();
-  } else {
-    EndTimeNet();
-  }
+  if (raisedByLoad) EndLoadScriptWatch();
   return ran;
 }
 
@@ -268,70 +260,87 @@ ScriptWorkScope::ScriptWorkScope() {
   ++state.scopes;
 }
 
-ScriptWorkScope::~ScriptWorkScope() {
-  --state.scopes;
-  EndTimeNet();
-}
+ScriptWorkScope::~ScriptWorkScope() { --state.scopes; }
 
 bool ScriptWorkScope::Charge(long long units) {
-  const bool enough = !state.work.Spent() && state.work.left >= units;
-  ChargeScriptWork(units);
-  return enough;
+  const bool enough = state.work.left >= units && !state.work.Spent();
+  state.work.Take(units);
+  return enough && !state.work.timeUp;
 }
 
 bool ScriptWorkScope::TimeUp() const { return state.work.timeUp; }
 
 void ChargeScriptWork(long long units) {
-  if (Counting()) state.work.left = units < state.work.left ? state.work.left - units : 0;
+  if (Counting()) state.work.Take(units);
 }
 
 bool ScriptWorkSpent() { return Counting() && state.work.Spent(); }
 
-std::uint64_t TopScriptRun() { return state.depth > 0 ? state.topRuns : 0; }
+long long ScriptWorkLeft() { return Counting() ? state.work.left : 0; }
 
-ScriptFrame::ScriptFrame() {
-  state.inFrame = true;
-  state.frameUsed = 0;
-  state.frameSaid = false;
+bool ClaimScriptStopLine(std::string& why) {
+  if (!ClaimLine(state.work.timeUp ? Bound::kTime : Bound::kWork)) return false;
+  why = WhyStopped();
+  return true;
 }
 
-ScriptFrame::~ScriptFrame() { state.inFrame = false; }
+std::uint64_t TopScriptRun() { return state.depth > 0 ? state.topRuns : 0; }
 
-LoadedScripts::LoadedScripts() : nested_(state.loads > 0) {
+UnwatchedTime::UnwatchedTime() : deadline_(state.work.deadline) {
+  if (WatchStarted()) pausedAt_ = ReadThreadProcessorClock();
+  state.work.deadline = ScriptWork::kUnwatched;
+}
+
+UnwatchedTime::~UnwatchedTime() {
+  const bool started = deadline_ < ScriptWork::kNotStarted;
+  const std::int64_t paused = started ? ReadThreadProcessorClock() - pausedAt_ : 0;
+  state.work.deadline = started ? deadline_ + paused : deadline_;
+  state.work.start += paused;
+}
+
+LoadedScripts::LoadedScripts(Object& parent) : nested_(state.loads > 0), parent_(parent.GetAnchor()) {
   ++state.loads;
   if (nested_) return;
   savedLeft_ = state.depth > 0 || state.scopes > 0 ? state.work.left : -1;
+  if (savedLeft_ >= 0) treeBefore_ = SubtreeSize(parent);
+  savedDepth_ = std::exchange(state.loadDepth, state.depth);
   savedSaid_ = state.said[static_cast<int>(Bound::kWork)];
   state.loadGiven = state.work.left = state.workBound;
   state.said[static_cast<int>(Bound::kWork)] = false;
-  // The load's time is under no net; its scripts' runs have one of their
-  // own (StartLoadScriptNet).
-  state.work.clock = &ThreadProcessorClock();
-  state.work.lookMask = ThreadClockLookMask();
-  savedNet_ = {state.work.deadline, ReadNet(), state.work.timeUp, state.frameBound};
-  state.work.deadline = kNever;
+  // The load's time is under no watch (unwatched_); its scripts' runs have
+  // one of their own (StartLoadScriptWatch).
+  savedWatch_ = {state.work.start, state.work.allowed, state.work.timeUp};
   state.work.timeUp = false;
   state.work.heldBack = 0;
+  state.work.lookSteps = ThreadClockLookSteps();
   state.loadScriptsUsed = 0;
   // Started from code, the load is an outermost run of its own.
-  if (savedLeft_ < 0) state.said[static_cast<int>(Bound::kStack)] = state.said[static_cast<int>(Bound::kTime)] = false;
+  if (savedLeft_ < 0) {
+    state.runBound = state.workBound;
+    state.said[static_cast<int>(Bound::kStack)] = state.said[static_cast<int>(Bound::kTime)] = false;
+  }
 }
 
-// The script that started the load goes on under its own net, which the
-// load's time does not use up, nor the frame's share.
+// The script that started the load goes on under its own watch, which the
+// load's time does not use up. It is charged what the load did, and given
+// the share of work of each object the load added to the tree (a load that
+// replaces what its File held adds none), so that it can start the level
+// it loaded; a script loading files in a loop pays for each.
 LoadedScripts::~LoadedScripts() {
   --state.loads;
   if (nested_) return;
+  state.loadDepth = savedDepth_;
   // The load's line, when it said one, stands for the whole firing.
   state.said[static_cast<int>(Bound::kWork)] |= savedSaid_;
   if (savedLeft_ < 0) return;
-  const std::int64_t took = ReadNet() - savedNet_.start;
-  state.work.deadline = savedNet_.deadline == kNever ? kNever : savedNet_.deadline + took;
-  state.runStart += took;
+  state.work.start = savedWatch_.start;
+  state.work.allowed = savedWatch_.allowed;
+  state.work.timeUp = savedWatch_.timeUp;
   const long long loadLeft = state.work.left + state.work.heldBack;
-  state.work.timeUp = savedNet_.timeUp;
-  state.frameBound = savedNet_.frameBound;
-  state.work.left = savedLeft_ - std::min(savedLeft_, state.loadGiven - loadLeft);
+  const Object* parent = parent_->object;
+  const long long added = parent != nullptr ? std::max<long long>(0, SubtreeSize(*parent) - treeBefore_) : 0;
+  state.runBound += state.workPerObject * added;
+  state.work.left = savedLeft_ - std::min(savedLeft_, state.loadGiven - loadLeft) + state.workPerObject * added;
   state.work.heldBack = 0;
   if (state.work.timeUp) std::swap(state.work.left, state.work.heldBack);
 }
@@ -341,17 +350,21 @@ LoadedScripts::~LoadedScripts() {
 void CountLoadedScript(const ObjectScript& script) {
   if (!script.compiled) return;
   const auto compiling = static_cast<long long>(script.text.size() / kCompiledCharsPerUnit);
+  PayLoadedWork(compiling, 1 + static_cast<long long>(script.compiled->GetStepCount()));
+}
+
+void PayLoadedWork(long long units, long long more) {
   if (state.loads == 1) {
-    const long long units = 1 + static_cast<long long>(script.compiled->GetStepCount()) + compiling;
-    state.loadGiven += units;
-    state.work.left += units;
+    state.loadGiven += units + more;
+    state.work.left += units + more;
   }
-  ChargeScriptWork(compiling);
+  ChargeScriptWork(units);
 }
 
 long long SetScriptWorkBound(long long bound) {
   const long long previous = state.workBound;
   state.workBound = bound;
+  state.workPerObject = kScriptWorkPerObject * bound / kMaxScriptWork;
   return previous;
 }
 

@@ -20,6 +20,12 @@
 namespace tge {
 namespace {
 
+// Making a file and writing it safely through (a file beside it, flushed
+// and renamed) takes about this many script steps' time, and writing each
+// object's record this many (bench/WorkChargeBench).
+constexpr long long kWorkPerFileWritten = 1024;
+constexpr long long kWorkPerObjectWritten = 32;
+
 // The least a record takes: its parent index and its class id.
 constexpr std::int64_t kMinimumRecordBytes = 8;
 
@@ -68,6 +74,7 @@ bool ObjectFile::Load(Object& parent, const std::string& name, const std::functi
   const std::string path = dataPath_ + name;
   SerializeStream stream;
   if (!Open(stream, path)) return Fail("Error Opening File: " + path + ": " + WhyNotReadable(path));
+  PayLoadedWork(static_cast<long long>(static_cast<std::size_t>(stream.GetSize()) / kBytesPerWorkUnit));
   loading_.push_back(NormalisedPath(path));
   const bool loaded = Load(parent, stream, path, makeRoom);
   loading_.pop_back();
@@ -128,7 +135,7 @@ bool ObjectFile::ReadRecords(SerializeStream& stream, const std::string& name, R
     if (GetObjectFactory().GetClassStatus(classId) != ClassStatus::kBuilt) {
       return Fail(where + ": unknown class id " + std::to_string(classId));
     }
-    ChargeScriptWork(1);
+    PayLoadedWork(0, kWorkPerObjectMade);
     records.objects.push_back(CreateObject(classId, nullptr, nullptr));
     records.parents.push_back(parentIndex);
     if (!records.objects.back()->Serialize(stream)) {
@@ -214,12 +221,15 @@ bool ObjectFile::Save(Object& root, const std::string& name, bool includeRoot, b
     auto count = static_cast<std::int32_t>(objects.size());
     out.Serialize(version);
     out.Serialize(count);
+    ChargeScriptWork(kWorkPerFileWritten);
     for (Object* object : objects) {
+      ChargeScriptWork(kWorkPerObjectWritten);
       const auto parent = positions.find(object->GetParent());
       std::int32_t parentIndex = parent == positions.end() ? -1 : parent->second;
       out.Serialize(parentIndex);
       if (!object->Serialize(out)) return false;
     }
+    ChargeBytesMoved(static_cast<std::size_t>(out.Tell()));
     return !out.Failed();
   };
   if (stream != nullptr) return write(*stream) || Fail("Error Writing File: " + path);

@@ -16,6 +16,10 @@ namespace {
 
 // Checking this many queued deletions takes about a script step's time.
 constexpr std::size_t kQueuedCheckedPerUnit = 64;
+// Copying the storage an object is charged for (a Data's values, a Text's
+// text, a Timer's keys) into memory not yet touched takes about a script
+// step's time for this many bytes (bench/WorkChargeBench).
+constexpr std::size_t kCopiedBytesPerUnit = 32;
 
 bool IsInSubtree(const Object& object, const Object& root) {
   for (const Object* at = &object; at != nullptr; at = at->GetParent()) {
@@ -27,7 +31,7 @@ bool IsInSubtree(const Object& object, const Object& root) {
 // Children first, as the subtree is destroyed: a Space leaves its World's
 // list while the World is still reachable.
 void RetireSubtree(Object& root) {
-  ChargeScriptWork(1);
+  ChargeScriptWork(kWorkPerObjectDeleted);
   for (int i = 0; i < root.GetChildCount(); ++i) RetireSubtree(*root.GetChild(i));
   root.Retire();
 }
@@ -62,7 +66,7 @@ ObjectServices::ObjectServices() : objectFile_(dataPath_, dataRoot_) {}
 // scripts those events run are the level's own, under work of their own.
 bool ObjectServices::OpenObjectFile(Object& parent, const std::string& name,
                                     const std::function<void()>& makeRoom) {
-  const LoadedScripts scripts;
+  const LoadedScripts scripts(parent);
   const DeletionHold hold;
   if (!objectFile_.Load(parent, name, makeRoom)) return false;
   World* world = parent.GetWorld() != nullptr ? parent.GetWorld() : rootWorld_;
@@ -133,7 +137,8 @@ Object* ObjectServices::CloneSubtreeOrNothing(const Object& source, Object& pare
 // is.
 Object* ObjectServices::CloneObjectTree(const Object& source, Object& newParent) {
   if (IsInSubtree(newParent, source)) return nullptr;
-  ChargeScriptWork(1);
+  const std::size_t storage = source.GetChargedBytes() - source.Object::GetChargedBytes();
+  ChargeScriptWork(static_cast<long long>(storage / kCopiedBytesPerUnit));
   Object* copy = newParent.AddChild(CreateObject(source.GetClassId(), &source, nullptr));
   if (copy == nullptr) return nullptr;
   if (copy->HasFlag(kFlagGlobalScriptAccess)) AddGlobalAccessObject(*copy);

@@ -49,7 +49,7 @@ class ObjectServices : public ObjectHooks {
   // A copy of source with its subtree as the last child of parent, given
   // the parent's Space and World; null when a type is not built, parent
   // lies inside source's own subtree, the copy would stand deeper than the
-  // tree holds or pass kMaxLiveObjects (both said on standard error), memory
+  // tree holds or pass the memory budget (both said on standard error), memory
   // ran out part way (the part is taken back), or the copy's start deleted
   // it.
   Object* CloneObject(const Object& source, Object& parent, bool activate, bool precalculate,

@@ -18,6 +18,9 @@ namespace {
 
 constexpr float kEveryFramePeriod = 0.001f;
 
+// Posting a call (a link taken, its arguments copied, a lerp it replaces
+// cancelled) takes about this many statements' time (bench/WorkChargeBench).
+constexpr long long kWorkPerCallPosted = 8;
 std::int64_t maxPendingCalls = kMaxPendingCalls;
 
 void DetachAll(ScheduleLink& list) {
@@ -75,7 +78,10 @@ void CommandScheduler::Say(const std::string& what) const {
   else SayOnce(std::string("World: ") + what + "\n");
 }
 
+// A post is charged to the script work under way, a fire is charged by the
+// tick that fires it (Charge).
 ScheduledCall* CommandScheduler::Post(ScheduleLink& list, Object& target, int commandId, void* args, int group) {
+  ChargeScriptWork(kWorkPerCallPosted);
   if (pending_ >= maxPendingCalls) {
     Say("holds " + std::to_string(maxPendingCalls) +
         " pending calls, the most a World holds: further calls are refused until some are done");
@@ -273,7 +279,7 @@ void CommandScheduler::Run(float frameTime) {
     if (runaway_ != 0) watch_->DropEverywhere(runaway_);
     if (stopped_) {
       Say("the calls of one frame " +
-          (work.TimeUp() ? "used " + std::to_string(kScriptTimeNet.count()) + " ms of processor time"
+          (work.TimeUp() ? "used " + std::to_string(kScriptTimeWatch.count()) + " s of processor time"
                          : std::string("reached the work bound of one outermost script")) +
           ": the calls that led to it, and all they posted, are dropped; the other calls still due wait for the "
           "next frame");

@@ -15,9 +15,9 @@
 // Bounds: a World holds at most kMaxPendingCalls calls; a post past them is
 // refused. A tick's calls run as one outermost script does
 // (ScriptWorkScope): each call fired takes one unit of work besides what its
-// scripts take, and the calls share the processor-time net of scripts; the
+// scripts take, and the calls share the processor-time watch of scripts; the
 // per-frame updates run after them, as the game's code. Calls are of lineages
-// (RunawayWatch.h); once the work is spent or the time net met, the lineage
+// (RunawayWatch.h); once the work is spent or the time watch met, the lineage
 // of the call that spent it is dropped whole, from every World, and the
 // other calls still due wait for the next tick. Before that, one watch over
 // every World's calls drops lineages that multiply from frame to frame,

@@ -7,20 +7,26 @@
 #include <string>
 
 #include "core/registry/BaseCommandIds.h"
+#include "core/script/ProcessorClock.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/trees/ObjectServices.h"
 #include "demo/DemoData.h"
 #include "objects/scene/Light.h"
 #include "services/ErrorMessage.h"
 #include "tests/objects/ui/UiObjectFixture.h"
+#include "tests/support/SlowClock.h"
 
 namespace tge::test {
 
 class DemoTest : public UiObjectTest {
  protected:
+  // The demo's scripts are watched on a clock ten times slower than this
+  // machine's, as the game's shell would watch them there.
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(WriteDemoFiles(folder.Path("Data"), DemoOptions{}, error)) << error;
+    WatchThreadProcessorTime();
+    SetThreadProcessorClockScale(kSlowClock);
     Start(true);
   }
   // Opens the demo and raises the engine's start, after any device the

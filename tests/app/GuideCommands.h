@@ -85,7 +85,9 @@ inline void InstallEngine(const ::tge::testing::TempFolder& folder) {
 // command succeeded, the game ended well and the game's build names nothing
 // of the engine's clone. The last command (the start) gets startOptions,
 // which make it take a screenshot and end; neither the writer nor the game
-// may say a mistake of the game's. No sound output is chosen: the
+// may say a mistake of the game's. The start is a first start, with the GL
+// driver's shader cache cold, on a script clock ten times slower: no script
+// of it may be cut. No sound output is chosen: the
 // guide's own commands choose it on a machine without a sound device.
 inline void RunGuideCommands(const ::tge::testing::TempFolder& folder, const std::string& mark,
                              const std::string& startOptions) {
@@ -93,11 +95,12 @@ inline void RunGuideCommands(const ::tge::testing::TempFolder& folder, const std
   if (::testing::Test::HasFailure()) return;
   std::vector<std::string> commands = GuideCommands(mark);
   ASSERT_FALSE(commands.empty()) << "docs/MAKING_A_GAME.md has no ```sh block after " << mark;
-  commands.back() += " " + startOptions;
+  commands.back() += " -slowclock=" + std::to_string(kSlowClock) + " " + startOptions;
   const std::string game = folder / "game";
   const std::string prologue = "export ENGINE='" + folder / "engine" + "' GAME='" + game + "'\nexport CXX='" +
                                TGE_CXX_COMPILER "' LDFLAGS=-fuse-ld=lld XDG_RUNTIME_DIR='" + folder.Path().string() +
-                               "'\nexport SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1\n"
+                               "'\nexport SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 "
+                               "MESA_SHADER_CACHE_DISABLE=true\n"
                                "unset ALSOFT_DRIVERS\n";
   ExpectNoMistakeSaid(RunGuideScript(folder, GuideScript(prologue, commands) + NothingPointsBack(game + "/build")));
 }

@@ -20,6 +20,7 @@
 #include "core/registry/BaseCommandIds.h"
 #include "core/script/Data.h"
 #include "core/world/World.h"
+#include "core/script/ProcessorClock.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/trees/ObjectServices.h"
 #include "engine/Engine.h"
@@ -35,6 +36,7 @@
 #include "tests/app/GuideCommands.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/ScreenItemBoxes.h"
+#include "tests/support/SlowClock.h"
 #include "tests/platform/window/SdlTestEnvironment.h"
 #include "tests/platform/window/SdlTestEvents.h"
 
@@ -68,6 +70,12 @@ class GuideGameTest : public ::testing::Test {
     platform::UseHeadlessSdl();
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    // A first start, the driver's shader cache cold, its scripts watched on
+    // a clock ten times slower than this machine's, as the game's shell
+    // would watch them there.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    WatchThreadProcessorTime();
+    SetThreadProcessorClockScale(kSlowClock);
     gfx::GlDevice::PrepareWindowAttributes();
     platform::WindowSettings window;
     window.title = "Guide game test";

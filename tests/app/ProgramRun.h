@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/image/Image.h"
+#include "tests/support/SlowClock.h"
 #include "tests/support/TempFolder.h"
 
 namespace tge::test {
@@ -62,13 +63,17 @@ struct ProgramEnd {
 };
 
 // Runs the program in folder with the options added. The environment's
-// assignments ("GALLIUM_DRIVER=softpipe") come after the usual ones.
+// assignments ("GALLIUM_DRIVER=softpipe") come after the usual ones. Each
+// run is a first start, with the GL driver's shader cache cold, and its
+// scripts' time is watched on a clock ten times slower than this machine's
+// (-slowclock): a correct game runs whole there too.
 inline ProgramEnd StartProgram(const ::tge::testing::TempFolder& folder, const std::string& options,
                                const std::string& environment = {}) {
   const std::string command = "cd '" + folder.Path().string() + "' && XDG_RUNTIME_DIR='" + folder.Path().string() +
                               "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
-                              "LIBGL_ALWAYS_SOFTWARE=1 " + environment + " timeout " +
-                              kProgramHangSeconds + " '" TGE_TARNWICK "' -g_fs=0 " + options + " > out.txt 2>&1";
+                              "LIBGL_ALWAYS_SOFTWARE=1 MESA_SHADER_CACHE_DISABLE=true " + environment + " timeout " +
+                              kProgramHangSeconds + " '" TGE_TARNWICK "' -g_fs=0 -slowclock=" + std::to_string(kSlowClock) + " " + options +
+                              " > out.txt 2>&1";
   const int status = std::system(command.c_str());
   return {status, folder.ReadFile("out.txt")};
 }

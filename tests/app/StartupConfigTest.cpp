@@ -99,13 +99,16 @@ TEST_F(StartupConfigTest, InitFileEdgeCases) {
 }
 
 TEST_F(StartupConfigTest, TheShellsOwnOptionsAreReadWhenWellFormed) {
-  const StartupConfig config = Read("-g_fs=0 -shot=x.bmp -shotframe=3 -shotstep=0.1 -frametimes=t.txt -seed=4294967295");
+  const StartupConfig config =
+      Read("-g_fs=0 -shot=x.bmp -shotframe=3 -shotstep=0.1 -frametimes=t.txt -seed=4294967295 -slowclock=10");
   ASSERT_TRUE(config.screenshot.has_value());
   EXPECT_EQ(config.screenshot->file, "x.bmp");
   EXPECT_EQ(config.screenshot->frame, 3);
   EXPECT_DOUBLE_EQ(config.screenshot->step, 0.1);
   EXPECT_EQ(config.frameTimesFile, "t.txt");
   EXPECT_EQ(config.seed, 4294967295u);
+  EXPECT_EQ(config.slowClock, 10);
+  EXPECT_EQ(Read("-g_fs=0").slowClock, 1);
   EXPECT_TRUE(config.ignoredOptions.empty());
   EXPECT_TRUE(config.optionErrors.empty());
 }
@@ -132,6 +135,8 @@ TEST_F(StartupConfigTest, OptionsThatDoNothingOrCannotWorkAreNamed) {
       {"-seed=-1", nullptr, "-seed=-1: the seed is a whole number from 0 to 4294967295"},
       {"-seed=4294967296", nullptr, "-seed=4294967296: the seed is a whole number from 0 to 4294967295"},
       {"-seed", nullptr, "-seed: the seed is a whole number from 0 to 4294967295"},
+      {"-slowclock=0", nullptr, "-slowclock=0: the clock's slowness is a whole number from 1 up"},
+      {"-slowclock", nullptr, "-slowclock: the clock's slowness is a whole number from 1 up"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
@@ -162,7 +167,8 @@ TEST_F(StartupConfigTest, UnknownOptionsAreNamedAsTypedAndTheOptionsListed) {
     const std::string& list = config.ignoredOptions[1];
     EXPECT_TRUE(list.starts_with("Start-up options: -g_fs=0|1 -g_w=640|800|1024|1280|1600 ")) << list;
     EXPECT_NE(list.find(" -lib=VALUE "), std::string::npos) << list;
-    EXPECT_TRUE(list.ends_with(" -shot=FILE -shotframe=N -shotstep=SECONDS -frametimes=FILE -seed=N")) << list;
+    EXPECT_TRUE(list.ends_with(" -shot=FILE -shotframe=N -shotstep=SECONDS -frametimes=FILE -seed=N -slowclock=N"))
+        << list;
     EXPECT_TRUE(config.optionErrors.empty());
     EXPECT_EQ(config.settings.fullScreen, 1);
   }

@@ -10,8 +10,10 @@
 #include "core/registry/CommandArgs.h"
 #include "core/registry/CommandRegistry.h"
 #include "core/object/ObjectRecords.h"
+#include "core/script/ProcessorClock.h"
 #include "core/script/ScriptInterpreter.h"
 #include "tests/engine/EngineFrameFixture.h"
+#include "tests/support/SlowClock.h"
 #include "core/script/Data.h"
 #include "objects/ui/widgets/Window.h"
 
@@ -128,6 +130,50 @@ TEST_F(LevelScriptsTest, ARoomRunsAllItsScriptsHoweverItIsLoaded) {
   EXPECT_GT(Tally(), 4001);
   EXPECT_LT(Tally(), 4000 + 2000);
   SetScriptWorkBound(bound);
+}
+
+// The largest level a game holds runs whole with the watch of the thread's
+// processor time on, on a clock ten times slower than the machine's (the
+// shell's -slowclock; tests/support/SlowClock.h): 100,000 objects, each with a script for its load,
+// its start and its end, in 100 rooms of 1,000, loaded by code, started from a button,
+// and loaded then started by one button's script; and 2,000 Meshes made
+// and placed by one button. Nothing is said.
+TEST_F(LevelScriptsTest, TheLargestLevelRunsWholeOnAClockTenTimesSlower) {
+  constexpr int kLevel = 100'000;
+  Object& made = Add(*engine, "Made");
+  Object* room = nullptr;
+  for (int i = 0; i < kLevel; ++i) {
+    if (i % 1000 == 0) room = CreateObject(kClassObject, nullptr, made, ("R" + std::to_string(i / 1000)).c_str());
+    Object& object = *CreateObject(kClassObject, nullptr, *room, ("M" + std::to_string(i)).c_str());
+    for (const char* event : {"OnFileLoaded", "OnStartGame", "ActionKillPre"}) AddScript(object, event, kCountMe);
+  }
+  ASSERT_TRUE(engine->GetServices().SaveObjectFile(made, "big.sac"));
+  DestroyObjectTree(engine->DetachChild(made));
+  WatchThreadProcessorTime();
+  SetThreadProcessorClockScale(kSlowClock);
+  ::testing::internal::CaptureStderr();
+  Object& level = Add(*engine, "Level", kClassFile);
+  ASSERT_TRUE(engine->OpenObjectFile(level, "big.sac"));
+  const int loaded = Tally();
+  Press("/Level.StartGame();");
+  const int started = Tally();
+  Add(*engine, "Again", kClassFile);
+  Press("/Again.FileOpen(big.sac); /Again.StartGame();");
+  const int again = Tally();
+  std::string meshes;
+  for (int i = 0; i < 2000; ++i) {
+    meshes += "/Meshes.CreateObject(FX_CLSID_SA_MESH,Mesh" + std::to_string(i) + "); /Meshes/Mesh" +
+              std::to_string(i) + ".SetPosition(" + std::to_string(i) + ",0,1);";
+  }
+  Object& placed = Add(*engine, "Meshes");
+  Press(meshes);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  SetThreadProcessorClockScale(1);
+  EXPECT_EQ(loaded, kLevel);
+  EXPECT_EQ(started - loaded, kLevel);
+  EXPECT_EQ(again - started, 2 * kLevel);
+  EXPECT_EQ(placed.GetChildCount(), 2000);
+  EXPECT_EQ(said, "");
 }
 
 // Each link's "Fall" runs the next link's, one run inside the other.

@@ -40,24 +40,24 @@ std::string Said(const std::function<void()>& work) {
   return ::testing::internal::GetCapturedStderr();
 }
 
-// Each grows by commands to its most and no further, said once; what it
-// holds stays whole.
-TEST_F(ScriptMemoryTest, TextDataAndTimerStopAtTheirMost) {
+// A Text and a Timer grow by commands to their most and no further, said
+// once; what each holds stays whole. A Data has no most but the budget: a
+// million values go in, and nothing is said.
+TEST_F(ScriptMemoryTest, TextAndTimerStopAtTheirMostADataAtTheBudgetAlone) {
   auto& text = static_cast<Text&>(Add(*game, "Log", kClassText));
   auto& data = static_cast<Data&>(Add(*game, "Table", kClassData));
   auto& timer = static_cast<Timer&>(Add(*game, "Clock", kClassTimer));
   const std::string line(900, 'x');
   const std::string said = Said([&] {
     for (std::size_t i = 0; i <= Text::kMaxTextBytes / line.size(); ++i) text.AddText(line, true);
-    for (std::size_t i = 0; i <= Data::kMaxDataValues; ++i) data.ExecuteCommand(Data::kAddData, nullptr);
+    for (std::size_t i = 0; i < 1'000'000; ++i) data.ExecuteCommand(Data::kAddData, nullptr);
     for (std::size_t i = 0; i <= Timer::kMaxTimerKeys; ++i) timer.ExecuteCommand(Timer::kAddTimerKey, nullptr);
   });
   EXPECT_EQ(text.GetText().size(), Text::kMaxTextBytes / line.size() * line.size());
-  EXPECT_EQ(data.GetEntries().size(), Data::kMaxDataValues);
+  EXPECT_EQ(data.GetEntries().size(), 1'000'000u);
   EXPECT_EQ(timer.GetKeys().size(), Timer::kMaxTimerKeys);
   EXPECT_EQ(said,
             "Text /Game/Log: AddText refused: a Text holds at most 1048576 bytes of text\n"
-            "Data /Game/Table: AddData refused: a Data holds at most 65536 values\n"
             "Timer /Game/Clock: AddTimerKey refused: a Timer holds at most 65536 keys\n");
 }
 

@@ -27,6 +27,9 @@ constexpr std::uint64_t kMinLinkBytes = 4;
 constexpr unsigned kLevelMask = 1;
 // Path-test positions stand this far above the ground.
 constexpr float kTestLift = 0.5f;
+// A ray cast between two points costs about this many script steps
+// (bench/WorkChargeBench).
+constexpr long long kWorkPerRay = 16;
 
 std::vector<std::string>& NameList(CommandArgs args) { return *static_cast<std::vector<std::string>*>(args.Data()); }
 
@@ -221,14 +224,17 @@ void VisionGraph::RebuildNodes() {
   }
 }
 
+// Each ray is charged as it is cast: under a script whose work runs out, the
+// rays stop there, and the points not reached see nothing.
 void VisionGraph::CalculateVision() {
   for (const auto& point : points_) point->visible.clear();
   Space* space = GetSpace();
   if (space == nullptr) return;
   LevelCollision collision(*this);
-  ChargeScriptWork(static_cast<long long>(points_.size() * points_.size()));
   for (const auto& from : points_) {
     for (const auto& to : points_) {
+      ChargeScriptWork(kWorkPerRay);
+      if (ScriptWorkSpent()) return;
       SpaceRayHit hit;
       if (from == to || space->RayQuery(nullptr, from->position, to->position, kLevelMask, &hit, 0) != 0) continue;
       from->visible.push_back(to.get());

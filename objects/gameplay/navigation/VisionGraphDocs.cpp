@@ -14,7 +14,7 @@ constexpr CommandDoc kVisionGraphDocs[] = {
     {VisionGraph::kSetPosition, "The selected vision point's position. On a VisionGraph this name means the point, not the object: move the object with SetPositionX and the rest.", "metres; default 0, 0, 0"},
     {VisionGraph::kVisionConnect, "Links the selected point with the second selected one, both ways."},
     {VisionGraph::kVisionDisconnect, "Removes one link of the selected point."},
-    {VisionGraph::kCalculateVision, "Works out which vision points see one another through the Space's collision (builds the physics first)."},
+    {VisionGraph::kCalculateVision, "Works out which vision points see one another through the Space's collision (builds the physics first). Each ray is charged to the script's work as it is cast; when the work runs out the rays stop and the points not reached see nothing."},
 };
 
 constexpr TypeDoc kVisionGraphType = {

@@ -9,6 +9,7 @@
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/object/StorageCharge.h"
+#include "core/script/ScriptInterpreter.h"
 #include "objects/ui/widgets/TextFormat.h"
 #include "services/EngineServices.h"
 
@@ -158,6 +159,7 @@ void Text::AddText(const std::string& text, bool raw) {
   const std::size_t bytes = text_.size() + added.size();
   if (!ChargeStorageGrowth(*this, textBytes_, bytes, bytes, {kMaxTextBytes, "bytes of text"}, "AddText")) return;
   text_ += added;
+  ChargeScriptWork(static_cast<long long>(added.size() / kBytesLaidOutPerWorkUnit));
   const std::size_t changed = layout_.Extend(text_, wrapLetterCount_, HasWindowFlag(kWindowTextWordWrap), false);
   if (changed < pageText_.size()) firstPageLines_ = 0;
   ChargeText();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "core/registry/CommandArgs.h"
 #include "core/script/ProcessorClock.h"
 #include "tests/core/script/ScriptProbe.h"
@@ -122,7 +125,7 @@ TEST_F(ObjectScriptsTest, RunSurvivesItsObjectsBeingDestroyed) {
 // quickly: 100 runs of three units each (the run, ProbeNone, the first
 // RunScript), whether the last unit starts a run or runs a step. Each says
 // so in one line, and the next outermost run starts afresh (ending the same,
-// it says nothing new).
+// it says nothing new). A run stopped at a step names the statement.
 TEST_F(ObjectScriptsTest, RunawayScriptsEndAndSaySoOnce) {
   AddScript(*door, "Loop", "this.ProbeNone(); this.RunScript(Loop);");
   AddScript(*door, "Fan", "this.ProbeNone(); this.RunScript(Fan); this.RunScript(Fan);");
@@ -134,7 +137,9 @@ TEST_F(ObjectScriptsTest, RunawayScriptsEndAndSaySoOnce) {
   const Case cases[] = {
       {"Loop", kMaxScriptWork, "not run at depth "},
       {"Fan", 300, "stopped at depth 101: the work under one outermost script reached its bound of 300"},
-      {"Fan", 301, "stopped at depth 101: the work under one outermost script reached its bound of 301"}};
+      {"Fan", 301,
+       "stopped at depth 101 before \"this.ProbeNone()\": the work under one outermost script reached its bound of "
+       "301"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.workBound);
     SetScriptWorkBound(c.workBound);
@@ -238,13 +243,20 @@ TEST_F(ObjectScriptsTest, EmptyStatementsEndAtTheBound) {
   EXPECT_NE(said.find("reached its bound of 3000"), std::string::npos) << said;
 }
 
-// A probe whose ProbeInt(n) takes n milliseconds of the test's processor
-// clock, as a statement the work bound does not see might.
+// A probe whose ProbeInt(n) takes n tenths of a second of the test's
+// processor clock, as a statement the work bound does not see might; with n
+// below 0, -n tenths under UnwatchedTime, as a load's reading or a level's
+// resources take them.
 class SlowProbe : public Probe {
  public:
   SlowProbe(std::vector<Call>* log, ProcessorClock& clock) : Probe(log), clock_(clock) {}
   int ExecuteCommand(std::uint32_t id, void* args) override {
-    if (id == kProbeInt) clock_ += CommandArgs(args).Get<std::int32_t>() * std::int64_t{1'000'000};
+    if (id == kProbeInt) {
+      const std::int32_t tenths = CommandArgs(args).Get<std::int32_t>();
+      std::optional<UnwatchedTime> unwatched;
+      if (tenths < 0) unwatched.emplace();
+      clock_ += std::abs(tenths) * std::int64_t{100'000'000};
+    }
     return Probe::ExecuteCommand(id, args);
   }
 
@@ -252,7 +264,7 @@ class SlowProbe : public Probe {
   ProcessorClock& clock_;
 };
 
-class TimeNetTest : public ObjectScriptsTest {
+class TimeWatchTest : public ObjectScriptsTest {
  protected:
   void SetUp() override {
     ObjectScriptsTest::SetUp();
@@ -275,55 +287,46 @@ class TimeNetTest : public ObjectScriptsTest {
   Probe* slow = nullptr;
 };
 
-// Each run takes 10 ms, far below the work bound: the outermost run stops
-// at the first step after 90 ms, after nine runs, naming the statement, and
-// the next outermost run starts afresh.
-TEST_F(TimeNetTest, AnOutermostRunStopsAtTheNetNamingItsStatement) {
-  AddScript(*slow, "Go", "this.ProbeInt(10); this.RunScript(Go);");
+// Each run takes 3 s, far below the work bound: the outermost run stops at
+// the first step after 30 s, after ten runs, naming the statement, and the
+// next outermost run starts afresh.
+TEST_F(TimeWatchTest, AnOutermostRunStopsAtTheWatchNamingItsStatement) {
+  AddScript(*slow, "Go", "this.ProbeInt(30); this.RunScript(Go);");
   for (int outermost = 0; outermost < 2; ++outermost) {
     log.clear();
     const std::string said = RunSaying("Go");
-    EXPECT_EQ(CountSent(kProbeInt), 9u);
-    EXPECT_EQ(said, outermost == 0 ? "Script: \"Go\" on /Level/Slow stopped before \"this.RunScript(Go)\": the "
-                                     "scripts under one outermost script used 90 ms of processor time; the rest is "
-                                     "not run\n"
+    EXPECT_EQ(CountSent(kProbeInt), 10u);
+    EXPECT_EQ(said, outermost == 0 ? "Script: \"Go\" on /Level/Slow stopped at depth 10 before \"this.RunScript(Go)\": "
+                                     "the scripts under one outermost script used 30 s of the thread's processor "
+                                     "time; the rest is not run\n"
                                    : "");
   }
 }
 
-// In a frame the outermost runs share the net: the second run stops where
-// the frame's 90 ms are used, and the frame's later runs stop at their
-// first statement, said once for the frame. The next frame starts afresh.
-TEST_F(TimeNetTest, TheRunsOfAFrameShareTheNet) {
-  AddScript(*slow, "Sixty", "this.ProbeInt(60); this.ProbeInt(1);");
-  std::vector<std::size_t> runs;
-  std::string said;
-  for (int frame = 0; frame < 2; ++frame) {
-    const ScriptFrame scripts;
-    for (int run = 0; run < 3; ++run) {
-      log.clear();
-      said += RunSaying("Sixty");
-      runs.push_back(CountSent(kProbeInt));
-    }
-  }
-  EXPECT_EQ(runs, (std::vector<std::size_t>{2, 1, 0, 2, 1, 0}));
-  EXPECT_EQ(said, "Script: \"Sixty\" on /Level/Slow stopped before \"this.ProbeInt(1)\": the scripts of this "
-                  "frame used 90 ms of processor time; the frame's other scripts are not run\n");
+// What a load reads and what resources take is under no watch: 27 s of
+// script time, 100 s unwatched, 2.7 s more run whole; the next 3 s meet
+// the watch.
+TEST_F(TimeWatchTest, UnwatchedTimeCountsAgainstNoScript) {
+  AddScript(*slow, "Go", "this.ProbeInt(270); this.ProbeInt(-1000); this.ProbeInt(27); this.ProbeInt(30); "
+                         "this.ProbeInt(1);");
+  const std::string said = RunSaying("Go");
+  EXPECT_EQ(CountSent(kProbeInt), 4u);
+  EXPECT_NE(said.find("stopped at depth 1 before \"this.ProbeInt(1)\""), std::string::npos) << said;
 }
 
-// A load's reading is under no net; the scripts it raises share one of
+// A load's reading is under no watch; the scripts it raises share one of
 // their own over their runs: the first runs whole, the second stops where
-// the two have used 90 ms, the third is not run.
-TEST_F(TimeNetTest, TheScriptsOfALoadShareANetOfTheirOwn) {
-  AddScript(*slow, "Sixty", "this.ProbeInt(60); this.ProbeInt(1);");
+// the two have used 30 s, the third is not run.
+TEST_F(TimeWatchTest, TheScriptsOfALoadShareAWatchOfTheirOwn) {
+  AddScript(*slow, "Sixty", "this.ProbeInt(180); this.ProbeInt(1);");
   std::vector<std::size_t> runs;
   {
-    const LoadedScripts load;
-    clock += 500'000'000;  // the reading
+    const LoadedScripts load(*level);
+    clock += 500'000'000'000;  // the reading
     ::testing::internal::CaptureStderr();
     for (int run = 0; run < 3; ++run) {
       log.clear();
-      EXPECT_EQ(slow->RunScript("Sixty", nullptr), run < 2 ? 1 : 0);
+      slow->RunScript("Sixty", nullptr);
       runs.push_back(CountSent(kProbeInt));
     }
     ::testing::internal::GetCapturedStderr();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
 #include "core/world/CommandScheduler.h"
 #include "core/world/File.h"
+#include "core/MemoryBudget.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/script/ScriptInterpreter.h"
 #include "tests/core/ObjectTestTypes.h"
@@ -214,44 +216,26 @@ TEST_F(ObjectServicesTest, CopyMoveAndCreateObjectStopAtTheTreesLastLevel) {
   EXPECT_FALSE(levels[999]->AddChild(pair));
 }
 
-// Two groups that copy each other 32 times would double without end; past
-// the most objects that live at once (lowered here) each copy is refused
-// whole, in one line for each source and place, and the script goes on.
-// At the bound, every way a script makes objects is refused and said.
-TEST_F(ObjectServicesTest, ScriptsMakeNoObjectsPastTheLiveBound) {
-  Probe& a = AddProbe("A");
-  AddProbe(a, "A1");
+// Past the memory budget (lowered here to what is used) every way a script
+// makes objects is refused and said, and the script goes on.
+TEST_F(ObjectServicesTest, ScriptsMakeNoObjectsPastTheBudget) {
   Probe& b = AddProbe("B");
-  std::string script = "/A.Copy(/B); /B.Copy(/A);";
-  for (int i = 0; i < 5; ++i) script += script;
-  const auto live = static_cast<std::size_t>(Object::GetLiveObjectCount());
-  const std::size_t most = SetMaxLiveObjects(live + 40);
-  ::testing::internal::CaptureStderr();
-  RunScriptText(b, script + " /A.SetActive(0);", nullptr);
-  std::string said = ::testing::internal::GetCapturedStderr();
-  const auto made = static_cast<std::size_t>(Object::GetLiveObjectCount()) - live;
-  EXPECT_LE(made, 40u);
-  EXPECT_GT(made, 20u) << "copies are taken while they fit";
-  EXPECT_FALSE(a.GetActive()) << "the script goes on";
-  EXPECT_EQ(said,
-            "Objects: Copy of \"B\" under \"/A\" refused: " + std::to_string(live + 40) +
-                " objects is the most that live at once\n"
-                "Objects: Copy of \"A\" under \"/B\" refused: " + std::to_string(live + 40) +
-                " objects is the most that live at once\n");
-  SetMaxLiveObjects(live + made);
+  Object* made = CreateObject(kClassObject, nullptr, *world, "A");
+  ASSERT_NE(made, nullptr);
+  const std::size_t limit = GetMemoryBudget().SetLimit(GetMemoryBudget().Used());
   const char* cases[][2] = {
-      {"this.CreateObject(FX_CLSID_SA_BASE,Made);", "Objects: CreateObject under \"/B/A/A1\" refused"},
-      {"this.SpawnObjectInPlace(/A,0);", "Objects: Copy of \"A\" under \"/B/A/A1\" refused"},
+      {"this.CreateObject(FX_CLSID_SA_BASE,Made);", "Objects: CreateObject under \"/B\" refused"},
+      {"this.SpawnObjectInPlace(/A,0);", "Objects: Copy of \"A\" under \"/B\" refused"},
   };
-  Object& inner = *b.GetChild(0)->GetChild(0);
   for (const auto& c : cases) {
     ::testing::internal::CaptureStderr();
-    RunScriptText(inner, c[0], nullptr);
-    said = ::testing::internal::GetCapturedStderr();
+    RunScriptText(b, std::string(c[0]) + " this.SetActive(0);", nullptr);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said.substr(0, std::string(c[1]).size()), c[1]) << said;
-    EXPECT_EQ(inner.GetChildCount(), 0);
+    EXPECT_EQ(b.GetChildCount(), 0);
+    EXPECT_FALSE(b.GetActive()) << "the script goes on";
   }
-  SetMaxLiveObjects(most);
+  GetMemoryBudget().SetLimit(limit);
 }
 
 TEST_F(ObjectServicesTest, MovingUnderAnotherWorldUpdatesTheWholeSubtree) {

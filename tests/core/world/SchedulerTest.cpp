@@ -357,8 +357,9 @@ TEST_F(WorldTest, PostsPastThePendingBoundAreRefusedInOneLine) {
 // A script posting its own event twice for the next frame doubles its calls
 // every frame. The whole chain is dropped, and said once, after the frame in
 // which it doubled the third time running to 8,192 calls, or before that in
-// the frame whose calls spend the work bound (lowered here to 1,000: four
-// units a call, for the call, its script and two statements). The World's
+// the frame whose calls spend the work bound (lowered here to 5,000, with
+// no share for the tree's objects: 20 units a call, for the call, its
+// script, two statements and the two calls they post, 8 each). The World's
 // other calls fire, and nothing of the chain is left.
 TEST_F(WorldTest, CallsThatMultiplyFromFrameToFrameAreStopped) {
   struct Case {
@@ -370,7 +371,7 @@ TEST_F(WorldTest, CallsThatMultiplyFromFrameToFrameAreStopped) {
   for (long runs = 1; runs <= kMultiplyingCalls; runs *= 2) doubling.push_back(runs);
   doubling.insert(doubling.end(), {0, 0});
   const Case cases[] = {
-      {1000, {1, 2, 4, 8, 16, 32, 64, 128, 250, 0, 0},
+      {5'000, {1, 2, 4, 8, 16, 32, 64, 128, 250, 0, 0},
        "World \"\": the calls of one frame reached the work bound of one outermost script"},
       {kMaxScriptWork, doubling, "World \"\": calls that post more of themselves doubled from frame to frame, to 8192"},
   };
@@ -458,14 +459,15 @@ TEST_F(WorldTest, CallsThatMultiplyAreStoppedHoweverTheyWereFirstPosted) {
   }
 }
 
-// Calls whose commands take processor time the work bound does not see:
-// the tick stops at the net, the call that met it dropping its lineage (its
-// own alone here), and the calls still due fire in the next tick.
-TEST_F(WorldTest, ATickStopsAtTheProcessorTimeNet) {
+// Calls whose commands take processor time the work bound does not see
+// (0.6 s each): the tick stops at the watch, the call that met it dropping
+// its lineage (its own alone here), and the calls still due fire in the
+// next tick.
+TEST_F(WorldTest, ATickStopsAtTheProcessorTimeWatch) {
   ProcessorClock clock{0};
   SetThreadProcessorClock(&clock);
   Probe& slow = AddProbe();
-  slow.onCall = [&clock](Probe&, const ProbeCall&) { clock += 1'000'000; };
+  slow.onCall = [&clock](Probe&, const ProbeCall&) { clock += 600'000'000; };
   for (int i = 0; i < 100; ++i) world->DelayCommand(slow, kProbeNone, nullptr, 0, kScheduleGeneral);
   ::testing::internal::CaptureStderr();
   Tick(0.01);
@@ -473,9 +475,9 @@ TEST_F(WorldTest, ATickStopsAtTheProcessorTimeNet) {
   Tick(0.01);
   const std::string said = ::testing::internal::GetCapturedStderr();
   SetThreadProcessorClock(nullptr);
-  EXPECT_EQ(first, 90);
+  EXPECT_EQ(first, 50);
   EXPECT_EQ(slow.CountCalls(kProbeNone), 100);
-  EXPECT_EQ(said, "World \"\": the calls of one frame used 90 ms of processor time: the calls that led to it, and all "
+  EXPECT_EQ(said, "World \"\": the calls of one frame used 30 s of processor time: the calls that led to it, and all "
                   "they posted, are dropped; the other calls still due wait for the next frame\n");
 }
 
