@@ -115,6 +115,11 @@ class Object : public CommandTarget {
   // nor its subtree started; becoming active later does not start them and
   // is said (core/object/SkippedStart.h). A copy is not marked.
   bool WasStartSkipped() const { return startSkipped_; }
+  // The object waits in the deferred deletion queue (ObjectServices): a
+  // second request finds it at once, so deleting a large tree one object at
+  // a time costs in proportion to the tree. A copy is not marked.
+  bool IsDeletionQueued() const { return deletionQueued_; }
+  void SetDeletionQueued(bool queued) { deletionQueued_ = queued; }
   // A type that starts the unstarted tree above it the first time it is
   // shown (the widgets): an inactive object above one loses no start.
   virtual bool StartsWhenShown() const { return false; }
@@ -492,6 +497,7 @@ class Object : public CommandTarget {
   std::shared_ptr<ObjectAnchor> world_;
   std::int32_t started_ = 0;
   bool startSkipped_ = false;
+  bool deletionQueued_ = false;
   std::uint32_t flags_ = kDefaultObjectFlags;
   bool runTimeOnly_ = false;
   MemoryCharge ownBytes_;

@@ -15,7 +15,6 @@ namespace tge {
 namespace {
 
 // Checking this many queued deletions takes about a script step's time.
-constexpr std::size_t kQueuedCheckedPerUnit = 64;
 // Copying the storage an object is charged for (a Data's values, a Text's
 // text, a Timer's keys) into memory not yet touched takes about a script
 // step's time for this many bytes (bench/WorkChargeBench).
@@ -157,11 +156,6 @@ bool ObjectServices::MoveObject(Object& object, Object& newParent) {
   return true;
 }
 
-bool ObjectServices::IsQueued(const Object& object) const {
-  return std::any_of(pending_.begin(), pending_.end(),
-                     [&object](const ObjectRef<Object>& ref) { return ref == &object; });
-}
-
 // Under a hold too: the walks that hold survive their children leaving, and
 // the hold keeps only the memory.
 void ObjectServices::DeleteObject(Object& object, bool deferred) {
@@ -169,8 +163,9 @@ void ObjectServices::DeleteObject(Object& object, bool deferred) {
     DeleteNow(object);
     return;
   }
-  ChargeScriptWork(static_cast<long long>(pending_.size() / kQueuedCheckedPerUnit));
-  if (!IsQueued(object)) pending_.emplace_back(&object);
+  if (object.IsDeletionQueued()) return;
+  object.SetDeletionQueued(true);
+  pending_.emplace_back(&object);
 }
 
 // Deferred, the subtree goes on working outside the tree until the next
@@ -225,7 +220,10 @@ void ObjectServices::DeletePendingObjects() {
     retired_.push_back(std::move(object));
   }
   for (const ObjectRef<Object>& ref : queued) {
-    if (Object* object = ref.Get()) DeleteNow(*object);
+    if (Object* object = ref.Get()) {
+      object->SetDeletionQueued(false);
+      DeleteNow(*object);
+    }
   }
   DestroyRetiredUnlessHeld();
 }

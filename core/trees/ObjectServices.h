@@ -124,7 +124,6 @@ class ObjectServices : public ObjectHooks {
   void Retire(std::unique_ptr<Object> object);
   void DestroyRetiredUnlessHeld();
   void DestroyRetired();
-  bool IsQueued(const Object& object) const;
 
   std::vector<ObjectRef<Object>> pending_;
   // Detached subtrees at work until the next frame step.

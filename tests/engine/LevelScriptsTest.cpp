@@ -136,7 +136,7 @@ TEST_F(LevelScriptsTest, ARoomRunsAllItsScriptsHoweverItIsLoaded) {
 // processor time on, on a clock ten times slower than the machine's (the
 // shell's -slowclock; tests/support/SlowClock.h): 100,000 objects, each with a script for its load,
 // its start and its end, in 100 rooms of 1,000, loaded by code, started from a button,
-// and loaded then started by one button's script; and 2,000 Meshes made
+// loaded then started by one button's script, and killed; and 2,000 Meshes made
 // and placed by one button. Nothing is said.
 TEST_F(LevelScriptsTest, TheLargestLevelRunsWholeOnAClockTenTimesSlower) {
   constexpr int kLevel = 100'000;
@@ -160,6 +160,8 @@ TEST_F(LevelScriptsTest, TheLargestLevelRunsWholeOnAClockTenTimesSlower) {
   Add(*engine, "Again", kClassFile);
   Press("/Again.FileOpen(big.sac); /Again.StartGame();");
   const int again = Tally();
+  Press("/Level.Kill();");
+  const int killed = Tally();
   std::string meshes;
   for (int i = 0; i < 2000; ++i) {
     meshes += "/Meshes.CreateObject(FX_CLSID_SA_MESH,Mesh" + std::to_string(i) + "); /Meshes/Mesh" +
@@ -172,6 +174,7 @@ TEST_F(LevelScriptsTest, TheLargestLevelRunsWholeOnAClockTenTimesSlower) {
   EXPECT_EQ(loaded, kLevel);
   EXPECT_EQ(started - loaded, kLevel);
   EXPECT_EQ(again - started, 2 * kLevel);
+  EXPECT_EQ(killed - again, kLevel);
   EXPECT_EQ(placed.GetChildCount(), 2000);
   EXPECT_EQ(said, "");
 }
