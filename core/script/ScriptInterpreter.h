@@ -77,17 +77,17 @@ int RunStoredScript(Object& context, const ObjectScript& script, Object* sender)
 // World's tick runs its scheduled calls so, and charges each call it fires
 // besides what the scripts they start take. The first scope of a thread
 // outside any script starts the bound afresh; nested scopes share it.
+struct ScriptWork;
+
 class ScriptWorkScope {
  public:
   ScriptWorkScope();
   ~ScriptWorkScope();
   ScriptWorkScope(const ScriptWorkScope&) = delete;
   ScriptWorkScope& operator=(const ScriptWorkScope&) = delete;
-  // Takes units of work; false when the bound is spent, the watch met,
-  // or less than that is left (the rest is then taken, and every script
-  // under the scope stops at its next step). Charge(0) tells whether the
-  // work is spent.
-  bool Charge(long long units);
+  // The work the scope counts (ScriptWork::Charge), the same for the
+  // scope's whole life: a caller charging at every step keeps it at hand.
+  ScriptWork& Work() const;
   // The work was spent by the watch rather than the count.
   bool TimeUp() const;
 };

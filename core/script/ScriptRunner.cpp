@@ -262,11 +262,7 @@ ScriptWorkScope::ScriptWorkScope() {
 
 ScriptWorkScope::~ScriptWorkScope() { --state.scopes; }
 
-bool ScriptWorkScope::Charge(long long units) {
-  const bool enough = state.work.left >= units && !state.work.Spent();
-  state.work.Take(units);
-  return enough && !state.work.timeUp;
-}
+ScriptWork& ScriptWorkScope::Work() const { return state.work; }
 
 bool ScriptWorkScope::TimeUp() const { return state.work.timeUp; }
 

@@ -58,6 +58,15 @@ struct ScriptWork {
     --left;
     return true;
   }
+  // Takes units of work; false when the bound is spent, the watch met, or
+  // less than that is left (the rest is then taken, and every script under
+  // the work stops at its next step). Charge(0) tells whether the work is
+  // spent.
+  bool Charge(long long units) {
+    const bool enough = left >= units && left != 0;
+    Take(units);
+    return enough && !timeUp;
+  }
   // Takes units of work (all that is left when less is), looking at the
   // clock once every lookSteps units.
   void Take(long long units) {

@@ -12,6 +12,7 @@
 #include "core/SaidOnce.h"
 #include "core/object/ObjectMistake.h"
 #include "core/script/ScriptInterpreter.h"
+#include "core/script/ScriptWork.h"
 
 namespace tge {
 namespace {
@@ -256,7 +257,7 @@ void CommandScheduler::Run(float frameTime) {
   const RunawayWatch::Firing outer = watch_->SwapFiring({});
   {
     ScriptWorkScope work;
-    work_ = &work;
+    work_ = &work.Work();
     stopped_ = false;
     runaway_ = 0;
     Walk(everyFrame_, [this](ScheduleLink& link) {

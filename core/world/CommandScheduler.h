@@ -34,7 +34,7 @@
 namespace tge {
 
 class Object;
-class ScriptWorkScope;
+struct ScriptWork;
 
 // The most calls one World holds pending: four times what a level of
 // 100,000 objects with a Timer of a few keys each posts.
@@ -115,7 +115,7 @@ class CommandScheduler {
   std::int64_t pending_ = 0;
   // Of the running tick: its work, whether it is spent and the lineage
   // whose call spent it (0 for none).
-  ScriptWorkScope* work_ = nullptr;
+  ScriptWork* work_ = nullptr;
   // This thread's watch, told of each call fired.
   RunawayWatch* watch_ = nullptr;
   bool stopped_ = false;
