@@ -14,7 +14,6 @@
 namespace tge {
 namespace {
 
-// Checking this many queued deletions takes about a script step's time.
 // Copying the storage an object is charged for (a Data's values, a Text's
 // text, a Timer's keys) into memory not yet touched takes about a script
 // step's time for this many bytes (bench/WorkChargeBench).
