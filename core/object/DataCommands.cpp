@@ -1,9 +1,11 @@
 #include "core/object/DataCommands.h"
 
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/object/Object.h"
@@ -42,7 +44,15 @@ std::optional<double> ReadGetter(Object& object, const CommandRecord& getter) {
 // A one-number setter's range, and the getters of the bounds it names as
 // the class last checked finds them.
 struct RangeCheck {
+  explicit RangeCheck(DocumentedRange documented)
+      : range(std::move(documented)),
+        low(range.min.value_or(-std::numeric_limits<double>::infinity())),
+        high(range.max.value_or(std::numeric_limits<double>::infinity())) {}
+
   DocumentedRange range;
+  // The line's numeric bounds, without and beyond them where it gives none.
+  double low;
+  double high;
   int getterClass = -1;
   const CommandRecord* minGetter = nullptr;
   const CommandRecord* maxGetter = nullptr;
@@ -107,7 +117,7 @@ class SendChecks {
     }
     DocumentedRange range = ReadDocumentedRange(text);
     if (!range.HasBounds() && !range.HasNamedBounds()) return 0;
-    ranges_.push_back({std::move(range)});
+    ranges_.emplace_back(std::move(range));
     rangeLines_.push_back(text);
     return static_cast<std::int32_t>(ranges_.size());
   }
@@ -131,14 +141,41 @@ std::optional<double> ReadBound(Object& object, const std::optional<double>& num
   return ReadGetter(object, *getter);
 }
 
+void FindNamedGetters(const Object& object, RangeCheck& check) {
+  if (!check.range.HasNamedBounds() || check.getterClass == object.GetClassId()) return;
+  check.getterClass = object.GetClassId();
+  check.minGetter = NamedGetter(object, check.range.minName);
+  check.maxGetter = NamedGetter(object, check.range.maxName);
+}
+
 Limits ReadLimits(Object& object, RangeCheck& check) {
+  FindNamedGetters(object, check);
   const DocumentedRange& range = check.range;
-  if (range.HasNamedBounds() && check.getterClass != object.GetClassId()) {
-    check.getterClass = object.GetClassId();
-    check.minGetter = NamedGetter(object, range.minName);
-    check.maxGetter = NamedGetter(object, range.maxName);
-  }
   return {ReadBound(object, range.min, check.minGetter), ReadBound(object, range.max, check.maxGetter)};
+}
+
+// A bound named by a getter, read into bound when the line gives no number
+// there; false when the getter fails.
+bool ReadNamedBound(Object& object, const std::optional<double>& number, const CommandRecord* getter, double& bound) {
+  if (number || getter == nullptr) return true;
+  alignas(8) std::uint8_t block[16] = {};
+  if (object.ExecuteCommand(static_cast<std::uint32_t>(getter->id), block) == 0) return false;
+  bound = ReadNumber(getter->argumentTypes[0], block);
+  return true;
+}
+
+// Whether the value is surely within the range, compared as numbers with
+// nothing built; false sends it through the whole reading (ReadLimits,
+// Holds), which also tells what to say.
+bool SurelyHolds(Object& object, RangeCheck& check, double value) {
+  double low = check.low;
+  double high = check.high;
+  FindNamedGetters(object, check);
+  if (!ReadNamedBound(object, check.range.min, check.minGetter, low) ||
+      !ReadNamedBound(object, check.range.max, check.maxGetter, high)) {
+    return false;
+  }
+  return (check.range.aboveMin ? value > low : value >= low) && value <= high;
 }
 
 bool Holds(const DocumentedRange& range, const Limits& limits, double value) {
@@ -193,6 +230,7 @@ void SayDoesNothing(const Object& object, const CommandRecord& record) {
   RangeCheck* check = block != nullptr ? checks.RangeOf(code) : nullptr;
   if (check == nullptr) return target.ExecuteCommand(id, block);
   const double value = ReadNumber(record.argumentTypes[0], block);
+  if (SurelyHolds(target, *check, value)) return target.ExecuteCommand(id, block);
   const Limits limits = ReadLimits(target, *check);
   if (Holds(check->range, limits, value)) return target.ExecuteCommand(id, block);
   const ObjectRef<> still(&target);
@@ -213,6 +251,10 @@ int ExecuteDataCommand(Object& target, const CommandRecord& record, void* block)
   const std::int32_t code = checks.CodeOf(record);
   if (code == SendChecks::kResolved) return target.ExecuteCommand(static_cast<std::uint32_t>(record.id), block);
   return CheckedSend(target, record, block, code);
+}
+
+bool IsPlainDataCommand(const CommandRecord& record) {
+  return (record.flags & kCommandObjectBlock) == 0 && checks.CodeOf(record) == SendChecks::kResolved;
 }
 
 void SayIfOutsideDocumentedRange(Object& object, int setterId, double value) {

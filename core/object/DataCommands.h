@@ -25,6 +25,11 @@ struct CommandRecord;
 [[nodiscard]] int ExecuteDataCommand(Object& target, std::uint32_t id, void* block);
 // The same for a record already found, as a script statement keeps it.
 [[nodiscard]] int ExecuteDataCommand(Object& target, const CommandRecord& record, void* block);
+// Whether a data send of the record is the plain ExecuteCommand: a block the
+// command may read and no rule of its line to check. Resolved once for each
+// record and registry; a caller that keeps the answer (a statement's plan)
+// asks again once the registry changes.
+[[nodiscard]] bool IsPlainDataCommand(const CommandRecord& record);
 
 // The range check alone, for a value that reaches a setter's field another
 // way (read from a file).

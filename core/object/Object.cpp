@@ -48,7 +48,6 @@ World* Object::GetWorld() const { return world_ ? static_cast<World*>(world_->ob
 
 void Object::SetWorld(World* world) { world_ = world ? world->GetAnchor() : nullptr; }
 
-int Object::GetLiveObjectCount() { return liveObjects_; }
 
 const std::shared_ptr<ObjectAnchor>& Object::GetAnchor() const {
   if (!anchor_) anchor_ = std::make_shared<ObjectAnchor>(ObjectAnchor{const_cast<Object*>(this)});

@@ -134,7 +134,7 @@ class Object : public CommandTarget {
   void SetPool(Object* pool);
   Object* GetPool() const { return pool_ ? pool_->object : nullptr; }
   void SetRunTimeOnly(bool on) { runTimeOnly_ = on; }
-  static int GetLiveObjectCount();
+  static int GetLiveObjectCount() { return liveObjects_; }
   // The bytes the object itself takes, charged to the memory budget
   // (core/MemoryBudget.h) by the factory that made it; a copy charges them
   // again.

@@ -79,9 +79,11 @@ class ObjectHooks {
   virtual float GetWorldTime(const World& world) const = 0;
 };
 
-// Null until the engine installs its hooks.
-ObjectHooks* GetObjectHooks();
-void SetObjectHooks(ObjectHooks* hooks);
+// Null until the engine installs its hooks. Read at every script run, kept
+// at hand.
+inline ObjectHooks* installedObjectHooks = nullptr;
+inline ObjectHooks* GetObjectHooks() { return installedObjectHooks; }
+inline void SetObjectHooks(ObjectHooks* hooks) { installedObjectHooks = hooks; }
 
 // How a pool object hands out one of its clones under parent at placement:
 // the clone, or null when it has none to give. The pool type registers it;

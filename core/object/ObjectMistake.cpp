@@ -83,8 +83,12 @@ int RefuseCommand(const Object& object, std::string_view command, std::string_vi
   return 0;
 }
 
-void RefusalCatch::SayCaught() const { SayOnce(caught_ + "\n"); }
+void RefusalCatch::SayCaught() const { SayOnce(*caught_ + "\n"); }
 
-std::string RefusalCatch::Take() { return std::exchange(caught_, {}); }
+std::string RefusalCatch::Take() {
+  std::string taken = caught_ ? std::move(*caught_) : std::string();
+  caught_.reset();
+  return taken;
+}
 
 }  // namespace tge

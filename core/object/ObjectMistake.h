@@ -6,6 +6,7 @@
 // the path it has there (ObjectMistakesWaitForTree); any other object not in
 // a tree is named by its name in quotes.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,13 +38,13 @@ void SayObjectMistake(const Object& object, std::string_view subject, std::strin
 // Catches the refusals of the commands sent while it stands (the innermost
 // catch takes them). What it caught and nobody took is said when it ends,
 // so no refusal goes unsaid. A catch stands at every statement, so standing
-// one costs two thread-local moves.
+// one costs two thread-local moves and a flag.
 class RefusalCatch {
  public:
   RefusalCatch() : outer_(innermost_) { innermost_ = this; }
   ~RefusalCatch() {
     innermost_ = outer_;
-    if (!caught_.empty()) SayCaught();
+    if (caught_) SayCaught();
   }
   RefusalCatch(const RefusalCatch&) = delete;
   RefusalCatch& operator=(const RefusalCatch&) = delete;
@@ -59,7 +60,7 @@ class RefusalCatch {
 
   static inline thread_local RefusalCatch* innermost_ = nullptr;
   RefusalCatch* outer_;
-  std::string caught_;
+  std::optional<std::string> caught_;
 };
 
 // A command that reads or writes a file and could not, said once for the

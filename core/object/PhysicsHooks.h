@@ -66,8 +66,10 @@ class PhysicsHooks {
   virtual void DestroyJoint(PhysicsJoint* joint) = 0;
 };
 
-// Null until the physics wrapper installs its hooks.
-PhysicsHooks* GetPhysicsHooks();
-void SetPhysicsHooks(PhysicsHooks* hooks);
+// Null until the physics wrapper installs its hooks. Read at every move of
+// an object, kept at hand.
+inline PhysicsHooks* installedPhysicsHooks = nullptr;
+inline PhysicsHooks* GetPhysicsHooks() { return installedPhysicsHooks; }
+inline void SetPhysicsHooks(PhysicsHooks* hooks) { installedPhysicsHooks = hooks; }
 
 }  // namespace tge

@@ -38,11 +38,14 @@ int Object::RunScript(const std::string& name, Object* sender) {
   return RunRecord(*this, it != scripts_->end() ? &*it : nullptr, sender);
 }
 
+// A plain loop: an object holds a few records, and an event is looked up at
+// every firing.
 ObjectScript* Object::FindEventScript(int eventId) const {
   if (!scripts_) return nullptr;
-  auto it = std::find_if(scripts_->begin(), scripts_->end(),
-                         [eventId](const ObjectScript& script) { return script.eventId == eventId; });
-  return it != scripts_->end() ? &*it : nullptr;
+  for (ObjectScript& script : *scripts_) {
+    if (script.eventId == eventId) return &script;
+  }
+  return nullptr;
 }
 
 int Object::FireEvent(int eventId, Object* sender) {

@@ -26,8 +26,9 @@ std::int64_t ReadThreadProcessorClock() {
   return watched ? ReadThreadNanoseconds() * scale : 0;
 }
 
-unsigned ThreadClockLookSteps() { return given == nullptr && watched ? kStepsPerClockLook : 1; }
-
-void SetThreadProcessorClock(const ProcessorClock* clock) { given = clock; }
+void SetThreadProcessorClock(const ProcessorClock* clock) {
+  given = clock;
+  threadClockLookSteps = clock != nullptr ? 1 : kStepsPerClockLook;
+}
 
 }  // namespace tge

@@ -30,9 +30,11 @@ void SetThreadProcessorClockScale(int scale);
 // This thread's processor time in nanoseconds: the test's clock when one
 // was given, the watched time, or 0 when neither.
 std::int64_t ReadThreadProcessorClock();
-// Steps between reads of this thread's clock: kStepsPerClockLook on the
-// watched clock, 1 on one a test steps (a load, then, every step).
-unsigned ThreadClockLookSteps();
+// Steps between reads of this thread's clock: 1 on a clock a test steps (a
+// look, then, every step), kStepsPerClockLook otherwise. Read at the start
+// of every outermost script run, so it is kept at hand.
+inline thread_local unsigned threadClockLookSteps = kStepsPerClockLook;
+inline unsigned ThreadClockLookSteps() { return threadClockLookSteps; }
 // Makes this thread read the clock given instead (null: its own again), so
 // that a test steps the time scripts see.
 void SetThreadProcessorClock(const ProcessorClock* clock);

@@ -116,16 +116,6 @@ ScriptMistake CheckNestedGetter(std::string_view arguments) {
           "a getter in a getter's argument is not called: the language reads one getter deep"};
 }
 
-// A String handler reads its argument as a text-string object, also when
-// the statement wrote no text; the text ends within the filled bytes. The
-// handler's answer.
-int SendBlock(Object& target, const CommandRecord& record, bool asText, std::uint8_t* block, std::size_t filled) {
-  if (!asText) return ExecuteDataCommand(target, record, block);
-  const char* characters = reinterpret_cast<const char*>(block);
-  std::string textArgument(characters, strnlen(characters, filled));
-  return ExecuteDataCommand(target, record, &textArgument);
-}
-
 // The block's bytes past those filled are no command's to read: under
 // AddressSanitizer reading them is a fault while the scope lasts.
 class UnfilledTail {
@@ -161,6 +151,8 @@ struct StatementPlan {
   ArgumentComponents components;
   bool nested = false;  // the first argument is a getter call
   bool constant = false;
+  // The send is the command's ExecuteCommand itself (IsPlainDataCommand).
+  bool plain = false;
   // What a send answers when its command was sent: a mistake found in the
   // text when the plan was made, else whether another call runs on.
   StatementFault outcome = StatementFault::kNone;
@@ -176,6 +168,20 @@ struct StatementPlan {
   std::vector<std::uint8_t> longBlock;
 
   const std::uint8_t* Packed() const { return packedBytes <= shortBlock.size() ? shortBlock.data() : longBlock.data(); }
+
+  // Sends the block, or for a String command a text-string object of the
+  // text it holds, which ends within the filled bytes; the handler's answer.
+  int Send(Object& target, std::uint8_t* block, std::size_t filled) const {
+    if (!components.hasString) return Deliver(target, block);
+    const char* characters = reinterpret_cast<const char*>(block);
+    std::string textArgument(characters, strnlen(characters, filled));
+    return Deliver(target, &textArgument);
+  }
+
+  int Deliver(Object& target, void* block) const {
+    return plain ? target.ExecuteCommand(static_cast<std::uint32_t>(record->id), block)
+                 : ExecuteDataCommand(target, *record, block);
+  }
 
   // Packs arguments, which hold no TreePath: neither the context nor the
   // sender is read.
@@ -208,15 +214,20 @@ CompiledStatement::CompiledStatement(CompiledStatement&&) noexcept = default;
 CompiledStatement& CompiledStatement::operator=(CompiledStatement&&) noexcept = default;
 CompiledStatement::~CompiledStatement() = default;
 
-const StatementPlan* CompiledStatement::PlanFor(Object& target) {
-  const std::uint64_t generation = CommandRegistryGeneration();
-  if (plan_ && plan_->classId == target.GetClassId() && plan_->generation == generation) {
-    return plan_->record != nullptr ? plan_.get() : nullptr;
+inline const StatementPlan* CompiledStatement::PlanFor(Object& target) {
+  const StatementPlan* plan = plan_.get();
+  if (plan != nullptr && plan->classId == target.GetClassId() && plan->generation == CommandRegistryGeneration())
+      [[likely]] {
+    return plan->record != nullptr ? plan : nullptr;
   }
+  return MakePlan(target);
+}
+
+const StatementPlan* CompiledStatement::MakePlan(Object& target) {
   if (!plan_) plan_ = std::make_unique<StatementPlan>();
   StatementPlan& plan = *plan_;
   plan.classId = target.GetClassId();
-  plan.generation = generation;
+  plan.generation = CommandRegistryGeneration();
   plan.record = FindCommand(FindCommandId(&target, name_));
   plan.packedBytes = 0;
   plan.shortBlock.fill(0);
@@ -224,6 +235,7 @@ const StatementPlan* CompiledStatement::PlanFor(Object& target) {
   detail_.clear();
   if (plan.record == nullptr) return nullptr;
   FlattenArguments(*plan.record, plan.components);
+  plan.plain = IsPlainDataCommand(*plan.record);
   const ArgumentComponents& components = plan.components;
   const std::int32_t first = components.count > 0 ? components.types[0] : kValueNone;
   plan.nested = components.count > 0 && !arguments_.empty() && (arguments_[0] > '9' || arguments_[0] == '/') &&
@@ -284,7 +296,7 @@ StatementFault CompiledStatement::Send(Object& context, Object& target, Object* 
     filled = std::max(filled, PackArguments(context, components, arguments_, sender, block, &unnamed));
   }
   const UnfilledTail tail(block, filled);
-  const int answer = SendBlock(target, *plan->record, components.hasString, block, filled);
+  const int answer = plan->Send(target, block, filled);
   if (plan->outcome != StatementFault::kNone) return plan->outcome;
   if (!unnamed.empty()) {
     detail_ = Quoted(unnamed) + " names none";

@@ -67,7 +67,9 @@ class CompiledStatement {
   void ReservePlan();
 
  private:
+  // The plan for the target's class: kept, or made again (MakePlan).
   const StatementPlan* PlanFor(Object& target);
+  const StatementPlan* MakePlan(Object& target);
   std::string FailedDetail(RefusalCatch& refusals) const;
   StatementFault Failed(RefusalCatch& refusals);
   ScriptMistake FindMistake(const Object& target, const StatementPlan& plan) const;
