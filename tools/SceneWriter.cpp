@@ -122,13 +122,13 @@ ObjectScript* FindScript(Object& object, const std::string& name) {
 void PrependToScript(Object& object, const std::string& name, const std::string& text) {
   const ObjectScript* script = FindScript(object, name);
   if (script == nullptr) return AddScript(object, name, text);
-  SetScriptText(object, name, text + " " + script->text);
+  SetScriptText(object, name, text + " " + script->text.str());
 }
 
 void AppendToScript(Object& object, const std::string& name, const std::string& text) {
   const ObjectScript* script = FindScript(object, name);
   if (script == nullptr) return AddScript(object, name, text);
-  SetScriptText(object, name, script->text + " " + text);
+  SetScriptText(object, name, script->text.str() + " " + text);
 }
 
 Object& AddPlaced(Object& parent, int classId, const std::string& name, const std::string& setUp) {

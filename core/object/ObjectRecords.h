@@ -12,6 +12,7 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Vector.h"
+#include "core/object/StampedText.h"
 
 namespace tge {
 
@@ -103,12 +104,14 @@ struct ObjectScript {
       : name(std::move(scriptName)), text(std::move(scriptText)), eventId(event), flags(scriptFlags) {}
 
   std::string name;
-  std::string text;
+  StampedText text;
   std::int32_t eventId = -1;
   std::int32_t flags = 0;
-  // The text as last compiled; compiled again once the text differs from it,
-  // whoever changed it. Shared by copies, since it depends on the text only.
+  // The text as last compiled, and its stamp then; compiled again once the
+  // text has changed, whoever changed it. Shared by copies, since it depends
+  // on the text only.
   mutable std::shared_ptr<CompiledScript> compiled;
+  mutable std::uint64_t compiledStamp = 0;
 };
 
 }  // namespace tge

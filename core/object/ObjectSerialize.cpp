@@ -183,7 +183,8 @@ bool Object::SerializeScripts(SerializeStream& stream) {
   for (ObjectScript& script : *scripts_) {
     stream.Serialize(script.flags);
     stream.SerializeString(script.name);
-    stream.SerializeString(script.text);
+    // A write only reads the text; a read replaces it, which stamps it anew.
+    stream.SerializeString(writing ? const_cast<std::string&>(script.text.str()) : script.text.Edit());
     if (stream.Failed()) return false;
     if (writing) continue;
     CompileStoredScript(script);

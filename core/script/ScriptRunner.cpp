@@ -211,11 +211,19 @@ bool MayRun(const Object& context, const ObjectScript& script) {
 
 }  // namespace
 
+namespace {
+
+bool IsCompiled(const ObjectScript& script) { return script.compiled && script.compiledStamp == script.text.Stamp(); }
+
+}  // namespace
+
 void CompileStoredScript(const ObjectScript& script) {
-  if (!script.compiled || script.compiled->GetText() != script.text) {
-    script.compiled = CompiledScript::MakeKept(script.text, ScriptOrigin(script));
-    script.compiled->ReservePlans();
-  }
+  if (IsCompiled(script)) return;
+  script.compiledStamp = script.text.Stamp();
+  // A text changed back to what was compiled keeps its steps.
+  if (script.compiled && script.compiled->GetText() == script.text.str()) return;
+  script.compiled = CompiledScript::MakeKept(script.text.str(), ScriptOrigin(script));
+  script.compiled->ReservePlans();
 }
 
 int RunScriptText(Object& context, std::string_view text, Object* sender) {
@@ -234,7 +242,7 @@ int RunCounted(Object& context, const ObjectScript& script, Object* sender) {
   if (script.text.empty()) return 1;
   // The hold keeps the compiled text alive while the script changes or
   // frees its own record.
-  CompileStoredScript(script);
+  if (!IsCompiled(script)) [[unlikely]] CompileStoredScript(script);
   CompiledScript& compiled = *script.compiled;
   const CompiledScript::RunHold held(compiled);
   if (state.depth == 0) ++state.topRuns;
