@@ -72,16 +72,22 @@ class SendChecks {
  public:
   static constexpr std::int32_t kResolved = 1;
   static constexpr std::int32_t kDoesNothingBit = 2;
-  static constexpr std::int32_t kRangeShift = 2;
+  static constexpr std::int32_t kObjectBlockBit = 4;
+  static constexpr std::int32_t kRangeShift = 3;
 
   // kResolved, with kDoesNothingBit for a line that begins "Does nothing",
-  // and above kRangeShift's bits the range's index + 1.
+  // kObjectBlockBit for a command whose block holds an object, and above
+  // kRangeShift's bits the range's index + 1. kResolved alone is a plain
+  // send.
   std::int32_t CodeOf(const CommandRecord& record) {
-    if (generation_ == CommandRegistryGeneration()) {
-      const std::int32_t code = codes_[static_cast<std::size_t>(record.id)];
-      if (code != 0) return code;
-    }
-    return Resolve(record);
+    const std::int32_t code = KnownCode(static_cast<std::uint32_t>(record.id));
+    return code != 0 ? code : Resolve(record);
+  }
+
+  // The code of an id resolved under the registry as it stands, or 0: a
+  // posted call's id is answered without its record being looked up.
+  std::int32_t KnownCode(std::uint32_t id) const {
+    return generation_ == CommandRegistryGeneration() && id < codes_.size() ? codes_[id] : 0;
   }
 
   RangeCheck* RangeOf(std::int32_t code) {
@@ -99,6 +105,7 @@ class SendChecks {
     }
     const CommandDoc* doc = BuildCommandRegistry().FindDoc(record.id);
     std::int32_t code = kResolved;
+    if ((record.flags & kCommandObjectBlock) != 0) code |= kObjectBlockBit;
     if (doc != nullptr && doc->meaning != nullptr &&
         std::strncmp(doc->meaning, kDoesNothing.data(), kDoesNothing.size()) == 0) {
       code |= kDoesNothingBit;
@@ -242,20 +249,19 @@ void SayDoesNothing(const Object& object, const CommandRecord& record) {
 }  // namespace
 
 int ExecuteDataCommand(Object& target, std::uint32_t id, void* block) {
+  if (checks.KnownCode(id) == SendChecks::kResolved) return target.ExecuteCommand(id, block);
   const CommandRecord* record = FindCommand(static_cast<int>(id));
   return record != nullptr ? ExecuteDataCommand(target, *record, block) : target.ExecuteCommand(id, block);
 }
 
 int ExecuteDataCommand(Object& target, const CommandRecord& record, void* block) {
-  if ((record.flags & kCommandObjectBlock) != 0) return 1;
   const std::int32_t code = checks.CodeOf(record);
   if (code == SendChecks::kResolved) return target.ExecuteCommand(static_cast<std::uint32_t>(record.id), block);
+  if ((code & SendChecks::kObjectBlockBit) != 0) return 1;
   return CheckedSend(target, record, block, code);
 }
 
-bool IsPlainDataCommand(const CommandRecord& record) {
-  return (record.flags & kCommandObjectBlock) == 0 && checks.CodeOf(record) == SendChecks::kResolved;
-}
+bool IsPlainDataCommand(const CommandRecord& record) { return checks.CodeOf(record) == SendChecks::kResolved; }
 
 void SayIfOutsideDocumentedRange(Object& object, int setterId, double value) {
   const CommandRecord* setter = FindCommand(setterId);
