@@ -153,6 +153,8 @@ struct StatementPlan {
   bool constant = false;
   // The send is the command's ExecuteCommand itself (IsPlainDataCommand).
   bool plain = false;
+  // Nothing to do at a send but copy the short block and send it plain.
+  bool direct = false;
   // What a send answers when its command was sent: a mistake found in the
   // text when the plan was made, else whether another call runs on.
   StatementFault outcome = StatementFault::kNone;
@@ -244,6 +246,8 @@ const StatementPlan* CompiledStatement::MakePlan(Object& target) {
   if (plan.constant && !plan.nested && components.count > 0 && !arguments_.empty()) plan.Pack(target, arguments_);
   const auto reads = static_cast<std::size_t>(std::max(plan.record->argumentBytes, plan.record->blockBytes));
   plan.filled = plan.nested ? kScriptBlockBytes : std::max(reads, plan.packedBytes);
+  plan.direct = plan.plain && plan.constant && !plan.nested && !components.hasPointer && !components.hasString &&
+                plan.filled <= kReservedPlanBytes;
   ScriptMistake mistake = FindMistake(target, plan);
   plan.outcome = mistake.fault != StatementFault::kNone ? mistake.fault
                  : runsOn_                              ? StatementFault::kRunsOn
@@ -269,10 +273,15 @@ StatementFault CompiledStatement::Send(Object& context, Object& target, Object* 
   if (!readable_) return StatementFault::kUnreadable;
   const StatementPlan* plan = PlanFor(target);
   if (plan == nullptr) return StatementFault::kUnknownCommand;
+  alignas(16) std::uint8_t block[kScriptBlockBytes];
+  if (plan->direct) [[likely]] {
+    std::memcpy(block, plan->shortBlock.data(), kReservedPlanBytes);
+    RefusalCatch refusals;
+    const UnfilledTail tail(block, plan->filled);
+    return Answered(*plan, target.ExecuteCommand(static_cast<std::uint32_t>(plan->record->id), block), refusals);
+  }
   const ArgumentComponents& components = plan->components;
   if (components.hasPointer) return StatementFault::kPointerArgument;
-
-  alignas(16) std::uint8_t block[kScriptBlockBytes];
   if (plan->filled <= kReservedPlanBytes) {
     std::memcpy(block, plan->shortBlock.data(), kReservedPlanBytes);
   } else {
@@ -296,8 +305,15 @@ StatementFault CompiledStatement::Send(Object& context, Object& target, Object* 
     filled = std::max(filled, PackArguments(context, components, arguments_, sender, block, &unnamed));
   }
   const UnfilledTail tail(block, filled);
-  const int answer = plan->Send(target, block, filled);
-  if (plan->outcome != StatementFault::kNone) return plan->outcome;
+  return Answered(*plan, plan->Send(target, block, filled), refusals, unnamed);
+}
+
+// What a sent statement answers: a mistake the plan found in its text, an
+// object path among its arguments that named nothing, or the command's
+// failure.
+StatementFault CompiledStatement::Answered(const StatementPlan& plan, int answer, RefusalCatch& refusals,
+                                           std::string_view unnamed) {
+  if (plan.outcome != StatementFault::kNone) return plan.outcome;
   if (!unnamed.empty()) {
     detail_ = Quoted(unnamed) + " names none";
     if (answer == 0) detail_ += "; " + FailedDetail(refusals);

@@ -72,6 +72,8 @@ class CompiledStatement {
   const StatementPlan* MakePlan(Object& target);
   std::string FailedDetail(RefusalCatch& refusals) const;
   StatementFault Failed(RefusalCatch& refusals);
+  StatementFault Answered(const StatementPlan& plan, int answer, RefusalCatch& refusals,
+                          std::string_view unnamed = {});
   ScriptMistake FindMistake(const Object& target, const StatementPlan& plan) const;
 
   std::string_view name_;
