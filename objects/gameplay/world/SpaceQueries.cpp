@@ -200,6 +200,7 @@ unsigned Space::CollectMeshSetTriangles(std::span<Resource* const> meshes, const
                                         const Vector3& centre, float radius, Vector3* points,
                                         CollectedTriangle* info, unsigned maxTriangles) {
   static std::vector<float> corners;
+  if (maxTriangles == 0) return 0;
   Matrix4 toMesh;
   Matrix4Inverse(toMesh, nullptr, world);
   unsigned n = 0;
@@ -226,6 +227,7 @@ int Space::CollectOwnTriangles(const Vector3& centre, float radius, Vector3* poi
   std::vector<Resource*> meshes;
   unsigned n = 0;
   for (const ObjectRef<Mesh>& link : run_.meshLinks) {
+    if (n >= maxTriangles) return static_cast<int>(n);
     Mesh* mesh = link.Get();
     if (mesh == nullptr || mesh->GetSpace() != this) continue;
     meshes.clear();

@@ -98,29 +98,25 @@ bool Collector::SetCapacity(std::uint32_t capacity) {
 // update collects.
 void Collector::Allocate() {
   run_.triangleCount = 0;
-  run_.vertices = {};
-  run_.normals = {};
-  run_.boxes = {};
-  run_.runBoxes = {};
-  run_.records = {};
   HoldTriangles(std::min(capacity_, kFirstTriangles));
   if (GetTransform() != nullptr) SetPosition({kFarAway, kFarAway, kFarAway}, true);
 }
 
-// Keeps what is held and makes room for count triangles in all.
+// Room for count triangles in all, made afresh: what was held is dropped.
 void Collector::HoldTriangles(std::uint32_t count) {
-  run_.vertices.resize(count * 3u);
-  run_.normals.resize(count);
-  run_.boxes.resize(count);
-  run_.runBoxes.resize((count + kRun - 1) / kRun);
   CollectedTriangle blank;
   blank.triangleByte = kNoCategory;
-  run_.records.resize(count, blank);
+  run_.vertices = std::vector<Vector3>(count * 3u);
+  run_.normals = std::vector<Vector3>(count);
+  run_.boxes = std::vector<AABox>(count);
+  run_.runBoxes = std::vector<AABox>((count + kRun - 1) / kRun);
+  run_.records = std::vector<CollectedTriangle>(count, blank);
 }
 
 // A collection that fills the room held is made again with twice the room,
 // up to the capacity: the room grows with the triangles found, never to the
-// capacity at once, and what is found is what a whole cache would find.
+// capacity at once, and what is found is what a whole cache would find. A
+// pass stops walking the meshes once the room is full.
 int Collector::CollectInto(WorldPhysicsHooks& hooks, Space& space, const Vector3& point) {
   for (;;) {
     const auto held = static_cast<std::uint32_t>(run_.records.size());
