@@ -130,16 +130,17 @@ bool ObjectFile::ReadRecords(SerializeStream& stream, const std::string& name, R
     stream.Serialize(parentIndex);
     stream.Serialize(classId);
     stream.Seek(-4, kSeekCurrent);
-    const std::string where = "Object file " + name + ", object " + std::to_string(i);
-    if (stream.Failed()) return Fail(where + ": truncated");
+    // Said only when the record fails: a record read builds no text.
+    const auto where = [&name, i] { return "Object file " + name + ", object " + std::to_string(i); };
+    if (stream.Failed()) return Fail(where() + ": truncated");
     if (GetObjectFactory().GetClassStatus(classId) != ClassStatus::kBuilt) {
-      return Fail(where + ": unknown class id " + std::to_string(classId));
+      return Fail(where() + ": unknown class id " + std::to_string(classId));
     }
     PayLoadedWork(0, kWorkPerObjectMade);
     records.objects.push_back(CreateObject(classId, nullptr, nullptr));
     records.parents.push_back(parentIndex);
     if (!records.objects.back()->Serialize(stream)) {
-      return Fail(where + " \"" + records.objects.back()->GetName() + "\": truncated or damaged record");
+      return Fail(where() + " \"" + records.objects.back()->GetName() + "\": truncated or damaged record");
     }
   }
   return true;
