@@ -192,7 +192,7 @@ void CommandScheduler::Walk(ScheduleLink& list, Fire fire) {
 }
 
 ScheduledCall& CommandScheduler::TakeLastCall(ScheduleLink& link) {
-  lastCall_.Swap(link.call);
+  lastCall_.Assign(link.call);
   link.owner->RemoveScheduleLink(&link);
   return lastCall_;
 }

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tge {
@@ -48,16 +47,18 @@ struct ScheduledCall {
     hasText = true;
   }
 
-  // Trades calls with another, memory and all.
-  void Swap(ScheduledCall& other) {
-    std::swap(commandId, other.commandId);
-    std::swap(hasText, other.hasText);
-    std::swap(elapsed, other.elapsed);
-    std::swap(limit, other.limit);
-    std::swap(from, other.from);
-    std::swap(to, other.to);
-    argumentBytes.swap(other.argumentBytes);
-    text.swap(other.text);
+  // Takes another call's values into this one's own memory, which grows
+  // to the most any call it took held and is not given away: a call run
+  // here again and again allocates nothing.
+  void Assign(const ScheduledCall& other) {
+    commandId = other.commandId;
+    elapsed = other.elapsed;
+    limit = other.limit;
+    from = other.from;
+    to = other.to;
+    argumentBytes.assign(other.argumentBytes.begin(), other.argumentBytes.end());
+    if (other.hasText) SetText(*other.text);
+    hasText = other.hasText;
   }
 
   // A new call with argumentSize zero bytes, in the memory of the last one.
