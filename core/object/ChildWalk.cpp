@@ -29,14 +29,12 @@ std::string PassedName(std::uint32_t id, void* args) {
 
 }  // namespace
 
-bool WalkGoesOn(const Object& next, std::uint32_t id, void* args) {
-  if (!ScriptWorkSpent()) return true;
+void SayWalkStopped(const Object& next, std::uint32_t id, void* args) {
   std::string why;
   if (ClaimScriptStopLine(why)) {
     SayOnce("Script: the walk passing " + PassedName(id, args) + " down stopped before " + next.GetTreePath() + ": " +
             why + "; the rest is not run\n");
   }
-  return false;
 }
 
 ChildSnapshot::ChildSnapshot(const Object& parent) : stack_(WalkStack()), parent_(parent) {

@@ -19,6 +19,7 @@
 #include "core/object/Object.h"
 #include "core/object/ObjectAtWork.h"
 #include "core/object/ObjectHooks.h"
+#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 
@@ -55,7 +56,14 @@ void FanOutToChildren(const Object& parent, std::uint32_t id, void* args, std::u
 // the next object; once the work of the scripts running is spent, false,
 // and the first thing to stop says so, naming the command or the event the
 // walk passed and where it stopped.
-bool WalkGoesOn(const Object& next, std::uint32_t id, void* args);
+// The check is inline, as the walk runs it for every object; the saying is
+// not (SayWalkStopped).
+void SayWalkStopped(const Object& next, std::uint32_t id, void* args);
+inline bool WalkGoesOn(const Object& next, std::uint32_t id, void* args) {
+  if (!ScriptWorkSpent()) return true;
+  SayWalkStopped(next, id, args);
+  return false;
+}
 
 template <typename Visit>
 void ForEachChild(const Object& parent, Visit&& visit) {

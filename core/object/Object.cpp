@@ -46,7 +46,12 @@ void Object::SetName(const std::string& name) {
 
 World* Object::GetWorld() const { return world_ ? static_cast<World*>(world_->object) : nullptr; }
 
-void Object::SetWorld(World* world) { world_ = world ? world->GetAnchor() : nullptr; }
+// A tree joining the World it is already in (a load, a move within it)
+// takes no new share of the anchor.
+void Object::SetWorld(World* world) {
+  const ObjectAnchor* wanted = world != nullptr ? world->GetAnchor().get() : nullptr;
+  if (world_.get() != wanted) world_ = world != nullptr ? world->GetAnchor() : nullptr;
+}
 
 
 const std::shared_ptr<ObjectAnchor>& Object::GetAnchor() const {
@@ -138,8 +143,8 @@ void Object::DisableUpdate() {
 
 void Object::SwapScheduleLinks(std::size_t a, std::size_t b) {
   std::swap(scheduleLinks_[a], scheduleLinks_[b]);
-  scheduleLinks_[a]->slot = a;
-  scheduleLinks_[b]->slot = b;
+  scheduleLinks_[a]->slot = static_cast<std::uint32_t>(a);
+  scheduleLinks_[b]->slot = static_cast<std::uint32_t>(b);
 }
 
 // The first kept link, or a new one when none is kept, moved to the end of
@@ -157,21 +162,15 @@ ScheduleLink* Object::AddScheduleLink(ScheduleLink& after, int payloadBytes, int
   link.owner = this;
   link.dead = false;
   link.lineage = 0;
-  link.payloadSize = std::max(payloadBytes, 0);
-  if (payloadBytes > 0) {
-    if (!link.payload) link.payload = std::make_unique<ScheduledCall>();
-    link.payload->Reset(argumentSize);
-  } else {
-    link.payload.reset();
-  }
+  link.hasCall = payloadBytes > 0;
+  if (link.hasCall) link.call.Reset(argumentSize);
   link.InsertAfter(after);
   return &link;
 }
 
 void Object::IndexScheduleCall(ScheduleLink& link) {
-  if (link.sameBefore != nullptr || !link.payload) return;
-  if (!liveCalls_) liveCalls_ = std::make_unique<LiveCallIndex>();
-  ScheduleLink*& first = liveCalls_->first[link.payload->commandId];
+  if (!liveCalls_ || link.sameBefore != nullptr || !link.hasCall) return;
+  ScheduleLink*& first = liveCalls_->first[link.call.commandId];
   link.nextSame = first;
   if (first != nullptr) first->sameBefore = &link.nextSame;
   first = &link;
@@ -189,8 +188,11 @@ void Object::UnindexScheduleCall(ScheduleLink& link) {
   link.nextSame = nullptr;
 }
 
-ScheduleLink* Object::FirstLiveCall(int commandId) const {
-  if (!liveCalls_) return nullptr;
+ScheduleLink* Object::FirstLiveCall(int commandId) {
+  if (!liveCalls_) {
+    liveCalls_ = std::make_unique<LiveCallIndex>();
+    for (std::size_t i = 0; i < liveScheduleLinks_; ++i) IndexScheduleCall(*scheduleLinks_[i]);
+  }
   const auto found = liveCalls_->first.find(commandId);
   return found != liveCalls_->first.end() ? found->second : nullptr;
 }
@@ -263,7 +265,7 @@ void Object::Retire() {
   // link behind the live ones, so the walk goes from the last.
   for (std::size_t i = liveScheduleLinks_; i-- > 0;) {
     ScheduleLink& link = *scheduleLinks_[i];
-    if (link.payload || (link.group & kScheduleUpdate) != 0) KillScheduleLink(link);
+    if (link.hasCall || (link.group & kScheduleUpdate) != 0) KillScheduleLink(link);
   }
 }
 

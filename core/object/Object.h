@@ -214,10 +214,13 @@ class Object : public CommandTarget {
   int GetLiveScheduleLinkCount() const { return static_cast<int>(liveScheduleLinks_); }
   ScheduleLink* GetScheduleLink(int index) const;
   // Puts a live call's link in the chain of its command id, once the call
-  // holds the id; a cancel of one command walks only that chain.
+  // holds the id; a cancel of one command walks only that chain. The chains
+  // are made at the object's first such look-up, from its live calls, and
+  // kept from then on: an object whose calls are never cancelled by command
+  // spends nothing on them, and its links stay close together for the walk.
   void IndexScheduleCall(ScheduleLink& link);
   // The first of the live calls of a command id; the rest follow by nextSame.
-  ScheduleLink* FirstLiveCall(int commandId) const;
+  ScheduleLink* FirstLiveCall(int commandId);
 
   void Start();
   void Stop();

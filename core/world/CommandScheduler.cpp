@@ -40,8 +40,7 @@ void DetachAll(ScheduleLink& list) {
 void CopyArguments(const CommandRecord& record, const void* args, ScheduledCall& call) {
   const auto& types = record.argumentTypes;
   if (std::find(types.begin(), types.end(), kValueString) != types.end()) {
-    call.text = *static_cast<const std::string*>(args);
-    call.hasText = true;
+    call.SetText(*static_cast<const std::string*>(args));
     return;
   }
   const std::size_t bytes = std::min(call.argumentBytes.size(), static_cast<std::size_t>(record.blockBytes));
@@ -92,7 +91,7 @@ ScheduledCall* CommandScheduler::Post(ScheduleLink& list, Object& target, int co
   const int bytes = record ? record->argumentBytes : 0;
   ScheduleLink* link = target.AddScheduleLink(list, kScheduledCallHeaderBytes + bytes, group);
   link->lineage = RunawayWatch::OfThread().LineageOfPost();
-  ScheduledCall& call = *link->payload;
+  ScheduledCall& call = link->call;
   call.commandId = commandId;
   target.IndexScheduleCall(*link);
   if (bytes > 0) CopyArguments(*record, args, call);
@@ -139,7 +138,7 @@ void CommandScheduler::Cancel(Object& target, int commandId, int groupMask) {
   }
   for (int i = target.GetLiveScheduleLinkCount(); i-- > 0;) {
     ScheduleLink& link = *target.GetScheduleLink(i);
-    if ((link.group & groupMask) != 0 && link.payload) target.KillScheduleLink(link);
+    if ((link.group & groupMask) != 0 && link.hasCall) target.KillScheduleLink(link);
   }
 }
 
@@ -148,7 +147,7 @@ namespace {
 ScheduleLink* FindUpdateLink(const Object& object) {
   for (int i = 0; i < object.GetLiveScheduleLinkCount(); ++i) {
     ScheduleLink* link = object.GetScheduleLink(i);
-    if ((link->group & kScheduleUpdate) != 0 && !link->payload) return link;
+    if ((link->group & kScheduleUpdate) != 0 && !link->hasCall) return link;
   }
   return nullptr;
 }
@@ -161,6 +160,23 @@ void CommandScheduler::AddUpdate(Object& object) {
 
 void CommandScheduler::RemoveUpdate(Object& object) {
   if (ScheduleLink* link = FindUpdateLink(object)) object.KillScheduleLink(*link);
+}
+
+[[gnu::always_inline]] inline bool CommandScheduler::Charge() {
+  if (!stopped_ && (runaway_ != 0 || !work_->Charge(1))) stopped_ = true;
+  return !stopped_;
+}
+
+// The watch is told of each call as it fires; the call before it is done,
+// and what fired before the tick is given back once its calls are
+// (CommandScheduler::Run).
+[[gnu::always_inline]] inline void CommandScheduler::FireCall(Object& owner, int commandId, void* block,
+                                                              std::uint32_t lineage) {
+  watch_->SwapFiring({lineage, false});
+  // A call that fails has said why itself (RefuseCommand): a posted call has
+  // no statement of its own to name.
+  static_cast<void>(ExecuteDataCommand(owner, static_cast<std::uint32_t>(commandId), block));
+  if (runaway_ == 0 && !work_->Charge(0)) runaway_ = lineage;
 }
 
 // The successor is taken before the call; nothing the call does can take it
@@ -176,14 +192,14 @@ void CommandScheduler::Walk(ScheduleLink& list, Fire fire) {
 }
 
 ScheduledCall& CommandScheduler::TakeLastCall(ScheduleLink& link) {
-  lastCall_ = *link.payload;
+  lastCall_.Assign(link.call);
   link.owner->RemoveScheduleLink(&link);
   return lastCall_;
 }
 
 CommandScheduler::Fired CommandScheduler::FireDelay(ScheduleLink& link, float frameTime) {
-  link.payload->elapsed += frameTime;
-  if (!(link.payload->elapsed > link.payload->limit) || !Charge()) return Fired::kKept;
+  link.call.elapsed += frameTime;
+  if (!(link.call.elapsed > link.call.limit) || !Charge()) return Fired::kKept;
   Object& owner = *link.owner;
   const std::uint32_t lineage = link.lineage;
   ScheduledCall& call = TakeLastCall(link);
@@ -192,7 +208,7 @@ CommandScheduler::Fired CommandScheduler::FireDelay(ScheduleLink& link, float fr
 }
 
 CommandScheduler::Fired CommandScheduler::FireInterpolation(ScheduleLink& link, float frameTime) {
-  ScheduledCall& posted = *link.payload;
+  ScheduledCall& posted = link.call;
   posted.elapsed += frameTime;
   if (!Charge()) return Fired::kKept;
   const bool final = !(posted.limit > 0) || posted.elapsed > posted.limit;
@@ -207,22 +223,6 @@ CommandScheduler::Fired CommandScheduler::FireInterpolation(ScheduleLink& link, 
   }
   FireCall(owner, call.commandId, block, lineage);
   return final ? Fired::kHandedBack : Fired::kKept;
-}
-
-bool CommandScheduler::Charge() {
-  if (!stopped_ && (runaway_ != 0 || !work_->Charge(1))) stopped_ = true;
-  return !stopped_;
-}
-
-// The watch is told of each call as it fires; the call before it is done,
-// and what fired before the tick is given back once its calls are
-// (CommandScheduler::Run).
-void CommandScheduler::FireCall(Object& owner, int commandId, void* block, std::uint32_t lineage) {
-  watch_->SwapFiring({lineage, false});
-  // A call that fails has said why itself (RefuseCommand): a posted call has
-  // no statement of its own to name.
-  static_cast<void>(ExecuteDataCommand(owner, static_cast<std::uint32_t>(commandId), block));
-  if (runaway_ == 0 && !work_->Charge(0)) runaway_ = lineage;
 }
 
 bool CommandScheduler::DropLineages(std::span<const std::uint32_t> lineages) {
@@ -261,13 +261,13 @@ void CommandScheduler::Run(float frameTime) {
     stopped_ = false;
     runaway_ = 0;
     Walk(everyFrame_, [this](ScheduleLink& link) {
-      if (Charge()) FireCall(*link.owner, link.payload->commandId, link.payload->Args(), link.lineage);
+      if (Charge()) FireCall(*link.owner, link.call.commandId, link.call.Args(), link.lineage);
       return Fired::kKept;
     });
     Walk(delay_, [this, frameTime](ScheduleLink& link) { return FireDelay(link, frameTime); });
     Walk(interpolation_, [this, frameTime](ScheduleLink& link) { return FireInterpolation(link, frameTime); });
     Walk(repeat_, [this, frameTime](ScheduleLink& link) {
-      ScheduledCall& call = *link.payload;
+      ScheduledCall& call = link.call;
       call.elapsed += frameTime;
       if (call.elapsed > call.limit && Charge()) {
         FireCall(*link.owner, call.commandId, call.Args(), link.lineage);

@@ -35,8 +35,6 @@ std::uint32_t RunawayWatch::NewLineage() {
   return lineages_;
 }
 
-RunawayWatch::Firing RunawayWatch::SwapFiring(Firing firing) { return std::exchange(firing_, firing); }
-
 std::uint32_t RunawayWatch::LineageOfPost() {
   if (firing_.lineage != 0) {
     if (!firing_.posted) ++growth_[firing_.lineage].now;

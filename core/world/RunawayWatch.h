@@ -16,6 +16,7 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tge {
@@ -43,7 +44,7 @@ class RunawayWatch {
   };
   // While a call fires, what it posts is of its lineage; gives the call that
   // fired before, to be given back when this one is done.
-  Firing SwapFiring(Firing firing);
+  Firing SwapFiring(Firing firing) { return std::exchange(firing_, firing); }
 
   // A World's tick begins: the round ends first when that World ticked in
   // it, and what multiplied is dropped from every World.

@@ -9,6 +9,7 @@
 // A cancelled link is only marked dead: the World hands it back when its
 // walk next meets it, so no walk ever holds a link taken away under it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,24 +20,45 @@ namespace tge {
 class Object;
 
 // Bytes of a call's header (command id, elapsed, limit, from, to, argument
-// pointer) in the payload sizes the scheduler counts.
+// pointer) in the payload sizes the scheduler gives Object::AddScheduleLink.
 inline constexpr std::int32_t kScheduledCallHeaderBytes = 24;
 
+// What a World's walk reads of a call comes first.
 struct ScheduledCall {
   std::int32_t commandId = 0;
+  // A String command's block is a text-string object: the call keeps a copy
+  // of the text (text, made for the first such call) rather than the bytes
+  // of the caller's string.
+  bool hasText = false;
   float elapsed = 0;
   float limit = 0;
   float from = 0;
   float to = 0;
   std::vector<std::uint8_t> argumentBytes;
-  // A String command's block is a text-string object: the call keeps a copy
-  // of the text rather than the bytes of the caller's string.
-  std::string text;
-  bool hasText = false;
+  std::unique_ptr<std::string> text;
 
   void* Args() {
-    if (hasText) return &text;
+    if (hasText) return text.get();
     return argumentBytes.empty() ? nullptr : argumentBytes.data();
+  }
+  void SetText(const std::string& given) {
+    if (!text) text = std::make_unique<std::string>();
+    *text = given;
+    hasText = true;
+  }
+
+  // Takes another call's values into this one's own memory, which grows
+  // to the most any call it took held and is not given away: a call run
+  // here again and again allocates nothing.
+  void Assign(const ScheduledCall& other) {
+    commandId = other.commandId;
+    elapsed = other.elapsed;
+    limit = other.limit;
+    from = other.from;
+    to = other.to;
+    argumentBytes.assign(other.argumentBytes.begin(), other.argumentBytes.end());
+    if (other.hasText) SetText(*other.text);
+    hasText = other.hasText;
   }
 
   // A new call with argumentSize zero bytes, in the memory of the last one.
@@ -44,22 +66,29 @@ struct ScheduledCall {
     commandId = 0;
     elapsed = limit = from = to = 0;
     argumentBytes.assign(argumentSize, 0);
-    text.clear();
+    if (text) text->clear();
     hasText = false;
   }
 };
 
-// What a World's walk reads of every link comes first, close together; the
-// rest packs it into 80 bytes.
+// A link holds its call in itself: a World's walk reaches the call without
+// following a pointer, and a call posted or handed back takes or frees one
+// block, not two. What the walk reads of every link and its call comes
+// first, close together; the whole stays small enough for the allocator's
+// quickest lists (kScheduleLinkMostBytes), as a World of many calls takes
+// and frees many.
 struct ScheduleLink {
   ScheduleLink* next = nullptr;
-  std::unique_ptr<ScheduledCall> payload;
   Object* owner = nullptr;
   // The calls posted by a fired call share its lineage (CommandScheduler).
   std::uint32_t lineage = 0;
   std::int32_t group = 0;
   bool dead = false;
-  std::int32_t payloadSize = 0;
+  // The link carries a call, not an update registration.
+  bool hasCall = false;
+  // Its index among the owner's links (Object::AddScheduleLink).
+  std::uint32_t slot = 0;
+  ScheduledCall call;
   ScheduleLink* prev = nullptr;
   // The owner's chain of live calls of the same command id
   // (Object::IndexScheduleCall): the next link, and what points at this one
@@ -70,8 +99,9 @@ struct ScheduleLink {
   // The counter of its list's links when the list keeps one (its head's
   // tally points at it): a link counts there from insertion to unlinking.
   std::int64_t* tally = nullptr;
-  // Its index among the owner's links (Object::AddScheduleLink).
-  std::size_t slot = 0;
+
+  // The call carried, null for an update registration.
+  ScheduledCall* Call() { return hasCall ? &call : nullptr; }
 
   void InsertAfter(ScheduleLink& at) {
     tally = at.tally;
@@ -91,7 +121,12 @@ struct ScheduleLink {
   }
 };
 
-// A World of many pending calls walks many links: keep them to this size.
-static_assert(sizeof(ScheduleLink) <= 80);
+// A World of many pending calls walks, takes and frees many links: what the
+// walk reads of a link and its call stays within 80 bytes, and the whole
+// within what glibc's allocator keeps in its quickest lists (its fast bins,
+// 120 bytes on a 64-bit machine).
+inline constexpr std::size_t kScheduleLinkMostBytes = 120;
+static_assert(offsetof(ScheduleLink, call) + offsetof(ScheduledCall, text) <= 80);
+static_assert(sizeof(ScheduleLink) <= kScheduleLinkMostBytes);
 
 }  // namespace tge

@@ -125,9 +125,9 @@ TEST(ScheduleLinks, OwnerLinksIntoAListAndUnlinksWhenDestroyed) {
   EXPECT_EQ(head.next, update);
   EXPECT_EQ(update->next, call);
   EXPECT_EQ(call->prev, update);
-  ASSERT_NE(call->payload, nullptr);
-  EXPECT_EQ(call->payload->argumentBytes.size(), 12u);
-  EXPECT_EQ(update->payload, nullptr);
+  ASSERT_NE(call->Call(), nullptr);
+  EXPECT_EQ(call->Call()->argumentBytes.size(), 12u);
+  EXPECT_EQ(update->Call(), nullptr);
   EXPECT_EQ(owner->GetScheduleLinkCount(), 2);
   EXPECT_EQ(owner->GetScheduleLink(2), nullptr);
 

@@ -108,6 +108,8 @@ TEST_F(WorldTest, AnInterpolationWithoutArgumentsOrDurationGetsALoneFloat) {
   EXPECT_EQ(probe.GetScheduleLinkCount(), 1);
 }
 
+// The links, and the memory of their texts, are used again for calls with
+// and without a text.
 TEST_F(WorldTest, APostedTextCommandKeepsItsOwnCopyOfTheText) {
   Probe& probe = AddProbe();
   {
@@ -116,8 +118,17 @@ TEST_F(WorldTest, APostedTextCommandKeepsItsOwnCopyOfTheText) {
     text.assign(100, 'x');
   }
   Tick(0.1);
-  ASSERT_EQ(probe.calls.size(), 1u);
-  EXPECT_EQ(probe.calls[0].text, "a text longer than any small-string buffer holds");
+  float value = 2;
+  std::string second = "second";
+  world->DelayCommand(probe, kProbeFloat, &value, 0, kScheduleGeneral);
+  world->DelayCommand(probe, kProbeText, &second, 0, kScheduleGeneral);
+  Tick(0.1);
+  std::vector<std::string> texts;
+  for (const ProbeCall& call : probe.calls) {
+    if (call.id == kProbeText) texts.push_back(call.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"a text longer than any small-string buffer holds", "second"}));
+  EXPECT_EQ(probe.CountCalls(kProbeFloat), 1);
 }
 
 TEST_F(WorldTest, CancellingByGroupLeavesOtherGroupsAndTheUpdate) {
@@ -134,14 +145,19 @@ TEST_F(WorldTest, CancellingByGroupLeavesOtherGroupsAndTheUpdate) {
   EXPECT_EQ(probe.GetScheduleLinkCount(), 1) << "cancelled links are freed by the next tick";
 }
 
+// The first cancel of one command finds the calls posted before it, and
+// a later one those posted since.
 TEST_F(WorldTest, CancellingOneCommandIdLeavesTheOthers) {
   Probe& probe = AddProbe();
   world->DelayCommand(probe, kProbeFloat, nullptr, 0, kScheduleGeneral);
   world->DelayCommand(probe, kProbeNone, nullptr, 0, kScheduleGeneral);
   World::CancelCommands(probe, kProbeFloat, kScheduleGeneral);
+  world->DelayCommand(probe, kProbeFloat, nullptr, 0, kScheduleGeneral);
+  world->DelayCommand(probe, kProbeNone, nullptr, 0, kScheduleGeneral);
+  World::CancelCommands(probe, kProbeFloat, kScheduleGeneral);
   Tick(0.1);
-  ASSERT_EQ(probe.calls.size(), 1u);
-  EXPECT_EQ(probe.calls[0].id, kProbeNone);
+  EXPECT_EQ(probe.calls.size(), 2u);
+  EXPECT_EQ(probe.CountCalls(kProbeNone), 2);
 }
 
 TEST_F(WorldTest, ACallPostedFromACallOfTheSameListFiresInTheNextTick) {
