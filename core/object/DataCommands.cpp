@@ -255,13 +255,17 @@ int ExecuteDataCommand(Object& target, std::uint32_t id, void* block) {
 }
 
 int ExecuteDataCommand(Object& target, const CommandRecord& record, void* block) {
-  const std::int32_t code = checks.CodeOf(record);
-  if (code == SendChecks::kResolved) return target.ExecuteCommand(static_cast<std::uint32_t>(record.id), block);
-  if ((code & SendChecks::kObjectBlockBit) != 0) return 1;
-  return CheckedSend(target, record, block, code);
+  return DataSend(record)(target, block);
 }
 
-bool IsPlainDataCommand(const CommandRecord& record) { return checks.CodeOf(record) == SendChecks::kResolved; }
+DataSend::DataSend(const CommandRecord& record)
+    : record_(&record), code_(checks.CodeOf(record)), plain_(code_ == SendChecks::kResolved) {}
+
+int DataSend::operator()(Object& target, void* block) const {
+  if (plain_) return target.ExecuteCommand(static_cast<std::uint32_t>(record_->id), block);
+  if ((code_ & SendChecks::kObjectBlockBit) != 0) return 1;
+  return CheckedSend(target, *record_, block, code_);
+}
 
 void SayIfOutsideDocumentedRange(Object& object, int setterId, double value) {
   const CommandRecord* setter = FindCommand(setterId);

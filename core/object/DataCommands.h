@@ -25,11 +25,25 @@ struct CommandRecord;
 [[nodiscard]] int ExecuteDataCommand(Object& target, std::uint32_t id, void* block);
 // The same for a record already found, as a script statement keeps it.
 [[nodiscard]] int ExecuteDataCommand(Object& target, const CommandRecord& record, void* block);
-// Whether a data send of the record is the plain ExecuteCommand: a block the
-// command may read and no rule of its line to check. Resolved once for each
-// record and registry; a caller that keeps the answer (a statement's plan)
-// asks again once the registry changes.
-[[nodiscard]] bool IsPlainDataCommand(const CommandRecord& record);
+
+// A data send of one record as ExecuteDataCommand makes it, with what it
+// checks resolved once: a caller that sends the record again and again (a
+// statement's plan) keeps one, and makes it again once the registry
+// changes.
+class DataSend {
+ public:
+  DataSend() = default;
+  explicit DataSend(const CommandRecord& record);
+  // Whether the send is the command's ExecuteCommand itself: a block the
+  // command may read, and no rule of its line to check.
+  bool IsPlain() const { return plain_; }
+  [[nodiscard]] int operator()(Object& target, void* block) const;
+
+ private:
+  const CommandRecord* record_ = nullptr;
+  std::int32_t code_ = 0;
+  bool plain_ = false;
+};
 
 // The range check alone, for a value that reaches a setter's field another
 // way (read from a file).

@@ -151,9 +151,9 @@ struct StatementPlan {
   ArgumentComponents components;
   bool nested = false;  // the first argument is a getter call
   bool constant = false;
-  // The send is the command's ExecuteCommand itself (IsPlainDataCommand).
-  bool plain = false;
-  // Nothing to do at a send but copy the short block and send it plain.
+  // The send as the record's line checks it, resolved with the plan.
+  DataSend send;
+  // Nothing to do at a send but copy the short block and send it.
   bool direct = false;
   // What a send answers when its command was sent: a mistake found in the
   // text when the plan was made, else whether another call runs on.
@@ -181,8 +181,8 @@ struct StatementPlan {
   }
 
   int Deliver(Object& target, void* block) const {
-    return plain ? target.ExecuteCommand(static_cast<std::uint32_t>(record->id), block)
-                 : ExecuteDataCommand(target, *record, block);
+    return send.IsPlain() ? target.ExecuteCommand(static_cast<std::uint32_t>(record->id), block)
+                          : send(target, block);
   }
 
   // Packs arguments, which hold no TreePath: neither the context nor the
@@ -237,7 +237,7 @@ const StatementPlan* CompiledStatement::MakePlan(Object& target) {
   detail_.clear();
   if (plan.record == nullptr) return nullptr;
   FlattenArguments(*plan.record, plan.components);
-  plan.plain = IsPlainDataCommand(*plan.record);
+  plan.send = DataSend(*plan.record);
   const ArgumentComponents& components = plan.components;
   const std::int32_t first = components.count > 0 ? components.types[0] : kValueNone;
   plan.nested = components.count > 0 && !arguments_.empty() && (arguments_[0] > '9' || arguments_[0] == '/') &&
@@ -246,7 +246,7 @@ const StatementPlan* CompiledStatement::MakePlan(Object& target) {
   if (plan.constant && !plan.nested && components.count > 0 && !arguments_.empty()) plan.Pack(target, arguments_);
   const auto reads = static_cast<std::size_t>(std::max(plan.record->argumentBytes, plan.record->blockBytes));
   plan.filled = plan.nested ? kScriptBlockBytes : std::max(reads, plan.packedBytes);
-  plan.direct = plan.plain && plan.constant && !plan.nested && !components.hasPointer && !components.hasString &&
+  plan.direct = plan.constant && !plan.nested && !components.hasPointer && !components.hasString &&
                 plan.filled <= kReservedPlanBytes;
   ScriptMistake mistake = FindMistake(target, plan);
   plan.outcome = mistake.fault != StatementFault::kNone ? mistake.fault
@@ -278,7 +278,7 @@ StatementFault CompiledStatement::Send(Object& context, Object& target, Object* 
     std::memcpy(block, plan->shortBlock.data(), kReservedPlanBytes);
     RefusalCatch refusals;
     const UnfilledTail tail(block, plan->filled);
-    return Answered(*plan, target.ExecuteCommand(static_cast<std::uint32_t>(plan->record->id), block), refusals);
+    return Answered(*plan, plan->Deliver(target, block), refusals);
   }
   const ArgumentComponents& components = plan->components;
   if (components.hasPointer) return StatementFault::kPointerArgument;
