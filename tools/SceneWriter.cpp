@@ -1,6 +1,7 @@
 #include "tools/SceneWriter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <numbers>
 
@@ -68,6 +69,27 @@ bool WriteSceneFiles(const fs::path& dataFolder, const SceneDescription& scene, 
     return false;
   }
   return written;
+}
+
+int RunSceneWriter(int argc, char** argv, const char* program, const ResourceAdder& addResources,
+                   const std::vector<SceneToWrite>& scenes) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s STAGING_DIR\n", program);
+    return 2;
+  }
+  const fs::path data = fs::path(argv[1]) / "Data";
+  for (const SceneToWrite& written : scenes) {
+    SceneDescription scene;
+    scene.addResources = addResources;
+    scene.sceneFile = written.sceneFile;
+    scene.buildObjects = written.buildObjects;
+    std::string error;
+    if (!WriteSceneFiles(data, scene, error)) {
+      std::fprintf(stderr, "%s: %s: %s\n", program, written.sceneFile.c_str(), error.c_str());
+      return 1;
+    }
+  }
+  return 0;
 }
 
 bool WriteDataFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {

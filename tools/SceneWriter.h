@@ -25,12 +25,14 @@ class MaterialResource;
 class MeshResource;
 class Object;
 
+// Registers a scene's resources, writing their files into the data folder;
+// false with the error message set when a file cannot be written.
+using ResourceAdder = std::function<bool(ResourceDatabase& resources, const std::filesystem::path& dataFolder)>;
+
 struct SceneDescription {
   std::string libraryFile = "Library.sli";
   std::string sceneFile = "Global.sac";
-  // Registers the scene's resources, writing their files into the data
-  // folder; false with the error message set when a file cannot be written.
-  std::function<bool(ResourceDatabase& resources, const std::filesystem::path& dataFolder)> addResources;
+  ResourceAdder addResources;
   // Builds the scene's objects under the engine.
   std::function<void(Object& root)> buildObjects;
 };
@@ -40,6 +42,20 @@ struct SceneDescription {
 // run while building the scene failed (the files are written all the same). Makes and ends its own
 // engine and services, so none of the caller's may exist while it runs.
 bool WriteSceneFiles(const std::filesystem::path& dataFolder, const SceneDescription& scene, std::string& error);
+
+// One scene file of a game's writer program and what builds its objects.
+struct SceneToWrite {
+  std::string sceneFile;
+  std::function<void(Object& root)> buildObjects;
+};
+
+// The whole of a game's writer program, "PROGRAM STAGING_DIR": writes the
+// scenes in order into STAGING_DIR/Data, each with the resources
+// addResources registers (each writing writes the library too), and stops
+// at the first that cannot be written, saying why on standard error. The
+// program's exit status: 0 written, 1 not, 2 called wrongly.
+int RunSceneWriter(int argc, char** argv, const char* program, const ResourceAdder& addResources,
+                   const std::vector<SceneToWrite>& scenes);
 
 // A resource of type T under name, on fileName in the data folder.
 template <class T>

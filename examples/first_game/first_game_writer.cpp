@@ -173,22 +173,11 @@ void BuildBoard(Object& world) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: first_game_writer STAGING_DIR\n");
-    return 2;
-  }
-  SceneDescription scene;
-  scene.addResources = &AddResources;
-  scene.buildObjects = [](Object& engine) {
+  const auto build = [](Object& engine) {
     Object& world = *CreateObject(kClassWorld, nullptr, engine, "Game");
     BuildStage(world);
     BuildBoard(world);
     BuildTitle(world);
   };
-  std::string error;
-  if (!WriteSceneFiles(std::filesystem::path(argv[1]) / "Data", scene, error)) {
-    std::fprintf(stderr, "first_game_writer: %s\n", error.c_str());
-    return 1;
-  }
-  return 0;
+  return RunSceneWriter(argc, argv, "first_game_writer", &AddResources, {{"Global.sac", build}});
 }

@@ -228,24 +228,9 @@ void BuildGame(Object& engine) {
                        "this/Finished.Stop(); this/Hud.Stop(); /Level.FileUnLoad();", "/Level.RunScript(Begin);"});
 }
 
-bool Write(const std::filesystem::path& dataFolder, const std::string& sceneFile, void (*build)(Object&)) {
-  SceneDescription scene;
-  scene.sceneFile = sceneFile;
-  scene.addResources = &AddResources;
-  scene.buildObjects = build;
-  std::string error;
-  if (WriteSceneFiles(dataFolder, scene, error)) return true;
-  std::fprintf(stderr, "racing_writer: %s: %s\n", sceneFile.c_str(), error.c_str());
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: racing_writer STAGING_DIR\n");
-    return 2;
-  }
-  const std::filesystem::path data = std::filesystem::path(argv[1]) / "Data";
-  return Write(data, "Race.sac", &BuildRace) && Write(data, "Global.sac", &BuildGame) ? 0 : 1;
+  return RunSceneWriter(argc, argv, "racing_writer", &AddResources,
+                        {{"Race.sac", &BuildRace}, {"Global.sac", &BuildGame}});
 }

@@ -427,29 +427,11 @@ void BuildGame(Object& engine) {
                        "/Level.RunScript(Begin);"});
 }
 
-bool Write(const std::filesystem::path& dataFolder, const std::string& sceneFile, void (*build)(Object&)) {
-  SceneDescription scene;
-  scene.sceneFile = sceneFile;
-  scene.addResources = &AddResources;
-  scene.buildObjects = build;
-  std::string error;
-  if (WriteSceneFiles(dataFolder, scene, error)) return true;
-  std::fprintf(stderr, "tower_defence_writer: %s: %s\n", sceneFile.c_str(), error.c_str());
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tower_defence_writer STAGING_DIR\n");
-    return 2;
-  }
   // The scene with the resources is written last: each writing writes the
   // library too.
-  const std::filesystem::path data = std::filesystem::path(argv[1]) / "Data";
-  return Write(data, "Records.sac", &BuildRecords) && Write(data, "Field.sac", &BuildField) &&
-                 Write(data, "Global.sac", &BuildGame)
-             ? 0
-             : 1;
+  return RunSceneWriter(argc, argv, "tower_defence_writer", &AddResources,
+                        {{"Records.sac", &BuildRecords}, {"Field.sac", &BuildField}, {"Global.sac", &BuildGame}});
 }
