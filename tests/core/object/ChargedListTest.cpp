@@ -1,0 +1,74 @@
+#include "core/object/ChargedList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/MemoryBudget.h"
+#include "core/object/Object.h"
+#include "core/script/ScriptInterpreter.h"
+#include "core/script/ScriptWork.h"
+#include "tests/core/ObjectTestTypes.h"
+
+namespace tge::test {
+namespace {
+
+struct Named {
+  std::string name;
+  int value = 0;
+};
+std::size_t StorageBytes(const Named& element) { return element.name.capacity(); }
+
+class ChargedListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { limitBefore_ = GetMemoryBudget().SetLimit(GetMemoryBudget().Used() + (64 << 10)); }
+  void TearDown() override { GetMemoryBudget().SetLimit(limitBefore_); }
+
+  Recorder owner_;
+  std::size_t limitBefore_ = 0;
+};
+
+TEST_F(ChargedListTest, ChargesRoomAndHeldBytesAndGivesThemBack) {
+  const std::size_t before = GetMemoryBudget().Used();
+  {
+    ChargedList<Named> list;
+    ASSERT_TRUE(list.TryPushBack(owner_, "Add", {std::string(100, 'a'), 1}));
+    ASSERT_TRUE(list.TryPushBack(owner_, "Add", {std::string(100, 'b'), 2}));
+    ASSERT_TRUE(list.TryInsert(owner_, "Add", 0, {"c", 3}));
+    EXPECT_EQ(list[0].value, 3);
+    EXPECT_EQ(list[2].value, 2);
+    EXPECT_GE(list.ChargedBytes(), 3 * sizeof(Named) + 200);
+    EXPECT_EQ(GetMemoryBudget().Used() - before, list.ChargedBytes());
+    ChargedList<Named> copy = list;
+    EXPECT_EQ(GetMemoryBudget().Used() - before, 2 * list.ChargedBytes());
+    ASSERT_TRUE(list.Edit(owner_, "Set", 1, [](Named& element) { element.name = "short"; }));
+    list.Erase(0);
+    EXPECT_EQ(list[0].name, "short");
+  }
+  EXPECT_EQ(GetMemoryBudget().Used(), before);
+}
+
+TEST_F(ChargedListTest, RefusesGrowthPastTheMostOrTheBudgetWhole) {
+  ChargedList<Named> list;
+  ASSERT_TRUE(list.TryPushBack(owner_, "Add", {"a", 1}, {1, "items"}));
+  EXPECT_FALSE(list.TryPushBack(owner_, "Add", {"b", 2}, {1, "items"}));
+  EXPECT_FALSE(list.TryPushBack(owner_, "Add", {std::string(128 << 10, 'x'), 3}));
+  EXPECT_FALSE(list.Edit(owner_, "Set", 0, [](Named& element) { element.name.assign(128 << 10, 'y'); }));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].name, "a");
+  list.PushLoaded({std::string(128 << 10, 'z'), 4});
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_GE(list.ChargedBytes(), std::size_t{128 << 10});
+}
+
+TEST_F(ChargedListTest, ChargesAnItemMadeAndTheElementsMovedUnderAScript) {
+  ChargedList<Named> list;
+  for (int i = 0; i < 200; ++i) list.PushLoaded({"", i});
+  const ScriptWorkScope scope;
+  const long long before = ScriptWorkLeft();
+  ASSERT_TRUE(list.TryInsert(owner_, "Add", 0, {"", -1}));
+  EXPECT_GE(before - ScriptWorkLeft(), kWorkPerObjectMade + 200 / charged_list::kElementsMovedPerUnit);
+}
+
+}  // namespace
+}  // namespace tge::test
