@@ -11,6 +11,7 @@
 
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/CommandRegistry.h"
+#include "core/object/ChildIndex.h"
 #include "core/object/LiveCallIndex.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectHooks.h"
@@ -95,8 +96,13 @@ bool Object::Serialize(SerializeStream& stream) {
   const bool writing = stream.IsWriting();
   std::int32_t classId = classId_;
   stream.Serialize(classId);
-  if (!writing) name_.clear();
-  stream.SerializeString(name_);
+  if (writing) {
+    stream.SerializeString(name_);
+  } else {
+    std::string name;
+    stream.SerializeString(name);
+    TakeName(std::move(name));
+  }
   const bool wasGlobal = HasFlag(kFlagGlobalScriptAccess);
   stream.SerializeFlags(flags_, kLiveOnlyFlags);
   if (stream.Failed() || classId != classId_) return false;
@@ -194,10 +200,11 @@ bool Object::SerializeScripts(SerializeStream& stream) {
 }
 
 // A loaded object joins the global-access list when the record asks for it
-// and it was not in the list already, and leaves it when the record says so.
+// (under the name it read, if it was listed under another), and leaves it
+// when the record says so.
 void Object::FinishLoad(bool wasGlobal) {
   const bool isGlobal = HasFlag(kFlagGlobalScriptAccess);
-  if (ObjectHooks* hooks = GetObjectHooks(); hooks && isGlobal != wasGlobal) {
+  if (ObjectHooks* hooks = GetObjectHooks(); hooks && (isGlobal || wasGlobal)) {
     if (isGlobal) hooks->AddGlobalAccessObject(*this);
     else hooks->RemoveGlobalAccessObject(*this);
   }
