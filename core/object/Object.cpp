@@ -298,7 +298,7 @@ void Object::SetUseAction(bool on) {
 void Object::SetUseScript(bool on) {
   SetFlag(kFlagUseScript, on);
   if (!on) scripts_.reset();
-  else if (!scripts_) scripts_ = std::make_unique<std::vector<ObjectScript>>();
+  else if (!scripts_) scripts_ = std::make_unique<ScriptRecords>();
 }
 
 void DestroyObjectTree(std::unique_ptr<Object> object) {

@@ -25,6 +25,7 @@
 #include "core/object/ObjectFlags.h"
 #include "core/object/ObjectRecords.h"
 #include "core/object/PhysicsHooks.h"
+#include "core/object/ScriptRecords.h"
 #include "core/world/ScheduleLink.h"
 #include "core/math/Vector.h"
 
@@ -282,7 +283,7 @@ class Object : public CommandTarget {
   // Optional records.
   ActionRecord* GetAction() const { return action_.get(); }
   void SetUseAction(bool on);
-  std::vector<ObjectScript>* GetScripts() const { return scripts_.get(); }
+  ScriptRecords* GetScripts() const { return scripts_.get(); }
   // The record an event runs, its first of that id; null when none.
   ObjectScript* FindEventScript(int eventId) const;
   bool HasScriptFor(int eventId) const { return FindEventScript(eventId) != nullptr; }
@@ -522,7 +523,7 @@ class Object : public CommandTarget {
   MemoryCharge ownBytes_;
   std::unique_ptr<TransformRecord> transform_;
   std::unique_ptr<ObjectPhysics> physics_;
-  std::unique_ptr<std::vector<ObjectScript>> scripts_;
+  std::unique_ptr<ScriptRecords> scripts_;
   std::unique_ptr<ActionRecord> action_;
   std::unique_ptr<ObjectRecording> recording_;
   // The target of the running LerpTo...ByObject, held weakly.

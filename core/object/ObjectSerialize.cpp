@@ -181,12 +181,13 @@ bool Object::SerializeScripts(SerializeStream& stream) {
     if (!writing) scripts_.reset();
     return true;
   }
-  if (!writing || !scripts_) scripts_ = std::make_unique<std::vector<ObjectScript>>();
+  if (!writing || !scripts_) scripts_ = std::make_unique<ScriptRecords>();
   std::int32_t count = static_cast<std::int32_t>(scripts_->size());
   stream.Serialize(count);
   if (stream.Failed() || !CountFits(stream, count, kMinScriptBytes)) return false;
-  if (!writing) scripts_->resize(static_cast<std::size_t>(count));
-  for (ObjectScript& script : *scripts_) {
+  std::vector<ObjectScript>& records = scripts_->Edit();
+  if (!writing) records.resize(static_cast<std::size_t>(count));
+  for (ObjectScript& script : records) {
     stream.Serialize(script.flags);
     stream.SerializeString(script.name);
     // A write only reads the text; a read replaces it, which stamps it anew.
@@ -209,7 +210,7 @@ void Object::FinishLoad(bool wasGlobal) {
     else hooks->RemoveGlobalAccessObject(*this);
   }
   if (scripts_) {
-    for (ObjectScript& script : *scripts_) script.eventId = FindCommandId(this, script.name);
+    for (ObjectScript& script : scripts_->Edit()) script.eventId = FindCommandId(this, script.name);
   }
 }
 
@@ -225,7 +226,7 @@ Object::Object(const Object& source)
   ++liveObjects_;
   if (source.transform_) transform_ = std::make_unique<TransformRecord>(*source.transform_);
   if (source.action_) action_ = std::make_unique<ActionRecord>(*source.action_);
-  if (source.scripts_) scripts_ = std::make_unique<std::vector<ObjectScript>>(*source.scripts_);
+  if (source.scripts_) scripts_ = std::make_unique<ScriptRecords>(*source.scripts_);
   if (source.physics_) {
     physics_ = std::make_unique<ObjectPhysics>();
     physics_->flags = source.physics_->flags;
