@@ -122,7 +122,7 @@ void AddScript(Object& object, const std::string& event, const std::string& text
 }
 
 void SetScriptText(Object& object, const std::string& name, const std::string& text) {
-  for (ObjectScript& script : *object.GetScripts()) {
+  for (ObjectScript& script : object.GetScripts()->Edit()) {
     if (script.name != name) continue;
     script.text = text;
     CompileStoredScript(script);
@@ -132,11 +132,7 @@ void SetScriptText(Object& object, const std::string& name, const std::string& t
 namespace {
 
 ObjectScript* FindScript(Object& object, const std::string& name) {
-  if (object.GetScripts() == nullptr) return nullptr;
-  for (ObjectScript& script : *object.GetScripts()) {
-    if (script.name == name) return &script;
-  }
-  return nullptr;
+  return object.GetScripts() != nullptr ? object.GetScripts()->FindByName(name) : nullptr;
 }
 
 }  // namespace

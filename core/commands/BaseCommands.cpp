@@ -22,7 +22,6 @@
 #include "core/math/Quaternion.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/trees/ObjectServices.h"
-#include "core/trees/RepeatedNames.h"
 
 namespace tge {
 namespace {
@@ -69,7 +68,7 @@ namespace {
 // reach: said, and given all the same.
 void SetNameFromScript(Object& object, const std::string& name) {
   const Object* parent = object.GetParent();
-  if (parent != nullptr && name != object.GetName() && HasChildNamed(*parent, name, &object)) {
+  if (parent != nullptr && name != object.GetName() && parent->FindDirectChild(name, &object) != nullptr) {
     SayObjectMistake(object, "SetName(" + name + ") names it like another child of its parent, so a path finds "
                              "only the first of them");
   }
@@ -278,7 +277,7 @@ int Object::CreateObjectCommand(CommandArgs args) {
   const int classId = FindScriptClassId(args.GetText128());
   if (classId < 0) return 1;
   const std::string name = args.GetText128(128);
-  if (HasChildNamed(*this, name)) {
+  if (FindDirectChild(name) != nullptr) {
     SayObjectMistake(*this, "CreateObject makes a second child named \"" + name + "\", which a path never "
                                                                                 "reaches (it finds the first)");
   }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/registry/BaseCommandIds.h"
+#include "core/object/ChildIndex.h"
 #include "core/object/ChildWalk.h"
 #include "core/object/LiveCallIndex.h"
 #include "core/world/CommandScheduler.h"
@@ -29,6 +30,7 @@ Object::Object(int classId) : classId_(classId) { ++liveObjects_; }
 Object::~Object() {
   if (anchor_) anchor_->object = nullptr;
   StackObjectRef::Forget(*this);
+  childIndex_.reset();
   auto children = std::move(children_);
   for (auto& child : children) DestroyObjectTree(std::move(child));
   ReleasePhysics();
@@ -40,7 +42,7 @@ Object::~Object() {
 void Object::SetName(const std::string& name) {
   const bool listed = HasFlag(kFlagGlobalScriptAccess) && !HasFlag(kFlagDeleting);
   if (listed) LeaveGlobalAccess();
-  name_ = name;
+  TakeName(name);
   if (listed) JoinGlobalAccess();
 }
 
@@ -253,6 +255,7 @@ bool Object::Delete(bool deferred) {
 }
 
 void Object::Retire() {
+  LeaveGlobalAccess();
   if (!anchor_) anchor_ = std::make_shared<ObjectAnchor>();
   anchor_->object = nullptr;
   StackObjectRef::Forget(*this);
@@ -295,7 +298,7 @@ void Object::SetUseAction(bool on) {
 void Object::SetUseScript(bool on) {
   SetFlag(kFlagUseScript, on);
   if (!on) scripts_.reset();
-  else if (!scripts_) scripts_ = std::make_unique<std::vector<ObjectScript>>();
+  else if (!scripts_) scripts_ = std::make_unique<ScriptRecords>();
 }
 
 void DestroyObjectTree(std::unique_ptr<Object> object) {

@@ -25,6 +25,7 @@
 #include "core/object/ObjectFlags.h"
 #include "core/object/ObjectRecords.h"
 #include "core/object/PhysicsHooks.h"
+#include "core/object/ScriptRecords.h"
 #include "core/world/ScheduleLink.h"
 #include "core/math/Vector.h"
 
@@ -172,10 +173,21 @@ class Object : public CommandTarget {
   // object or one of its ancestors, which would make a cycle, and for a
   // subtree with no room here.
   bool AddChild(Object& child);
-  // Removes a child (its first occurrence) and hands it to the caller.
+  // Removes a child and hands it to the caller; null for an object that is
+  // not a child of this one. Its place is found from its sibling order, not
+  // searched for.
   std::unique_ptr<Object> DetachChild(Object& child);
   // Removes every child at once and hands them over in child order.
   std::vector<std::unique_ptr<Object>> DetachChildren();
+  // A parent of more children than this keeps an index of their names.
+  static constexpr std::size_t kChildrenIndexedFrom = 32;
+  // The first child in child order with exactly this name, other than
+  // except; an empty name matches none. It costs the same however many
+  // children there are: a large parent finds it in its index.
+  Object* FindDirectChild(std::string_view name, const Object* except = nullptr) const;
+  // Where the object stands among its parent's children: the number grows
+  // along them, a child added taking one past the last's.
+  std::uint64_t GetSiblingOrder() const { return siblingOrder_; }
   Object* FindChildByName(const std::string& name, int classId = -1) const;
   Object* FindChildByClass(int classId) const;
   void CollectDescendants(std::vector<Object*>& out, int classId, int stopClassId) const;
@@ -271,7 +283,7 @@ class Object : public CommandTarget {
   // Optional records.
   ActionRecord* GetAction() const { return action_.get(); }
   void SetUseAction(bool on);
-  std::vector<ObjectScript>* GetScripts() const { return scripts_.get(); }
+  ScriptRecords* GetScripts() const { return scripts_.get(); }
   // The record an event runs, its first of that id; null when none.
   ObjectScript* FindEventScript(int eventId) const;
   bool HasScriptFor(int eventId) const { return FindEventScript(eventId) != nullptr; }
@@ -467,6 +479,8 @@ class Object : public CommandTarget {
   void StartRecordingCalls(std::uint32_t command);
 
   void ReleasePhysics();
+  // Names the object, keeping its parent's index of names true.
+  void TakeName(std::string name);
   void LeaveGlobalAccess();
   // Joins the global-access list when the flag asks for it and the object
   // is not being deleted.
@@ -490,6 +504,9 @@ class Object : public CommandTarget {
   std::string name_;
   Object* parent_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
+  std::uint64_t siblingOrder_ = 0;
+  struct ChildIndex;
+  std::unique_ptr<ChildIndex> childIndex_;
   // The live links in lists first, then the dead ones, then the kept ones.
   std::vector<std::unique_ptr<ScheduleLink>> scheduleLinks_;
   std::size_t liveScheduleLinks_ = 0;
@@ -506,7 +523,7 @@ class Object : public CommandTarget {
   MemoryCharge ownBytes_;
   std::unique_ptr<TransformRecord> transform_;
   std::unique_ptr<ObjectPhysics> physics_;
-  std::unique_ptr<std::vector<ObjectScript>> scripts_;
+  std::unique_ptr<ScriptRecords> scripts_;
   std::unique_ptr<ActionRecord> action_;
   std::unique_ptr<ObjectRecording> recording_;
   // The target of the running LerpTo...ByObject, held weakly.

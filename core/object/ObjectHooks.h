@@ -59,7 +59,8 @@ class ObjectHooks {
   virtual const std::string& GetObjectFileError() const = 0;
   virtual void AddGlobalAccessObject(Object& object) = 0;
   virtual void RemoveGlobalAccessObject(Object& object) = 0;
-  // The object registered for global script access under exactly this name.
+  // The object registered for global script access under exactly this
+  // name, the first to join of those that did.
   virtual Object* FindGlobalAccessObject(std::string_view name) const = 0;
   // Builds the object's body, collision space and geometries; false when
   // it has no place to build them in.

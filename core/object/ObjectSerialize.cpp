@@ -11,6 +11,7 @@
 
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/CommandRegistry.h"
+#include "core/object/ChildIndex.h"
 #include "core/object/LiveCallIndex.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectHooks.h"
@@ -95,8 +96,13 @@ bool Object::Serialize(SerializeStream& stream) {
   const bool writing = stream.IsWriting();
   std::int32_t classId = classId_;
   stream.Serialize(classId);
-  if (!writing) name_.clear();
-  stream.SerializeString(name_);
+  if (writing) {
+    stream.SerializeString(name_);
+  } else {
+    std::string name;
+    stream.SerializeString(name);
+    TakeName(std::move(name));
+  }
   const bool wasGlobal = HasFlag(kFlagGlobalScriptAccess);
   stream.SerializeFlags(flags_, kLiveOnlyFlags);
   if (stream.Failed() || classId != classId_) return false;
@@ -175,12 +181,13 @@ bool Object::SerializeScripts(SerializeStream& stream) {
     if (!writing) scripts_.reset();
     return true;
   }
-  if (!writing || !scripts_) scripts_ = std::make_unique<std::vector<ObjectScript>>();
+  if (!writing || !scripts_) scripts_ = std::make_unique<ScriptRecords>();
   std::int32_t count = static_cast<std::int32_t>(scripts_->size());
   stream.Serialize(count);
   if (stream.Failed() || !CountFits(stream, count, kMinScriptBytes)) return false;
-  if (!writing) scripts_->resize(static_cast<std::size_t>(count));
-  for (ObjectScript& script : *scripts_) {
+  std::vector<ObjectScript>& records = scripts_->Edit();
+  if (!writing) records.resize(static_cast<std::size_t>(count));
+  for (ObjectScript& script : records) {
     stream.Serialize(script.flags);
     stream.SerializeString(script.name);
     // A write only reads the text; a read replaces it, which stamps it anew.
@@ -194,15 +201,16 @@ bool Object::SerializeScripts(SerializeStream& stream) {
 }
 
 // A loaded object joins the global-access list when the record asks for it
-// and it was not in the list already, and leaves it when the record says so.
+// (under the name it read, if it was listed under another), and leaves it
+// when the record says so.
 void Object::FinishLoad(bool wasGlobal) {
   const bool isGlobal = HasFlag(kFlagGlobalScriptAccess);
-  if (ObjectHooks* hooks = GetObjectHooks(); hooks && isGlobal != wasGlobal) {
+  if (ObjectHooks* hooks = GetObjectHooks(); hooks && (isGlobal || wasGlobal)) {
     if (isGlobal) hooks->AddGlobalAccessObject(*this);
     else hooks->RemoveGlobalAccessObject(*this);
   }
   if (scripts_) {
-    for (ObjectScript& script : *scripts_) script.eventId = FindCommandId(this, script.name);
+    for (ObjectScript& script : scripts_->Edit()) script.eventId = FindCommandId(this, script.name);
   }
 }
 
@@ -218,7 +226,7 @@ Object::Object(const Object& source)
   ++liveObjects_;
   if (source.transform_) transform_ = std::make_unique<TransformRecord>(*source.transform_);
   if (source.action_) action_ = std::make_unique<ActionRecord>(*source.action_);
-  if (source.scripts_) scripts_ = std::make_unique<std::vector<ObjectScript>>(*source.scripts_);
+  if (source.scripts_) scripts_ = std::make_unique<ScriptRecords>(*source.scripts_);
   if (source.physics_) {
     physics_ = std::make_unique<ObjectPhysics>();
     physics_->flags = source.physics_->flags;

@@ -2,6 +2,7 @@
 // script path and collector walks.
 #include <algorithm>
 
+#include "core/object/ChildIndex.h"
 #include "core/object/Object.h"
 #include "core/SaidOnce.h"
 #include "core/script/ScriptInterpreter.h"
@@ -13,9 +14,14 @@ bool Contains(std::span<const int> classIds, int classId) {
   return std::find(classIds.begin(), classIds.end(), classId) != classIds.end();
 }
 
-// Looking a child up among this many (and closing the gap it leaves) takes
-// about a script step's time.
-constexpr std::size_t kChildrenSearchedPerUnit = 64;
+// Moving this many children along (closing the gap one leaves, or the
+// entries of its name in the index making room) takes about a script
+// step's time.
+constexpr std::size_t kChildrenMovedPerUnit = 64;
+
+void ChargeChildrenMoved(std::size_t moved) {
+  ChargeScriptWork(static_cast<long long>(moved / kChildrenMovedPerUnit));
+}
 
 template <class Match>
 Object* FindDescendant(const Object& root, const Match& match) {
@@ -76,8 +82,16 @@ Object* Object::AddChild(std::unique_ptr<Object>&& child) {
   }
   child->parent_ = this;
   child->space_ = space_;
+  child->siblingOrder_ = children_.empty() ? 0 : children_.back()->siblingOrder_ + 1;
   children_.push_back(std::move(child));
-  return children_.back().get();
+  Object* added = children_.back().get();
+  if (childIndex_) {
+    childIndex_->names.Add(added->name_, added);
+  } else if (children_.size() > kChildrenIndexedFrom) {
+    childIndex_ = std::make_unique<ChildIndex>();
+    for (const std::unique_ptr<Object>& each : children_) childIndex_->names.Add(each->name_, each.get());
+  }
+  return added;
 }
 
 bool Object::AddChild(Object& child) {
@@ -85,18 +99,26 @@ bool Object::AddChild(Object& child) {
   return AddChild(child.parent_->DetachChild(child)) != nullptr;
 }
 
+// The index goes once the parent holds fewer than half the children it
+// was built for, so a parent about the threshold does not build it again
+// and again.
 std::unique_ptr<Object> Object::DetachChild(Object& child) {
-  ChargeScriptWork(static_cast<long long>(children_.size() / kChildrenSearchedPerUnit));
-  auto it = std::find_if(children_.begin(), children_.end(),
-                         [&child](const auto& owned) { return owned.get() == &child; });
-  if (it == children_.end()) return nullptr;
+  if (child.parent_ != this) return nullptr;
+  const auto it = std::lower_bound(children_.begin(), children_.end(), child.siblingOrder_,
+                                   [](const auto& owned, std::uint64_t order) { return owned->siblingOrder_ < order; });
+  if (it == children_.end() || it->get() != &child) return nullptr;
+  std::size_t moved = static_cast<std::size_t>(children_.end() - it) - 1;
+  if (childIndex_) moved += childIndex_->names.Remove(child.name_, &child);
+  ChargeChildrenMoved(moved);
   std::unique_ptr<Object> detached = std::move(*it);
   children_.erase(it);
   detached->parent_ = nullptr;
+  if (children_.size() < kChildrenIndexedFrom / 2) childIndex_.reset();
   return detached;
 }
 
 std::vector<std::unique_ptr<Object>> Object::DetachChildren() {
+  childIndex_.reset();
   std::vector<std::unique_ptr<Object>> detached = std::move(children_);
   children_.clear();
   for (const std::unique_ptr<Object>& child : detached) child->parent_ = nullptr;
@@ -108,6 +130,32 @@ bool Object::IsSelfOrAncestorOf(const Object& object) const {
     if (at == this) return true;
   }
   return false;
+}
+
+Object* Object::FindDirectChild(std::string_view name, const Object* except) const {
+  if (name.empty()) return nullptr;
+  if (childIndex_) {
+    const std::vector<Object*>* named = childIndex_->names.Find(name);
+    if (named == nullptr) return nullptr;
+    if (named->front() != except) return named->front();
+    return named->size() > 1 ? (*named)[1] : nullptr;
+  }
+  for (const std::unique_ptr<Object>& child : children_) {
+    if (child.get() != except && child->name_ == name) return child.get();
+  }
+  return nullptr;
+}
+
+void Object::TakeName(std::string name) {
+  ChildIndex* siblings = parent_ != nullptr ? parent_->childIndex_.get() : nullptr;
+  if (siblings == nullptr) {
+    name_ = std::move(name);
+    return;
+  }
+  std::size_t moved = siblings->names.Remove(name_, this);
+  name_ = std::move(name);
+  moved += siblings->names.Add(name_, this);
+  ChargeChildrenMoved(moved);
 }
 
 Object* Object::FindChildByName(const std::string& name, int classId) const {

@@ -10,6 +10,7 @@
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/object/StorageCharge.h"
+#include "core/script/ScriptInterpreter.h"
 #include "core/script/ScriptText.h"
 #include "core/registry/TypeRegistration.h"
 
@@ -56,6 +57,12 @@ float ReadFloat(const DataEntry& entry, std::size_t component) {
 void WriteFloat(DataEntry& entry, std::size_t component, float value) {
   std::memcpy(entry.value.data() + component * sizeof(float), &value, sizeof(value));
 }
+
+// Moving this many entries along (closing the gap a deleted one leaves, or
+// the entries of a name in the index) takes about a script step's time.
+constexpr std::size_t kEntriesMovedPerUnit = 16;
+
+void ChargeEntriesMoved(std::size_t moved) { ChargeScriptWork(static_cast<long long>(moved / kEntriesMovedPerUnit)); }
 
 // What an entry is charged to the memory budget.
 std::size_t EntryBytes(const DataEntry& entry) { return sizeof(DataEntry) + entry.name.size(); }
@@ -110,7 +117,7 @@ DataEntry* Data::FindByName(CommandArgs args) {
 }
 
 void Data::Rename(DataEntry& entry, const std::string& name) {
-  names_.Renamed(static_cast<std::int32_t>(&entry - entries_.data()), entry.name, name);
+  ChargeEntriesMoved(names_.Renamed(entry, name));
   entry.name = name;
 }
 
@@ -146,10 +153,11 @@ int Data::AddData(CommandArgs) {
   entry.type = kValueFloat;
   entry.size = EntrySize(kValueFloat);
   entry.name = FindValueType(kValueFloat)->name;
+  entry.order = entries_.empty() ? 0 : entries_.back().order + 1;
   if (!ChargeEntries(entryBytes_.Bytes() + EntryBytes(entry), "AddData")) return 1;
   entries_.push_back(std::move(entry));
   selectedEntry_ = static_cast<std::int32_t>(entries_.size()) - 1;
-  names_.Added(entries_.back().name, selectedEntry_);
+  names_.Added(entries_.back());
   return 1;
 }
 
@@ -167,8 +175,9 @@ int Data::GetDataList(CommandArgs args) {
 int Data::DeleteData(CommandArgs) {
   if (const DataEntry* entry = Selected()) {
     entryBytes_.Set(entryBytes_.Replaced(EntryBytes(*entry), 0));
+    const std::size_t later = entries_.size() - static_cast<std::size_t>(selectedEntry_) - 1;
+    ChargeEntriesMoved(later + names_.Removed(*entry));
     entries_.erase(entries_.begin() + selectedEntry_);
-    names_.Changed();
   }
   selectedEntry_ = entries_.empty() ? -1 : 0;
   return 1;
@@ -334,6 +343,7 @@ bool Data::Serialize(SerializeStream& stream) {
     const std::int64_t left = stream.GetSize() - stream.Tell();
     if (stream.Failed() || count < 0 || count * kMinEntryBytes > left) return false;
     entries_.assign(static_cast<std::size_t>(count), DataEntry{});
+    for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].order = i;
     names_.Changed();
     selectedEntry_ = -1;
   }

@@ -27,6 +27,9 @@ struct DataEntry {
   std::int32_t size = 0;  // bytes of the value that count, at most 16
   std::array<std::uint8_t, kDataValueBytes> value{};
   std::string name;
+  // Grows along the entries: an added entry takes one past the last's
+  // (DataNames finds entries by it).
+  std::uint64_t order = 0;
 };
 
 class Data : public Object {

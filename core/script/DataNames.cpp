@@ -1,21 +1,19 @@
 #include "core/script/DataNames.h"
 
+#include <algorithm>
+
 #include "core/script/Data.h"
 
 namespace tge {
 
-void DataNames::Added(const std::string& name, std::int32_t index) {
-  if (!stale_) indices_[name].insert(index);
+std::size_t DataNames::Added(const DataEntry& entry) { return stale_ ? 0 : orders_.Add(entry.name, entry.order); }
+
+std::size_t DataNames::Renamed(const DataEntry& entry, const std::string& to) {
+  if (stale_ || entry.name == to) return 0;
+  return orders_.Remove(entry.name, entry.order) + orders_.Add(to, entry.order);
 }
 
-void DataNames::Renamed(std::int32_t index, const std::string& from, const std::string& to) {
-  if (stale_ || from == to) return;
-  if (const auto found = indices_.find(from); found != indices_.end()) {
-    found->second.erase(index);
-    if (found->second.empty()) indices_.erase(found);
-  }
-  indices_[to].insert(index);
-}
+std::size_t DataNames::Removed(const DataEntry& entry) { return stale_ ? 0 : orders_.Remove(entry.name, entry.order); }
 
 std::int32_t DataNames::Find(std::string_view name, const std::vector<DataEntry>& entries) {
   if (entries.size() <= kScannedEntries) {
@@ -26,12 +24,15 @@ std::int32_t DataNames::Find(std::string_view name, const std::vector<DataEntry>
     return -1;
   }
   if (stale_) {
-    indices_.clear();
+    orders_.Clear();
     stale_ = false;
-    for (std::size_t i = 0; i < entries.size(); ++i) Added(entries[i].name, static_cast<std::int32_t>(i));
+    for (const DataEntry& entry : entries) Added(entry);
   }
-  const auto found = indices_.find(name);
-  return found != indices_.end() ? *found->second.begin() : -1;
+  const std::vector<std::uint64_t>* named = orders_.Find(name);
+  if (named == nullptr) return -1;
+  const auto at = std::lower_bound(entries.begin(), entries.end(), named->front(),
+                                   [](const DataEntry& entry, std::uint64_t order) { return entry.order < order; });
+  return static_cast<std::int32_t>(at - entries.begin());
 }
 
 }  // namespace tge

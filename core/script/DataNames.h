@@ -1,17 +1,20 @@
 // A Data's entries by name, so that a look-up by name costs the same however
-// many entries there are: for each name, the indices of the entries bearing
-// it. Adding an entry and renaming one keep it; deleting one, which moves
-// every later entry down, has it built again at the next look-up. A Data of
-// a few entries, as most are, is searched in place, which costs less than
-// hashing the name; the index is built once it holds more.
+// many entries there are and whatever was deleted before it: for each name,
+// the order numbers of the entries bearing it (core/NamedInOrder.h). Each
+// entry carries a number that grows along the entries, an added one taking
+// one past the last's, so deleting an entry changes no other's number and
+// the index is kept in place; an entry is found from its number by a binary
+// search. A Data of a few entries, as most are, is searched in place, which
+// costs less than hashing the name; the index is built once it holds more,
+// and again only when the entries are replaced (a load).
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "core/NamedInOrder.h"
 
 namespace tge {
 
@@ -22,21 +25,20 @@ class DataNames {
   // Entries up to this many are compared in place.
   static constexpr std::size_t kScannedEntries = 8;
 
-  // The entry at index was added, or renamed from one name to another.
-  void Added(const std::string& name, std::int32_t index);
-  void Renamed(std::int32_t index, const std::string& from, const std::string& to);
-  // The entries were replaced or moved: the next look-up builds the index.
+  // The entry was added last, is renamed to another name, or is deleted:
+  // each answers how many entries of the index it moved.
+  std::size_t Added(const DataEntry& entry);
+  std::size_t Renamed(const DataEntry& entry, const std::string& to);
+  std::size_t Removed(const DataEntry& entry);
+  // The entries were replaced: the next look-up builds the index.
   void Changed() { stale_ = true; }
   // The first entry bearing the name; -1 when none does.
   std::int32_t Find(std::string_view name, const std::vector<DataEntry>& entries);
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
+  static std::uint64_t OrderOf(const std::uint64_t& order) { return order; }
 
-  std::unordered_map<std::string, std::set<std::int32_t>, Hash, std::equal_to<>> indices_;
+  NamedInOrder<std::uint64_t, &DataNames::OrderOf> orders_;
   bool stale_ = true;
 };
 

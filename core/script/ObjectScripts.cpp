@@ -2,8 +2,6 @@
 // base commands that run and disable them. The record chosen is always the
 // first that matches; when it is disabled nothing runs and no later record is
 // tried, so disabling the first record silences the event.
-#include <algorithm>
-
 #include "core/registry/CommandArgs.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectHooks.h"
@@ -24,28 +22,18 @@ int RunRecord(Object& object, const ObjectScript* script, Object* sender) {
 
 ObjectScript& Object::ScriptRecord(const std::string& name, std::int32_t flags) {
   SetUseScript(true);
-  auto it = std::find_if(scripts_->begin(), scripts_->end(),
-                         [&name](const ObjectScript& script) { return script.name == name; });
-  if (it != scripts_->end()) return *it;
-  return scripts_->emplace_back(name, "", FindCommandId(this, name), flags);
+  if (ObjectScript* found = scripts_->FindByName(name)) return *found;
+  return scripts_->push_back(ObjectScript(name, "", FindCommandId(this, name), flags));
 }
 
 // A retired object runs nothing: it has left the tree.
 int Object::RunScript(const std::string& name, Object* sender) {
   if (!scripts_ || !GetActive() || IsRetired()) return 0;
-  auto it = std::find_if(scripts_->begin(), scripts_->end(),
-                         [&name](const ObjectScript& script) { return script.name == name; });
-  return RunRecord(*this, it != scripts_->end() ? &*it : nullptr, sender);
+  return RunRecord(*this, scripts_->FindByName(name), sender);
 }
 
-// A plain loop: an object holds a few records, and an event is looked up at
-// every firing.
 ObjectScript* Object::FindEventScript(int eventId) const {
-  if (!scripts_) return nullptr;
-  for (ObjectScript& script : *scripts_) {
-    if (script.eventId == eventId) return &script;
-  }
-  return nullptr;
+  return scripts_ ? scripts_->FindByEvent(eventId) : nullptr;
 }
 
 int Object::FireEvent(int eventId, Object* sender) {
@@ -73,10 +61,7 @@ int Object::RunScriptExCommand(CommandArgs args) {
 // The record stays, flagged, and is saved so.
 int Object::DeleteScriptCommand(CommandArgs args) {
   if (!scripts_) return 1;
-  const std::string name = args.GetText128();
-  auto it = std::find_if(scripts_->begin(), scripts_->end(),
-                         [&name](const ObjectScript& script) { return script.name == name; });
-  if (it != scripts_->end()) it->flags |= kScriptDisabled;
+  if (ObjectScript* found = scripts_->FindByName(args.GetText128())) found->flags |= kScriptDisabled;
   return 1;
 }
 

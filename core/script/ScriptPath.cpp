@@ -24,24 +24,6 @@ Object* RootOf(Object* object) {
   return object;
 }
 
-// Comparing this many children's names takes about a step's time.
-constexpr int kNamesComparedPerUnit = 16;
-
-// The first direct child with exactly this name; an empty name matches none.
-Object* FindDirectChild(const Object& parent, std::string_view name) {
-  if (name.empty()) return nullptr;
-  const int count = parent.GetChildCount();
-  for (int i = 0; i < count; ++i) {
-    Object* child = parent.GetChild(i);
-    if (child->GetName() == name) {
-      ChargeScriptWork((i + 1) / kNamesComparedPerUnit);
-      return child;
-    }
-  }
-  ChargeScriptWork(count / kNamesComparedPerUnit);
-  return nullptr;
-}
-
 std::size_t SegmentEnd(std::string_view path, std::size_t pos) {
   const std::size_t end = path.find_first_of("/.", pos);
   return end == std::string_view::npos ? path.size() : end;
@@ -91,7 +73,7 @@ Object* Object::ResolveObjectPath(Object* context, std::string_view path, Object
     const std::size_t end = SegmentEnd(path, pos);
     const std::string_view segment = path.substr(pos, end - pos);
     if (segment.size() >= kPathSegmentChars) return nullptr;
-    current = segment == "parent" ? current->GetParent() : FindDirectChild(*current, segment);
+    current = segment == "parent" ? current->GetParent() : current->FindDirectChild(segment);
     pos = end;
   }
   if (consumed != nullptr) *consumed = pos;

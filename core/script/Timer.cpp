@@ -80,10 +80,10 @@ int Timer::RecordsBeforeKeys() const {
 }
 
 ObjectScript* Timer::KeyRecord(int index) const {
-  std::vector<ObjectScript>* scripts = GetScripts();
+  ScriptRecords* scripts = GetScripts();
   if (scripts == nullptr || index < 0 || index >= static_cast<int>(keys_.size())) return nullptr;
   const std::size_t at = static_cast<std::size_t>(index + RecordsBeforeKeys());
-  return at < scripts->size() ? &(*scripts)[at] : nullptr;
+  return at < scripts->size() ? &scripts->At(at) : nullptr;
 }
 
 TimerKey* Timer::SelectedKey() {
@@ -106,10 +106,8 @@ int Timer::GetTimerLength(CommandArgs args) {
 int Timer::AddTimerKey(CommandArgs) {
   if (!ChargeKeys(keys_.size() + 1, keyBytes_.Bytes() + KeyCharge(kNewKeyName), "AddTimerKey")) return 1;
   SetUseScript(true);
-  std::vector<ObjectScript>& scripts = *GetScripts();
-  const std::size_t at = std::min(scripts.size(), keys_.size() + static_cast<std::size_t>(RecordsBeforeKeys()));
-  scripts.insert(scripts.begin() + static_cast<std::ptrdiff_t>(at),
-                 ObjectScript{kNewKeyName, "", FindCommandId(this, kNewKeyName), kScriptEntryRecord});
+  GetScripts()->Insert(keys_.size() + static_cast<std::size_t>(RecordsBeforeKeys()),
+                       ObjectScript{kNewKeyName, "", FindCommandId(this, kNewKeyName), kScriptEntryRecord});
   keys_.push_back(TimerKey{});
   return 1;
 }
@@ -132,7 +130,7 @@ int Timer::DeleteTimerKey(CommandArgs) {
   if (SelectedKey() != nullptr) {
     const ObjectScript* record = KeyRecord(selectedKey_);
     keyBytes_.Set(keyBytes_.Replaced(KeyCharge(record != nullptr ? record->name : std::string()), 0));
-    if (record != nullptr) GetScripts()->erase(GetScripts()->begin() + selectedKey_ + RecordsBeforeKeys());
+    if (record != nullptr) GetScripts()->Erase(GetScripts()->IndexOf(*record));
     keys_.erase(keys_.begin() + selectedKey_);
   }
   selectedKey_ = -1;
@@ -156,8 +154,7 @@ int Timer::SetTimerKeyName(CommandArgs args) {
   const std::string& name = args.AsString();
   if (record != nullptr &&
       ChargeKeys(0, keyBytes_.Replaced(record->name.size(), name.size()), "TimerKeyName")) {
-    record->name = name;
-    record->eventId = FindCommandId(this, record->name);
+    GetScripts()->Rename(GetScripts()->IndexOf(*record), name, FindCommandId(this, name));
   }
   return 1;
 }
@@ -174,13 +171,11 @@ void Timer::SetEventFlag(std::uint32_t flag, const char* eventName, bool on) {
   timerFlags_ = on ? (timerFlags_ | flag) : (timerFlags_ & ~flag);
   if (on) {
     SetUseScript(true);
-    GetScripts()->insert(GetScripts()->begin(), ObjectScript{eventName, "", FindCommandId(this, eventName), 0});
+    GetScripts()->Insert(0, ObjectScript{eventName, "", FindCommandId(this, eventName), 0});
     return;
   }
-  if (std::vector<ObjectScript>* scripts = GetScripts()) {
-    auto it = std::find_if(scripts->begin(), scripts->end(),
-                           [eventName](const ObjectScript& script) { return script.name == eventName; });
-    if (it != scripts->end()) scripts->erase(it);
+  if (ScriptRecords* scripts = GetScripts()) {
+    if (const ObjectScript* record = scripts->FindByName(eventName)) scripts->Erase(scripts->IndexOf(*record));
   }
 }
 

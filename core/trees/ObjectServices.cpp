@@ -241,26 +241,11 @@ void ObjectServices::ReleaseFrame() {
   DestroyRetiredUnlessHeld();
 }
 
-void ObjectServices::AddGlobalAccessObject(Object& object) {
-  auto matches = [&object](const ObjectRef<Object>& ref) { return ref == &object; };
-  if (std::none_of(globalAccess_.begin(), globalAccess_.end(), matches)) globalAccess_.emplace_back(&object);
-}
+void ObjectServices::AddGlobalAccessObject(Object& object) { globalAccess_.Add(object); }
 
-// Also drops entries of objects already gone: a destructor asks for its own
-// removal after its weak references read null.
-void ObjectServices::RemoveGlobalAccessObject(Object& object) {
-  auto it = std::find_if(globalAccess_.begin(), globalAccess_.end(),
-                         [&object](const ObjectRef<Object>& ref) { return ref == &object; });
-  if (it != globalAccess_.end()) globalAccess_.erase(it);
-  std::erase_if(globalAccess_, [](const ObjectRef<Object>& ref) { return !ref; });
-}
+void ObjectServices::RemoveGlobalAccessObject(Object& object) { globalAccess_.Remove(object); }
 
-Object* ObjectServices::FindGlobalAccessObject(std::string_view name) const {
-  for (const ObjectRef<Object>& ref : globalAccess_) {
-    if (ref && ref->GetName() == name) return ref.Get();
-  }
-  return nullptr;
-}
+Object* ObjectServices::FindGlobalAccessObject(std::string_view name) const { return globalAccess_.Find(name); }
 
 bool ObjectServices::CreateObjectPhysics(Object&) { return false; }
 

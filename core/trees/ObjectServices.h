@@ -6,7 +6,8 @@
 //
 // Queued deletions and the global-access list hold weak references: an entry
 // whose object went with a destroyed subtree reads null and is dropped, so
-// neither list can hand out a freed object.
+// neither list can hand out a freed object. An object leaves the
+// global-access list when it is deleted or retired (core/trees/GlobalAccessList.h).
 //
 // The deletion rule of the whole engine. A script may delete anything at any
 // moment of a frame: by Delete, FileUnLoad, ATessaryUnload, Kill, a Space or
@@ -36,6 +37,7 @@
 #include "core/math/Vector.h"
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectRef.h"
+#include "core/trees/GlobalAccessList.h"
 #include "core/trees/ObjectFile.h"
 
 namespace tge {
@@ -137,7 +139,7 @@ class ObjectServices : public ObjectHooks {
   Object* root_ = nullptr;
   World* rootWorld_ = nullptr;
   std::string lastOpenedFile_;
-  std::vector<ObjectRef<Object>> globalAccess_;
+  GlobalAccessList globalAccess_;
 };
 
 // The frame hold for a scope (see the rule at the top of this file).

@@ -59,13 +59,4 @@ void SayRepeatedNames(std::span<Object* const> loaded, const std::string& fileNa
   SayOnce(line + "\n");
 }
 
-bool HasChildNamed(const Object& parent, const std::string& name, const Object* except) {
-  if (name.empty()) return false;
-  for (int i = 0; i < parent.GetChildCount(); ++i) {
-    const Object* child = parent.GetChild(i);
-    if (child != except && child->GetName() == name) return true;
-  }
-  return false;
-}
-
 }  // namespace tge

@@ -77,7 +77,7 @@ void BuildDemoSoundAndInput(Object& stage) {
 
   Object& crate = *stage.FindChildByName("Crate");
   RunScript(*CreateObject(kClassSound, nullptr, crate, "Knocker"), std::string("this.AddSound(") + kKnock + ");");
-  for (ObjectScript& key : *crate.FindChildByName("Turn")->GetScripts()) {
+  for (ObjectScript& key : crate.FindChildByName("Turn")->GetScripts()->Edit()) {
     if ((key.flags & kScriptEntryRecord) != 0) key.text += std::string(" parent/Knocker.SoundPlay(") + kKnock + ");";
   }
 

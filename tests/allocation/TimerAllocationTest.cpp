@@ -23,7 +23,7 @@ TEST_F(TimerAllocationTest, ARestartingTimerAllocatesNothingOnceStarted) {
                        "this.SetTimerKeyName(Open); this.AddTimerKey(); this.SetTimerKeyList(1); "
                        "this.SetTimerKeyTime(0.5); this.SetTimerKeyName(Close);",
                 nullptr);
-  for (ObjectScript& script : *timer.GetScripts()) {
+  for (ObjectScript& script : timer.GetScripts()->Edit()) {
     script.text = script.name == "OnTimerEnd" ? "this.TimerStart();" : "parent/log.ProbeFloat(1);";
     CompileStoredScript(script);
   }

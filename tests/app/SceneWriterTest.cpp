@@ -25,7 +25,7 @@ TEST(SceneWriterTest, AScriptForAnEventWithARecordGoesIntoThatRecord) {
     pad.ExecuteCommand(kCommandInitializeNewObject, nullptr);
     RunScript(pad, "this.DeleteScript(OnTriggerEnter);");
     AddScript(pad, "OnTriggerEnter", "parent.SetActive(0);");
-    scripts = *pad.GetScripts();
+    scripts = pad.GetScripts()->All();
   };
   std::string error;
   ASSERT_TRUE(WriteSceneFiles(folder.Path() / "Data", scene, error)) << error;

@@ -30,7 +30,7 @@ void AddLevelScript(Object& object, const std::string& name, const std::string& 
 }
 
 void SetLevelKeyScript(Object& timer, const std::string& key, const std::string& text) {
-  for (ObjectScript& script : *timer.GetScripts()) {
+  for (ObjectScript& script : timer.GetScripts()->Edit()) {
     if (script.name == key) script.text = text;
   }
 }

@@ -105,7 +105,7 @@ TEST_F(LevelScriptsTest, ARoomRunsAllItsScriptsHoweverItIsLoaded) {
   std::string counts;
   for (int i = 0; i < 20; ++i) counts += kCountMe;
   AddCrowd(made, 100, "OnFileLoaded");
-  for (int i = 0; i < made.GetChildCount(); ++i) (*made.GetChild(i)->GetScripts())[0].text = counts;
+  for (int i = 0; i < made.GetChildCount(); ++i) made.GetChild(i)->GetScripts()->At(0).text = counts;
   ASSERT_TRUE(engine->GetServices().SaveObjectFile(made, "room.sac"));
   DestroyObjectTree(engine->DetachChild(made));
   Object& again = Add(*engine, "Again");

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
+#include "core/script/ScriptInterpreter.h"
 #include "tests/core/ObjectTestTypes.h"
 
 namespace tge {
@@ -83,6 +87,70 @@ TEST_F(ObjectTreeTest, AddChildRefusesCycles) {
   EXPECT_EQ(b_->AddChild(std::move(root_)), nullptr);
   ASSERT_NE(root_, nullptr);
   EXPECT_EQ(root_->GetChildCount(), 2);
+}
+
+// A parent finds a child by name as the first of that name in child order,
+// whether it compares its few children's names or keeps the index of a
+// large parent: children join, leave, are renamed and move to the end at
+// random, the count swinging across the index's threshold both ways, and
+// every name is looked up after each step against a plain list.
+TEST(ObjectTree, AChildFoundByNameIsTheFirstOfThatNameInOrder) {
+  auto parent = Named("parent");
+  std::vector<Object*> children;
+  const std::string names[] = {"a", "b", "c", "dd", ""};
+  std::mt19937 random(7);
+  const auto pick = [&random](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+  const auto checkNames = [&](int step) {
+    for (const std::string& name : names) {
+      std::vector<Object*> named;
+      std::copy_if(children.begin(), children.end(), std::back_inserter(named),
+                   [&name](const Object* child) { return child->GetName() == name; });
+      Object* first = name.empty() || named.empty() ? nullptr : named[0];
+      Object* second = name.empty() || named.size() < 2 ? nullptr : named[1];
+      ASSERT_EQ(parent->FindDirectChild(name), first) << "step " << step << ", name " << name;
+      ASSERT_EQ(parent->FindDirectChild(name, first), second) << "step " << step << ", name " << name;
+    }
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const std::size_t target = (step / 250) % 2 == 0 ? 3 * Object::kChildrenIndexedFrom / 2 : 4;
+    const std::size_t action = pick(4);
+    const bool grows = action == 0 ? children.size() < target : pick(2) == 0;
+    if (children.empty() || (action <= 1 && grows)) {
+      children.push_back(parent->AddChild(Named(names[pick(5)])));
+    } else if (action <= 1) {
+      const std::size_t at = pick(children.size());
+      ASSERT_NE(parent->DetachChild(*children[at]), nullptr);
+      children.erase(children.begin() + static_cast<std::ptrdiff_t>(at));
+    } else if (action == 2) {
+      children[pick(children.size())]->SetName(names[pick(5)]);
+    } else {
+      const std::size_t at = pick(children.size());
+      ASSERT_TRUE(parent->AddChild(*children[at]));
+      std::rotate(children.begin() + static_cast<std::ptrdiff_t>(at),
+                  children.begin() + static_cast<std::ptrdiff_t>(at) + 1, children.end());
+    }
+    ASSERT_EQ(parent->GetChildCount(), static_cast<int>(children.size()));
+    for (std::size_t i = 0; i < children.size(); ++i) ASSERT_EQ(parent->GetChild(static_cast<int>(i)), children[i]);
+    checkNames(step);
+  }
+}
+
+// A path's step is charged the same however many siblings its names stand
+// among, and so is a child leaving from the far end of a large parent.
+TEST(ObjectTree, APathCostsTheSameAmongFewOrManySiblings) {
+  const auto charged = [](int siblings) {
+    auto root = Named("root");
+    Object* crowd = root->AddChild(Named("Crowd"));
+    for (int i = 0; i < siblings; ++i) crowd->AddChild(Named("O" + std::to_string(i)));
+    const std::string last = "O" + std::to_string(siblings - 1);
+    const ScriptWorkScope scope;
+    const long long before = ScriptWorkLeft();
+    EXPECT_EQ(Object::ResolveObjectPath(root.get(), "/Crowd/" + last, nullptr, nullptr), crowd->GetChild(siblings - 1));
+    EXPECT_EQ(Object::ResolveObjectPath(root.get(), "/Crowd/Missing", nullptr, nullptr), nullptr);
+    EXPECT_NE(crowd->DetachChild(*crowd->GetChild(siblings - 1)), nullptr);
+    return before - ScriptWorkLeft();
+  };
+  EXPECT_EQ(charged(10), charged(20'000));
 }
 
 TEST(ObjectTree, DestroyObjectTreeDestroysChildrenFirstInOrder) {

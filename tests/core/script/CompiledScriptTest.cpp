@@ -122,7 +122,7 @@ class CompiledScriptTest : public ScriptTest {
     return Take();
   }
 
-  static ObjectScript& Record(Tree& tree) { return tree.door->GetScripts()->front(); }
+  static ObjectScript& Record(Tree& tree) { return tree.door->GetScripts()->At(0); }
 
   // Objects by their path when made: a script may delete or rename them.
   std::map<const Object*, std::string> paths_;

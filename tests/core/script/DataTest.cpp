@@ -219,10 +219,11 @@ TEST_F(DataTest, StoredSizesAreCheckedAndCut) {
 }
 
 // A command by name reaches the first entry bearing the name, through
-// entries added, renamed (by name and by type), deleted, loaded and copied:
-// each name is written a value of its own, and the entry that took it must be
-// the first of that name a walk of the entries finds. A few entries are
-// searched in place, more through the index: the edits run on both.
+// entries added, renamed (by name and by type), deleted (the first, one
+// between others, one after another), loaded and copied: each name is
+// written a value of its own, and the entry that took it must be the first
+// of that name a walk of the entries finds. A few entries are searched in
+// place, more through the index: the edits run on both.
 TEST_F(DataTest, ByNameTheFirstEntryOfTheNameIsFoundThroughEveryEdit) {
   for (const std::size_t padding : {std::size_t{0}, DataNames::kScannedEntries}) {
     SCOPED_TRACE(padding);
@@ -260,6 +261,8 @@ void DataTest::FindFirstByNameThroughEdits(std::size_t padding) {
       "this.SetDataList(0); this.DeleteData();",
       "this.AddData(); this.SetDataName(A); this.SetDataList(0); this.SetDataName(A);",
       "this.SetDataList(0); this.SetDataType(3);",
+      "this.SetDataList(2); this.DeleteData(); this.AddData(); this.SetDataName(B);",
+      "this.SetDataList(1); this.DeleteData(); this.SetDataList(0); this.DeleteData(); this.AddData();",
   };
   for (const char* step : steps) {
     On(step);

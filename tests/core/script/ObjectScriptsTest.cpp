@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <random>
 
 #include "core/registry/CommandArgs.h"
 #include "core/script/ProcessorClock.h"
@@ -39,7 +41,7 @@ TEST_F(ObjectScriptsTest, EventRunsTheFirstRecordWithItsId) {
 
   // Disabling the first silences the event; the second is never tried.
   log.clear();
-  (*door->GetScripts())[0].flags = kScriptDisabled;
+  door->GetScripts()->At(0).flags = kScriptDisabled;
   EXPECT_EQ(door->FireEvent(kOnSpawn, nullptr), 0);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(door->FireEvent(kOnSpawn + 1, nullptr), 0);
@@ -126,6 +128,67 @@ TEST_F(ObjectScriptsTest, RunSurvivesItsObjectsBeingDestroyed) {
 // RunScript), whether the last unit starts a run or runs a step. Each says
 // so in one line, and the next outermost run starts afresh (ending the same,
 // it says nothing new). A run stopped at a step names the statement.
+// The first record of a name and of an event id is found whether the list
+// is searched in place or through its index: records are appended,
+// inserted (many at one place, which lays the order numbers out again),
+// erased, renamed and edited wholesale at random, the list swinging across
+// the size searched in place, and every name and id is looked up after each
+// step against a plain list.
+TEST(ScriptRecords, TheFirstRecordOfANameOrAnEventIsFoundThroughEveryEdit) {
+  ScriptRecords records;
+  std::vector<std::pair<std::string, std::int32_t>> plain;
+  const std::string names[] = {"a", "b", "c", "On"};
+  std::mt19937 random(5);
+  const auto pick = [&random](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+  for (int step = 0; step < 3000; ++step) {
+    const std::size_t target = (step / 300) % 2 == 0 ? 3 * ScriptRecords::kScannedRecords : 3;
+    const std::size_t action = pick(6);
+    const std::string name = names[pick(4)];
+    const auto eventId = static_cast<std::int32_t>(pick(3)) - 1;
+    if (plain.empty() || (action <= 1 && (action == 0 ? plain.size() < target : pick(2) == 0))) {
+      // Half of the insertions go second, so the numbers there run out.
+      const std::size_t at = pick(2) == 0 ? std::min<std::size_t>(1, plain.size()) : pick(plain.size() + 1);
+      records.Insert(at, ObjectScript(name, "", eventId));
+      plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(at), {name, eventId});
+    } else if (action <= 1) {
+      const std::size_t at = pick(plain.size());
+      records.Erase(at);
+      plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(at));
+    } else if (action <= 3) {
+      const std::size_t at = pick(plain.size());
+      records.Rename(at, name, eventId);
+      plain[at] = {name, eventId};
+    } else if (action == 4) {
+      records.push_back(ObjectScript(name, "", eventId));
+      plain.emplace_back(name, eventId);
+    } else {
+      const std::size_t at = pick(plain.size());
+      records.Edit()[at].name = name;
+      plain[at].first = name;
+    }
+    ASSERT_EQ(records.size(), plain.size());
+    for (const std::string& sought : names) {
+      const auto first = std::find_if(plain.begin(), plain.end(), [&](const auto& p) { return p.first == sought; });
+      const ObjectScript* found = records.FindByName(sought);
+      ASSERT_EQ(found == nullptr, first == plain.end()) << "step " << step << ", " << sought;
+      if (found != nullptr) ASSERT_EQ(records.IndexOf(*found), static_cast<std::size_t>(first - plain.begin()));
+    }
+    for (std::int32_t sought = -1; sought <= 2; ++sought) {
+      const auto first = std::find_if(plain.begin(), plain.end(), [&](const auto& p) { return p.second == sought; });
+      const ObjectScript* found = records.FindByEvent(sought);
+      ASSERT_EQ(found == nullptr, first == plain.end()) << "step " << step << ", event " << sought;
+      if (found != nullptr) ASSERT_EQ(records.IndexOf(*found), static_cast<std::size_t>(first - plain.begin()));
+    }
+  }
+  ScriptRecords copy(records);
+  for (const std::string& sought : names) {
+    const ObjectScript* original = records.FindByName(sought);
+    const ObjectScript* copied = copy.FindByName(sought);
+    ASSERT_EQ(copied == nullptr, original == nullptr) << "copied, " << sought;
+    if (copied != nullptr) EXPECT_EQ(copy.IndexOf(*copied), records.IndexOf(*original)) << "copied";
+  }
+}
+
 TEST_F(ObjectScriptsTest, RunawayScriptsEndAndSaySoOnce) {
   AddScript(*door, "Loop", "this.ProbeNone(); this.RunScript(Loop);");
   AddScript(*door, "Fan", "this.ProbeNone(); this.RunScript(Fan); this.RunScript(Fan);");

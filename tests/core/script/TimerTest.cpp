@@ -34,13 +34,13 @@ class TimerTest : public test::WorldTest {
     const int index = static_cast<int>(timer->GetKeys().size()) - 1;
     On("this.SetTimerKeyList(" + std::to_string(index) + "); this.SetTimerKeyName(" + name +
        "); this.SetTimerKeyTime(" + std::to_string(time) + ");");
-    for (ObjectScript& script : *timer->GetScripts()) {
+    for (ObjectScript& script : timer->GetScripts()->Edit()) {
       if (script.name == name) script.text = "parent/log.ProbeFloat(" + std::to_string(value) + ");";
     }
   }
 
   void SetEventScript(const std::string& name, int value) {
-    for (ObjectScript& script : *timer->GetScripts()) {
+    for (ObjectScript& script : timer->GetScripts()->Edit()) {
       if (script.name == name) script.text = "parent/log.ProbeFloat(" + std::to_string(value) + ");";
     }
   }

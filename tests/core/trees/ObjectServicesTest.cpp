@@ -138,6 +138,35 @@ TEST_F(ObjectServicesTest, GlobalAccessFollowsCopiesRenamesAndDeletions) {
   EXPECT_EQ(services.FindGlobalAccessObject("Door4"), nullptr) << "an object being deleted stays out";
 }
 
+// Deleting objects, alone or with the subtree around them, leaves the first
+// of a name that is still there found, in the order the objects joined; a
+// new object may take a gone one's place in memory and joins last.
+TEST_F(ObjectServicesTest, GlobalAccessFindsTheFirstOfANameStillThereAfterDeletions) {
+  std::int32_t on = 1;
+  Probe& room = AddProbe("Room");
+  std::vector<Probe*> keys = {&AddProbe(room, "Key")};
+  for (int i = 0; i < 40; ++i) keys.push_back(&AddProbe("Key"));
+  for (Probe* key : keys) key->ExecuteCommand(kCommandSetGlobalScriptAccess, &on);
+  EXPECT_EQ(services.FindGlobalAccessObject("Key"), keys[0]);
+  room.Delete(false);
+  EXPECT_EQ(services.FindGlobalAccessObject("Key"), keys[1]) << "gone with its parent";
+  for (int i = 1; i < 40; i += 2) keys[static_cast<std::size_t>(i)]->Delete(i % 4 == 1);
+  EXPECT_EQ(services.FindGlobalAccessObject("Key"), keys[2]) << "a deferred deletion leaves at once too";
+  services.DeletePendingObjects();
+  Probe& late = AddProbe("Key");
+  late.ExecuteCommand(kCommandSetGlobalScriptAccess, &on);
+  for (int i = 2; i < 40; i += 2) {
+    EXPECT_EQ(services.FindGlobalAccessObject("Key"), keys[static_cast<std::size_t>(i)]);
+    keys[static_cast<std::size_t>(i)]->Delete(false);
+  }
+  EXPECT_EQ(services.FindGlobalAccessObject("Key"), keys[40]);
+  keys[40]->Delete(false);
+  EXPECT_EQ(services.FindGlobalAccessObject("Key"), &late);
+  late.SetName("Lock");
+  EXPECT_EQ(services.FindGlobalAccessObject("Key"), nullptr);
+  EXPECT_EQ(services.FindGlobalAccessObject("Lock"), &late);
+}
+
 TEST_F(ObjectServicesTest, ACloneCopiesTheSubtreeIntoTheParentsWorld) {
   Probe& source = AddProbe("source");
   source.SetActive(false);

@@ -113,7 +113,7 @@ TEST_F(InputTest, AScriptMayEditTheListsAndDeleteItsInputDuringTheUpdate) {
            "this.SetInputEventList(0); this.DeleteInputEvent(); this.SetInputEventList(0); "
            "this.DeleteInputEvent(); this.Delete();");
   AddEvent(input, kKeyW, false, "/Counter.AddPosition(1, 0, 0);");
-  input.GetScripts()->at(1).name = "Second";
+  input.GetScripts()->Edit().at(1).name = "Second";
   Send(input, Input::kSetInputEventList, 1);
   Send(input, Input::kSetInputEventName, "Second");
   AddAxis(input, kKeyW, "/Counter", "SetPositionY", 1);
@@ -149,7 +149,7 @@ TEST_F(InputTest, AScriptEditingTheEventsRunsEachRemainingEventOnce) {
                                    "/Counter.AddPosition(10, 0, 0);", "/Counter.AddPosition(100, 0, 0);"};
     for (int i = 0; i < 3; ++i) {
       AddEvent(input, kKeyW, false, scripts[i]);
-      input.GetScripts()->back().name = names[i];
+      input.GetScripts()->Edit().back().name = names[i];
       Send(input, Input::kSetInputEventName, names[i]);
     }
     input.Precalculate();
