@@ -48,7 +48,11 @@
 #include "core/trees/ObjectServices.h"
 #include "core/world/File.h"
 #include "core/world/World.h"
+#include "engine/Engine.h"
 #include "objects/ui/widgets/TextFormat.h"
+#include "services/EngineServices.h"
+#include "services/resources/ResourceType.h"
+#include "tests/support/UsesResources.h"
 
 namespace tge {
 namespace {
@@ -303,6 +307,37 @@ void BM_CreatedAndDeletedBesideALargeTree(benchmark::State& state) {
   BesideALargeTree(state, "/Level/Bin.CreateObject(FX_CLSID_SA_BASE,Made); /Level/Bin/Made.Delete();");
 }
 BENCHMARK(BM_CreatedAndDeletedBesideALargeTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A small world under the engine, 20 objects each using a file of 16 KB of
+// its own; a script of the engine unloads its resources and loads them again
+// at every step.
+void BM_ResourcesUnloadedAndLoadedAtEveryStep(benchmark::State& state) {
+  char folder[] = "/tmp/runaway-resources-XXXXXX";
+  if (::mkdtemp(folder) == nullptr || !CreateEngineServices() || !CreateEngine()) return;
+  std::system(("mkdir -p '" + std::string(folder) + "/Data'").c_str());
+  Engine& engine = *GetEngine();
+  ResourceDatabase& database = GetEngineServices()->GetResources();
+  database.SetDataFolder(std::string(folder) + "/");
+  engine.SetDataPath(std::string(folder) + "/");
+  Object& world = *engine.AddChild(std::make_unique<World>());
+  world.SetName("Small");
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "file" + std::to_string(i) + ".bin";
+    std::ofstream(std::string(folder) + "/Data/" + name, std::ios::binary) << std::string(16384, 'x');
+    std::unique_ptr<Resource> resource = database.CreateResource(kRawFileResource);
+    resource->SetName(name);
+    resource->SetFileName(name);
+    auto user = std::make_unique<testing::UsesResources>();
+    user->resources.push_back(database.GetResourceBySlot(database.RegisterResource(std::move(resource))));
+    world.AddChild(std::move(user));
+  }
+  AddScript(engine, "Go", "this.RunScript(Go); this.RunScript(Go); this.UnloadResources(/Small); this.LoadResources(/Small);");
+  TimeFirings(state, [&engine] { engine.RunScript("Go", nullptr); });
+  ShutdownEngine();
+  DestroyEngineServices();
+  std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+}
+BENCHMARK(BM_ResourcesUnloadedAndLoadedAtEveryStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The level's one object loads the level again into two Files outside it.
 void BM_LevelThatLoadsItself(benchmark::State& state) {

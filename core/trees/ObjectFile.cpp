@@ -60,14 +60,19 @@ bool ObjectFile::Fail(const std::string& text) {
 }
 
 // The current file system first, then the disk; the whole file is read
-// into memory. The stream charges the reading, which the load under way is
-// given besides.
+// into memory. The stream charges the opens and the reading, which the
+// load under way is given besides, so that a level of many Files runs its
+// scripts whole.
 bool ObjectFile::Open(SerializeStream& stream, const std::string& path) {
-  const auto given = [](std::size_t bytes) { PayLoadedWork(0, static_cast<long long>(bytes / kFileBytesPerWorkUnit)); };
-  if (stream.OpenAndLoad(path, given)) return true;
+  const auto load = [&stream, &path] {
+    PayLoadedWork(0, kWorkPerFileOpened);
+    return stream.OpenAndLoad(
+        path, [](std::size_t bytes) { PayLoadedWork(0, static_cast<long long>(bytes / kFileBytesPerWorkUnit)); });
+  };
+  if (load()) return true;
   if (stream.GetFileSystem() == GetDiskFileSystem()) return false;
   stream.SetFileSystem(GetDiskFileSystem());
-  return stream.OpenAndLoad(path, given);
+  return load();
 }
 
 bool ObjectFile::Load(Object& parent, const std::string& name, const std::function<void()>& makeRoom) {
