@@ -48,7 +48,11 @@
 #include "core/trees/ObjectServices.h"
 #include "core/world/File.h"
 #include "core/world/World.h"
+#include "engine/Engine.h"
 #include "objects/ui/widgets/TextFormat.h"
+#include "services/EngineServices.h"
+#include "services/resources/ResourceType.h"
+#include "tests/support/UsesResources.h"
 
 namespace tge {
 namespace {
@@ -250,6 +254,90 @@ void BM_RecordingReadAtEveryStep(benchmark::State& state) {
   FireTwice(state, level, "this.PlayObjectRecording(big);");
 }
 BENCHMARK(BM_RecordingReadAtEveryStep)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A recording of a megabyte saved at every step, written whole each time.
+void BM_RecordingSavedAtEveryStep(benchmark::State& state) {
+  RunawayScene scene;
+  World& level = scene.AddWorld("Level");
+  WriteRecording(scene.Folder() + "/big.oan");
+  Object& mover = RunawayScene::Add(kClassObject, level, "Mover");
+  RunScriptText(mover, "this.PlayObjectRecording(big); this.StopObjectRecording();", nullptr);
+  AddScript(mover, "Go", "this.RunScript(Go); this.RunScript(Go); this.SaveObjectRecording(big);");
+  TimeFirings(state, [&] { mover.RunScript("Go", nullptr); });
+}
+BENCHMARK(BM_RecordingSavedAtEveryStep)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Beside a tree of 10,000 objects under the World, a File "Room" holding a
+// small level of ten objects, a "Thing" and a "Bin"; the statement runs at
+// every step.
+void BesideALargeTree(benchmark::State& state, const std::string& statement) {
+  RunawayScene scene;
+  World& level = scene.AddWorld("Level");
+  Object& tree = RunawayScene::Add(kClassObject, level, "Tree");
+  for (int i = 0; i < 100; ++i) {
+    Object& branch = RunawayScene::Add(kClassObject, tree, ("B" + std::to_string(i)).c_str());
+    for (int j = 0; j < 99; ++j) RunawayScene::Add(kClassObject, branch, ("L" + std::to_string(j)).c_str());
+  }
+  Object& made = RunawayScene::Add(kClassObject, level, "Made");
+  for (int i = 0; i < 10; ++i) RunawayScene::Add(kClassObject, made, ("M" + std::to_string(i)).c_str());
+  scene.Save(made, "small.sac");
+  DestroyObjectTree(level.DetachChild(made));
+  RunScriptText(RunawayScene::Add(kClassFile, level, "Room"), "this.FileOpen(small.sac);", nullptr);
+  RunawayScene::Add(kClassObject, level, "Thing");
+  RunawayScene::Add(kClassObject, level, "Bin");
+  FireTwice(state, level, statement);
+}
+
+void BM_FileOpenedBesideALargeTree(benchmark::State& state) {
+  BesideALargeTree(state, "/Level/Room.FileOpen(small.sac);");
+}
+BENCHMARK(BM_FileOpenedBesideALargeTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FileSavedAsBesideALargeTree(benchmark::State& state) {
+  BesideALargeTree(state, "/Level/Room.FileSaveAs(again.sac);");
+}
+BENCHMARK(BM_FileSavedAsBesideALargeTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CopiedAndDeletedBesideALargeTree(benchmark::State& state) {
+  BesideALargeTree(state, "/Level/Thing.Copy(/Level/Bin); /Level/Bin/Thing.Delete();");
+}
+BENCHMARK(BM_CopiedAndDeletedBesideALargeTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CreatedAndDeletedBesideALargeTree(benchmark::State& state) {
+  BesideALargeTree(state, "/Level/Bin.CreateObject(FX_CLSID_SA_BASE,Made); /Level/Bin/Made.Delete();");
+}
+BENCHMARK(BM_CreatedAndDeletedBesideALargeTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A small world under the engine, 20 objects each using a file of 16 KB of
+// its own; a script of the engine unloads its resources and loads them again
+// at every step.
+void BM_ResourcesUnloadedAndLoadedAtEveryStep(benchmark::State& state) {
+  char folder[] = "/tmp/runaway-resources-XXXXXX";
+  if (::mkdtemp(folder) == nullptr || !CreateEngineServices() || !CreateEngine()) return;
+  std::system(("mkdir -p '" + std::string(folder) + "/Data'").c_str());
+  Engine& engine = *GetEngine();
+  ResourceDatabase& database = GetEngineServices()->GetResources();
+  database.SetDataFolder(std::string(folder) + "/");
+  engine.SetDataPath(std::string(folder) + "/");
+  Object& world = *engine.AddChild(std::make_unique<World>());
+  world.SetName("Small");
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "file" + std::to_string(i) + ".bin";
+    std::ofstream(std::string(folder) + "/Data/" + name, std::ios::binary) << std::string(16384, 'x');
+    std::unique_ptr<Resource> resource = database.CreateResource(kRawFileResource);
+    resource->SetName(name);
+    resource->SetFileName(name);
+    auto user = std::make_unique<testing::UsesResources>();
+    user->resources.push_back(database.GetResourceBySlot(database.RegisterResource(std::move(resource))));
+    world.AddChild(std::move(user));
+  }
+  AddScript(engine, "Go", "this.RunScript(Go); this.RunScript(Go); this.UnloadResources(/Small); this.LoadResources(/Small);");
+  TimeFirings(state, [&engine] { engine.RunScript("Go", nullptr); });
+  ShutdownEngine();
+  DestroyEngineServices();
+  std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+}
+BENCHMARK(BM_ResourcesUnloadedAndLoadedAtEveryStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The level's one object loads the level again into two Files outside it.
 void BM_LevelThatLoadsItself(benchmark::State& state) {

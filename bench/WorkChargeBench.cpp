@@ -15,6 +15,8 @@
 #include <string>
 
 #include "bench/QuietStandardError.h"
+#include "core/files/SerializeStream.h"
+#include "core/object/ObjectRecording.h"
 #include "core/object/ObjectRecords.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/CommandRegistry.h"
@@ -68,6 +70,7 @@ class ChargeScene {
   ChargeScene& operator=(const ChargeScene&) = delete;
 
   Object& Level() { return *level_; }
+  const std::string& Folder() const { return folder_; }
   ObjectServices& Services() { return services_; }
   static Object& Add(Object& parent, int classId, const std::string& name) {
     return *CreateObject(classId, nullptr, parent, name.c_str());
@@ -203,6 +206,42 @@ BENCHMARK(BM_LevelRead)->Unit(benchmark::kMillisecond);
 
 void BM_LevelWritten(benchmark::State& state) { Level(state, "/Level/Room.FileSaveAs(again.sac);"); }
 BENCHMARK(BM_LevelWritten)->Unit(benchmark::kMillisecond);
+
+// A file of 100 bytes opened and read whole through a stream, 1,000 times:
+// the file layer's open and its bytes.
+void BM_SmallFileOpened(benchmark::State& state) {
+  ChargeScene scene;
+  const std::string path = scene.Folder() + "/small.bin";
+  std::system(("head -c 100 /dev/zero > '" + path + "'").c_str());
+  Charge(state, [&path] {
+    for (int i = 0; i < 1000; ++i) {
+      SerializeStream stream;
+      benchmark::DoNotOptimize(stream.OpenAndLoad(path));
+    }
+  });
+}
+BENCHMARK(BM_SmallFileOpened)->Unit(benchmark::kMillisecond);
+
+// A recording of 1,000 keys (44 KB) or 24,000 (1 MB) read by its play,
+// and saved (a safe write: its temporary file, the bytes, the sync and the
+// rename), 20 times.
+void Recording(benchmark::State& state, const char* statement) {
+  const auto keys = static_cast<std::size_t>(state.range(0));
+  Statements(state, statement, 20, [keys](ChargeScene& scene) {
+    Object& mover = ChargeScene::Add(scene.Level(), kClassObject, "Mover");
+    RunScriptText(mover, "this.StartObjectRecording(walk); this.StopObjectRecording();", nullptr);
+    mover.GetRecording()->keys.resize(keys);
+    RunScriptText(mover, "this.SaveObjectRecording(walk);", nullptr);
+  });
+}
+
+void BM_RecordingRead(benchmark::State& state) {
+  Recording(state, "/Level/Mover.PlayObjectRecording(walk); /Level/Mover.StopObjectRecording();");
+}
+BENCHMARK(BM_RecordingRead)->Arg(1000)->Arg(24000)->Unit(benchmark::kMillisecond);
+
+void BM_RecordingSaved(benchmark::State& state) { Recording(state, "/Level/Mover.SaveObjectRecording(walk);"); }
+BENCHMARK(BM_RecordingSaved)->Arg(1000)->Arg(24000)->Unit(benchmark::kMillisecond);
 
 // What Text does at each append with word wrap on, per unit it charges: 900
 // characters laid out, 1,000 times.

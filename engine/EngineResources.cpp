@@ -4,6 +4,9 @@
 // What a load takes (files read, textures decoded, the driver's shaders
 // compiled, a cold cache's first time) is under no script's time watch: it
 // is bounded by the level's resources, and takes what the machine takes.
+// The script that asked is charged each resource passed, and what its
+// files and its decoding charge (FileWork.h, TextureResource), so that a
+// script loading and unloading in a loop stops by the count.
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
 #include "core/script/ScriptInterpreter.h"
@@ -19,6 +22,9 @@ namespace {
 constexpr float kProgressStart = 4.0f;
 constexpr float kProgressCollected = 8.0f;
 constexpr std::size_t kResourcesPerRedraw = 10;
+// Loading or unloading a resource besides its files and decoding: the
+// database's look-ups and the device's objects made or freed.
+constexpr long long kWorkPerResourcePassed = 16;
 
 ResourceDatabase* Resources() {
   EngineServices* services = GetEngineServices();
@@ -79,7 +85,10 @@ void Engine::LoadResources(Object& root) {
   const UnwatchedTime unwatched;
   ResolveUISkin();
   std::unique_ptr<ResourceSet> set = CollectResources(*resources, root, nullptr);
-  for (std::size_t i = 0; i < set->GetResourceSetSize(); ++i) resources->LoadResource(set->GetResourceSetItem(i));
+  for (std::size_t i = 0; i < set->GetResourceSetSize(); ++i) {
+    ChargeScriptWork(kWorkPerResourcePassed);
+    resources->LoadResource(set->GetResourceSetItem(i));
+  }
   PrepareSprites(*set);
   if (EngineServices* services = GetEngineServices()) services->DiscardWaitingInput();
 }
@@ -88,7 +97,10 @@ void Engine::UnloadResources(Object& root) {
   ResourceDatabase* resources = Resources();
   if (resources == nullptr) return;
   std::unique_ptr<ResourceSet> set = CollectResources(*resources, root, nullptr);
-  for (std::size_t i = 0; i < set->GetResourceSetSize(); ++i) resources->UnloadResource(set->GetResourceSetItem(i));
+  for (std::size_t i = 0; i < set->GetResourceSetSize(); ++i) {
+    ChargeScriptWork(kWorkPerResourcePassed);
+    resources->UnloadResource(set->GetResourceSetItem(i));
+  }
 }
 
 void Engine::LoadResourcesWithProgressBar(Object& root, Object* further, ProgressDisplay* display) {
@@ -113,6 +125,7 @@ void Engine::LoadResourcesWithProgressBar(Object& root, Object* further, Progres
   const float step = count == 0 ? 0.0f : (fullWidth - kProgressCollected) / (static_cast<float>(count) * 0.1f);
   float width = kProgressCollected;
   for (std::size_t i = 0; i < count; ++i) {
+    ChargeScriptWork(kWorkPerResourcePassed);
     resources->LoadResource(set->GetResourceSetItem(i));
     if ((i + 1) % kResourcesPerRedraw == 0) show(width += step);
   }

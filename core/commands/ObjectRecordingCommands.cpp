@@ -13,7 +13,6 @@
 #include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
 #include "core/files/StdioFileSystem.h"
-#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 namespace {
@@ -118,11 +117,10 @@ int Object::PlayObjectRecordingCommand(CommandArgs args) {
     std::unique_ptr<ObjectRecording> loaded = MakeRecording();
     const std::string path = RecordingFileName(name);
     SerializeStream stream;
-    if (!stream.Open(path, "rb")) {
+    if (!stream.OpenAndLoad(path)) {
       return SayRecordingFailure(*this, "PlayObjectRecording", name,
                                  "Error Opening File: " + path + ": " + WhyNotReadable(path));
     }
-    ChargeBytesMoved(static_cast<std::size_t>(stream.GetSize()));
     if (!loaded->Serialize(stream)) {
       return SayRecordingFailure(*this, "PlayObjectRecording", name,
                                  "Error Reading File: " + path + ": not a recording, or cut short");

@@ -105,6 +105,7 @@ bool SafeFileWriter::Open() {
   } else if (errno != ENOENT) {
     return Fail(WhyNoFileIn(FolderOf(path_), errno));
   }
+  work_.Opened();
   int error = 0;
   for (int attempt = 0; attempt < kNameAttempts && descriptor_ < 0; ++attempt) {
     temporary_ = TemporaryNameFor(path_);
@@ -122,6 +123,7 @@ bool SafeFileWriter::Write(std::span<const std::uint8_t> bytes) {
     const ssize_t done = write(descriptor_, bytes.data(), bytes.size());
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) return FailWith("writing failed", done < 0 ? errno : ENOSPC);
+    work_.Bytes(static_cast<std::size_t>(done));
     bytes = bytes.subspan(static_cast<std::size_t>(done));
   }
   return !failed_;
@@ -129,6 +131,8 @@ bool SafeFileWriter::Write(std::span<const std::uint8_t> bytes) {
 
 bool SafeFileWriter::Commit() {
   if (descriptor_ < 0 || failed_) return false;
+  struct stat written {};
+  ChargeSafeWrite(fstat(descriptor_, &written) == 0 ? static_cast<std::size_t>(written.st_size) : 0);
   if (!TakeTargetAttributes()) FailWith("the old file's mode cannot be kept", errno);
   if (!failed_ && fsync(descriptor_) != 0) FailWith("writing failed", errno);
   if (close(descriptor_) != 0) FailWith("writing failed", errno);

@@ -20,6 +20,8 @@
 #include <span>
 #include <string>
 
+#include "core/files/FileWork.h"
+
 namespace tge {
 
 class SerializeStream;
@@ -34,7 +36,8 @@ enum class SafeWrite {
 };
 
 // One write of one file. A temporary file left uncommitted is removed when
-// the writer goes.
+// the writer goes. The script at work is charged the temporary file made,
+// the bytes written, and the sync and rename (FileWork.h).
 class SafeFileWriter {
  public:
   // path is a host path (as it stands on this machine's disk).
@@ -69,6 +72,7 @@ class SafeFileWriter {
   std::string temporary_;
   std::string error_;
   int descriptor_ = -1;
+  FileWorkCharge work_;
   bool failed_ = false;
   bool targetExists_ = false;
   unsigned targetMode_ = 0;

@@ -15,11 +15,12 @@ bool SerializeStream::Open(const std::string& name, const std::string& mode) {
   Close();
   writing_ = mode.find('w') != std::string::npos;
   failed_ = false;
+  work_.Opened();
   handle_ = fileSystem_->Open(name, mode);
   return IsOpen();
 }
 
-bool SerializeStream::OpenAndLoad(const std::string& name) {
+bool SerializeStream::OpenAndLoad(const std::string& name, const std::function<void(std::size_t)>& sized) {
   if (!Open(name, "rb")) return false;
   const std::int64_t size = fileSystem_->GetSize(handle_);
   if (size < 0) {
@@ -29,7 +30,10 @@ bool SerializeStream::OpenAndLoad(const std::string& name) {
   MemoryFileSystem& memory = GetMemoryFileSystem();
   const FileHandle loaded = memory.CreateMemoryHandle(static_cast<std::size_t>(size), nullptr);
   const auto bytes = static_cast<std::size_t>(size);
-  const bool complete = fileSystem_->Read(memory.GetData(loaded), 1, bytes, handle_) == bytes;
+  if (sized) sized(bytes);
+  const std::size_t read = fileSystem_->Read(memory.GetData(loaded), 1, bytes, handle_);
+  work_.Bytes(read);
+  const bool complete = read == bytes;
   Close();
   // A file that reads shorter than its size is refused, not handed on with
   // a tail of zeros.
@@ -75,11 +79,16 @@ std::size_t SerializeStream::Checked(std::size_t done, std::size_t wanted) {
   return done;
 }
 
+std::size_t SerializeStream::Charged(std::size_t done, std::size_t elementSize) {
+  if (!memoryBacked_) work_.Bytes(done * elementSize);
+  return done;
+}
+
 std::size_t SerializeStream::Transfer(void* values, std::size_t elementSize, std::size_t count) {
   if (!Usable() || count == 0) return 0;
   const std::size_t done = writing_ ? fileSystem_->Write(values, elementSize, count, handle_)
                                     : fileSystem_->Read(values, elementSize, count, handle_);
-  return Checked(done, count);
+  return Checked(Charged(done, elementSize), count);
 }
 
 std::size_t SerializeStream::SerializeDwords(void* values, std::size_t count) {
@@ -126,12 +135,12 @@ std::size_t SerializeStream::SerializeString(std::string& text) {
 
 std::size_t SerializeStream::Read(void* destination, std::size_t size) {
   if (!Usable() || size == 0) return 0;
-  return Checked(fileSystem_->Read(destination, size, 1, handle_), 1);
+  return Checked(Charged(fileSystem_->Read(destination, size, 1, handle_), size), 1);
 }
 
 std::size_t SerializeStream::Write(const void* source, std::size_t size) {
   if (!Usable() || size == 0) return 0;
-  return Checked(fileSystem_->Write(source, size, 1, handle_), 1);
+  return Checked(Charged(fileSystem_->Write(source, size, 1, handle_), size), 1);
 }
 
 std::int64_t SerializeStream::Tell() { return Usable() ? fileSystem_->Tell(handle_) : -1; }

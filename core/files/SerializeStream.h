@@ -6,13 +6,19 @@
 // A short read sets a failure flag that stays set until the stream is opened
 // again; the part of the destination that was not read is left unchanged.
 // Loaders test Failed() and refuse a truncated file.
+//
+// Every open of a named file, and every byte read from or written to one,
+// is charged to the script at work (FileWork.h); a memory buffer's bytes
+// are not.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 
 #include "core/files/FileSystem.h"
+#include "core/files/FileWork.h"
 
 namespace tge {
 
@@ -28,8 +34,9 @@ class SerializeStream {
   SerializeStream& operator=(const SerializeStream&) = delete;
 
   bool Open(const std::string& name, const std::string& mode);
-  // Loads the whole file into a memory buffer and reads from there.
-  bool OpenAndLoad(const std::string& name);
+  // Loads the whole file into a memory buffer and reads from there;
+  // sized hears the file's size before it is read.
+  bool OpenAndLoad(const std::string& name, const std::function<void(std::size_t)>& sized = nullptr);
   // Over the caller's data, or a new buffer of size bytes (plus one zero
   // byte after it) when data is null.
   bool OpenMemoryBuffer(std::size_t size, const std::string& mode, void* data = nullptr);
@@ -90,6 +97,8 @@ class SerializeStream {
   // Sets the failure flag when the stream is closed.
   bool Usable();
   std::size_t Checked(std::size_t done, std::size_t wanted);
+  // Charges the elements done when they came from or went to a file.
+  std::size_t Charged(std::size_t done, std::size_t elementSize);
   std::int64_t BytesLeft();
   void SwitchToMemory(FileHandle handle);
 
@@ -100,6 +109,7 @@ class SerializeStream {
   FileSystem* fileSystem_ = nullptr;
   FileSystem* fileSystemBeforeMemory_ = nullptr;
   int version_ = 0;
+  FileWorkCharge work_;
 };
 
 }  // namespace tge

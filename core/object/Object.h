@@ -530,6 +530,9 @@ class Object : public CommandTarget {
   std::shared_ptr<ObjectAnchor> lerpTarget_;
   std::shared_ptr<ObjectAnchor> pool_;
   mutable std::shared_ptr<ObjectAnchor> anchor_;
+  // The scopes on this thread's stack that name the object (StackObjectRef).
+  mutable unsigned stackRefs_ = 0;
+  friend class StackObjectRef;
 
   static int liveObjects_;
 };

@@ -3,8 +3,11 @@
 // once the object is destroyed or retired, as an ObjectRef does, without a
 // shared count, which costs an atomic operation at each copy once a second
 // thread exists. The scopes of a thread form a chain that an object walks
-// when it goes (Object::~Object, Object::Retire): a few links, and none
-// outside a run.
+// when it goes (Object::~Object, Object::Retire), and only when a scope
+// names it: the object counts the scopes that do. A runaway nests runs
+// thousands deep, so the chain may be long: an object named by no scope,
+// as one made and deleted by a script is, goes without walking it, and a
+// walk is charged to the script at work.
 #pragma once
 
 namespace tge {
@@ -13,23 +16,19 @@ class Object;
 
 class StackObjectRef {
  public:
-  explicit StackObjectRef(Object* object) : object_(object), outer_(innermost_) { innermost_ = this; }
-  ~StackObjectRef() { innermost_ = outer_; }
+  explicit StackObjectRef(Object* object);
+  ~StackObjectRef();
   StackObjectRef(const StackObjectRef&) = delete;
   StackObjectRef& operator=(const StackObjectRef&) = delete;
 
   // The object is the caller's to vouch for: not retired.
-  void Set(Object* object) { object_ = object; }
+  void Set(Object* object);
   Object* Get() const { return object_; }
   explicit operator bool() const { return object_ != nullptr; }
 
   // The object is going: every scope of this thread that names it reads
   // null from now on.
-  static void Forget(const Object& object) {
-    for (StackObjectRef* ref = innermost_; ref != nullptr; ref = ref->outer_) {
-      if (ref->object_ == &object) ref->object_ = nullptr;
-    }
-  }
+  static void Forget(const Object& object);
 
  private:
   static inline thread_local StackObjectRef* innermost_ = nullptr;

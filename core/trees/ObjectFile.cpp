@@ -20,10 +20,8 @@
 namespace tge {
 namespace {
 
-// Making a file and writing it safely through (a file beside it, flushed
-// and renamed) takes about this many script steps' time, and writing each
-// object's record this many (bench/WorkChargeBench).
-constexpr long long kWorkPerFileWritten = 1024;
+// Writing an object's record takes about this many script steps' time
+// (bench/WorkChargeBench); the file's own costs are the file layer's.
 constexpr long long kWorkPerObjectWritten = 32;
 
 // The least a record takes: its parent index and its class id.
@@ -62,19 +60,25 @@ bool ObjectFile::Fail(const std::string& text) {
 }
 
 // The current file system first, then the disk; the whole file is read
-// into memory.
+// into memory. The stream charges the opens and the reading, which the
+// load under way is given besides, so that a level of many Files runs its
+// scripts whole.
 bool ObjectFile::Open(SerializeStream& stream, const std::string& path) {
-  if (stream.OpenAndLoad(path)) return true;
+  const auto load = [&stream, &path] {
+    PayLoadedWork(0, kWorkPerFileOpened);
+    return stream.OpenAndLoad(
+        path, [](std::size_t bytes) { PayLoadedWork(0, static_cast<long long>(bytes / kFileBytesPerWorkUnit)); });
+  };
+  if (load()) return true;
   if (stream.GetFileSystem() == GetDiskFileSystem()) return false;
   stream.SetFileSystem(GetDiskFileSystem());
-  return stream.OpenAndLoad(path);
+  return load();
 }
 
 bool ObjectFile::Load(Object& parent, const std::string& name, const std::function<void()>& makeRoom) {
   const std::string path = dataPath_ + name;
   SerializeStream stream;
   if (!Open(stream, path)) return Fail("Error Opening File: " + path + ": " + WhyNotReadable(path));
-  PayLoadedWork(static_cast<long long>(static_cast<std::size_t>(stream.GetSize()) / kBytesPerWorkUnit));
   loading_.push_back(NormalisedPath(path));
   const bool loaded = Load(parent, stream, path, makeRoom);
   loading_.pop_back();
@@ -222,7 +226,6 @@ bool ObjectFile::Save(Object& root, const std::string& name, bool includeRoot, b
     auto count = static_cast<std::int32_t>(objects.size());
     out.Serialize(version);
     out.Serialize(count);
-    ChargeScriptWork(kWorkPerFileWritten);
     for (Object* object : objects) {
       ChargeScriptWork(kWorkPerObjectWritten);
       const auto parent = positions.find(object->GetParent());
@@ -230,7 +233,6 @@ bool ObjectFile::Save(Object& root, const std::string& name, bool includeRoot, b
       out.Serialize(parentIndex);
       if (!object->Serialize(out)) return false;
     }
-    ChargeBytesMoved(static_cast<std::size_t>(out.Tell()));
     return !out.Failed();
   };
   if (stream != nullptr) return write(*stream) || Fail("Error Writing File: " + path);

@@ -18,6 +18,9 @@ namespace {
 // text, a Timer's keys) into memory not yet touched takes about a script
 // step's time for this many bytes (bench/WorkChargeBench).
 constexpr std::size_t kCopiedBytesPerUnit = 32;
+// A copy's own steps besides the objects it makes: its place handed over,
+// its activation, its transforms worked out and its physics started.
+constexpr long long kWorkPerCopyPlaced = 64;
 
 bool IsInSubtree(const Object& object, const Object& root) {
   for (const Object* at = &object; at != nullptr; at = at->GetParent()) {
@@ -105,6 +108,7 @@ Object* ObjectServices::CloneObject(const Object& source, Object& parent, bool a
   const DeletionHold hold;
   Object* copy = CloneSubtreeOrNothing(source, parent);
   if (copy == nullptr) return nullptr;
+  ChargeScriptWork(kWorkPerCopyPlaced);
   HandOverPlace(*copy, parent);
   if (activate) {
     std::int32_t on = 1;

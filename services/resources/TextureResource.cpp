@@ -3,6 +3,7 @@
 #include <span>
 
 #include "core/files/SerializeStream.h"
+#include "core/script/ScriptInterpreter.h"
 #include "services/ErrorMessage.h"
 #include "services/RenderDevice.h"
 
@@ -11,6 +12,17 @@ namespace {
 
 constexpr std::uint8_t kFullColourBits = 32;
 constexpr std::uint32_t kSmallDeviceStages = 2;
+// Decoding a file's image, converting it to the device's format and making
+// its smaller levels takes about a statement's time for this many texels
+// of the largest level (bench/WorkChargeBench).
+constexpr std::uint64_t kTexelsDecodedPerWorkUnit = 8;
+
+// The texels of the largest level, every face.
+std::uint64_t TexelsDecoded(const gfx::Texture& texture) {
+  gfx::TextureDesc desc;
+  if (!gfx::Succeeded(texture.GetLevelDesc(0, &desc))) return 0;
+  return std::uint64_t{desc.width} * desc.height * texture.FaceCount();
+}
 
 std::uint32_t ChooseFormat(const TextureResource& texture, const RenderDevice& device) {
   if (texture.storageMode == kTextureKeepFileFormat) return gfx::kFormatA8R8G8B8;
@@ -58,6 +70,7 @@ int TextureResource::ReadTextureFile(const std::string& path) {
     return KeepFileFailure(FormatErrorMessage("Texture %s: %s", path.c_str(), error.c_str()));
   }
   if (!gfx::Succeeded(result)) return FormatErrorMessage("Texture %s: %s", path.c_str(), error.c_str());
+  ChargeScriptWork(static_cast<long long>(TexelsDecoded(*texture_) / kTexelsDecodedPerWorkUnit));
   return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "services/render/RenderQueue.h"
 #include "services/resources/MaterialResource.h"
 #include "tests/engine/EngineTestFixture.h"
+#include "tests/support/UsesResources.h"
 
 namespace tge::test {
 namespace {
@@ -153,17 +154,7 @@ class RecordingDisplay : public ProgressDisplay {
   std::vector<float> shown;
 };
 
-// Resources collected through internal command 11 from the subtree.
-class UsesResources : public Object {
- public:
-  int ExecuteCommand(std::uint32_t id, void* args) override {
-    if (id == kCommandCollectResources && args != nullptr) {
-      for (Resource* resource : resources) static_cast<ResourceSet*>(args)->AddToResourceSet(resource);
-    }
-    return Object::ExecuteCommand(id, args);
-  }
-  std::vector<Resource*> resources;
-};
+using ::tge::testing::UsesResources;
 
 
 // Counts the resource collections that reach it.

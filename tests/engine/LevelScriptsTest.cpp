@@ -94,16 +94,18 @@ TEST_F(LevelScriptsTest, ALevelOpenedFromAButtonRunsEveryOnFileLoaded) {
   EXPECT_EQ(Tally(), kLevel);
 }
 
-// Under a bound of 2,000 a room of 100 objects, each counting itself 20
+// Under a bound of 4,000 a room of 100 objects, each counting itself 40
 // times when loaded, takes more work than the bound alone: its scripts run
 // under work of their own, so all run however it is loaded, from code or
 // from a button's script. A room whose objects load the room again, twice,
-// into Files outside it ends all the same, and says so once.
+// into Files outside it ends all the same (each file it opens is charged),
+// and says so once.
 TEST_F(LevelScriptsTest, ARoomRunsAllItsScriptsHoweverItIsLoaded) {
-  const long long bound = SetScriptWorkBound(2000);
+  constexpr int kBound = 4000;
+  const long long bound = SetScriptWorkBound(kBound);
   Object& made = Add(*engine, "Made");
   std::string counts;
-  for (int i = 0; i < 20; ++i) counts += kCountMe;
+  for (int i = 0; i < kBound / 100; ++i) counts += kCountMe;
   AddCrowd(made, 100, "OnFileLoaded");
   for (int i = 0; i < made.GetChildCount(); ++i) made.GetChild(i)->GetScripts()->At(0).text = counts;
   ASSERT_TRUE(engine->GetServices().SaveObjectFile(made, "room.sac"));
@@ -116,19 +118,19 @@ TEST_F(LevelScriptsTest, ARoomRunsAllItsScriptsHoweverItIsLoaded) {
   for (const char* name : {"Level", "Inner", "Outer"}) Add(*engine, name, kClassFile);
 
   ASSERT_TRUE(engine->OpenObjectFile(Add(*engine, "Code"), "room.sac"));
-  EXPECT_EQ(Tally(), 2000);
+  EXPECT_EQ(Tally(), kBound);
   Press("/Level.FileOpen(room.sac);");
-  EXPECT_EQ(Tally(), 4000);
+  EXPECT_EQ(Tally(), 2 * kBound);
 
   ::testing::internal::CaptureStderr();
   Press("/Level.FileOpen(loop.sac);");
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  const bool bounded = said.find("reached its bound of 2000") != std::string::npos ||
+  const bool bounded = said.find("reached its bound of " + std::to_string(kBound)) != std::string::npos ||
                        said.find("scripts nest only as deep as the thread's") != std::string::npos;
   EXPECT_TRUE(bounded) << said;
-  EXPECT_GT(Tally(), 4001);
-  EXPECT_LT(Tally(), 4000 + 2000);
+  EXPECT_GT(Tally(), 2 * kBound + 1);
+  EXPECT_LT(Tally(), 3 * kBound);
   SetScriptWorkBound(bound);
 }
 

@@ -4,7 +4,9 @@
 
 #include "core/registry/BaseCommandIds.h"
 #include "core/object/ObjectRecording.h"
+#include "core/files/FileWork.h"
 #include "core/files/SerializeStream.h"
+#include "core/script/ScriptInterpreter.h"
 #include "tests/core/WorldTestUtil.h"
 #include "tests/support/TempFolder.h"
 
@@ -153,6 +155,37 @@ TEST_F(ObjectRecordingCommandsTest, ARecordingTakesItsWorldsTimeThroughAStopAndS
   EXPECT_NEAR(recording.endTime - recording.startTime, 0.5f + 0.05f + 0.2f, 1e-4f);
   ASSERT_FALSE(recording.keys.empty());
   EXPECT_LE(recording.keys.back().time, recording.endTime - recording.startTime + 1e-4f);
+}
+
+// A script that saves a recording of 1,000 keys (44 KB) at every step and
+// runs itself twice is charged each write (the file opened, its bytes, the
+// safe write's sync and rename): under a bound of 300,000 it saves no more
+// than that many units allow and says its stop, where a charge for the
+// statements alone would let it save some 60,000 times.
+TEST_F(ObjectRecordingCommandsTest, ARunawaySavingARecordingEndsByTheCount) {
+  tge::testing::TempFolder folder;
+  services.SetDataPath(folder.Path().string() + "/");
+  Probe& probe = AddProbe();
+  std::string name = "walk";
+  probe.ExecuteCommand(kCommandStartObjectRecording, &name);
+  probe.ExecuteCommand(kCommandStopObjectRecording, nullptr);
+  probe.GetRecording()->keys.assign(1000, Key(0, 1));
+  probe.SetUseScript(true);
+  probe.GetScripts()->push_back(
+      {"Go", "this.SaveObjectRecording(walk); this.ProbeFloat(1); this.RunScript(Go); this.RunScript(Go);",
+       FindCommandId(&probe, "Go"), 0});
+  constexpr long long kBound = 300'000;
+  constexpr std::size_t kFileBytes = 16 + 1000 * 44;
+  constexpr long long kPerSave = 2 * kWorkPerFileOpened + kWorkPerSafeWrite + kFileBytes / kSyncedBytesPerWorkUnit +
+                                 kFileBytes / kFileBytesPerWorkUnit;
+  const long long bound = SetScriptWorkBound(kBound);
+  ::testing::internal::CaptureStderr();
+  probe.RunScript("Go", nullptr);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  SetScriptWorkBound(bound);
+  EXPECT_NE(said.find("reached its bound of "), std::string::npos) << said;
+  EXPECT_GE(probe.CountCalls(kProbeFloat), 1);
+  EXPECT_LE(probe.CountCalls(kProbeFloat), kBound / kPerSave + 1);
 }
 
 }  // namespace
