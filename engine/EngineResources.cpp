@@ -6,7 +6,6 @@
 // is bounded by the level's resources, and takes what the machine takes.
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
-#include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"
 #include "engine/ProgressDisplay.h"
 #include "services/EngineServices.h"
@@ -76,7 +75,6 @@ constexpr WidgetSprites kWidgetSprites[] = {
 void Engine::LoadResources(Object& root) {
   ResourceDatabase* resources = Resources();
   if (resources == nullptr) return;
-  const UnwatchedTime unwatched;
   ResolveUISkin();
   std::unique_ptr<ResourceSet> set = CollectResources(*resources, root, nullptr);
   for (std::size_t i = 0; i < set->GetResourceSetSize(); ++i) resources->LoadResource(set->GetResourceSetItem(i));
@@ -94,7 +92,6 @@ void Engine::UnloadResources(Object& root) {
 void Engine::LoadResourcesWithProgressBar(Object& root, Object* further, ProgressDisplay* display) {
   ResourceDatabase* resources = Resources();
   if (resources == nullptr) return;
-  const UnwatchedTime unwatched;
   auto show = [display](float width) {
     if (display == nullptr) return;
     display->SetWidth(width);
