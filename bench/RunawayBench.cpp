@@ -334,6 +334,18 @@ void BM_StatementsUnderTheWatch(benchmark::State& state) {
 }
 BENCHMARK(BM_StatementsUnderTheWatch);
 
+// What the watch costs an outermost run that is short, as most of a game's
+// are: an event whose script is the one statement "this.SetPositionX(1);",
+// raised under the watched clock.
+void BM_ShortEventUnderTheWatch(benchmark::State& state) {
+  RunawayScene scene;
+  WatchThreadProcessorTime();
+  Object& object = RunawayScene::Add(kClassObject, scene.AddWorld("Level"), "Busy");
+  AddScript(object, "OnStartGame", "this.SetPositionX(1);");
+  for (auto _ : state) object.FireEvent(kEventOnStartGame, nullptr);
+}
+BENCHMARK(BM_ShortEventUnderTheWatch);
+
 void CheckSteps(benchmark::State& state, bool withTime) {
   WatchThreadProcessorTime();
   ScriptWork work{std::numeric_limits<long long>::max()};
