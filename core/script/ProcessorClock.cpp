@@ -17,17 +17,12 @@ std::int64_t ReadThreadNanoseconds() {
   return static_cast<std::int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
 }
 
-// The watch of one thread. The handler of its timer's signal runs on the
-// thread itself, between any two of its instructions: what the two share is
-// atomic, and ordered against the handler by signal fences alone.
+// The watch of one thread, made with the thread and never destroyed, so
+// that reaching it costs no more than reaching any of the thread's own
+// variables. The handler of its timer's signal runs on the thread itself,
+// between any two of its instructions: what the two share is atomic, and
+// ordered against the handler by signal fences alone.
 struct ThreadWatch {
-  ThreadWatch() = default;
-  ThreadWatch(const ThreadWatch&) = delete;
-  ThreadWatch& operator=(const ThreadWatch&) = delete;
-  ~ThreadWatch() {
-    if (made) timer_delete(timer);
-  }
-
   bool watched = false;
   bool made = false;  // the kernel's timer
   timer_t timer{};
@@ -44,7 +39,15 @@ struct ThreadWatch {
   std::atomic<WatchAlarm*> alarm{nullptr};
 };
 
-thread_local ThreadWatch watch;
+thread_local constinit ThreadWatch watch;
+
+// Deletes the thread's timer as the thread ends.
+struct TimerOwner {
+  ~TimerOwner() {
+    if (watch.made) timer_delete(watch.timer);
+  }
+};
+thread_local TimerOwner timerOwner;
 
 // A real-time signal, queued rather than merged, that none of the libraries
 // the engine uses sends.
@@ -78,6 +81,7 @@ bool MakeTimer() {
   event.sigev_value.sival_ptr = &watch;
   event._sigev_un._tid = gettid();
   if (!installed || timer_create(CLOCK_THREAD_CPUTIME_ID, &event, &watch.timer) != 0) return false;
+  static_cast<void>(&timerOwner);
   sigset_t signal;
   sigemptyset(&signal);
   sigaddset(&signal, WatchSignal());
