@@ -13,6 +13,7 @@
 // - a Data given an entry and asked for a name it lacks at every step;
 // - a Data of 200,000 values copied at every step;
 // - a File opening a level of 100 objects at every step;
+// - a File holding 10,000 objects opening a missing file at every step;
 // - a recording of a megabyte played at every step;
 // - a File whose level loads itself again into two Files, once.
 // Frames (40, the World ticks of each as the engine runs them):
@@ -237,6 +238,18 @@ void BM_LevelOpenedAtEveryStep(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelOpenedAtEveryStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A File holding 10,000 objects of its own is asked at every step to open a
+// file that is not there: the load reads nothing, and what it added to the
+// File's tree is counted at each.
+void BM_FileBesideTenThousandObjectsOpenedAtEveryStep(benchmark::State& state) {
+  RunawayScene scene;
+  World& level = scene.AddWorld("Level");
+  Object& room = RunawayScene::Add(kClassFile, level, "Room");
+  for (int i = 0; i < 10'000; ++i) RunawayScene::Add(kClassObject, room, ("M" + std::to_string(i)).c_str());
+  FireTwice(state, level, "/Level/Room.FileOpen(missing.sac);");
+}
+BENCHMARK(BM_FileBesideTenThousandObjectsOpenedAtEveryStep)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // A megabyte of keys in the recording file's layout.
 void WriteRecording(const std::string& path) {
   constexpr std::int32_t kKeys = (1 << 20) / 44;
@@ -409,13 +422,22 @@ void BM_StatementsUnderTheWatch(benchmark::State& state) {
 }
 BENCHMARK(BM_StatementsUnderTheWatch);
 
+// What the watch costs an outermost run that is short, as most of a game's
+// are: an event whose script is the one statement "this.SetPositionX(1);",
+// raised under the watched clock.
+void BM_ShortEventUnderTheWatch(benchmark::State& state) {
+  RunawayScene scene;
+  WatchThreadProcessorTime();
+  Object& object = RunawayScene::Add(kClassObject, scene.AddWorld("Level"), "Busy");
+  AddScript(object, "OnStartGame", "this.SetPositionX(1);");
+  for (auto _ : state) object.FireEvent(kEventOnStartGame, nullptr);
+}
+BENCHMARK(BM_ShortEventUnderTheWatch);
+
 void CheckSteps(benchmark::State& state, bool withTime) {
   WatchThreadProcessorTime();
   ScriptWork work{std::numeric_limits<long long>::max()};
-  work.deadline = ScriptWork::kNotStarted;
-  work.allowed = std::numeric_limits<std::int64_t>::max() / 2;
-  work.lookSteps = ThreadClockLookSteps();
-  work.untilLook = work.lookSteps;
+  StartThreadWatch(kUnwatchedTime / 2, work.alarm);
   long long left = std::numeric_limits<long long>::max();
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
@@ -426,6 +448,7 @@ void CheckSteps(benchmark::State& state, bool withTime) {
       }
     }
   }
+  StopThreadWatch(work.alarm);
   state.counters["ns_per_check"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1000,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -9,7 +9,6 @@
 // script loading and unloading in a loop stops by the count.
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
-#include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"
 #include "engine/ProgressDisplay.h"
 #include "services/EngineServices.h"
@@ -82,7 +81,6 @@ constexpr WidgetSprites kWidgetSprites[] = {
 void Engine::LoadResources(Object& root) {
   ResourceDatabase* resources = Resources();
   if (resources == nullptr) return;
-  const UnwatchedTime unwatched;
   ResolveUISkin();
   std::unique_ptr<ResourceSet> set = CollectResources(*resources, root, nullptr);
   for (std::size_t i = 0; i < set->GetResourceSetSize(); ++i) {
@@ -106,7 +104,6 @@ void Engine::UnloadResources(Object& root) {
 void Engine::LoadResourcesWithProgressBar(Object& root, Object* further, ProgressDisplay* display) {
   ResourceDatabase* resources = Resources();
   if (resources == nullptr) return;
-  const UnwatchedTime unwatched;
   auto show = [display](float width) {
     if (display == nullptr) return;
     display->SetWidth(width);

@@ -1,27 +1,34 @@
 // The processor time of the thread that runs the scripts: its own, so that
 // no other thread of the game (sound, video, a busy helper) counts against
-// its scripts. Reading it is a system call, dearer than a statement, so the
-// thread reads it itself once every kStepsPerClockLook steps of its scripts
-// (ScriptWork); there is no watcher thread. Tests give a thread a clock of
-// their own and step it.
+// its scripts. The watch of it is a timer the kernel keeps on that time
+// (timer_create on the thread's processor clock): started with the time a
+// run may use, it signals the thread once the time is spent, and the
+// signal's handler sets the run's alarm (ScriptWork), which the run's next
+// step reads. So no clock is read while scripts run, and a statement whose
+// command takes long is stopped after it however few statements ran; there
+// is no watcher thread. Tests give a thread a clock of their own and step
+// it: the alarm then stands set, so that every step looks at that clock.
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 namespace tge {
 
-// A script thread reads its clock once every this many steps or units of
-// work: a few microseconds of script work, a read's cost spread so thin it
-// does not show in a statement.
-inline constexpr unsigned kStepsPerClockLook = 4096;
-
 // Nanoseconds of processor time, as a test steps them.
 using ProcessorClock = std::atomic<std::int64_t>;
+// Set by the watch once its time is spent; read at every step.
+using WatchAlarm = std::atomic<bool>;
+static_assert(WatchAlarm::is_always_lock_free, "a signal handler sets it");
+
+// What the watch has left while nothing watches the thread.
+inline constexpr std::int64_t kUnwatchedTime = std::numeric_limits<std::int64_t>::max();
 
 // Gives this thread the watch of its own processor time. Until a thread
-// asks, its clock stands still at 0: the game's shell asks for the thread
-// that runs the game, in every build, so code that does not (a test) sees
-// its scripts held by the work bound alone, the same on every machine.
+// asks, its clock stands still at 0 and its watch never rings: the game's
+// shell asks for the thread that runs the game, in every build, so code
+// that does not (a test) sees its scripts held by the work bound alone, the
+// same on every machine.
 void WatchThreadProcessorTime();
 // Makes the watched clock of this thread run this many times as fast as the
 // thread's processor time, as on a machine that many times slower (the
@@ -30,13 +37,21 @@ void SetThreadProcessorClockScale(int scale);
 // This thread's processor time in nanoseconds: the test's clock when one
 // was given, the watched time, or 0 when neither.
 std::int64_t ReadThreadProcessorClock();
-// Steps between reads of this thread's clock: 1 on a clock a test steps (a
-// look, then, every step), kStepsPerClockLook otherwise. Read at the start
-// of every outermost script run, so it is kept at hand.
-inline thread_local unsigned threadClockLookSteps = kStepsPerClockLook;
-inline unsigned ThreadClockLookSteps() { return threadClockLookSteps; }
 // Makes this thread read the clock given instead (null: its own again), so
 // that a test steps the time scripts see.
 void SetThreadProcessorClock(const ProcessorClock* clock);
+
+// Starts this thread's watch afresh (replacing the one under way): once the
+// thread's clock has run `allowed` further, alarm is set. The alarm is
+// cleared, or on a test's clock left set.
+void StartThreadWatch(std::int64_t allowed, WatchAlarm& alarm);
+// Stops the watch: nothing rings until it starts again, and alarm is
+// cleared.
+void StopThreadWatch(WatchAlarm& alarm);
+// What the watch under way has left (0 once spent); kUnwatchedTime when
+// nothing watches the thread or the watch is stopped.
+std::int64_t ThreadWatchLeft();
+// Whether the watch has run out, asked once its alarm is set.
+bool ThreadWatchRanOut();
 
 }  // namespace tge

@@ -57,12 +57,15 @@ inline constexpr std::size_t kScriptBlockBytes = 1024;
 inline constexpr long long kMaxScriptWork = 1'000'000;
 inline constexpr long long kScriptWorkPerObject = 64;
 // Over the count, a watch of the processor time of the thread running the
-// scripts, for what the count does not see: an outermost script (a World's
-// tick is one) stops at its next step once it has used this much, said in
-// one line naming the object, the script and the statement. A last resort,
-// set where no correct level meets it on a machine ten times slower than
-// any the engine is tried on, under the sanitizers too; what loads and resources take (reading files,
-// compiling shaders) is under no watch (UnwatchedTime).
+// scripts, for what the count does not see: started with an outermost
+// script (a World's tick is one), it rings once the script has used this
+// much, whatever its commands took, and the script stops at its next step,
+// said in one line naming the object, the script and the statement. A last
+// resort, set where no correct level meets it on a machine ten times slower
+// than any the engine is tried on, under the sanitizers too. What a script
+// asks for counts against it: the loads it makes (files read, scripts
+// compiled) and the resources it loads (textures decoded, shaders
+// compiled); what the game's code loads counts against no script.
 inline constexpr std::chrono::seconds kScriptTimeWatch{30};
 
 // Runs a script text once with context as "this" and sender as "local".
@@ -124,22 +127,6 @@ bool ScriptWorkSpent();
 // caller says with what it stopped (a walk names its event).
 bool ClaimScriptStopLine(std::string& why);
 
-// While one lives, the thread's time counts against no script's watch:
-// what a load reads and makes, and what a level's resources take (textures
-// decoded, shaders compiled), take what the machine and its driver take,
-// bounded by the files rather than by the scripts.
-class UnwatchedTime {
- public:
-  UnwatchedTime();
-  ~UnwatchedTime();
-  UnwatchedTime(const UnwatchedTime&) = delete;
-  UnwatchedTime& operator=(const UnwatchedTime&) = delete;
-
- private:
-  std::int64_t deadline_;
-  std::int64_t pausedAt_ = 0;
-};
-
 // While one lives, the scripts a load raises run under work of their own,
 // whoever started the load: the bound, and what CountLoadedScript adds for
 // each script the load read, so that a level's scripts all run however it
@@ -147,8 +134,12 @@ class UnwatchedTime {
 // did, and given kScriptWorkPerObject for each object the load added to the
 // tree under parent (a load replacing what a File held adds none). A load
 // made while another is under way (by its scripts) shares the outer load's
-// work and adds nothing to it. The load's own time is under no watch; its
-// scripts share one of their own over their runs.
+// work and adds nothing to it. The load's time counts against the watch of
+// the script that started it, which stops at its next step after the load
+// once that is spent; a load started by code is under no watch. The
+// scripts a load raises share a watch of their own, from the first of them
+// to the load's end. The parent's subtree is walked before and after the
+// load, charged to the starter.
 class LoadedScripts {
  public:
   explicit LoadedScripts(Object& parent);
@@ -157,19 +148,19 @@ class LoadedScripts {
   LoadedScripts& operator=(const LoadedScripts&) = delete;
 
  private:
-  UnwatchedTime unwatched_;
   bool nested_;
   std::shared_ptr<ObjectAnchor> parent_;  // reads null once the parent is gone
   long long treeBefore_ = 0;
   long long savedLeft_ = -1;  // the starting script's work left; -1 when code started the load
   int savedDepth_ = 0;
   bool savedSaid_ = false;
-  // The starting script's watch.
+  // The starting script's watch: what it had left and the clock when the
+  // load started, and whether its time was up.
   struct {
+    std::int64_t left = 0;
     std::int64_t start = 0;
-    std::int64_t allowed = 0;
     bool timeUp = false;
-  } savedWatch_;
+  } starterWatch_;
 };
 
 // A load calls it for each record it reads and compiles: the compiling is

@@ -9,8 +9,9 @@
 // run), against a bound far above what a level's scripts take; once it is
 // spent, every run under the outermost one stops at its next step. Over the
 // count, a watch of the thread's own processor time (ProcessorClock.h) stops
-// what the count does not see, as a last resort: an outermost run stops at
-// its next step once it has used kScriptTimeWatch.
+// what the count does not see, as a last resort: started with the outermost
+// run, it rings once the run has used kScriptTimeWatch, and the run stops at
+// its next step, after the command under way.
 #include <pthread.h>
 
 #include <algorithm>
@@ -90,15 +91,15 @@ struct RunState {
   bool said[3] = {};
   // Runs started at depth 0 (TopScriptRun).
   std::uint64_t topRuns = 0;
-  // What the scripts of the load under way have used of their own watch.
-  std::int64_t loadScriptsUsed = 0;
   // Loads under way (LoadedScripts), the work the outermost of them was
   // given, and the depth of the script that started it (0 for code). While
   // one is, the runs it raises at that depth take the load's work and its
-  // scripts' watch rather than the starter's.
+  // scripts' watch rather than the starter's; that watch starts with the
+  // first of them.
   int loads = 0;
   long long loadGiven = 0;
   int loadDepth = 0;
+  bool loadWatched = false;
 };
 
 thread_local RunState state;
@@ -153,21 +154,6 @@ bool SayBound(const Object& context, const ObjectScript& script, Bound bound, in
   return false;
 }
 
-// The watch of a run starting now: allowed what is given, started at the
-// first look (ScriptWork). A load's scripts that met their watch stay
-// stopped.
-void StartWatch(std::int64_t allowed) {
-  state.work.lookSteps = ThreadClockLookSteps();
-  state.work.untilLook = state.work.lookSteps;
-  state.work.deadline = ScriptWork::kNotStarted;
-  state.work.allowed = allowed;
-}
-
-bool WatchStarted() { return state.work.deadline < ScriptWork::kNotStarted; }
-
-// What the watch has used since it started; 0 when it has not.
-std::int64_t WatchUsed() { return WatchStarted() ? ReadThreadProcessorClock() - state.work.start : 0; }
-
 // The objects of root's subtree, root included.
 long long SubtreeSize(const Object& root) {
   long long size = 1;
@@ -180,20 +166,11 @@ long long SubtreeSize(const Object& root) {
 // started, and a runaway still ends within work in proportion to its tree.
 long long WorkForTree(long long objects) { return state.workBound + state.workPerObject * objects; }
 
-// The scripts a load raises share a watch of their own, over their runs
-// alone: the load's reading is the load's, and is under none.
-void StartLoadScriptWatch() { StartWatch(kWatchNanoseconds - state.loadScriptsUsed); }
-
-void EndLoadScriptWatch() {
-  state.loadScriptsUsed += WatchUsed();
-  state.work.deadline = ScriptWork::kUnwatched;
-}
-
 void StartOutermostRun() {
   state.work.left = state.runBound = WorkForTree(Object::GetLiveObjectCount());
   state.work.timeUp = false;
   state.work.heldBack = 0;
-  StartWatch(kWatchNanoseconds);
+  StartThreadWatch(kWatchNanoseconds, state.work.alarm);
   std::fill(std::begin(state.said), std::end(state.said), false);
 }
 
@@ -255,12 +232,14 @@ int RunCounted(Object& context, const ObjectScript& script, Object* sender) {
 
 }  // namespace
 
+// The first script a load raises starts the watch its scripts share, which
+// runs to the load's end.
 int RunStoredScript(Object& context, const ObjectScript& script, Object* sender) {
-  const bool raisedByLoad = state.loads > 0 && state.depth == state.loadDepth;
-  if (raisedByLoad) StartLoadScriptWatch();
-  const int ran = RunCounted(context, script, sender);
-  if (raisedByLoad) EndLoadScriptWatch();
-  return ran;
+  if (state.loads > 0 && state.depth == state.loadDepth && !state.loadWatched) {
+    state.loadWatched = true;
+    StartThreadWatch(kWatchNanoseconds, state.work.alarm);
+  }
+  return RunCounted(context, script, sender);
 }
 
 ScriptWorkScope::ScriptWorkScope() {
@@ -290,63 +269,65 @@ bool ClaimScriptStopLine(std::string& why) {
 
 std::uint64_t TopScriptRun() { return state.depth > 0 ? state.topRuns : 0; }
 
-UnwatchedTime::UnwatchedTime() : deadline_(state.work.deadline) {
-  if (WatchStarted()) pausedAt_ = ReadThreadProcessorClock();
-  state.work.deadline = ScriptWork::kUnwatched;
-}
-
-UnwatchedTime::~UnwatchedTime() {
-  const bool started = deadline_ < ScriptWork::kNotStarted;
-  const std::int64_t paused = started ? ReadThreadProcessorClock() - pausedAt_ : 0;
-  state.work.deadline = started ? deadline_ + paused : deadline_;
-  state.work.start += paused;
-}
-
 LoadedScripts::LoadedScripts(Object& parent) : nested_(state.loads > 0), parent_(parent.GetAnchor()) {
   ++state.loads;
   if (nested_) return;
-  savedLeft_ = state.depth > 0 || state.scopes > 0 ? state.work.left : -1;
-  if (savedLeft_ >= 0) treeBefore_ = SubtreeSize(parent);
+  const bool fromScript = state.depth > 0 || state.scopes > 0;
+  // The parent's subtree is walked before and after, each walk charged to
+  // the starter.
+  if (fromScript) {
+    treeBefore_ = SubtreeSize(parent);
+    ChargeScriptWork(treeBefore_);
+  }
+  savedLeft_ = fromScript ? state.work.left : -1;
   savedDepth_ = std::exchange(state.loadDepth, state.depth);
   savedSaid_ = state.said[static_cast<int>(Bound::kWork)];
   state.loadGiven = state.work.left = state.workBound;
   state.said[static_cast<int>(Bound::kWork)] = false;
-  // The load's time is under no watch (unwatched_); its scripts' runs have
-  // one of their own (StartLoadScriptWatch).
-  savedWatch_ = {state.work.start, state.work.allowed, state.work.timeUp};
+  // The load's time goes on counting against the starter's watch, which
+  // is looked at again once the load is done; meanwhile nothing rings
+  // until the load's first script starts its scripts' watch.
+  if (fromScript) starterWatch_ = {ThreadWatchLeft(), ReadThreadProcessorClock(), state.work.timeUp};
+  StopThreadWatch(state.work.alarm);
+  state.loadWatched = false;
   state.work.timeUp = false;
   state.work.heldBack = 0;
-  state.work.lookSteps = ThreadClockLookSteps();
-  state.loadScriptsUsed = 0;
   // Started from code, the load is an outermost run of its own.
-  if (savedLeft_ < 0) {
+  if (!fromScript) {
     state.runBound = state.workBound;
     state.said[static_cast<int>(Bound::kStack)] = state.said[static_cast<int>(Bound::kTime)] = false;
   }
 }
 
-// The script that started the load goes on under its own watch, which the
-// load's time does not use up. It is charged what the load did, and given
-// the share of work of each object the load added to the tree (a load that
-// replaces what its File held adds none), so that it can start the level
-// it loaded; a script loading files in a loop pays for each.
+// The script that started the load goes on under its own watch, less what
+// the load took. It is charged what the load did, and given the share of
+// work of each object the load added to the tree (a load that replaces
+// what its File held adds none), so that it can start the level it loaded;
+// a script loading files in a loop pays for each. A load started by code
+// leaves nothing watched.
 LoadedScripts::~LoadedScripts() {
   --state.loads;
   if (nested_) return;
   state.loadDepth = savedDepth_;
   // The load's line, when it said one, stands for the whole firing.
   state.said[static_cast<int>(Bound::kWork)] |= savedSaid_;
-  if (savedLeft_ < 0) return;
-  state.work.start = savedWatch_.start;
-  state.work.allowed = savedWatch_.allowed;
-  state.work.timeUp = savedWatch_.timeUp;
+  if (savedLeft_ < 0) {
+    StopThreadWatch(state.work.alarm);
+    return;
+  }
   const long long loadLeft = state.work.left + state.work.heldBack;
   const Object* parent = parent_->object;
-  const long long added = parent != nullptr ? std::max<long long>(0, SubtreeSize(*parent) - treeBefore_) : 0;
-  state.runBound += state.workPerObject * added;
-  state.work.left = savedLeft_ - std::min(savedLeft_, state.loadGiven - loadLeft) + state.workPerObject * added;
+  const long long treeAfter = parent != nullptr ? SubtreeSize(*parent) : treeBefore_;
+  const long long given = state.workPerObject * std::max<long long>(0, treeAfter - treeBefore_);
+  state.runBound += given;
+  state.work.left = savedLeft_ - std::min(savedLeft_, state.loadGiven - loadLeft) + given;
+  state.work.timeUp = starterWatch_.timeUp;
   state.work.heldBack = 0;
   if (state.work.timeUp) std::swap(state.work.left, state.work.heldBack);
+  const std::int64_t left = starterWatch_.left;
+  StartThreadWatch(left == kUnwatchedTime ? left : left - (ReadThreadProcessorClock() - starterWatch_.start),
+                   state.work.alarm);
+  ChargeScriptWork(treeAfter);
 }
 
 // Compiling is charged to the load, which may hold texts of any length; a

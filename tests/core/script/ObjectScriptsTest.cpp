@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -306,25 +308,39 @@ TEST_F(ObjectScriptsTest, EmptyStatementsEndAtTheBound) {
   EXPECT_NE(said.find("reached its bound of 3000"), std::string::npos) << said;
 }
 
-// A probe whose ProbeInt(n) takes n tenths of a second of the test's
-// processor clock, as a statement the work bound does not see might; with n
-// below 0, -n tenths under UnwatchedTime, as a load's reading or a level's
-// resources take them.
+// A probe whose ProbeInt(n) takes n tenths of a second of the processor
+// clock scripts see, as a statement the work bound does not see might: it
+// steps the test's clock when given one, else spins. With n below 0, it
+// takes -n tenths in a load it makes (a level read), in which what
+// duringLoad does runs as the load's scripts.
 class SlowProbe : public Probe {
  public:
-  SlowProbe(std::vector<Call>* log, ProcessorClock& clock) : Probe(log), clock_(clock) {}
+  SlowProbe(std::vector<Call>* log, ProcessorClock* stepped) : Probe(log), stepped_(stepped) {}
   int ExecuteCommand(std::uint32_t id, void* args) override {
     if (id == kProbeInt) {
       const std::int32_t tenths = CommandArgs(args).Get<std::int32_t>();
-      std::optional<UnwatchedTime> unwatched;
-      if (tenths < 0) unwatched.emplace();
-      clock_ += std::abs(tenths) * std::int64_t{100'000'000};
+      std::optional<LoadedScripts> load;
+      if (tenths < 0) load.emplace(*this);
+      Take(std::abs(tenths) * std::int64_t{100'000'000});
+      if (load && duringLoad) duringLoad();
     }
     return Probe::ExecuteCommand(id, args);
   }
 
+  std::function<void()> duringLoad;
+
  private:
-  ProcessorClock& clock_;
+  void Take(std::int64_t nanoseconds) {
+    if (stepped_ != nullptr) {
+      *stepped_ += nanoseconds;
+      return;
+    }
+    const std::int64_t end = ReadThreadProcessorClock() + nanoseconds;
+    while (ReadThreadProcessorClock() < end) {
+    }
+  }
+
+  ProcessorClock* stepped_;
 };
 
 class TimeWatchTest : public ObjectScriptsTest {
@@ -332,7 +348,7 @@ class TimeWatchTest : public ObjectScriptsTest {
   void SetUp() override {
     ObjectScriptsTest::SetUp();
     SetThreadProcessorClock(&clock);
-    slow = static_cast<Probe*>(level->AddChild(std::make_unique<SlowProbe>(&log, clock)));
+    slow = static_cast<SlowProbe*>(level->AddChild(std::make_unique<SlowProbe>(&log, &clock)));
     slow->SetName("Slow");
   }
   void TearDown() override {
@@ -345,9 +361,20 @@ class TimeWatchTest : public ObjectScriptsTest {
     EXPECT_EQ(slow->RunScript(name, nullptr), 1);
     return ::testing::internal::GetCapturedStderr();
   }
+  // The arguments of the ProbeInt calls received, in order.
+  std::vector<std::int32_t> ProbedInts() const {
+    std::vector<std::int32_t> ints;
+    for (const Call& call : log) {
+      if (call.id != kProbeInt) continue;
+      std::int32_t value = 0;
+      std::memcpy(&value, call.bytes.data(), sizeof value);
+      ints.push_back(value);
+    }
+    return ints;
+  }
 
   ProcessorClock clock{0};
-  Probe* slow = nullptr;
+  SlowProbe* slow = nullptr;
 };
 
 // Each run takes 3 s, far below the work bound: the outermost run stops at
@@ -366,20 +393,51 @@ TEST_F(TimeWatchTest, AnOutermostRunStopsAtTheWatchNamingItsStatement) {
   }
 }
 
-// What a load reads and what resources take is under no watch: 27 s of
-// script time, 100 s unwatched, 2.7 s more run whole; the next 3 s meet
-// the watch.
-TEST_F(TimeWatchTest, UnwatchedTimeCountsAgainstNoScript) {
-  AddScript(*slow, "Go", "this.ProbeInt(270); this.ProbeInt(-1000); this.ProbeInt(27); this.ProbeInt(30); "
-                         "this.ProbeInt(1);");
+// However dear each statement's command, the run stops at the first step
+// once 30 s are used: within the watch and one command. The watch starts
+// with the run, not at its first look: time the clock ran before counts
+// for nothing.
+TEST_F(TimeWatchTest, ARunOfDearStatementsStopsWithinTheWatchAndOneCommand) {
+  struct Case {
+    int tenths;  // of one command
+    std::size_t commands;
+  };
+  for (const Case c : {Case{1, 300}, Case{70, 5}, Case{299, 2}, Case{300, 1}, Case{450, 1}}) {
+    const std::string name = "Go" + std::to_string(c.tenths);
+    AddScript(*slow, name, "this.ProbeInt(" + std::to_string(c.tenths) + "); this.RunScript(" + name + ");");
+    log.clear();
+    clock += 1'000'000'000'000;
+    const std::int64_t start = clock;
+    RunSaying(name);
+    EXPECT_EQ(CountSent(kProbeInt), c.commands) << c.tenths;
+    EXPECT_LT(clock - start, 30'000'000'000 + c.tenths * std::int64_t{100'000'000}) << c.tenths;
+  }
+}
+
+// What a load a script makes takes counts against the script: 27 s of its
+// own, and a load of 4 s, leave the statement after the load unrun.
+TEST_F(TimeWatchTest, ALoadAScriptMakesCountsAgainstIt) {
+  AddScript(*slow, "Go", "this.ProbeInt(270); this.ProbeInt(-40); this.ProbeInt(1);");
   const std::string said = RunSaying("Go");
-  EXPECT_EQ(CountSent(kProbeInt), 4u);
+  EXPECT_EQ(ProbedInts(), (std::vector<std::int32_t>{270, -40}));
   EXPECT_NE(said.find("stopped at depth 1 before \"this.ProbeInt(1)\""), std::string::npos) << said;
 }
 
-// A load's reading is under no watch; the scripts it raises share one of
-// their own over their runs: the first runs whole, the second stops where
-// the two have used 30 s, the third is not run.
+// The scripts a load raises run under a watch of their own: the starter's
+// 30 s run out while they run (25 s, then a load whose script takes 10 s),
+// and the load's script runs whole; the starter stops after the load.
+TEST_F(TimeWatchTest, TheScriptsOfALoadRunOnWhenTheStartersTimeRunsOut) {
+  AddScript(*slow, "Go", "this.ProbeInt(250); this.ProbeInt(-1); this.ProbeInt(3);");
+  AddScript(*slow, "Level", "this.ProbeInt(100); this.ProbeInt(2);");
+  slow->duringLoad = [this] { slow->RunScript("Level", nullptr); };
+  const std::string said = RunSaying("Go");
+  EXPECT_EQ(ProbedInts(), (std::vector<std::int32_t>{250, 100, 2, -1}));
+  EXPECT_NE(said.find("stopped at depth 1 before \"this.ProbeInt(3)\""), std::string::npos) << said;
+}
+
+// A load started by code reads under no watch; the scripts it raises share
+// one of their own from the first of them: the first runs whole, the second
+// stops where the two have used 30 s, the third is not run.
 TEST_F(TimeWatchTest, TheScriptsOfALoadShareAWatchOfTheirOwn) {
   AddScript(*slow, "Sixty", "this.ProbeInt(180); this.ProbeInt(1);");
   std::vector<std::size_t> runs;
@@ -395,6 +453,24 @@ TEST_F(TimeWatchTest, TheScriptsOfALoadShareAWatchOfTheirOwn) {
     ::testing::internal::GetCapturedStderr();
   }
   EXPECT_EQ(runs, (std::vector<std::size_t>{2, 1, 0}));
+}
+
+// On the thread's own time, made a hundred times as fast (the watch's 30 s
+// are 0.3 s of it), each command spinning 25 ms of it: the kernel's timer
+// rings while a command runs, and the run stops at the step after it, after
+// 12 commands or the 13th.
+TEST_F(ObjectScriptsTest, OnTheThreadsOwnTimeARunOfDearCommandsStopsWithinTheWatchAndOneCommand) {
+  WatchThreadProcessorTime();
+  SetThreadProcessorClockScale(100);
+  auto& dear = static_cast<SlowProbe&>(*level->AddChild(std::make_unique<SlowProbe>(&log, nullptr)));
+  AddScript(dear, "Go", "this.ProbeInt(25); this.RunScript(Go);");
+  ::testing::internal::CaptureStderr();
+  dear.RunScript("Go", nullptr);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  SetThreadProcessorClockScale(1);
+  EXPECT_GE(CountSent(kProbeInt), 12u);
+  EXPECT_LE(CountSent(kProbeInt), 13u);
+  EXPECT_NE(said.find("used 30 s of the thread's processor time"), std::string::npos) << said;
 }
 
 }  // namespace
