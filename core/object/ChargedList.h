@@ -109,11 +109,25 @@ class ChargedList {
     Recharge();
   }
 
+  // A file's walk over the elements through each(T&): when writing, the
+  // elements held (each leaves what they hold as it was); when reading,
+  // count new ones in place of what the list held.
+  template <class Each>
+  void SerializeEach(bool writing, std::size_t count, Each&& each) {
+    if (writing) {
+      for (T& element : items_) each(element);
+      return;
+    }
+    std::vector<T> read(count);
+    for (T& element : read) each(element);
+    AssignLoaded(std::move(read));
+  }
+
   // Changes the element at index through edit(T&); what it holds besides
   // its own bytes is charged again, and a growth past the budget is
   // refused whole (the element stays as it was).
-  template <class Edit>
-  bool Edit(const Object& owner, std::string_view operation, std::size_t index, Edit&& edit) {
+  template <class Change>
+  bool Edit(const Object& owner, std::string_view operation, std::size_t index, Change&& edit) {
     T changed = items_[index];
     edit(changed);
     const std::size_t before = charged_list::HeldBytes(items_[index]);
@@ -126,6 +140,15 @@ class ChargedList {
   // An element whose fields change in place, holding no more bytes than
   // before (a position, a flag, a number).
   T& Fixed(std::size_t index) { return items_[index]; }
+  // The index of the first element that predicate takes (size() for none),
+  // the elements looked at charged to the script work under way.
+  template <class Predicate>
+  std::size_t FindIf(Predicate&& predicate) const {
+    std::size_t at = 0;
+    while (at < items_.size() && !predicate(items_[at])) ++at;
+    ChargeMoved(at);
+    return at;
+  }
 
   void Erase(std::size_t index) { EraseRange(index, index + 1); }
   void EraseRange(std::size_t first, std::size_t last) {

@@ -290,7 +290,11 @@ class Object : public CommandTarget {
   void SetUsePhysics(bool on);
   // The current geometry, or null when the index is -1 or out of range.
   GeometryRecord* GetCurrentGeometry() const;
+  // Adds a geometry and makes it the current one: the engine's own code's
+  // (charged, never refused), and a command's (null, and nothing added,
+  // past the budget).
   GeometryRecord& AddGeometry();
+  GeometryRecord* TryAddGeometry(std::string_view operation);
   // Erases a geometry once its live collision geometries are gone.
   bool EraseGeometry(int index);
   PhysicsBody* GetBody() const { return physics_ ? physics_->body : nullptr; }
@@ -467,6 +471,7 @@ class Object : public CommandTarget {
   void StartRecordingCalls(std::uint32_t command);
 
   void ReleasePhysics();
+  GeometryRecord& SelectAddedGeometry();
   void LeaveGlobalAccess();
   // Joins the global-access list when the flag asks for it and the object
   // is not being deleted.

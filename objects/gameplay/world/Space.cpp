@@ -190,10 +190,10 @@ bool Space::Serialize(SerializeStream& stream) {
     auto count = static_cast<std::uint32_t>(localSubBoxes_.size());
     const std::int64_t checked = ReadCount(stream, count, kBoxBytes);
     if (checked < 0) return false;
-    localSubBoxes_.resize(static_cast<std::size_t>(checked));
-    for (AABox& box : localSubBoxes_) SerializeBox(stream, box);
+    localSubBoxes_.SerializeEach(stream.IsWriting(), static_cast<std::size_t>(checked),
+                                 [&stream](AABox& box) { SerializeBox(stream, box); });
   } else if (!stream.IsWriting()) {
-    localSubBoxes_.clear();
+    localSubBoxes_.Clear();
   }
   if (version >= kFirstVersionWithEntries && !SerializeEntries(stream)) return false;
   return !stream.Failed();

@@ -27,6 +27,7 @@
 
 #include "core/registry/CommandTable.h"
 #include "core/NotCopied.h"
+#include "core/object/ChargedList.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
 #include "core/math/Shapes.h"
@@ -116,6 +117,10 @@ class Space : public Object {
 
   static std::span<const CommandEntry<Space>> Commands();
   static const CommandEntry<Space> kCommands[];
+
+  // Each sub box is placed again whenever the Space moves: a Space holds at
+  // most this many.
+  static constexpr std::size_t kMaxSubBoxes = 4096;
 
   Space();
   // A type built on the Space data with its own class id.
@@ -290,7 +295,7 @@ class Space : public Object {
   };
 
   AABox localBox_{{-1, -1, -1}, {1, 1, 1}};
-  std::vector<AABox> localSubBoxes_;
+  ChargedList<AABox> localSubBoxes_;
   std::int32_t currentSubBox_ = -1;
   NotCopied<std::vector<std::unique_ptr<SpaceCollisionEntry>>> collisionEntries_;
   std::int32_t currentCollision_ = -1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/object/StorageCharge.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
@@ -146,7 +147,11 @@ void Animation::Stop() {
   run_.paused = entry != nullptr && entry->pauseOnStop;
 }
 
-void Animation::Enqueue(int index, bool back) {
+void Animation::Enqueue(int index, bool back, const char* operation) {
+  const std::size_t count = queue_.size() + 1;
+  if (!ChargeStorageGrowth(*this, queueCharge_, count, count * sizeof(int), {kMaxQueued, "queued animations"}, operation)) {
+    return;
+  }
   if (back) {
     queue_.push_back(index);
   } else {
@@ -157,6 +162,7 @@ void Animation::Enqueue(int index, bool back) {
 bool Animation::PlayQueued() {
   const int next = queue_.front();
   queue_.pop_front();
+  ChargeQueue();
   PlayIndex(next);
   return !queue_.empty() || FireEventStillHere(kOnAnimationQueueEmpty, nullptr);
 }
@@ -208,6 +214,7 @@ bool Animation::Serialize(SerializeStream& stream) {
     entries_.clear();
     entries_.resize(count);
     queue_.clear();
+    ChargeQueue();
     currentIndex_ = playingEntry_ = -1;
     run_.playing = run_.paused = false;
   }
@@ -251,6 +258,7 @@ int Animation::DeleteAnimationCommand(CommandArgs) {
       --playingEntry_;
     }
     DropIndex(queue_, gone);
+    ChargeQueue();
     for (AnimationListEntry& entry : entries_) DropIndex(entry.alternatives, gone);
   }
   currentIndex_ = entries_.empty() ? -1 : 0;
@@ -349,18 +357,22 @@ int Animation::GetPauseOnStopCommand(CommandArgs args) {
 template <bool Back>
 int Animation::QueuePushCommand(CommandArgs args) {
   const int index = FindEntry(args.AsString());
-  if (index >= 0) Enqueue(index, Back);
+  if (index >= 0) Enqueue(index, Back, Back ? "AnimationQueuePushBack" : "AnimationQueuePushFront");
   return 1;
 }
 
 template <bool Back>
 int Animation::QueuePushRandomCommand(CommandArgs) {
-  if (!entries_.empty()) Enqueue(Rand() % static_cast<int>(entries_.size()), Back);
+  if (!entries_.empty()) {
+    Enqueue(Rand() % static_cast<int>(entries_.size()), Back,
+            Back ? "AnimationQueuePushRandomBack" : "AnimationQueuePushRandomFront");
+  }
   return 1;
 }
 
 int Animation::QueueClearCommand(CommandArgs) {
   queue_.clear();
+  ChargeQueue();
   return 1;
 }
 

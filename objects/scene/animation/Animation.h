@@ -99,6 +99,9 @@ class Animation : public Object {
   static std::span<const CommandEntry<Animation>> Hidden();
   static const CommandEntry<Animation> kHidden[];
 
+  // A queue plays one animation at a time: it holds at most this many.
+  static constexpr std::size_t kMaxQueued = 4096;
+
   Animation();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
@@ -175,7 +178,10 @@ class Animation : public Object {
   void AcquireAnimations();
   void BindTargets();
   void Stop();
-  void Enqueue(int index, bool back);
+  // Queues the entry at index, charged; said and left out past the most or
+  // the budget.
+  void Enqueue(int index, bool back, const char* operation);
+  void ChargeQueue() { queueCharge_.Set(queue_.size() * sizeof(int)); }
   // Plays the queue's front entry and removes it; raises the empty event
   // when that emptied the queue.
   // False when the QueueEmpty event's script deleted this object.
@@ -190,6 +196,7 @@ class Animation : public Object {
 
   std::vector<AnimationListEntry> entries_;
   std::deque<int> queue_;
+  MemoryCharge queueCharge_;
   int currentIndex_ = -1;
   int playingEntry_ = -1;
   float speed_ = 1.0f;

@@ -1,0 +1,143 @@
+// What a runaway costs that grows a list through an object's Add command:
+// a script that runs itself twice, then the command, fired once a frame for
+// 30 frames on an object in a Space in view. Each case runs in a child
+// process of its own (a fork), so that one case's peak is not the next
+// one's floor.
+//
+// firing_ms and frame_ms are the dearest firing and frame in the thread's
+// processor time (goal: goal_ms, half a second); rise_mb is how far the
+// resident set rose, charged_mb what the memory budget was charged for it
+// (goal: the rise within the charge, besides the engine's own few MB).
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "core/MemoryBudget.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/script/ScriptInterpreter.h"
+#include "engine/Engine.h"
+#include "objects/gameplay/world/Space.h"
+#include "tests/support/NullScene.h"
+
+namespace tge {
+namespace {
+
+constexpr int kFrames = 30;
+constexpr double kGoalMs = 500;
+
+struct Report {
+  double firingMs = 0;
+  double frameMs = 0;
+  double riseMb = 0;
+  double chargedMb = 0;
+};
+
+double ThreadMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+double StatusMb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string wanted = field;
+  while (std::getline(status, line)) {
+    if (line.compare(0, wanted.size(), wanted) == 0) return std::stod(line.substr(wanted.size() + 1)) / 1024.0;
+  }
+  return 0;
+}
+
+void RunGrowth(int classId, const std::string& command, Report& report) {
+  NullScene scene;
+  if (!StartNullScene(scene, 1.0f)) _exit(1);
+  PrepareNullSceneFrames(scene);
+  Object& grower = *CreateObject(classId, nullptr, *scene.space, "Grower");
+  grower.SetUseScript(true);
+  grower.GetScripts()->push_back({"Grow", "this.RunScript(Grow); this.RunScript(Grow); " + command, -1, 0});
+  scene.space->Precalculate();
+  grower.ExecuteCommand(kCommandStartGame, nullptr);
+  scene.engine->RunFrame();
+  const std::size_t charged = GetMemoryBudget().Used();
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const double resident = StatusMb("VmRSS:");
+  for (int frame = 0; frame < kFrames; ++frame) {
+    double start = ThreadMs();
+    grower.RunScript("Grow", nullptr);
+    report.firingMs = std::max(report.firingMs, ThreadMs() - start);
+    start = ThreadMs();
+    scene.engine->RunFrame();
+    report.frameMs = std::max(report.frameMs, ThreadMs() - start);
+  }
+  report.riseMb = StatusMb("VmHWM:") - resident;
+  const std::size_t used = GetMemoryBudget().Used();
+  report.chargedMb = static_cast<double>(used > charged ? used - charged : 0) / (1 << 20);
+}
+
+void BM_Growth(benchmark::State& state, int classId, const std::string& command) {
+  int ends[2];
+  Report report;
+  if (pipe(ends) == 0) {
+    if (fork() == 0) {
+      close(ends[0]);
+      std::fclose(stderr);  // the refusals are said, but not into the benchmark's table
+      RunGrowth(classId, command, report);
+      if (write(ends[1], &report, sizeof report) != sizeof report) _exit(2);
+      _exit(0);
+    }
+    close(ends[1]);
+    if (read(ends[0], &report, sizeof report) != sizeof report) report = {};
+    close(ends[0]);
+    int status = 0;
+    wait(&status);
+  }
+  for (auto _ : state) {
+  }
+  state.counters["firing_ms"] = report.firingMs;
+  state.counters["frame_ms"] = report.frameMs;
+  state.counters["goal_ms"] = kGoalMs;
+  state.counters["rise_mb"] = report.riseMb;
+  state.counters["charged_mb"] = report.chargedMb;
+}
+
+struct Case {
+  const char* name;
+  int classId;
+  const char* command;
+};
+
+constexpr Case kCases[] = {
+    {"AddGeometry", kClassObject, "this.AddGeometry();"},
+    {"AddListBoxItem", kClassListBox, "this.AddListBoxItem();"},
+    {"AddLayer", kClassMotionLayers, "this.AddLayer();"},
+    {"AddInputEvent", kClassInput, "this.AddInputEvent(x);"},
+    {"AddInputAxis", kClassInput, "this.AddInputAxis(x);"},
+    {"AddSpaceSubBox", kClassSpace, "this.AddSpaceSubBox();"},
+    {"AddSpawnPointObject", kClassSpawnPoint, "this.AddSpawnPointObject();"},
+    {"AddFilmGrainLineMaterial", kClassFilmGrain, "this.AddFilmGrainLineMaterial(x);"},
+    {"AnimationQueuePushRandomBack", kClassAnimation, "this.AnimationQueuePushRandomBack();"},
+    {"AddPlayerRadarObject", kClassPlayerRadar, "this.AddPlayerRadarObject(/Room);"},
+    {"AIPlayerInsertTaskLast", kClassAIPlayer, "this.AIPlayerBeginTaskWait(1); this.AIPlayerInsertTaskLast();"},
+};
+
+const bool kRegistered = [] {
+  for (const Case& each : kCases) {
+    benchmark::RegisterBenchmark(each.name, [each](benchmark::State& state) {
+      BM_Growth(state, each.classId, each.command);
+    })->Iterations(1);
+  }
+  return true;
+}();
+
+}  // namespace
+}  // namespace tge
+
+BENCHMARK_MAIN();
