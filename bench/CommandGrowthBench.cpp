@@ -125,7 +125,8 @@ constexpr Case kCases[] = {
     {"AddFilmGrainLineMaterial", kClassFilmGrain, "this.AddFilmGrainLineMaterial(x);"},
     {"AnimationQueuePushRandomBack", kClassAnimation, "this.AnimationQueuePushRandomBack();"},
     {"AddPlayerRadarObject", kClassPlayerRadar, "this.AddPlayerRadarObject(/Room);"},
-    {"AIPlayerInsertTaskLast", kClassAIPlayer, "this.AIPlayerBeginTaskWait(1); this.AIPlayerInsertTaskLast();"},
+    {"AIPlayerInsertTaskLast", kClassAIPlayer, "this.AIPlayerBeginTaskIdle(); this.AIPlayerInsertTaskLast();"},
+    {"AddMesh", kClassMesh, "this.AddMesh(Box);"},
 };
 
 const bool kRegistered = [] {

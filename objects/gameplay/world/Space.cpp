@@ -72,6 +72,7 @@ void Space::CopyFrom(const Object& source) {
     collisionEntries_.back()->name = entry->name;
   }
   for (const auto& entry : space.meshEntries_) meshEntries_.push_back(std::make_unique<SpaceMeshEntry>(*entry));
+  ChargeEntries();
 }
 
 // The physics goes while this is still a Space (its release reaches the
@@ -228,6 +229,7 @@ bool Space::SerializeEntries(SerializeStream& stream) {
     if (!entry) entry = std::make_unique<SpaceMeshEntry>();
     stream.SerializeString(entry->name);
   }
+  if (!stream.IsWriting()) ChargeEntries();
   return !stream.Failed();
 }
 

@@ -166,6 +166,7 @@ int Space::DeleteCollisionCommand(CommandArgs) {
   if (auto* entry = Selected(collisionEntries_, currentCollision_)) {
     ReleaseEntryGeometries(**entry);
     EraseSelected(collisionEntries_, currentCollision_);
+    ChargeEntries();
   }
   return 1;
 }
@@ -187,6 +188,7 @@ int Space::AddMeshCommand(CommandArgs args) {
 
 int Space::DeleteMeshCommand(CommandArgs) {
   EraseSelected(meshEntries_, currentMesh_);
+  ChargeEntries();
   return 1;
 }
 
