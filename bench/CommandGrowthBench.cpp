@@ -8,16 +8,20 @@
 // processor time (goal: goal_ms, half a second); rise_mb is how far the
 // resident set rose, charged_mb what the memory budget was charged for it
 // (goal: the rise within the charge, besides the engine's own few MB).
+//
+// Then the frames of a list at its largest, made by the engine's own code:
+// a ListBox of 300,000 items, a MotionLayers of its most layers, each with
+// every term on, and an Input of its most events and axes; frame_ms is the
+// dearest of 30 frames.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "bench/ForkedCase.h"
 #include "core/MemoryBudget.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
@@ -25,6 +29,9 @@
 #include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"
 #include "objects/gameplay/world/Space.h"
+#include "objects/scene/animation/MotionLayers.h"
+#include "objects/ui/Input.h"
+#include "objects/ui/widgets/ListBox.h"
 #include "tests/support/NullScene.h"
 
 namespace tge {
@@ -83,22 +90,7 @@ void RunGrowth(int classId, const std::string& command, Report& report) {
 }
 
 void BM_Growth(benchmark::State& state, int classId, const std::string& command) {
-  int ends[2];
-  Report report;
-  if (pipe(ends) == 0) {
-    if (fork() == 0) {
-      close(ends[0]);
-      std::fclose(stderr);  // the refusals are said, but not into the benchmark's table
-      RunGrowth(classId, command, report);
-      if (write(ends[1], &report, sizeof report) != sizeof report) _exit(2);
-      _exit(0);
-    }
-    close(ends[1]);
-    if (read(ends[0], &report, sizeof report) != sizeof report) report = {};
-    close(ends[0]);
-    int status = 0;
-    wait(&status);
-  }
+  const Report report = RunForked<Report>([&](Report& out) { RunGrowth(classId, command, out); });
   for (auto _ : state) {
   }
   state.counters["firing_ms"] = report.firingMs;
@@ -137,6 +129,58 @@ const bool kRegistered = [] {
   }
   return true;
 }();
+
+// fill grows the object untimed; the frames after it are timed.
+void BM_FramesOfAFullList(benchmark::State& state, int classId, void (*fill)(Object&)) {
+  const Report report = RunForked<Report>([&](Report& out) {
+    NullScene scene;
+    if (!StartNullScene(scene, 1.0f)) _exit(1);
+    PrepareNullSceneFrames(scene);
+    Object& list = *CreateObject(classId, nullptr, *scene.space, "Full");
+    fill(list);
+    scene.space->Precalculate();
+    list.ExecuteCommand(kCommandStartGame, nullptr);
+    for (int frame = 0; frame < kFrames; ++frame) {
+      const double start = ThreadMs();
+      scene.engine->RunFrame();
+      out.frameMs = std::max(out.frameMs, ThreadMs() - start);
+    }
+  });
+  for (auto _ : state) {
+  }
+  state.counters["frame_ms"] = report.frameMs;
+  state.counters["goal_ms"] = kGoalMs;
+}
+
+void FillListBox(Object& list) {
+  for (int i = 0; i < 300000; ++i) list.ExecuteCommand(ListBox::kAddListBoxItem, nullptr);
+}
+
+void FillMotionLayers(Object& layers) {
+  Vector3 wave{1, 1, 1};
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(MotionLayers::kMaxLayers); ++i) {
+    layers.ExecuteCommand(MotionLayers::kAddLayer, nullptr);
+    layers.ExecuteCommand(MotionLayers::kSetLayerList, &i);
+    for (std::uint32_t id : {MotionLayers::kSetPosSinMul, MotionLayers::kSetPosRndMul, MotionLayers::kSetRotSinMul,
+                             MotionLayers::kSetRotRndMul}) {
+      layers.ExecuteCommand(id, &wave);
+    }
+  }
+}
+
+void FillInput(Object& input) {
+  std::string any = "x";
+  for (std::size_t i = 0; i < Input::kMaxEntries; ++i) {
+    input.ExecuteCommand(Input::kAddInputEvent, &any);
+    std::int32_t action = static_cast<std::int32_t>(i % 256);
+    input.ExecuteCommand(Input::kSetInputEventID, &action);
+    input.ExecuteCommand(Input::kAddInputAxis, &any);
+  }
+}
+
+BENCHMARK_CAPTURE(BM_FramesOfAFullList, ListBoxOf300000Items, kClassListBox, &FillListBox)->Iterations(1);
+BENCHMARK_CAPTURE(BM_FramesOfAFullList, MotionLayersAtItsMost, kClassMotionLayers, &FillMotionLayers)->Iterations(1);
+BENCHMARK_CAPTURE(BM_FramesOfAFullList, InputAtItsMost, kClassInput, &FillInput)->Iterations(1);
 
 }  // namespace
 }  // namespace tge

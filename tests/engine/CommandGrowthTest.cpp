@@ -36,6 +36,7 @@ constexpr Growth kGrowths[] = {
     {kClassSpace, "", "this.AddSpaceMesh(Mesh#);", "AddSpaceMesh refused"},
     {kClassSkinMesh, "", "this.AddSkinMeshAnimation(Walk#);", "AddSkinMeshAnimation refused"},
     {kClassAnimation, "", "this.AddAnimation(Walk#);", "AddAnimation refused"},
+    {kClassSound, "", "this.AddSound(Step#);", "AddSound refused"},
     {kClassAnimation, "this.AddAnimation(Walk);", "this.AnimationQueuePushBack(Walk);", "AnimationQueuePushBack refused"},
     {kClassPlayerRadar, "", "this.AddPlayerRadarObject(/Grower);", "AddPlayerRadarObject refused"},
     {kClassAIPlayer, "", "this.AIPlayerBeginTaskIdle(); this.AIPlayerInsertTaskLast();", "AIPlayerInsertTaskLast refused"},
