@@ -13,6 +13,9 @@
 // a ListBox of 300,000 items, a MotionLayers of its most layers, each with
 // every term on, and an Input of its most events and axes; frame_ms is the
 // dearest of 30 frames.
+//
+// And the compiled scripts of a level: 100 objects, each with a script of
+// 16,384 empty statements, each run once; rise_mb against charged_mb.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/ForkedCase.h"
 #include "core/MemoryBudget.h"
@@ -177,6 +181,35 @@ void FillInput(Object& input) {
     input.ExecuteCommand(Input::kAddInputAxis, &any);
   }
 }
+
+void BM_CompiledScriptsOfALevel(benchmark::State& state) {
+  const Report report = RunForked<Report>([](Report& out) {
+    NullScene scene;
+    if (!StartNullScene(scene, 1.0f)) _exit(1);
+    const std::string text(16384, ';');
+    std::vector<Object*> objects;
+    for (int i = 0; i < 100; ++i) {
+      Object& object = *CreateObject(kClassObject, nullptr, *scene.space, ("S" + std::to_string(i)).c_str());
+      object.SetUseScript(true);
+      object.GetScripts()->push_back({"Run", text, -1, 0});
+      objects.push_back(&object);
+    }
+    const std::size_t charged = GetMemoryBudget().Used();
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double resident = StatusMb("VmRSS:");
+    const double start = ThreadMs();
+    for (Object* object : objects) object->RunScript("Run", nullptr);
+    out.firingMs = ThreadMs() - start;
+    out.riseMb = StatusMb("VmHWM:") - resident;
+    out.chargedMb = static_cast<double>(GetMemoryBudget().Used() - charged) / (1 << 20);
+  });
+  for (auto _ : state) {
+  }
+  state.counters["run_ms"] = report.firingMs;
+  state.counters["rise_mb"] = report.riseMb;
+  state.counters["charged_mb"] = report.chargedMb;
+}
+BENCHMARK(BM_CompiledScriptsOfALevel)->Iterations(1);
 
 BENCHMARK_CAPTURE(BM_FramesOfAFullList, ListBoxOf300000Items, kClassListBox, &FillListBox)->Iterations(1);
 BENCHMARK_CAPTURE(BM_FramesOfAFullList, MotionLayersAtItsMost, kClassMotionLayers, &FillMotionLayers)->Iterations(1);

@@ -12,7 +12,10 @@
 //   naming the object and the command.
 // - Elements a file brings are charged without a refusal: the file's own
 //   size bounds them.
-// - Closing the gap an element leaves charges the elements moved.
+// - Closing the gap an element leaves charges the elements moved, and so
+//   does a search (FindIf) for those it looks at. Moving the list to larger
+//   room is charged by its bytes before it is done, and not done when the
+//   work left cannot pay for it.
 //
 // What an element holds besides its own bytes (a name, a list of its own) is
 // told by a function StorageBytes(const T&) found beside T; an element with
@@ -81,8 +84,16 @@ class ChargedList {
                  StorageLimit limit = kBudgetOnly) {
     const std::size_t held = charged_list::HeldBytes(element);
     const std::size_t room = items_.size() < items_.capacity() ? items_.capacity() : Grown(items_.capacity());
+    const std::size_t before = charge_.Bytes();
     if (!ChargeStorageGrowth(owner, charge_, items_.size() + 1, room * sizeof(T) + heldBytes_ + held, limit,
                              operation)) {
+      return false;
+    }
+    // Moving the elements to larger room is charged before it is done; a
+    // move the work left cannot pay for is not done, and the script stops
+    // there, as its bound says.
+    if (room != items_.capacity() && ScriptWorkSpent()) {
+      charge_.Set(before);
       return false;
     }
     at = at < items_.size() ? at : items_.size();

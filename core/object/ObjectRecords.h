@@ -66,7 +66,8 @@ struct GeometryRecord {
   std::uint32_t Shape() const { return info & kGeometryShapeMask; }
   bool HasLiveGeometry() const { return geometry != nullptr || transformGeometry != nullptr; }
 };
-inline std::size_t StorageBytes(const std::unique_ptr<GeometryRecord>&) { return sizeof(GeometryRecord); }
+// A record is a heap block of its own: its bytes and the allocator's header.
+inline std::size_t StorageBytes(const std::unique_ptr<GeometryRecord>&) { return sizeof(GeometryRecord) + 16; }
 
 // Records are held by pointer so a record's address stays put while the
 // list grows or shrinks: the physics side keeps pointers to them.

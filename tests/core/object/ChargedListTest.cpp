@@ -70,6 +70,22 @@ TEST_F(ChargedListTest, ChargesAnItemMadeAndTheElementsMovedUnderAScript) {
   EXPECT_GE(before - ScriptWorkLeft(), kWorkPerObjectMade + 200 / charged_list::kElementsMovedPerUnit);
 }
 
+TEST_F(ChargedListTest, AMoveToLargerRoomTheWorkLeftCannotPayForIsNotDone) {
+  ChargedList<Named> list;
+  for (int i = 0; i < 1000; ++i) list.PushLoaded({"", i});
+  const long long bound = SetScriptWorkBound(100);
+  {
+    const ScriptWorkScope scope;
+    while (list.size() < list.Items().capacity()) ASSERT_TRUE(list.TryPushBack(owner_, "Add", {"", -1}));
+    const std::size_t full = list.size();
+    const std::size_t charged = list.ChargedBytes();
+    EXPECT_FALSE(list.TryPushBack(owner_, "Add", {"", -2}));
+    EXPECT_EQ(list.size(), full);
+    EXPECT_EQ(list.ChargedBytes(), charged);
+  }
+  SetScriptWorkBound(bound);
+}
+
 TEST_F(ChargedListTest, ChargesTheElementsASearchLooksAt) {
   ChargedList<Named> list;
   for (int i = 0; i < 200; ++i) list.PushLoaded({"", i});
