@@ -18,7 +18,6 @@
 // Space in view, started as a level starts, and 60 frames drawn. Reported
 // per 64 KB of file beside the time and peak (goal: 0.5 s and 64 MB).
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -27,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ForkedCase.h"
 #include "bench/ObjectFileBytes.h"
 #include "core/MemoryBudget.h"
 #include "core/files/SerializeStream.h"
@@ -77,12 +77,7 @@ double ProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PE
 using Prepare = std::function<std::function<void()>(NullScene&, Report&)>;
 
 Report InChild(const Prepare& prepare) {
-  int ends[2];
-  Report report;
-  if (pipe(ends) != 0) return report;
-  if (fork() == 0) {
-    close(ends[0]);
-    std::fclose(stderr);  // the refusals are said, but not into the benchmark's table
+  return RunForked<Report>([&prepare](Report& report) {
     NullScene scene;
     if (!StartNullScene(scene, 1.0f)) _exit(1);
     PrepareNullSceneFrames(scene);
@@ -96,15 +91,7 @@ Report InChild(const Prepare& prepare) {
     const MemoryBudget& budget = GetMemoryBudget();
     report.budgetMb = static_cast<double>(budget.Used()) / (1 << 20);
     report.withinBudget = budget.Used() <= budget.Limit() ? 1 : 0;
-    if (write(ends[1], &report, sizeof report) != sizeof report) _exit(2);
-    _exit(0);
-  }
-  close(ends[1]);
-  if (read(ends[0], &report, sizeof report) != sizeof report) report = {};
-  close(ends[0]);
-  int status = 0;
-  wait(&status);
-  return report;
+  });
 }
 
 void Publish(benchmark::State& state, const Report& report) {

@@ -61,7 +61,7 @@ int Object::SetEnableLocalSpaceCommand(CommandArgs args) {
 }
 
 int Object::AddGeometryCommand(CommandArgs) {
-  AddGeometry();
+  TryAddGeometry("AddGeometry");
   return 1;
 }
 

@@ -12,7 +12,10 @@
 //   naming the object and the command.
 // - Elements a file brings are charged without a refusal: the file's own
 //   size bounds them.
-// - Closing the gap an element leaves charges the elements moved.
+// - Closing the gap an element leaves charges the elements moved, and so
+//   does a search (FindIf) for those it looks at. Moving the list to larger
+//   room is charged by its bytes before it is done, and not done when the
+//   work left cannot pay for it.
 //
 // What an element holds besides its own bytes (a name, a list of its own) is
 // told by a function StorageBytes(const T&) found beside T; an element with
@@ -81,8 +84,16 @@ class ChargedList {
                  StorageLimit limit = kBudgetOnly) {
     const std::size_t held = charged_list::HeldBytes(element);
     const std::size_t room = items_.size() < items_.capacity() ? items_.capacity() : Grown(items_.capacity());
+    const std::size_t before = charge_.Bytes();
     if (!ChargeStorageGrowth(owner, charge_, items_.size() + 1, room * sizeof(T) + heldBytes_ + held, limit,
                              operation)) {
+      return false;
+    }
+    // Moving the elements to larger room is charged before it is done; a
+    // move the work left cannot pay for is not done, and the script stops
+    // there, as its bound says.
+    if (room != items_.capacity() && ScriptWorkSpent()) {
+      charge_.Set(before);
       return false;
     }
     at = at < items_.size() ? at : items_.size();
@@ -109,11 +120,25 @@ class ChargedList {
     Recharge();
   }
 
+  // A file's walk over the elements through each(T&): when writing, the
+  // elements held (each leaves what they hold as it was); when reading,
+  // count new ones in place of what the list held.
+  template <class Each>
+  void SerializeEach(bool writing, std::size_t count, Each&& each) {
+    if (writing) {
+      for (T& element : items_) each(element);
+      return;
+    }
+    std::vector<T> read(count);
+    for (T& element : read) each(element);
+    AssignLoaded(std::move(read));
+  }
+
   // Changes the element at index through edit(T&); what it holds besides
   // its own bytes is charged again, and a growth past the budget is
   // refused whole (the element stays as it was).
-  template <class Edit>
-  bool Edit(const Object& owner, std::string_view operation, std::size_t index, Edit&& edit) {
+  template <class Change>
+  bool Edit(const Object& owner, std::string_view operation, std::size_t index, Change&& edit) {
     T changed = items_[index];
     edit(changed);
     const std::size_t before = charged_list::HeldBytes(items_[index]);
@@ -126,6 +151,15 @@ class ChargedList {
   // An element whose fields change in place, holding no more bytes than
   // before (a position, a flag, a number).
   T& Fixed(std::size_t index) { return items_[index]; }
+  // The index of the first element that predicate takes (size() for none),
+  // the elements looked at charged to the script work under way.
+  template <class Predicate>
+  std::size_t FindIf(Predicate&& predicate) const {
+    std::size_t at = 0;
+    while (at < items_.size() && !predicate(items_[at])) ++at;
+    ChargeMoved(at);
+    return at;
+  }
 
   void Erase(std::size_t index) { EraseRange(index, index + 1); }
   void EraseRange(std::size_t first, std::size_t last) {

@@ -302,7 +302,11 @@ class Object : public CommandTarget {
   void SetUsePhysics(bool on);
   // The current geometry, or null when the index is -1 or out of range.
   GeometryRecord* GetCurrentGeometry() const;
+  // Adds a geometry and makes it the current one: the engine's own code's
+  // (charged, never refused), and a command's (null, and nothing added,
+  // past the budget).
   GeometryRecord& AddGeometry();
+  GeometryRecord* TryAddGeometry(std::string_view operation);
   // Erases a geometry once its live collision geometries are gone.
   bool EraseGeometry(int index);
   PhysicsBody* GetBody() const { return physics_ ? physics_->body : nullptr; }
@@ -481,6 +485,7 @@ class Object : public CommandTarget {
   void ReleasePhysics();
   // Names the object, keeping its parent's index of names true.
   void TakeName(std::string name);
+  GeometryRecord& SelectAddedGeometry();
   void LeaveGlobalAccess();
   // Joins the global-access list when the flag asks for it and the object
   // is not being deleted.

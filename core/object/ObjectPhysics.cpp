@@ -27,8 +27,18 @@ GeometryRecord* Object::GetCurrentGeometry() const {
 
 GeometryRecord& Object::AddGeometry() {
   SetUsePhysics(true);
-  auto& geometries = physics_->geometries;
-  geometries.push_back(std::make_unique<GeometryRecord>());
+  physics_->geometries.PushLoaded(std::make_unique<GeometryRecord>());
+  return SelectAddedGeometry();
+}
+
+GeometryRecord* Object::TryAddGeometry(std::string_view operation) {
+  SetUsePhysics(true);
+  if (!physics_->geometries.TryPushBack(*this, operation, std::make_unique<GeometryRecord>())) return nullptr;
+  return &SelectAddedGeometry();
+}
+
+GeometryRecord& Object::SelectAddedGeometry() {
+  const auto& geometries = physics_->geometries;
   geometries.back()->owner = this;
   physics_->currentGeometry = static_cast<std::int32_t>(geometries.size()) - 1;
   return *geometries.back();
@@ -38,16 +48,16 @@ GeometryRecord& Object::AddGeometry() {
 // the physics side has let go of it.
 bool Object::EraseGeometry(int index) {
   if (!physics_ || index < 0 || index >= static_cast<int>(physics_->geometries.size())) return false;
-  auto it = physics_->geometries.begin() + index;
-  if ((*it)->HasLiveGeometry()) {
+  GeometryRecord& record = *physics_->geometries[static_cast<std::size_t>(index)];
+  if (record.HasLiveGeometry()) {
     PhysicsHooks* hooks = GetPhysicsHooks();
     if (hooks == nullptr) return false;
-    for (PhysicsGeom** geom : {&(*it)->transformGeometry, &(*it)->geometry}) {
+    for (PhysicsGeom** geom : {&record.transformGeometry, &record.geometry}) {
       if (*geom) hooks->DestroyGeom(*geom);
       *geom = nullptr;
     }
   }
-  physics_->geometries.erase(it);
+  physics_->geometries.Erase(static_cast<std::size_t>(index));
   physics_->currentGeometry = physics_->geometries.empty() ? -1 : 0;
   return true;
 }

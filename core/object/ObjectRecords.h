@@ -12,6 +12,7 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Vector.h"
+#include "core/object/ChargedList.h"
 #include "core/object/StampedText.h"
 
 namespace tge {
@@ -65,6 +66,8 @@ struct GeometryRecord {
   std::uint32_t Shape() const { return info & kGeometryShapeMask; }
   bool HasLiveGeometry() const { return geometry != nullptr || transformGeometry != nullptr; }
 };
+// A record is a heap block of its own: its bytes and the allocator's header.
+inline std::size_t StorageBytes(const std::unique_ptr<GeometryRecord>&) { return sizeof(GeometryRecord) + 16; }
 
 // Records are held by pointer so a record's address stays put while the
 // list grows or shrinks: the physics side keeps pointers to them.
@@ -72,7 +75,7 @@ struct ObjectPhysics {
   std::int32_t flags = 0;
   PhysicsBody* body = nullptr;
   PhysicsSpace* space = nullptr;
-  std::vector<std::unique_ptr<GeometryRecord>> geometries;
+  ChargedList<std::unique_ptr<GeometryRecord>> geometries;
   // -1 for none; may be out of range after a load, so read it through
   // Object::GetCurrentGeometry.
   std::int32_t currentGeometry = -1;

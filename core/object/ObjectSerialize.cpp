@@ -163,7 +163,7 @@ bool Object::SerializePhysics(SerializeStream& stream) {
   SerializeAll(stream, physics_->flags, spare, count);
   if (stream.Failed() || !CountFits(stream, count, kGeometryBytes)) return false;
   if (!writing) {
-    for (std::int32_t i = 0; i < count; ++i) physics_->geometries.push_back(std::make_unique<GeometryRecord>());
+    for (std::int32_t i = 0; i < count; ++i) physics_->geometries.PushLoaded(std::make_unique<GeometryRecord>());
   }
   for (auto& geometry : physics_->geometries) {
     SerializeGeometry(stream, *geometry);
@@ -232,7 +232,7 @@ Object::Object(const Object& source)
     physics_->flags = source.physics_->flags;
     physics_->currentGeometry = source.physics_->currentGeometry;
     for (const auto& geometry : source.physics_->geometries) {
-      physics_->geometries.push_back(std::make_unique<GeometryRecord>(CopyWithoutHandles(*geometry, this)));
+      physics_->geometries.PushLoaded(std::make_unique<GeometryRecord>(CopyWithoutHandles(*geometry, this)));
     }
   }
 }

@@ -85,8 +85,10 @@ int FilmGrain::GetMaterialCommand(CommandArgs args) {
 
 template <FilmGrain::List Entries, FilmGrain::Index Current>
 int FilmGrain::AddEntryCommand(CommandArgs args) {
-  (this->*Entries).push_back(FilmGrainEntry{args.AsString(), {}});
-  this->*Current = std::int32_t((this->*Entries).size()) - 1;
+  const char* operation = Entries == &FilmGrain::lines_ ? "AddFilmGrainLineMaterial" : "AddFilmGrainDetailMaterial";
+  if ((this->*Entries).TryPushBack(*this, operation, FilmGrainEntry{args.AsString(), {}}, {kMaxEntries, "materials"})) {
+    this->*Current = std::int32_t((this->*Entries).size()) - 1;
+  }
   return 1;
 }
 
@@ -108,32 +110,35 @@ int FilmGrain::DeleteEntryCommand(CommandArgs) {
   auto& entries = this->*Entries;
   const auto at = std::uint32_t(this->*Current);
   if (at < entries.size()) {
-    entries.erase(entries.begin() + at);
+    entries.Erase(at);
     this->*Current = -1;
   }
   return 1;
 }
 
-FilmGrainEntry* FilmGrain::SelectedDetail() {
+const FilmGrainEntry* FilmGrain::SelectedDetail() const {
   const auto at = std::uint32_t(currentDetail_);
   return at < details_.size() ? &details_[at] : nullptr;
 }
 
 template <auto Field>
 int FilmGrain::SetDetailField(CommandArgs args) {
-  if (FilmGrainEntry* entry = SelectedDetail()) entry->*Field = args.Get<float>();
+  if (SelectedDetail() != nullptr) details_.Fixed(std::uint32_t(currentDetail_)).*Field = args.Get<float>();
   return 1;
 }
 
 template <auto Field>
 int FilmGrain::GetDetailField(CommandArgs args) {
-  if (FilmGrainEntry* entry = SelectedDetail()) args.Set(entry->*Field);
+  if (const FilmGrainEntry* entry = SelectedDetail()) args.Set(entry->*Field);
   return 1;
 }
 
 void FilmGrain::AcquireMaterials() {
   for (auto* list : {&lines_, &details_}) {
-    for (FilmGrainEntry& entry : *list) AcquiredServiceResource(entry.material, entry.name, kMaterialResource);
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      FilmGrainEntry& entry = list->Fixed(i);
+      AcquiredServiceResource(entry.material, entry.name, kMaterialResource);
+    }
   }
   if (material_ || materialName_.empty()) return;
   material_ = AcquireServiceResource(materialName_, kMaterialResource);
@@ -240,7 +245,7 @@ void FilmGrain::Draw() {
   Object::Draw();
 }
 
-bool FilmGrain::SerializeEntries(SerializeStream& stream, std::vector<FilmGrainEntry>& entries) {
+bool FilmGrain::SerializeEntries(SerializeStream& stream, ChargedList<FilmGrainEntry>& entries) {
   const bool sized = stream.GetVersion() >= kFirstVersionWithEntrySize;
   auto count = std::uint32_t(entries.size());
   stream.Serialize(count);
@@ -249,10 +254,8 @@ bool FilmGrain::SerializeEntries(SerializeStream& stream, std::vector<FilmGrainE
       stream.MarkFailed();
       return false;
     }
-    entries.clear();
-    entries.resize(count);
   }
-  for (FilmGrainEntry& entry : entries) {
+  entries.SerializeEach(stream.IsWriting(), count, [&stream, sized](FilmGrainEntry& entry) {
     stream.SerializeString(entry.name);
     std::uint32_t spare = 0;
     stream.Serialize(spare);
@@ -260,7 +263,7 @@ bool FilmGrain::SerializeEntries(SerializeStream& stream, std::vector<FilmGrainE
       stream.Serialize(entry.width);
       stream.Serialize(entry.height);
     }
-  }
+  });
   return !stream.Failed();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/registry/CommandTable.h"
+#include "core/object/ChargedList.h"
 #include "core/object/Object.h"
 #include "core/math/Color.h"
 #include "services/RenderCommand.h"
@@ -27,6 +28,7 @@ struct FilmGrainEntry {
   float width = 32.0f;
   float height = 32.0f;
 };
+inline std::size_t StorageBytes(const FilmGrainEntry& entry) { return entry.name.capacity(); }
 
 struct FilmGrainSpeck {
   ResourceRef material;
@@ -63,6 +65,10 @@ class FilmGrain : public Object {
   static std::span<const CommandEntry<FilmGrain>> Commands();
   static const CommandEntry<FilmGrain> kCommands[];
 
+  // Each draw makes sure every material is acquired: a film grain holds at
+  // most this many lines and as many specks.
+  static constexpr std::size_t kMaxEntries = 4096;
+
   FilmGrain();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
@@ -71,8 +77,8 @@ class FilmGrain : public Object {
   void Draw() override;
   void Precalculate() override;
 
-  const std::vector<FilmGrainEntry>& GetLines() const { return lines_; }
-  const std::vector<FilmGrainEntry>& GetDetails() const { return details_; }
+  const std::vector<FilmGrainEntry>& GetLines() const { return lines_.Items(); }
+  const std::vector<FilmGrainEntry>& GetDetails() const { return details_.Items(); }
   const std::array<ScreenVertex, 4>& GetGrainQuad() const { return quad_; }
   const std::vector<FilmGrainSpeck>& GetSpecks() const { return specks_; }
   bool IsScratchShowing() const { return scratchTime_ > 0; }
@@ -82,7 +88,7 @@ class FilmGrain : public Object {
   FilmGrain(const FilmGrain&) = default;
 
  private:
-  using List = std::vector<FilmGrainEntry> FilmGrain::*;
+  using List = ChargedList<FilmGrainEntry> FilmGrain::*;
   using Index = std::int32_t FilmGrain::*;
 
   int SetMaterialCommand(CommandArgs args);
@@ -99,13 +105,13 @@ class FilmGrain : public Object {
   int SetDetailField(CommandArgs args);
   template <auto Field>
   int GetDetailField(CommandArgs args);
-  FilmGrainEntry* SelectedDetail();
+  const FilmGrainEntry* SelectedDetail() const;
 
   // The grain material and those of the lines and specks, acquired when
   // first drawn or by a load pass.
   void AcquireMaterials();
   void CollectResources(ResourceSet& set);
-  bool SerializeEntries(SerializeStream& stream, std::vector<FilmGrainEntry>& entries);
+  bool SerializeEntries(SerializeStream& stream, ChargedList<FilmGrainEntry>& entries);
   // Moves the grain's texture window and draws the specks anew.
   void JumpGrain();
   void MakeSpecks(float strength);
@@ -114,9 +120,9 @@ class FilmGrain : public Object {
 
   std::string materialName_;
   ResourceRef material_;
-  std::vector<FilmGrainEntry> lines_;
+  ChargedList<FilmGrainEntry> lines_;
   std::int32_t currentLine_ = 0;
-  std::vector<FilmGrainEntry> details_;
+  ChargedList<FilmGrainEntry> details_;
   std::int32_t currentDetail_ = 0;
   float grainTimer_ = 0;
   std::array<ScreenVertex, 4> quad_{};

@@ -56,11 +56,13 @@ int Mesh::ExecuteCommand(std::uint32_t id, void* args) {
 }
 
 int Mesh::AddMesh(const std::string& name) {
-  const bool taken = std::any_of(entries_.begin(), entries_.end(),
-                                 [&name](const MeshListEntry& entry) { return entry.name == name; });
-  if (taken) return -1;
-  entries_.push_back(MeshListEntry{ResourceRef(), name});
+  if (HoldsMesh(name)) return -1;
+  entries_.PushLoaded(MeshListEntry{ResourceRef(), name});
   return GetMeshCount() - 1;
+}
+
+bool Mesh::HoldsMesh(const std::string& name) const {
+  return entries_.FindIf([&name](const MeshListEntry& entry) { return entry.name == name; }) < entries_.size();
 }
 
 Resource* Mesh::GetMeshResource(int index) {
@@ -71,7 +73,8 @@ Resource* Mesh::GetMeshResource(int index) {
 
 // A name that finds nothing is tried again the next time.
 void Mesh::LoadMeshes() {
-  for (MeshListEntry& entry : entries_) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    MeshListEntry& entry = entries_.Fixed(i);
     if (!entry.resource && !entry.name.empty()) entry.resource = AcquireServiceResource(entry.name, kMeshResource);
   }
 }
@@ -168,28 +171,27 @@ bool Mesh::Serialize(SerializeStream& stream) {
       stream.MarkFailed();
       return false;
     }
-    entries_.clear();
-    entries_.resize(count);
     selected_ = -1;
   }
-  for (MeshListEntry& entry : entries_) {
+  entries_.SerializeEach(stream.IsWriting(), count, [&stream](MeshListEntry& entry) {
     stream.SerializeString(entry.name);
     stream.Serialize(entry.second);
     stream.Serialize(entry.first);
     std::uint32_t unused[2] = {0, 0};
     stream.Serialize(unused);
-  }
+  });
   return !stream.Failed();
 }
 
 int Mesh::AddMeshCommand(CommandArgs args) {
-  AddMesh(args.AsString());
+  const std::string& name = args.AsString();
+  if (!HoldsMesh(name)) entries_.TryPushBack(*this, "AddMesh", MeshListEntry{ResourceRef(), name}, {kMaxMeshes, "meshes"});
   return 1;
 }
 
 int Mesh::DeleteMeshCommand(CommandArgs) {
   const auto at = static_cast<std::uint32_t>(selected_);
-  if (at < entries_.size()) entries_.erase(entries_.begin() + at);
+  if (at < entries_.size()) entries_.Erase(at);
   selected_ = entries_.empty() ? -1 : 0;
   return 1;
 }

@@ -17,6 +17,7 @@
 
 #include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
+#include "core/object/ChargedList.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
 #include "core/math/Matrix4.h"
@@ -35,6 +36,7 @@ struct MeshListEntry {
   std::uint32_t first = 0;
   std::uint32_t second = 0;
 };
+inline std::size_t StorageBytes(const MeshListEntry& entry) { return entry.name.capacity(); }
 
 class Mesh : public Object {
  public:
@@ -69,13 +71,17 @@ class Mesh : public Object {
   void Precalculate() override;
 
   // The new entry's index; -1 when an entry has exactly that name.
+  // Every frame draws every mesh: a Mesh holds at most this many.
+  static constexpr std::size_t kMaxMeshes = 4096;
+  // Adds a mesh by name for the engine's own code (an animation, a
+  // vehicle): charged, never refused. The index, or -1 for a name held.
   int AddMesh(const std::string& name);
   int GetMeshCount() const { return static_cast<int>(entries_.size()); }
   // Entry index's mesh after every named entry was looked up; null for an
   // index outside the list and for a name that finds no mesh.
   Resource* GetMeshResource(int index);
   bool IsCollectable() const { return (meshFlags_ & kMeshCollectable) != 0; }
-  const std::vector<MeshListEntry>& GetEntries() const { return entries_; }
+  const std::vector<MeshListEntry>& GetEntries() const { return entries_.Items(); }
   std::int32_t GetSelectedIndex() const { return selected_; }
   Resource* GetMaterial() const { return material_.Get(); }
   const std::string& GetMaterialName() const { return materialName_; }
@@ -88,6 +94,7 @@ class Mesh : public Object {
   Mesh(const Mesh&) = default;
 
  private:
+  bool HoldsMesh(const std::string& name) const;
   int AddMeshCommand(CommandArgs args);
   int DeleteMeshCommand(CommandArgs args);
   int GetMeshListCommand(CommandArgs args);
@@ -111,7 +118,7 @@ class Mesh : public Object {
   void AdvanceMaterialFrame();
   const Matrix4* UpdateTextureMatrix();
 
-  std::vector<MeshListEntry> entries_;
+  ChargedList<MeshListEntry> entries_;
   std::int32_t selected_ = -1;
   ResourceRef material_;
   Matrix4 textureMatrix_;

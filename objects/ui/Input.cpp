@@ -57,15 +57,24 @@ bool TakesOneFloat(int commandId) {
 }
 
 template <class Record>
-Record* Selected(std::vector<Record>& records, std::int32_t index) {
+const Record* Selected(const ChargedList<Record>& records, std::int32_t index) {
   return static_cast<std::uint32_t>(index) < records.size() ? &records[static_cast<std::size_t>(index)] : nullptr;
 }
 
 template <class Record>
-void EraseSelected(std::vector<Record>& records, std::int32_t& selection) {
+void EraseSelected(ChargedList<Record>& records, std::int32_t& selection) {
   if (Selected(records, selection) == nullptr) return;
-  records.erase(records.begin() + selection);
+  records.Erase(static_cast<std::size_t>(selection));
   selection = -1;
+}
+
+// Changes the selected record through edit(Record&), what its texts grow
+// by charged; false when nothing is selected or the growth is refused.
+template <class Record, class Change>
+bool EditSelected(const Object& owner, ChargedList<Record>& records, std::int32_t selection,
+                  std::string_view operation, Change&& edit) {
+  return Selected(records, selection) != nullptr &&
+         records.Edit(owner, operation, static_cast<std::size_t>(selection), std::forward<Change>(edit));
 }
 
 // A String argument's block is the text itself; the others are values.
@@ -125,14 +134,15 @@ int Input::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
-InputEvent* Input::SelectedEvent() { return Selected(events_, selectedEvent_); }
-InputAxis* Input::SelectedAxis() { return Selected(axes_, selectedAxis_); }
+const InputEvent* Input::SelectedEvent() const { return Selected(events_, selectedEvent_); }
+const InputAxis* Input::SelectedAxis() const { return Selected(axes_, selectedAxis_); }
 
 int Input::AddInputEvent(CommandArgs) {
   InputEvent event;
   event.name = "Unknown";
-  events_.push_back(std::move(event));
-  selectedEvent_ = static_cast<std::int32_t>(events_.size()) - 1;
+  if (events_.TryPushBack(*this, "AddInputEvent", std::move(event), {kMaxEntries, "events"})) {
+    selectedEvent_ = static_cast<std::int32_t>(events_.size()) - 1;
+  }
   return 1;
 }
 
@@ -156,7 +166,8 @@ int Input::GetInputEventList(CommandArgs args) {
 template <auto Field>
 int Input::SetEventField(CommandArgs args) {
   using Value = std::remove_reference_t<decltype(std::declval<InputEvent&>().*Field)>;
-  if (InputEvent* event = SelectedEvent()) event->*Field = ReadArgument<Value>(args);
+  EditSelected(*this, events_, selectedEvent_, "InputEventName",
+               [args](InputEvent& event) { event.*Field = ReadArgument<Value>(args); });
   return 1;
 }
 
@@ -168,19 +179,20 @@ int Input::GetEventField(CommandArgs args) {
 
 // The id decides the name: any name given before is replaced.
 int Input::SetInputEventId(CommandArgs args) {
-  InputEvent* event = SelectedEvent();
-  if (event == nullptr) return 1;
-  event->id = args.Get<std::int32_t>();
-  event->name = "OnInput" + InputName(event->id) + ((event->eventFlags & kInputEventOnRelease) != 0 ? "Release" : "");
+  const std::int32_t id = args.Get<std::int32_t>();
+  EditSelected(*this, events_, selectedEvent_, "InputEventID", [id](InputEvent& event) {
+    event.id = id;
+    event.name = "OnInput" + InputName(id) + ((event.eventFlags & kInputEventOnRelease) != 0 ? "Release" : "");
+  });
   return 1;
 }
 
 int Input::SetInputEventOnRelease(CommandArgs args) {
-  InputEvent* event = SelectedEvent();
-  if (event == nullptr) return 1;
+  if (SelectedEvent() == nullptr) return 1;
+  InputEvent& event = events_.Fixed(static_cast<std::size_t>(selectedEvent_));
   const bool on = (args.Get<std::uint32_t>() & 1) != 0;
-  event->eventFlags = on ? (event->eventFlags | kInputEventOnRelease) : (event->eventFlags & ~kInputEventOnRelease);
-  std::int32_t id = event->id;
+  event.eventFlags = on ? (event.eventFlags | kInputEventOnRelease) : (event.eventFlags & ~kInputEventOnRelease);
+  std::int32_t id = event.id;
   ExecuteCommand(Input::kSetInputEventID, &id);
   return 1;
 }
@@ -204,8 +216,9 @@ int Input::AddInputAxis(CommandArgs) {
   InputAxis axis;
   axis.treePath = "Unknown";
   axis.command = "Unknown";
-  axes_.push_back(std::move(axis));
-  selectedAxis_ = static_cast<std::int32_t>(axes_.size()) - 1;
+  if (axes_.TryPushBack(*this, "AddInputAxis", std::move(axis), {kMaxEntries, "axes"})) {
+    selectedAxis_ = static_cast<std::int32_t>(axes_.size()) - 1;
+  }
   return 1;
 }
 
@@ -224,10 +237,14 @@ int Input::GetInputAxisList(CommandArgs args) {
 template <auto Field>
 int Input::SetAxisField(CommandArgs args) {
   using Value = std::remove_reference_t<decltype(std::declval<InputAxis&>().*Field)>;
-  InputAxis* axis = SelectedAxis();
-  if (axis == nullptr) return 1;
-  axis->*Field = ReadArgument<Value>(args);
-  if constexpr (std::is_same_v<Value, std::string>) ResolveAxis(*axis);
+  const char* operation = "InputAxis";
+  if constexpr (std::is_same_v<Value, std::string>) {
+    operation = Field == &InputAxis::command ? "InputAxisCommand" : "InputAxisTreePath";
+  }
+  EditSelected(*this, axes_, selectedAxis_, operation, [this, args](InputAxis& axis) {
+    axis.*Field = ReadArgument<Value>(args);
+    if constexpr (std::is_same_v<Value, std::string>) ResolveAxis(axis);
+  });
   return 1;
 }
 
@@ -255,7 +272,7 @@ void Input::ResolveAxis(InputAxis& axis) {
 }
 
 void Input::Precalculate() {
-  for (InputAxis& axis : axes_) ResolveAxis(axis);
+  for (std::size_t i = 0; i < axes_.size(); ++i) ResolveAxis(axes_.Fixed(i));
   EnableUpdate();
   Object::Precalculate();
 }
@@ -272,7 +289,7 @@ void Input::Update() {
 }
 
 void Input::RunFiredEvents() {
-  ForEachEntry(events_, [this](std::size_t i) {
+  ForEachEntry(events_.Items(), [this](std::size_t i) {
     if (HasFlag(kFlagDeleting) || !Fired(events_[i])) return;
     const std::string name = events_[i].name;
     RunScript(name, nullptr);
@@ -280,7 +297,7 @@ void Input::RunFiredEvents() {
 }
 
 void Input::SendAxes() {
-  ForEachEntry(axes_, [this](std::size_t i) {
+  ForEachEntry(axes_.Items(), [this](std::size_t i) {
     const InputAxis& axis = axes_[i];
     Object* target = axis.target.Get();
     if (HasFlag(kFlagDeleting) || target == nullptr) return;
@@ -309,8 +326,8 @@ bool Input::Serialize(SerializeStream& stream) {
   if (version >= 1) stream.Serialize(inputFlags_);
   if (version < kFirstVersionWithLists) {
     if (!stream.IsWriting()) {
-      events_.clear();
-      axes_.clear();
+      events_.Clear();
+      axes_.Clear();
     }
     return !stream.Failed();
   }

@@ -13,6 +13,7 @@
 
 #include "core/registry/CommandTable.h"
 #include "core/ListWalk.h"
+#include "core/object/ChargedList.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
 
@@ -27,6 +28,7 @@ struct InputEvent {
   std::uint32_t eventFlags = 0;
   ListEntryKey key;
 };
+inline std::size_t StorageBytes(const InputEvent& event) { return event.name.capacity(); }
 
 struct InputAxis {
   std::int32_t id = -1;
@@ -40,6 +42,7 @@ struct InputAxis {
   std::uint32_t axisFlags = 0;
   ListEntryKey key;
 };
+inline std::size_t StorageBytes(const InputAxis& axis) { return axis.treePath.capacity() + axis.command.capacity(); }
 
 class Input : public Object {
  public:
@@ -76,6 +79,10 @@ class Input : public Object {
   static std::span<const CommandEntry<Input>> Commands();
   static const CommandEntry<Input> kCommands[];
 
+  // Every frame looks at every event and axis: an Input holds at most this
+  // many of each.
+  static constexpr std::size_t kMaxEntries = 4096;
+
   Input();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
@@ -84,8 +91,8 @@ class Input : public Object {
   void Draw() override;
   void Precalculate() override;
 
-  const std::vector<InputEvent>& GetEvents() const { return events_; }
-  const std::vector<InputAxis>& GetAxes() const { return axes_; }
+  const std::vector<InputEvent>& GetEvents() const { return events_.Items(); }
+  const std::vector<InputAxis>& GetAxes() const { return axes_.Items(); }
 
   // Player 0's action polled with a 0.033 s frame; true when action 46
   // (Return by default) went down. The full-screen movie player asks it
@@ -121,14 +128,14 @@ class Input : public Object {
   int GetEnableDebugInput(CommandArgs args);
 
   // Null when the selection addresses no record.
-  InputEvent* SelectedEvent();
-  InputAxis* SelectedAxis();
+  const InputEvent* SelectedEvent() const;
+  const InputAxis* SelectedAxis() const;
   void ResolveAxis(InputAxis& axis);
   void RunFiredEvents();
   void SendAxes();
 
-  std::vector<InputEvent> events_;
-  std::vector<InputAxis> axes_;
+  ChargedList<InputEvent> events_;
+  ChargedList<InputAxis> axes_;
   std::int32_t selectedEvent_ = -1;
   std::int32_t selectedAxis_ = -1;
   std::uint32_t inputFlags_ = 0;

@@ -9,17 +9,41 @@
 #include <vector>
 
 #include "core/files/SerializeStream.h"
+#include "core/object/ChargedList.h"
 #include "services/resources/Resource.h"
 
 namespace tge {
 
-template <class Record, class Fields>
-bool SerializeRecords(SerializeStream& stream, std::vector<Record>& records, std::uint64_t minRecordBytes,
-                      Fields fields) {
+namespace serialize_records {
+
+template <class Record>
+Record& Written(std::vector<Record>& records, std::size_t index) {
+  return records[index];
+}
+template <class Record>
+Record& Written(ChargedList<Record>& records, std::size_t index) {
+  return records.Fixed(index);
+}
+template <class Record>
+void Replace(std::vector<Record>& records, std::vector<Record>&& loaded) {
+  records = std::move(loaded);
+}
+// What a file brings is charged, never refused.
+template <class Record>
+void Replace(ChargedList<Record>& records, std::vector<Record>&& loaded) {
+  records.AssignLoaded(std::move(loaded));
+}
+
+}  // namespace serialize_records
+
+// records is a std::vector or a ChargedList of Record.
+template <class Records, class Fields>
+bool SerializeRecords(SerializeStream& stream, Records& records, std::uint64_t minRecordBytes, Fields fields) {
+  using Record = typename Records::value_type;
   auto count = static_cast<std::uint32_t>(records.size());
   stream.Serialize(count);
   if (stream.IsWriting()) {
-    for (Record& record : records) fields(record);
+    for (std::size_t i = 0; i < records.size(); ++i) fields(serialize_records::Written(records, i));
     return !stream.Failed();
   }
   if (stream.Failed() || !CountFitsStream(stream, count, minRecordBytes)) {
@@ -29,7 +53,7 @@ bool SerializeRecords(SerializeStream& stream, std::vector<Record>& records, std
   std::vector<Record> loaded(count);
   for (Record& record : loaded) fields(record);
   if (stream.Failed()) return false;
-  records = std::move(loaded);
+  serialize_records::Replace(records, std::move(loaded));
   return true;
 }
 

@@ -274,7 +274,9 @@ class AIPlayer : public Object {
   // A new task of the type, or null for a type outside 1 to 15.
   std::unique_ptr<AITask> CreateTask(AITaskType type);
   void BeginTask(AITaskType type, Object* target, bool needsTarget);
-  void InsertPending(int list, bool first);
+  void InsertPending(int list, bool first, const char* operation);
+  // The task lists' bytes charged anew after a list is emptied or moved.
+  void ChargeTasks();
   void AppendPrimaryTask(AITaskType type, Object* target, const std::string& name, float time);
   void ClearTaskList(int list);
   // Requeues or deletes the first task with finish, then starts the first.
@@ -313,6 +315,8 @@ class AIPlayer : public Object {
     float avoidTimer = 0;
     ObjectRef<Door> touchedDoor;
     std::array<AITaskList, kTaskListCount> taskLists;
+    // What the task lists hold, charged to the memory budget.
+    MemoryCharge taskCharge;
     std::unique_ptr<AITask> pendingTask;
     std::int32_t pendingListIndex = 0;
     std::uint32_t nextSerial = 0;

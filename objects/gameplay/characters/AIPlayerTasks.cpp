@@ -12,6 +12,7 @@
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
 #include "core/object/ObjectHooks.h"
+#include "core/object/StorageCharge.h"
 #include "core/math/Angles.h"
 #include "objects/gameplay/characters/AIPlayer.h"
 #include "objects/gameplay/characters/Horse.h"
@@ -23,7 +24,11 @@
 #include "objects/scene/animation/SkinMesh.h"
 
 namespace tge {
+
 namespace {
+
+// A task in its list: the task, the list's two links and its name.
+std::size_t TaskBytes(const AITask& task) { return sizeof(AITask) + 2 * sizeof(void*) + task.name.capacity(); }
 
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
@@ -182,12 +187,12 @@ int AIPlayer::SetTaskLoopInfiniteCommand(CommandArgs) {
 }
 
 int AIPlayer::InsertTaskFirstCommand(CommandArgs) {
-  InsertPending(0, true);
+  InsertPending(0, true, "AIPlayerInsertTaskFirst");
   return 1;
 }
 
 int AIPlayer::InsertTaskLastCommand(CommandArgs) {
-  InsertPending(0, false);
+  InsertPending(0, false, "AIPlayerInsertTaskLast");
   return 1;
 }
 
@@ -195,13 +200,13 @@ int AIPlayer::InsertTaskLastCommand(CommandArgs) {
 // nothing and the task stays pending.
 int AIPlayer::InsertSubTaskFirstCommand(CommandArgs args) {
   const auto list = args.Get<std::uint32_t>();
-  if (list < kActiveLists) InsertPending(static_cast<int>(list), true);
+  if (list < kActiveLists) InsertPending(static_cast<int>(list), true, "AIPlayerInsertSubTaskFirst");
   return 1;
 }
 
 int AIPlayer::InsertSubTaskLastCommand(CommandArgs args) {
   const auto list = args.Get<std::uint32_t>();
-  if (list < kActiveLists) InsertPending(static_cast<int>(list), false);
+  if (list < kActiveLists) InsertPending(static_cast<int>(list), false, "AIPlayerInsertSubTaskLast");
   return 1;
 }
 
@@ -225,6 +230,7 @@ int AIPlayer::SuspendCommand(CommandArgs) {
     suspended.clear();
     suspended.splice(suspended.end(), run_.taskLists[static_cast<std::size_t>(i)]);
   }
+  ChargeTasks();
   return 1;
 }
 
@@ -234,11 +240,14 @@ int AIPlayer::ResumeCommand(CommandArgs) {
     active.clear();
     active.splice(active.end(), run_.taskLists[static_cast<std::size_t>(i + kActiveLists)]);
   }
+  ChargeTasks();
   return 1;
 }
 
-void AIPlayer::InsertPending(int list, bool first) {
+void AIPlayer::InsertPending(int list, bool first, const char* operation) {
   if (run_.pendingTask == nullptr) return;
+  const std::size_t bytes = run_.taskCharge.Bytes() + TaskBytes(*run_.pendingTask);
+  if (!ChargeStorageGrowth(*this, run_.taskCharge, bytes, operation)) return;
   AITaskList& tasks = run_.taskLists[static_cast<std::size_t>(list)];
   run_.pendingListIndex = list;
   if (first) {
@@ -257,10 +266,22 @@ void AIPlayer::AppendPrimaryTask(AITaskType type, Object* target, const std::str
   task->target.Set(target);
   task->name = name;
   task->time = time;
+  run_.taskCharge.Set(run_.taskCharge.Bytes() + TaskBytes(*task));
   run_.taskLists[0].push_back(std::move(*task));
 }
 
-void AIPlayer::ClearTaskList(int list) { run_.taskLists[static_cast<std::size_t>(list)].clear(); }
+void AIPlayer::ClearTaskList(int list) {
+  run_.taskLists[static_cast<std::size_t>(list)].clear();
+  ChargeTasks();
+}
+
+void AIPlayer::ChargeTasks() {
+  std::size_t bytes = 0;
+  for (const AITaskList& tasks : run_.taskLists) {
+    for (const AITask& task : tasks) bytes += TaskBytes(task);
+  }
+  run_.taskCharge.Set(bytes);
+}
 
 void AIPlayer::StartTask(int list, bool finish) {
   AITaskList& tasks = run_.taskLists[static_cast<std::size_t>(list)];
@@ -272,6 +293,7 @@ void AIPlayer::StartTask(int list, bool finish) {
       done.elapsed = 0;
       tasks.splice(tasks.end(), tasks, tasks.begin());
     } else {
+      run_.taskCharge.Set(run_.taskCharge.Replaced(TaskBytes(done), 0));
       tasks.pop_front();
     }
     if (tasks.empty()) return;

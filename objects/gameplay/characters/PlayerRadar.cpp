@@ -74,16 +74,17 @@ int PlayerRadar::SetPlayerCommand(CommandArgs args) {
 }
 
 int PlayerRadar::AddObjectCommand(CommandArgs args) {
-  if (Object* object = FromRoot(*this, args.AsString())) run_.tracked.emplace_back(object);
+  if (Object* object = FromRoot(*this, args.AsString())) {
+    run_.tracked.TryPushBack(*this, "AddPlayerRadarObject", ObjectRef<>(object), {kMaxTracked, "objects"});
+  }
   return 1;
 }
 
 int PlayerRadar::RemoveObjectCommand(CommandArgs args) {
   const std::string& name = args.AsString();
-  const auto found = std::find_if(run_.tracked.begin(), run_.tracked.end(), [&name](const ObjectRef<>& tracked) {
-    return tracked.Get() != nullptr && tracked->GetName() == name;
-  });
-  if (found != run_.tracked.end()) run_.tracked.erase(found);
+  const std::size_t found = run_.tracked.FindIf(
+      [&name](const ObjectRef<>& tracked) { return tracked.Get() != nullptr && tracked->GetName() == name; });
+  if (found < run_.tracked.size()) run_.tracked.Erase(found);
   return 1;
 }
 
@@ -102,7 +103,7 @@ void PlayerRadar::QueueTracked() {
   Camera* camera = camera_.Get();
   EngineServices* services = GetEngineServices();
   if (player == nullptr || camera == nullptr || !HasFlag(kFlagActionStarted) || services == nullptr) return;
-  std::erase_if(run_.tracked, [](const ObjectRef<>& tracked) { return tracked.Get() == nullptr; });
+  run_.tracked.EraseIf([](const ObjectRef<>& tracked) { return tracked.Get() == nullptr; });
   Matrix4 turn;
   Matrix4RotationY(turn, -camera->GetHeadingAroundPivot());
   const Vector3 centre = player->GetPositionWS();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/NotCopied.h"
+#include "core/object/ChargedList.h"
 #include "core/object/ObjectRef.h"
 #include "objects/ui/widgets/Window.h"
 #include "services/resources/ResourceRef.h"
@@ -40,6 +41,9 @@ class PlayerRadar : public Window {
 
   static std::span<const CommandEntry<PlayerRadar>> Commands();
   static const CommandEntry<PlayerRadar> kCommands[];
+
+  // Each frame places every tracked object: a radar tracks at most this many.
+  static constexpr std::size_t kMaxTracked = 4096;
 
   PlayerRadar();
 
@@ -75,7 +79,7 @@ class PlayerRadar : public Window {
 
   // The objects shown on the radar. A copy tracks none.
   struct Runtime {
-    std::vector<ObjectRef<>> tracked;
+    ChargedList<ObjectRef<>> tracked;
   };
   NotCopied<Runtime> run_;
 };

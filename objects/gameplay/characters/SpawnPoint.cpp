@@ -90,13 +90,13 @@ int SpawnPoint::ExecuteCommand(std::uint32_t id, void* args) {
 
 // The lowest bit of the value.
 int SpawnPoint::AddObjectCommand(CommandArgs) {
-  objects_.emplace_back();
+  objects_.TryPushBack(*this, "AddSpawnPointObject", SpawnObjectEntry{}, {kMaxTemplates, "templates"});
   return 1;
 }
 
 int SpawnPoint::DeleteObjectCommand(CommandArgs) {
   if (SelectedEntry() == nullptr) return 1;
-  objects_.erase(objects_.begin() + selectedObject_);
+  objects_.Erase(static_cast<std::size_t>(selectedObject_));
   selectedObject_ = objects_.empty() ? -1 : 0;
   return 1;
 }
@@ -114,13 +114,19 @@ int SpawnPoint::GetObjectListCommand(CommandArgs args) {
 
 template <auto Field>
 int SpawnPoint::SetEntryField(CommandArgs args) {
-  if (SpawnObjectEntry* entry = SelectedEntry()) StoreArgument(entry->*Field, args);
+  if (SelectedEntry() == nullptr) return 1;
+  const auto index = static_cast<std::size_t>(selectedObject_);
+  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(SpawnObjectEntry{}.*Field)>, std::string>) {
+    objects_.Edit(*this, "SpawnPointObjectPath", index, [args](SpawnObjectEntry& entry) { StoreArgument(entry.*Field, args); });
+  } else {
+    StoreArgument(objects_.Fixed(index).*Field, args);
+  }
   return 1;
 }
 
 template <auto Field>
 int SpawnPoint::GetEntryField(CommandArgs args) {
-  if (SpawnObjectEntry* entry = SelectedEntry()) LoadArgument(entry->*Field, args);
+  if (const SpawnObjectEntry* entry = SelectedEntry()) LoadArgument(entry->*Field, args);
   return 1;
 }
 
@@ -129,7 +135,7 @@ int SpawnPoint::SpawnObjectCommand(CommandArgs) {
   return 1;
 }
 
-SpawnObjectEntry* SpawnPoint::SelectedEntry() {
+const SpawnObjectEntry* SpawnPoint::SelectedEntry() const {
   if (selectedObject_ < 0 || static_cast<std::size_t>(selectedObject_) >= objects_.size()) return nullptr;
   return &objects_[static_cast<std::size_t>(selectedObject_)];
 }
@@ -217,7 +223,7 @@ int SpawnPoint::SpawnObject() {
     SayObjectMistake(*this, "is in no Space: cannot place " + PathOrName(*pick->object));
     return 0;
   }
-  ++pick->owner->objects_[pick->entry].spawnCount;
+  ++pick->owner->objects_.Fixed(pick->entry).spawnCount;
   ++pick->owner->currentSpawnCount_;
   if (borrowed) ++currentSpawnCount_;
   ObjectHooks* hooks = GetObjectHooks();
@@ -234,7 +240,7 @@ int SpawnPoint::SpawnObject() {
 
 void SpawnPoint::ResetSpawnCounts() {
   currentSpawnCount_ = 0;
-  for (SpawnObjectEntry& entry : objects_) entry.spawnCount = 0;
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_.Fixed(i).spawnCount = 0;
 }
 
 SpawnPlacement SpawnPoint::ComputeSpawnTransform(Object* player) {

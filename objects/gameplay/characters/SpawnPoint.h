@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/registry/CommandTable.h"
+#include "core/object/ChargedList.h"
 #include "core/object/Object.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Vector.h"
@@ -28,6 +29,7 @@ struct SpawnObjectEntry {
   // Not stored: counted from the last load.
   std::uint32_t spawnCount = 0;
 };
+inline std::size_t StorageBytes(const SpawnObjectEntry& entry) { return entry.path.capacity(); }
 
 struct SpawnPick;
 struct SpawnPlacement;
@@ -84,6 +86,9 @@ class SpawnPoint : public Object {
   static std::span<const CommandEntry<SpawnPoint>> Commands();
   static const CommandEntry<SpawnPoint> kCommands[];
 
+  // Each spawn weighs every template: a spawn point holds at most this many.
+  static constexpr std::size_t kMaxTemplates = 4096;
+
   SpawnPoint();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
@@ -100,7 +105,7 @@ class SpawnPoint : public Object {
   // spawn point begins each use as it began its first.
   void ResetSpawnCounts();
 
-  const std::vector<SpawnObjectEntry>& GetEntries() const { return objects_; }
+  const std::vector<SpawnObjectEntry>& GetEntries() const { return objects_.Items(); }
   std::int32_t GetCurrentSpawnCount() const { return currentSpawnCount_; }
   const Vector3& GetSpawnBox() const { return spawnBox_; }
   std::uint32_t GetSpawnFlags() const { return spawnFlags_; }
@@ -120,7 +125,7 @@ class SpawnPoint : public Object {
   int GetEntryField(CommandArgs args);
   int SpawnObjectCommand(CommandArgs args);
 
-  SpawnObjectEntry* SelectedEntry();
+  const SpawnObjectEntry* SelectedEntry() const;
   void CollectResources(void* set);
   bool PassesProbability() const;
   // A template of this spawn point's list, not yet counted; none when the
@@ -132,7 +137,7 @@ class SpawnPoint : public Object {
   SpawnPlacement ComputeSpawnTransform(Object* player);
   Vector3 SpawnBoxOffset();
 
-  std::vector<SpawnObjectEntry> objects_;
+  ChargedList<SpawnObjectEntry> objects_;
   std::int32_t selectedObject_ = -1;
   std::int32_t maxSpawnCount_ = 1;
   std::int32_t currentSpawnCount_ = 0;

@@ -72,6 +72,7 @@ void Space::CopyFrom(const Object& source) {
     collisionEntries_.back()->name = entry->name;
   }
   for (const auto& entry : space.meshEntries_) meshEntries_.push_back(std::make_unique<SpaceMeshEntry>(*entry));
+  ChargeEntries();
 }
 
 // The physics goes while this is still a Space (its release reaches the
@@ -190,10 +191,10 @@ bool Space::Serialize(SerializeStream& stream) {
     auto count = static_cast<std::uint32_t>(localSubBoxes_.size());
     const std::int64_t checked = ReadCount(stream, count, kBoxBytes);
     if (checked < 0) return false;
-    localSubBoxes_.resize(static_cast<std::size_t>(checked));
-    for (AABox& box : localSubBoxes_) SerializeBox(stream, box);
+    localSubBoxes_.SerializeEach(stream.IsWriting(), static_cast<std::size_t>(checked),
+                                 [&stream](AABox& box) { SerializeBox(stream, box); });
   } else if (!stream.IsWriting()) {
-    localSubBoxes_.clear();
+    localSubBoxes_.Clear();
   }
   if (version >= kFirstVersionWithEntries && !SerializeEntries(stream)) return false;
   return !stream.Failed();
@@ -228,6 +229,7 @@ bool Space::SerializeEntries(SerializeStream& stream) {
     if (!entry) entry = std::make_unique<SpaceMeshEntry>();
     stream.SerializeString(entry->name);
   }
+  if (!stream.IsWriting()) ChargeEntries();
   return !stream.Failed();
 }
 

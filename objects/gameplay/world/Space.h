@@ -27,6 +27,7 @@
 
 #include "core/registry/CommandTable.h"
 #include "core/NotCopied.h"
+#include "core/object/ChargedList.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
 #include "core/math/Shapes.h"
@@ -117,6 +118,13 @@ class Space : public Object {
   static std::span<const CommandEntry<Space>> Commands();
   static const CommandEntry<Space> kCommands[];
 
+  // Each sub box is placed again whenever the Space moves: a Space holds at
+  // most this many.
+  static constexpr std::size_t kMaxSubBoxes = 4096;
+  // Each frame draws every mesh entry: a Space holds at most this many
+  // collision and mesh entries together.
+  static constexpr std::size_t kMaxEntries = 4096;
+
   Space();
   // A type built on the Space data with its own class id.
   explicit Space(std::uint32_t classId);
@@ -179,6 +187,8 @@ class Space : public Object {
   int GetMeshCount() const { return static_cast<int>(meshEntries_.size()); }
   SpaceMeshEntry* GetMeshEntry(int index) const;
   // Appends an entry unless one has that name; false when one had.
+  // A script's addition of a collision or mesh entry by name; false for a
+  // name held, or past the most or the budget.
   bool AddCollisionEntry(const std::string& name);
   bool AddMeshEntry(const std::string& name);
   // Links a Mesh object filed here, once, when it is collectable: its
@@ -261,6 +271,9 @@ class Space : public Object {
   static void ReleaseEntryGeometries(SpaceCollisionEntry& entry);
   bool SerializeEntries(SerializeStream& stream);
   AABox* CurrentSubBox();
+  bool ChargeAddedEntry(const std::string& name, std::string_view operation);
+  // The entries' bytes charged anew after entries go, are loaded or copied.
+  void ChargeEntries();
   Space* SearchConnection(const Space* other) const;
   int CollectOwnTriangles(const Vector3& centre, float radius, Vector3* points, CollectedTriangle* info,
                           unsigned maxTriangles);
@@ -290,11 +303,13 @@ class Space : public Object {
   };
 
   AABox localBox_{{-1, -1, -1}, {1, 1, 1}};
-  std::vector<AABox> localSubBoxes_;
+  ChargedList<AABox> localSubBoxes_;
   std::int32_t currentSubBox_ = -1;
   NotCopied<std::vector<std::unique_ptr<SpaceCollisionEntry>>> collisionEntries_;
   std::int32_t currentCollision_ = -1;
   NotCopied<std::vector<std::unique_ptr<SpaceMeshEntry>>> meshEntries_;
+  // What the entries hold, charged to the memory budget.
+  NotCopied<MemoryCharge> entriesCharge_;
   std::int32_t currentMesh_ = -1;
   std::uint32_t spaceFlags_ = kSpaceCollision;
   NotCopied<Runtime> run_;

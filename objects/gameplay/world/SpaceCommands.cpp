@@ -114,15 +114,16 @@ int Space::GetBoxMaxCommand(CommandArgs args) {
 }
 
 int Space::AddSubBoxCommand(CommandArgs) {
-  localSubBoxes_.push_back(AABox{{-1, -1, -1}, {1, 1, 1}});
-  currentSubBox_ = static_cast<std::int32_t>(localSubBoxes_.size()) - 1;
+  if (localSubBoxes_.TryPushBack(*this, "AddSpaceSubBox", AABox{{-1, -1, -1}, {1, 1, 1}}, {kMaxSubBoxes, "sub boxes"})) {
+    currentSubBox_ = static_cast<std::int32_t>(localSubBoxes_.size()) - 1;
+  }
   return 1;
 }
 
 int Space::DeleteSubBoxCommand(CommandArgs) {
   const auto at = static_cast<std::uint32_t>(currentSubBox_);
   if (at < localSubBoxes_.size()) {
-    localSubBoxes_.erase(localSubBoxes_.begin() + at);
+    localSubBoxes_.Erase(at);
     currentSubBox_ = -1;
   }
   return 1;
@@ -138,7 +139,10 @@ int Space::GetSubBoxListCommand(CommandArgs args) {
   return 1;
 }
 
-AABox* Space::CurrentSubBox() { return Selected(localSubBoxes_, currentSubBox_); }
+AABox* Space::CurrentSubBox() {
+  const auto at = static_cast<std::uint32_t>(currentSubBox_);
+  return at < localSubBoxes_.size() ? &localSubBoxes_.Fixed(at) : nullptr;
+}
 
 template <Vector3 AABox::*Corner>
 int Space::SetSubBoxCornerCommand(CommandArgs args) {
@@ -162,6 +166,7 @@ int Space::DeleteCollisionCommand(CommandArgs) {
   if (auto* entry = Selected(collisionEntries_, currentCollision_)) {
     ReleaseEntryGeometries(**entry);
     EraseSelected(collisionEntries_, currentCollision_);
+    ChargeEntries();
   }
   return 1;
 }
@@ -183,6 +188,7 @@ int Space::AddMeshCommand(CommandArgs args) {
 
 int Space::DeleteMeshCommand(CommandArgs) {
   EraseSelected(meshEntries_, currentMesh_);
+  ChargeEntries();
   return 1;
 }
 

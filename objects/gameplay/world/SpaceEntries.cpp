@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/object/StorageCharge.h"
+#include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "objects/gameplay/physics/PhysicsShape.h"
@@ -24,12 +26,23 @@
 namespace tge {
 namespace {
 
+// Comparing this many names takes about a script step's time.
+constexpr std::size_t kEntriesLookedAtPerUnit = 64;
+
 constexpr std::uint32_t kAllCategories = ~0u;
 constexpr int kMaterialShift = 16;
 
+// The entries looked at are charged to the script work under way.
 template <class Entry>
 bool HasName(const std::vector<std::unique_ptr<Entry>>& entries, const std::string& name) {
+  ChargeScriptWork(static_cast<long long>(entries.size() / kEntriesLookedAtPerUnit));
   return std::any_of(entries.begin(), entries.end(), [&name](const auto& entry) { return entry->name == name; });
+}
+
+// An entry held: its pointer, its record and its name.
+std::size_t EntryBytes(const std::string& name) {
+  return sizeof(std::unique_ptr<SpaceCollisionEntry>) + std::max(sizeof(SpaceCollisionEntry), sizeof(SpaceMeshEntry)) +
+         name.capacity();
 }
 
 template <class Entry>
@@ -86,17 +99,30 @@ SpaceCollisionEntry* Space::GetCollisionEntry(int index) const { return EntryAt(
 SpaceMeshEntry* Space::GetMeshEntry(int index) const { return EntryAt(meshEntries_, index); }
 
 bool Space::AddCollisionEntry(const std::string& name) {
-  if (HasName(collisionEntries_, name)) return false;
+  if (HasName(collisionEntries_, name) || !ChargeAddedEntry(name, "AddSpaceCollision")) return false;
   collisionEntries_.push_back(std::make_unique<SpaceCollisionEntry>());
   collisionEntries_.back()->name = name;
   return true;
 }
 
 bool Space::AddMeshEntry(const std::string& name) {
-  if (HasName(meshEntries_, name)) return false;
+  if (HasName(meshEntries_, name) || !ChargeAddedEntry(name, "AddSpaceMesh")) return false;
   meshEntries_.push_back(std::make_unique<SpaceMeshEntry>());
   meshEntries_.back()->name = name;
   return true;
+}
+
+bool Space::ChargeAddedEntry(const std::string& name, std::string_view operation) {
+  const std::size_t count = collisionEntries_.size() + meshEntries_.size() + 1;
+  return ChargeStorageGrowth(*this, entriesCharge_, count, entriesCharge_.Bytes() + EntryBytes(name),
+                             {kMaxEntries, "entries"}, operation);
+}
+
+void Space::ChargeEntries() {
+  std::size_t bytes = 0;
+  for (const auto& entry : collisionEntries_) bytes += EntryBytes(entry->name);
+  for (const auto& entry : meshEntries_) bytes += EntryBytes(entry->name);
+  entriesCharge_.Set(bytes);
 }
 
 void Space::LinkMesh(Mesh& mesh) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/object/StorageCharge.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
@@ -97,28 +98,28 @@ int Animation::ExecuteCommand(std::uint32_t id, void* args) {
 }
 
 AnimationListEntry* Animation::EntryAt(int index) {
-  return index >= 0 && index < static_cast<int>(entries_.size()) ? &entries_[static_cast<std::size_t>(index)] : nullptr;
+  return index >= 0 && index < static_cast<int>(entries_.size()) ? &entries_.Fixed(static_cast<std::size_t>(index)) : nullptr;
 }
 
 int Animation::AddAnimation(const std::string& name) {
-  if (std::any_of(entries_.begin(), entries_.end(), [&](const AnimationListEntry& e) { return e.name == name; })) {
-    return -1;
-  }
+  if (HoldsName(name)) return -1;
   AnimationListEntry entry;
   entry.name = name;
-  entries_.push_back(std::move(entry));
+  entries_.PushLoaded(std::move(entry));
   return static_cast<int>(entries_.size()) - 1;
+}
+
+bool Animation::HoldsName(const std::string& name) const {
+  return entries_.FindIf([&name](const AnimationListEntry& entry) { return entry.name == name; }) < entries_.size();
 }
 
 // A prefix measured on the first entry is skipped only as far as each name goes.
 int Animation::FindEntry(const std::string& name) const {
-  const bool prefixed = (animationFlags_ & kAnimationHasNamePrefix) != 0;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const std::string& full = entries_[i].name;
-    const std::size_t skip = prefixed ? std::min(prefixLength_, full.size()) : 0;
-    if (full.compare(skip, std::string::npos, name) == 0) return static_cast<int>(i);
-  }
-  return -1;
+  const std::size_t prefix = (animationFlags_ & kAnimationHasNamePrefix) != 0 ? prefixLength_ : 0;
+  const std::size_t found = entries_.FindIf([prefix, &name](const AnimationListEntry& entry) {
+    return entry.name.compare(std::min(prefix, entry.name.size()), std::string::npos, name) == 0;
+  });
+  return found < entries_.size() ? static_cast<int>(found) : -1;
 }
 
 void Animation::AnimationPlay(const std::string& name) {
@@ -146,7 +147,11 @@ void Animation::Stop() {
   run_.paused = entry != nullptr && entry->pauseOnStop;
 }
 
-void Animation::Enqueue(int index, bool back) {
+void Animation::Enqueue(int index, bool back, const char* operation) {
+  const std::size_t count = queue_.size() + 1;
+  if (!ChargeStorageGrowth(*this, queueCharge_, count, count * sizeof(int), {kMaxQueued, "queued animations"}, operation)) {
+    return;
+  }
   if (back) {
     queue_.push_back(index);
   } else {
@@ -157,6 +162,7 @@ void Animation::Enqueue(int index, bool back) {
 bool Animation::PlayQueued() {
   const int next = queue_.front();
   queue_.pop_front();
+  ChargeQueue();
   PlayIndex(next);
   return !queue_.empty() || FireEventStillHere(kOnAnimationQueueEmpty, nullptr);
 }
@@ -168,16 +174,16 @@ void Animation::CollectResources(void* block) {
 }
 
 void Animation::RebuildAlternatives() {
-  for (AnimationListEntry& entry : entries_) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    AnimationListEntry& entry = entries_.Fixed(i);
     entry.alternatives.clear();
     for (int k = 1; k <= kMaxAlternatives; ++k) {
       char suffix[8];
       std::snprintf(suffix, sizeof suffix, "_%02d", k);
       const std::string wanted = entry.name + suffix;
-      const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                       [&](const AnimationListEntry& e) { return e.name == wanted; });
-      if (found == entries_.end()) break;
-      entry.alternatives.push_back(static_cast<int>(found - entries_.begin()));
+      const std::size_t found = entries_.FindIf([&](const AnimationListEntry& e) { return e.name == wanted; });
+      if (found == entries_.size()) break;
+      entry.alternatives.push_back(static_cast<int>(found));
     }
   }
 }
@@ -205,13 +211,12 @@ bool Animation::Serialize(SerializeStream& stream) {
       stream.MarkFailed();
       return false;
     }
-    entries_.clear();
-    entries_.resize(count);
     queue_.clear();
+    ChargeQueue();
     currentIndex_ = playingEntry_ = -1;
     run_.playing = run_.paused = false;
   }
-  for (AnimationListEntry& entry : entries_) {
+  entries_.SerializeEach(stream.IsWriting(), count, [&stream](AnimationListEntry& entry) {
     stream.SerializeString(entry.name);
     std::uint32_t word = entry.style | (std::uint32_t{entry.reversed} << kReversedShift) |
                          (std::uint32_t{entry.pauseOnStop} << kPauseOnStopShift);
@@ -220,12 +225,15 @@ bool Animation::Serialize(SerializeStream& stream) {
     entry.reversed = ((word >> kReversedShift) & 0xff) != 0;
     entry.pauseOnStop = ((word >> kPauseOnStopShift) & 1) != 0;
     stream.Serialize(entry.speed);
-  }
+  });
   return !stream.Failed();
 }
 
 int Animation::AddAnimationCommand(CommandArgs args) {
-  AddAnimation(args.AsString());
+  const std::string& name = args.AsString();
+  AnimationListEntry entry;
+  entry.name = name;
+  if (!HoldsName(name)) entries_.TryPushBack(*this, "AddAnimation", std::move(entry), {kMaxEntries, "animations"});
   return 1;
 }
 
@@ -243,7 +251,7 @@ int Animation::GetListCommand(CommandArgs args) {
 int Animation::DeleteAnimationCommand(CommandArgs) {
   if (EntryAt(currentIndex_) != nullptr) {
     const int gone = currentIndex_;
-    entries_.erase(entries_.begin() + gone);
+    entries_.Erase(static_cast<std::size_t>(gone));
     if (playingEntry_ == gone) {
       playingEntry_ = -1;
       run_.playing = false;
@@ -251,7 +259,8 @@ int Animation::DeleteAnimationCommand(CommandArgs) {
       --playingEntry_;
     }
     DropIndex(queue_, gone);
-    for (AnimationListEntry& entry : entries_) DropIndex(entry.alternatives, gone);
+    ChargeQueue();
+    for (std::size_t i = 0; i < entries_.size(); ++i) DropIndex(entries_.Fixed(i).alternatives, gone);
   }
   currentIndex_ = entries_.empty() ? -1 : 0;
   return 1;
@@ -349,18 +358,22 @@ int Animation::GetPauseOnStopCommand(CommandArgs args) {
 template <bool Back>
 int Animation::QueuePushCommand(CommandArgs args) {
   const int index = FindEntry(args.AsString());
-  if (index >= 0) Enqueue(index, Back);
+  if (index >= 0) Enqueue(index, Back, Back ? "AnimationQueuePushBack" : "AnimationQueuePushFront");
   return 1;
 }
 
 template <bool Back>
 int Animation::QueuePushRandomCommand(CommandArgs) {
-  if (!entries_.empty()) Enqueue(Rand() % static_cast<int>(entries_.size()), Back);
+  if (!entries_.empty()) {
+    Enqueue(Rand() % static_cast<int>(entries_.size()), Back,
+            Back ? "AnimationQueuePushRandomBack" : "AnimationQueuePushRandomFront");
+  }
   return 1;
 }
 
 int Animation::QueueClearCommand(CommandArgs) {
   queue_.clear();
+  ChargeQueue();
   return 1;
 }
 

@@ -20,6 +20,7 @@
 
 #include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
+#include "core/object/ChargedList.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
 #include "core/world/World.h"
@@ -99,6 +100,9 @@ class Animation : public Object {
   static std::span<const CommandEntry<Animation>> Hidden();
   static const CommandEntry<Animation> kHidden[];
 
+  // A queue plays one animation at a time: it holds at most this many.
+  static constexpr std::size_t kMaxQueued = 4096;
+
   Animation();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
@@ -108,6 +112,11 @@ class Animation : public Object {
   void Precalculate() override;
 
   // The new entry's index; -1 when an entry has exactly that name.
+  // Every play acquires every entry's animation: an Animation holds at most
+  // this many.
+  static constexpr std::size_t kMaxEntries = 4096;
+  // Adds an entry by name for the engine's own code: charged, never
+  // refused. The index, or -1 for a name held.
   int AddAnimation(const std::string& name);
   // Plays the first entry of that name (prefix skipped); nothing when none.
   void AnimationPlay(const std::string& name);
@@ -125,7 +134,7 @@ class Animation : public Object {
   // then).
   bool UpdateAnimation();
 
-  const std::vector<AnimationListEntry>& GetEntries() const { return entries_; }
+  const std::vector<AnimationListEntry>& GetEntries() const { return entries_.Items(); }
   const std::deque<int>& GetQueue() const { return queue_; }
   int GetCurrentIndex() const { return currentIndex_; }
   int GetPlayingEntry() const { return playingEntry_; }
@@ -175,7 +184,11 @@ class Animation : public Object {
   void AcquireAnimations();
   void BindTargets();
   void Stop();
-  void Enqueue(int index, bool back);
+  // Queues the entry at index, charged; said and left out past the most or
+  // the budget.
+  void Enqueue(int index, bool back, const char* operation);
+  bool HoldsName(const std::string& name) const;
+  void ChargeQueue() { queueCharge_.Set(queue_.size() * sizeof(int)); }
   // Plays the queue's front entry and removes it; raises the empty event
   // when that emptied the queue.
   // False when the QueueEmpty event's script deleted this object.
@@ -188,8 +201,9 @@ class Animation : public Object {
   void RebuildAlternatives();
   void CollectResources(void* set);
 
-  std::vector<AnimationListEntry> entries_;
+  ChargedList<AnimationListEntry> entries_;
   std::deque<int> queue_;
+  MemoryCharge queueCharge_;
   int currentIndex_ = -1;
   int playingEntry_ = -1;
   float speed_ = 1.0f;
@@ -209,6 +223,11 @@ class Animation : public Object {
   };
   NotCopied<Runtime> run_;
 };
+
+// An entry holds its name and room for the alternatives Precalculate finds.
+inline std::size_t StorageBytes(const AnimationListEntry& entry) {
+  return entry.name.capacity() + Animation::kMaxAlternatives * sizeof(int);
+}
 
 // Hands the type's reference text (AnimationDocs.cpp) to the registry.
 void DescribeAnimation();

@@ -50,7 +50,8 @@ Resource* Animation::PlayingAnimation() {
 void Animation::AcquireAnimations() {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return;
-  for (AnimationListEntry& entry : entries_) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    AnimationListEntry& entry = entries_.Fixed(i);
     if (!entry.animation && !entry.name.empty()) {
       entry.animation = services->GetResources().AcquireResource(entry.name, kAnimationResource);
     }
@@ -89,7 +90,7 @@ void Animation::PlayIndex(int row) {
       row = alternatives[static_cast<std::size_t>(k - 1)];
     }
   }
-  AnimationListEntry& entry = entries_[static_cast<std::size_t>(row)];
+  AnimationListEntry& entry = entries_.Fixed(static_cast<std::size_t>(row));
   playingEntry_ = currentIndex_ = row;
   entry.reversed = entry.style == kStyleOnceBackwards || entry.style == kStyleLoopBackwards;
   run_.time = entry.reversed ? Below(GetAnimationLength(entry.animation.Get()), kEndMargin) : 0.0f;

@@ -101,14 +101,14 @@ int MotionLayers::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
-MotionLayer* MotionLayers::SelectedLayer() {
+const MotionLayer* MotionLayers::SelectedLayer() const {
   const auto at = static_cast<std::uint32_t>(selected_);
   return at < layers_.size() ? &layers_[at] : nullptr;
 }
 
 template <int Group>
 int MotionLayers::SetGroupCommand(CommandArgs args) {
-  if (MotionLayer* layer = SelectedLayer()) layer->groups[Group] = args.Get<Vector3>();
+  if (SelectedLayer() != nullptr) layers_.Fixed(static_cast<std::size_t>(selected_)).groups[Group] = args.Get<Vector3>();
   return 1;
 }
 
@@ -119,12 +119,12 @@ int MotionLayers::GetGroupCommand(CommandArgs args) {
 }
 
 int MotionLayers::AddLayerCommand(CommandArgs) {
-  layers_.emplace_back();
+  layers_.TryPushBack(*this, "AddLayer", MotionLayer{}, {kMaxLayers, "layers"});
   return 1;
 }
 
 int MotionLayers::DeleteLayerCommand(CommandArgs) {
-  if (SelectedLayer() != nullptr) layers_.erase(layers_.begin() + selected_);
+  if (SelectedLayer() != nullptr) layers_.Erase(static_cast<std::size_t>(selected_));
   selected_ = -1;
   return 1;
 }
@@ -184,7 +184,8 @@ void MotionLayers::Draw() {
 
 // A term counts only when its amplitude is not zero.
 void MotionLayers::Precalculate() {
-  for (MotionLayer& layer : layers_) {
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    MotionLayer& layer = layers_.Fixed(i);
     layer.flags = 0;
     for (const Term& term : kTerms) {
       if (!IsZero(layer.groups[term.amplitude])) layer.flags |= term.flag;
@@ -209,10 +210,9 @@ bool MotionLayers::Serialize(SerializeStream& stream) {
       stream.MarkFailed();
       return false;
     }
-    layers_.assign(count, MotionLayer{});
     selected_ = -1;
   }
-  for (MotionLayer& layer : layers_) stream.Serialize(layer.groups);
+  layers_.SerializeEach(stream.IsWriting(), count, [&stream](MotionLayer& layer) { stream.Serialize(layer.groups); });
   return !stream.Failed();
 }
 

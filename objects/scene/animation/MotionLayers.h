@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/registry/CommandTable.h"
+#include "core/object/ChargedList.h"
 #include "core/object/Object.h"
 
 namespace tge {
@@ -75,6 +76,9 @@ class MotionLayers : public Object {
   static std::span<const CommandEntry<MotionLayers>> Commands();
   static const CommandEntry<MotionLayers> kCommands[];
 
+  // Every frame sums every layer: a MotionLayers holds at most this many.
+  static constexpr std::size_t kMaxLayers = 1024;
+
   MotionLayers();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
@@ -85,7 +89,7 @@ class MotionLayers : public Object {
   // Advances the motion time by the frame and places the object.
   void UpdateMotion();
 
-  const std::vector<MotionLayer>& GetLayers() const { return layers_; }
+  const std::vector<MotionLayer>& GetLayers() const { return layers_.Items(); }
   float GetMotionTime() const { return time_; }
 
  protected:
@@ -106,9 +110,9 @@ class MotionLayers : public Object {
   template <Vector3 MotionLayers::*Field>
   int GetVelocityCommand(CommandArgs args);
 
-  MotionLayer* SelectedLayer();
+  const MotionLayer* SelectedLayer() const;
 
-  std::vector<MotionLayer> layers_;
+  ChargedList<MotionLayer> layers_;
   Vector3 positionVelocity_;
   Vector3 rotationVelocity_;
   float time_ = 0;

@@ -118,7 +118,7 @@ void SkinMesh::ResetStates() {
 void SkinMesh::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
   AcquireSkinMesh();
-  for (SkinMeshAnimationEntry& entry : entries_) AcquireAnimation(entry);
+  for (std::size_t i = 0; i < entries_.size(); ++i) AcquireAnimation(entries_.Fixed(i));
 }
 
 int SkinMesh::ExecuteCommand(std::uint32_t id, void* args) {
@@ -138,7 +138,7 @@ int SkinMesh::ExecuteCommand(std::uint32_t id, void* args) {
 
 SkinMeshAnimationEntry* SkinMesh::SelectedEntry() {
   const auto at = static_cast<std::size_t>(selected_);
-  return selected_ >= 0 && at < entries_.size() ? &entries_[at] : nullptr;
+  return selected_ >= 0 && at < entries_.size() ? &entries_.Fixed(at) : nullptr;
 }
 
 // A prefix measured on the first entry is skipped only as far as each name goes.
@@ -147,23 +147,28 @@ std::size_t SkinMesh::PrefixSkip(const std::string& name) const {
 }
 
 int SkinMesh::FindEntry(const std::string& name) const {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const std::string& full = entries_[i].name;
-    if (strcasecmp(full.c_str() + PrefixSkip(full), name.c_str()) == 0) return static_cast<int>(i);
-  }
-  return -1;
+  const std::size_t found = entries_.FindIf([this, &name](const SkinMeshAnimationEntry& entry) {
+    return strcasecmp(entry.name.c_str() + PrefixSkip(entry.name), name.c_str()) == 0;
+  });
+  return found < entries_.size() ? static_cast<int>(found) : -1;
 }
 
 int SkinMesh::HasAnimation(const std::string& name) const { return FindEntry(name) >= 0 ? 1 : 0; }
 
-int SkinMesh::AddAnimation(const std::string& name) {
-  const bool taken = std::any_of(entries_.begin(), entries_.end(),
-                                 [&name](const SkinMeshAnimationEntry& entry) { return entry.name == name; });
-  if (taken) return -1;
+int SkinMesh::AddAnimation(const std::string& name) { return AddEntry(name, nullptr); }
+
+// A script's command (operation) is refused past the most or the budget.
+int SkinMesh::AddEntry(const std::string& name, const char* operation) {
+  const auto named = [&name](const SkinMeshAnimationEntry& entry) { return entry.name == name; };
+  if (entries_.FindIf(named) < entries_.size()) return -1;
   SkinMeshAnimationEntry entry;
   entry.name = name;
   entry.ownIndex = static_cast<std::int32_t>(entries_.size());
-  entries_.push_back(std::move(entry));
+  if (operation == nullptr) {
+    entries_.PushLoaded(std::move(entry));
+  } else if (!entries_.TryPushBack(*this, operation, std::move(entry), {kMaxEntries, "animations"})) {
+    return -1;
+  }
   return GetAnimationCount() - 1;
 }
 
@@ -213,7 +218,8 @@ void SkinMesh::CollectResources(void* block) {
   auto* set = static_cast<ResourceSet*>(block);
   AcquireSkinMesh();
   set->AddToResourceSet(skin_.Get());
-  for (SkinMeshAnimationEntry& entry : entries_) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    SkinMeshAnimationEntry& entry = entries_.Fixed(i);
     if (!entry.animation) entry.animation = AcquireServiceResource(entry.name, kAnimationResource);
     set->AddToResourceSet(entry.animation.Get());
   }
@@ -221,18 +227,17 @@ void SkinMesh::CollectResources(void* block) {
 
 void SkinMesh::RebuildAlternatives() {
   for (std::size_t j = 0; j < entries_.size(); ++j) {
-    SkinMeshAnimationEntry& entry = entries_[j];
+    SkinMeshAnimationEntry& entry = entries_.Fixed(j);
     entry.alternatives.clear();
     entry.ownIndex = static_cast<std::int32_t>(j);
     for (int d = 1; d <= kMaxAlternatives; ++d) {
       char suffix[8];
       std::snprintf(suffix, sizeof suffix, "_%02d", d);
       const std::string wanted = entry.name + suffix;
-      const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                       [&](const SkinMeshAnimationEntry& e) { return e.name == wanted; });
-      if (found == entries_.end()) break;
-      entry.alternatives.push_back(static_cast<std::int32_t>(found - entries_.begin()));
-      found->baseIndex = static_cast<std::int32_t>(j);
+      const std::size_t found = entries_.FindIf([&](const SkinMeshAnimationEntry& e) { return e.name == wanted; });
+      if (found == entries_.size()) break;
+      entry.alternatives.push_back(static_cast<std::int32_t>(found));
+      entries_.Fixed(found).baseIndex = static_cast<std::int32_t>(j);
     }
   }
 }
@@ -265,20 +270,18 @@ bool SkinMesh::Serialize(SerializeStream& stream) {
       stream.MarkFailed();
       return false;
     }
-    entries_.clear();
-    entries_.resize(count);
     selected_ = -1;
     currentEntry_ = -1;
     ResetStates();
   }
-  for (SkinMeshAnimationEntry& entry : entries_) {
+  entries_.SerializeEach(stream.IsWriting(), count, [&stream, version](SkinMeshAnimationEntry& entry) {
     stream.SerializeString(entry.name);
     stream.SerializeDword(&entry.flags);
     stream.SerializeDword(&entry.fadeIn);
     if (version >= kFirstVersionWithFadeOut) stream.SerializeDword(&entry.fadeOut);
     stream.SerializeDword(&entry.channel);
     if (!stream.IsWriting() && version <= kLastVersionWithoutAlternativeFlag) entry.flags |= kSkinEntryUseAlternative;
-  }
+  });
   SetSkinFlag(kSkinMeshShowKeyPosition, false);
   return !stream.Failed();
 }
@@ -324,7 +327,7 @@ int SkinMesh::GetAnimationSpeedCommand(CommandArgs args) {
 }
 
 int SkinMesh::AddAnimationCommand(CommandArgs args) {
-  AddAnimation(args.AsString());
+  AddEntry(args.AsString(), "AddSkinMeshAnimation");
   return 1;
 }
 
@@ -351,14 +354,14 @@ int SkinMesh::GetAnimationListCommand(CommandArgs args) {
 int SkinMesh::DeleteAnimationCommand(CommandArgs) {
   if (!SelectedEntry()) return 1;
   const std::int32_t erased = selected_;
-  entries_.erase(entries_.begin() + erased);
+  entries_.Erase(static_cast<std::size_t>(erased));
   for (SkinMeshChannelState& state : run_.states) {
     if (state.entry == erased) state.Idle();
     if (state.entry > erased) --state.entry;
   }
   if (currentEntry_ == erased) currentEntry_ = -1;
   if (currentEntry_ > erased) --currentEntry_;
-  for (SkinMeshAnimationEntry& entry : entries_) entry.baseIndex = -1;
+  for (std::size_t i = 0; i < entries_.size(); ++i) entries_.Fixed(i).baseIndex = -1;
   RebuildAlternatives();
   selected_ = entries_.empty() ? -1 : 0;
   return 1;

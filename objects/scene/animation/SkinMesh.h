@@ -22,6 +22,7 @@
 
 #include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
+#include "core/object/ChargedList.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
 #include "core/world/World.h"
@@ -160,6 +161,10 @@ class SkinMesh : public Object {
   static std::span<const CommandEntry<SkinMesh>> Commands();
   static const CommandEntry<SkinMesh> kCommands[];
 
+  // Every load pass acquires every entry's animation: a SkinMesh holds at
+  // most this many.
+  static constexpr std::size_t kMaxEntries = 4096;
+
   SkinMesh();
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
@@ -180,7 +185,8 @@ class SkinMesh : public Object {
   // held walks at once); scripts' queues keep to the stored meaning.
   void QueueOrStartAnimation(const std::string& name);
   int HasAnimation(const std::string& name) const;
-  // The new entry's index; -1 when an entry has exactly that name.
+  // The new entry's index; -1 when an entry has exactly that name. For the
+  // engine's own code: charged, never refused.
   int AddAnimation(const std::string& name);
   const SkinMeshAnimationEntry* GetAnimationEntry(int index) const;
   int GetAnimationCount() const { return static_cast<int>(entries_.size()); }
@@ -263,6 +269,7 @@ class SkinMesh : public Object {
 
   void SetSkinFlag(std::uint32_t bit, bool on) { skinFlags_ = on ? (skinFlags_ | bit) : (skinFlags_ & ~bit); }
   SkinMeshAnimationEntry* SelectedEntry();
+  int AddEntry(const std::string& name, const char* operation);
   // The entry named name with the prefix skipped (any case); -1 for none.
   int FindEntry(const std::string& name) const;
   std::size_t PrefixSkip(const std::string& name) const;
@@ -293,7 +300,7 @@ class SkinMesh : public Object {
   void SetRestPose();
   void ExposeBones(bool on);
 
-  std::vector<SkinMeshAnimationEntry> entries_;
+  ChargedList<SkinMeshAnimationEntry> entries_;
   std::string currentName_;
   std::string nextName_;
   ResourceRef skin_;
@@ -338,6 +345,11 @@ class SkinMesh : public Object {
   };
   NotCopied<Runtime> run_;
 };
+
+// An entry holds its name and room for the alternatives found for it.
+inline std::size_t StorageBytes(const SkinMeshAnimationEntry& entry) {
+  return entry.name.capacity() + SkinMesh::kMaxAlternatives * sizeof(std::int32_t);
+}
 
 // Hands the type's reference text (SkinMeshDocs.cpp) to the registry.
 void DescribeSkinMesh();

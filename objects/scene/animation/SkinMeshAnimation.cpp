@@ -44,7 +44,7 @@ int SkinMesh::SetSkinMeshAnimation(const std::string& name, int channel) {
   if (!skinName_.empty()) AcquireSkinMesh();
   const int index = FindEntry(name);
   if (index < 0 || channel < 0 || channel >= kMaxChannels) return 0;
-  if (!AcquireAnimation(entries_[static_cast<std::size_t>(index)])) return 0;
+  if (!AcquireAnimation(entries_.Fixed(static_cast<std::size_t>(index)))) return 0;
   StartEntry(index, channel);
   return 1;
 }
@@ -56,7 +56,7 @@ void SkinMesh::StartEntry(int index, int channel) {
     const int k = Rand() % (static_cast<int>(picked->alternatives.size()) + 1);
     if (k > 0) index = picked->alternatives[static_cast<std::size_t>(k - 1)];
   }
-  SkinMeshAnimationEntry& entry = entries_[static_cast<std::size_t>(index)];
+  SkinMeshAnimationEntry& entry = entries_.Fixed(static_cast<std::size_t>(index));
   Resource* animation = AcquireAnimation(entry);
   currentEntry_ = index;
   if (channel == 0 && !TellListener(index)) return;

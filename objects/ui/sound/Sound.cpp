@@ -12,12 +12,20 @@
 #include "core/commands/InterfaceTypeRegistration.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
+#include "core/object/StorageCharge.h"
+#include "core/script/ScriptInterpreter.h"
 #include "objects/ui/SerializeRecords.h"
 #include "services/EngineServices.h"
 #include "services/resources/ResourceSet.h"
 
 namespace tge {
 namespace {
+
+// Comparing this many names takes about a script step's time.
+constexpr std::size_t kEntriesLookedAtPerUnit = 64;
+
+// An entry held: its slot, room for the list to double, and its name.
+std::size_t EntryBytes(const std::string& name) { return 2 * sizeof(SoundEntry) + name.capacity(); }
 
 constexpr int S = kCommandSetter;
 constexpr int G = kCommandGetter;
@@ -270,7 +278,13 @@ void Sound::StopAllEntries() {
 }
 
 int Sound::AddSoundEntry(const std::string& name) {
+  ChargeScriptWork(static_cast<long long>(entries_.size() / kEntriesLookedAtPerUnit));
   if (std::any_of(entries_.begin(), entries_.end(), [&name](const SoundEntry& entry) { return entry.name == name; })) {
+    return -1;
+  }
+  const std::size_t count = entries_.size() + 1;
+  if (!ChargeStorageGrowth(*this, entriesCharge_, count, entriesCharge_.Bytes() + EntryBytes(name),
+                           {kMaxEntries, "sounds"}, "AddSound")) {
     return -1;
   }
   SoundEntry entry;
@@ -284,6 +298,8 @@ int Sound::AddSoundEntry(const std::string& name) {
 void Sound::SetEntrySound(int index, const std::string& name) {
   SoundEntry* entry = Entry(index);
   if (entry == nullptr || entry->name == name) return;
+  const std::size_t bytes = entriesCharge_.Replaced(EntryBytes(entry->name), EntryBytes(name));
+  if (!ChargeStorageGrowth(*this, entriesCharge_, bytes, "Sound")) return;
   entry->sound.Reset();
   entry->playing.stateFlags &= ~kSoundEntryPlaying;
   entry->name = name;
@@ -293,6 +309,7 @@ void Sound::SetEntrySound(int index, const std::string& name) {
 // entries' alternatives and started variants, so none points past the list.
 void Sound::DeleteEntry(int index) {
   if (Entry(index) == nullptr) return;
+  entriesCharge_.Set(entriesCharge_.Replaced(EntryBytes(entries_[static_cast<std::size_t>(index)].name), 0));
   entries_.erase(entries_.begin() + index);
   for (SoundEntry& entry : entries_) {
     std::erase(entry.alternatives, index);
@@ -369,6 +386,12 @@ void Sound::UpdateAutoPlay() {
   }
 }
 
+void Sound::ChargeEntries() {
+  std::size_t bytes = 0;
+  for (const SoundEntry& entry : entries_) bytes += EntryBytes(entry.name);
+  entriesCharge_.Set(bytes);
+}
+
 void Sound::UpdatePlayingEntries() {
   EngineServices* services = GetEngineServices();
   if (services == nullptr) return;
@@ -418,6 +441,7 @@ bool Sound::Serialize(SerializeStream& stream) {
     stream.Serialize(entry.frequency);
   });
   if (read && !stream.IsWriting() && (soundFlags_ & kSoundHasNamePrefix) != 0) ComputePrefixLengths();
+  if (read && !stream.IsWriting()) ChargeEntries();
   return read;
 }
 

@@ -119,7 +119,11 @@ class Sound : public Object {
   std::string GetEntryName(int index) const;
   void SetSpeakerMaxRange(float range) { maxRange_ = range; }
 
-  // The index of the new entry, or -1 when one of that name exists.
+  // Each frame looks at every entry: a Sound holds at most this many.
+  static constexpr std::size_t kMaxEntries = 4096;
+
+  // The index of the new entry, or -1 when one of that name exists or the
+  // entry would pass the most or the memory budget (said once).
   int AddSoundEntry(const std::string& name);
   void DeleteEntry(int index);
   const SoundEntry* GetEntry(int index) const;
@@ -148,6 +152,8 @@ class Sound : public Object {
   void SetEntryField(int index, float SoundEntry::*field, void (EngineServices::*apply)(Resource*, float),
                      float value);
   void SetEntrySound(int index, const std::string& name);
+  // The entries' bytes charged anew after a load.
+  void ChargeEntries();
   void ComputePrefixLengths();
   void LoadEntrySounds();
   void StartEntry(SoundEntry& entry, int loop);
@@ -171,6 +177,8 @@ class Sound : public Object {
   float coneOutsideAngle_ = 0;
   float coneOutsideVolume_ = 0;
   std::vector<SoundEntry> entries_;
+  // What the entries hold, charged to the memory budget.
+  MemoryCharge entriesCharge_;
   std::int32_t selectedEntry_ = -1;
   float updateTimer_ = 0;
   std::uint32_t soundFlags_ = 0;

@@ -2,6 +2,8 @@
 #include "objects/ui/widgets/ListBox.h"
 
 #include <algorithm>
+#include <string>
+#include <type_traits>
 
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
@@ -71,27 +73,35 @@ int ListBox::ExecuteCommand(std::uint32_t id, void* args) {
   return Window::ExecuteCommand(id, args);
 }
 
+// A text is charged as it grows; the other fields hold no bytes besides.
 template <auto Field>
 int ListBox::SetItemField(CommandArgs args) {
-  if (ListBoxItem* item = SelectedItem()) StoreArgument(item->*Field, args);
+  if (SelectedItem() == nullptr) return 1;
+  const auto index = static_cast<std::size_t>(selectedItem_);
+  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(ListBoxItem{}.*Field)>, std::string>) {
+    const char* operation = Field == &ListBoxItem::text ? "ListBoxItemText" : "ListBoxItemMaterial";
+    items_.Edit(*this, operation, index, [args](ListBoxItem& item) { StoreArgument(item.*Field, args); });
+  } else {
+    StoreArgument(items_.Fixed(index).*Field, args);
+  }
   return 1;
 }
 
 template <auto Field>
 int ListBox::GetItemField(CommandArgs args) {
-  if (ListBoxItem* item = SelectedItem()) LoadArgument(item->*Field, args);
+  if (const ListBoxItem* item = SelectedItem()) LoadArgument(item->*Field, args);
   return 1;
 }
 
 template <std::uint32_t Bit>
 int ListBox::SetItemFlagCommand(CommandArgs args) {
-  if (ListBoxItem* item = SelectedItem()) StoreFlagArgument(item->itemFlags, Bit, args);
+  if (SelectedItem() != nullptr) StoreFlagArgument(items_.Fixed(static_cast<std::size_t>(selectedItem_)).itemFlags, Bit, args);
   return 1;
 }
 
 template <std::uint32_t Bit>
 int ListBox::GetItemFlagCommand(CommandArgs args) {
-  if (ListBoxItem* item = SelectedItem()) LoadFlagArgument(item->itemFlags, Bit, args);
+  if (const ListBoxItem* item = SelectedItem()) LoadFlagArgument(item->itemFlags, Bit, args);
   return 1;
 }
 
@@ -105,8 +115,9 @@ int ListBox::SetArrowCommand(CommandArgs args) {
 int ListBox::AddItemCommand(CommandArgs) {
   ListBoxItem item;
   item.text = "New Item";
-  items_.push_back(std::move(item));
-  selectedItem_ = static_cast<std::int32_t>(items_.size()) - 1;
+  if (items_.TryPushBack(*this, "AddListBoxItem", std::move(item))) {
+    selectedItem_ = static_cast<std::int32_t>(items_.size()) - 1;
+  }
   return 1;
 }
 
@@ -123,7 +134,7 @@ int ListBox::GetItemListCommand(CommandArgs args) {
 
 int ListBox::DeleteItemCommand(CommandArgs) {
   if (SelectedItem() == nullptr) return 1;
-  items_.erase(items_.begin() + selectedItem_);
+  items_.Erase(static_cast<std::size_t>(selectedItem_));
   selectedItem_ = items_.empty() ? -1 : 0;
   return 1;
 }
@@ -136,12 +147,12 @@ int ListBox::SetSelectedCommand(CommandArgs args) {
 
 int ListBox::SelectByNameCommand(CommandArgs args) {
   const std::string& name = args.AsString();
-  const auto found = std::find_if(items_.begin(), items_.end(), [&name](const ListBoxItem& item) { return item.text == name; });
-  if (found != items_.end()) selectedItem_ = static_cast<std::int32_t>(found - items_.begin());
+  const std::size_t found = items_.FindIf([&name](const ListBoxItem& item) { return item.text == name; });
+  if (found < items_.size()) selectedItem_ = static_cast<std::int32_t>(found);
   return 1;
 }
 
-ListBoxItem* ListBox::SelectedItem() {
+const ListBoxItem* ListBox::SelectedItem() const {
   const auto index = static_cast<std::uint32_t>(selectedItem_);
   return index < items_.size() ? &items_[index] : nullptr;
 }
@@ -152,7 +163,10 @@ void ListBox::CollectResources(void* set) {
   auto& resources = *static_cast<ResourceSet*>(set);
   CollectNamed(prevMaterial_, prevMaterialName_, kMaterialResource, resources);
   CollectNamed(nextMaterial_, nextMaterialName_, kMaterialResource, resources);
-  for (ListBoxItem& item : items_) CollectNamed(item.material, item.materialName, kMaterialResource, resources);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    ListBoxItem& item = items_.Fixed(i);
+    CollectNamed(item.material, item.materialName, kMaterialResource, resources);
+  }
 }
 
 void ListBox::ChangeSelection(int delta) {
@@ -259,10 +273,9 @@ bool ListBox::SerializeItems(SerializeStream& stream) {
       stream.MarkFailed();
       return false;
     }
-    items_.assign(static_cast<std::size_t>(count), ListBoxItem{});
   }
   const bool withValues = static_cast<std::uint32_t>(stream.GetVersion()) >= kFirstVersionWithItemValues;
-  for (ListBoxItem& item : items_) {
+  const auto serializeItem = [&stream, withValues](ListBoxItem& item) {
     stream.SerializeString(item.materialName);
     stream.SerializeString(item.text);
     if (withValues) {
@@ -270,7 +283,8 @@ bool ListBox::SerializeItems(SerializeStream& stream) {
       stream.Serialize(item.number);
     }
     stream.Serialize(item.itemFlags);
-  }
+  };
+  items_.SerializeEach(stream.IsWriting(), static_cast<std::size_t>(count), serializeItem);
   return !stream.Failed();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/math/Vector.h"
+#include "core/object/ChargedList.h"
 #include "objects/ui/widgets/Window.h"
 
 namespace tge {
@@ -26,6 +27,7 @@ struct ListBoxItem {
   std::int32_t number = 0;
   std::uint32_t itemFlags = kEnabled;
 };
+inline std::size_t StorageBytes(const ListBoxItem& item) { return item.materialName.capacity() + item.text.capacity(); }
 
 class ListBox : public Window {
  public:
@@ -88,7 +90,7 @@ class ListBox : public Window {
   void OnNavigate(const Vector3& pointer, int code) override;
   void OnInput(const Vector3& pointer, int code) override;
 
-  const std::vector<ListBoxItem>& GetItems() const { return items_; }
+  const std::vector<ListBoxItem>& GetItems() const { return items_.Items(); }
   std::int32_t GetSelectedIndex() const { return selectedItem_; }
   // Steps the selection by delta (-1 or +1) to the next enabled item.
   void ChangeSelection(int delta);
@@ -120,11 +122,11 @@ class ListBox : public Window {
   int SetSelectedCommand(CommandArgs args);
   int SelectByNameCommand(CommandArgs args);
   // The selected item; null when the selection is outside the list.
-  ListBoxItem* SelectedItem();
+  const ListBoxItem* SelectedItem() const;
   void CollectResources(void* set);
   bool SerializeItems(SerializeStream& stream);
 
-  std::vector<ListBoxItem> items_;
+  ChargedList<ListBoxItem> items_;
   std::int32_t selectedItem_ = -1;
   ResourceRef nextMaterial_;
   std::string nextMaterialName_;

@@ -70,5 +70,43 @@ TEST_F(ChargedListTest, ChargesAnItemMadeAndTheElementsMovedUnderAScript) {
   EXPECT_GE(before - ScriptWorkLeft(), kWorkPerObjectMade + 200 / charged_list::kElementsMovedPerUnit);
 }
 
+TEST_F(ChargedListTest, AMoveToLargerRoomTheWorkLeftCannotPayForIsNotDone) {
+  ChargedList<Named> list;
+  for (int i = 0; i < 1000; ++i) list.PushLoaded({"", i});
+  const long long bound = SetScriptWorkBound(100);
+  {
+    const ScriptWorkScope scope;
+    while (list.size() < list.Items().capacity()) ASSERT_TRUE(list.TryPushBack(owner_, "Add", {"", -1}));
+    const std::size_t full = list.size();
+    const std::size_t charged = list.ChargedBytes();
+    EXPECT_FALSE(list.TryPushBack(owner_, "Add", {"", -2}));
+    EXPECT_EQ(list.size(), full);
+    EXPECT_EQ(list.ChargedBytes(), charged);
+  }
+  SetScriptWorkBound(bound);
+}
+
+TEST_F(ChargedListTest, ChargesTheElementsASearchLooksAt) {
+  ChargedList<Named> list;
+  for (int i = 0; i < 200; ++i) list.PushLoaded({"", i});
+  const ScriptWorkScope scope;
+  const long long before = ScriptWorkLeft();
+  EXPECT_EQ(list.FindIf([](const Named& element) { return element.value == 150; }), 150u);
+  EXPECT_GE(before - ScriptWorkLeft(), 150 / charged_list::kElementsMovedPerUnit);
+  EXPECT_EQ(list.FindIf([](const Named& element) { return element.value < 0; }), list.size());
+}
+
+TEST_F(ChargedListTest, AFilesElementsReplaceTheListChargedAndWritingLeavesThemAsTheyWere) {
+  ChargedList<Named> list;
+  ASSERT_TRUE(list.TryPushBack(owner_, "Add", {"old", 1}));
+  list.SerializeEach(false, 3, [](Named& element) { element.name.assign(64 << 10, 'f'); });
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_GE(list.ChargedBytes(), std::size_t{3 * (64 << 10)}) << "a file's elements pass the budget, never refused";
+  std::size_t walked = 0;
+  list.SerializeEach(true, 0, [&walked](Named& element) { walked += element.name.size(); });
+  EXPECT_EQ(walked, std::size_t{3 * (64 << 10)});
+  EXPECT_EQ(list.size(), 3u);
+}
+
 }  // namespace
 }  // namespace tge::test

@@ -168,7 +168,7 @@ TEST_F(LightFlareTest, TheFlaresOwnGeometryDoesNotHideIt) {
     const bool own = owner == &flare;
     EXPECT_NEAR(StrengthAtNextTest(flare), own ? 1.0f : 0.0f, kFlicker) << owner->GetName();
     DestroyGeom(shell);
-    owner->GetPhysics()->geometries.clear();
+    owner->GetPhysics()->geometries.Clear();
   }
 }
 

@@ -29,7 +29,7 @@ class SpaceQueriesTest : public SpaceScene {
   void TearDown() override {
     if (ball.GetPhysics() != nullptr) {
       for (auto& record : ball.GetPhysics()->geometries) DestroyGeom(ToOde(record->geometry));
-      ball.GetPhysics()->geometries.clear();
+      ball.GetPhysics()->geometries.Clear();
     }
     SpaceScene::TearDown();
   }
