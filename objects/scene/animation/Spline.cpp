@@ -278,10 +278,10 @@ void Spline::MeasureSegments(int first, int last) {
     }
   }
   charged_list::ChargeMoved(rows - static_cast<std::size_t>(first));
+  if (!segmentStarts_.empty()) segmentStarts_[0] = 0;
   for (std::size_t segment = static_cast<std::size_t>(std::max(first, 1)); segment < rows; ++segment) {
     segmentStarts_[segment] = segmentStarts_[segment - 1] + lengthTable_[segment * kEntriesPerSegment - 1];
   }
-  if (!segmentStarts_.empty()) segmentStarts_[0] = 0;
   totalLength_ = rows == 0 ? 0.0f : segmentStarts_.back() + lengthTable_.back();
 }
 
