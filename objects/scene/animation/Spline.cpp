@@ -29,7 +29,7 @@ constexpr float kJoinTurn = 0.2f;
 const char* const kAnimatedChildName = "Animate";
 const Vector3 kUp{0, 1, 0};
 // Measuring a segment's 32 samples takes about this many script steps.
-constexpr long long kWorkPerSegmentMeasured = 8;
+constexpr long long kWorkPerSegmentMeasured = 64;
 
 // The bytes of a length table with room for rows segments.
 std::size_t LengthTableBytes(std::size_t rows) {
@@ -277,7 +277,7 @@ void Spline::MeasureSegments(int first, int last) {
       previous = sample;
     }
   }
-  charged_list::ChargeMoved(rows - static_cast<std::size_t>(first));
+  ChargeBytesMoved((rows - static_cast<std::size_t>(first)) * sizeof(float));
   if (!segmentStarts_.empty()) segmentStarts_[0] = 0;
   for (std::size_t segment = static_cast<std::size_t>(std::max(first, 1)); segment < rows; ++segment) {
     segmentStarts_[segment] = segmentStarts_[segment - 1] + lengthTable_[segment * kEntriesPerSegment - 1];
