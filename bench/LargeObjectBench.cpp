@@ -16,13 +16,12 @@
 //   text of words whose lines the new count breaks again from the first.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
 
+#include "bench/FiringFigures.h"
 #include "bench/QuietStandardError.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
@@ -36,15 +35,8 @@
 namespace tge {
 namespace {
 
-constexpr double kGoalMs = 500;
 constexpr std::size_t kSplinePoints = 100'000;
 const char* const kTwice = "this.RunScript(Go); this.RunScript(Go); ";
-
-double ThreadMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 template <class T>
 void Send(Object& object, std::uint32_t id, T value) {
@@ -104,11 +96,7 @@ void TimeFirings(benchmark::State& state, LargeObjectScene& scene, Object& objec
     tidy();
     state.ResumeTiming();
   }
-  state.counters["worst_ms"] = std::max(worst[0], worst[1]);
-  state.counters["firing_ms"] = worst[0];
-  state.counters["frame_after_ms"] = worst[1];
-  state.counters["goal_ms"] = kGoalMs;
-  state.counters["said"] = said ? 1 : 0;
+  PublishFirings(state, worst[0], worst[1], said);
 }
 
 // The command statement alone (0) or at the end of a runaway (1).
