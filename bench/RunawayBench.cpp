@@ -25,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -36,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FiringFigures.h"
 #include "bench/QuietStandardError.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
@@ -57,14 +57,6 @@
 
 namespace tge {
 namespace {
-
-constexpr double kGoalMs = 500;
-
-double ThreadMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 double& Now() {
   static double now = 0;
@@ -156,11 +148,7 @@ void TimeFirings(benchmark::State& state, const std::function<void()>& fire,
     tidy();
     state.ResumeTiming();
   }
-  state.counters["worst_ms"] = std::max(worst[0], worst[1]);
-  state.counters["firing_ms"] = worst[0];
-  state.counters["frame_after_ms"] = worst[1];
-  state.counters["goal_ms"] = kGoalMs;
-  state.counters["said"] = said ? 1 : 0;
+  PublishFirings(state, worst[0], worst[1], said);
 }
 
 void TimeFrames(benchmark::State& state, const std::function<void()>& start) {
@@ -177,7 +165,7 @@ void TimeFrames(benchmark::State& state, const std::function<void()>& start) {
     said = said || SaidAStop(quiet.Said());
   }
   state.counters["worst_ms"] = worst;
-  state.counters["goal_ms"] = kGoalMs;
+  state.counters["goal_ms"] = kFiringGoalMs;
   state.counters["said"] = said ? 1 : 0;
 }
 
@@ -400,7 +388,7 @@ void BM_TextLaidOutAtEachAppend(benchmark::State& state) {
     benchmark::DoNotOptimize(layout.Newlines());
   }
   state.counters["worst_ms"] = worst;
-  state.counters["goal_ms"] = kGoalMs;
+  state.counters["goal_ms"] = kFiringGoalMs;
 }
 BENCHMARK(BM_TextLaidOutAtEachAppend)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -56,6 +56,11 @@ std::size_t HeldBytes(const T& element) {
 // Moving this many elements to close a gap takes about a script step's time.
 inline constexpr std::size_t kElementsMovedPerUnit = 64;
 
+// Charges elements moved (or walked as cheaply) to the script work under way.
+inline void ChargeMoved(std::size_t moved) {
+  ChargeScriptWork(static_cast<long long>(moved / kElementsMovedPerUnit));
+}
+
 }  // namespace charged_list
 
 // No most but the budget's.
@@ -97,7 +102,7 @@ class ChargedList {
       return false;
     }
     at = at < items_.size() ? at : items_.size();
-    ChargeMoved(items_.size() - at);
+    charged_list::ChargeMoved(items_.size() - at);
     items_.reserve(room);
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::move(element));
     heldBytes_ += held;
@@ -164,13 +169,13 @@ class ChargedList {
   void Erase(std::size_t index) { EraseRange(index, index + 1); }
   void EraseRange(std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) heldBytes_ -= charged_list::HeldBytes(items_[i]);
-    ChargeMoved(items_.size() - last);
+    charged_list::ChargeMoved(items_.size() - last);
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(first), items_.begin() + static_cast<std::ptrdiff_t>(last));
     Recharge();
   }
   template <class Predicate>
   std::size_t EraseIf(Predicate&& predicate) {
-    ChargeMoved(items_.size());
+    charged_list::ChargeMoved(items_.size());
     const std::size_t erased = std::erase_if(items_, [&](const T& element) {
       if (!predicate(element)) return false;
       heldBytes_ -= charged_list::HeldBytes(element);
@@ -187,9 +192,6 @@ class ChargedList {
 
  private:
   static std::size_t Grown(std::size_t capacity) { return capacity == 0 ? 1 : capacity * 2; }
-  static void ChargeMoved(std::size_t moved) {
-    ChargeScriptWork(static_cast<long long>(moved / charged_list::kElementsMovedPerUnit));
-  }
   void Recharge() { charge_.Set(items_.capacity() * sizeof(T) + heldBytes_); }
 
   std::vector<T> items_;

@@ -19,9 +19,17 @@ constexpr int kFirstVersionWithEventTime = 7;
 constexpr std::int64_t kKeyBytes = 3 * 4;
 constexpr const char* kNewKeyName = "NewTimeKey";
 
-// What a key and its script record named name are charged to the memory
-// budget.
-std::size_t KeyCharge(const std::string& name) { return sizeof(TimerKey) + sizeof(ObjectScript) + name.size(); }
+constexpr StorageLimit kKeyLimit{Timer::kMaxTimerKeys, "keys"};
+
+// What a key's script record named name is charged to the memory budget,
+// beside the key.
+std::size_t RecordCharge(const std::string& name) { return sizeof(ObjectScript) + name.size(); }
+
+void SerializeKey(SerializeStream& stream, TimerKey& key) {
+  stream.Serialize(key.time);
+  stream.Serialize(key.reserved[0]);
+  stream.Serialize(key.reserved[1]);
+}
 
 std::string FormatKey(const std::string& name, float time) {
   char digits[64] = {};
@@ -86,10 +94,7 @@ ObjectScript* Timer::KeyRecord(int index) const {
   return at < scripts->size() ? &scripts->At(at) : nullptr;
 }
 
-TimerKey* Timer::SelectedKey() {
-  if (selectedKey_ < 0 || selectedKey_ >= static_cast<int>(keys_.size())) return nullptr;
-  return &keys_[static_cast<std::size_t>(selectedKey_)];
-}
+bool Timer::HasSelectedKey() const { return selectedKey_ >= 0 && selectedKey_ < static_cast<int>(keys_.size()); }
 
 int Timer::SetTimerLength(CommandArgs args) {
   timerLength_ = args.Get<float>();
@@ -102,13 +107,17 @@ int Timer::GetTimerLength(CommandArgs args) {
 }
 
 // The new key's record goes right after the last key's, so records of other
-// scripts after the keys keep their places.
+// scripts after the keys keep their places. The key and its record are
+// made together or not at all.
 int Timer::AddTimerKey(CommandArgs) {
-  if (!ChargeKeys(keys_.size() + 1, keyBytes_.Bytes() + KeyCharge(kNewKeyName), "AddTimerKey")) return 1;
+  if (!keys_.TryPushBack(*this, "AddTimerKey", TimerKey{}, kKeyLimit)) return 1;
+  if (!ChargeStorageGrowth(*this, recordBytes_, recordBytes_.Bytes() + RecordCharge(kNewKeyName), "AddTimerKey")) {
+    keys_.Erase(keys_.size() - 1);
+    return 1;
+  }
   SetUseScript(true);
-  GetScripts()->Insert(keys_.size() + static_cast<std::size_t>(RecordsBeforeKeys()),
+  GetScripts()->Insert(keys_.size() - 1 + static_cast<std::size_t>(RecordsBeforeKeys()),
                        ObjectScript{kNewKeyName, "", FindCommandId(this, kNewKeyName), kScriptEntryRecord});
-  keys_.push_back(TimerKey{});
   return 1;
 }
 
@@ -127,40 +136,42 @@ int Timer::GetTimerKeyList(CommandArgs args) {
 }
 
 int Timer::DeleteTimerKey(CommandArgs) {
-  if (SelectedKey() != nullptr) {
+  if (HasSelectedKey()) {
     const ObjectScript* record = KeyRecord(selectedKey_);
-    keyBytes_.Set(keyBytes_.Replaced(KeyCharge(record != nullptr ? record->name : std::string()), 0));
+    recordBytes_.Set(recordBytes_.Replaced(RecordCharge(record != nullptr ? record->name : std::string()), 0));
     if (record != nullptr) GetScripts()->Erase(GetScripts()->IndexOf(*record));
-    keys_.erase(keys_.begin() + selectedKey_);
+    keys_.Erase(static_cast<std::size_t>(selectedKey_));
   }
   selectedKey_ = -1;
   return 1;
 }
 
 int Timer::SetTimerKeyTime(CommandArgs args) {
-  if (TimerKey* key = SelectedKey()) key->time = std::clamp(args.Get<float>(), 0.0f, std::max(0.0f, timerLength_));
+  if (HasSelectedKey()) {
+    keys_.Fixed(static_cast<std::size_t>(selectedKey_)).time =
+        std::clamp(args.Get<float>(), 0.0f, std::max(0.0f, timerLength_));
+  }
   return 1;
 }
 
 int Timer::GetTimerKeyTime(CommandArgs args) {
-  const TimerKey* key = SelectedKey();
-  args.Set(key != nullptr ? key->time : 0.0f);
+  args.Set(HasSelectedKey() ? keys_[static_cast<std::size_t>(selectedKey_)].time : 0.0f);
   return 1;
 }
 
 // A rename adds no key: only the budget may refuse it.
 int Timer::SetTimerKeyName(CommandArgs args) {
-  ObjectScript* record = KeyRecord(SelectedKey() != nullptr ? selectedKey_ : -1);
+  ObjectScript* record = KeyRecord(HasSelectedKey() ? selectedKey_ : -1);
   const std::string& name = args.AsString();
   if (record != nullptr &&
-      ChargeKeys(0, keyBytes_.Replaced(record->name.size(), name.size()), "TimerKeyName")) {
+      ChargeStorageGrowth(*this, recordBytes_, recordBytes_.Replaced(record->name.size(), name.size()), "TimerKeyName")) {
     GetScripts()->Rename(GetScripts()->IndexOf(*record), name, FindCommandId(this, name));
   }
   return 1;
 }
 
 int Timer::GetTimerKeyName(CommandArgs args) {
-  if (const ObjectScript* record = KeyRecord(SelectedKey() != nullptr ? selectedKey_ : -1)) {
+  if (const ObjectScript* record = KeyRecord(HasSelectedKey() ? selectedKey_ : -1)) {
     args.AsString() = record->name;
   }
   return 1;
@@ -225,34 +236,28 @@ bool Timer::Serialize(SerializeStream& stream) {
   if (stream.GetVersion() >= kFirstVersionWithEventTime) stream.Serialize(eventTime_);
   std::int32_t count = static_cast<std::int32_t>(keys_.size());
   stream.Serialize(count);
-  if (!writing) {
-    const std::int64_t left = stream.GetSize() - stream.Tell();
-    if (stream.Failed() || count < 0 || count * kKeyBytes > left) return false;
-    keys_.assign(static_cast<std::size_t>(count), TimerKey{});
-    selectedKey_ = -1;
-    run_.started = false;
+  if (writing) {
+    for (std::size_t i = 0; i < keys_.size(); ++i) SerializeKey(stream, keys_.Fixed(i));
+    return !stream.Failed();
   }
-  for (TimerKey& key : keys_) {
-    stream.Serialize(key.time);
-    stream.Serialize(key.reserved[0]);
-    stream.Serialize(key.reserved[1]);
-  }
-  if (stream.Failed() && !writing) keys_.clear();
-  if (!writing) ChargeLoadedKeys();
+  const std::int64_t left = stream.GetSize() - stream.Tell();
+  if (stream.Failed() || count < 0 || count * kKeyBytes > left) return false;
+  std::vector<TimerKey> keys(static_cast<std::size_t>(count));
+  for (TimerKey& key : keys) SerializeKey(stream, key);
+  keys_.AssignLoaded(stream.Failed() ? std::vector<TimerKey>() : std::move(keys));
+  selectedKey_ = -1;
+  run_.started = false;
+  ChargeLoadedRecords();
   return !stream.Failed();
 }
 
-bool Timer::ChargeKeys(std::size_t count, std::size_t bytes, std::string_view operation) {
-  return ChargeStorageGrowth(*this, keyBytes_, count, bytes, {kMaxTimerKeys, "keys"}, operation);
-}
-
-void Timer::ChargeLoadedKeys() {
+void Timer::ChargeLoadedRecords() {
   std::size_t bytes = 0;
   for (int i = 0; i < static_cast<int>(keys_.size()); ++i) {
     const ObjectScript* record = KeyRecord(i);
-    bytes += KeyCharge(record != nullptr ? record->name : std::string());
+    bytes += RecordCharge(record != nullptr ? record->name : std::string());
   }
-  keyBytes_.Set(bytes);
+  recordBytes_.Set(bytes);
 }
 
 void RegisterTimerCommands() {

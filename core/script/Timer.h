@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "core/NotCopied.h"
-#include "core/registry/CommandTable.h"
+#include "core/object/ChargedList.h"
 #include "core/object/Object.h"
+#include "core/registry/CommandTable.h"
 
 namespace tge {
 
@@ -64,9 +65,11 @@ class Timer : public Object {
   Timer();
   int ExecuteCommand(std::uint32_t id, void* args) override;
   bool Serialize(SerializeStream& stream) override;
-  std::size_t GetChargedBytes() const override { return Object::GetChargedBytes() + keyBytes_.Bytes(); }
+  std::size_t GetChargedBytes() const override {
+    return Object::GetChargedBytes() + keys_.ChargedBytes() + recordBytes_.Bytes();
+  }
 
-  const std::vector<TimerKey>& GetKeys() const { return keys_; }
+  const std::vector<TimerKey>& GetKeys() const { return keys_.Items(); }
   bool IsRunning() const;
   // Seconds since the time line began; 0 when it never began.
   float GetTimerTime() const;
@@ -116,18 +119,18 @@ class Timer : public Object {
   // the flag changes.
   void SetEventFlag(std::uint32_t flag, const char* eventName, bool on);
   int RecordsBeforeKeys() const;
-  std::uint32_t KeyBefore(float time, std::uint32_t index) const;
+  // Orders the keys that fall due by their times, of equal times by index,
+  // into run_.order.
+  void OrderKeys();
   // Key i's script record; null for an index with no key or no record.
   ObjectScript* KeyRecord(int index) const;
-  TimerKey* SelectedKey();
-  // The keys growing to count, in bytes, for operation: false when refused
-  // (core/object/StorageCharge.h).
-  bool ChargeKeys(std::size_t count, std::size_t bytes, std::string_view operation);
-  // Charges the keys and their records as they stand.
-  void ChargeLoadedKeys();
+  bool HasSelectedKey() const;
+  // Charges the key records as they stand.
+  void ChargeLoadedRecords();
 
-  std::vector<TimerKey> keys_;
-  MemoryCharge keyBytes_;
+  ChargedList<TimerKey> keys_;
+  // What the keys' script records hold, charged beside the keys.
+  MemoryCharge recordBytes_;
   float timerLength_ = 0;
   std::int32_t selectedKey_ = -1;
   float eventTime_ = 0;
@@ -141,6 +144,10 @@ class Timer : public Object {
     // started.
     double startTime = 0;
     bool started = false;
+    // The keys in the order of their times, kept from start to start so
+    // that a restart allocates nothing; charged as it grows.
+    std::vector<std::uint32_t> order;
+    MemoryCharge orderBytes;
   };
   NotCopied<Runtime> run_;
 };

@@ -2,7 +2,9 @@
 // call per key, the repeating tick and the end call (all in group 2, so
 // stopping cancels exactly these); the calls come back as the callback
 // commands, which run the Timer's scripts.
-#include <limits>
+#include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "core/world/World.h"
 #include "core/script/Timer.h"
@@ -22,12 +24,12 @@ void Timer::Begin(float elapsed) {
   World* world = GetWorld();
   if (world == nullptr) return;
   world->DelayCommand(*this, Timer::kTimerEndCallback, nullptr, timerLength_, kTimerCallGroup, elapsed);
-  const auto none = static_cast<std::uint32_t>(keys_.size());
-  for (std::uint32_t i = KeyBefore(std::numeric_limits<float>::infinity(), none); i != none;
-       i = KeyBefore(keys_[i].time, i)) {
-    if (elapsed > 0 && keys_[i].time < elapsed) break;
-    std::uint32_t index = i;
-    world->DelayCommand(*this, Timer::kTimerKeyCallback, &index, keys_[i].time, kTimerCallGroup, elapsed);
+  OrderKeys();
+  for (auto key = run_.order.rbegin(); key != run_.order.rend(); ++key) {
+    const float time = keys_[*key].time;
+    if (elapsed > 0 && time < elapsed) break;
+    std::uint32_t index = *key;
+    world->DelayCommand(*this, Timer::kTimerKeyCallback, &index, time, kTimerCallGroup, elapsed);
   }
   if ((timerFlags_ & kTimerEvent) != 0) world->RepeatCommand(*this, Timer::kTimerCallback, nullptr, eventTime_, 0, elapsed);
   run_.startTime = world->GetTime() - static_cast<double>(elapsed);
@@ -35,18 +37,22 @@ void Timer::Begin(float elapsed) {
   run_.running = true;
 }
 
-// The key that comes just before (time, index) in the order of times, of
-// equal times by index; keys_.size() when there is none. A key whose time
-// is no number comes nowhere (it would never be due). A Timer has few keys,
-// and the search allocates nothing.
-std::uint32_t Timer::KeyBefore(float time, std::uint32_t index) const {
-  auto found = static_cast<std::uint32_t>(keys_.size());
+// A key whose time is no number comes nowhere (it would never be due). The
+// ordering touches each key about log2 of their count times, charged as
+// elements moved.
+void Timer::OrderKeys() {
+  std::vector<std::uint32_t>& order = run_.order;
+  order.clear();
+  order.reserve(keys_.size());
+  run_.orderBytes.Set(order.capacity() * sizeof(std::uint32_t));
   for (std::uint32_t i = 0; i < keys_.size(); ++i) {
-    const float t = keys_[i].time;
-    if (!(t < time || (t == time && i < index))) continue;
-    if (found == keys_.size() || t > keys_[found].time || (t == keys_[found].time && i > found)) found = i;
+    if (!std::isnan(keys_[i].time)) order.push_back(i);
   }
-  return found;
+  std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return keys_[a].time < keys_[b].time || (keys_[a].time == keys_[b].time && a < b);
+  });
+  const auto touched = order.size() * static_cast<std::size_t>(std::bit_width(order.size()));
+  charged_list::ChargeMoved(touched);
 }
 
 void Timer::Stop() {

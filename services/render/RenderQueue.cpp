@@ -344,16 +344,16 @@ int RenderQueue::FilePrimitives(const void* vertices, std::size_t bytes, bool in
   return 1;
 }
 
-void RenderQueue::QueueTextCommand(Resource* fontResource, const char* text, const Vector3& position,
+void RenderQueue::QueueTextCommand(Resource* fontResource, std::string_view text, const Vector3& position,
                                    const Matrix4& world, const Color& colour, const TextStyle& style, float key) {
   auto* font = ResourceCast<FontResource>(fontResource);
   if (!font) return;
   Use(font);
-  if (!text) text = "";
-  const std::size_t length = std::strlen(text) + 1;
+  const std::size_t length = text.size() + 1;
   auto* command = Carve<TextCommand>(RenderCommandKind::kText, RoundUp(length));
   char* copy = reinterpret_cast<char*>(command) + RoundUp(sizeof(TextCommand));
-  std::memcpy(copy, text, length);
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
   command->world = world;
   command->key = key;
   command->font = font;
@@ -366,10 +366,11 @@ void RenderQueue::QueueTextCommand(Resource* fontResource, const char* text, con
 
 void RenderQueue::QueueText(Resource* font, const char* text, const Vector3& position, const Color& colour,
                             const TextStyle& style) {
-  QueueTextCommand(font, text, position, Matrix4{}, colour, style, -position.z);
+  QueueTextCommand(font, text != nullptr ? std::string_view(text) : std::string_view(), position, Matrix4{}, colour,
+                   style, -position.z);
 }
 
-void RenderQueue::QueueTextTransformed(Resource* font, const char* text, const Matrix4& world, const Color& colour,
+void RenderQueue::QueueTextTransformed(Resource* font, std::string_view text, const Matrix4& world, const Color& colour,
                                        const TextStyle& style) {
   QueueTextCommand(font, text, Vector3{}, world, colour, style, -world.m[14]);
 }

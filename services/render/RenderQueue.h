@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/math/Shapes.h"
@@ -178,8 +179,9 @@ class RenderQueue {
   // greater z on top.
   void QueueText(Resource* font, const char* text, const Vector3& position, const Color& colour,
                  const TextStyle& style = {});
-  // The text laid out from (0, 0), then through the world matrix.
-  void QueueTextTransformed(Resource* font, const char* text, const Matrix4& world, const Color& colour,
+  // The text laid out from (0, 0), then through the world matrix; it ends at
+  // its first zero byte, if any.
+  void QueueTextTransformed(Resource* font, std::string_view text, const Matrix4& world, const Color& colour,
                             const TextStyle& style = {});
   // A screen quad of the material at position (pixels), aligned by the
   // sprite's flags; greater z on top.
@@ -261,7 +263,7 @@ class RenderQueue {
   // The quad at position's x and y, through the world matrix when given;
   // position's z is its depth.
   void QueueQuad(Resource* material, const Vector3& position, const Matrix4* world, const SpriteDraw& sprite);
-  void QueueTextCommand(Resource* font, const char* text, const Vector3& position, const Matrix4& world,
+  void QueueTextCommand(Resource* font, std::string_view text, const Vector3& position, const Matrix4& world,
                         const Color& colour, const TextStyle& style, float key);
 
   const ViewState& view_;

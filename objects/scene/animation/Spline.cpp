@@ -10,6 +10,7 @@
 #include "core/files/SerializeStream.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
+#include "core/object/StorageCharge.h"
 #include "services/resources/Resource.h"
 
 namespace tge {
@@ -27,6 +28,24 @@ constexpr float kJoinDistance = 0.25f;
 constexpr float kJoinTurn = 0.2f;
 const char* const kAnimatedChildName = "Animate";
 const Vector3 kUp{0, 1, 0};
+// Measuring a segment's 32 samples takes about this many script steps.
+constexpr long long kWorkPerSegmentMeasured = 64;
+
+// The bytes of a length table with room for rows segments.
+std::size_t LengthTableBytes(std::size_t rows) {
+  return rows * (Spline::kEntriesPerSegment + 1) * sizeof(float);
+}
+
+void SerializePoint(SerializeStream& stream, int version, SplinePoint& point) {
+  if (version >= 1) {
+    stream.Serialize(point.tag);
+    stream.Serialize(point.position);
+  }
+  if (version >= kFirstVersionWithControlPoints) {
+    stream.Serialize(point.in);
+    stream.Serialize(point.out);
+  }
+}
 
 }  // namespace
 
@@ -88,16 +107,22 @@ int Spline::ExecuteCommand(std::uint32_t id, void* args) {
   return Object::ExecuteCommand(id, args);
 }
 
+// The point and the room its segment takes in the length table are made
+// together or not at all.
 int Spline::AddPointCommand(CommandArgs) {
-  points_.push_back(SplinePoint{});
-  BuildLengthTable();
+  if (!points_.TryPushBack(*this, "AddSplinePoint", SplinePoint{})) return 1;
+  if (!ReserveLengths("AddSplinePoint")) {
+    points_.Erase(points_.size() - 1);
+    return 1;
+  }
+  PointChanged(points_.size() - 1);
   return 1;
 }
 
 int Spline::DeletePointCommand(CommandArgs) {
-  if (currentPoint_ < points_.size()) {
-    points_.erase(points_.begin() + currentPoint_);
-    BuildLengthTable();
+  if (HasCurrentPoint()) {
+    points_.Erase(currentPoint_);
+    PointChanged(currentPoint_);
   }
   return 1;
 }
@@ -119,30 +144,28 @@ int Spline::GetPointListCommand(CommandArgs args) {
 
 // The control points keep their offsets from the point.
 int Spline::SetPointCommand(CommandArgs args) {
-  SplinePoint* point = CurrentPoint();
-  if (point == nullptr) return 1;
+  if (!HasCurrentPoint()) return 1;
+  SplinePoint& point = points_.Fixed(currentPoint_);
   const Vector3 position = args.Get<Vector3>();
-  const Vector3 offset = position - point->position;
-  Vector3Add(point->in, point->in, offset);
-  Vector3Add(point->out, point->out, offset);
-  point->position = position;
-  BuildLengthTable();
+  const Vector3 offset = position - point.position;
+  Vector3Add(point.in, point.in, offset);
+  Vector3Add(point.out, point.out, offset);
+  point.position = position;
+  PointChanged(currentPoint_);
   return 1;
 }
 
 template <Vector3 SplinePoint::*Field>
 int Spline::SetControlCommand(CommandArgs args) {
-  SplinePoint* point = CurrentPoint();
-  if (point == nullptr) return 1;
-  point->*Field = args.Get<Vector3>();
-  BuildLengthTable();
+  if (!HasCurrentPoint()) return 1;
+  points_.Fixed(currentPoint_).*Field = args.Get<Vector3>();
+  PointChanged(currentPoint_);
   return 1;
 }
 
 template <Vector3 SplinePoint::*Field>
 int Spline::GetPointFieldCommand(CommandArgs args) {
-  const SplinePoint* point = CurrentPoint();
-  args.Set(point != nullptr ? point->*Field : Vector3{});
+  args.Set(HasCurrentPoint() ? points_[currentPoint_].*Field : Vector3{});
   return 1;
 }
 
@@ -155,8 +178,6 @@ int Spline::GetSpeedCommand(CommandArgs args) {
   args.Set(animationSpeed_);
   return 1;
 }
-
-SplinePoint* Spline::CurrentPoint() { return currentPoint_ < points_.size() ? &points_[currentPoint_] : nullptr; }
 
 int Spline::GetSegmentCount() const {
   const int n = static_cast<int>(points_.size());
@@ -197,22 +218,71 @@ void Spline::EvaluateSegment(int segment, float t, Vector3& position, Vector3* d
 }
 
 void Spline::BuildLengthTable() {
-  const int segments = GetSegmentCount();
   lengthTable_.clear();
-  totalLength_ = 0;
-  if (segments == 0) return;
-  lengthTable_.reserve(static_cast<std::size_t>(segments) * kEntriesPerSegment);
-  Vector3 previous;
-  EvaluateSegment(0, 0, previous, nullptr);
-  for (int segment = 0; segment < segments; ++segment) {
+  segmentStarts_.clear();
+  MeasureSegments(0, GetSegmentCount());
+  ChargeLengths();
+}
+
+void Spline::ChargeLengths() {
+  lengthBytes_.Set((lengthTable_.capacity() + segmentStarts_.capacity()) * sizeof(float));
+}
+
+bool Spline::ReserveLengths(std::string_view operation) {
+  const auto rows = static_cast<std::size_t>(GetSegmentCount());
+  if (rows <= segmentStarts_.capacity()) return true;
+  const std::size_t room = std::max(rows, 2 * segmentStarts_.capacity());
+  if (!ChargeStorageGrowth(*this, lengthBytes_, LengthTableBytes(room), operation)) return false;
+  segmentStarts_.reserve(room);
+  lengthTable_.reserve(room * kEntriesPerSegment);
+  return true;
+}
+
+// A point shapes the segment it starts and, before it, one more (a Bezier
+// segment ends at the next point) or three (a B-spline segment spans four
+// points). A point deleted takes the row of the segment it started with it,
+// or the last row when it started none.
+void Spline::PointChanged(std::size_t index) {
+  const int segments = GetSegmentCount();
+  const int at = static_cast<int>(index);
+  int rows = static_cast<int>(segmentStarts_.size());
+  if (rows > segments) {
+    const int from = std::min(at, segments);
+    const int to = from + rows - segments;
+    charged_list::ChargeMoved(lengthTable_.size() - static_cast<std::size_t>(to) * kEntriesPerSegment);
+    lengthTable_.erase(lengthTable_.begin() + from * kEntriesPerSegment, lengthTable_.begin() + to * kEntriesPerSegment);
+    segmentStarts_.erase(segmentStarts_.begin() + from, segmentStarts_.begin() + to);
+    rows = segments;
+  }
+  const int reach = (splineFlags_ & kSplineBSpline) != 0 ? 3 : 1;
+  const int first = std::min(std::max(at - reach, 0), rows);
+  MeasureSegments(first, rows < segments ? segments : std::min(at + 1, segments));
+}
+
+void Spline::MeasureSegments(int first, int last) {
+  const auto rows = static_cast<std::size_t>(GetSegmentCount());
+  segmentStarts_.resize(rows);
+  lengthTable_.resize(rows * kEntriesPerSegment);
+  ChargeScriptWork(static_cast<long long>(std::max(last - first, 0)) * kWorkPerSegmentMeasured);
+  for (int segment = first; segment < last; ++segment) {
+    float* row = &lengthTable_[static_cast<std::size_t>(segment) * kEntriesPerSegment];
+    Vector3 previous;
+    EvaluateSegment(segment, 0, previous, nullptr);
+    float length = 0;
     for (int k = 1; k <= kEntriesPerSegment; ++k) {
       Vector3 sample;
       EvaluateSegment(segment, static_cast<float>(k) / kEntriesPerSegment, sample, nullptr);
-      totalLength_ += Vector3Length(sample - previous);
-      lengthTable_.push_back(totalLength_);
+      length += Vector3Length(sample - previous);
+      row[k - 1] = length;
       previous = sample;
     }
   }
+  ChargeBytesMoved((rows - static_cast<std::size_t>(first)) * sizeof(float));
+  if (!segmentStarts_.empty()) segmentStarts_[0] = 0;
+  for (std::size_t segment = static_cast<std::size_t>(std::max(first, 1)); segment < rows; ++segment) {
+    segmentStarts_[segment] = segmentStarts_[segment - 1] + lengthTable_[segment * kEntriesPerSegment - 1];
+  }
+  totalLength_ = rows == 0 ? 0.0f : segmentStarts_.back() + lengthTable_.back();
 }
 
 Vector3 Spline::GetPositionAt(float distance) {
@@ -221,21 +291,28 @@ Vector3 Spline::GetPositionAt(float distance) {
   return position;
 }
 
-// A sample of zero length gives its start rather than dividing by zero.
+// The segment is the last that starts at or before the distance, the sample
+// the first in it whose length passes the distance; before the start and
+// past the end the first and last samples reach on. A sample of zero length
+// gives its start rather than dividing by zero.
 void Spline::GetPointAt(float distance, Vector3* position, Vector3* direction) {
-  if (lengthTable_.empty()) BuildLengthTable();
-  if (lengthTable_.empty()) {
+  if (segmentStarts_.empty()) BuildLengthTable();
+  if (segmentStarts_.empty()) {
     *position = FirstPoint();
     if (direction != nullptr) *direction = {};
     return;
   }
-  const auto above = std::upper_bound(lengthTable_.begin(), lengthTable_.end(), distance);
-  const auto m = static_cast<int>(above == lengthTable_.end() ? lengthTable_.size() - 1 : above - lengthTable_.begin());
-  const float start = m > 0 ? lengthTable_[static_cast<std::size_t>(m - 1)] : 0.0f;
-  const float span = lengthTable_[static_cast<std::size_t>(m)] - start;
-  const float within = span > 0 ? (distance - start) / span : 0.0f;
-  const float t = (static_cast<float>(m % kEntriesPerSegment) + within) / kEntriesPerSegment;
-  EvaluateSegment(m / kEntriesPerSegment, t, *position, direction);
+  const auto after = std::upper_bound(segmentStarts_.begin(), segmentStarts_.end(), distance);
+  const auto segment = static_cast<std::size_t>(after == segmentStarts_.begin() ? 0 : after - segmentStarts_.begin() - 1);
+  const float local = distance - segmentStarts_[segment];
+  const float* row = &lengthTable_[segment * kEntriesPerSegment];
+  const float* above = std::upper_bound(row, row + kEntriesPerSegment, local);
+  const auto m = static_cast<int>(above == row + kEntriesPerSegment ? kEntriesPerSegment - 1 : above - row);
+  const float start = m > 0 ? row[m - 1] : 0.0f;
+  const float span = row[m] - start;
+  const float within = span > 0 ? (local - start) / span : 0.0f;
+  const float t = (static_cast<float>(m) + within) / kEntriesPerSegment;
+  EvaluateSegment(static_cast<int>(segment), t, *position, direction);
 }
 
 void Spline::MoveAnimatedChild() {
@@ -310,18 +387,12 @@ bool Spline::Serialize(SerializeStream& stream) {
       stream.MarkFailed();
       return false;
     }
-    points_.assign(count, SplinePoint{0, {}, {}, {}});
+    std::vector<SplinePoint> points(count, SplinePoint{0, {}, {}, {}});
+    for (SplinePoint& point : points) SerializePoint(stream, version, point);
+    points_.AssignLoaded(std::move(points));
     currentPoint_ = 0;
-  }
-  for (SplinePoint& point : points_) {
-    if (version >= 1) {
-      stream.Serialize(point.tag);
-      stream.Serialize(point.position);
-    }
-    if (version >= kFirstVersionWithControlPoints) {
-      stream.Serialize(point.in);
-      stream.Serialize(point.out);
-    }
+  } else {
+    for (std::size_t i = 0; i < points_.size(); ++i) SerializePoint(stream, version, points_.Fixed(i));
   }
   if (version >= 1) stream.SerializeString(linkPath_);
   if (version >= kFirstVersionWithConnectionFlags) {
@@ -330,7 +401,10 @@ bool Spline::Serialize(SerializeStream& stream) {
     if (reading) connectionFlags_ = flags & ~kSplineJoinBits;
   }
   if (version >= kFirstVersionWithTotalLength) stream.Serialize(totalLength_);
-  if (reading) lengthTable_.clear();
+  if (reading) {
+    lengthTable_.clear();
+    segmentStarts_.clear();
+  }
   return !stream.Failed();
 }
 

@@ -2,8 +2,11 @@
 // measured by arc length. Segment i is a cubic Bezier curve from point i to
 // point i + 1 (through point i's out and point i + 1's in control point),
 // or, in B-spline mode, the uniform cubic B-spline over points i to i + 3.
-// A length table of 32 samples per segment turns a distance along the curve
-// into a segment and a parameter.
+// A length table of 32 samples per segment, each measured from its
+// segment's start, and the distance at which each segment starts, turn a
+// distance along the curve into a segment and a parameter. A point added,
+// moved or deleted measures again only the segments it shapes, and sums the
+// segments' starts again from the first of them.
 //
 // Bezier points are in the spline's own space unless SplinePointsWS is set;
 // B-spline points are always used as they stand. A child named "Animate"
@@ -17,8 +20,9 @@
 #include <vector>
 
 #include "core/NotCopied.h"
-#include "core/registry/CommandTable.h"
+#include "core/object/ChargedList.h"
 #include "core/object/Object.h"
+#include "core/registry/CommandTable.h"
 #include "core/object/ObjectRef.h"
 
 namespace tge {
@@ -82,6 +86,9 @@ class Spline : public Object {
   // The copy joins the registry.
   void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
+  std::size_t GetChargedBytes() const override {
+    return Object::GetChargedBytes() + points_.ChargedBytes() + lengthBytes_.Bytes();
+  }
   void Draw() override;
   void Precalculate() override;
 
@@ -93,10 +100,13 @@ class Spline : public Object {
   void GetPointAt(float distance, Vector3* position, Vector3* direction);
   float GetTotalLength() const { return totalLength_; }
   int GetSegmentCount() const;
+  // Per segment, the lengths to its 32 samples from the segment's start.
   const std::vector<float>& GetLengthTable() const { return lengthTable_; }
+  // The distance along the curve at which each segment starts.
+  const std::vector<float>& GetSegmentStarts() const { return segmentStarts_; }
   std::uint32_t GetSplineFlags() const { return splineFlags_; }
   std::uint32_t GetConnectionFlags() const { return connectionFlags_; }
-  const std::vector<SplinePoint>& GetPoints() const { return points_; }
+  const std::vector<SplinePoint>& GetPoints() const { return points_.Items(); }
   const std::vector<ObjectRef<Spline>>& GetFollowingSplines() const { return run_.following; }
   Object* GetLinkedObject() const { return run_.linked.Get(); }
   float GetAnimationDistance() const { return animationDistance_; }
@@ -122,7 +132,18 @@ class Spline : public Object {
   int SetSpeedCommand(CommandArgs args);
   int GetSpeedCommand(CommandArgs args);
 
-  SplinePoint* CurrentPoint();
+  bool HasCurrentPoint() const { return currentPoint_ < points_.size(); }
+  // Makes room in the length table for the segments the points make; false
+  // when the budget refuses it.
+  bool ReserveLengths(std::string_view operation);
+  // The point at index was added, changed or deleted: measures again the
+  // segments it shapes and sums the starts from the first of them.
+  void PointChanged(std::size_t index);
+  // Sizes the table for the segments the points make, then measures
+  // segments [first, last) and sums the starts from first.
+  void MeasureSegments(int first, int last);
+  // The table's room, charged without a refusal.
+  void ChargeLengths();
   Vector3 FirstPoint();
   // Segment at parameter t (0 to 1); the tangent only in Bezier mode.
   void EvaluateSegment(int segment, float t, Vector3& position, Vector3* direction);
@@ -131,10 +152,12 @@ class Spline : public Object {
   void MoveAnimatedChild();
 
   std::vector<float> lengthTable_;
+  std::vector<float> segmentStarts_;
+  MemoryCharge lengthBytes_;
   float totalLength_ = 0;
   float animationSpeed_ = 4.0f;
   float animationDistance_ = 0;
-  std::vector<SplinePoint> points_;
+  ChargedList<SplinePoint> points_;
   std::uint32_t currentPoint_ = 0;
   std::string linkPath_;
   std::uint32_t connectionFlags_ = 1;

@@ -2,6 +2,7 @@
 // record.
 #include "objects/ui/widgets/Text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/object/ObjectMistake.h"
@@ -159,9 +160,9 @@ void Text::AddText(const std::string& text, bool raw) {
   const std::size_t bytes = text_.size() + added.size();
   if (!ChargeStorageGrowth(*this, textBytes_, bytes, bytes, {kMaxTextBytes, "bytes of text"}, "AddText")) return;
   text_ += added;
-  ChargeScriptWork(static_cast<long long>(added.size() / kBytesLaidOutPerWorkUnit));
   const std::size_t changed = layout_.Extend(text_, wrapLetterCount_, HasWindowFlag(kWindowTextWordWrap), false);
-  if (changed < pageText_.size()) firstPageLines_ = 0;
+  ChargeScriptWork(static_cast<long long>(layout_.LaidOut() / kBytesLaidOutPerWorkUnit));
+  if (changed < firstPageEnd_) firstPageLines_ = 0;
   ChargeText();
   if (textFlags_ & kEnablePages) ShowFirstPage();
 }
@@ -177,13 +178,33 @@ void Text::LayOutAgain(bool rescan) {
   if (textFlags_ & kEnablePages) ShowFirstPage();
 }
 
+std::string_view Text::GetPageText() const {
+  const std::string_view text(text_);
+  const std::size_t end = std::min(page_.end, text.size());
+  return text.substr(std::min(page_.begin, end), end - std::min(page_.begin, end));
+}
+
+// The lines are counted by the layout, or again when the text was
+// replaced since. With fewer lines than a page the page is the whole text;
+// with more its end is searched for only when not known.
 int Text::ShowFirstPage() {
   if (pageLineCount_ == 0) return 0;
-  lineCount_ = layout_.Scanned() == text_.size() ? layout_.Newlines() : CountNewlines(text_);
+  if (layout_.Scanned() == text_.size()) {
+    lineCount_ = layout_.Newlines();
+  } else {
+    ChargeBytesMoved(text_.size());
+    lineCount_ = CountNewlines(text_);
+  }
   currentPage_ = 0;
-  if (firstPageLines_ != pageLineCount_) {
-    pageText_ = PageLines(text_, 0, pageLineCount_);
-    firstPageLines_ = lineCount_ >= pageLineCount_ ? pageLineCount_ : 0;
+  if (lineCount_ < pageLineCount_) {
+    page_ = {0, text_.size()};
+    firstPageLines_ = 0;
+  } else if (firstPageLines_ != pageLineCount_) {
+    ShowPage(0);
+    firstPageEnd_ = page_.end;
+    firstPageLines_ = pageLineCount_;
+  } else {
+    page_ = {0, firstPageEnd_};
   }
   FireEvent(kOnTextChangePage, nullptr);
   FireEvent(kOnTextShowFirstPage, nullptr);
@@ -193,8 +214,7 @@ int Text::ShowFirstPage() {
 int Text::ShowNextPage() {
   if (pageLineCount_ == 0 || currentPage_ >= GetLastPage()) return 0;
   ++currentPage_;
-  pageText_ = PageLines(text_, currentPage_, pageLineCount_);
-  firstPageLines_ = 0;
+  ShowPage(currentPage_);
   FireEvent(kOnTextChangePage, nullptr);
   if (currentPage_ >= GetLastPage()) {
     FireEvent(kOnTextShowLastPage, nullptr);
@@ -209,10 +229,14 @@ int Text::ShowPreviousPage() {
   if (currentPage_ == 1) return ShowFirstPage();
   FireEvent(kOnTextShowMidPage, nullptr);
   --currentPage_;
-  pageText_ = PageLines(text_, currentPage_, pageLineCount_);
-  firstPageLines_ = 0;
+  ShowPage(currentPage_);
   FireEvent(kOnTextChangePage, nullptr);
   return 1;
+}
+
+void Text::ShowPage(std::uint32_t page) {
+  page_ = FindPage(text_, page, pageLineCount_);
+  ChargeBytesMoved(page_.end);
 }
 
 void Text::StartLetterDisplay() {
@@ -230,7 +254,7 @@ bool Text::IsRevealingLetters() const { return (textFlags_ & kLetterDisplayDelay
 
 // The reveal ends once the count reaches the length, also when the text
 // has grown shorter than the count meanwhile.
-void Text::RevealLetters(const std::string& full) {
+void Text::RevealLetters(std::string_view full) {
   letterTimer_ += GetFrameTime();
   if (letterTimer_ <= letterDelay_) return;
   shownText_ = CharacterPrefix(full, lettersShown_);
@@ -245,11 +269,11 @@ void Text::Draw() {
   if (FontToDraw() != nullptr && !text_.empty() && HasFlag(kFlagActionStarted) && services != nullptr) {
     Color colour = foreColor_;
     colour.a *= GetActionValue();
-    const std::string& full = (textFlags_ & kEnablePages) ? pageText_ : text_;
+    const std::string_view full = (textFlags_ & kEnablePages) ? GetPageText() : std::string_view(text_);
     const bool revealing = IsRevealingLetters();
     if (revealing) RevealLetters(full);
     services->GetRenderQueue().QueueTextTransformed(
-        GetFont(), (revealing ? shownText_ : full).c_str(), GetAlignedWorldMatrix(), colour,
+        GetFont(), revealing ? std::string_view(shownText_) : full, GetAlignedWorldMatrix(), colour,
         {.lineSpacing = textLineSpace_, .charSpacing = textLetterSpace_, .flags = GetDrawAlignment()});
   }
   Object::Draw();

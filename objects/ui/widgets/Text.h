@@ -3,11 +3,14 @@
 // of lines and a letter-by-letter reveal. It takes no focus and registers
 // with no window. TextFormat.h does the text work. An append lays out only
 // what it appends (TextLayout), so a text grown by many appends is never
-// laid out whole again.
+// laid out whole again. A page shown is a span of the text, never a copy;
+// the first page's end is found once and kept while the text grows after
+// it.
 #pragma once
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "objects/ui/widgets/TextFormat.h"
 #include "objects/ui/widgets/Window.h"
@@ -102,7 +105,7 @@ class Text : public Window {
   std::uint32_t GetCurrentPage() const { return currentPage_; }
   std::uint32_t GetLineCount() const { return lineCount_; }
   std::uint32_t GetLastPage() const { return pageLineCount_ == 0 ? 0 : lineCount_ / pageLineCount_; }
-  const std::string& GetPageText() const { return pageText_; }
+  std::string_view GetPageText() const;
   void StartLetterDisplay();
   void StopLetterDisplay();
   std::uint32_t GetLettersShown() const { return lettersShown_; }
@@ -139,7 +142,9 @@ class Text : public Window {
   // then shows its first page when pages are on.
   void LayOutAgain(bool rescan);
   // Advances the reveal by the frame's time.
-  void RevealLetters(const std::string& full);
+  void RevealLetters(std::string_view full);
+  // Shows page of the text, found by a search from the text's start.
+  void ShowPage(std::uint32_t page);
 
   float textLineSpace_ = 0;
   float textLetterSpace_ = 0;
@@ -148,12 +153,13 @@ class Text : public Window {
   std::uint32_t pageLineCount_ = 1;
   std::uint32_t lineCount_ = 0;
   std::uint32_t currentPage_ = 0;
-  std::string pageText_;
+  PageSpan page_;
   // The layout of the text as far as it was scanned, and the lines of the
-  // whole first page when pageText_ holds one (0 when not): text appended
+  // whole first page when its end is known (0 when not): text appended
   // after it leaves it as it is.
   TextLayout layout_;
   std::uint32_t firstPageLines_ = 0;
+  std::size_t firstPageEnd_ = 0;
   std::uint32_t wrapLetterCount_ = 16;
   std::uint32_t wrapBase_ = 16;
   float letterDelay_ = 0;

@@ -85,12 +85,14 @@ class TextLayout::Scan {
   // A line before the last, up to the newline that ends it.
   void Line(std::size_t start) {
     const std::size_t end = std::min(text_.find('\n', start), text_.size());
+    scanned_ += end - start;
     Run(start, start, end, StartOfLine(start));
     EndLine(end);
   }
 
   // The last line and what follows it, to the end of the text.
   void Tail() {
+    scanned_ += text_.size() - (layout_.lastLineBreaks_ ? layout_.lastLine_ : layout_.next_);
     TextLayout& layout = layout_;
     if (layout.lastLineBreaks_) {
       Run(layout.lastLine_, layout.lastLine_, text_.size(), StartOfLine(layout.lastLine_));
@@ -104,6 +106,7 @@ class TextLayout::Scan {
   }
 
   std::size_t FirstChange() const { return firstChange_; }
+  std::size_t Scanned() const { return scanned_; }
 
  private:
   // A line's count starts with the newline before it.
@@ -166,8 +169,13 @@ class TextLayout::Scan {
     breaksAt_ = std::string::npos;
   }
 
+  // A line broken or ended; what next_ counted bounds its letters.
   void EndLine(std::size_t end) {
     if (breaksAt_ < end) layout_.breaking_.push_back(lineStart_);
+    std::vector<LongLine>& longLines = layout_.longLines_;
+    if (longLines.empty() || (lineStart_ > longLines.back().start && next_.letters > longLines.back().letters)) {
+      longLines.push_back({lineStart_, next_.letters});
+    }
   }
 
   TextLayout& layout_;
@@ -181,37 +189,62 @@ class TextLayout::Scan {
   std::size_t lineStart_ = 0;
   std::size_t breaksAt_ = std::string::npos;
   std::size_t firstChange_ = std::string::npos;
+  std::size_t scanned_ = 0;
 };
 
 std::size_t TextLayout::Extend(std::string& text, std::uint32_t letterCount, bool wrap, bool rescan) {
-  if (wrap != wrap_ || (wrap && letterCount != letterCount_)) {
-    Restart();
-    wrap_ = wrap;
-    letterCount_ = letterCount;
-  }
+  laidOut_ = 0;
+  if (wrap != wrap_ || (wrap && letterCount != letterCount_)) Resume(text, letterCount, wrap);
   if (!wrap) {
-    newlines_ += CountNewlines(std::string_view(text).substr(next_));
+    const std::string_view added = std::string_view(text).substr(next_);
+    laidOut_ += added.size();
+    newlines_ += CountNewlines(added);
     next_ = text.size();
     return std::string::npos;
   }
   Scan scan(*this, text, rescan);
   for (const std::size_t start : std::exchange(breaking_, {})) scan.Line(start);
   scan.Tail();
+  laidOut_ += scan.Scanned();
   return scan.FirstChange();
+}
+
+// Turned off, the text stays as it is and the count of newlines goes on
+// from where it was; the last line, which wrapping scans never followed
+// whole, is where a wrap turned on again starts at the latest. A line
+// breaks only at a letter that a count from its start reaches the letter
+// count at, so a line of no more letters than the count stays as it is.
+void TextLayout::Resume(std::string_view text, std::uint32_t letterCount, bool wrap) {
+  wrap_ = wrap;
+  letterCount_ = letterCount;
+  if (!wrap) return;
+  const auto longer = std::partition_point(longLines_.begin(), longLines_.end(),
+                                           [letterCount](const LongLine& line) { return line.letters <= letterCount; });
+  const std::size_t from = longer == longLines_.end() ? lastLine_ : std::min(longer->start, lastLine_);
+  longLines_.erase(longer, longLines_.end());
+  const std::string_view left = text.substr(from, next_ - from);
+  newlines_ -= CountNewlines(left);
+  next_ = from;
+  lastLine_ = from;
+  lastLineBreaks_ = true;
+  breaking_.clear();
 }
 
 std::uint32_t CountNewlines(std::string_view text) {
   return static_cast<std::uint32_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// A page that starts past the last newline starts at the text's start.
-std::string PageLines(std::string_view text, std::uint64_t page, std::uint32_t linesPerPage) {
+PageSpan FindPage(std::string_view text, std::uint64_t page, std::uint32_t linesPerPage) {
   if (linesPerPage == 0) return {};
   std::size_t begin = page == 0 ? 0 : AfterNewline(text, page * linesPerPage);
   if (begin == std::string_view::npos) begin = 0;
-  const std::string_view rest = text.substr(begin);
-  const std::size_t end = AfterNewline(rest, linesPerPage);
-  return std::string(end == std::string_view::npos ? rest : rest.substr(0, end - 1));
+  const std::size_t end = AfterNewline(text.substr(begin), linesPerPage);
+  return {begin, end == std::string_view::npos ? text.size() : begin + end - 1};
+}
+
+std::string PageLines(std::string_view text, std::uint64_t page, std::uint32_t linesPerPage) {
+  const PageSpan span = FindPage(text, page, linesPerPage);
+  return std::string(text.substr(span.begin, span.end - span.begin));
 }
 
 std::size_t CountCharacters(std::string_view text) {

@@ -33,8 +33,10 @@ void WrapText(std::string& text, std::uint32_t letterCount, bool rescan);
 // scan breaks again. A line starts such a scan afresh at its newline, so
 // the lines before are left as they were. A line is broken again when the
 // scan that broke it counted its letters from a later point than its
-// start; after a second scan it stays as it is. Changing whether it wraps,
-// or the letter count, lays the text out from its start.
+// start; after a second scan it stays as it is. Turning the wrap off keeps
+// the layout as it is; turning it on or changing the letter count lays the
+// text out again from the first line the new count can break (the lines
+// before it are too short for it).
 class TextLayout {
  public:
   // Scans what a scan of the whole text would change, wrapping when told
@@ -45,9 +47,22 @@ class TextLayout {
   // The bytes scanned, and the newlines among them.
   std::size_t Scanned() const { return next_; }
   std::uint32_t Newlines() const { return newlines_; }
+  // The bytes the last Extend read, for its caller to charge.
+  std::size_t LaidOut() const { return laidOut_; }
 
  private:
   class Scan;
+
+  // A line the wrapping scans followed that has more letters than every
+  // line before it (letters as a scan from the line's start counts them,
+  // the newline before it included; at most, for a line a scan broke).
+  struct LongLine {
+    std::size_t start;
+    std::uint64_t letters;
+  };
+
+  // The wrap or the letter count changed: keeps what the change leaves.
+  void Resume(std::string_view text, std::uint32_t letterCount, bool wrap);
 
   // Where a scan is in a line: the blank last seen (0 for none), the
   // letters counted, and the letters since that blank.
@@ -69,10 +84,22 @@ class TextLayout {
   // The starts of the lines before the last that the next scan breaks
   // again, in text order.
   std::vector<std::size_t> breaking_;
+  // Of the lines before the last, in text order; a line of n letters
+  // breaks at no count of n or more.
+  std::vector<LongLine> longLines_;
+  std::size_t laidOut_ = 0;
 };
 
 std::uint32_t CountNewlines(std::string_view text);
-// The lines of page `page` of linesPerPage lines (none for 0 lines a page).
+// Where page `page` of linesPerPage lines begins and ends in text (empty for
+// 0 lines a page): a page that starts past the last newline starts at the
+// text's start.
+struct PageSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+PageSpan FindPage(std::string_view text, std::uint64_t page, std::uint32_t linesPerPage);
+// The lines of that page.
 std::string PageLines(std::string_view text, std::uint64_t page, std::uint32_t linesPerPage);
 
 std::size_t CountCharacters(std::string_view text);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
@@ -125,6 +130,63 @@ TEST_F(TimerTest, ALongFrameRunsEveryKeyItReachesInTimeOrderBeforeTheEnd) {
     }
     EXPECT_EQ(Logged(), (std::vector<float>{1, 2, 3, 4, 9}));
   }
+}
+
+// Keys of few distinct times (many equal, one with no number, added and
+// deleted between starts) run in one frame over all in the order of their
+// times, equal times in the order of the keys, as each start orders them
+// anew; a start at a later time leaves the earlier keys out.
+TEST_F(TimerTest, EachStartRunsTheKeysInTheOrderOfTheirTimesThenOfTheirPlaces) {
+  struct Key {
+    float time;
+    int id;
+  };
+  std::vector<Key> keys;  // the Timer's keys, in their order
+  std::minstd_rand random(11);
+  int made = 0;
+  const auto add = [&](float time) {
+    AddKey("K" + std::to_string(made), 0, made);
+    timer->ExecuteCommand(Timer::kSetTimerKeyTime, &time);
+    keys.push_back({time, made++});
+  };
+  const auto expected = [&](float from) {
+    std::vector<Key> due;
+    for (const Key& key : keys) {
+      if (key.time >= from) due.push_back(key);  // a time with no number is never due
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    std::vector<float> ids;
+    for (const Key& key : due) ids.push_back(static_cast<float>(key.id));
+    return ids;
+  };
+  const auto runAll = [&](const std::string& start) {
+    log->calls.clear();
+    On(start);
+    world->SetTimeMul(100);
+    Tick(0.1);
+    world->SetTimeMul(1);
+    std::vector<float> logged = Logged();
+    EXPECT_EQ(logged.back(), -1.0f);  // the end comes last
+    logged.pop_back();
+    return logged;
+  };
+  On("this.SetTimerLength(4); this.SetTimerEndEvent(1);");
+  SetEventScript("OnTimerEnd", -1);
+  for (int i = 0; i < 60; ++i) add(static_cast<float>(random() % 9) / 2);
+  add(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(runAll("this.TimerStart();"), expected(0));
+
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 10; ++i) {
+      const auto at = static_cast<std::size_t>(random() % keys.size());
+      On("this.SetTimerKeyList(" + std::to_string(at) + "); this.DeleteTimerKey();");
+      keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(at));
+      add(static_cast<float>(random() % 9) / 2);
+    }
+    EXPECT_EQ(runAll("this.TimerStart();"), expected(0));
+  }
+  EXPECT_EQ(runAll("this.SetTimerTime(2.5);"), expected(2.5f));
 }
 
 TEST_F(TimerTest, SettingTheTimeSkipsEarlierKeys) {

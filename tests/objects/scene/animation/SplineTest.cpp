@@ -2,7 +2,9 @@
 // points, the joins found at Precalculate, the "Animate" child, and the
 // file record's version gates.
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <random>
 
 #include "objects/scene/animation/Spline.h"
 #include "tests/objects/scene/animation/MotionFixture.h"
@@ -177,6 +179,61 @@ TEST_F(SplineTest, PointCommandsKeepControlOffsetsAndRebuildTheTable) {
   std::vector<std::string> names;
   spline.ExecuteCommand(Spline::kGetSplinePointList, &names);
   EXPECT_EQ(names, (std::vector<std::string>{"Point 00", "Point 01"}));
+}
+
+// Points added, moved and deleted anywhere measure only the segments they
+// shape: the lengths are those a full rebuild measures, to the last bit,
+// in both modes.
+TEST_F(SplineTest, LengthsAfterEditsEqualAFullRebuildsInBothModes) {
+  std::minstd_rand random(5);
+  const auto some = [&] { return static_cast<float>(random() % 200) / 10 - 10; };
+  for (const bool bspline : {false, true}) {
+    SCOPED_TRACE(bspline ? "B-spline" : "Bezier");
+    std::unique_ptr<Spline> owned;
+    Spline* spline = &AddSpline({});
+    if (bspline) {
+      std::vector<std::uint8_t> bytes = Save(*spline);
+      bytes[bytes.size() - (4 + 4 + 4 + 4 + 4)] |= kSplineBSpline;
+      owned = Load<Spline>(kClassSpline, bytes, SerializeStream::kLatestVersion);
+      ASSERT_NE(owned, nullptr);
+      spline = owned.get();
+    }
+    const auto expectRebuilt = [&](const std::string& after) {
+      SCOPED_TRACE(after);
+      const std::vector<float> table = spline->GetLengthTable(), starts = spline->GetSegmentStarts();
+      const float total = spline->GetTotalLength();
+      spline->BuildLengthTable();
+      EXPECT_EQ(table, spline->GetLengthTable());
+      EXPECT_EQ(starts, spline->GetSegmentStarts());
+      EXPECT_EQ(total, spline->GetTotalLength());
+    };
+    const auto select = [&](std::size_t index) { Send(*spline, Spline::kSetSplinePointList, static_cast<std::uint32_t>(index)); };
+    for (std::size_t i = 0; i < 12; ++i) {
+      spline->ExecuteCommand(Spline::kAddSplinePoint, nullptr);
+      select(i);
+      Send(*spline, Spline::kSetSplinePoint, Vector3{some(), some(), some()});
+      Send(*spline, Spline::kSetSplineOutVector, Vector3{some(), some(), some()});
+      expectRebuilt("append " + std::to_string(i));
+    }
+    for (int edit = 0; edit < 30; ++edit) {
+      const std::size_t at = random() % spline->GetPoints().size();
+      select(at);
+      if (edit % 3 == 0) {
+        spline->ExecuteCommand(Spline::kDeleteSplinePoint, nullptr);
+        spline->ExecuteCommand(Spline::kAddSplinePoint, nullptr);
+      } else {
+        Send(*spline, edit % 3 == 1 ? Spline::kSetSplinePoint : Spline::kSetSplineInVector,
+             Vector3{some(), some(), some()});
+      }
+      expectRebuilt("edit " + std::to_string(edit) + " at " + std::to_string(at));
+    }
+    while (!spline->GetPoints().empty()) {
+      select(spline->GetPoints().size() / 2);
+      spline->ExecuteCommand(Spline::kDeleteSplinePoint, nullptr);
+      expectRebuilt(std::to_string(spline->GetPoints().size()) + " left");
+    }
+    EXPECT_EQ(spline->GetTotalLength(), 0.0f);
+  }
 }
 
 TEST_F(SplineTest, FollowingSplinesGetTheirJoinBits) {

@@ -157,6 +157,38 @@ TEST_F(TextTest, AppendsAfterAReplacedTextOrChangedWrapWrapTheWholeText) {
   EXPECT_EQ(text.GetPageText(), PageLines(whole, 0, 2));
 }
 
+// The letter count changed or the wrap turned off and on between appends,
+// at random: each append lays the text out as a fresh layout of the whole
+// text with what is set then does, its line count and first page included.
+TEST_F(TextTest, AppendsAfterWrapChangesLayOutAsAFreshLayoutOfTheWholeText) {
+  Text& text = AddText();
+  Send(text, Text::kSetTextPageLineCount, 3u);
+  Send<std::int32_t>(text, Text::kSetTextEnablePages, 1);
+  std::minstd_rand random(23);
+  const std::uint32_t counts[] = {0, 3, 5, 10, 16, 25, 40};
+  for (const std::vector<std::string>& pieces : AppendedTexts()) {
+    Send(text, Window::kSetWindowText, std::string());
+    std::string whole;
+    bool wrap = false;
+    std::uint32_t count = 10;
+    for (const std::string& piece : pieces) {
+      if (random() % 3 == 0) wrap = !wrap;
+      if (random() % 2 == 0) count = counts[random() % std::size(counts)];
+      Send<std::int32_t>(text, Text::kSetTextEnableWordWrap, wrap ? 1 : 0);
+      Send(text, Text::kSetTextWordWrapLetterCount, count);
+      Send(text, Text::kAddTextText, piece);
+      if (wrap) {
+        WrappedWhole(whole, piece, count);
+      } else {
+        whole += piece;
+      }
+      ASSERT_EQ(text.GetText(), whole) << "count " << count << ", after " << piece;
+      ASSERT_EQ(text.GetLineCount(), CountNewlines(whole));
+      ASSERT_EQ(text.GetPageText(), PageLines(whole, 0, 3));
+    }
+  }
+}
+
 TEST_F(TextTest, PagesRaiseTheirEventsAndStopAtTheEnds) {
   Text& text = AddText();
   Send(text, Text::kSetTextPageLineCount, 2u);
