@@ -5,7 +5,8 @@
 // frame after it in the thread's processor time, and the growth of the
 // resident set and of the heap beside what the memory budget was charged.
 // Rows over 0.5 s, or growing past twice their charge and 4 MiB, are
-// flagged; the table is printed worst first.
+// flagged; each row is said on standard error as it ends, and the table is
+// printed worst first at the end.
 //
 // Each type is filled once; each row runs in a child process of its own (a
 // fork), so that it finds the object as filled and its growth is its own.
@@ -31,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/ProcessStatus.h"
 #include "core/MemoryBudget.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectHooks.h"
@@ -85,15 +87,6 @@ double ThreadMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
-long StatusBytes(std::string_view field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.compare(0, field.size(), field) == 0) return std::stol(line.substr(field.size() + 1)) * 1024;
-  }
-  return 0;
-}
-
 long HeapBytes() {
   const struct mallinfo2 heap = mallinfo2();
   return static_cast<long>(heap.uordblks + heap.hblkhd);
@@ -106,7 +99,7 @@ long BudgetBytes() { return static_cast<long>(GetMemoryBudget().Used()); }
 Measure MeasureRow(NullScene& scene, Object& target, const std::string& statement) {
   AddRunaway(target, statement);
   std::ofstream("/proc/self/clear_refs") << "5";
-  const long resident = StatusBytes("VmRSS:");
+  const long resident = ProcessStatusKb("VmRSS:") * 1024;
   const long heap = HeapBytes();
   const long budget = BudgetBytes();
   Measure measure;
@@ -120,7 +113,7 @@ Measure MeasureRow(NullScene& scene, Object& target, const std::string& statemen
   measure.frameMs = ThreadMs() - start;
   heapPeak = std::max(heapPeak, HeapBytes());
   budgetPeak = std::max(budgetPeak, BudgetBytes());
-  measure.residentRise = StatusBytes("VmHWM:") - resident;
+  measure.residentRise = ProcessStatusKb("VmHWM:") * 1024 - resident;
   measure.heapRise = heapPeak - heap;
   measure.charged = budgetPeak - budget;
   return measure;
@@ -176,6 +169,13 @@ std::string Flags(const Row& row) {
   return flags.empty() ? "-" : flags;
 }
 
+void PrintRow(std::FILE* out, const Row& row) {
+  const Measure& m = row.measure;
+  std::fprintf(out, "%-48s %10.1f %10.1f %12ld %12ld %12ld  %s\n", row.name.c_str(), m.firingMs, m.frameMs,
+               m.residentRise, m.heapRise, m.charged, Flags(row).c_str());
+  std::fflush(out);
+}
+
 void PrintTable(std::vector<Row>& rows) {
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     if (a.ended.empty() != b.ended.empty()) return !a.ended.empty();
@@ -184,11 +184,7 @@ void PrintTable(std::vector<Row>& rows) {
   });
   std::printf("%-48s %10s %10s %12s %12s %12s  %s\n", "class.command", "firing_ms", "frame_ms", "resident_B",
               "heap_B", "charged_B", "flags");
-  for (const Row& row : rows) {
-    const Measure& m = row.measure;
-    std::printf("%-48s %10.1f %10.1f %12ld %12ld %12ld  %s\n", row.name.c_str(), m.firingMs, m.frameMs,
-                m.residentRise, m.heapRise, m.charged, Flags(row).c_str());
-  }
+  for (const Row& row : rows) PrintRow(stdout, row);
 }
 
 std::vector<std::string> Split(const std::string& text) {
@@ -240,12 +236,13 @@ int Run(const Options& options) {
                  static_cast<double>(BudgetBytes()) / (1 << 20));
     for (; first < selected.size() && selected[first].classId == classId; ++first) {
       rows.push_back(RunRow(scene, target, selected[first], options));
+      PrintRow(stderr, rows.back());
     }
     start = ThreadMs();
     GetObjectHooks()->DeleteObject(target, false);
     std::fprintf(stderr, "%s deleted in %.0f ms\n", GetClassName(classId), ThreadMs() - start);
   }
-  PrintTable(rows);
+  if (!options.list) PrintTable(rows);
   ShutdownNullScene();
   return 0;
 }
