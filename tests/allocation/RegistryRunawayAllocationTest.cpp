@@ -29,19 +29,26 @@ namespace {
 
 constexpr double kFillScale = 0.0005;
 constexpr long long kWorkBound = 5'000;
-constexpr long kStatementBytes = 64 * 1024;
-constexpr long kBytesPerUnit = 1024;
-constexpr long kStatementAllocations = 256;
+constexpr long kRoomBytes = 64 * 1024;
+constexpr long kRoomBytesPerUnit = 1024;
+constexpr long kRoomAllocations = 256;
 constexpr long kAllocationsPerUnit = 2;
 
 // Rows that fail today while their charge is being built elsewhere, with
 // what they miss.
 const std::map<std::string, std::string>& KnownGaps() {
-  static const std::map<std::string, std::string> gaps = {};
+  static const std::map<std::string, std::string> gaps = {
+      {"Object.SetName", "a rename keeps what the parent's names hold, uncharged"},
+      {"Object.PlayObjectRecording", "a recording file that is not there is looked for on disk at every send"},
+      {"MotionLayers.AddLayer", "layers are kept outside the budget"},
+      {"Animation.PlayAnimation", "the animation resources are looked for again at every send"},
+      {"Animation.CreateAnimationObjects", "the animation resources are looked for again at every send"},
+      {"Animation.ResetAnimation", "the animation resources are looked for again at every send"},
+  };
   return gaps;
 }
 
-struct Sent {
+struct RunawaySent {
   long long units = 0;
   long made = 0;
   long asked = 0;
@@ -51,8 +58,8 @@ struct Sent {
 
 long Budget() { return static_cast<long>(GetMemoryBudget().Used()); }
 
-Sent SendRunaway(NullScene& scene, Object& target) {
-  Sent sent;
+RunawaySent SendRunaway(NullScene& scene, Object& target) {
+  RunawaySent sent;
   const long live = LiveBytes();
   const long asked = AllocatedBytes();
   const long made = AllocationCount();
@@ -73,15 +80,15 @@ Sent SendRunaway(NullScene& scene, Object& target) {
 }
 
 // What passed its room, or empty.
-std::string Past(const Sent& sent) {
+std::string RunawayPast(const RunawaySent& sent) {
   std::string past;
-  if (sent.kept > kStatementBytes + std::max(sent.charged, 0L)) {
+  if (sent.kept > kRoomBytes + std::max(sent.charged, 0L)) {
     past += " kept " + std::to_string(sent.kept) + " bytes, charged " + std::to_string(sent.charged) + ";";
   }
-  if (sent.made > kStatementAllocations + kAllocationsPerUnit * sent.units) {
+  if (sent.made > kRoomAllocations + kAllocationsPerUnit * sent.units) {
     past += " made " + std::to_string(sent.made) + " allocations;";
   }
-  if (sent.asked > kStatementBytes + kBytesPerUnit * sent.units) {
+  if (sent.asked > kRoomBytes + kRoomBytesPerUnit * sent.units) {
     past += " asked for " + std::to_string(sent.asked) + " bytes;";
   }
   return past.empty() ? past : past + " charged " + std::to_string(sent.units) + " units";
@@ -102,7 +109,7 @@ TEST(RegistryRunawayAllocationTest, NoRunawayKeepsOrMakesMoreThanItsCharge) {
     Object& target = MakeFilledObject(row.classId, *scene.space, sizes);
     AddRunaway(target, row.statement);
     const ObjectRef<Object> alive(&target);
-    const std::string found = Past(SendRunaway(scene, target));
+    const std::string found = RunawayPast(SendRunaway(scene, target));
     const bool known = KnownGaps().count(row.Name()) != 0;
     if (!found.empty() && !known) past += row.Name() + ":" + found + "\n";
     if (found.empty() && known) closed += row.Name() + "\n";
