@@ -17,7 +17,7 @@ thread_local ObjectMistakesWaitForTree* waiting = nullptr;
 // What building a line costs the script whose mistake it says, besides its
 // bytes: numbers formatted, the object's path, the look-up of what was said
 // (a value sent out of its range at every step of a runaway pays here).
-constexpr long long kWorkPerLineBuilt = 16;
+constexpr long long kWorkPerLineBuilt = 64;
 
 // A line with a subject is said once for the object and the subject.
 void SayNow(const Object& object, std::string_view subject, std::string_view what) {
