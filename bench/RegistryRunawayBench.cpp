@@ -11,12 +11,15 @@
 // Each type is filled once; each row runs in a child process of its own (a
 // fork), so that it finds the object as filled and its growth is its own.
 //
-//   RegistryRunawayBench [--filter=TEXT] [--scale=F] [--own-only] [--timeout=S] [--list]
+//   RegistryRunawayBench [--filter=TEXT] [--scale=F] [--own-only]
+//                        [--timeout=S] [--list]
 // --filter keeps the rows whose "Class.Command" starts with TEXT, or holds
-// it when it starts with a dot (a comma separates several); --scale multiplies every fill size (1 is full size);
-// --own-only sends the base commands to the plain object alone rather than
-// to every type; --timeout ends a row's child after S seconds (default 120);
-// --list prints the rows selected and runs none.
+// it when it starts with a dot (a comma separates several); --scale
+// multiplies every fill size (1 is full size); --own-only sends the base
+// commands to the plain object alone rather than to every type (1,300 rows
+// in place of 10,400); --timeout ends a row's child after S seconds
+// (default 120); --list prints the rows selected and runs none. The whole
+// table at --own-only --scale=0.01 takes about half an hour.
 #include <alloca.h>
 #include <malloc.h>
 #include <signal.h>
