@@ -28,6 +28,7 @@
 
 #include "bench/ForkedCase.h"
 #include "bench/ObjectFileBytes.h"
+#include "bench/ProcessStatus.h"
 #include "core/MemoryBudget.h"
 #include "core/files/SerializeStream.h"
 #include "core/registry/BaseCommandIds.h"
@@ -61,16 +62,6 @@ struct Report {
   double fileBytes = 0;
 };
 
-long StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string wanted = field;
-  while (std::getline(status, line)) {
-    if (line.compare(0, wanted.size(), wanted) == 0) return std::stol(line.substr(wanted.size() + 1));
-  }
-  return 0;
-}
-
 double ProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // prepare (untimed, before the peak is reset) hands the timed work back.
@@ -83,11 +74,11 @@ Report InChild(const Prepare& prepare) {
     PrepareNullSceneFrames(scene);
     const std::function<void()> work = prepare(scene, report);
     std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = StatusKb("VmRSS:");
+    const long before = ProcessStatusKb("VmRSS:");
     const double start = ProcessorSeconds();
     work();
     report.seconds = ProcessorSeconds() - start;
-    report.riseKb = StatusKb("VmHWM:") - before;
+    report.riseKb = ProcessStatusKb("VmHWM:") - before;
     const MemoryBudget& budget = GetMemoryBudget();
     report.budgetMb = static_cast<double>(budget.Used()) / (1 << 20);
     report.withinBudget = budget.Used() <= budget.Limit() ? 1 : 0;

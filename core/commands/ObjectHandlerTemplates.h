@@ -18,6 +18,7 @@
 #include "core/object/PhysicsHooks.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
+#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 namespace object_handlers {
@@ -63,9 +64,11 @@ int Object::SetRotationAxisCommand(CommandArgs args) {
   return 1;
 }
 
-// Lines up the started children along one axis, step apart.
+// Lines up the started children along one axis, step apart; each child
+// looked at is an object walked.
 template <int Axis>
 int Object::AlignChildTransformCommand(CommandArgs args) {
+  ChargeScriptWork(GetChildCount());
   const float step = args.Get<float>();
   float at = 0;
   for (int i = 0; i < GetChildCount(); ++i) {

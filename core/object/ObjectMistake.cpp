@@ -7,16 +7,24 @@
 #include "core/object/Object.h"
 #include "core/object/ObjectHooks.h"
 #include "core/SaidOnce.h"
+#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 namespace {
 
 thread_local ObjectMistakesWaitForTree* waiting = nullptr;
 
+// What building a line costs the script whose mistake it says, besides its
+// bytes: numbers formatted, the object's path, the look-up of what was said
+// (a value sent out of its range at every step of a runaway pays here).
+constexpr long long kWorkPerLineBuilt = 64;
+
 // A line with a subject is said once for the object and the subject.
 void SayNow(const Object& object, std::string_view subject, std::string_view what) {
   const std::string place = ObjectPlace(object);
   const std::string line = place + ": " + std::string(what) + "\n";
+  ChargeScriptWork(kWorkPerLineBuilt);
+  ChargeBytesMoved(line.size());
   if (subject.empty()) SayOnce(line);
   else SayOnce(line, place + ": " + std::string(subject));
 }

@@ -5,6 +5,7 @@
 
 #include "core/object/Object.h"
 #include "core/object/ObjectHooks.h"
+#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 
@@ -95,9 +96,11 @@ void Object::AddForceAtPosition(const Vector3& force, const Vector3& position) {
 void Object::EnableGeometries() { SetGeometriesEnabled(true); }
 void Object::DisableGeometries() { SetGeometriesEnabled(false); }
 
+// Each geometry switched is walked as an object is.
 void Object::SetGeometriesEnabled(bool on) {
   PhysicsHooks* hooks = GetPhysicsHooks();
   if (!physics_ || hooks == nullptr) return;
+  ChargeScriptWork(static_cast<long long>(physics_->geometries.size()));
   for (const auto& geometry : physics_->geometries) {
     if (geometry->geometry) hooks->EnableGeom(geometry->geometry, on);
     if (geometry->transformGeometry) hooks->EnableGeom(geometry->transformGeometry, on);

@@ -13,12 +13,12 @@
 #include "core/object/ObjectRef.h"
 #include "core/registry/CommandRegistry.h"
 #include "core/registry/ObjectFactory.h"
-#include "core/registry/ValueType.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"
 #include "objects/gameplay/world/Space.h"
 #include "tests/support/AllocationCount.h"
 #include "tests/support/NullScene.h"
+#include "tests/support/RegistryRunaway.h"
 
 namespace tge::test {
 namespace {
@@ -28,53 +28,6 @@ namespace {
 constexpr long kStatementBytes = 64 * 1024;
 constexpr long kBytesPerUnit = 1024;
 constexpr int kMostCommandId = 25'000;
-
-// The costliest text a statement gives for one value of the type; empty
-// for a type no statement can give.
-std::string Costliest(std::int32_t type) {
-  const std::string big = "2147483647";
-  const std::string far = "1000000000";
-  switch (type) {
-    case kValueInt:
-    case kValueDword:
-      return big;
-    case kValueFloat:
-      return far;
-    case kValueBool:
-      return "1";
-    case kValueString:
-    case kValueString128:
-      return std::string(127, 'x');
-    case kValueTreePath:
-      return "/";
-    case kValueVector2:
-      return far + "," + far;
-    case kValueVector3:
-      return far + "," + far + "," + far;
-    case kValueVector4:
-    case kValueQuaternion:
-    case kValueColor:
-    case kValuePlane:
-    case kValueSphere:
-      return far + "," + far + "," + far + "," + far;
-    case kValueAABox:
-      return far + "," + far + "," + far + "," + far + "," + far + "," + far;
-    default:
-      return {};
-  }
-}
-
-// The statement sending the command with the costliest arguments; empty
-// when a statement cannot send it.
-std::string CostliestStatement(const CommandRecord& record) {
-  std::string arguments;
-  for (const std::int32_t type : record.argumentTypes) {
-    const std::string value = Costliest(type);
-    if (value.empty()) return {};
-    arguments += (arguments.empty() ? "" : ",") + value;
-  }
-  return "this." + record.name + "(" + arguments + ");";
-}
 
 struct Sent {
   long bytes = 0;
