@@ -162,7 +162,7 @@ class ChargedList {
   std::size_t FindIf(Predicate&& predicate) const {
     std::size_t at = 0;
     while (at < items_.size() && !predicate(items_[at])) ++at;
-    ChargeMoved(at);
+    charged_list::ChargeMoved(at);
     return at;
   }
 
