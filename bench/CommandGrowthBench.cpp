@@ -15,7 +15,8 @@
 // dearest of 30 frames.
 //
 // And the compiled scripts of a level: 100 objects, each with a script of
-// 16,384 empty statements, each run once; rise_mb against charged_mb.
+// 16,384 empty statements, each run once; rise_mb against charged_mb shows
+// what compiled steps hold outside the budget.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>

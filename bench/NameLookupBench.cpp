@@ -148,6 +148,7 @@ void BM_MissingScriptRun(benchmark::State& state) {
     NameScene scene;
     Object& object = scene.Add(scene.Level(), kClassObject, "Scripted");
     for (int i = 0; i < kRecords; ++i) AddScript(object, Numbered("S", i), "");
+    object.RunScript("Missing", nullptr);  // the first look-up builds the index
     byNameNs = TimeOnce([&] {
       for (int i = 0; i < 1000; ++i) object.RunScript("Missing", nullptr);
     }) * 1e3;

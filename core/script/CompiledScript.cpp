@@ -467,15 +467,6 @@ std::string_view CompiledScript::StatementText(const Step& step, bool resolved) 
 
 void CompiledScript::ReservePlans() {
   for (CompiledStatement& statement : statements_) statement.ReservePlan();
-  charge_.Set(HeldBytes());
-}
-
-std::size_t CompiledScript::HeldBytes() const {
-  std::size_t bytes = sizeof(CompiledScript) + text_.capacity() + origin_.capacity() +
-                      steps_.capacity() * sizeof(Step) + conditions_.capacity() * sizeof(Condition) +
-                      statements_.capacity() * sizeof(CompiledStatement);
-  for (const CompiledStatement& statement : statements_) bytes += statement.HeldBytes();
-  return bytes;
 }
 
 }  // namespace tge

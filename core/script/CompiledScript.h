@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/MemoryBudget.h"
 #include "core/script/ScriptCondition.h"
 #include "core/script/ScriptStatement.h"
 #include "core/script/ScriptWork.h"
@@ -43,13 +42,9 @@ class CompiledScript {
   // the first time. Each step takes a unit of work, which is shared by every
   // run under one outermost run.
   RunEnd Run(Object& context, Object* sender, ScriptWork& work);
-  // Reserves what the statements' first runs would allocate, for texts
-  // that are kept and run again, and charges what the steps hold to the
-  // memory budget, never refused: the text was charged as it was read or
-  // grown, and a level's scripts are a file's.
+  // Reserves what the statements' first runs would allocate; for texts
+  // that are kept and run again.
   void ReservePlans();
-  // The bytes the steps, the plans and the text hold.
-  std::size_t HeldBytes() const;
 
   // A text kept by script records, which may share it. A script may change
   // or free its own record while it runs: the last record to let go frees
@@ -123,7 +118,6 @@ class CompiledScript {
   // Runs under way (RunHold), and whether the records have let go.
   int runs_ = 0;
   bool letGo_ = false;
-  MemoryCharge charge_;
 };
 
 }  // namespace tge

@@ -212,10 +212,6 @@ void CompiledStatement::ReservePlan() {
   plan_ = std::make_unique<StatementPlan>();
 }
 
-std::size_t CompiledStatement::HeldBytes() const {
-  return (plan_ ? sizeof(StatementPlan) : 0) + detail_.capacity();
-}
-
 CompiledStatement::CompiledStatement(CompiledStatement&&) noexcept = default;
 CompiledStatement& CompiledStatement::operator=(CompiledStatement&&) noexcept = default;
 CompiledStatement::~CompiledStatement() = default;

@@ -65,9 +65,6 @@ class CompiledStatement {
   // script allocates nothing when it first runs (unless its constant
   // arguments pack into more than kReservedPlanBytes).
   void ReservePlan();
-  // The bytes the statement holds besides its own: its plan and the detail
-  // of its fault.
-  std::size_t HeldBytes() const;
 
  private:
   // The plan for the target's class: kept, or made again (MakePlan).
