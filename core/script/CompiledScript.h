@@ -30,6 +30,7 @@ class CompiledScript {
   CompiledScript& operator=(const CompiledScript&) = delete;
 
   const std::string& GetText() const { return text_; }
+  const std::string& GetOrigin() const { return origin_; }
   std::size_t GetStepCount() const { return steps_.size(); }
   // How a run ended: by itself, or stopped because the work was spent,
   // before the statement or condition given.

@@ -134,11 +134,11 @@ std::string WhyStopped() {
 // are not.
 bool ClaimLine(Bound bound) { return !std::exchange(state.said[static_cast<int>(bound)], true); }
 
-// Says why a run is refused (at depth, the run's own) or stopped (at the
-// depth it runs at, before the statement given): the first of each bound in
-// an outermost run, and a line said before not again (core/SaidOnce.h);
-// always false.
-bool SayBound(const Object& context, const ObjectScript& script, Bound bound, int depth,
+// Says why a run of the script origin names is refused (at depth, the run's
+// own) or stopped (at the depth it runs at, before the statement given):
+// the first of each bound in an outermost run, and a line said before not
+// again (core/SaidOnce.h); always false.
+bool SayBound(const Object& context, std::string_view origin, Bound bound, int depth,
               std::string_view before = {}) {
   if (!ClaimLine(bound)) return false;
   std::string what;
@@ -150,7 +150,7 @@ bool SayBound(const Object& context, const ObjectScript& script, Bound bound, in
            (before.empty() ? std::string() : std::string(" before \"").append(before) + "\"") + ": " + WhyStopped() +
            "; the rest is not run";
   }
-  SayOnce("Script: \"" + ScriptOrigin(script) + "\" on " + PathOrName(context) + " " + what + "\n");
+  SayOnce("Script: \"" + std::string(origin) + "\" on " + PathOrName(context) + " " + what + "\n");
   return false;
 }
 
@@ -179,9 +179,11 @@ void StartOutermostRun() {
 bool MayRun(const Object& context, const ObjectScript& script) {
   if (!Counting()) StartOutermostRun();
   if (state.stack.size == 0) state.stack = ReadStackRoom();
-  if (FrameAddress() <= state.stack.floor) return SayBound(context, script, Bound::kStack, state.depth + 1);
+  if (FrameAddress() <= state.stack.floor) {
+    return SayBound(context, ScriptOrigin(script), Bound::kStack, state.depth + 1);
+  }
   if (state.work.timeUp) return false;
-  if (state.work.left == 0) return SayBound(context, script, Bound::kWork, state.depth + 1);
+  if (state.work.left == 0) return SayBound(context, ScriptOrigin(script), Bound::kWork, state.depth + 1);
   --state.work.left;
   return true;
 }
@@ -226,7 +228,12 @@ int RunCounted(Object& context, const ObjectScript& script, Object* sender) {
   const DepthLevel level;
   const DeletionHold hold;
   const CompiledScript::RunEnd end = compiled.Run(context, sender, state.work);
-  if (end.stopped) SayBound(context, script, state.work.timeUp ? Bound::kTime : Bound::kWork, state.depth, end.before);
+  // The run may have moved or freed its own record: its compiled text
+  // names it.
+  if (end.stopped) {
+    SayBound(context, compiled.GetOrigin(), state.work.timeUp ? Bound::kTime : Bound::kWork, state.depth,
+             end.before);
+  }
   return 1;
 }
 
