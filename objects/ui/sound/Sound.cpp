@@ -21,8 +21,10 @@
 namespace tge {
 namespace {
 
-// Comparing this many names takes about a script step's time.
-constexpr std::size_t kEntriesLookedAtPerUnit = 64;
+// Comparing this many names takes about a script step's time: a name may be
+// as long as a statement's text argument, and names alike but for their
+// ends are compared to the end.
+constexpr std::size_t kEntriesLookedAtPerUnit = 4;
 
 // An entry held: its slot, room for the list to double, and its name.
 std::size_t EntryBytes(const std::string& name) { return 2 * sizeof(SoundEntry) + name.capacity(); }
@@ -196,12 +198,14 @@ std::string Sound::GetEntryName(int index) const {
 // skips the whole name.
 int Sound::FindEntry(const std::string& name) const {
   const bool prefixed = (soundFlags_ & kSoundHasNamePrefix) != 0;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const std::string& own = entries_[i].name;
-    const std::size_t skip = prefixed ? std::min(entries_[i].PrefixLength(), own.size()) : 0;
-    if (own.compare(skip, std::string::npos, name) == 0) return static_cast<int>(i);
+  std::size_t at = 0;
+  for (; at < entries_.size(); ++at) {
+    const std::string& own = entries_[at].name;
+    const std::size_t skip = prefixed ? std::min(entries_[at].PrefixLength(), own.size()) : 0;
+    if (own.compare(skip, std::string::npos, name) == 0) break;
   }
-  return -1;
+  ChargeScriptWork(static_cast<long long>(at / kEntriesLookedAtPerUnit));
+  return at < entries_.size() ? static_cast<int>(at) : -1;
 }
 
 void Sound::PlaySoundEntry(const std::string& name) { PlayEntry(FindEntry(name)); }
