@@ -2,6 +2,7 @@
 
 #include "core/registry/ClassIds.h"
 #include "core/object/Object.h"
+#include "core/script/ScriptInterpreter.h"
 #include "core/world/World.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"
@@ -116,6 +117,7 @@ bool DestroyObjectPhysics(Object& object) {
   if (object.GetClassId() == kClassSpace) static_cast<Space&>(object).ReleaseCollisionGeometries();
   ObjectPhysics* physics = object.GetPhysics();
   if (physics == nullptr) return false;
+  ChargeScriptWork(static_cast<long long>(physics->geometries.size()));
   for (const auto& record : physics->geometries) {
     for (PhysicsGeom** geometry : {&record->transformGeometry, &record->geometry}) {
       if (*geometry != nullptr) DestroyGeom(ToOde(*geometry));
