@@ -9,6 +9,7 @@
 #include "core/object/ObjectAtWork.h"
 #include "core/object/ObjectMistake.h"
 #include "core/SaidOnce.h"
+#include "core/script/ScriptInterpreter.h"
 #include "services/ErrorMessage.h"
 #include "services/render/TerrainResource.h"
 #include "services/resources/AnimationResource.h"
@@ -48,6 +49,18 @@ constexpr std::array<Creator, kResourceTypeCount> kCreators = {
     Make<CollisionGeometryResource>,  //
     Make<RawFileResource>,            //
 };
+
+// A look-up by name walks the table to the first resource of the name:
+// charged to the script work under way as a statement and the slots it
+// passed, so that an object looking its resources up again at every send
+// pays for each. A name missing builds its line (said or said before) at
+// the cost of a mistake's line.
+constexpr std::size_t kSlotsWalkedPerUnit = 16;
+constexpr long long kWorkPerMissingLine = 64;
+
+void ChargeLookup(std::size_t walked) {
+  ChargeScriptWork(1 + static_cast<long long>(walked / kSlotsWalkedPerUnit));
+}
 
 }  // namespace
 
@@ -108,12 +121,11 @@ ResourceRef ResourceDatabase::AcquireResource(const std::string& name, int type)
 }
 
 ResourceRef ResourceDatabase::AcquireOptionalResource(const std::string& name, int type) {
-  for (const auto& resource : table_) {
-    if (resource && resource->type_ == type && resource->name_ == name) {
-      return ResourceRef(this, AcquireFound(resource.get()));
-    }
-  }
-  return {};
+  const auto found = std::find_if(table_.begin(), table_.end(), [&name, type](const auto& resource) {
+    return resource && resource->type_ == type && resource->name_ == name;
+  });
+  ChargeLookup(static_cast<std::size_t>(found - table_.begin()));
+  return found != table_.end() ? ResourceRef(this, AcquireFound(found->get())) : ResourceRef();
 }
 
 // Objects look again for what they lack, some at every frame: each name is
@@ -122,16 +134,17 @@ void ResourceDatabase::SayMissing(const std::string& name, int type) {
   if (name.empty()) return;
   std::string line = std::string("Resource: the library has no ") + GetResourceTypeName(type) + " \"" + name + "\"";
   if (const Object* asker = ObjectAtWork::Get()) line += ", asked for by " + PathOrName(*asker);
+  ChargeScriptWork(kWorkPerMissingLine);
+  ChargeBytesMoved(line.size());
   SayOnce(line + "\n", "Resource missing " + std::to_string(type) + ":" + name);
 }
 
 Resource* ResourceDatabase::LookupResource(const std::string& name, int type) const {
-  for (const auto& resource : table_) {
-    if (resource && resource->type_ == type && strcasecmp(resource->name_.c_str(), name.c_str()) == 0) {
-      return resource.get();
-    }
-  }
-  return nullptr;
+  const auto found = std::find_if(table_.begin(), table_.end(), [&name, type](const auto& resource) {
+    return resource && resource->type_ == type && strcasecmp(resource->name_.c_str(), name.c_str()) == 0;
+  });
+  ChargeLookup(static_cast<std::size_t>(found - table_.begin()));
+  return found != table_.end() ? found->get() : nullptr;
 }
 
 void ResourceDatabase::ChangeCount(Resource& resource, int delta) {

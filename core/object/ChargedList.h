@@ -12,8 +12,8 @@
 //   naming the object and the command.
 // - Elements a file brings are charged without a refusal: the file's own
 //   size bounds them.
-// - Closing the gap an element leaves charges the elements moved, and so
-//   does a search (FindIf) for those it looks at. Moving the list to larger
+// - Closing the gap an element leaves charges the elements moved, and a
+//   search (FindIf, a search by name) the elements it compares. Moving the list to larger
 //   room is charged by its bytes before it is done, and not done when the
 //   work left cannot pay for it.
 //
@@ -59,6 +59,16 @@ inline constexpr std::size_t kElementsMovedPerUnit = 64;
 // Charges elements moved (or walked as cheaply) to the script work under way.
 inline void ChargeMoved(std::size_t moved) {
   ChargeScriptWork(static_cast<long long>(moved / kElementsMovedPerUnit));
+}
+
+// Comparing this many names takes about a script step's time: a name may be
+// as long as a statement's text argument, and names alike but for their
+// ends are compared to the end.
+inline constexpr std::size_t kNamesComparedPerUnit = 4;
+
+// Charges the names a search compared to the script work under way.
+inline void ChargeNamesCompared(std::size_t compared) {
+  ChargeScriptWork(static_cast<long long>(compared / kNamesComparedPerUnit));
 }
 
 }  // namespace charged_list
@@ -157,12 +167,13 @@ class ChargedList {
   // before (a position, a flag, a number).
   T& Fixed(std::size_t index) { return items_[index]; }
   // The index of the first element that predicate takes (size() for none),
-  // the elements looked at charged to the script work under way.
+  // the elements looked at charged to the script work under way as names
+  // compared.
   template <class Predicate>
   std::size_t FindIf(Predicate&& predicate) const {
     std::size_t at = 0;
     while (at < items_.size() && !predicate(items_[at])) ++at;
-    charged_list::ChargeMoved(at);
+    charged_list::ChargeNamesCompared(at);
     return at;
   }
 

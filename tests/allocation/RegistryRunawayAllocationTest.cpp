@@ -39,9 +39,6 @@ constexpr long kAllocationsPerUnit = 2;
 const std::map<std::string, std::string>& KnownGaps() {
   static const std::map<std::string, std::string> gaps = {
       {"Object.SetName", "a rename keeps what the parent's names hold, uncharged"},
-      {"Animation.PlayAnimation", "the animation resources are looked for again at every send"},
-      {"Animation.CreateAnimationObjects", "the animation resources are looked for again at every send"},
-      {"Animation.ResetAnimation", "the animation resources are looked for again at every send"},
   };
   return gaps;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/script/ScriptInterpreter.h"
 #include "services/ErrorMessage.h"
 #include "services/resources/MaterialResource.h"
 
@@ -58,6 +61,27 @@ TEST(ResourceDatabase, AcquireMatchesCaseAndTypeLookupIgnoresCase) {
   EXPECT_EQ(material->GetReferenceCount(), 0);
   ResourceRef ref = db.AcquireResource("Stone", kTextureResource);
   EXPECT_EQ(ref.Get(), texture);
+}
+
+// Objects look their resources up by name at each send: each look-up is
+// charged the slots it passed, and a missing name its line besides.
+TEST(ResourceDatabase, LookUpsChargeTheSlotsPassedAndAMissingNameItsLine) {
+  ResourceDatabase db;
+  for (int i = 0; i < 1000; ++i) Register<FakeTexture>(db, "T" + std::to_string(i));
+  const ScriptWorkScope scope;
+  const auto charged = [](const auto& lookUp) {
+    const long long before = ScriptWorkLeft();
+    lookUp();
+    return before - ScriptWorkLeft();
+  };
+  const long long first = charged([&db] { EXPECT_TRUE(db.AcquireOptionalResource("T0", kTextureResource)); });
+  const long long last = charged([&db] { EXPECT_TRUE(db.AcquireOptionalResource("T999", kTextureResource)); });
+  const long long folded = charged([&db] { EXPECT_NE(db.LookupResource("t999", kTextureResource), nullptr); });
+  const long long missing = charged([&db] { EXPECT_FALSE(db.AcquireResource("Gone", kTextureResource)); });
+  EXPECT_GE(first, 1);
+  EXPECT_GE(last, 1 + 999 / 16);
+  EXPECT_EQ(folded, last);
+  EXPECT_GE(missing, last + 64) << "a missing name's line is built at every look-up";
 }
 
 TEST(ResourceDatabase, MaterialCountsFollowItsTextures) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/object/ChargedList.h"
 #include "core/object/StorageCharge.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/physics/PhysicsGeometry.h"
@@ -26,16 +27,13 @@
 namespace tge {
 namespace {
 
-// Comparing this many names takes about a script step's time.
-constexpr std::size_t kEntriesLookedAtPerUnit = 64;
-
 constexpr std::uint32_t kAllCategories = ~0u;
 constexpr int kMaterialShift = 16;
 
 // The entries looked at are charged to the script work under way.
 template <class Entry>
 bool HasName(const std::vector<std::unique_ptr<Entry>>& entries, const std::string& name) {
-  ChargeScriptWork(static_cast<long long>(entries.size() / kEntriesLookedAtPerUnit));
+  charged_list::ChargeNamesCompared(entries.size());
   return std::any_of(entries.begin(), entries.end(), [&name](const auto& entry) { return entry->name == name; });
 }
 

@@ -12,6 +12,7 @@
 #include "core/commands/InterfaceTypeRegistration.h"
 #include "core/files/SerializeStream.h"
 #include "core/math/Random.h"
+#include "core/object/ChargedList.h"
 #include "core/object/StorageCharge.h"
 #include "core/script/ScriptInterpreter.h"
 #include "objects/ui/SerializeRecords.h"
@@ -20,11 +21,6 @@
 
 namespace tge {
 namespace {
-
-// Comparing this many names takes about a script step's time: a name may be
-// as long as a statement's text argument, and names alike but for their
-// ends are compared to the end.
-constexpr std::size_t kEntriesLookedAtPerUnit = 4;
 
 // An entry held: its slot, room for the list to double, and its name.
 std::size_t EntryBytes(const std::string& name) { return 2 * sizeof(SoundEntry) + name.capacity(); }
@@ -204,7 +200,7 @@ int Sound::FindEntry(const std::string& name) const {
     const std::size_t skip = prefixed ? std::min(entries_[at].PrefixLength(), own.size()) : 0;
     if (own.compare(skip, std::string::npos, name) == 0) break;
   }
-  ChargeScriptWork(static_cast<long long>(at / kEntriesLookedAtPerUnit));
+  charged_list::ChargeNamesCompared(at);
   return at < entries_.size() ? static_cast<int>(at) : -1;
 }
 
@@ -282,7 +278,7 @@ void Sound::StopAllEntries() {
 }
 
 int Sound::AddSoundEntry(const std::string& name) {
-  ChargeScriptWork(static_cast<long long>(entries_.size() / kEntriesLookedAtPerUnit));
+  charged_list::ChargeNamesCompared(entries_.size());
   if (std::any_of(entries_.begin(), entries_.end(), [&name](const SoundEntry& entry) { return entry.name == name; })) {
     return -1;
   }

@@ -67,7 +67,7 @@ TEST_F(ChargedListTest, ChargesAnItemMadeAndTheElementsMovedUnderAScript) {
   const ScriptWorkScope scope;
   const long long before = ScriptWorkLeft();
   ASSERT_TRUE(list.TryInsert(owner_, "Add", 0, {"", -1}));
-  EXPECT_GE(before - ScriptWorkLeft(), kWorkPerObjectMade + 200 / charged_list::kElementsMovedPerUnit);
+  EXPECT_GE(before - ScriptWorkLeft(), kWorkPerItemAdded + 200 / charged_list::kElementsMovedPerUnit);
 }
 
 TEST_F(ChargedListTest, AMoveToLargerRoomTheWorkLeftCannotPayForIsNotDone) {
@@ -86,13 +86,13 @@ TEST_F(ChargedListTest, AMoveToLargerRoomTheWorkLeftCannotPayForIsNotDone) {
   SetScriptWorkBound(bound);
 }
 
-TEST_F(ChargedListTest, ChargesTheElementsASearchLooksAt) {
+TEST_F(ChargedListTest, ChargesTheElementsASearchComparesAsNames) {
   ChargedList<Named> list;
   for (int i = 0; i < 200; ++i) list.PushLoaded({"", i});
   const ScriptWorkScope scope;
   const long long before = ScriptWorkLeft();
   EXPECT_EQ(list.FindIf([](const Named& element) { return element.value == 150; }), 150u);
-  EXPECT_GE(before - ScriptWorkLeft(), 150 / charged_list::kElementsMovedPerUnit);
+  EXPECT_GE(before - ScriptWorkLeft(), 150 / charged_list::kNamesComparedPerUnit);
   EXPECT_EQ(list.FindIf([](const Named& element) { return element.value < 0; }), list.size());
 }
 
