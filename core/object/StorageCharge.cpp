@@ -30,7 +30,7 @@ bool ChargeStorageGrowth(const Object& object, MemoryCharge& charge, std::size_t
 // A growth is charged to the script work under way as an item made and the
 // bytes it adds.
 bool ChargeStorageGrowth(const Object& object, MemoryCharge& charge, std::size_t bytes, std::string_view operation) {
-  ChargeScriptWork(kWorkPerObjectMade);
+  ChargeScriptWork(kWorkPerItemAdded);
   if (bytes > charge.Bytes()) ChargeBytesMoved(bytes - charge.Bytes());
   return charge.TrySet(bytes) || Refuse(object, operation, BudgetPassed());
 }

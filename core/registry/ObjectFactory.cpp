@@ -1,5 +1,6 @@
 #include "core/registry/ObjectFactory.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -71,9 +72,17 @@ ObjectFactory& GetObjectFactory() {
   return factory;
 }
 
+// A copy also copies the storage its source is charged for (a Data's
+// values, a list's items, a Text's text): charged by the bytes the budget
+// grew beyond the object's own, whatever the type holds.
 std::unique_ptr<Object> CreateObject(int classId, const Object* source, const char* name) {
   ChargeScriptWork(kWorkPerObjectMade);
+  const std::size_t before = GetMemoryBudget().Used();
   std::unique_ptr<Object> object = GetObjectFactory().Make(classId, source);
+  if (object && source != nullptr) {
+    const std::size_t grown = GetMemoryBudget().Used() - std::min(before, GetMemoryBudget().Used());
+    ChargeBytesMoved(grown - std::min(grown, object->Object::GetChargedBytes()));
+  }
   if (object && name != nullptr) object->SetName(name);
   return object;
 }

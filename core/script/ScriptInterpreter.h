@@ -107,9 +107,11 @@ long long SetScriptWorkBound(long long bound);
 void ChargeScriptWork(long long units);
 // What the families of work cost in units, each about a statement's time at
 // its worst (bench/WorkChargeBench holds the figures): an object made, read
-// from a file or copied, and one deleted; bytes read, written or copied;
-// bytes of text laid out.
-inline constexpr long long kWorkPerObjectMade = 8;
+// from a file or copied (its memory fresh and its name given); an item a
+// list grows by (a value, a key, a list's element); an object deleted; bytes
+// read, written or copied; bytes of text laid out.
+inline constexpr long long kWorkPerObjectMade = 48;
+inline constexpr long long kWorkPerItemAdded = 8;
 inline constexpr long long kWorkPerObjectDeleted = 2;
 inline constexpr std::size_t kBytesPerWorkUnit = 32;
 inline constexpr std::size_t kBytesLaidOutPerWorkUnit = 4;
@@ -122,6 +124,10 @@ long long ScriptWorkLeft();
 // True once that work is spent: a walk that fans commands or events out
 // stops visiting, since none of the scripts it would reach may run.
 bool ScriptWorkSpent();
+// True when the work left pays for units, or no bound is counting: work
+// charged before it is done as one step (a subtree copied) is not done when
+// it cannot be paid.
+bool ScriptWorkPays(long long units);
 // The first thing to stop in an outermost run says so, once: true for the
 // first caller once the work is spent, with why it stopped, which the
 // caller says with what it stopped (a walk names its event).

@@ -268,6 +268,8 @@ bool ScriptWorkSpent() { return Counting() && state.work.Spent(); }
 
 long long ScriptWorkLeft() { return Counting() ? state.work.left : 0; }
 
+bool ScriptWorkPays(long long units) { return !Counting() || state.work.left >= units; }
+
 bool ClaimScriptStopLine(std::string& why) {
   if (!ClaimLine(state.work.timeUp ? Bound::kTime : Bound::kWork)) return false;
   why = WhyStopped();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
+#include "core/MemoryBudget.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/CommandArgs.h"
 #include "core/world/File.h"
@@ -14,13 +16,26 @@
 namespace tge {
 namespace {
 
-// Copying the storage an object is charged for (a Data's values, a Text's
-// text, a Timer's keys) into memory not yet touched takes about a script
-// step's time for this many bytes (bench/WorkChargeBench).
-constexpr std::size_t kCopiedBytesPerUnit = 32;
 // A copy's own steps besides the objects it makes: its place handed over,
 // its activation, its transforms worked out and its physics started.
 constexpr long long kWorkPerCopyPlaced = 64;
+
+long long CountSubtree(const Object& root) {
+  long long count = 1;
+  for (int i = 0; i < root.GetChildCount(); ++i) count += CountSubtree(*root.GetChild(i));
+  return count;
+}
+
+// A copy is one step: the objects it will make are weighed before it is
+// made, and a copy the work left cannot pay for is not made (the work is
+// then spent, and the script stops as its bound says), so that a runaway
+// of copies ends at the bound rather than a whole copy past it.
+bool WorkPaysForCopy(const Object& source) {
+  const long long units = kWorkPerObjectMade * CountSubtree(source);
+  if (ScriptWorkPays(units)) return true;
+  ChargeScriptWork(units);
+  return false;
+}
 
 bool IsInSubtree(const Object& object, const Object& root) {
   for (const Object* at = &object; at != nullptr; at = at->GetParent()) {
@@ -102,7 +117,7 @@ void FinishSpawn(Object& spawner, Object& clone, const SpawnPlacement* placement
 Object* ObjectServices::CloneObject(const Object& source, Object& parent, bool activate, bool precalculate,
                                     bool startPhysics) {
   if (IsInSubtree(parent, source) || !parent.CheckRoomFor(source, "Copy") ||
-      !CheckObjectRoomFor(source, "Copy of \"" + source.GetName() + "\"", parent)) {
+      !CheckObjectRoomFor(source, "Copy of \"" + source.GetName() + "\"", parent) || !WorkPaysForCopy(source)) {
     return nullptr;
   }
   const DeletionHold hold;
@@ -122,25 +137,28 @@ Object* ObjectServices::CloneObject(const Object& source, Object& parent, bool a
   return copy->IsRetired() ? nullptr : copy;
 }
 
-// Memory running out part way takes back what was copied.
+// Memory running out part way takes back what was copied, and so does a
+// copy whose storage passed the budget: the room checked before the copy
+// counts what a type tells of its storage, the copy charges all it holds.
 Object* ObjectServices::CloneSubtreeOrNothing(const Object& source, Object& parent) {
   const int place = parent.GetChildCount();
+  std::string failure;
   try {
-    return CloneObjectTree(source, parent);
+    Object* copy = CloneObjectTree(source, parent);
+    if (GetMemoryBudget().Fits(0)) return copy;
+    failure = "refused: " + BudgetPassed();
   } catch (const std::bad_alloc&) {
-    SayOnce("Objects: Copy of \"" + source.GetName() + "\" under \"" + parent.GetTreePath() +
-            "\" given up: memory ran out\n");
-    if (Object* partial = parent.GetChild(place)) DeleteDetachedObject(parent.DetachChild(*partial), false);
-    return nullptr;
+    failure = "given up: memory ran out";
   }
+  SayOnce("Objects: Copy of \"" + source.GetName() + "\" under \"" + parent.GetTreePath() + "\" " + failure + "\n");
+  if (Object* partial = parent.GetChild(place)) DeleteDetachedObject(parent.DetachChild(*partial), false);
+  return nullptr;
 }
 
 // A copy of a global-access object is reachable by its name as the source
 // is.
 Object* ObjectServices::CloneObjectTree(const Object& source, Object& newParent) {
   if (IsInSubtree(newParent, source)) return nullptr;
-  const std::size_t storage = source.GetChargedBytes() - source.Object::GetChargedBytes();
-  ChargeScriptWork(static_cast<long long>(storage / kCopiedBytesPerUnit));
   Object* copy = newParent.AddChild(CreateObject(source.GetClassId(), &source, nullptr));
   if (copy == nullptr) return nullptr;
   if (copy->HasFlag(kFlagGlobalScriptAccess)) AddGlobalAccessObject(*copy);
