@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
+#include "core/registry/CommandRegistry.h"
 #include "core/world/CommandScheduler.h"
 #include "core/world/File.h"
 #include "core/MemoryBudget.h"
@@ -265,6 +268,28 @@ TEST_F(ObjectServicesTest, ScriptsMakeNoObjectsPastTheBudget) {
     EXPECT_FALSE(b.GetActive()) << "the script goes on";
   }
   GetMemoryBudget().SetLimit(limit);
+}
+
+// A copy is one step, weighed whole before it is made: a runaway of copies
+// ends at its bound, never a whole copy past it. The bound pays for one copy
+// of the group, not two.
+TEST_F(ObjectServicesTest, ACopyTheWorkLeftCannotPayForIsNotMade) {
+  constexpr int kGroup = 200;
+  Probe& group = AddProbe("Group");
+  for (int i = 0; i < kGroup; ++i) AddProbe(group, "G" + std::to_string(i));
+  Probe& bin = AddProbe("Bin");
+  bin.SetUseScript(true);
+  bin.GetScripts()->push_back({"Go", "global/Group.Copy(this); global/Group.Copy(this); this.SetActive(0);",
+                               FindCommandId(&bin, "Go"), 0});
+  RunScriptText(group, "this.SetGlobalScriptAccess(1);", nullptr);
+  const long long bound = SetScriptWorkBound(kWorkPerObjectMade * (kGroup + 1) * 3 / 2);
+  ::testing::internal::CaptureStderr();
+  bin.RunScript("Go", nullptr);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  SetScriptWorkBound(bound);
+  EXPECT_EQ(bin.GetChildCount(), 1);
+  EXPECT_TRUE(bin.GetActive()) << "the script stopped at the copy it could not pay for";
+  EXPECT_NE(said.find("reached its bound"), std::string::npos) << said;
 }
 
 TEST_F(ObjectServicesTest, MovingUnderAnotherWorldUpdatesTheWholeSubtree) {
