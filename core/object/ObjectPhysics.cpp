@@ -26,8 +26,11 @@ GeometryRecord* Object::GetCurrentGeometry() const {
   return physics_->geometries[static_cast<std::size_t>(index)].get();
 }
 
+// The engine's own code adds geometries as a command's (a vehicle rebuilt
+// from its type at each send): each is charged as an item added.
 GeometryRecord& Object::AddGeometry() {
   SetUsePhysics(true);
+  ChargeScriptWork(kWorkPerItemAdded);
   physics_->geometries.PushLoaded(std::make_unique<GeometryRecord>());
   return SelectAddedGeometry();
 }

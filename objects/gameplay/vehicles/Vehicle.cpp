@@ -3,11 +3,11 @@
 // every frame is in VehicleDriving.cpp.
 #include "objects/gameplay/vehicles/Vehicle.h"
 
+#include <algorithm>
 #include <numbers>
 #include <optional>
 
 #include "core/registry/BaseCommandIds.h"
-#include "core/object/ChildWalk.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/CommandAccessors.h"
 #include "core/registry/CommandRegistry.h"
@@ -216,10 +216,14 @@ int Vehicle::GetWheelListCommand(CommandArgs args) {
   return 1;
 }
 
+// From the last child back, so that no child leaving moves those after it:
+// a vehicle rebuilt beside many children takes them down in one pass.
 void Vehicle::DeleteChildren() {
   ObjectHooks* hooks = GetObjectHooks();
   if (hooks == nullptr) return;
-  ForEachChild(*this, [hooks](Object& child) { hooks->DeleteObject(child, false); });
+  for (int i = GetChildCount() - 1; i >= 0; i = std::min(i, GetChildCount()) - 1) {
+    hooks->DeleteObject(*GetChild(i), false);
+  }
 }
 
 void Vehicle::BuildFromType(std::int32_t type) {
