@@ -87,7 +87,8 @@ bool CheckObjectRoomFor(const Object& subtree, std::string_view operation, const
 
 // A detached object, named when name is given; null when the type is not
 // built. Every object made, copied or read from a file passes here, and is
-// charged to the script work under way (kWorkPerObjectMade).
+// charged to the script work under way (kWorkPerObjectMade); a copy also
+// the bytes of all it holds, as the memory budget grew by them.
 std::unique_ptr<Object> CreateObject(int classId, const Object* source, const char* name);
 // The same made the last child of parent, sharing its World and Space;
 // null (and the parent untouched) when the type is not built, the parent
