@@ -11,9 +11,21 @@
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectRecording.h"
 #include "core/object/StackObjectRef.h"
+#include "core/script/ScriptInterpreter.h"
 #include "core/world/World.h"
 
 namespace tge {
+
+namespace {
+
+// What an object's schedule links hold has grown: charged to the memory
+// budget, and as bytes written to the script at work.
+void ChargeScheduleGrowth(MemoryCharge& charge, std::size_t bytes) {
+  ChargeBytesMoved(bytes);
+  charge.Set(charge.Bytes() + bytes);
+}
+
+}  // namespace
 
 int Object::liveObjects_ = 0;
 
@@ -150,11 +162,12 @@ void Object::SwapScheduleLinks(std::size_t a, std::size_t b) {
 }
 
 // The first kept link, or a new one when none is kept, moved to the end of
-// the live ones.
+// the live ones. A new link is an item made, charged with its bytes.
 ScheduleLink& Object::TakeKeptScheduleLink() {
   if (linkedScheduleLinks_ == scheduleLinks_.size()) {
     scheduleLinks_.push_back(std::make_unique<ScheduleLink>());
-    scheduleBytes_.Set(scheduleBytes_.Bytes() + scheduleLinks_.back()->HeldBytes());
+    ChargeScheduleGrowth(scheduleBytes_, scheduleLinks_.back()->HeldBytes());
+    ChargeScriptWork(kWorkPerObjectMade);
   }
   SwapScheduleLinks(liveScheduleLinks_, linkedScheduleLinks_++);
   return *scheduleLinks_[liveScheduleLinks_++];
@@ -173,7 +186,7 @@ ScheduleLink* Object::AddScheduleLink(ScheduleLink& after, int payloadBytes, int
   link.hasCall = payloadBytes > 0;
   if (link.hasCall) link.call.Reset(argumentSize);
   if (text != nullptr) link.call.SetText(*text);
-  scheduleBytes_.Set(scheduleBytes_.Bytes() + link.HeldBytes() - held);
+  ChargeScheduleGrowth(scheduleBytes_, link.HeldBytes() - held);
   link.InsertAfter(after);
   return &link;
 }
