@@ -11,9 +11,21 @@
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectRecording.h"
 #include "core/object/StackObjectRef.h"
+#include "core/script/ScriptInterpreter.h"
 #include "core/world/World.h"
 
 namespace tge {
+
+namespace {
+
+// What an object's schedule links hold has grown: charged to the memory
+// budget, and as bytes written to the script at work.
+void ChargeScheduleGrowth(MemoryCharge& charge, std::size_t bytes) {
+  ChargeBytesMoved(bytes);
+  charge.Set(charge.Bytes() + bytes);
+}
+
+}  // namespace
 
 int Object::liveObjects_ = 0;
 
@@ -150,22 +162,31 @@ void Object::SwapScheduleLinks(std::size_t a, std::size_t b) {
 }
 
 // The first kept link, or a new one when none is kept, moved to the end of
-// the live ones.
+// the live ones. A new link is an item made, charged with its bytes.
 ScheduleLink& Object::TakeKeptScheduleLink() {
-  if (linkedScheduleLinks_ == scheduleLinks_.size()) scheduleLinks_.push_back(std::make_unique<ScheduleLink>());
+  if (linkedScheduleLinks_ == scheduleLinks_.size()) {
+    scheduleLinks_.push_back(std::make_unique<ScheduleLink>());
+    ChargeScheduleGrowth(scheduleBytes_, scheduleLinks_.back()->HeldBytes());
+    ChargeScriptWork(kWorkPerObjectMade);
+  }
   SwapScheduleLinks(liveScheduleLinks_, linkedScheduleLinks_++);
   return *scheduleLinks_[liveScheduleLinks_++];
 }
 
-ScheduleLink* Object::AddScheduleLink(ScheduleLink& after, int payloadBytes, int groupBits) {
+// What the link's call keeps grows to the most any call it carried held:
+// the growth is charged as it comes.
+ScheduleLink* Object::AddScheduleLink(ScheduleLink& after, int payloadBytes, int groupBits, const std::string* text) {
   const std::size_t argumentSize = static_cast<std::size_t>(std::max(payloadBytes - kScheduledCallHeaderBytes, 0));
   ScheduleLink& link = TakeKeptScheduleLink();
+  const std::size_t held = link.HeldBytes();
   link.group = groupBits;
   link.owner = this;
   link.dead = false;
   link.lineage = 0;
   link.hasCall = payloadBytes > 0;
   if (link.hasCall) link.call.Reset(argumentSize);
+  if (text != nullptr) link.call.SetText(*text);
+  ChargeScheduleGrowth(scheduleBytes_, link.HeldBytes() - held);
   link.InsertAfter(after);
   return &link;
 }
@@ -199,12 +220,14 @@ ScheduleLink* Object::FirstLiveCall(int commandId) {
   return found != liveCalls_->first.end() ? found->second : nullptr;
 }
 
-// Moves a live link to the first place of the dead ones.
+// A live link a walk stands on moves to the first place of the dead ones;
+// any other goes back at once.
 void Object::KillScheduleLink(ScheduleLink& link) {
   link.dead = true;
   UnindexScheduleCall(link);
   if (link.slot >= liveScheduleLinks_ || scheduleLinks_[link.slot].get() != &link) return;
-  SwapScheduleLinks(link.slot, --liveScheduleLinks_);
+  if (ScheduleWalk::StandsOn(link)) SwapScheduleLinks(link.slot, --liveScheduleLinks_);
+  else RemoveScheduleLink(&link);
 }
 
 // The removed link leaves the live ones as a killed one does, then the last
@@ -212,11 +235,13 @@ void Object::KillScheduleLink(ScheduleLink& link) {
 // many as are linked (and a few) are freed.
 void Object::RemoveScheduleLink(ScheduleLink* link) {
   if (link == nullptr || link->slot >= linkedScheduleLinks_ || scheduleLinks_[link->slot].get() != link) return;
+  ScheduleWalk::PassOver(*link);
   link->Unlink();
   UnindexScheduleCall(*link);
   if (link->slot < liveScheduleLinks_) SwapScheduleLinks(link->slot, --liveScheduleLinks_);
   SwapScheduleLinks(link->slot, --linkedScheduleLinks_);
   if (scheduleLinks_.size() - linkedScheduleLinks_ > std::max(linkedScheduleLinks_, kKeptScheduleLinks)) {
+    scheduleBytes_.Set(scheduleBytes_.Bytes() - scheduleLinks_.back()->HeldBytes());
     scheduleLinks_.pop_back();
   }
 }

@@ -211,15 +211,18 @@ class Object : public CommandTarget {
 
   // The object's side of its World's scheduler lists. payloadBytes counts
   // the call header and the copied argument bytes; 0 makes a link without a
-  // call (an update registration). A removed link is kept for the next one
-  // added, so an object whose calls come and go allocates only for the most
-  // it ever had at once; it keeps no more spares than it has links in lists
-  // (and kKeptScheduleLinks at least). Adding and removing cost the same
-  // however many links the object holds. Count and index cover the links in
-  // lists, in no set order, the live ones first: a cancelled link is only
-  // marked dead (KillScheduleLink) until its World's walk hands it back, and
-  // a search for live links never walks the dead ones.
-  ScheduleLink* AddScheduleLink(ScheduleLink& after, int payloadBytes, int groupBits);
+  // call (an update registration); a call of a text command keeps a copy of
+  // text. A removed link is kept for the next one added, so an object whose
+  // calls come and go allocates only for the most it ever had at once; it
+  // keeps no more spares than it has links in lists (and kKeptScheduleLinks
+  // at least), and what it keeps is charged to the memory budget. Adding
+  // and removing cost the same however many links the object holds. Count
+  // and index cover the links in lists, in no set order, the live ones
+  // first: a cancelled link (KillScheduleLink) goes back at once, unless a
+  // World's walk stands on it; it is then marked dead until the walk hands
+  // it back, and a search for live links never walks the dead ones.
+  ScheduleLink* AddScheduleLink(ScheduleLink& after, int payloadBytes, int groupBits,
+                                const std::string* text = nullptr);
   void RemoveScheduleLink(ScheduleLink* link);
   void KillScheduleLink(ScheduleLink& link);
   int GetScheduleLinkCount() const { return static_cast<int>(linkedScheduleLinks_); }
@@ -516,6 +519,7 @@ class Object : public CommandTarget {
   std::vector<std::unique_ptr<ScheduleLink>> scheduleLinks_;
   std::size_t liveScheduleLinks_ = 0;
   std::size_t linkedScheduleLinks_ = 0;
+  MemoryCharge scheduleBytes_;
   struct LiveCallIndex;
   std::unique_ptr<LiveCallIndex> liveCalls_;
   Space* space_ = nullptr;

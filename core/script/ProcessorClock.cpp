@@ -10,6 +10,9 @@ namespace tge {
 namespace {
 
 constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+constexpr std::int64_t kTickNanoseconds = std::chrono::nanoseconds(kThreadWatchTick).count();
+// Ticks a watch waits beyond those its time covers (ProcessorClock.h).
+constexpr std::int64_t kUncountedTicks = 2;
 
 std::int64_t ReadThreadNanoseconds() {
   timespec now{};
@@ -24,18 +27,18 @@ std::int64_t ReadThreadNanoseconds() {
 // ordered against the handler by signal fences alone.
 struct ThreadWatch {
   bool watched = false;
-  bool made = false;  // the kernel's timer
+  bool made = false;  // the kernel's timer, ticking
   timer_t timer{};
   int scale = 1;
   const ProcessorClock* given = nullptr;
-  // The watch under way rings by the kernel's timer, or at this time of the
-  // clock, looked at every step.
-  bool onTimer = false;
-  std::int64_t deadline = 0;
-  // A watch is under way: the handler rings only then, and notes a ring
-  // that came while it was not (missed), which may be the start's own.
+  // The ticks of the thread's time so far, counted by the handler.
+  std::atomic<std::int64_t> ticks{0};
+  // The watch under way rings once the ticks reach its deadline, or, on a
+  // test's clock, once the clock does (looked at every step).
+  bool onTicks = false;
+  std::atomic<std::int64_t> deadline{0};
+  // A watch is under way: the handler rings only then.
   std::atomic<bool> running{false};
-  std::atomic<bool> missed{false};
   std::atomic<WatchAlarm*> alarm{nullptr};
 };
 
@@ -49,32 +52,34 @@ struct TimerOwner {
 };
 thread_local TimerOwner timerOwner;
 
-// A real-time signal, queued rather than merged, that none of the libraries
-// the engine uses sends.
+// A real-time signal that none of the libraries the engine uses sends.
 int WatchSignal() { return SIGRTMIN + 4; }
 
-void Ring(int, siginfo_t* info, void*) {
+// The ticks the kernel could not deliver apart come as overruns of one.
+void Tick(int, siginfo_t* info, void*) {
   if (info->si_code != SI_TIMER) return;
-  ThreadWatch& rung = *static_cast<ThreadWatch*>(info->si_value.sival_ptr);
-  if (!rung.running.load(std::memory_order_relaxed)) {
-    rung.missed.store(true, std::memory_order_relaxed);
-    return;
-  }
-  if (WatchAlarm* alarm = rung.alarm.load(std::memory_order_relaxed)) alarm->store(true, std::memory_order_relaxed);
+  ThreadWatch& ticked = *static_cast<ThreadWatch*>(info->si_value.sival_ptr);
+  const std::int64_t ticks =
+      ticked.ticks.load(std::memory_order_relaxed) + 1 + (info->si_overrun > 0 ? info->si_overrun : 0);
+  ticked.ticks.store(ticks, std::memory_order_relaxed);
+  if (!ticked.running.load(std::memory_order_relaxed)) return;
+  if (ticks < ticked.deadline.load(std::memory_order_relaxed)) return;
+  if (WatchAlarm* alarm = ticked.alarm.load(std::memory_order_relaxed)) alarm->store(true, std::memory_order_relaxed);
 }
 
 // Interrupted system calls go on (SA_RESTART): the game's code and its
-// libraries see nothing of a ring.
-bool InstallRing() {
+// libraries see nothing of a tick.
+bool InstallTick() {
   struct sigaction action {};
-  action.sa_sigaction = Ring;
+  action.sa_sigaction = Tick;
   action.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&action.sa_mask);
   return sigaction(WatchSignal(), &action, nullptr) == 0;
 }
 
+// The thread's timer, ticking from now on.
 bool MakeTimer() {
-  static const bool installed = InstallRing();
+  static const bool installed = InstallTick();
   sigevent event{};
   event.sigev_notify = SIGEV_THREAD_ID;
   event.sigev_signo = WatchSignal();
@@ -86,22 +91,9 @@ bool MakeTimer() {
   sigemptyset(&signal);
   sigaddset(&signal, WatchSignal());
   pthread_sigmask(SIG_UNBLOCK, &signal, nullptr);
-  return true;
-}
-
-// Sets the timer to ring after this many nanoseconds of the thread's own
-// time (0 disarms it).
-void SetTimer(std::int64_t nanoseconds) {
-  itimerspec value{};
-  value.it_value.tv_sec = static_cast<time_t>(nanoseconds / kNanosecondsPerSecond);
-  value.it_value.tv_nsec = static_cast<long>(nanoseconds % kNanosecondsPerSecond);
-  timer_settime(watch.timer, 0, &value, nullptr);
-}
-
-std::int64_t TimerLeft() {
-  itimerspec value{};
-  if (timer_gettime(watch.timer, &value) != 0) return 0;
-  return static_cast<std::int64_t>(value.it_value.tv_sec) * kNanosecondsPerSecond + value.it_value.tv_nsec;
+  itimerspec period{};
+  period.it_value.tv_nsec = period.it_interval.tv_nsec = kTickNanoseconds;
+  return timer_settime(watch.timer, 0, &period, nullptr) == 0;
 }
 
 void SetRunning(bool running) {
@@ -110,19 +102,31 @@ void SetRunning(bool running) {
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-// The kernel's timer, armed for what the watch allows in the thread's own
-// time. The handler ignores the rings of the watch before (a ring is
-// delivered when the thread leaves the kernel, so at the latest as
-// timer_settime returns); a ring of this watch that came meanwhile is told
-// by the timer having run out.
-void ArmTimer(std::int64_t allowed, WatchAlarm& alarm) {
+std::int64_t Ticks() { return watch.ticks.load(std::memory_order_relaxed); }
+
+// The ticks that cover this much of the watched time, and those that count
+// for nothing; none when nothing is allowed.
+std::int64_t TicksFor(std::int64_t allowed) {
+  if (allowed <= 0) return 0;
+  const std::int64_t tick = kTickNanoseconds * watch.scale;
+  return allowed / tick + 1 + kUncountedTicks;
+}
+
+// Runs the watch to the deadline given. A tick that comes before it runs
+// rings nothing, so its alarm is set here once the deadline is met; on a
+// test's clock the alarm stands set.
+void Run(bool onTicks, std::int64_t deadline, WatchAlarm& alarm) {
   SetRunning(false);
-  watch.missed.store(false, std::memory_order_relaxed);
-  SetTimer((allowed - 1) / watch.scale + 1);
-  alarm.store(false, std::memory_order_relaxed);
+  watch.onTicks = onTicks;
+  watch.deadline.store(deadline, std::memory_order_relaxed);
+  alarm.store(!onTicks, std::memory_order_relaxed);
   watch.alarm.store(&alarm, std::memory_order_relaxed);
   SetRunning(true);
-  if (watch.missed.load(std::memory_order_relaxed) && TimerLeft() == 0) alarm.store(true, std::memory_order_relaxed);
+  if (onTicks && Ticks() >= deadline) alarm.store(true, std::memory_order_relaxed);
+}
+
+std::int64_t Deadline(std::int64_t now, std::int64_t span) {
+  return span > kUnwatchedTime - now ? kUnwatchedTime : now + span;
 }
 
 }  // namespace
@@ -147,44 +151,36 @@ std::int64_t ReadThreadProcessorClock() {
 
 void SetThreadProcessorClock(const ProcessorClock* clock) { watch.given = clock; }
 
-// Nothing watched: no alarm. On a test's clock, or with nothing left, the
-// alarm stands set and every step looks at the clock; else the kernel's
-// timer rings it.
+// Nothing watched: no alarm.
 void StartThreadWatch(std::int64_t allowed, WatchAlarm& alarm) {
-  if (watch.given == nullptr && !watch.made) {
+  if (watch.given != nullptr) {
+    Run(false, Deadline(ReadThreadProcessorClock(), allowed), alarm);
+  } else if (watch.made) {
+    Run(true, Deadline(Ticks(), TicksFor(allowed)), alarm);
+  } else {
     alarm.store(false, std::memory_order_relaxed);
-    return;
   }
-  watch.onTimer = watch.given == nullptr && allowed > 0;
-  if (watch.onTimer) {
-    ArmTimer(allowed, alarm);
-    return;
-  }
-  const std::int64_t now = ReadThreadProcessorClock();
-  watch.deadline = allowed > kUnwatchedTime - now ? kUnwatchedTime : now + allowed;
-  watch.alarm.store(&alarm, std::memory_order_relaxed);
-  SetRunning(true);
-  alarm.store(true, std::memory_order_relaxed);
 }
 
 void StopThreadWatch(WatchAlarm& alarm) {
-  if (watch.running.load(std::memory_order_relaxed)) {
-    SetRunning(false);
-    if (watch.onTimer) SetTimer(0);
-  }
+  SetRunning(false);
   alarm.store(false, std::memory_order_relaxed);
-}
-
-std::int64_t ThreadWatchLeft() {
-  if (!watch.running.load(std::memory_order_relaxed)) return kUnwatchedTime;
-  if (watch.onTimer) return TimerLeft() * watch.scale;
-  const std::int64_t left = watch.deadline - ReadThreadProcessorClock();
-  return left > 0 ? left : 0;
 }
 
 bool ThreadWatchRanOut() {
   if (!watch.running.load(std::memory_order_relaxed)) return false;
-  return watch.onTimer || ReadThreadProcessorClock() >= watch.deadline;
+  const std::int64_t deadline = watch.deadline.load(std::memory_order_relaxed);
+  return watch.onTicks ? Ticks() >= deadline : ReadThreadProcessorClock() >= deadline;
+}
+
+ThreadWatchMark MarkThreadWatch() {
+  return {watch.running.load(std::memory_order_relaxed), watch.onTicks,
+          watch.deadline.load(std::memory_order_relaxed)};
+}
+
+void ResumeThreadWatch(const ThreadWatchMark& mark, WatchAlarm& alarm) {
+  if (mark.running) Run(mark.onTicks, mark.deadline, alarm);
+  else StopThreadWatch(alarm);
 }
 
 }  // namespace tge

@@ -1,15 +1,19 @@
 // The processor time of the thread that runs the scripts: its own, so that
 // no other thread of the game (sound, video, a busy helper) counts against
-// its scripts. The watch of it is a timer the kernel keeps on that time
-// (timer_create on the thread's processor clock): started with the time a
-// run may use, it signals the thread once the time is spent, and the
-// signal's handler sets the run's alarm (ScriptWork), which the run's next
-// step reads. So no clock is read while scripts run, and a statement whose
-// command takes long is stopped after it however few statements ran; there
-// is no watcher thread. Tests give a thread a clock of their own and step
-// it: the alarm then stands set, so that every step looks at that clock.
+// its scripts. The watch of it counts ticks: a timer the kernel keeps on
+// that time (timer_create on the thread's processor clock), armed once for
+// the thread, signals it every kThreadWatchTick of the time it uses, and the
+// signal's handler counts the tick and, once the ticks since a watch
+// started cover its time, sets the watch's alarm (ScriptWork), which the
+// run's next step reads. So starting and stopping a watch only reads and
+// writes the thread's own counters, no clock is read while scripts run, and
+// a statement whose command takes long is stopped after it however few
+// statements ran; there is no watcher thread. Tests give a thread a clock of
+// their own and step it: the alarm then stands set, so that every step
+// looks at that clock.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 
@@ -23,6 +27,13 @@ static_assert(WatchAlarm::is_always_lock_free, "a signal handler sets it");
 
 // What the watch has left while nothing watches the thread.
 inline constexpr std::int64_t kUnwatchedTime = std::numeric_limits<std::int64_t>::max();
+
+// The watch's tick, in the thread's own time: the kernel looks at a
+// thread's processor timers at its own scheduling tick (4 ms here), so a
+// finer one would ring no sooner. A watch rings after its time, never
+// before, and at most four ticks after it: the tick under way when it
+// starts, and one the kernel has yet to deliver, count for nothing.
+inline constexpr std::chrono::milliseconds kThreadWatchTick{4};
 
 // Gives this thread the watch of its own processor time. Until a thread
 // asks, its clock stands still at 0 and its watch never rings: the game's
@@ -48,10 +59,18 @@ void StartThreadWatch(std::int64_t allowed, WatchAlarm& alarm);
 // Stops the watch: nothing rings until it starts again, and alarm is
 // cleared.
 void StopThreadWatch(WatchAlarm& alarm);
-// What the watch under way has left (0 once spent); kUnwatchedTime when
-// nothing watches the thread or the watch is stopped.
-std::int64_t ThreadWatchLeft();
 // Whether the watch has run out, asked once its alarm is set.
 bool ThreadWatchRanOut();
+
+// The watch under way, set aside while another one runs (a load's scripts')
+// and taken up again after it, with the time that one took counted against
+// it.
+struct ThreadWatchMark {
+  bool running = false;
+  bool onTicks = false;
+  std::int64_t deadline = 0;  // in ticks, or on the test's clock
+};
+ThreadWatchMark MarkThreadWatch();
+void ResumeThreadWatch(const ThreadWatchMark& mark, WatchAlarm& alarm);
 
 }  // namespace tge

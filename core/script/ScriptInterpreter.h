@@ -25,6 +25,8 @@
 #include <memory>
 #include <string_view>
 
+#include "core/script/ProcessorClock.h"
+
 namespace tge {
 
 class Object;
@@ -160,13 +162,9 @@ class LoadedScripts {
   long long savedLeft_ = -1;  // the starting script's work left; -1 when code started the load
   int savedDepth_ = 0;
   bool savedSaid_ = false;
-  // The starting script's watch: what it had left and the clock when the
-  // load started, and whether its time was up.
-  struct {
-    std::int64_t left = 0;
-    std::int64_t start = 0;
-    bool timeUp = false;
-  } starterWatch_;
+  // The starting script's watch, and whether its time was up.
+  ThreadWatchMark starterWatch_;
+  bool starterTimeUp_ = false;
 };
 
 // A load calls it for each record it reads and compiles: the compiling is

@@ -296,7 +296,10 @@ LoadedScripts::LoadedScripts(Object& parent) : nested_(state.loads > 0), parent_
   // The load's time goes on counting against the starter's watch, which
   // is looked at again once the load is done; meanwhile nothing rings
   // until the load's first script starts its scripts' watch.
-  if (fromScript) starterWatch_ = {ThreadWatchLeft(), ReadThreadProcessorClock(), state.work.timeUp};
+  if (fromScript) {
+    starterWatch_ = MarkThreadWatch();
+    starterTimeUp_ = state.work.timeUp;
+  }
   StopThreadWatch(state.work.alarm);
   state.loadWatched = false;
   state.work.timeUp = false;
@@ -330,12 +333,10 @@ LoadedScripts::~LoadedScripts() {
   const long long given = state.workPerObject * std::max<long long>(0, treeAfter - treeBefore_);
   state.runBound += given;
   state.work.left = savedLeft_ - std::min(savedLeft_, state.loadGiven - loadLeft) + given;
-  state.work.timeUp = starterWatch_.timeUp;
+  state.work.timeUp = starterTimeUp_;
   state.work.heldBack = 0;
   if (state.work.timeUp) std::swap(state.work.left, state.work.heldBack);
-  const std::int64_t left = starterWatch_.left;
-  StartThreadWatch(left == kUnwatchedTime ? left : left - (ReadThreadProcessorClock() - starterWatch_.start),
-                   state.work.alarm);
+  ResumeThreadWatch(starterWatch_, state.work.alarm);
   ChargeScriptWork(treeAfter);
 }
 

@@ -35,14 +35,16 @@ void DetachAll(ScheduleLink& list) {
   list.next = nullptr;
 }
 
+// A String command's block is a text-string object, which the call copies.
+const std::string* TextOf(const CommandRecord& record, const void* args) {
+  const auto& types = record.argumentTypes;
+  const bool text = std::find(types.begin(), types.end(), kValueString) != types.end();
+  return text ? static_cast<const std::string*>(args) : nullptr;
+}
+
 // Copies what the caller's block really holds; the registered size may count
 // more (a TreePath counts its path text), and that rest stays zero.
 void CopyArguments(const CommandRecord& record, const void* args, ScheduledCall& call) {
-  const auto& types = record.argumentTypes;
-  if (std::find(types.begin(), types.end(), kValueString) != types.end()) {
-    call.SetText(*static_cast<const std::string*>(args));
-    return;
-  }
   const std::size_t bytes = std::min(call.argumentBytes.size(), static_cast<std::size_t>(record.blockBytes));
   std::memcpy(call.argumentBytes.data(), args, bytes);
 }
@@ -79,7 +81,8 @@ void CommandScheduler::Say(const std::string& what) const {
 }
 
 // A post is charged to the script work under way, a fire is charged by the
-// tick that fires it (Charge).
+// tick that fires it (Charge). The link it takes is charged to the memory
+// budget, and a post whose link would pass it is refused.
 ScheduledCall* CommandScheduler::Post(ScheduleLink& list, Object& target, int commandId, void* args, int group) {
   ChargeScriptWork(kWorkPerCallPosted);
   if (pending_ >= maxPendingCalls) {
@@ -88,8 +91,14 @@ ScheduledCall* CommandScheduler::Post(ScheduleLink& list, Object& target, int co
     return nullptr;
   }
   const CommandRecord* record = args ? FindCommand(commandId) : nullptr;
-  const int bytes = record ? record->argumentBytes : 0;
-  ScheduleLink* link = target.AddScheduleLink(list, kScheduledCallHeaderBytes + bytes, group);
+  const std::string* text = record ? TextOf(*record, args) : nullptr;
+  const int bytes = record && text == nullptr ? record->argumentBytes : 0;
+  const std::size_t linkBytes = sizeof(ScheduleLink) + static_cast<std::size_t>(bytes) + (text ? text->size() : 0);
+  if (!GetMemoryBudget().Fits(linkBytes)) {
+    Say("call not posted: " + BudgetPassed());
+    return nullptr;
+  }
+  ScheduleLink* link = target.AddScheduleLink(list, kScheduledCallHeaderBytes + bytes, group, text);
   link->lineage = RunawayWatch::OfThread().LineageOfPost();
   ScheduledCall& call = link->call;
   call.commandId = commandId;
@@ -179,15 +188,14 @@ void CommandScheduler::RemoveUpdate(Object& object) {
   if (runaway_ == 0 && !work_->Charge(0)) runaway_ = lineage;
 }
 
-// The successor is taken before the call; nothing the call does can take it
-// away (see the file comment).
+// The walk goes on to the link after the one it stood on, as that is once
+// the call is done: a link the call took away is passed over (ScheduleWalk).
 template <class Fire>
 void CommandScheduler::Walk(ScheduleLink& list, Fire fire) {
-  ScheduleLink* link = list.next;
-  while (link != nullptr && link != &updateEnd_) {
-    ScheduleLink* next = link->next;
+  ScheduleWalk walk;
+  for (ScheduleLink* link = list.next; link != nullptr && link != &updateEnd_; link = walk.next) {
+    walk.StandOn(link);
     if (link->dead || (fire(*link) == Fired::kKept && link->dead)) link->owner->RemoveScheduleLink(link);
-    link = next;
   }
 }
 

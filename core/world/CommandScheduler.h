@@ -5,14 +5,16 @@
 // it holds the link's memory (Object::AddScheduleLink).
 //
 // Walking a list is safe against anything a fired call does: new calls go to
-// the front of their list (and wait for the next tick), cancelled calls are
-// only marked dead (the walk hands them back when it meets them), and
-// deletions requested meanwhile are held by the object services until the
-// walk is over. A call's last run hands its link back first, so the calls it
+// the front of their list (and wait for the next tick), a cancelled call
+// goes back to its owner at once and the walk passes over it, or, when a
+// walk stands on it, it is marked dead and that walk hands it back
+// (ScheduleWalk), and deletions requested meanwhile are held by the object
+// services until the walk is over. A call's last run hands its link back first, so the calls it
 // posts (a Timer restarting from its end call) reuse that link. Posting,
 // firing and cancelling one call cost the same however many are pending.
 //
-// Bounds: a World holds at most kMaxPendingCalls calls; a post past them is
+// Bounds: a World holds at most kMaxPendingCalls calls, and the links that
+// hold them are charged to the memory budget; a post past either is
 // refused. A tick's calls run as one outermost script does
 // (ScriptWorkScope): each call fired takes one unit of work besides what its
 // scripts take, and the calls share the processor-time watch of scripts; the

@@ -6,8 +6,10 @@
 // among its owner's links, so adding and removing one costs the same
 // however many the owner holds.
 //
-// A cancelled link is only marked dead: the World hands it back when its
-// walk next meets it, so no walk ever holds a link taken away under it.
+// A cancelled link goes back to its owner at once, unless a World's walk
+// stands on it (ScheduleWalk): it is then only marked dead, and the walk
+// hands it back, so no walk ever holds a link taken away under it. The
+// bytes an owner keeps in links are charged to the memory budget.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -103,6 +105,13 @@ struct ScheduleLink {
   // The call carried, null for an update registration.
   ScheduledCall* Call() { return hasCall ? &call : nullptr; }
 
+  // What the link holds of memory: itself and what its call keeps.
+  std::size_t HeldBytes() const {
+    std::size_t bytes = sizeof(ScheduleLink) + call.argumentBytes.capacity();
+    if (call.text) bytes += sizeof(std::string) + call.text->capacity();
+    return bytes;
+  }
+
   void InsertAfter(ScheduleLink& at) {
     tally = at.tally;
     if (tally != nullptr) ++*tally;
@@ -119,6 +128,45 @@ struct ScheduleLink {
     if (next != nullptr) next->prev = prev;
     prev = next = nullptr;
   }
+};
+
+// A World's walk of one of its lists under way on this thread: the link it
+// stands on and the one it goes to next. A link that goes back to its owner
+// meanwhile is passed over: a walk about to go to it goes to the link after
+// it, and a walk standing on it stands on nothing. Walks nest (a World
+// ticked from a call of another), innermost first.
+class ScheduleWalk {
+ public:
+  ScheduleWalk() : outer_(innermost_) { innermost_ = this; }
+  ~ScheduleWalk() { innermost_ = outer_; }
+  ScheduleWalk(const ScheduleWalk&) = delete;
+  ScheduleWalk& operator=(const ScheduleWalk&) = delete;
+
+  // Stands on link, to go to the one after it next.
+  void StandOn(ScheduleLink* link) {
+    at = link;
+    next = link->next;
+  }
+  static bool StandsOn(const ScheduleLink& link) {
+    for (const ScheduleWalk* walk = innermost_; walk != nullptr; walk = walk->outer_) {
+      if (walk->at == &link) return true;
+    }
+    return false;
+  }
+  // Called as link leaves its list.
+  static void PassOver(const ScheduleLink& link) {
+    for (ScheduleWalk* walk = innermost_; walk != nullptr; walk = walk->outer_) {
+      if (walk->next == &link) walk->next = link.next;
+      if (walk->at == &link) walk->at = nullptr;
+    }
+  }
+
+  ScheduleLink* at = nullptr;
+  ScheduleLink* next = nullptr;
+
+ private:
+  ScheduleWalk* outer_;
+  static inline thread_local constinit ScheduleWalk* innermost_ = nullptr;
 };
 
 // A World of many pending calls walks, takes and frees many links: what the

@@ -1,6 +1,7 @@
 // A Timer that runs its stored scripts and restarts itself from its end
-// event allocates nothing once it has been round once: not for its keys, its
-// tick or its end call, nor for the calls each restart posts.
+// event allocates nothing once it has been round twice (each of the links
+// its calls take in turn has then held a key's argument): not for its keys,
+// its tick or its end call, nor for the calls each restart posts.
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/script/ScriptInterpreter.h"
@@ -28,9 +29,9 @@ TEST_F(TimerAllocationTest, ARestartingTimerAllocatesNothingOnceStarted) {
     CompileStoredScript(script);
   }
   constexpr int kCycles = 3, kTicksPerCycle = 20;
-  log.calls.reserve(8 * kCycles);
+  log.calls.reserve(8 * (kCycles + 2));
   RunScriptText(timer, "this.TimerStart();", nullptr);
-  for (int i = 0; i < kTicksPerCycle; ++i) Tick(0.05);
+  for (int i = 0; i < 2 * kTicksPerCycle; ++i) Tick(0.05);
   const std::size_t firstCycleCalls = log.calls.size();
 
   const long before = AllocationCount();

@@ -1,6 +1,6 @@
-// The watch of the thread's own processor time on the kernel's timer. The
-// thread spins on its own processor time, so no answer depends on how fast
-// or how busy the machine is.
+// The watch of the thread's own processor time, on the ticks of the
+// kernel's timer. The thread spins on its own processor time, so no answer
+// depends on how fast or how busy the machine is.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -38,20 +38,36 @@ TEST_F(ThreadWatchTest, RingsOnceTheThreadHasUsedItsTime) {
     SetThreadProcessorClockScale(scale);
     StartThreadWatch(100 * kMillisecond, alarm);
     EXPECT_FALSE(alarm.load());
-    EXPECT_LE(ThreadWatchLeft(), 100 * kMillisecond);
+    EXPECT_FALSE(ThreadWatchRanOut());
     const std::int64_t used = SpinUntilRung(10'000 * kMillisecond);
     EXPECT_TRUE(alarm.load()) << scale;
     EXPECT_GE(used, 100 * kMillisecond) << scale;
     EXPECT_TRUE(ThreadWatchRanOut());
-    EXPECT_EQ(ThreadWatchLeft(), 0);
   }
+}
+
+// A watch set aside and taken up again counts the time between against
+// itself: it rings as it would have, had it run all along.
+TEST_F(ThreadWatchTest, AWatchTakenUpAgainCountsTheTimeBetween) {
+  StartThreadWatch(100 * kMillisecond, alarm);
+  const ThreadWatchMark mark = MarkThreadWatch();
+  StopThreadWatch(alarm);
+  SpinUntilRung(150 * kMillisecond);
+  EXPECT_FALSE(alarm.load());
+  ResumeThreadWatch(mark, alarm);
+  EXPECT_TRUE(alarm.load());
+  EXPECT_TRUE(ThreadWatchRanOut());
+
+  StopThreadWatch(alarm);
+  ResumeThreadWatch(MarkThreadWatch(), alarm);
+  EXPECT_FALSE(ThreadWatchRanOut());
 }
 
 // Stopped, or started afresh, the watch before rings nothing.
 TEST_F(ThreadWatchTest, AWatchStoppedOrStartedAfreshRingsNothingOfTheOneBefore) {
   StartThreadWatch(5 * kMillisecond, alarm);
   StopThreadWatch(alarm);
-  EXPECT_EQ(ThreadWatchLeft(), kUnwatchedTime);
+  EXPECT_FALSE(ThreadWatchRanOut());
   SpinUntilRung(40 * kMillisecond);
   EXPECT_FALSE(alarm.load());
 
@@ -79,7 +95,6 @@ TEST_F(ThreadWatchTest, OnATestsClockTheAlarmStandsSet) {
   EXPECT_TRUE(alarm.load());
   EXPECT_FALSE(ThreadWatchRanOut());
   clock += 9;
-  EXPECT_EQ(ThreadWatchLeft(), 1);
   EXPECT_FALSE(ThreadWatchRanOut());
   clock += 1;
   EXPECT_TRUE(ThreadWatchRanOut());

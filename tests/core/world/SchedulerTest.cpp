@@ -142,7 +142,7 @@ TEST_F(WorldTest, CancellingByGroupLeavesOtherGroupsAndTheUpdate) {
   ASSERT_EQ(probe.calls.size(), 1u);
   EXPECT_EQ(probe.calls[0].id, kProbeText);
   EXPECT_EQ(probe.updates, 1);
-  EXPECT_EQ(probe.GetScheduleLinkCount(), 1) << "cancelled links are freed by the next tick";
+  EXPECT_EQ(probe.GetScheduleLinkCount(), 1) << "cancelled links go back at once";
 }
 
 // The first cancel of one command finds the calls posted before it, and
@@ -183,6 +183,27 @@ TEST_F(WorldTest, ACallCancelledByAnEarlierCallOfTheSameWalkDoesNotFire) {
   EXPECT_EQ(first.CountCalls(kProbeNone), 2);
   EXPECT_EQ(second.calls.size(), 0u);
   EXPECT_EQ(second.GetScheduleLinkCount(), 0);
+}
+
+// The call the walk goes to next is cancelled, and its link taken at once
+// by a call posted in its place, at the front of the list: the walk passes
+// over it, the new call waits for the next tick, and nothing fires twice.
+TEST_F(WorldTest, ALinkCancelledAndTakenAgainInTheSameWalkIsPassedOver) {
+  Probe& first = AddProbe("first");
+  Probe& second = AddProbe("second");
+  world->RepeatCommand(second, kProbeFloat, nullptr, 0);
+  world->RepeatCommand(first, kProbeNone, nullptr, 0);
+  first.onCall = [this, &second](Probe&, const ProbeCall&) {
+    World::CancelCommands(second, -1, kScheduleGeneral);
+    world->RepeatCommand(second, kProbeText, nullptr, 0);
+  };
+  Tick(0.1);
+  EXPECT_EQ(first.CountCalls(kProbeNone), 1);
+  EXPECT_EQ(second.calls.size(), 0u);
+  Tick(0.1);
+  EXPECT_EQ(first.CountCalls(kProbeNone), 2);
+  EXPECT_EQ(second.CountCalls(kProbeText), 1);
+  EXPECT_EQ(second.GetScheduleLinkCount(), 1);
 }
 
 TEST_F(WorldTest, AnObjectDeletedFromItsOwnCallLivesUntilTheWalkIsOver) {
@@ -326,18 +347,28 @@ TEST_F(WorldTest, ManyCallsOnOneObjectFireOnceEachAndCancelledOnesNever) {
 }
 
 // A lerp run again and again, each cancelling the last, beside calls of
-// another command: the cancelled links leave the live ones at once (a
-// cancel never walks them again), the other command's calls are untouched,
-// and the tick fires the last lerp and every other call.
-TEST_F(WorldTest, ACancelLeavesTheCancelledBehindTheLiveCalls) {
+// another command: the cancelled links go back at once and the next lerp
+// takes the same one (the memory kept and charged stays that of one link),
+// the other command's calls are untouched, and the tick fires the last
+// lerp and every other call.
+TEST_F(WorldTest, ACancelledLinkGoesBackAtOnceForTheNextCall) {
   Probe& probe = AddProbe();
+  const std::size_t charged = GetMemoryBudget().Used();
+  ScheduleLink* lerp = nullptr;
   for (int i = 0; i < 100; ++i) {
     world->DelayCommand(probe, kProbeNone, nullptr, 0, kScheduleGeneral);
     World::CancelCommands(probe, kProbeFloat, kScheduleGeneral);
     world->InterpolateCommand(probe, kProbeFloat, nullptr, 0, 0, static_cast<float>(i), kScheduleGeneral);
+    ScheduleLink* taken = probe.FirstLiveCall(kProbeFloat);
+    if (i > 0) {
+      EXPECT_EQ(taken, lerp) << i;
+    }
+    lerp = taken;
   }
   EXPECT_EQ(probe.GetLiveScheduleLinkCount(), 101);
-  EXPECT_EQ(probe.GetScheduleLinkCount(), 200);
+  EXPECT_EQ(probe.GetScheduleLinkCount(), 101);
+  EXPECT_GE(GetMemoryBudget().Used() - charged, 101 * sizeof(ScheduleLink));
+  EXPECT_LT(GetMemoryBudget().Used() - charged, 104 * sizeof(ScheduleLink));
   Tick(0.01);
   EXPECT_EQ(probe.CountCalls(kProbeNone), 100);
   ASSERT_EQ(probe.CountCalls(kProbeFloat), 1);
@@ -374,8 +405,9 @@ TEST_F(WorldTest, PostsPastThePendingBoundAreRefusedInOneLine) {
 // every frame. The whole chain is dropped, and said once, after the frame in
 // which it doubled the third time running to 8,192 calls, or before that in
 // the frame whose calls spend the work bound (lowered here to 5,000, with
-// no share for the tree's objects: 20 units a call, for the call, its
-// script, two statements and the two calls they post, 8 each). The World's
+// no share for the tree's objects: 31 units a call, for the call, its
+// script, two statements and the two calls they post, 8 each, one of them
+// taking a new link, 8 more and 3 for its 120 bytes). The World's
 // other calls fire, and nothing of the chain is left.
 TEST_F(WorldTest, CallsThatMultiplyFromFrameToFrameAreStopped) {
   struct Case {
@@ -387,7 +419,7 @@ TEST_F(WorldTest, CallsThatMultiplyFromFrameToFrameAreStopped) {
   for (long runs = 1; runs <= kMultiplyingCalls; runs *= 2) doubling.push_back(runs);
   doubling.insert(doubling.end(), {0, 0});
   const Case cases[] = {
-      {5'000, {1, 2, 4, 8, 16, 32, 64, 128, 250, 0, 0},
+      {5'000, {1, 2, 4, 8, 16, 32, 64, 128, 162, 0, 0},
        "World \"\": the calls of one frame reached the work bound of one outermost script"},
       {kMaxScriptWork, doubling, "World \"\": calls that post more of themselves doubled from frame to frame, to 8192"},
   };
