@@ -12,18 +12,18 @@
 // statements, of one text in every object or (distinct 1) of a text of each
 // object's own; statements 0 is the level with no scripts. The counters:
 // scripts_run (every object must start), and from a child process of its
-// own, the rise of the peak resident set over the press and the memory
+// own, the heap the press left in use (heap_rise_mb, which memory freed
+// before it cannot hide as the resident set's rise would) and the memory
 // budget charged after it.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "bench/ForkedCase.h"
-#include "bench/ProcessStatus.h"
 #include "bench/SecondThread.h"
 #include "bench/QuietStandardError.h"
 #include "core/MemoryBudget.h"
@@ -223,8 +223,10 @@ int CountStarted(const Object& root) {
   return started;
 }
 
+double HeapInUseMb() { return static_cast<double>(mallinfo2().uordblks) / (1 << 20); }
+
 struct StartMemory {
-  double peakRiseMb = 0;
+  double heapRiseMb = 0;
   double budgetMb = 0;
 };
 
@@ -240,10 +242,9 @@ void BM_LevelOpenedAndStarted(benchmark::State& state) {
   const StartMemory memory = RunForked<StartMemory>([&](StartMemory& report) {
     LevelBench bench;
     prepare(bench);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = ProcessStatusKb("VmRSS:");
+    const double before = HeapInUseMb();
     bench.Press();
-    report.peakRiseMb = static_cast<double>(ProcessStatusKb("VmHWM:") - before) / 1024.0;
+    report.heapRiseMb = HeapInUseMb() - before;
     report.budgetMb = static_cast<double>(GetMemoryBudget().Used()) / (1 << 20);
   });
   LevelBench bench;
@@ -257,7 +258,7 @@ void BM_LevelOpenedAndStarted(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["scripts_run"] = started;
-  state.counters["peak_rise_mb"] = memory.peakRiseMb;
+  state.counters["heap_rise_mb"] = memory.heapRiseMb;
   state.counters["budget_used_mb"] = memory.budgetMb;
 }
 BENCHMARK(BM_LevelOpenedAndStarted)
