@@ -5,15 +5,28 @@
 // World joined, the events). Every script adds one to a tally; the counter
 // scripts_run says how many ran in one press, which must be every one.
 // A second thread is alive throughout, as in a game (bench/SecondThread.h).
+//
+// BM_LevelOpenedAndStarted/objects/statements/distinct: a button's script
+// "/Level.FileOpen(start.sac);/Level.StartGame();" opening a level of that
+// many objects whose OnStartGame scripts set their position in that many
+// statements, of one text in every object or (distinct 1) of a text of each
+// object's own; statements 0 is the level with no scripts. The counters:
+// scripts_run (every object must start), and from a child process of its
+// own, the heap the press left in use (heap_rise_mb, which memory freed
+// before it cannot hide as the resident set's rise would) and the memory
+// budget charged after it.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/ForkedCase.h"
 #include "bench/SecondThread.h"
 #include "bench/QuietStandardError.h"
+#include "core/MemoryBudget.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/CommandArgs.h"
 #include "core/registry/CommandRegistry.h"
@@ -78,10 +91,13 @@ class LevelBench {
     Press();
     const float ran = GetTally();
     state.PauseTiming();
-    level.ExecuteCommand(File::kFileUnLoad, nullptr);
-    engine_->GetServices().DeletePendingObjects();
+    Unload(level);
     state.ResumeTiming();
     return ran;
+  }
+  void Unload(Object& level) {
+    level.ExecuteCommand(File::kFileUnLoad, nullptr);
+    engine_->GetServices().DeletePendingObjects();
   }
 
  private:
@@ -177,6 +193,82 @@ void BM_RunawayThroughLoads(benchmark::State& state) {
   state.counters["scripts_run"] = ran;
 }
 BENCHMARK(BM_RunawayThroughLoads)->Unit(benchmark::kMillisecond);
+
+// The start script of object index: statements settings of its x position,
+// to 1 or (distinct) to a number of its own.
+std::string StartText(int statements, int index, bool distinct) {
+  const std::string statement = "this.SetPositionX(" + std::to_string(distinct ? index + 1 : 1) + ");";
+  std::string text;
+  for (int i = 0; i < statements; ++i) text += statement;
+  return text;
+}
+
+// Saves the level as start.sac; the objects have a transform of their own.
+void SaveStartLevel(Engine& engine, int objects, int statements, bool distinct) {
+  Object* made = CreateObject(kClassObject, nullptr, engine, "Made");
+  for (int i = 0; i < objects; ++i) {
+    const std::string name = "M" + std::to_string(i);
+    Object* object = CreateObject(kClassObject, nullptr, *made, name.c_str());
+    object->SetInheritOrientation(false);
+    if (statements > 0) AddScript(*object, "OnStartGame", StartText(statements, i, distinct));
+  }
+  engine.GetServices().SaveObjectFile(*made, "start.sac");
+  DestroyObjectTree(engine.DetachChild(*made));
+}
+
+// The objects of root's subtree whose x position was set.
+int CountStarted(const Object& root) {
+  int started = root.GetPosition().x != 0 ? 1 : 0;
+  for (int i = 0; i < root.GetChildCount(); ++i) started += CountStarted(*root.GetChild(i));
+  return started;
+}
+
+double HeapInUseMb() { return static_cast<double>(mallinfo2().uordblks) / (1 << 20); }
+
+struct StartMemory {
+  double heapRiseMb = 0;
+  double budgetMb = 0;
+};
+
+void BM_LevelOpenedAndStarted(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  const int statements = static_cast<int>(state.range(1));
+  const bool distinct = state.range(2) != 0;
+  const auto prepare = [&](LevelBench& bench) -> Object& {
+    SaveStartLevel(bench.GetEngine(), objects, statements, distinct);
+    bench.SetButtonScript("/Level.FileOpen(start.sac);/Level.StartGame();");
+    return *CreateObject(kClassFile, nullptr, bench.GetEngine(), "Level");
+  };
+  const StartMemory memory = RunForked<StartMemory>([&](StartMemory& report) {
+    LevelBench bench;
+    prepare(bench);
+    const double before = HeapInUseMb();
+    bench.Press();
+    report.heapRiseMb = HeapInUseMb() - before;
+    report.budgetMb = static_cast<double>(GetMemoryBudget().Used()) / (1 << 20);
+  });
+  LevelBench bench;
+  Object& level = prepare(bench);
+  int started = 0;
+  for (auto _ : state) {
+    bench.Press();
+    state.PauseTiming();
+    started = statements > 0 ? CountStarted(level) : objects;
+    bench.Unload(level);
+    state.ResumeTiming();
+  }
+  state.counters["scripts_run"] = started;
+  state.counters["heap_rise_mb"] = memory.heapRiseMb;
+  state.counters["budget_used_mb"] = memory.budgetMb;
+}
+BENCHMARK(BM_LevelOpenedAndStarted)
+    ->Args({100'000, 0, 0})
+    ->ArgsProduct({{100'000}, {1, 5, 20}, {0, 1}})
+    ->Args({1'000, 20, 0})
+    ->Args({1'000, 20, 1})
+    ->Args({400'000, 20, 0})
+    ->Args({400'000, 20, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tge

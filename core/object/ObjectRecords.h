@@ -111,8 +111,8 @@ struct ObjectScript {
   std::int32_t eventId = -1;
   std::int32_t flags = 0;
   // The text as last compiled, and its stamp then; compiled again once the
-  // text has changed, whoever changed it. Shared by copies, since it depends
-  // on the text only.
+  // text has changed, whoever changed it. Shared by copies; its steps are
+  // shared by every record of the same text (CompiledScript::MakeKept).
   mutable std::shared_ptr<CompiledScript> compiled;
   mutable std::uint64_t compiledStamp = 0;
 };

@@ -12,14 +12,20 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "core/MemoryBudget.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectAtWork.h"
 #include "core/object/StackObjectRef.h"
 #include "core/script/ScriptArguments.h"
+#include "core/script/ScriptCondition.h"
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
+#include "core/script/ScriptStatement.h"
 #include "core/script/ScriptText.h"
 
 namespace tge {
@@ -181,10 +187,99 @@ class LentTables {
 
 }  // namespace
 
+// The steps read from one text. Kept steps are found by their text in the
+// thread's table while any kept script holds them, and charged to the
+// memory budget meanwhile; nothing but a statement's plan changes in them
+// once they are read.
+class CompiledScript::Steps : public std::enable_shared_from_this<Steps> {
+ public:
+  // A step index; kStop ends the chain of steps being run.
+  static constexpr int kStop = -1;
+
+  // What follows a condition's outcome: nothing (the run ends), or a block
+  // to run first, then the step after.
+  struct Branch {
+    bool stops = true;
+    bool hasBlock = false;
+    int block = kStop;
+    int next = kStop;
+  };
+
+  struct Condition {
+    ConditionText text;
+    Branch onTrue;
+    Branch onFalse;
+  };
+
+  // A statement, or a condition (index into conditions); kept small, since
+  // a text may hold a step at almost every character.
+  struct Step {
+    bool isCondition = false;
+    // A statement: the path before its '.', when there is one short enough,
+    // and whether it is "this", the context, which needs no look-up.
+    bool hasPath = false;
+    bool onThis = false;
+    std::uint32_t begin = 0;      // where the statement starts in the text
+    std::uint32_t pathChars = 0;  // a path's characters, from begin
+    int index = 0;                // into statements or conditions
+    int nextResolved = kStop;
+    int nextUnresolved = kStop;
+  };
+
+  explicit Steps(std::string_view read);
+  ~Steps() {
+    if (keptIn_ != nullptr) keptIn_->byText.erase(text);
+  }
+  Steps(const Steps&) = delete;
+  Steps& operator=(const Steps&) = delete;
+
+  // The thread's steps of text, read now when none are kept.
+  static std::shared_ptr<Steps> Kept(std::string_view text);
+
+  // The statement's text as far as the ';' that ends it, which is looked
+  // for from the '.' when its path named an object; a condition's text up
+  // to its block's '{'.
+  std::string_view StatementText(const Step& step, bool resolved) const {
+    const std::string_view all(text);
+    const std::size_t end = step.isCondition ? all.find('{', step.begin)
+                                             : all.find(';', resolved ? step.begin + step.pathChars : step.begin);
+    return all.substr(step.begin, end == kNone ? kNone : end - step.begin);
+  }
+  std::string_view PathOf(const Step& step) const { return std::string_view(text).substr(step.begin, step.pathChars); }
+
+  const std::string text;
+  std::vector<Step> steps;
+  std::vector<CompiledStatement> statements;
+  std::vector<Condition> conditions;
+  int first = kStop;
+
+ private:
+  // The kept steps of a thread by their text, which each holds. Steps that
+  // outlive their thread's table are kept no more.
+  struct KeptTable {
+    std::unordered_map<std::string_view, Steps*> byText;
+    ~KeptTable() {
+      for (auto& entry : byText) entry.second->keptIn_ = nullptr;
+    }
+  };
+
+  // What the steps hold: their text, their tables and the statements'
+  // plans.
+  std::size_t Bytes() const {
+    std::size_t bytes = sizeof(Steps) + text.capacity() + steps.capacity() * sizeof(Step) +
+                        statements.capacity() * sizeof(CompiledStatement) + conditions.capacity() * sizeof(Condition);
+    for (const CompiledStatement& statement : statements) bytes += statement.HeldBytes();
+    return bytes;
+  }
+
+  KeptTable* keptIn_ = nullptr;
+  MemoryCharge charge_;
+};
+
 class CompiledScript::Compiler {
  public:
-  Compiler(CompiledScript& script, CompileTables& tables)
-      : script_(script), text_(script.text_), marks_(tables.marks), tables_(tables) {
+  Compiler(Steps& steps, CompileTables& tables)
+      : steps_(steps), text_(steps.text), marks_(tables.marks), tables_(tables) {
     tables.marks.Read(text_);
     tables.stepAt.assign(2 * (text_.size() + 1), kUnknown);
     tables.statementAfterDot.assign(tables.marks.Dots(), kUnknown);
@@ -194,8 +289,8 @@ class CompiledScript::Compiler {
   }
 
   void Compile() {
-    script_.steps_.reserve(marks_.StepStarts());
-    script_.first_ = StepAt(false, 0);
+    steps_.steps.reserve(marks_.StepStarts());
+    steps_.first = StepAt(false, 0);
     while (!tables_.work.empty()) {
       const Work work = tables_.work.back();
       tables_.work.pop_back();
@@ -210,6 +305,10 @@ class CompiledScript::Compiler {
   }
 
  private:
+  using Step = Steps::Step;
+  using Branch = Steps::Branch;
+  static constexpr int kStop = Steps::kStop;
+
   // The step that begins at pos after blanks; kStop where the text ends, or
   // where a '}' ends a block. Kept for pos as given too, so the blanks after
   // a ';' that many statements end at are skipped once.
@@ -222,8 +321,8 @@ class CompiledScript::Compiler {
     } else if (start != pos) {
       known = StepAt(inBlock, start);
     } else {
-      known = int(script_.steps_.size());
-      script_.steps_.emplace_back();
+      known = int(steps_.steps.size());
+      steps_.steps.emplace_back();
       tables_.work.push_back({known, inBlock, pos});
     }
     return known;
@@ -244,12 +343,12 @@ class CompiledScript::Compiler {
       resolved = fromDot == kNone ? kStop : StepAt(work.inBlock, fromDot + 1);
       statement = StatementAfter(dotIndex, fromDot);
     }
-    Step& step = script_.steps_[static_cast<std::size_t>(work.step)];
+    Step& step = steps_.steps[static_cast<std::size_t>(work.step)];
     step.begin = static_cast<std::uint32_t>(work.pos);
     step.hasPath = hasPath;
     if (hasPath) {
       step.pathChars = static_cast<std::uint32_t>(dot - work.pos);
-      step.onThis = script_.PathOf(step) == "this";
+      step.onThis = steps_.PathOf(step) == "this";
       step.index = statement;
     }
     step.nextResolved = resolved;
@@ -262,8 +361,8 @@ class CompiledScript::Compiler {
     int& known = tables_.statementAfterDot[dotIndex];
     if (known == kUnknown) {
       const std::size_t dot = marks_.Dot(dotIndex);
-      known = int(script_.statements_.size());
-      script_.statements_.emplace_back(text_.substr(dot + 1, end == kNone ? kNone : end - dot - 1));
+      known = int(steps_.statements.size());
+      steps_.statements.emplace_back(text_.substr(dot + 1, end == kNone ? kNone : end - dot - 1));
     }
     return known;
   }
@@ -273,11 +372,11 @@ class CompiledScript::Compiler {
     const ConditionText condition = ReadCondition(text_, pos);
     const Branch onTrue = BlockBranch(pos, true);
     const Branch onFalse = FalseBranch(pos);
-    script_.conditions_.push_back({condition, onTrue, onFalse});
-    Step& step = script_.steps_[static_cast<std::size_t>(work.step)];
+    steps_.conditions.push_back({condition, onTrue, onFalse});
+    Step& step = steps_.steps[static_cast<std::size_t>(work.step)];
     step.begin = static_cast<std::uint32_t>(work.pos);
     step.isCondition = true;
-    step.index = int(script_.conditions_.size()) - 1;
+    step.index = int(steps_.conditions.size()) - 1;
   }
 
   // The block that opens after pos, then the step after its first '}' (past
@@ -335,7 +434,7 @@ class CompiledScript::Compiler {
     return Branch{false, false, kStop, StepAt(false, after)};
   }
 
-  CompiledScript& script_;
+  Steps& steps_;
   std::string_view text_;
   const TextMarks& marks_;
   CompileTables& tables_;
@@ -349,6 +448,7 @@ class CompiledScript::Runner {
   // A retired object reads null from the start.
   Runner(CompiledScript& script, Object& context, Object* sender, ScriptWork& work)
       : script_(script),
+        steps_(*script.steps_),
         context_(context.IsRetired() ? nullptr : &context),
         sender_(sender != nullptr && !sender->IsRetired() ? sender : nullptr),
         work_(work) {}
@@ -360,12 +460,12 @@ class CompiledScript::Runner {
         stoppedAt_ = index;
         return false;
       }
-      Step& step = script_.steps_[static_cast<std::size_t>(index)];
+      const Step& step = steps_.steps[static_cast<std::size_t>(index)];
       if (!step.isCondition) {
         index = RunStatement(step);
         continue;
       }
-      const Condition& condition = script_.conditions_[static_cast<std::size_t>(step.index)];
+      const Condition& condition = steps_.conditions[static_cast<std::size_t>(step.index)];
       ScriptMistake mistake{condition.text.fault, {}};
       const bool holds = EvaluateCondition(*context_.Get(), condition.text, sender_.Get(), mistake);
       if (mistake.fault != StatementFault::kNone) Report(step, mistake.fault, false, mistake.detail);
@@ -384,28 +484,33 @@ class CompiledScript::Runner {
   int StoppedAt() const { return stoppedAt_; }
 
  private:
-  int RunStatement(Step& step) {
+  using Step = Steps::Step;
+  using Condition = Steps::Condition;
+  using Branch = Steps::Branch;
+  static constexpr int kStop = Steps::kStop;
+
+  int RunStatement(const Step& step) {
     Object* target = step.onThis    ? context_.Get()
-                     : step.hasPath ? ResolveScriptPath(*context_.Get(), script_.PathOf(step), sender_.Get())
+                     : step.hasPath ? ResolveScriptPath(*context_.Get(), steps_.PathOf(step), sender_.Get())
                                     : nullptr;
     if (target == nullptr) {
       ReportUnresolved(step);
       return step.nextUnresolved;
     }
     const ObjectAtWork atWork(*target);
-    CompiledStatement& statement = script_.statements_[static_cast<std::size_t>(step.index)];
+    CompiledStatement& statement = steps_.statements[static_cast<std::size_t>(step.index)];
     const StatementFault fault = statement.Send(*context_.Get(), *target, sender_.Get());
     if (fault != StatementFault::kNone) Report(step, fault, true, statement.FaultDetail());
     return step.nextResolved;
   }
 
   // No path, or one that names no object; either may have passed a limit.
-  void ReportUnresolved(Step& step) {
-    if (step.reported) return;
-    if (!step.hasPath && script_.StatementText(step, false).find('.') != kNone) {
+  void ReportUnresolved(const Step& step) {
+    if (Said(step)) return;
+    if (!step.hasPath && steps_.StatementText(step, false).find('.') != kNone) {
       Report(step, StatementFault::kCutAtLimit, false,
              "its object path is longer than " + std::to_string(kStatementPathChars - 1) + " characters");
-    } else if (step.hasPath && LongestName(script_.PathOf(step)) >= kPathSegmentChars) {
+    } else if (step.hasPath && LongestName(steps_.PathOf(step)) >= kPathSegmentChars) {
       Report(step, StatementFault::kNoObject, false,
              "a name in it is longer than " + std::to_string(kPathSegmentChars - 1) + " characters");
     } else {
@@ -416,17 +521,31 @@ class CompiledScript::Runner {
   // Once for each statement of the text; the context may be gone by now.
   // A statement failing as the one said before it in this run (a text of
   // empty statements) would make the same line, which is said already.
-  void Report(Step& step, StatementFault fault, bool resolved, std::string_view detail = {}) {
-    if (step.reported || !context_) return;
-    step.reported = true;
-    const std::string_view text = script_.StatementText(step, resolved);
+  void Report(const Step& step, StatementFault fault, bool resolved, std::string_view detail = {}) {
+    if (Said(step) || !context_) return;
+    MarkSaid(step);
+    const std::string_view text = steps_.StatementText(step, resolved);
     if (detail.empty() && fault == lastFault_ && text == lastText_) return;
     lastFault_ = detail.empty() ? fault : StatementFault::kNone;
     lastText_ = text;
     ReportScriptFault(*context_.Get(), script_.origin_, text, fault, detail);
   }
 
+  // The script's bits of the steps said (CompiledScript::said_).
+  static constexpr std::size_t kBits = 64;
+  std::size_t IndexOf(const Step& step) const { return static_cast<std::size_t>(&step - steps_.steps.data()); }
+  bool Said(const Step& step) const {
+    const std::size_t at = IndexOf(step);
+    return at / kBits < script_.said_.size() && ((script_.said_[at / kBits] >> (at % kBits)) & 1) != 0;
+  }
+  void MarkSaid(const Step& step) {
+    const std::size_t at = IndexOf(step);
+    if (script_.said_.empty()) script_.said_.assign((steps_.steps.size() + kBits - 1) / kBits, 0);
+    script_.said_[at / kBits] |= std::uint64_t{1} << (at % kBits);
+  }
+
   CompiledScript& script_;
+  Steps& steps_;
   StackObjectRef context_;
   StackObjectRef sender_;
   ScriptWork& work_;
@@ -435,38 +554,54 @@ class CompiledScript::Runner {
   std::string_view lastText_;
 };
 
-CompiledScript::CompiledScript(std::string_view text, std::string origin) : text_(text), origin_(std::move(origin)) {
-  const LentTables tables(text_.size());
+CompiledScript::Steps::Steps(std::string_view read) : text(read) {
+  const LentTables tables(text.size());
   Compiler(*this, *tables).Compile();
 }
 
+std::shared_ptr<CompiledScript::Steps> CompiledScript::Steps::Kept(std::string_view text) {
+  thread_local KeptTable table;
+  if (const auto found = table.byText.find(text); found != table.byText.end()) {
+    return found->second->shared_from_this();
+  }
+  auto steps = std::make_shared<Steps>(text);
+  // What the first runs would allocate is made now, so that a kept text
+  // allocates nothing when it first runs.
+  for (CompiledStatement& statement : steps->statements) statement.ReservePlan();
+  steps->charge_.Set(steps->Bytes());
+  steps->keptIn_ = &table;
+  table.byText.emplace(steps->text, steps.get());
+  return steps;
+}
+
+CompiledScript::CompiledScript(std::string_view text, std::string origin)
+    : CompiledScript(std::make_shared<Steps>(text), std::move(origin)) {}
+
+CompiledScript::CompiledScript(std::shared_ptr<Steps> steps, std::string origin)
+    : steps_(std::move(steps)), origin_(std::move(origin)) {}
+
+CompiledScript::~CompiledScript() = default;
+
+const std::string& CompiledScript::GetText() const { return steps_->text; }
+
+std::size_t CompiledScript::GetStepCount() const { return steps_->steps.size(); }
+
 std::shared_ptr<CompiledScript> CompiledScript::MakeKept(std::string_view text, std::string origin) {
-  return std::shared_ptr<CompiledScript>(new CompiledScript(text, std::move(origin)), [](CompiledScript* script) {
-    if (script->runs_ > 0) {
-      script->letGo_ = true;
-    } else {
-      delete script;
-    }
-  });
+  return std::shared_ptr<CompiledScript>(new CompiledScript(Steps::Kept(text), std::move(origin)),
+                                         [](CompiledScript* script) {
+                                           if (script->runs_ > 0) {
+                                             script->letGo_ = true;
+                                           } else {
+                                             delete script;
+                                           }
+                                         });
 }
 
 CompiledScript::RunEnd CompiledScript::Run(Object& context, Object* sender, ScriptWork& work) {
   Runner runner(*this, context, sender, work);
-  if (runner.RunChain(first_)) return {};
-  const Step& step = steps_[static_cast<std::size_t>(runner.StoppedAt())];
-  return {true, StatementText(step, step.hasPath)};
-}
-
-// A condition's text runs up to its block's '{'.
-std::string_view CompiledScript::StatementText(const Step& step, bool resolved) const {
-  const std::string_view text(text_);
-  const std::size_t end = step.isCondition ? text.find('{', step.begin)
-                                           : text.find(';', resolved ? step.begin + step.pathChars : step.begin);
-  return text.substr(step.begin, end == kNone ? kNone : end - step.begin);
-}
-
-void CompiledScript::ReservePlans() {
-  for (CompiledStatement& statement : statements_) statement.ReservePlan();
+  if (runner.RunChain(steps_->first)) return {};
+  const Steps::Step& step = steps_->steps[static_cast<std::size_t>(runner.StoppedAt())];
+  return {true, steps_->StatementText(step, step.hasPath)};
 }
 
 }  // namespace tge

@@ -13,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/script/ScriptCondition.h"
-#include "core/script/ScriptStatement.h"
 #include "core/script/ScriptWork.h"
 
 namespace tge {
@@ -24,14 +22,18 @@ class Object;
 class CompiledScript {
  public:
   // origin names the text where a failure is said: the event of a stored
-  // script, or nothing for a text run directly.
+  // script, or nothing for a text run directly. The steps are the text's
+  // own.
   explicit CompiledScript(std::string_view text, std::string origin = {});
+  ~CompiledScript();
   CompiledScript(const CompiledScript&) = delete;
   CompiledScript& operator=(const CompiledScript&) = delete;
 
-  const std::string& GetText() const { return text_; }
+  const std::string& GetText() const;
   const std::string& GetOrigin() const { return origin_; }
-  std::size_t GetStepCount() const { return steps_.size(); }
+  std::size_t GetStepCount() const;
+  // Whether the two run the same steps, read once from the same text.
+  bool SharesSteps(const CompiledScript& other) const { return steps_ == other.steps_; }
   // How a run ended: by itself, or stopped because the work was spent,
   // before the statement or condition given.
   struct RunEnd {
@@ -40,18 +42,22 @@ class CompiledScript {
   };
   // Runs the steps with context as "this" and sender as "local"; the caller
   // holds deletions back. A statement that fails is said on standard error
-  // the first time. Each step takes a unit of work, which is shared by every
-  // run under one outermost run.
+  // the first time it fails under this origin. Each step takes a unit of
+  // work, which is shared by every run under one outermost run.
   RunEnd Run(Object& context, Object* sender, ScriptWork& work);
-  // Reserves what the statements' first runs would allocate; for texts
-  // that are kept and run again.
-  void ReservePlans();
 
-  // A text kept by script records, which may share it. A script may change
-  // or free its own record while it runs: the last record to let go frees
-  // the text only once no run of it is under way. A run holds it with a
-  // RunHold, a plain count, where a copy of the shared pointer would cost
-  // an atomic operation at each run once a second thread exists.
+  // A text kept by script records. Its steps are read once for every
+  // record of the same text on the thread, however many hold it (a level
+  // of like objects, copies, pools), and charged once to the memory budget
+  // while any holds them; they change no more once read, but for what a
+  // statement keeps of its last target's class. What differs between
+  // records (the origin, the statements said) is the kept script's own.
+  //
+  // Records may share a kept script too. A script may change or free its
+  // own record while it runs: the last record to let go frees it only once
+  // no run of it is under way. A run holds it with a RunHold, a plain
+  // count, where a copy of the shared pointer would cost an atomic
+  // operation at each run once a second thread exists.
   static std::shared_ptr<CompiledScript> MakeKept(std::string_view text, std::string origin);
   class RunHold {
    public:
@@ -67,55 +73,16 @@ class CompiledScript {
   };
 
  private:
-  // A step index; kStop ends the chain of steps being run.
-  static constexpr int kStop = -1;
-
-  // What follows a condition's outcome: nothing (the run ends), or a block
-  // to run first, then the step after.
-  struct Branch {
-    bool stops = true;
-    bool hasBlock = false;
-    int block = kStop;
-    int next = kStop;
-  };
-
-  struct Condition {
-    ConditionText text;
-    Branch onTrue;
-    Branch onFalse;
-  };
-
-  // A statement, or a condition (index into conditions_); kept small, since
-  // a text may hold a step at almost every character.
-  struct Step {
-    bool isCondition = false;
-    // A statement: the path before its '.', when there is one short enough,
-    // and whether it is "this", the context, which needs no look-up.
-    bool hasPath = false;
-    bool onThis = false;
-    // A failure of this statement has been said.
-    bool reported = false;
-    std::uint32_t begin = 0;      // where the statement starts in the text
-    std::uint32_t pathChars = 0;  // a path's characters, from begin
-    int index = 0;  // into statements_ or conditions_
-    int nextResolved = kStop;
-    int nextUnresolved = kStop;
-  };
-
+  class Steps;
   class Compiler;
   class Runner;
 
-  // The statement's text as far as the ';' that ends it, which is looked
-  // for from the '.' when its path named an object.
-  std::string_view StatementText(const Step& step, bool resolved) const;
-  std::string_view PathOf(const Step& step) const { return std::string_view(text_).substr(step.begin, step.pathChars); }
+  CompiledScript(std::shared_ptr<Steps> steps, std::string origin);
 
-  std::string text_;
+  std::shared_ptr<Steps> steps_;
   std::string origin_;
-  std::vector<Step> steps_;
-  std::vector<CompiledStatement> statements_;
-  std::vector<Condition> conditions_;
-  int first_ = kStop;
+  // The steps whose failure has been said, a bit each; empty until one is.
+  std::vector<std::uint64_t> said_;
   // Runs under way (RunHold), and whether the records have let go.
   int runs_ = 0;
   bool letGo_ = false;

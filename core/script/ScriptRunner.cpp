@@ -202,7 +202,6 @@ void CompileStoredScript(const ObjectScript& script) {
   // A text changed back to what was compiled keeps its steps.
   if (script.compiled && script.compiled->GetText() == script.text.str()) return;
   script.compiled = CompiledScript::MakeKept(script.text.str(), ScriptOrigin(script));
-  script.compiled->ReservePlans();
 }
 
 int RunScriptText(Object& context, std::string_view text, Object* sender) {

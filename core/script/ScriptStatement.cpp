@@ -212,6 +212,10 @@ void CompiledStatement::ReservePlan() {
   plan_ = std::make_unique<StatementPlan>();
 }
 
+std::size_t CompiledStatement::HeldBytes() const {
+  return plan_ ? sizeof(StatementPlan) + plan_->longBlock.capacity() : 0;
+}
+
 CompiledStatement::CompiledStatement(CompiledStatement&&) noexcept = default;
 CompiledStatement& CompiledStatement::operator=(CompiledStatement&&) noexcept = default;
 CompiledStatement::~CompiledStatement() = default;

@@ -65,6 +65,8 @@ class CompiledStatement {
   // script allocates nothing when it first runs (unless its constant
   // arguments pack into more than kReservedPlanBytes).
   void ReservePlan();
+  // The bytes the statement holds beside itself: its plan.
+  std::size_t HeldBytes() const;
 
  private:
   // The plan for the target's class: kept, or made again (MakePlan).

@@ -9,7 +9,9 @@
 #include <map>
 #include <sstream>
 
+#include "core/MemoryBudget.h"
 #include "core/object/ObjectRef.h"
+#include "core/script/CompiledScript.h"
 #include "tests/core/script/ScriptProbe.h"
 
 namespace tge::scripttest {
@@ -170,6 +172,32 @@ TEST_F(CompiledScriptTest, CompiledRecompiledAndFreshRunsSendTheSame) {
     Record(edited).text = text;
     EXPECT_EQ(Describe(RunStored(edited)), Describe(expected)) << text;
   }
+}
+
+// Records of one text run one set of steps, read and charged to the memory
+// budget once while any record holds them; a record given another text
+// reads its own, and the steps and their charge go with the last record.
+TEST_F(CompiledScriptTest, RecordsOfOneTextShareStepsChargedOnce) {
+  const std::string text = "this.ProbeInt(1); parent.ProbeInt(2);";
+  const std::size_t before = GetMemoryBudget().Used();
+  std::vector<ObjectScript> records(100, ObjectScript{"Go", text});
+  records.emplace_back("Other", text);
+  CompileStoredScript(records[0]);
+  const std::size_t charged = GetMemoryBudget().Used() - before;
+  EXPECT_GT(charged, text.size());
+  for (const ObjectScript& record : records) CompileStoredScript(record);
+  EXPECT_EQ(GetMemoryBudget().Used() - before, charged);
+  for (const ObjectScript& record : records) EXPECT_TRUE(record.compiled->SharesSteps(*records[0].compiled));
+  EXPECT_EQ(records.back().compiled->GetOrigin(), "Other");
+
+  records[1].text = "this.ProbeInt(3);";
+  CompileStoredScript(records[1]);
+  EXPECT_FALSE(records[1].compiled->SharesSteps(*records[0].compiled));
+  EXPECT_GT(GetMemoryBudget().Used() - before, charged);
+  records.erase(records.begin() + 1);
+  EXPECT_EQ(GetMemoryBudget().Used() - before, charged);
+  records.clear();
+  EXPECT_EQ(GetMemoryBudget().Used(), before);
 }
 
 }  // namespace

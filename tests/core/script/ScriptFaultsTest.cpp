@@ -1,6 +1,7 @@
 // A statement that fails does nothing, as before, but is said once on
 // standard error with the object's path, the event and the statement, however
 // often its script runs; the statements around it run as they always did.
+#include "core/script/CompiledScript.h"
 #include "tests/core/script/ScriptProbe.h"
 
 namespace tge::scripttest {
@@ -54,6 +55,20 @@ TEST_F(ScriptFaultsTest, EachFailingStatementIsSaidOnceWithItsPlace) {
     EXPECT_EQ(FireThrice(c.text), c.line);
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const Call& call) { return call.id == kProbeInt; }), c.sent);
   }
+}
+
+// Records of one text share its steps, but each says its own failures,
+// with its own object and event, once.
+TEST_F(ScriptFaultsTest, RecordsOfOneTextSayTheirFailuresEach) {
+  const std::string text = "this.ProbeInnt(1); this.ProbeInt(2);";
+  FireThrice(text);
+  player->SetUseScript(true);
+  player->GetScripts()->push_back({"OnOtherProbe", text});
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) player->RunScript("OnOtherProbe", nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Script: /Level/Player, OnOtherProbe: \"this.ProbeInnt(1)\": the object has no command of that name\n");
+  EXPECT_TRUE(player->GetScripts()->front().compiled->SharesSteps(*door->GetScripts()->front().compiled));
 }
 
 // A text run directly says where it ran; the same failure run again, even
