@@ -50,7 +50,7 @@ class StartupErrorTest : public ::testing::Test {
   }
 
   int Run(const std::string& environment, const std::string& options) const {
-    const std::string command = "timeout " + std::string(kProgramHangSeconds) + " sh -c \"" +
+    const std::string command = std::string(kHangGuarded) + "sh -c \"" +
                                 Escaped(Command(environment, options)) + "\"";
     return std::system(command.c_str());
   }
@@ -144,8 +144,9 @@ bool Ended(pid_t pid) {
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
-// In a desktop session the box shows and waits; SIGTERM (as timeout sends)
-// and SIGINT end the program all the same, and the box with it.
+// In a desktop session the box shows and waits; SIGTERM (as a closing
+// session or a test runner sends) and SIGINT end the program all the same,
+// and the box with it.
 TEST_F(StartupErrorTest, SignalsEndTheProgramWhileABoxShows) {
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);

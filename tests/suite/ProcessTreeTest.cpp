@@ -1,0 +1,79 @@
+// The process table as the hang guard reads it: the lines of
+// /proc/<pid>/stat, and the tree below a process, from a stand-in table
+// and from the machine's own.
+#include "tests/support/ProcessTree.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/support/TempFolder.h"
+
+namespace tge::test {
+namespace {
+
+// A stat line of pid with parent and the four times, its command as given.
+std::string StatLine(int pid, const std::string& command, int parent, int user, int system, int children) {
+  return std::to_string(pid) + " (" + command + ") S " + std::to_string(parent) + " 1 1 0 -1 4194560 100 0 0 0 " +
+         std::to_string(user) + " " + std::to_string(system) + " " + std::to_string(children) + " 1 20 0 1 0 5 0\n";
+}
+
+TEST(ProcessTreeTest, ReadsAStatLineAndRefusesWhatIsNotOne) {
+  const auto times = ParseProcessStat(StatLine(42, "a (b) c", 7, 100, 20, 3));
+  ASSERT_TRUE(times);
+  EXPECT_EQ(times->pid, 42);
+  EXPECT_EQ(times->parent, 7);
+  EXPECT_EQ(times->ticks, 100 + 20 + 3 + 1);
+
+  for (const std::string& line : {std::string(), std::string("42 (sh) S 7 1 1 0"), std::string("42 sh S 7 1 1"),
+                                  "x" + StatLine(42, "sh", 7, 1, 1, 1).substr(2),
+                                  StatLine(42, "sh", 7, -5, 1, 1), StatLine(42, "sh", 7, 1, 1, 1).substr(0, 40)}) {
+    EXPECT_FALSE(ParseProcessStat(line)) << line;
+  }
+}
+
+// A stand-in table: root 10 with children 11 and 12, 12's child 13, an
+// unrelated 20, two processes that name each other (30, 31) as the table
+// of a moment when numbers were reused can, and entries that are no
+// process.
+TEST(ProcessTreeTest, TakesTheProcessesBelowTheRootOnly) {
+  ::tge::testing::TempFolder proc;
+  const std::pair<int, int> parents[] = {{10, 1}, {11, 10}, {12, 10}, {13, 12}, {20, 1}, {30, 31}, {31, 30}};
+  for (const auto& [pid, parent] : parents) {
+    proc.WriteFile(std::to_string(pid) + "/stat", StatLine(pid, "p", parent, pid, 1, 0));
+  }
+  proc.WriteFile("self/status", "");
+  proc.WriteFile("14/stat", "not a process");
+
+  const auto sum = [](const std::vector<ProcessTimes>& tree) {
+    long long ticks = 0;
+    for (const ProcessTimes& process : tree) ticks += process.ticks;
+    return ticks;
+  };
+  EXPECT_EQ(sum(ReadProcessTree(10, proc.Path())), (10 + 2) + (11 + 2) + (12 + 2) + (13 + 2));
+  EXPECT_EQ(ReadProcessTree(13, proc.Path()).size(), 1u);
+  EXPECT_TRUE(ReadProcessTree(99, proc.Path()).empty());
+  EXPECT_EQ(ReadProcessTree(30, proc.Path()).size(), 2u);
+}
+
+TEST(ProcessTreeTest, FindsAChildOfThisProcess) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    pause();
+    _exit(0);
+  }
+  const auto tree = ReadProcessTree(getpid());
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  ASSERT_FALSE(tree.empty());
+  EXPECT_EQ(tree.front().pid, getpid());
+  EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [&](const ProcessTimes& p) { return p.pid == child; }));
+}
+
+}  // namespace
+}  // namespace tge::test

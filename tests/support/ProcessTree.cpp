@@ -1,0 +1,88 @@
+#include "tests/support/ProcessTree.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace tge::test {
+namespace {
+
+// Fields after the command's closing parenthesis, counted from the state
+// (field 3 of proc(5)): the parent, then user, system and the collected
+// children's user and system time.
+constexpr int kParentField = 1;
+constexpr int kFirstTimeField = 11;
+constexpr int kTimeFields = 4;
+
+bool ParseNumber(std::string_view text, long long& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value >= 0;
+}
+
+// The file's first bytes, as many as a stat line has; empty when it cannot
+// be read, as when its process has just ended.
+std::string ReadStatLine(const std::filesystem::path& file) {
+  std::string line(4096, '\0');
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return {};
+  const ssize_t read = ::read(descriptor, line.data(), line.size());
+  ::close(descriptor);
+  line.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+  return line;
+}
+
+}  // namespace
+
+std::optional<ProcessTimes> ParseProcessStat(std::string_view line) {
+  const std::size_t open = line.find(" (");
+  const std::size_t close = line.rfind(')');
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open) return std::nullopt;
+  long long pid = 0;
+  if (!ParseNumber(line.substr(0, open), pid) || pid == 0) return std::nullopt;
+  ProcessTimes times{static_cast<pid_t>(pid)};
+  std::string_view rest = line.substr(close + 1);
+  for (int field = 0; field < kFirstTimeField + kTimeFields; ++field) {
+    const std::size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) return std::nullopt;
+    rest.remove_prefix(start);
+    const std::size_t end = std::min(rest.find_first_of(" \n"), rest.size());
+    long long value = 0;
+    if (field == kParentField || field >= kFirstTimeField) {
+      if (!ParseNumber(rest.substr(0, end), value)) return std::nullopt;
+    }
+    if (field == kParentField) times.parent = static_cast<pid_t>(value);
+    if (field >= kFirstTimeField) times.ticks += value;
+    rest.remove_prefix(end);
+  }
+  return times;
+}
+
+std::vector<ProcessTimes> ReadProcessTree(pid_t root, const std::filesystem::path& proc) {
+  std::vector<ProcessTimes> all;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(proc, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (const auto times = ParseProcessStat(ReadStatLine(entry->path() / "stat"))) all.push_back(*times);
+  }
+  std::vector<ProcessTimes> tree;
+  for (const ProcessTimes& process : all) {
+    if (process.pid == root) tree.push_back(process);
+  }
+  // Each pass adds the children of what the last one added, each process
+  // once: a table read while numbers are reused may hold a loop.
+  const auto taken = [&tree](pid_t pid) {
+    return std::any_of(tree.begin(), tree.end(), [pid](const ProcessTimes& p) { return p.pid == pid; });
+  };
+  for (std::size_t from = 0; from < tree.size(); ++from) {
+    for (const ProcessTimes& process : all) {
+      if (process.parent == tree[from].pid && !taken(process.pid)) tree.push_back(process);
+    }
+  }
+  return tree;
+}
+
+}  // namespace tge::test

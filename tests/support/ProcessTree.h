@@ -1,0 +1,27 @@
+// The processor time a process and everything it started have used, read
+// from the kernel's process table (/proc, or a folder laid out like it): the
+// hang guard's measure of whether a program still makes progress.
+#pragma once
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tge::test {
+
+struct ProcessTimes {
+  pid_t pid = 0;
+  pid_t parent = 0;
+  // Clock ticks of user and system time, its own and its collected children's.
+  long long ticks = 0;
+};
+
+// The times in one /proc/<pid>/stat line; none when the line is not one.
+std::optional<ProcessTimes> ParseProcessStat(std::string_view line);
+
+// root and every process below it, as the table in proc lists them now.
+std::vector<ProcessTimes> ReadProcessTree(pid_t root, const std::filesystem::path& proc = "/proc");
+
+}  // namespace tge::test
