@@ -1,6 +1,6 @@
-# Fails naming every CTest entry of the build tree BUILD that has no timeout
-# or does not run under the hang guard GUARD: a hung test must fail its
-# entry, never hold up the run for good.
+# Fails naming every CTest entry of the build tree BUILD that has no timeout,
+# or does not run under the hang guard GUARD with a wall bound below that
+# timeout: a hung test must fail its entry, never hold up the run for good.
 # Inputs: CTEST (the ctest program), BUILD (the build tree), GUARD (the hang
 # guard program), SCRATCH (a folder of its own to list the entries in).
 #
@@ -100,8 +100,11 @@ foreach(i RANGE ${last})
   if(NOT timeout OR timeout LESS_EQUAL 0)
     list(APPEND missing "${name}")
   endif()
+  # The guard, with its wall bound first; CTest's timeout stands behind it.
   string(JSON program ERROR_VARIABLE none GET "${listing}" tests ${i} command 0)
-  if(none OR NOT program STREQUAL GUARD)
+  string(JSON bound ERROR_VARIABLE none_bound GET "${listing}" tests ${i} command 1)
+  if(none OR none_bound OR NOT program STREQUAL GUARD OR NOT bound MATCHES "^-wall=([0-9]+)$"
+     OR NOT timeout GREATER CMAKE_MATCH_1)
     list(APPEND unguarded "${name}")
   endif()
 endforeach()
@@ -111,6 +114,7 @@ if(missing)
 endif()
 if(unguarded)
   list(JOIN unguarded "\n  " shown)
-  message(FATAL_ERROR "CTest entries not run under the hang guard ${GUARD}:\n  ${shown}")
+  message(FATAL_ERROR
+    "CTest entries not run under the hang guard ${GUARD} -wall=N with a TIMEOUT above N:\n  ${shown}")
 endif()
 message(STATUS "${count} CTest entries, each with a timeout")

@@ -7,9 +7,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "tests/support/ProcessTree.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 
@@ -52,14 +52,6 @@ TEST(HangGuardProgramTest, PassesOnWhatTheProgramEndsWith) {
   }
 }
 
-// Gone, or ended and not yet collected by whoever adopted it.
-bool ProcessEnded(const std::string& pid) {
-  std::ifstream in("/proc/" + pid + "/stat");
-  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::size_t close = stat.rfind(')');
-  return !in || (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z');
-}
-
 TEST(HangGuardProgramTest, EndsAProgramThatSleepsForGoodWithWhatItStarted) {
   ::tge::testing::TempFolder folder;
   const GuardRun run = RunGuard(folder, "-quiet=1 -- sh -c 'sleep 3600 & echo $! > started; wait'");
@@ -68,7 +60,7 @@ TEST(HangGuardProgramTest, EndsAProgramThatSleepsForGoodWithWhatItStarted) {
   // A machine too busy to let the shell start its sleep within the window
   // leaves nothing started to look for.
   const std::string started = folder.ReadFile("started");
-  if (!started.empty()) EXPECT_TRUE(WaitFor([&] { return ProcessEnded(std::to_string(std::stoi(started))); }));
+  if (!started.empty()) EXPECT_TRUE(WaitFor([&] { return ProcessEnded(std::stoi(started)); }));
 }
 
 TEST(HangGuardProgramTest, EndsAProgramThatLoopsForGoodAtTheWallBound) {

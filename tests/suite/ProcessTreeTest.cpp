@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 
 namespace tge::test {
 namespace {
@@ -60,7 +61,7 @@ TEST(ProcessTreeTest, TakesTheProcessesBelowTheRootOnly) {
   EXPECT_EQ(ReadProcessTree(30, proc.Path()).size(), 2u);
 }
 
-TEST(ProcessTreeTest, FindsAChildOfThisProcess) {
+TEST(ProcessTreeTest, FindsAChildOfThisProcessAndSeesItEnd) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -68,8 +69,11 @@ TEST(ProcessTreeTest, FindsAChildOfThisProcess) {
     _exit(0);
   }
   const auto tree = ReadProcessTree(getpid());
+  EXPECT_FALSE(ProcessEnded(child));
   kill(child, SIGKILL);
+  EXPECT_TRUE(WaitFor([child] { return ProcessEnded(child); })) << "ended, not yet collected";
   waitpid(child, nullptr, 0);
+  EXPECT_TRUE(ProcessEnded(child));
   ASSERT_FALSE(tree.empty());
   EXPECT_EQ(tree.front().pid, getpid());
   EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [&](const ProcessTimes& p) { return p.pid == child; }));

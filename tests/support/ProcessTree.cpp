@@ -60,6 +60,12 @@ std::optional<ProcessTimes> ParseProcessStat(std::string_view line) {
   return times;
 }
 
+bool ProcessEnded(pid_t pid, const std::filesystem::path& proc) {
+  const std::string line = ReadStatLine(proc / std::to_string(pid) / "stat");
+  const std::size_t close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z';
+}
+
 std::vector<ProcessTimes> ReadProcessTree(pid_t root, const std::filesystem::path& proc) {
   std::vector<ProcessTimes> all;
   std::error_code error;

@@ -21,6 +21,9 @@ struct ProcessTimes {
 // The times in one /proc/<pid>/stat line; none when the line is not one.
 std::optional<ProcessTimes> ParseProcessStat(std::string_view line);
 
+// Gone, or ended and not yet collected by whoever adopted it.
+bool ProcessEnded(pid_t pid, const std::filesystem::path& proc = "/proc");
+
 // root and every process below it, as the table in proc lists them now.
 std::vector<ProcessTimes> ReadProcessTree(pid_t root, const std::filesystem::path& proc = "/proc");
 

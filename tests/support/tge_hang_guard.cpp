@@ -91,11 +91,13 @@ int EndHung(pid_t root, const char* program, HangGuard::Verdict verdict, const H
   return kHungStatus;
 }
 
-// Often enough to judge the shortest limit, rarely enough to cost nothing.
+// Often enough to judge the shortest limit, rarely enough that reading the
+// process table costs next to nothing beside a starved test. The program's
+// end wakes the guard at once whatever the period.
 timespec SamplePeriod(const HangLimits& limits) {
   const double shortest =
       limits.wallSeconds > 0 ? std::min(limits.quietSeconds, limits.wallSeconds) : limits.quietSeconds;
-  const double period = std::clamp(shortest / 10, 0.01, 2.0);
+  const double period = std::clamp(shortest / 30, 0.01, 10.0);
   const auto whole = static_cast<time_t>(period);
   return {whole, static_cast<long>((period - whole) * 1e9)};
 }
