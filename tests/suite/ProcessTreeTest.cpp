@@ -17,7 +17,7 @@
 namespace tge::test {
 namespace {
 
-// A stat line of pid with parent and the four times, its command as given.
+// A stat line of pid with its parent and the four times, its command as given.
 std::string StatLine(int pid, const std::string& command, int parent, int user, int system, int children) {
   return std::to_string(pid) + " (" + command + ") S " + std::to_string(parent) + " 1 1 0 -1 4194560 100 0 0 0 " +
          std::to_string(user) + " " + std::to_string(system) + " " + std::to_string(children) + " 1 20 0 1 0 5 0\n";
@@ -27,7 +27,6 @@ TEST(ProcessTreeTest, ReadsAStatLineAndRefusesWhatIsNotOne) {
   const auto times = ParseProcessStat(StatLine(42, "a (b) c", 7, 100, 20, 3));
   ASSERT_TRUE(times);
   EXPECT_EQ(times->pid, 42);
-  EXPECT_EQ(times->parent, 7);
   EXPECT_EQ(times->ticks, 100 + 20 + 3 + 1);
 
   for (const std::string& line : {std::string(), std::string("42 (sh) S 7 1 1 0"), std::string("42 sh S 7 1 1"),
@@ -37,17 +36,23 @@ TEST(ProcessTreeTest, ReadsAStatLineAndRefusesWhatIsNotOne) {
   }
 }
 
-// A stand-in table: root 10 with children 11 and 12, 12's child 13, an
-// unrelated 20, two processes that name each other (30, 31) as the table
-// of a moment when numbers were reused can, and entries that are no
-// process.
+// A stand-in table: root 10 with children 11 (started by its second
+// thread) and 12, 12's child 13, an unrelated 20 and 21 that names no
+// process, two processes that name each other (30, 31) as the table of a
+// moment when numbers were reused can, and 14 whose stat is not one.
 TEST(ProcessTreeTest, TakesTheProcessesBelowTheRootOnly) {
   ::tge::testing::TempFolder proc;
-  const std::pair<int, int> parents[] = {{10, 1}, {11, 10}, {12, 10}, {13, 12}, {20, 1}, {30, 31}, {31, 30}};
-  for (const auto& [pid, parent] : parents) {
-    proc.WriteFile(std::to_string(pid) + "/stat", StatLine(pid, "p", parent, pid, 1, 0));
+  struct Entry {
+    int pid;
+    const char* task;
+    const char* children;
+  };
+  const Entry entries[] = {{10, "10", "12 14"}, {10, "15", "11"}, {11, "11", ""}, {12, "12", "13 99"},
+                           {13, "13", ""},      {20, "20", "21"}, {30, "30", "31"}, {31, "31", "30"}};
+  for (const Entry& e : entries) {
+    proc.WriteFile(std::to_string(e.pid) + "/stat", StatLine(e.pid, "p", 1, e.pid, 1, 0));
+    proc.WriteFile(std::to_string(e.pid) + "/task/" + e.task + "/children", e.children);
   }
-  proc.WriteFile("self/status", "");
   proc.WriteFile("14/stat", "not a process");
 
   const auto sum = [](const std::vector<ProcessTimes>& tree) {
@@ -56,6 +61,7 @@ TEST(ProcessTreeTest, TakesTheProcessesBelowTheRootOnly) {
     return ticks;
   };
   EXPECT_EQ(sum(ReadProcessTree(10, proc.Path())), (10 + 2) + (11 + 2) + (12 + 2) + (13 + 2));
+  EXPECT_EQ(ReadProcessTree(10, proc.Path()).front().pid, 10);
   EXPECT_EQ(ReadProcessTree(13, proc.Path()).size(), 1u);
   EXPECT_TRUE(ReadProcessTree(99, proc.Path()).empty());
   EXPECT_EQ(ReadProcessTree(30, proc.Path()).size(), 2u);

@@ -5,15 +5,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <sstream>
 #include <string>
 
 namespace tge::test {
 namespace {
 
 // Fields after the command's closing parenthesis, counted from the state
-// (field 3 of proc(5)): the parent, then user, system and the collected
-// children's user and system time.
-constexpr int kParentField = 1;
+// (field 3 of proc(5)): user, system and the collected children's user and
+// system time.
 constexpr int kFirstTimeField = 11;
 constexpr int kTimeFields = 4;
 
@@ -22,8 +22,9 @@ bool ParseNumber(std::string_view text, long long& value) {
   return error == std::errc() && end == text.data() + text.size() && value >= 0;
 }
 
-// The file's first bytes, as many as a stat line has; empty when it cannot
-// be read, as when its process has just ended.
+// The file's first bytes, as many as a stat line or a thread's list of
+// children has; empty when it cannot be read, as when its process has just
+// ended.
 std::string ReadStatLine(const std::filesystem::path& file) {
   std::string line(4096, '\0');
   const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -50,11 +51,10 @@ std::optional<ProcessTimes> ParseProcessStat(std::string_view line) {
     rest.remove_prefix(start);
     const std::size_t end = std::min(rest.find_first_of(" \n"), rest.size());
     long long value = 0;
-    if (field == kParentField || field >= kFirstTimeField) {
+    if (field >= kFirstTimeField) {
       if (!ParseNumber(rest.substr(0, end), value)) return std::nullopt;
+      times.ticks += value;
     }
-    if (field == kParentField) times.parent = static_cast<pid_t>(value);
-    if (field >= kFirstTimeField) times.ticks += value;
     rest.remove_prefix(end);
   }
   return times;
@@ -67,25 +67,25 @@ bool ProcessEnded(pid_t pid, const std::filesystem::path& proc) {
 }
 
 std::vector<ProcessTimes> ReadProcessTree(pid_t root, const std::filesystem::path& proc) {
-  std::vector<ProcessTimes> all;
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(proc, error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (const auto times = ParseProcessStat(ReadStatLine(entry->path() / "stat"))) all.push_back(*times);
-  }
   std::vector<ProcessTimes> tree;
-  for (const ProcessTimes& process : all) {
-    if (process.pid == root) tree.push_back(process);
-  }
-  // Each pass adds the children of what the last one added, each process
-  // once: a table read while numbers are reused may hold a loop.
+  std::vector<pid_t> pending{root};
+  // Each process once: a table read while numbers are reused may hold a loop.
   const auto taken = [&tree](pid_t pid) {
     return std::any_of(tree.begin(), tree.end(), [pid](const ProcessTimes& p) { return p.pid == pid; });
   };
-  for (std::size_t from = 0; from < tree.size(); ++from) {
-    for (const ProcessTimes& process : all) {
-      if (process.parent == tree[from].pid && !taken(process.pid)) tree.push_back(process);
+  while (!pending.empty()) {
+    const pid_t pid = pending.back();
+    pending.pop_back();
+    const std::filesystem::path folder = proc / std::to_string(pid);
+    const auto times = taken(pid) ? std::nullopt : ParseProcessStat(ReadStatLine(folder / "stat"));
+    if (!times) continue;  // seen, or ended since its parent listed it
+    tree.push_back(*times);
+    // Each thread lists the children it started.
+    std::error_code error;
+    for (std::filesystem::directory_iterator task(folder / "task", error), end; !error && task != end;
+         task.increment(error)) {
+      std::istringstream children(ReadStatLine(task->path() / "children"));
+      for (long long child = 0; children >> child;) pending.push_back(static_cast<pid_t>(child));
     }
   }
   return tree;

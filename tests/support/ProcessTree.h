@@ -13,7 +13,6 @@ namespace tge::test {
 
 struct ProcessTimes {
   pid_t pid = 0;
-  pid_t parent = 0;
   // Clock ticks of user and system time, its own and its collected children's.
   long long ticks = 0;
 };
@@ -24,7 +23,8 @@ std::optional<ProcessTimes> ParseProcessStat(std::string_view line);
 // Gone, or ended and not yet collected by whoever adopted it.
 bool ProcessEnded(pid_t pid, const std::filesystem::path& proc = "/proc");
 
-// root and every process below it, as the table in proc lists them now.
+// root and every process below it, as the table in proc lists them now
+// (each thread's task/<tid>/children), root first.
 std::vector<ProcessTimes> ReadProcessTree(pid_t root, const std::filesystem::path& proc = "/proc");
 
 }  // namespace tge::test
