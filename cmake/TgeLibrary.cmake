@@ -33,23 +33,39 @@ endfunction()
 
 option(TGE_UNITY_TESTS "Compile the test sources of an executable in unity groups" ON)
 
-# Every CTest entry has a timeout, so that a hung test (once seen inside a
-# sanitizer's deadlock detector on a GL driver's thread) fails its entry
-# instead of holding up the run for good. The figures lie far above each
-# entry's slowest run under the slowest sanitizer on two busy cores: no
-# correct run comes near them. A folder whose suites run longer (the whole
-# program's) gives its own.
-set(TGE_TEST_TIMEOUT 1200 CACHE STRING "Seconds a CTest entry may run before it fails")
+# Every CTest entry runs under the hang guard (tests/support/tge_hang_guard.cpp),
+# so that a hung test (once seen inside a sanitizer's deadlock detector on a
+# GL driver's thread) fails its entry instead of holding up the run for good.
+# The guard ends an entry whose processes use next to no processor time for
+# five minutes, as a hang does; a busy machine only slows a test, never
+# stops it. Its wall bound, the entry's timeout, lies far beyond the slowest
+# run on cores oversubscribed tenfold and only catches a loop that never
+# ends; CTest's own TIMEOUT stands behind it, a grace later. A folder whose
+# suites run longer (the whole program's) gives its own.
+set(TGE_TEST_TIMEOUT 7200 CACHE STRING "Seconds a CTest entry may run before it fails")
+set(TGE_TEST_GUARD_GRACE 300)
 
-# tge_add_test(NAME name [TIMEOUT seconds] COMMAND ...): add_test, with the
-# timeout given or TGE_TEST_TIMEOUT.
+# tge_guarded_command(VAR timeout): in VAR, the command line before a test's
+# own that runs it under the hang guard with the wall bound timeout.
+function(tge_guarded_command var timeout)
+  set(${var} $<TARGET_FILE:tge_hang_guard> -wall=${timeout} -- PARENT_SCOPE)
+endfunction()
+
+# tge_add_test(NAME name [TIMEOUT seconds] COMMAND ...): add_test of the
+# command under the hang guard, with the timeout given or TGE_TEST_TIMEOUT.
 function(tge_add_test)
-  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "COMMAND" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT ${TGE_TEST_TIMEOUT})
   endif()
-  add_test(NAME ${ARG_NAME} ${ARG_UNPARSED_ARGUMENTS})
-  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  list(POP_FRONT ARG_COMMAND program)
+  if(TARGET ${program})
+    set(program $<TARGET_FILE:${program}>)
+  endif()
+  tge_guarded_command(guard ${ARG_TIMEOUT})
+  add_test(NAME ${ARG_NAME} COMMAND ${guard} ${program} ${ARG_COMMAND})
+  math(EXPR backstop "${ARG_TIMEOUT} + ${TGE_TEST_GUARD_GRACE}")
+  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${backstop})
 endfunction()
 
 # tge_test_suite(NAME folder [DEPS targets...] [TIMEOUT seconds]): one
@@ -71,6 +87,7 @@ function(tge_test_suite name)
     tge_unity_groups(${name} ${sources})
   endif()
   target_compile_definitions(${name} PRIVATE TGE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  add_dependencies(${name} tge_hang_guard)
   tge_register_test_groups(${name} ${ARG_TIMEOUT})
 endfunction()
 
@@ -78,6 +95,13 @@ function(tge_register_test_groups name timeout)
   string(REGEX REPLACE "^tge_(.*)_tests$" "\\1" prefix ${name})
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_groups.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  tge_guarded_command(guard ${timeout})
+  list(JOIN guard "$<SEMICOLON>" guard_argument)
+  set(guard_line "")
+  foreach(word IN LISTS guard)
+    string(APPEND guard_line "[==[${word}]==] ")
+  endforeach()
+  math(EXPR backstop "${timeout} + ${TGE_TEST_GUARD_GRACE}")
   add_custom_command(TARGET ${name} POST_BUILD
     BYPRODUCTS ${tests_file}
     COMMAND ${CMAKE_COMMAND}
@@ -85,16 +109,18 @@ function(tge_register_test_groups name timeout)
             -D TEST_PREFIX=${prefix}
             -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
             -D CTEST_FILE=${tests_file}
-            -D TEST_TIMEOUT=${timeout}
+            "-D TEST_GUARD=${guard_argument}"
+            -D TEST_TIMEOUT=${backstop}
             -P ${PROJECT_SOURCE_DIR}/cmake/TgeTestGroups.cmake
     VERBATIM)
-  file(WRITE ${include_file}
+  string(CONCAT include
     "if(EXISTS \"${tests_file}\")\n"
     "  include(\"${tests_file}\")\n"
     "else()\n"
-    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
-    "  set_tests_properties(${name}_NOT_BUILT PROPERTIES TIMEOUT ${timeout})\n"
+    "  add_test(${name}_NOT_BUILT ${guard_line}${name}_NOT_BUILT)\n"
+    "  set_tests_properties(${name}_NOT_BUILT PROPERTIES TIMEOUT ${backstop})\n"
     "endif()\n")
+  file(GENERATE OUTPUT ${include_file} CONTENT "${include}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 

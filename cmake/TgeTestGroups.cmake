@@ -3,7 +3,8 @@
 # cases in one process. Starting a sanitized executable costs far more than
 # most cases, so one process per case would spend the test run on start-ups.
 # Inputs: TEST_EXECUTABLE, TEST_PREFIX, TEST_WORKING_DIR, CTEST_FILE,
-# TEST_TIMEOUT (seconds each entry may run).
+# TEST_GUARD (the hang guard's command line before the test's own),
+# TEST_TIMEOUT (seconds CTest lets each entry run).
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   WORKING_DIRECTORY "${TEST_WORKING_DIR}"
@@ -14,6 +15,10 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${result}):\n${listing}")
 endif()
 
+set(guard "")
+foreach(word IN LISTS TEST_GUARD)
+  string(APPEND guard "[==[${word}]==] ")
+endforeach()
 set(script "")
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
@@ -22,7 +27,7 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(suite "${CMAKE_MATCH_1}")
     string(APPEND script
-      "add_test([==[${TEST_PREFIX}.${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "add_test([==[${TEST_PREFIX}.${suite}]==] ${guard}[==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${TEST_PREFIX}.${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==] TIMEOUT ${TEST_TIMEOUT})\n")
   endif()
 endforeach()

@@ -55,8 +55,8 @@ inline std::string GuideScript(const std::string& prologue, const std::vector<st
 // Runs a script in folder and checks that it ended well; what it wrote.
 inline std::string RunGuideScript(const ::tge::testing::TempFolder& folder, const std::string& script) {
   folder.WriteFile("commands.sh", script);
-  const std::string run = "cd '" + folder.Path().string() + "' && timeout " + kProgramHangSeconds +
-                          " bash commands.sh > out.txt 2>&1";
+  const std::string run = "cd '" + folder.Path().string() + "' && " + kHangGuarded +
+                          "bash commands.sh > out.txt 2>&1";
   const int status = std::system(run.c_str());
   const std::string output = folder.ReadFile("out.txt");
   ExpectCleanRun(status, output);

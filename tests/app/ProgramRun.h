@@ -28,9 +28,11 @@ inline constexpr int kShotHeight = 480;
 inline constexpr float kShotFov = std::numbers::pi_v<float> / 2;
 inline constexpr float kShotFocal = kShotHeight / 2.0f;
 
-// A run is ended after this long: far beyond any busy machine's slowness,
-// so only a hang reaches it.
-inline constexpr const char* kProgramHangSeconds = "900";
+// The start of a command line that runs a program under the hang guard
+// (tests/support/tge_hang_guard.cpp): it ends a run whose processes have
+// stopped using the processor, as a hung one does, however long a busy
+// machine makes a good run take.
+inline constexpr const char* kHangGuarded = "'" TGE_HANG_GUARD "' -- ";
 
 // Checks that a run ended well: status 0, no sanitizer's or GL driver's
 // report of an error in what it wrote, and no refusal to start.
@@ -71,9 +73,9 @@ inline ProgramEnd StartProgram(const ::tge::testing::TempFolder& folder, const s
                                const std::string& environment = {}) {
   const std::string command = "cd '" + folder.Path().string() + "' && XDG_RUNTIME_DIR='" + folder.Path().string() +
                               "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
-                              "LIBGL_ALWAYS_SOFTWARE=1 MESA_SHADER_CACHE_DISABLE=true " + environment + " timeout " +
-                              kProgramHangSeconds + " '" TGE_TARNWICK "' -g_fs=0 -slowclock=" + std::to_string(kSlowClock) + " " + options +
-                              " > out.txt 2>&1";
+                              "LIBGL_ALWAYS_SOFTWARE=1 MESA_SHADER_CACHE_DISABLE=true " + environment + " " +
+                              kHangGuarded + "'" TGE_TARNWICK "' -g_fs=0 -slowclock=" + std::to_string(kSlowClock) +
+                              " " + options + " > out.txt 2>&1";
   const int status = std::system(command.c_str());
   return {status, folder.ReadFile("out.txt")};
 }

@@ -14,11 +14,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/app/ProgramRun.h"
+#include "tests/support/ProcessTree.h"
 #include "tests/support/WaitFor.h"
 
 extern char** environ;
@@ -50,7 +50,7 @@ class StartupErrorTest : public ::testing::Test {
   }
 
   int Run(const std::string& environment, const std::string& options) const {
-    const std::string command = "timeout " + std::string(kProgramHangSeconds) + " sh -c \"" +
+    const std::string command = std::string(kHangGuarded) + "sh -c \"" +
                                 Escaped(Command(environment, options)) + "\"";
     return std::system(command.c_str());
   }
@@ -135,17 +135,9 @@ TEST_F(StartupErrorTest, NoBoxWaitsWhereNobodyWatches) {
   }
 }
 
-// Gone, or ended and not yet collected by whoever adopted it.
-bool Ended(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  if (!in) return true;
-  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
-}
-
-// In a desktop session the box shows and waits; SIGTERM (as timeout sends)
-// and SIGINT end the program all the same, and the box with it.
+// In a desktop session the box shows and waits; SIGTERM (as a closing
+// session or a test runner sends) and SIGINT end the program all the same,
+// and the box with it.
 TEST_F(StartupErrorTest, SignalsEndTheProgramWhileABoxShows) {
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
@@ -158,7 +150,7 @@ TEST_F(StartupErrorTest, SignalsEndTheProgramWhileABoxShows) {
     ASSERT_EQ(waitpid(program, &status, 0), program);
     ASSERT_TRUE(WIFSIGNALED(status)) << folder.ReadFile("out.txt");
     EXPECT_EQ(WTERMSIG(status), signal);
-    EXPECT_TRUE(WaitFor([box] { return Ended(box); }));
+    EXPECT_TRUE(WaitFor([box] { return ProcessEnded(box); }));
   }
 }
 

@@ -1,6 +1,7 @@
 // Waits for what another thread brings about: a decoder's picture, a mixer
 // playing a queue out, a stream thread's refill, a detached process's file.
-// The deadline is one only a hang reaches, never a slow or busy machine, so
+// The deadline is one only a hang reaches, never a slow or busy machine (ten
+// minutes, where a wait takes seconds on cores oversubscribed tenfold), so
 // a test asserts on what happened and never on how long it took.
 #pragma once
 #include <chrono>
@@ -8,7 +9,7 @@
 
 namespace tge::test {
 
-inline constexpr std::chrono::seconds kHangDeadline{60};
+inline constexpr std::chrono::seconds kHangDeadline{600};
 
 // True once `condition` holds; false when the deadline passed first.
 template <typename Condition>
