@@ -281,11 +281,12 @@ TEST_F(CommandDocRangeTest, EveryValueOutsideARangeIsSaidOnceAsTheFamilySaysIt) 
       if (type == kValueFloat) CommandArgs(block).Set(static_cast<float>(*value));
       else CommandArgs(block).Set(static_cast<std::int32_t>(*value));
       ::testing::internal::CaptureStderr();
-      ExecuteDataCommand(*object, *setter, block);
+      const int answer = ExecuteDataCommand(*object, *setter, block);
       const std::string said = ::testing::internal::GetCapturedStderr();
       ++checked;
       const std::string sent = " " + setter->name + " " + MistakeNumber(*value) + " is outside ";
-      if (!std::regex_match(said, line) || said.find(sent) == std::string::npos) {
+      // The line is the send's whole answer: a script's statement says no more.
+      if (answer != 1 || !std::regex_match(said, line) || said.find(sent) == std::string::npos) {
         wrong.push_back(Name(*setter) + " sent " + MistakeNumber(*value) + ": " + (said.empty() ? "nothing\n" : said));
       }
     }
