@@ -1,5 +1,6 @@
 #include "objects/scene/effects/ParticleDevice.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/files/SerializeStream.h"
@@ -21,8 +22,10 @@ ParticleDevice::ParticleDevice(int classId, const char* typeName, std::uint32_t 
 
 ParticleDevice::~ParticleDevice() { FreeTriangles(); }
 
+// A script's count past the limit is said by the range check every data
+// send passes (one line); here it is only kept within.
 int ParticleDevice::SetMaxParticlesCommand(CommandArgs args) {
-  maxParticles_ = ClampParticlePool(args.Get<std::uint32_t>(), *this);
+  maxParticles_ = std::min(args.Get<std::uint32_t>(), kMaxParticlePool);
   return 1;
 }
 

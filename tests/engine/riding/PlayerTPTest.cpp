@@ -2,6 +2,7 @@
 // dismount back into its Space, its properties by script and its record.
 #include "core/registry/CommandRegistry.h"
 #include "core/script/ScriptInterpreter.h"
+#include "objects/gameplay/props/SimObject.h"
 #include "tests/engine/riding/RidingFixture.h"
 #include "tests/support/ObjectRecordBytes.h"
 #include "objects/gameplay/characters/PlayerTP.h"
@@ -75,6 +76,28 @@ TEST_F(PlayerTPTest, RidesIsRefusedTheExitAndDismountsBackIntoItsSpace) {
 // Registered as a Float, the close-up distance keeps what a script sets.
 // W alone walks; holding left Shift with it runs (here the gallop stands in
 // for the run).
+// A third-person player standing on an animated platform rides it as its
+// feet grip it: carried sideways, then lifted, standing as high above it.
+TEST_F(PlayerTPTest, APlayerRidesAnAnimatedPlatformSidewaysAndUp) {
+  SimObject& platform = Place<SimObject>(*room, "Platform", {3, 1, 0});
+  GeometryRecord& slab = *platform.GetPhysics()->geometries[0];
+  slab.dimension = {6, 0.5f, 6};
+  slab.collisionBits = slab.categoryBits = 0xFFFFFFFFu;
+  RunScriptText(platform, "this.SetSimObjectAnimated(1);", nullptr);
+  PlayerTP& player = AddPlayer({3, 2, 0});
+  Start();
+  Steps(80);
+  const float standing = player.GetPositionWS().y - platform.GetPositionWS().y;
+  ASSERT_GT(standing, 0.2f) << "the player stands on the platform";
+  RunScriptText(platform, "this.LerpToPosition(5, 1, 0, 2);", nullptr);
+  Steps(120);
+  EXPECT_NEAR(player.GetPositionWS().x, 5.0f, 0.3f) << "carried sideways";
+  RunScriptText(platform, "this.LerpToPosition(5, 3, 0, 2);", nullptr);
+  Steps(120);
+  EXPECT_NEAR(platform.GetPositionWS().y, 3.0f, 1e-3f);
+  EXPECT_NEAR(player.GetPositionWS().y - platform.GetPositionWS().y, standing, 0.15f) << "lifted";
+}
+
 TEST_F(PlayerTPTest, ShiftTurnsTheWalkIntoARun) {
   PlayerTP& player = AddPlayer();
   RunScriptText(player, "this.SetPlayerTPRunAnimation(Gallop);", nullptr);
