@@ -68,12 +68,13 @@ struct Level {
   float end;
 };
 
-// Level 1: a crate to push onto the plate before the gate. Level 2: a
-// ledge only the lift reaches, spikes under it. Level 3: a pit to jump,
-// spikes, then the crate, plate and gate again.
+// Level 1: a crate to push onto the plate before the gate. Level 2:
+// spikes to jump, then a ledge only the lift reaches; the lift's shaft is a
+// pit once it has gone up. Level 3: spikes and a pit to jump, then the
+// crate, plate and gate again.
 const std::array<Level, 3> kLevels = {{
     {1, {{-4, 0, 26, 0}}, 3, 7, 10, {}, 0, {}, {}, {13, 0.9f, 0}, {17, 0.9f, 0}, 22},
-    {2, {{-4, 0, 16, 0}, {12, 3.8f, 12, 3.8f}}, {}, {}, {}, 10, 3.6f, {6}, {}, {15, 4.7f, 0}, {21, 4.7f, 0}, 24},
+    {2, {{-4, 0, 12.5f, 0}, {11.5f, 3.8f, 12.5f, 3.8f}}, {}, {}, {}, 10, 3.8f, {6}, 10, {15, 4.7f, 0}, {21, 4.7f, 0}, 24},
     {3, {{-4, 0, 13, 0}, {11, 0, 17, 0}}, 15, 19, 22, {}, 0, {4}, 10, {24, 0.9f, 0}, {26, 0.9f, 0}, 28},
 }};
 
@@ -211,15 +212,15 @@ void AddCratePlateAndGate(Object& course, const Level& level) {
   AddSlidingDoor(course, "Gate", {*level.gateX, 1.5f, 0}, 3, 0.4f, "GateMesh", {0.4f, 3, kDepth});
 }
 
-// The lift: a Door whose leaf, a slab on the ground, slides up to the
-// ledge and carries what stands on it. The lever rides on the slab: a
+// The lift: a Door whose leaf, a slab level with the ground in a gap of
+// it, slides up to the ledge and carries what stands on it. The lever rides on the slab: a
 // Trigger under the leaf notes that the player is at it, and E pulls it.
 // A pull sets the lift going up when it is down or going down, and down
 // when it is up or going up: the Data "State" follows the door's own
 // events.
 void AddLift(Object& course, const Level& level) {
   if (!level.liftX) return;
-  Object& lift = AddSlidingDoor(course, "Lift", {*level.liftX, 0.1f, 0}, level.liftRise, 3, "LiftMesh",
+  Object& lift = AddSlidingDoor(course, "Lift", {*level.liftX, -0.1f, 0}, level.liftRise, 3, "LiftMesh",
                                 {3, 0.2f, kDepth});
   AddScript(lift, "OnDoorOpen", "parent/State.SetDataUInt(LiftUp, 1);");
   AddScript(lift, "OnDoorClose", "parent/State.SetDataUInt(LiftUp, 0);");

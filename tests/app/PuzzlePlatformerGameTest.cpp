@@ -38,12 +38,15 @@ class PuzzlePlatformerGameTest : public GuideGameTest<PuzzlePlatformerGameTest> 
   std::uint32_t Fewest() { return DataUInt("/Game/Records/Fewest", "Restarts"); }
   bool Shows(const std::string& window) { return Showing("/Game/" + window); }
   bool HasKey() { return DataUInt(std::string(kCourse) + "/State", "Key") == 1; }
-  // The level loaded, by the lift and the pit that tell them apart.
+  bool Has(const std::string& name) {
+    return ResolveScriptPath(*engine_, std::string(kCourse) + "/" + name, nullptr) != nullptr;
+  }
+  // The level loaded, by what tells them apart: level 2 has the lift,
+  // level 3 a pit and no lift.
   int LevelLoaded() {
-    Object* course = ResolveScriptPath(*engine_, kCourse, nullptr);
-    if (course == nullptr) return 0;
-    if (ResolveScriptPath(*engine_, std::string(kCourse) + "/Lift", nullptr) != nullptr) return 2;
-    return ResolveScriptPath(*engine_, std::string(kCourse) + "/Pit", nullptr) != nullptr ? 3 : 1;
+    if (!Has("State")) return 0;
+    if (Has("Lift")) return 2;
+    return Has("Pit") ? 3 : 1;
   }
   // Keys held until done() holds, at most limit frames; then let go.
   template <class Done>
@@ -54,14 +57,14 @@ class PuzzlePlatformerGameTest : public GuideGameTest<PuzzlePlatformerGameTest> 
     Frames(1);
     return held;
   }
-  // A running jump to the right from where the player is, until it has
-  // landed beyond x.
-  bool JumpRightBeyond(float x) {
+  // A running jump to the right: running from where the player is to
+  // from, jumping there, until it has landed beyond x.
+  bool JumpRightBeyond(float from, float x) {
     platform::PushKey(SDL_SCANCODE_LSHIFT, true);
     platform::PushKey(SDL_SCANCODE_D, true);
-    Frames(1);
+    bool over = FramesUntil(300, [&] { return PlayerAt().x > from; });
     platform::PushKey(SDL_SCANCODE_SPACE, true);
-    const bool over = FramesUntil(240, [&] { return PlayerAt().x > x && PlayerAt().y < 0.3f; });
+    over = over && FramesUntil(240, [&] { return PlayerAt().x > x && PlayerAt().y < 0.3f; });
     for (SDL_Scancode key : {SDL_SCANCODE_SPACE, SDL_SCANCODE_D, SDL_SCANCODE_LSHIFT}) platform::PushKey(key, false);
     Frames(1);
     return over;
@@ -73,7 +76,7 @@ class PuzzlePlatformerGameTest : public GuideGameTest<PuzzlePlatformerGameTest> 
   // Past the crate on the plate: up the strip (W walks away from the
   // camera), then right until beyond x.
   bool WalkRoundCrateBeyond(float x) {
-    return HoldUntil({SDL_SCANCODE_W}, 300, [&] { return PlayerAt().z > 1.3f; }) &&
+    return HoldUntil({SDL_SCANCODE_W}, 300, [&] { return PlayerAt().z > 1.4f; }) &&
            HoldUntil({SDL_SCANCODE_D}, 900, [&] { return PlayerAt().x > x; });
   }
   // The mouse moved to a point of the 800 x 600 layout, by the distance
@@ -148,26 +151,23 @@ TEST_F(PuzzlePlatformerGameTest, AWholeRunIsPlayedAndItsFewestRestartsAreKeptAcr
   EXPECT_TRUE(HasKey());
   EXPECT_TRUE(HoldUntil({SDL_SCANCODE_D}, 600, [&] { return LevelLoaded() == 2; })) << "the exit";
 
-  ASSERT_TRUE(HoldUntil({SDL_SCANCODE_D}, 300, [&] { return PlayerAt().x > 4.2f; }));
-  EXPECT_TRUE(JumpRightBeyond(7)) << "over the spikes";
+  EXPECT_TRUE(JumpRightBeyond(4.2f, 7)) << "over the spikes";
   EXPECT_TRUE(HoldUntil({SDL_SCANCODE_D}, 300, [&] { return PlayerAt().x > 9.8f; })) << "onto the lift";
   EXPECT_EQ(Restarts(), 1u);
   HoldKey(SDL_SCANCODE_E, 1);
   EXPECT_TRUE(FramesUntil(120, [&] { return Raised("Lift") > 1.5f; }));
-  EXPECT_GT(PlayerAt().y, 1.5f) << "the lift carries the player";
+  EXPECT_GT(PlayerAt().y, 1.2f) << "the lift carries the player";
   HoldKey(SDL_SCANCODE_E, 1);
   const float turned = Raised("Lift");
   Frames(30);
   EXPECT_LT(Raised("Lift"), turned) << "a second pull sends it back";
   HoldKey(SDL_SCANCODE_E, 1);
-  EXPECT_TRUE(FramesUntil(400, [&] { return Raised("Lift") > 3.55f; })) << "a third takes it up";
+  EXPECT_TRUE(FramesUntil(400, [&] { return Raised("Lift") > 3.75f; })) << "a third takes it up";
   EXPECT_GT(PlayerAt().y, 3.6f);
   EXPECT_TRUE(HoldUntil({SDL_SCANCODE_D}, 600, [&] { return LevelLoaded() == 3; })) << "the key and the exit";
 
-  ASSERT_TRUE(HoldUntil({SDL_SCANCODE_D}, 300, [&] { return PlayerAt().x > 2.2f; }));
-  EXPECT_TRUE(JumpRightBeyond(5.2f)) << "over the spikes";
-  ASSERT_TRUE(HoldUntil({SDL_SCANCODE_D}, 300, [&] { return PlayerAt().x > 8.2f; }));
-  EXPECT_TRUE(JumpRightBeyond(11.5f)) << "over the pit";
+  EXPECT_TRUE(JumpRightBeyond(2.2f, 5.2f)) << "over the spikes";
+  EXPECT_TRUE(JumpRightBeyond(8.4f, 11.5f)) << "over the pit";
   EXPECT_EQ(Restarts(), 1u);
   ASSERT_TRUE(PushCrateTo(18.8f));
   EXPECT_TRUE(FramesUntil(60, [&] { return Raised("Gate") > 2.9f; })) << "the plate plays in a loaded level";
@@ -194,8 +194,7 @@ TEST_F(PuzzlePlatformerGameTest, HazardsRestartAndTheMenusAnswerKeysAndTheMouse)
   ASSERT_EQ(LevelLoaded(), 3) << "a click chooses level 3";
   EXPECT_TRUE(HoldUntil({SDL_SCANCODE_D}, 300, [&] { return Restarts() == 1; })) << "the spikes";
   EXPECT_NEAR(PlayerAt().x, 0, 0.1f);
-  ASSERT_TRUE(HoldUntil({SDL_SCANCODE_D}, 300, [&] { return PlayerAt().x > 2.2f; }));
-  ASSERT_TRUE(JumpRightBeyond(5.2f));
+  ASSERT_TRUE(JumpRightBeyond(2.2f, 5.2f));
   EXPECT_TRUE(HoldUntil({SDL_SCANCODE_D}, 300, [&] { return Restarts() == 2; })) << "the pit";
 
   HoldKey(SDL_SCANCODE_P, 1);
