@@ -10,7 +10,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -78,22 +77,6 @@ class PuzzlePlatformerGameTest : public GuideGameTest<PuzzlePlatformerGameTest> 
   bool WalkRoundCrateBeyond(float x) {
     return HoldUntil({SDL_SCANCODE_W}, 300, [&] { return PlayerAt().z > 1.4f; }) &&
            HoldUntil({SDL_SCANCODE_D}, 900, [&] { return PlayerAt().x > x; });
-  }
-  // The mouse moved to a point of the 800 x 600 layout, by the distance
-  // from where the pointer is.
-  void PointAt(float x, float y) {
-    const Vector3 at = engine_->GetCursorPosition();
-    platform::PushMotion(0, 0, static_cast<int>(std::lround(x - at.x)), static_cast<int>(std::lround(y - at.y)));
-    Frames(1);
-  }
-  // A click on a menu's button: the menus stand 20 from the top, their
-  // buttons' middles 88 below that and then every 55, in the middle.
-  void ClickMenuButton(int number) {
-    PointAt(400, 20 + 88 + 55 * static_cast<float>(number));
-    platform::PushButton(SDL_BUTTON_LEFT, true);
-    Frames(1);
-    platform::PushButton(SDL_BUTTON_LEFT, false);
-    Frames(2);
   }
   void OpenOnTitle() {
     Open();
