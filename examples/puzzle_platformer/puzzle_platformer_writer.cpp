@@ -340,18 +340,20 @@ void AddGameScripts(Object& world) {
                   number + ");");
   }
   AddScript(world, "Restart",
-            "this/Paused.Stop(); this/Tally.AddDataUInt(Restarts, 1); "
+            "this/Paused.Stop(); /.SetCursorActive(0); this/Tally.AddDataUInt(Restarts, 1); "
             "this/Hud/Restarts.SetTextByUInt(this/Tally.GetDataUInt(Restarts)); /Level.RunScript(Begin);");
   AddScript(world, "Finish",
             "/Level/Run.SetWorldTimeMul(0); if ( this/Tally.GetDataUInt(Whole) = 1 ) { /Game/Records.RunScript(Keep); } "
-            "this/Finished.Start(); this/Finished.SetWindowFocus();");
+            "this/Finished.Start(); this/Finished.SetWindowFocus(); /.SetCursorActive(1);");
 }
 
-// What the menus' buttons do. Each hides its window first.
-constexpr const char* kResume = "parent.Stop(); /Level/Run.SetWorldTimeMul(1);";
+// What the menus' buttons do. Each hides its window first. The pointer
+// shows while a menu does: a button that goes back to play hides it.
+constexpr const char* kResume = "parent.Stop(); /.SetCursorActive(0); /Level/Run.SetWorldTimeMul(1);";
 constexpr const char* kRestart = "parent.Stop(); /Game.RunScript(Restart);";
 constexpr const char* kTitle =
-    "parent.Stop(); /Game/Hud.Stop(); /Level.FileUnLoad(); /Game/Title.Start(); /Game/Title.SetWindowFocus();";
+    "parent.Stop(); /Game/Hud.Stop(); /Level.FileUnLoad(); /Game/Title.Start(); /Game/Title.SetWindowFocus(); "
+    "/.SetCursorActive(1);";
 
 // P pauses a level that is loaded: its World's time stands and the Paused
 // window takes the focus; R restarts it.
@@ -362,7 +364,7 @@ void AddKeys(Object& world) {
                                "this.SetInputEventID(" + std::to_string(kKeyR) + "); this.SetInputEventName(OnInputAgain);");
   AddScript(keys, "OnInputPause",
             "if ( /Level.FindObject(Course) = 1 ) { /Level/Run.SetWorldTimeMul(0); /Game/Paused.Start(); "
-            "/Game/Paused.SetWindowFocus(); }");
+            "/Game/Paused.SetWindowFocus(); /.SetCursorActive(1); }");
   AddScript(keys, "OnInputAgain", "if ( /Level.FindObject(Course) = 1 ) { /Game.RunScript(Restart); }");
 }
 
@@ -385,7 +387,7 @@ void BuildGame(Object& engine) {
             "this.AddData(); this.SetDataType(2); this.SetDataName(Whole);");
   BuildHud(world);
   AddGameScripts(world);
-  const char* choose = "parent.Stop(); /Game/Levels.Stop(); ";
+  const char* choose = "parent.Stop(); /.SetCursorActive(0); ";
   std::vector<MenuButton> levels;
   for (const Level& each : kLevels) {
     levels.push_back({"Level" + std::to_string(each.number),
@@ -393,14 +395,13 @@ void BuildGame(Object& engine) {
   }
   AddMenuWindow(world, "Levels", "0.3, 0.3, 0.5, 1", levels);
   AddMenuWindow(world, "Paused", "0.2, 0.3, 0.6, 1", {{"Resume", kResume}, {"Restart", kRestart}, {"Title", kTitle}});
-  AddMenuWindow(world, "Finished", "0.1, 0.5, 0.2, 1", {{"Again", "parent.Stop(); /Game.RunScript(Play1);"},
-                                                         {"Title", kTitle}});
+  AddMenuWindow(world, "Finished", "0.1, 0.5, 0.2, 1",
+                {{"Again", "parent.Stop(); /.SetCursorActive(0); /Game.RunScript(Play1);"}, {"Title", kTitle}});
   AddKeys(world);
   AddTitleMenu(world, {"Puzzle Platformer", "0.5, 0.35, 0.2, 1",
                        "this/Levels.Stop(); this/Paused.Stop(); this/Finished.Stop(); this/Hud.Stop(); "
                        "/Level.FileUnLoad();",
-                       "/Game/Levels.Start(); /Game/Levels.SetWindowFocus();"});
-  AppendToScript(world, "OnEngineStarted", " parent.SetCursorActive(1);");
+                       "/Game/Levels.Start(); /Game/Levels.SetWindowFocus(); /.SetCursorActive(1);"});
 }
 
 }  // namespace
