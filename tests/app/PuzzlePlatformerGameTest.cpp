@@ -20,8 +20,8 @@ namespace {
 
 // The line in the guide above the block of commands this test runs.
 constexpr const char* kPuzzlePlatformerMark = "<!-- The puzzle-platformer example's test runs the commands below. -->";
-constexpr Rgb kTitlePanel{128, 89, 51};
-constexpr const char* kCourse = "/Level/Run/Course";
+constexpr Rgb kPuzzleTitlePanel{128, 89, 51};
+constexpr const char* kPuzzleCourse = "/Level/Run/Course";
 
 class PuzzlePlatformerGameTest : public GuideGameTest<PuzzlePlatformerGameTest> {
  public:
@@ -29,16 +29,16 @@ class PuzzlePlatformerGameTest : public GuideGameTest<PuzzlePlatformerGameTest> 
   static constexpr const char* kStartOptions = "-g_w=640 -g_h=480 -shot=shot.bmp -shotframe=10";
 
  protected:
-  Vector3 At(const std::string& name) { return Find(std::string(kCourse) + "/" + name).GetPositionWS(); }
+  Vector3 At(const std::string& name) { return Find(std::string(kPuzzleCourse) + "/" + name).GetPositionWS(); }
   Vector3 PlayerAt() { return At("Player"); }
   // How far a door's leaf has slid up.
-  float Raised(const std::string& door) { return Find(std::string(kCourse) + "/" + door + "/Door1").GetPosition().y; }
+  float Raised(const std::string& door) { return Find(std::string(kPuzzleCourse) + "/" + door + "/Door1").GetPosition().y; }
   std::uint32_t Restarts() { return DataUInt("/Game/Tally", "Restarts"); }
   std::uint32_t Fewest() { return DataUInt("/Game/Records/Fewest", "Restarts"); }
   bool Shows(const std::string& window) { return Showing("/Game/" + window); }
-  bool HasKey() { return DataUInt(std::string(kCourse) + "/State", "Key") == 1; }
+  bool HasKey() { return DataUInt(std::string(kPuzzleCourse) + "/State", "Key") == 1; }
   bool Has(const std::string& name) {
-    return ResolveScriptPath(*engine_, std::string(kCourse) + "/" + name, nullptr) != nullptr;
+    return ResolveScriptPath(*engine_, std::string(kPuzzleCourse) + "/" + name, nullptr) != nullptr;
   }
   // The level loaded, by what tells them apart: level 2 has the lift,
   // level 3 a pit and no lift.
@@ -98,7 +98,7 @@ TEST_F(PuzzlePlatformerGameTest, GuideCommandsBuildPackAndStartTheTitle) {
   ASSERT_TRUE(madeOk_) << "the guide's commands failed";
   const image::Image shot = StartShot();
   ASSERT_EQ(shot.width, 640u);
-  EXPECT_TRUE(Near(PixelAt(shot, 215, 150), kTitlePanel, 8)) << "the title's panel";
+  EXPECT_TRUE(Near(PixelAt(shot, 215, 150), kPuzzleTitlePanel, 8)) << "the title's panel";
 }
 
 // A whole run from the first level, by keys. Level 1: the crate on the
