@@ -199,13 +199,22 @@ std::string Shown(const std::optional<double>& number, const std::string& name, 
   return held ? name + " " + MistakeNumber(*held) : name;
 }
 
-// The rule a value broke, as the line gives it.
+// The rule a value broke, as the line gives it: "0 to 1", "0 and up",
+// "above 0" or "at most LookAtLimitX 1.5708".
 std::string BrokenRule(const DocumentedRange& range, const Limits& limits) {
   const std::string low = Shown(range.min, range.minName, limits.low);
   if (range.aboveMin) return "above " + low;
   const std::string high = Shown(range.max, range.maxName, limits.high);
   if (high.empty()) return low + " and up";
+  if (low.empty()) return "at most " + high;
   return low + " to " + high;
+}
+
+// The value as the script wrote it: a Dword's bits past the largest whole
+// number a script writes came from a negative one ("-1", not 4294967295).
+double WrittenValue(const CommandRecord& setter, double value) {
+  if (setter.argumentTypes[0] != kValueDword) return value;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
 // What the object holds after the send, read back by the property's getter.
@@ -221,8 +230,8 @@ std::string Outcome(Object& object, const CommandRecord& setter, const Documente
 void SayOutside(Object& object, const CommandRecord& setter, const DocumentedRange& range, const Limits& limits,
                 double value) {
   SayObjectMistake(object, setter.name,
-                   setter.name + " " + MistakeNumber(value) + " is outside " + BrokenRule(range, limits) + "; " +
-                       Outcome(object, setter, range, value));
+                   setter.name + " " + MistakeNumber(WrittenValue(setter, value)) + " is outside " +
+                       BrokenRule(range, limits) + "; " + Outcome(object, setter, range, value));
 }
 
 void SayDoesNothing(const Object& object, const CommandRecord& record) {
@@ -230,7 +239,9 @@ void SayDoesNothing(const Object& object, const CommandRecord& record) {
 }
 
 // A send with a rule to check: the bounds are read before it, and a value
-// outside them is said once the object has taken it.
+// outside them is said once the object has taken it, in one line: a setter
+// that refuses such a value has its own words dropped, and the line is its
+// answer (so a script's statement says no second one).
 [[gnu::noinline]] int CheckedSend(Object& target, const CommandRecord& record, void* block, std::int32_t code) {
   if ((code & SendChecks::kDoesNothingBit) != 0) SayDoesNothing(target, record);
   const auto id = static_cast<std::uint32_t>(record.id);
@@ -241,9 +252,12 @@ void SayDoesNothing(const Object& object, const CommandRecord& record) {
   const Limits limits = ReadLimits(target, *check);
   if (Holds(check->range, limits, value)) return target.ExecuteCommand(id, block);
   const ObjectRef<> still(&target);
+  RefusalCatch ownWords;
   const int answer = target.ExecuteCommand(id, block);
-  if (still) SayOutside(target, record, check->range, limits, value);
-  return answer;
+  ownWords.Take();
+  if (!still) return answer;
+  SayOutside(target, record, check->range, limits, value);
+  return 1;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/object/ObjectMistake.h"
 
+#include <cmath>
 #include <sstream>
 #include <utility>
 
@@ -44,6 +45,10 @@ std::string ObjectPlace(const Object& object) {
 }
 
 std::string MistakeNumber(double value) {
+  constexpr double kExactWhole = 1e15;
+  if (value == std::trunc(value) && std::fabs(value) < kExactWhole) {
+    return std::to_string(static_cast<long long>(value));
+  }
   std::ostringstream text;
   text << value;
   return text.str();

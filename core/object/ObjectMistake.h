@@ -20,7 +20,7 @@ std::string PathOrName(const Object& object);
 // "Vehicle /Level/Car", or "Vehicle \"Car\"" outside a tree.
 std::string ObjectPlace(const Object& object);
 
-// A number as a game's author wrote it: 7, 0.5, -1e+30, nan.
+// A number as a game's author wrote it: 7, 0.5, 4294967295, -1e+30, nan.
 std::string MistakeNumber(double value);
 
 void SayObjectMistake(const Object& object, std::string_view what);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
@@ -261,6 +262,12 @@ ScriptMistake CheckArguments(const CommandRecord& record, const ArgumentComponen
       return {StatementFault::kBadArgument,
               Quoted(piece) + " is not " + (type == kValueInt ? "an " : "a ") + TypeName(type) + ": " +
                   NumberTaken(piece, type) + " is taken"};
+    }
+    if (number && type != kValueFloat && !FitsLong32(piece)) {
+      return {StatementFault::kBadArgument, Quoted(piece) + " is past the whole numbers a script holds (" +
+                                                std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
+                                                std::to_string(std::numeric_limits<std::int32_t>::max()) + "): " +
+                                                NumberTaken(piece, type) + " is taken"};
     }
     if (!number) {
       ScriptMistake mistake = CheckText(record, i, type, piece);

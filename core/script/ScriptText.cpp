@@ -90,6 +90,27 @@ std::size_t NumberLength(std::string_view text, bool integer) {
   return length;
 }
 
+// 2^31: the magnitude of a 32-bit long's lowest value.
+constexpr std::int64_t kLongLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+
+// The sign and the digits atol reads, the magnitude held just past
+// kLongLimit so that any longer number reads as beyond both ends.
+struct LongText {
+  bool negative = false;
+  std::int64_t magnitude = 0;
+};
+
+LongText ReadLong(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && IsCSpace(text[pos])) ++pos;
+  LongText read;
+  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) read.negative = text[pos++] == '-';
+  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+    read.magnitude = std::min(kLongLimit + 1, read.magnitude * 10 + (text[pos] - '0'));
+  }
+  return read;
+}
+
 }  // namespace
 
 std::size_t SkipStatementSpace(std::string_view text, std::size_t pos) {
@@ -103,17 +124,14 @@ std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
 }
 
 std::int32_t ParseLong32(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size() && IsCSpace(text[pos])) ++pos;
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
-  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  std::int64_t magnitude = 0;
-  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
-    magnitude = std::min(kLimit, magnitude * 10 + (text[pos] - '0'));
-  }
-  if (negative) return static_cast<std::int32_t>(-magnitude);
-  return static_cast<std::int32_t>(std::min(magnitude, kLimit - 1));
+  const LongText read = ReadLong(text);
+  if (read.negative) return static_cast<std::int32_t>(-std::min(read.magnitude, kLongLimit));
+  return static_cast<std::int32_t>(std::min(read.magnitude, kLongLimit - 1));
+}
+
+bool FitsLong32(std::string_view text) {
+  const LongText read = ReadLong(text);
+  return read.magnitude <= (read.negative ? kLongLimit : kLongLimit - 1);
 }
 
 float ParseFloat(std::string_view text) {

@@ -24,6 +24,8 @@ inline bool StartsWithAt(std::string_view text, std::size_t pos, std::string_vie
 // atol of a 32-bit long: leading white space, a sign, decimal digits;
 // anything else ends the number, and no digits give 0.
 std::int32_t ParseLong32(std::string_view text);
+// Whether ParseLong32 reads text without saturating at a 32-bit long's ends.
+bool FitsLong32(std::string_view text);
 // atof, narrowed to a float; values beyond a float's range become infinite.
 float ParseFloat(std::string_view text);
 // Whether the conversions above read all of text, blanks around it aside:

@@ -6,11 +6,15 @@
 // wherever the setter keeps one.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "core/object/DataCommands.h"
+#include "core/object/ObjectMistake.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/CommandDoc.h"
 #include "core/registry/CommandDocRange.h"
@@ -226,6 +230,69 @@ TEST_F(CommandDocRangeTest, EveryDefaultAndRangeIsTheEngines) {
   EXPECT_GT(checked, 500);
   std::string list;
   for (const std::string& problem : wrong) list += problem + "\n";
+  EXPECT_TRUE(wrong.empty()) << list;
+}
+
+// A value of the setter's own type past the range's far end, as the object
+// holds its bounds; nothing where no such value exists.
+std::optional<double> OutsideValue(Object& object, const CommandRecord& setter, const DocumentedRange& range) {
+  const auto named = [&object](const std::string& name) -> std::optional<double> {
+    const CommandRecord* getter = FindCommand(FindCommandId(&object, "Get" + name));
+    if (name.empty() || getter == nullptr || getter->argumentCount != 1) return std::nullopt;
+    alignas(16) std::uint8_t block[64] = {};
+    if (object.ExecuteCommand(static_cast<std::uint32_t>(getter->id), block) == 0) return std::nullopt;
+    if (getter->argumentTypes[0] == kValueFloat) return CommandArgs(block).Get<float>();
+    return CommandArgs(block).Get<std::int32_t>();
+  };
+  const std::optional<double> high = range.max ? range.max : named(range.maxName);
+  const std::optional<double> low = range.min ? range.min : named(range.minName);
+  const bool floats = setter.argumentTypes[0] == kValueFloat;
+  const auto step = [floats](double bound) { return floats ? std::max(1.0, std::fabs(bound)) : 1.0; };
+  std::optional<double> value;
+  if (high) value = *high + step(*high);
+  else if (low) value = range.aboveMin ? *low : *low - step(*low);
+  const bool unsignedOnly = setter.argumentTypes[0] == kValueDword;
+  if (value && !floats && (*value > std::numeric_limits<std::int32_t>::max() || (unsignedOnly && *value < 0))) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Every ranged property sent a value past its range as a script sends it:
+// one line says it, built as every such line is built.
+TEST_F(CommandDocRangeTest, EveryValueOutsideARangeIsSaidOnceAsTheFamilySaysIt) {
+  const std::string number = R"(-?[0-9]+(?:\.[0-9]+)?)";
+  const std::string bound = "(?:" + number + "|[A-Z][A-Za-z0-9]+(?: " + number + ")?)";
+  const std::regex line("^[A-Za-z0-9]+ (?:\"[^\"]*\"|/[^:]*): Set[A-Za-z0-9]+ " + number + " is outside (?:" + bound +
+                        " to " + bound + "|" + number + " and up|above " + number + "|at most " + bound +
+                        "); it is (?:kept as it is|kept as " + number + "|brought within)\n$");
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (std::span<const CommandDoc> table : BuildCommandRegistry().CommandDocs()) {
+    for (const CommandDoc& doc : table) {
+      const CommandRecord* setter = FindCommand(doc.id);
+      if (setter == nullptr || !IsProperty(*setter) || doc.range == nullptr) continue;
+      const std::int32_t type = setter->argumentTypes[0];
+      const DocumentedRange range = ReadDocumentedRange(doc.range);
+      Object* object = type == kValueFloat || type == kValueInt || type == kValueDword ? ObjectFor(doc.id) : nullptr;
+      const std::optional<double> value = object != nullptr ? OutsideValue(*object, *setter, range) : std::nullopt;
+      if (!value) continue;
+      alignas(16) std::uint8_t block[64] = {};
+      if (type == kValueFloat) CommandArgs(block).Set(static_cast<float>(*value));
+      else CommandArgs(block).Set(static_cast<std::int32_t>(*value));
+      ::testing::internal::CaptureStderr();
+      ExecuteDataCommand(*object, *setter, block);
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      ++checked;
+      const std::string sent = " " + setter->name + " " + MistakeNumber(*value) + " is outside ";
+      if (!std::regex_match(said, line) || said.find(sent) == std::string::npos) {
+        wrong.push_back(Name(*setter) + " sent " + MistakeNumber(*value) + ": " + (said.empty() ? "nothing\n" : said));
+      }
+    }
+  }
+  EXPECT_GT(checked, 100);
+  std::string list;
+  for (const std::string& problem : wrong) list += problem;
   EXPECT_TRUE(wrong.empty()) << list;
 }
 

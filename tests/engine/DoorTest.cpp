@@ -96,8 +96,6 @@ TEST_F(DoorTest, EachTypeOpensAndClosesBackToItsClosedPlacement) {
       EXPECT_NEAR(TurnAboutUp(leaf2->GetRotation()), c.turn2, 1e-3f);
       EXPECT_NEAR(leaf2->GetPosition().y, c.slide2, 1e-3f);
     }
-    door.Close();  // not open yet: ignored
-    EXPECT_EQ(door.GetState(), DoorState::kOpening);
     Run(0.6);
     EXPECT_EQ(door.GetState(), DoorState::kOpen);
     door.Close();
@@ -113,6 +111,35 @@ TEST_F(DoorTest, EachTypeOpensAndClosesBackToItsClosedPlacement) {
     EXPECT_EQ(door.raised[0].second, &probe);
     door.Delete(false);
   }
+}
+
+// A second pull turns a moving leaf back from where it stands (a lift
+// stopped half way): closing takes the part of the closing time the opening
+// covered, and opening again the rest of the opening; the closed placement
+// stays the first.
+TEST_F(DoorTest, ASecondPullTurnsAMovingDoorBackFromWhereItIs) {
+  LoggedDoor& door = MakeDoor(*cell, 2);  // slides 2 up, opening in 1 s, closing in 0.5 s
+  door.Precalculate();
+  Object* leaf = door.GetLeaf1();
+  door.Open(nullptr);
+  Run(0.5);
+  ASSERT_NEAR(leaf->GetPosition().y, 1.0f, 1e-3f);
+  door.Close();
+  EXPECT_EQ(door.GetState(), DoorState::kClosing);
+  Run(0.2);
+  EXPECT_NEAR(leaf->GetPosition().y, 0.2f, 1e-3f);
+  door.Open(nullptr);
+  EXPECT_EQ(door.GetState(), DoorState::kOpening);
+  Run(0.5);
+  EXPECT_NEAR(leaf->GetPosition().y, 1.2f, 1e-3f);
+  EXPECT_EQ(door.GetState(), DoorState::kOpening);
+  door.Open(nullptr);  // opening already: nothing
+  door.Close();
+  Run(0.4);
+  EXPECT_EQ(door.GetState(), DoorState::kClosed);
+  ExpectNear(leaf->GetPosition(), {});
+  EXPECT_EQ(Ids(door.raised), (std::vector<int>{Door::kOnDoorOpen, Door::kOnDoorClose, Door::kOnDoorOpen,
+                                                Door::kOnDoorClose, Door::kOnDoorClosed}));
 }
 
 TEST_F(DoorTest, ZeroTimesFinishOnTheNextUpdate) {

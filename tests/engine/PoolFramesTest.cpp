@@ -130,6 +130,21 @@ TEST_F(PoolFramesTest, APoolWithNothingToGiveSaysSoOnce) {
             "templates 0)\n");
 }
 
+// A copy without a transform of its own cannot take the place asked for:
+// said once for the pool, and the copy is handed out all the same.
+TEST_F(PoolFramesTest, ACopyThePoolCannotPlaceIsSaidOnce) {
+  AddBox(AddPool(2, "GHE_03"), "Blast", "this.SetInheritOrientation(1);");
+  Link();
+  ::testing::internal::CaptureStderr();
+  Request(3);
+  Request(3);
+  EXPECT_EQ(Frame(), 2u);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ObjectPool /Room/GHE_03: GetObject cannot place its copy of \"Blast\": it has no transform of its own "
+            "(InheritOrientation is on), so it stands where its new parent stands; SetInheritOrientation(0) on the "
+            "template gives it one\n");
+}
+
 // Copies are made whole from the template at the first request: deleting
 // the template after it leaves them to be handed out and drawn.
 TEST_F(PoolFramesTest, CopiesOutliveTheirTemplate) {

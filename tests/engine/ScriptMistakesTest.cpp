@@ -73,6 +73,12 @@ TEST_F(ScriptMistakesTest, EachMistakeIsSaidOnceWithItsPlace) {
       {"this.SetPosition(2, 1.5x, 3);",
        "this.SetPosition(2, 1.5x, 3)\": an argument does not read as its type: \"1.5x\" is not a Float: 1.5 is "
        "taken\n"},
+      {"this.SetActive(3000000000);",
+       "this.SetActive(3000000000)\": an argument does not read as its type: \"3000000000\" is past the whole "
+       "numbers a script holds (-2147483648 to 2147483647): 2147483647 is taken\n"},
+      {"this.SetActive(-2147483649);",
+       "this.SetActive(-2147483649)\": an argument does not read as its type: \"-2147483649\" is past the whole "
+       "numbers a script holds (-2147483648 to 2147483647): -2147483648 is taken\n"},
       {"this.SetActive(true);",
        "this.SetActive(true)\": the getter in its first argument cannot be called: no '.' after the getter's path (a "
        "word where a number goes is read as a getter)\n"},
@@ -278,6 +284,14 @@ TEST_F(ObjectMistakesTest, EachMistakeIsSaidOnceNamingTheObjectTheValueAndWhatIs
        "AIPlayer /Game/Guard: SetAIPlayerSensorFar -5 is outside 0 and up; it is kept as it is\n"},
       {kClassAIPlayerFPS, "Sentry", "", script("this.SetAIPlayerFPSSensorNear(-1);"),
        "AIPlayerFPS /Game/Sentry: SetAIPlayerFPSSensorNear -1 is outside 0 and up; it is kept as it is\n"},
+      // A bound the line gives by its upper end alone, a negative count
+      // sent as a Dword, and a setter that refuses the value: one line each.
+      {kClassLookAt, "Gaze", "", script("this.SetLookAtEventLimitX(2);"),
+       "LookAt /Game/Gaze: SetLookAtEventLimitX 2 is outside at most LookAtLimitX 1.5708; it is kept as 1.5708\n"},
+      {kClassTrail, "Ribbon", "", script("this.SetTrailMaxSamples(-1);"),
+       "Trail /Game/Ribbon: SetTrailMaxSamples -1 is outside 1 to 5999; it is kept as 1\n"},
+      {kClassLEEmitter, "Sparks", "", script("this.SetLEMaxParticles(100001);"),
+       "LEEmitter /Game/Sparks: SetLEMaxParticles 100001 is outside 1 to 100000; it is kept as 100\n"},
       // A path argument that names no object: the command gets none.
       {kClassAIPlayer, "Walker", "", script("this.AIPlayerBeginTaskWalkTo(/Game/Nowhere);"),
        "Script: /Game/Walker, script text: \"this.AIPlayerBeginTaskWalkTo(/Game/Nowhere)\": an object path among its "

@@ -83,6 +83,8 @@ void SetBodyAutoDisableTime(dBodyID body, float seconds) {
 
 void SetBodyGravityMode(dBodyID body, int mode) { dBodySetGravityMode(body, mode); }
 
+void SetBodyKinematic(dBodyID body) { dBodySetKinematic(body); }
+
 void SetBodyData(dBodyID body, Object* owner) { dBodySetData(body, owner); }
 
 Object* GetBodyData(dBodyID body) { return static_cast<Object*>(dBodyGetData(body)); }

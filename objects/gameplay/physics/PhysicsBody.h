@@ -33,6 +33,9 @@ void SetBodyAutoDisableSteps(dBodyID body, int steps);
 void SetBodyAutoDisableTime(dBodyID body, float seconds);
 // 0: the world's gravity does not act on the body.
 void SetBodyGravityMode(dBodyID body, int mode);
+// Moved by its velocity alone: of unbounded mass to what touches it, which
+// its contacts carry at its velocity. Setting a mass makes it dynamic again.
+void SetBodyKinematic(dBodyID body);
 
 // The owning object.
 void SetBodyData(dBodyID body, Object* owner);

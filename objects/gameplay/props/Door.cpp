@@ -1,6 +1,7 @@
 // Door's command table, opening and closing, leaf motion and file record.
 #include "objects/gameplay/props/Door.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "core/registry/BaseCommandIds.h"
@@ -196,6 +197,10 @@ float Door::OpeningRate(Object* opener) {
 }
 
 void Door::Open(Object* opener) {
+  if (state_ == DoorState::kClosing) {
+    TurnBackToOpen(opener);
+    return;
+  }
   if (state_ != DoorState::kClosed) return;
   if ((doorFlags_ & kDoorLocked) != 0) {
     Play("Locked");
@@ -213,18 +218,38 @@ void Door::Open(Object* opener) {
   if (FireEventStillHere(Door::kOnDoorOpen, opener)) SetDoorwayOpen(true);
 }
 
+// An opening door turns back from where it is: its closing takes the part
+// of the closing time that its opening had covered.
 void Door::Close() {
-  if (state_ != DoorState::kOpen) return;
+  if (state_ != DoorState::kOpen && state_ != DoorState::kOpening) return;
+  const float opened = state_ == DoorState::kOpening ? PartDone(openTime_) : 1.0f;
   Play("Close");
   if (closeTime_ != 0) {
     const float rate = openAngle_ / closeTime_;
     angleRate_ = angleRate_ > 0 ? -rate : rate;
     slideVelocity_ = openAxis_ * openLength_ * (-1.0f / closeTime_);
   }
-  doorTimer_ = 0;
+  doorTimer_ = closeTime_ * (1.0f - opened);
   state_ = DoorState::kClosing;
   FireEvent(Door::kOnDoorClose, nullptr);
 }
+
+// A closing door opens again from where it is, the way it first opened;
+// its closed placement stays the one recorded when it first opened.
+void Door::TurnBackToOpen(Object* opener) {
+  const float closed = PartDone(closeTime_);
+  Play("Open");
+  if (openTime_ != 0) {
+    const float rate = openAngle_ / openTime_;
+    angleRate_ = angleRate_ > 0 ? -rate : rate;
+    slideVelocity_ = openAxis_ * (1.0f / openTime_) * openLength_;
+  }
+  doorTimer_ = openTime_ * (1.0f - closed);
+  state_ = DoorState::kOpening;
+  if (FireEventStillHere(Door::kOnDoorOpen, opener)) SetDoorwayOpen(true);
+}
+
+float Door::PartDone(float time) const { return time > 0 ? std::min(doorTimer_ / time, 1.0f) : 1.0f; }
 
 void Door::Update() {
   if (!GetActive()) return;

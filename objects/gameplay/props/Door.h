@@ -90,10 +90,10 @@ class Door : public Object {
   void Precalculate() override;
   int HandleContact(GeometryRecord* own, GeometryRecord* other, ContactParameters* contacts, int count) override;
 
-  // Only a Closed door opens; opener may be null (the camera decides the
-  // side then).
+  // A closed door opens, and a closing one turns back; opener may be null
+  // (the camera decides the side then).
   void Open(Object* opener);
-  // Only an Open door closes.
+  // An open door closes, and an opening one turns back.
   void Close();
   DoorState GetState() const { return state_; }
   int IsInConnectionSpace() const { return (doorFlags_ & kDoorInConnectionSpace) != 0 ? 1 : 0; }
@@ -125,6 +125,9 @@ class Door : public Object {
   // The speeds an opening without a side preference takes.
   void TakeOpeningSpeeds();
   float OpeningRate(Object* opener);
+  void TurnBackToOpen(Object* opener);
+  // The part of a move of the given time that doorTimer_ has covered.
+  float PartDone(float time) const;
   void MoveLeaves(float dt);
   void FinishOpening();
   void FinishClosing();

@@ -151,7 +151,7 @@ void SimObject::ActionStart() {
   lastPosition_ = GetPositionWS();
   if (ObjectHooks* hooks = GetObjectHooks()) hooks->CreateObjectPhysics(*this);
   if ((flags_ & kAnimated) != 0 && physics->body != nullptr) {
-    SetBodyGravityMode(ToOde(physics->body), 0);
+    SetBodyKinematic(ToOde(physics->body));
     SetWSOrientation(false);
   }
   awake_ = true;

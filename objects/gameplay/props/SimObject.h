@@ -133,6 +133,9 @@ class SimObject : public Object {
   void PushTouchedCharacter(const Vector3& velocity, float dt);
   void UpdateHitEvent(float dt);
   void FollowTransform();
+  // An animated prop's velocity lasts the step after its move.
+  void StillUnlessMoved();
+  void WakeWhatRides(const GeometryRecord& other);
 
   std::string meshName_;
   ResourceRef material_;
@@ -170,6 +173,10 @@ class SimObject : public Object {
     ResourceRef sound;
     ObjectRef<> hitObject;
     ObjectRef<> touchedCharacter;
+    // Where an animated prop's body started the frame of the World's step
+    // mark followMark.
+    Vector3 followFrom;
+    std::uint64_t followMark = 0;
   };
   NotCopied<Runtime> run_;
 };

@@ -11,7 +11,7 @@ constexpr const char* kSimOff = "on or off; default off";
 constexpr const char* kSimKept = "Kept and saved for scripts; the prop itself does not use it.";
 
 constexpr CommandDoc kSimObjectDocs[] = {
-    {SimObject::kSetSimObjectAnimated, "On: scripts and animation move the prop, and its body follows without gravity.", kSimOff},
+    {SimObject::kSetSimObjectAnimated, "On: scripts and animation move the prop (SetPosition, LerpToPosition, a moved parent) and its body follows as a kinematic one: it goes where it is put whatever stands on it, and carries what stands on it (a crate, a player) sideways and up, as a moving platform or a lift. Set before the prop starts.", kSimOff},
     {SimObject::kSetSimObjectEnableBounceEvent, kSimKept, kSimOff},
     {SimObject::kSetSimObjectEnableSlideEvent, kSimKept, kSimOff},
     {SimObject::kSetSimObjectEnableRestEvent, "On: the prop raises OnSimObjectStartRest and OnSimObjectStopRest.", kSimOff},

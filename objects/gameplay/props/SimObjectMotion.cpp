@@ -6,6 +6,7 @@
 #include "core/registry/ClassIds.h"
 #include "core/object/ObjectHooks.h"
 #include "core/math/Random.h"
+#include "core/world/World.h"
 #include "objects/gameplay/physics/PhysicsBody.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
@@ -78,6 +79,7 @@ int SimObject::HandleContact(GeometryRecord* own, GeometryRecord* other, Contact
   if (other != nullptr && other->owner != nullptr && other->owner->GetClassId() == kClassAIPlayerFPS) {
     run_.touchedCharacter.Set(other->owner);
   }
+  if ((flags_ & kAnimated) != 0 && other != nullptr) WakeWhatRides(*other);
   PhysicsGeom* mine = own->transformGeometry != nullptr ? own->transformGeometry : own->geometry;
   const bool eventOnly = other != nullptr && (other->info & kGeometryEventOnly) != 0;
   for (int i = 0; i < count; ++i) {
@@ -94,8 +96,10 @@ int SimObject::HandleContact(GeometryRecord* own, GeometryRecord* other, Contact
       contactNormal_ = n;
       hadContact_ = true;
     }
-    contact.surface.mode |= dContactBounce;
     contact.surface.mu += friction_;
+    // A platform or a lift gives what rides it no bounce when it starts.
+    if ((flags_ & kAnimated) != 0) continue;
+    contact.surface.mode |= dContactBounce;
     contact.surface.bounce += bounce_;
     contact.surface.bounce_vel += kContactBounceVelocity;
   }
@@ -103,10 +107,22 @@ int SimObject::HandleContact(GeometryRecord* own, GeometryRecord* other, Contact
   return kContactKeepSurface;
 }
 
+// A resting body that an animated prop carries would sleep through its
+// moves: the prop, moving, wakes what touches it.
+void SimObject::WakeWhatRides(const GeometryRecord& other) {
+  PhysicsBody* own = GetBody();
+  PhysicsBody* rider = other.owner != nullptr ? other.owner->GetBody() : nullptr;
+  if (own == nullptr || rider == nullptr || rider == own) return;
+  Vector3 velocity;
+  GetBodyLinearVel(&velocity, ToOde(own));
+  if (!IsZero(velocity)) EnableBody(ToOde(rider), 1);
+}
+
 void SimObject::Update() {
   if (!GetActive()) return;
   const DeletionHold hold;
   const float dt = GetFrameTime();
+  if ((flags_ & kAnimated) != 0) StillUnlessMoved();
   const bool awake = IsBodyEnabled();
   UpdateRest(awake);
   if (awake && (flags_ & kAnimated) == 0) {
@@ -197,9 +213,13 @@ void SimObject::InvalidateWorldTransform() {
   if ((flags_ & kAnimated) != 0 && physics != nullptr && physics->body != nullptr) FollowTransform();
 }
 
-// The body is set aside while the transform gives the world placement; it
-// then moves there over the coming frame. In a paused World it is placed
-// there outright.
+// The body, kinematic, is set aside while the transform gives the world
+// placement. It starts the frame where the last frame's moves put it and
+// takes the velocity that brings it to the placement over the coming step,
+// so that what stands on it moves with it (a prop moved twice in a frame
+// goes from the frame's start to the last placement). A frame that moves it
+// no more stills it (StillUnlessMoved). In a paused World it is placed there
+// outright.
 void SimObject::FollowTransform() {
   ObjectPhysics& physics = *GetPhysics();
   PhysicsBody* body = std::exchange(physics.body, nullptr);
@@ -210,9 +230,17 @@ void SimObject::FollowTransform() {
   physics.body = body;
   SetFlag(kFlagMatrixValid, false);
   dBodyID ode = ToOde(body);
-  const float dt = GetFrameTime();
-  if (dt > 0) {
-    SetBodyLinearVel(ode, (position - GetBodyPosition(ode)) * GetFrameRate());
+  const World* world = GetWorld();
+  const std::uint64_t mark = world != nullptr ? world->GetStepMark() : 0;
+  if (run_.followMark != mark) {
+    run_.followFrom = lastPosition_;
+    run_.followMark = mark;
+  }
+  if (GetFrameTime() > 0) {
+    EnableBody(ode, 1);
+    SetBodyPosition(ode, run_.followFrom);
+    SetBodyLinearVel(ode, (position - run_.followFrom) * GetFrameRate());
+    EnableUpdate();
   } else {
     SetBodyPosition(ode, position);
     SetBodyLinearVel(ode, {});
@@ -220,6 +248,18 @@ void SimObject::FollowTransform() {
   SetBodyAngularVel(ode, {});
   SetBodyRotation(ode, rotation);
   lastPosition_ = position;
+}
+
+void SimObject::StillUnlessMoved() {
+  ObjectPhysics* physics = GetPhysics();
+  const World* world = GetWorld();
+  if (physics == nullptr || physics->body == nullptr || world == nullptr ||
+      run_.followMark == world->GetStepMark()) {
+    return;
+  }
+  dBodyID ode = ToOde(physics->body);
+  SetBodyPosition(ode, lastPosition_);
+  SetBodyLinearVel(ode, {});
 }
 
 }  // namespace tge

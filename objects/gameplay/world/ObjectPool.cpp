@@ -242,7 +242,7 @@ Object* ObjectPool::GetObject(Object* newParent, const Matrix4* placement, const
   SetActiveSubtree(*clone, true);
   RestoreUpdaters(*clone);
   StartUseAfresh(*clone);
-  if (placement != nullptr && !clone->HasFlag(kFlagInheritOrientation)) Place(*clone, *newParent, *placement);
+  if (placement != nullptr) Place(*clone, *newParent, *placement);
   if (clone->GetClassId() == kClassHitEffect) {
     auto& effect = static_cast<HitEffect&>(*clone);
     if (direction != nullptr) effect.StartAtPosition(*direction);
@@ -254,8 +254,18 @@ Object* ObjectPool::GetObject(Object* newParent, const Matrix4* placement, const
 }
 
 // A placement in world space, taken as it is by an object that keeps its
-// own world orientation, else made relative to the new parent.
+// own world orientation, else made relative to the new parent. A copy
+// without a transform of its own stands where its new parent stands: said
+// once for the pool, as a request it cannot serve is, since the game asked
+// for a place.
 void ObjectPool::Place(Object& clone, Object& parent, const Matrix4& placement) {
+  if (clone.HasFlag(kFlagInheritOrientation)) {
+    SayObjectMistake(*this, "GetObject placement",
+                     "GetObject cannot place its copy of \"" + clone.GetName() + "\": it has no transform of its own "
+                     "(InheritOrientation is on), so it stands where its new parent stands; "
+                     "SetInheritOrientation(0) on the template gives it one");
+    return;
+  }
   Matrix4 local = placement;
   if (!clone.HasFlag(kFlagWSOrientation)) {
     Matrix4 inverse;

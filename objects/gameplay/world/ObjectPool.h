@@ -12,7 +12,8 @@
 // its making (a kill deletes the children that have none of their own) is
 // made afresh from its template. The pool, its templates and its store
 // stand in no scene: the physics builder gives them no bodies, so nothing
-// collides with them. A request the pool cannot serve is said once.
+// collides with them. A request the pool cannot serve, and a copy it cannot
+// place (one without a transform of its own), are said once.
 //
 // When the pool goes first, its clones in use belong to no pool and are then
 // destroyed like any object.
@@ -95,7 +96,7 @@ class ObjectPool : public Object {
   void RestoreUpdaters(Object& clone);
   // A clone whose pool has no store left goes its own way.
   void Release(Object& clone);
-  static void Place(Object& clone, Object& parent, const Matrix4& placement);
+  void Place(Object& clone, Object& parent, const Matrix4& placement);
 
   std::uint32_t maxSize_ = 0;
   std::uint32_t growSize_ = 0;

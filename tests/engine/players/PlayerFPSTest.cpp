@@ -16,6 +16,7 @@
 #include "objects/gameplay/navigation/VisionGraph.h"
 #include "objects/gameplay/physics/PhysicsContact.h"
 #include "objects/gameplay/props/Door.h"
+#include "objects/gameplay/props/SimObject.h"
 #include "objects/gameplay/world/HitMessage.h"
 #include "objects/scene/animation/Animation.h"
 #include "tests/engine/players/PlayerFixture.h"
@@ -46,6 +47,29 @@ TEST_F(PlayerFPSTest, ForwardHeldOneSecondWalksRunSpeedAlongItsAxisAndHalfAsFarW
     EXPECT_TRUE(player.IsBodyEnabled());
     player.Delete(false);
   }
+}
+
+// A player standing on an animated platform rides it as its feet grip it:
+// carried sideways, then lifted, standing as high above it as at the start.
+TEST_F(PlayerFPSTest, APlayerRidesAnAnimatedPlatformSidewaysAndUp) {
+  SimObject& platform = Place<SimObject>(*room, "Platform", {0, 2, 0});
+  GeometryRecord& slab = *platform.GetPhysics()->geometries[0];
+  slab.dimension = {6, 0.5f, 6};
+  slab.collisionBits = slab.categoryBits = 0xFFFFFFFFu;
+  RunScriptText(platform, "this.SetSimObjectAnimated(1);", nullptr);
+  ScriptedPlayer& player = AddPlayer({0, 3, 0});
+  Start();
+  RunFrames(120);
+  const float standing = player.GetPositionWS().y - platform.GetPositionWS().y;
+  ASSERT_GT(standing, 0.25f) << "the player stands on the platform";
+  RunScriptText(platform, "this.LerpToPosition(2, 2, 0, 2);", nullptr);
+  RunFrames(150);
+  EXPECT_NEAR(player.GetPositionWS().x, 2.0f, 0.25f) << "carried sideways";
+  RunScriptText(platform, "this.LerpToPosition(2, 4, 0, 2);", nullptr);
+  RunFrames(150);
+  EXPECT_NEAR(platform.GetPositionWS().y, 4.0f, 1e-3f) << "the player's weight does not push it";
+  EXPECT_NEAR(player.GetPositionWS().y - platform.GetPositionWS().y, standing, 0.1f) << "lifted";
+  EXPECT_NEAR(player.GetPositionWS().x, 2.0f, 0.25f);
 }
 
 // The walking speed of the very first frame: a new player, one loaded from

@@ -1,5 +1,6 @@
 // SimObject: falling, resting and waking, contact surfaces, hard hits
 // through the hit-effect spawn, damage by group and kinematic following.
+#include <algorithm>
 #include <cmath>
 #include <ode/ode.h>
 
@@ -240,6 +241,38 @@ TEST_F(SimObjectTest, AnAnimatedCrateFollowsItsParentEvenInAPausedWorld) {
   EXPECT_NEAR(crate.GetPositionWS().x, 2.0f, 1e-4f);
   EXPECT_NEAR(crate.GetPositionWS().z, 1.0f, 1e-4f);
   EXPECT_FLOAT_EQ(Vector3Length(crate.GetLinearVelocity()), 0.0f);
+}
+
+// An animated prop is kinematic: moved by a script over time it goes where
+// it is put, whatever stands on it, and carries what stands on it sideways
+// and up, without a bounce (a moving platform, a lift); once still it
+// stays.
+TEST_F(SimObjectTest, AnAnimatedPlatformCarriesWhatStandsOnItSidewaysAndUp) {
+  SimObject& platform = Place<SimObject>(*room, "Platform", {0, 2, 0});
+  platform.GetPhysics()->geometries[0]->dimension = {4, 0.5f, 4};
+  RunScriptText(platform, "this.SetSimObjectAnimated(1);", nullptr);
+  SimObject& crate = AddCrate({0, 2.76f, 0});
+  Start();
+  RunFrames(120);
+  ASSERT_NEAR(crate.GetPositionWS().y, 2.75f, 0.05f) << "the crate rests on the platform";
+  RunScriptText(platform, "this.LerpToPosition(3, 2, 0, 2);", nullptr);
+  RunFrames(150);
+  EXPECT_NEAR(platform.GetPositionWS().x, 3.0f, 1e-3f);
+  EXPECT_NEAR(platform.GetPositionWS().y, 2.0f, 1e-3f) << "the crate's weight does not push it";
+  EXPECT_NEAR(crate.GetPositionWS().x, 3.0f, 0.2f) << "carried sideways";
+  RunScriptText(platform, "this.LerpToPosition(3, 5, 0, 3);", nullptr);
+  float widest = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    RunFrames(1);
+    widest = std::max(widest, std::fabs(crate.GetPositionWS().y - platform.GetPositionWS().y - 0.75f));
+  }
+  EXPECT_LT(widest, 0.1f) << "carried up without a bounce";
+  EXPECT_NEAR(platform.GetPositionWS().y, 5.0f, 1e-3f);
+  EXPECT_NEAR(crate.GetPositionWS().y, 5.75f, 0.05f);
+  EXPECT_NEAR(crate.GetPositionWS().x, 3.0f, 0.2f);
+  RunFrames(60);
+  EXPECT_NEAR(platform.GetPositionWS().y, 5.0f, 1e-3f) << "still once its moves end";
+  EXPECT_NEAR(platform.GetPositionWS().x, 3.0f, 1e-3f);
 }
 
 // A mesh name the library lacks leaves the crate unseen; it is said once,
