@@ -60,12 +60,14 @@ int PadDownCode(const EngineServices& services) {
   return services.IsInputPressed(kPlayer, platform::kPadInputCross) != 0 ? kWidgetOk : kNoCode;
 }
 
-// The wheel and the page keys win over Ok. Without any of them a pressed
-// arrow sends its own code and Tab sends next, so the keyboard moves the
-// focus and reaches sliders.
+// The wheel and the page keys win over a click, and a click over Ok: a
+// click presses what the pointer is over, Return the focus. Without any of
+// them a pressed arrow sends its own code and Tab sends next, so the
+// keyboard moves the focus and reaches sliders.
 int InputDownCode(const EngineServices& services) {
   int code = kNoCode;
-  if (Pressed(services, kActionAccept) || Pressed(services, kActionPrimary)) code = kWidgetOk;
+  if (Pressed(services, kActionAccept)) code = kWidgetOk;
+  if (Pressed(services, kActionPrimary)) code = kWidgetClick;
   if (Pressed(services, kActionWheelUp)) {
     code = kWidgetUp;
   } else if (Pressed(services, kActionWheelDown)) {
@@ -84,7 +86,8 @@ int InputDownCode(const EngineServices& services) {
 }
 
 // The actions whose release reaches the widgets, with the code it gives
-// them, in the order they win: Ok, Cancel, the arrows, the pad's buttons.
+// them, in the order they win: Ok, the click, Cancel, the arrows, the pad's
+// buttons.
 struct WidgetAction {
   int action;
   int code;
@@ -92,7 +95,8 @@ struct WidgetAction {
 constexpr auto kWidgetActions = [] {
   std::array<WidgetAction, 4 + (kActionMenuRight - kActionMenuUp + 1) + (kActionPadSquare - kActionPadStart + 1)> list{};
   std::size_t n = 0;
-  for (const int action : {kActionAccept, kActionPrimary}) list[n++] = {action, kWidgetOk};
+  list[n++] = {kActionAccept, kWidgetOk};
+  list[n++] = {kActionPrimary, kWidgetClick};
   for (const int action : {kActionSecondary, kActionBack}) list[n++] = {action, kWidgetCancel};
   for (int action = kActionMenuUp; action <= kActionMenuRight; ++action) list[n++] = {action, action};
   for (int action = kActionPadStart; action <= kActionPadSquare; ++action) list[n++] = {action, action};

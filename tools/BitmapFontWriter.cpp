@@ -131,7 +131,7 @@ constexpr std::uint32_t kPixel = 2;
 constexpr std::uint32_t kGlyphLeft = 3;
 constexpr std::uint32_t kGlyphTop = 1;
 constexpr std::int16_t kGlyphWidth = 12;
-constexpr std::int16_t kGlyphAdvance = 13;
+constexpr std::int16_t kGlyphAdvance = kBitmapFontAdvance;
 constexpr float kLineHeight = 16;
 constexpr float kBaseline = 0;
 

@@ -10,6 +10,10 @@
 
 namespace tge {
 
+// How far each character moves the text on, in pixels at the font's size:
+// a line of n characters is n times this wide.
+inline constexpr int kBitmapFontAdvance = 13;
+
 // Writes nameTex.png and name.fnt into dataFolder and registers the texture
 // (name + "Tex"), the material (name + "Mat") and the font (name). False
 // with the error message set when a file cannot be written.

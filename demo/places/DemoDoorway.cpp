@@ -125,12 +125,9 @@ void BuildDoorway(Object& world) {
   AddRoom(world, stage);
   AddHingedCrate(stage);
   AddPointer(stage);
-  // The engine's cursor shows while the game runs: a cursor shown over the
-  // title would take the menu's input.
-  if (Object* start = world.FindChildByName("Start")) {
-    AppendToScript(*start, "OnInputUp", "parent/parent/parent.SetCursorActive(1);");
-  }
-  AppendToScript(world, "ShowTitle", "parent.SetCursorActive(0);");
+  // The engine's cursor shows from the start: a click presses the menus'
+  // button under it (Return the focused one) and opens the doorway in play.
+  AppendToScript(world, "OnEngineStarted", "parent.SetCursorActive(1);");
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ std::string CheckpointScript(int number) {
          " if ( parent/Race.GetDataUInt(Laps) >= " + std::to_string(kLapsToWin) +
          " ) { parent/Clock.TimerStop(); parent/Car.SetVehicleInputDevice(0); parent/Car.SetVehicleMovement(0); "
          "parent/Car.SetVehicleSteering(0); parent/Car.SetVehicleBreak(1000); /Game/Finished.Start(); "
-         "/Game/Finished.SetWindowFocus(); }";
+         "/Game/Finished.SetWindowFocus(); /.SetCursorActive(1); }";
 }
 
 void AddCheckpoints(Object& track) {
@@ -205,9 +205,9 @@ void BuildHud(Object& world) {
 // the focus, so that Return presses its buttons.
 void BuildFinished(Object& world) {
   AddMenuWindow(world, "Finished", "0.1, 0.5, 0.2, 1",
-                {{"Restart", "parent.Stop(); /Level.RunScript(Begin);"},
+                {{"Restart", "parent.Stop(); /.SetCursorActive(0); /Level.RunScript(Begin);"},
                  {"Title", "parent.Stop(); /Game/Hud.Stop(); /Level.FileUnLoad(); /Game/Title.Start(); "
-                           "/Game/Title.SetWindowFocus();"}});
+                           "/Game/Title.SetWindowFocus(); /.SetCursorActive(1);"}});
 }
 
 // Global.sac: the File "Level" that holds the race once loaded, and the

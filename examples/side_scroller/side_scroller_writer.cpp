@@ -193,7 +193,8 @@ std::string LoseLifeScript() {
          " /Game/Hud/Lives.SetTextByUInt(parent/Score.GetDataUInt(Lives)); "
          "parent/Player.SetPosition(parent/Checkpoint.GetPosition()); parent/Player.SetLinearVelocity(0, 0, 0);"
          " if ( parent/Score.GetDataUInt(Lives) = 0 ) { parent/Clock.TimerStop(); "
-         "parent/Player.SetPlayerTPPauseMovement(1); /Game/Over.Start(); /Game/Over.SetWindowFocus(); }";
+         "parent/Player.SetPlayerTPPauseMovement(1); /Game/Over.Start(); /Game/Over.SetWindowFocus(); "
+         "/.SetCursorActive(1); }";
 }
 
 void AddCheckpointPitAndGoal(Object& course) {
@@ -205,7 +206,7 @@ void AddCheckpointPitAndGoal(Object& course) {
   AddPlaced(goal, kClassMesh, "Look", "this.SetPosition(0, 0, 0.9); this.AddMesh(Pole);");
   SetScriptText(goal, "OnTriggerEnter",
                 "parent/Clock.TimerStop(); parent/Player.SetPlayerTPPauseMovement(1); /Game/Records.RunScript(Keep); "
-                "/Game/Finished.Start(); /Game/Finished.SetWindowFocus();");
+                "/Game/Finished.Start(); /Game/Finished.SetWindowFocus(); /.SetCursorActive(1);");
 }
 
 // The run's clock, shown every frame; the Level's script Begin starts it.
@@ -275,10 +276,11 @@ void BuildHud(Object& world) {
 }
 
 // What the menus' buttons do. Each hides its window first.
-constexpr const char* kResume = "parent.Stop(); /Level/Run.SetWorldTimeMul(1);";
-constexpr const char* kRestart = "parent.Stop(); /Level.RunScript(Begin);";
+constexpr const char* kResume = "parent.Stop(); /.SetCursorActive(0); /Level/Run.SetWorldTimeMul(1);";
+constexpr const char* kRestart = "parent.Stop(); /.SetCursorActive(0); /Level.RunScript(Begin);";
 constexpr const char* kTitle =
-    "parent.Stop(); /Game/Hud.Stop(); /Level.FileUnLoad(); /Game/Title.Start(); /Game/Title.SetWindowFocus();";
+    "parent.Stop(); /Game/Hud.Stop(); /Level.FileUnLoad(); /Game/Title.Start(); /Game/Title.SetWindowFocus(); "
+    "/.SetCursorActive(1);";
 
 // P pauses a run that is loaded: the run's World's time stands (its clock,
 // Timers, physics and player hold, and it is still drawn) and the Paused
@@ -289,7 +291,7 @@ void AddPauseKey(Object& world) {
                                "); this.SetInputEventName(OnInputPause);");
   AddScript(keys, "OnInputPause",
             "if ( /Level.FindObject(Course) = 1 ) { /Level/Run.SetWorldTimeMul(0); /Game/Paused.Start(); "
-            "/Game/Paused.SetWindowFocus(); }");
+            "/Game/Paused.SetWindowFocus(); /.SetCursorActive(1); }");
 }
 
 // Global.sac: the File "Level" that holds the run once loaded, and the

@@ -396,7 +396,7 @@ constexpr const char* kResume =
     "/Level/Field.SetWorldTimeMul(2); } else { /Level/Field.SetWorldTimeMul(1); }";
 constexpr const char* kRestart = "parent.Stop(); /Level.RunScript(Begin);";
 constexpr const char* kTitle =
-    "parent.Stop(); /Game/Hud.Stop(); /Level.FileUnLoad(); /.SetCursorActive(0); /Game/Title.Start(); "
+    "parent.Stop(); /Game/Hud.Stop(); /Level.FileUnLoad(); /Game/Title.Start(); "
     "/Game/Title.SetWindowFocus();";
 
 // Global.sac: the File "Level" that holds the field once loaded, and the
@@ -422,8 +422,7 @@ void BuildGame(Object& engine) {
   AddMenuWindow(world, "Paused", "0.2, 0.3, 0.6, 1", {{"Resume", kResume}, {"Restart", kRestart}, {"Title", kTitle}});
   AddMenuWindow(world, "Over", "0.6, 0.15, 0.1, 1", {{"Restart", kRestart}, {"Title", kTitle}});
   AddTitleMenu(world, {"Tower Defence", "0.3, 0.3, 0.5, 1",
-                       "this/Paused.Stop(); this/Over.Stop(); this/Hud.Stop(); /Level.FileUnLoad(); "
-                       "parent.SetCursorActive(0);",
+                       "this/Paused.Stop(); this/Over.Stop(); this/Hud.Stop(); /Level.FileUnLoad();",
                        "/Level.RunScript(Begin);"});
 }
 

@@ -264,23 +264,26 @@ TEST_F(DemoControlsTest, AReturnTappedWithEscapeReachesTheTitleItBrings) {
   EXPECT_FALSE(gControlsQuit);
 }
 
-// A click presses the focused widget: the game-speed slider steps up with
-// Return or a click, and from its top back to its bottom.
-TEST_F(DemoControlsTest, ReturnAndAClickStepTheFocusedSliderUpAndRoundAgain) {
+// Return steps the focused game-speed slider up, and from its top back to
+// its bottom; a click presses only what the pointer is on: in the screen's
+// corner, on no widget, it moves nothing.
+TEST_F(DemoControlsTest, ReturnStepsTheFocusedSliderUpAndRoundAgainAndAClickOnNothingPressesNothing) {
   Choose("Options");
   TapKey(SDL_SCANCODE_DOWN);
   auto& pace = Find<Slider>("/DemoWorld/Options/Pace");
   ASSERT_EQ(Find<Window>("/DemoWorld/Options").GetFocusedWidget(), &pace);
   ASSERT_EQ(pace.GetPosition(), 2.0f);
-  TapKey(SDL_SCANCODE_RETURN);
-  EXPECT_EQ(pace.GetPosition(), 3.0f);
-  for (const float expected : {0.0f, 1.0f}) {
-    platform::PushButton(SDL_BUTTON_LEFT, true);
-    Frame();
-    platform::PushButton(SDL_BUTTON_LEFT, false);
-    Frame();
+  for (const float expected : {3.0f, 0.0f, 1.0f}) {
+    TapKey(SDL_SCANCODE_RETURN);
     EXPECT_EQ(pace.GetPosition(), expected);
   }
+  RunScriptText(*engine, "this.SetCursorActive(1); this.SetCursorPosition(0, 0, 0);", nullptr);
+  platform::PushButton(SDL_BUTTON_LEFT, true);
+  Frame();
+  platform::PushButton(SDL_BUTTON_LEFT, false);
+  Frame();
+  EXPECT_EQ(pace.GetPosition(), 1.0f);
+  EXPECT_EQ(Find<Window>("/DemoWorld/Options").GetFocusedWidget(), &pace);
 }
 
 // The on-screen keyboard types into the name field the focus came from,

@@ -294,8 +294,44 @@ TEST_F(WidgetInputTest, ThePadNavigatesAsTheArrowsAndReturnDo) {
   }
 }
 
-// With the cursor on, Ok presses the widget under the pointer, focusing it
-// first.
+// Keys press the focused button wherever the pointer is; a click presses
+// only what the pointer is on: nothing over no button, nothing at all with
+// the cursor off (there is no pointer then).
+TEST_F(WidgetInputTest, KeysPressTheFocusAndAClickOnlyWhatItIsOn) {
+  struct Case {
+    const char* what;
+    bool cursor;
+    Vector3 pointer;
+    std::function<void(bool)> push;
+    EventLog expected;
+  };
+  const auto key = [](bool down) { platform::PushKey(SDL_SCANCODE_RETURN, down); };
+  const auto click = [](bool down) { platform::PushButton(SDL_BUTTON_LEFT, down); };
+  const Case cases[] = {
+      {"Return with the pointer on another button", true, {20, 25, 0}, key,
+       {"B0:nav 46", Raised("B0", kEventOnInputDown), Raised("Menu", Window::kOnWindowInputOk), "B0:in 46",
+        Raised("B0", kEventOnInputUp)}},
+      {"a click on no button", true, {200, 150, 0}, click, {Raised("Menu", Window::kOnWindowInputOk)}},
+      {"a click with the cursor off", false, {20, 25, 0}, click, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window& menu = AddFocusedMenu({10, 20});
+    if (c.cursor) PointAt(c.pointer.x, c.pointer.y);
+    else SetCursor(false, 0, 0);
+    Frame();
+    TakeLog();
+    c.push(true);
+    Frame();
+    c.push(false);
+    Frame();
+    EXPECT_EQ(TakeLog(), c.expected);
+    EXPECT_EQ(menu.GetFocusedWidget(), menu.GetChild(0));
+    DestroyObjectTree(engine->DetachChild(menu));
+  }
+}
+
+// A click presses the widget under the pointer, focusing it first.
 TEST_F(WidgetInputTest, AClickFocusesAndPressesTheButtonUnderTheCursor) {
   Window& menu = AddFocusedMenu({10, 20});
   PointAt(20, 25);

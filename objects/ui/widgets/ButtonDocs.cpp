@@ -21,15 +21,16 @@ constexpr TypeDoc kButtonType = {
              "which it registers at start; that window must have the focus (SetWindowFocus) for keys and pad to "
              "reach it. Up, Down, Tab, the wheel and the pad's d-pad move the focus to the nearest widget above or "
              "below, by height only: buttons side by side are not reached, and Left and Right move nothing (a "
-             "script moves the focus there with SetWindowFocus; GAME_RULES.md, Menus). Return, the left button or "
-             "pad Cross press the focused button; with the engine's CursorActive on they press the button under "
-             "the pointer, and nothing when it is over none. Its position is measured from its window's position. "
+             "script moves the focus there with SetWindowFocus; GAME_RULES.md, Menus). Return and pad Cross press the "
+             "focused button wherever the pointer is; a click (the left button) presses the button under the "
+             "pointer, which takes the focus, and no other: nothing when it is over none, nor while the engine's "
+             "CursorActive is off (no pointer is shown). Its position is measured from its window's position. "
              "Its back colour and its text are white until WindowBackColor or WindowForeColor is set. Its text is "
              "drawn inside it like a window's.",
     .initialize = "As Window's: its own transform at (0, 0, 1). Not needed.",
     .events = "OnInputOver and OnInputOut when the pointer, or the focus moved by a key, comes and goes (not "
               "when SetWindowFocus moves it), OnInputDown on a press and OnInputUp on the release (a click: store "
-              "the button's script under OnInputUp; with CursorActive on, only while the pointer is still on it; only "
+              "the button's script under OnInputUp; a click's only while the pointer is still on it; only "
               "for a press it saw, so a key held while the focus came to it presses nothing). None while it is disabled (WindowEnable off).",
     .commands = kButtonDocs,
 };

@@ -134,12 +134,12 @@ void Slider::Precalculate() {
   Window::Precalculate();
 }
 
-// Ok on the knob starts a drag; Ok beside it steps towards the pointer;
-// Left and Right step down and up wherever the pointer is. Without the
-// cursor there is no pointer to step towards: Ok (Return, or a click that
-// presses the focused widget) steps up, and from the top back to the bottom.
+// Ok with the pointer on the slider (a click) starts a drag on the knob and
+// steps towards the pointer beside it; Left and Right step down and up
+// wherever the pointer is. Ok with no pointer on it (Return, the pad) has
+// none to step towards: it steps up, and from the top back to the bottom.
 void Slider::OnNavigate(const Vector3& pointer, int code) {
-  const bool pointed = CursorActive();
+  const bool pointed = CursorActive() && ContainsPoint(pointer);
   if (code == kWidgetOk && pointed && StrictlyInside(knobRect_, pointer)) {
     sliderFlags_ |= kDragging;
     FireEvent(kEventOnInputDown, nullptr);

@@ -61,6 +61,10 @@ inline constexpr int kWidgetDown = 49;
 inline constexpr int kWidgetLeft = 50;
 inline constexpr int kWidgetRight = 51;
 inline constexpr int kWidgetNext = 52;
+// The pointer's button: it presses the widget under the pointer and no
+// other (nothing without the cursor, which is the pointer), where Ok, from
+// Return or the pad, presses the focused one wherever the pointer is.
+inline constexpr int kWidgetClick = 53;
 inline constexpr int kWidgetPadCircle = 15;
 inline constexpr int kWidgetPadCross = 16;
 // Every widget input code is below this.
@@ -68,9 +72,10 @@ inline constexpr int kWidgetCodeCount = 64;
 
 // What a released input means to a widget: the pad's Cross is Ok and its
 // Circle Cancel, so a pad presses buttons, ticks boxes and plays
-// conversations; the window still raises its pad-button event first.
+// conversations; the window still raises its pad-button event first. A
+// click is Ok to the widget it pressed.
 constexpr int WidgetInputCode(int code) {
-  if (code == kWidgetPadCross) return kWidgetOk;
+  if (code == kWidgetPadCross || code == kWidgetClick) return kWidgetOk;
   return code == kWidgetPadCircle ? kWidgetCancel : code;
 }
 
@@ -325,6 +330,8 @@ class Window : public Object {
   bool TakePress(int code);
   // Ok pressed on the widget: it sees the press, then handles it.
   static void PressWidget(Window& widget, const Vector3& pointer);
+  // A click: the widget under the pointer takes the focus and the press.
+  void ClickWidget(const Vector3& pointer);
   void DrawHighlights();
   void DrawHighlight(Window& widget, std::uint32_t flag, float alpha);
   void DrawBackground();

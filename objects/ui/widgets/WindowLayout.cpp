@@ -36,6 +36,7 @@ static_assert(Window::kOnWindowInputButtonSquare - Window::kOnWindowInputButtonS
               kWidgetLastPadButton - kWidgetFirstPadButton);
 
 int InputEvent(int code) {
+  if (code == kWidgetClick) code = kWidgetOk;
   if (code >= kWidgetOk && code <= kWidgetRight) return kNavigationEvents[code - kWidgetOk];
   if (code >= kWidgetFirstPadButton && code <= kWidgetLastPadButton) {
     return Window::kOnWindowInputButtonStart + code - kWidgetFirstPadButton;
@@ -239,7 +240,9 @@ void Window::PointerMoved(const Vector3& screenPoint, const Vector3& movement) {
 
 void Window::InputPressed(int code) {
   if (code < 0 || code >= kWidgetCodeCount) return;
+  if (code == kWidgetClick && !CursorActive()) return;  // no pointer: a click is nothing to a menu
   run_.presses.set(static_cast<std::size_t>(code));
+  if (code == kWidgetClick) return;  // the widget it lands on sees it (ClickWidget)
   if (Window* focused = run_.focusedWidget.Get()) focused->run_.presses.set(static_cast<std::size_t>(WidgetInputCode(code)));
 }
 
@@ -302,25 +305,28 @@ void Window::OnNavigate(const Vector3& pointer, int code) {
     focused->OnNavigate(local, code);
     return;
   }
+  if (code == kWidgetClick) {
+    ClickWidget(pointer);
+    return;
+  }
   if (code == kWidgetUp) MoveFocus(-1);
   if (code == kWidgetDown || code == kWidgetNext) MoveFocus(+1);
-  const bool cursor = CursorActive();
-  if (code == kWidgetOk && cursor) {
-    if (Window* hit = WidgetAt(pointer)) {
-      if (hit == run_.focusedWidget.Get()) {
-        PressWidget(*hit, local);
-        return;
-      }
-      const ObjectRef<Window> next(hit);
-      if (Window* old = run_.focusedWidget.Get()) TakeWidgetFocus(*old);
-      run_.focusedWidget.Reset();
-      if (next) GiveWidgetFocus(*next.Get());
-    }
-  }
   focused = run_.focusedWidget.Get();
   if (focused == nullptr) return;
-  if (code == kWidgetOk && (!cursor || focused->ContainsPoint(pointer))) PressWidget(*focused, local);
+  if (code == kWidgetOk) PressWidget(*focused, local);
   if (code == kWidgetLeft || code == kWidgetRight) focused->OnNavigate(local, code);
+}
+
+void Window::ClickWidget(const Vector3& pointer) {
+  Window* hit = CursorActive() ? WidgetAt(pointer) : nullptr;
+  if (hit == nullptr) return;
+  const ObjectRef<Window> target(hit);
+  if (hit != run_.focusedWidget.Get()) {
+    if (Window* old = run_.focusedWidget.Get()) TakeWidgetFocus(*old);
+    run_.focusedWidget.Reset();
+    if (target) GiveWidgetFocus(*target.Get());
+  }
+  if (target) PressWidget(*target.Get(), LocalPointer(pointer));
 }
 
 void Window::OnInput(const Vector3& pointer, int code) {
@@ -328,7 +334,9 @@ void Window::OnInput(const Vector3& pointer, int code) {
   if (const int event = InputEvent(code); event != 0 && !FireEventStillHere(event, nullptr)) return;
   Window* focused = run_.focusedWidget.Get();
   if (focused == nullptr || !focused->TakePress(WidgetInputCode(code))) return;
-  if (!CursorActive() || focused->GetClassId() == kClassSlider || focused->ContainsPoint(pointer)) {
+  // A click's release acts where it was pressed only while the pointer is
+  // still there (a dragged knob wherever it is); a key's acts on the focus.
+  if (code != kWidgetClick || focused->GetClassId() == kClassSlider || focused->ContainsPoint(pointer)) {
     focused->OnInput(local, WidgetInputCode(code));
   }
 }
@@ -357,11 +365,16 @@ void Window::DrawHighlight(Window& widget, std::uint32_t flag, float alpha) {
   if (!widget.HasWindowFlag(flag) || !widget.GetActive() || !widget.IsLive()) return;
   Resource* sprite = hooks->GetHiliteSprite(widget.GetClassId());
   if (sprite == nullptr) return;
+  // The rim is scaled with the window, so a menu scaled to a large screen
+  // marks its focus as plainly as at 800 x 600.
+  const Vector3 scale = GetScale();
+  const float rimX = kHighlightBorder * std::max(1.0f, scale.x);
+  const float rimY = kHighlightBorder * std::max(1.0f, scale.y);
   const ScreenRect& rect = widget.screenRect_;
-  const Vector3 corner{rect.left - kHighlightBorder, rect.top - kHighlightBorder, widget.GetWorldMatrix().m[14]};
+  const Vector3 corner{rect.left - rimX, rect.top - rimY, widget.GetWorldMatrix().m[14]};
   services->GetRenderQueue().QueueSprite(sprite, corner,
-                                         {.width = rect.right - rect.left + 2 * kHighlightBorder,
-                                          .height = rect.bottom - rect.top + 2 * kHighlightBorder,
+                                         {.width = rect.right - rect.left + 2 * rimX,
+                                          .height = rect.bottom - rect.top + 2 * rimY,
                                           .colour = Color{1, 1, 1, alpha}});
 }
 

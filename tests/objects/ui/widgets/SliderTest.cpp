@@ -57,7 +57,7 @@ TEST_F(SliderTest, PositionPropertiesLimitOrNot) {
   EXPECT_FLOAT_EQ(unchanged, 9.0f);
 }
 
-TEST_F(SliderTest, OkBesideTheKnobStepsTowardsThePointer) {
+TEST_F(SliderTest, OkOnTheSliderBesideTheKnobStepsTowardsThePointer) {
   ShowCursor();
   Window& menu = AddMenu({});
   Slider& slider = AddSlider(menu);
@@ -66,10 +66,13 @@ TEST_F(SliderTest, OkBesideTheKnobStepsTowardsThePointer) {
   EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", change, down}));
   slider.OnNavigate({KnobLeft(40) + 45, 110, 0}, kWidgetOk);
   EXPECT_FLOAT_EQ(slider.GetPosition(), 50.0f);
+  // With the pointer on no part of it (Return, the pointer elsewhere) Ok
+  // has nothing to step towards: it steps up.
   Send(slider, Slider::kSetSliderPosition, 0.0f);
   TakeLog();
   slider.OnNavigate({50, 110, 0}, kWidgetOk);
-  EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", down}));
+  EXPECT_FLOAT_EQ(slider.GetPosition(), 10.0f);
+  EXPECT_EQ(TakeLog(), (EventLog{"S:nav 46", change, down}));
 }
 
 // Without the cursor no pointer shows, and the one the engine gives is no
