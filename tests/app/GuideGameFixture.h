@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -141,6 +142,27 @@ class GuideGameTest : public ::testing::Test {
     Frames(frames);
     platform::PushKey(key, false);
     Frames(1);
+  }
+  // The mouse moved to a point of the 800 x 600 screen the pointer lives
+  // on, by the distance from where the pointer is (a pixel of motion moves
+  // it one unit).
+  void PointAt(float x, float y) {
+    const Vector3 at = engine_->GetCursorPosition();
+    platform::PushMotion(0, 0, static_cast<int>(std::lround(x - at.x)), static_cast<int>(std::lround(y - at.y)));
+    Frames(1);
+  }
+  void Click() {
+    platform::PushButton(SDL_BUTTON_LEFT, true);
+    Frames(1);
+    platform::PushButton(SDL_BUTTON_LEFT, false);
+    Frames(2);
+  }
+  // A click on a button of a menu of AddMenuWindow: the menus stand 20 from
+  // the top, their buttons' middles 88 below that and then every 55, in the
+  // middle.
+  void ClickMenuButton(int number) {
+    PointAt(400, 20 + 88 + 55 * static_cast<float>(number));
+    Click();
   }
   image::Image Shoot() {
     std::string error;

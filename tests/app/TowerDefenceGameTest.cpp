@@ -63,14 +63,6 @@ class TowerDefenceGameTest : public GuideGameTest<TowerDefenceGameTest> {
     Find("/Level/Field").ExecuteCommand(World::kGetWorldTimeMul, &mul);
     return mul;
   }
-  // The mouse moved to a point of the 800 x 600 screen the pointer lives
-  // on, by the distance from where the pointer is (a pixel of motion moves
-  // it one unit).
-  void PointAt(float x, float y) {
-    const Vector3 at = engine_->GetCursorPosition();
-    platform::PushMotion(0, 0, static_cast<int>(std::lround(x - at.x)), static_cast<int>(std::lround(y - at.y)));
-    Frames(1);
-  }
   // The mouse moved over a point of the field: where the camera from above
   // (turned about x only, down towards the field) shows it.
   void PointAtField(const Vector3& at) {
@@ -87,22 +79,10 @@ class TowerDefenceGameTest : public GuideGameTest<TowerDefenceGameTest> {
     const float reach = ahead * std::tan(fov / 2);
     PointAt((d.x / (reach * aspect) + 1) / 2 * 800, (1 - up / reach) / 2 * 600);
   }
-  void Click() {
-    platform::PushButton(SDL_BUTTON_LEFT, true);
-    Frames(1);
-    platform::PushButton(SDL_BUTTON_LEFT, false);
-    Frames(2);
-  }
   // A click on the pad at the grid's row and column (from 1).
   void BuildOn(int row, int column) {
     const std::string pad = "Pad" + std::to_string(row) + std::to_string(column);
     PointAtField(Find(std::string(kFieldBoard) + "/" + pad).GetPositionWS());
-    Click();
-  }
-  // A click on a menu's button: the menus stand 20 from the top, their
-  // buttons 70 and then every 55 below that, in the middle.
-  void ClickMenuButton(int number) {
-    PointAt(400, 20 + 70 + 18 + 55 * static_cast<float>(number));
     Click();
   }
   void StartRun() {

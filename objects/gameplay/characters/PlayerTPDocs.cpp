@@ -67,8 +67,13 @@ constexpr TypeDoc kPlayerTPType = {
              "button dismounts. It reads those keys directly, not through remappable actions; the pad's right stick "
              "turns the camera. See GAME_RULES.md.",
     .initialize = "Needed for a PlayerTP a game makes: the same capsule body as a PlayerFPS, and the children "
-                  "SkinMesh, PlayerSpeaker, Camera (a follow camera 3 behind and 1 above), Items and CameraTarget.",
-    .events = "OnPlayerTPEnterTransport, OnPlayerTPExitTransport and OnPlayerTPRefuseExitTransport.",
+                  "SkinMesh, PlayerSpeaker, Camera (a follow camera 3 behind and 1 above), Items and CameraTarget. "
+                  "PlayerSpeaker plays, whenever the player starts an animation, its entry named after that "
+                  "animation (a variant NAME_01 plays NAME's) when it has one: the jump's entry is that of "
+                  "PlayerTPJumpAnimation, PlayerTPJumpWalkAnimation or PlayerTPJumpRunAnimation, and sounds only "
+                  "when the skin has that animation.",
+    .events = "OnPlayerTPEnterTransport, OnPlayerTPExitTransport and OnPlayerTPRefuseExitTransport; none for a "
+              "jump (an Input object on Space, input id 312, runs a script on the key instead).",
     .commands = kPlayerTPDocs,
 };
 

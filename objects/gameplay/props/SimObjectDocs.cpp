@@ -50,7 +50,10 @@ constexpr TypeDoc kSimObjectType = {
              "is up), so place it before the World starts.",
     .initialize = "Needed for a SimObject a game makes: adds its geometry (a 1 x 1 x 1 box that reports contacts; set "
                   "GeometryDimension to its size), collision bits 0x80000, category bits 0x80001, turns its rigid "
-                  "body on and gives it its own transform.",
+                  "body on and gives it its own transform. Those bits meet other SimObjects and the ground but never "
+                  "a player (collision bits 2, category bits 7) nor a Trigger (collision bits 2): the player walks "
+                  "through such a prop. A crate the player pushes, or that a Trigger must notice, takes category "
+                  "bits 0x80003 (SetGeometryCategoryBits(524291)).",
     .events = "OnSimObjectStartRest, OnSimObjectStopRest, OnSimObjectHit and OnSimObjectDie.",
     .commands = kSimObjectDocs,
 };
