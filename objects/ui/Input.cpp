@@ -241,7 +241,7 @@ int Input::SetAxisField(CommandArgs args) {
   if constexpr (std::is_same_v<Value, std::string>) {
     operation = Field == &InputAxis::command ? "InputAxisCommand" : "InputAxisTreePath";
   }
-  EditSelected(*this, axes_, selectedAxis_, operation, [this, args](InputAxis& axis) {
+  EditSelected(*this, axes_, selectedAxis_, operation, [&](InputAxis& axis) {
     axis.*Field = ReadArgument<Value>(args);
     if constexpr (std::is_same_v<Value, std::string>) ResolveAxis(axis);
   });
