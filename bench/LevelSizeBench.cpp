@@ -1,0 +1,142 @@
+// What a level's size costs where it is made and where it ends, in the
+// thread's processor time, with the watch on and the bound a game runs
+// with; per_object_us stays flat from the smallest size to the largest
+// when no work grows with the siblings an object stands among:
+// - BM_MadeAndSetUpByButton: a Button's script making N meshes under one
+//   parent, each made by CreateObject and set up by nine statements naming
+//   it by path; made counts the meshes the script got to make (N when it
+//   ran whole). Sizes whose ten statements an object would pass the bound
+//   on one firing (past about 90,000) run under a bound raised to fit,
+//   for the cost alone.
+// - BM_FlatLevelKilled: a level of N objects under one parent killed as
+//   a script's Kill does it, and the frame that deletes them; frame_ms
+//   holds the kill and the frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+#include "bench/FiringFigures.h"
+#include "bench/QuietStandardError.h"
+#include "core/registry/BaseCommandIds.h"
+#include "core/registry/ClassIds.h"
+#include "core/registry/ObjectFactory.h"
+#include "core/script/ScriptInterpreter.h"
+#include "engine/Engine.h"
+
+namespace tge {
+namespace {
+
+// The units one made-and-set-up object takes at most: ten statements, the
+// object made and its bytes.
+constexpr long long kUnitsPerObjectMade = 40;
+
+// A running engine with its World active; torn down with the benchmark.
+class EngineScene {
+ public:
+  EngineScene() {
+    CreateEngine();
+    engine_ = GetEngine();
+    engine_->GetEngineWorld().SetActive(true);
+    engine_->SetRunning(true);
+  }
+  ~EngineScene() { ShutdownEngine(); }
+  EngineScene(const EngineScene&) = delete;
+  EngineScene& operator=(const EngineScene&) = delete;
+
+  Engine& Get() { return *engine_; }
+  Object& Add(Object& parent, int classId, const std::string& name) {
+    return *CreateObject(classId, nullptr, parent, name.c_str());
+  }
+
+ private:
+  Engine* engine_ = nullptr;
+};
+
+std::string MadeAndSetUpScript(int objects) {
+  std::string script;
+  for (int i = 0; i < objects; ++i) {
+    const std::string name = "M" + std::to_string(i);
+    script += "/Game/Made.CreateObject(FX_CLSID_SA_MESH," + name + ");";
+    for (const char* setUp : {".SetPositionX(1);", ".SetPositionY(2);", ".SetPositionZ(3);", ".SetScaleX(2);",
+                              ".SetScaleY(2);", ".SetScaleZ(2);", ".SetActive(1);", ".SetRotationX(1);",
+                              ".SetRotationY(1);"}) {
+      script += "/Game/Made/" + name + setUp;
+    }
+  }
+  return script;
+}
+
+void BM_MadeAndSetUpByButton(benchmark::State& state) {
+  const auto objects = static_cast<int>(state.range(0));
+  EngineScene scene;
+  Object& game = scene.Add(scene.Get(), kClassObject, "Game");
+  Object& button = scene.Add(game, kClassButton, "Go");
+  button.ScriptRecord("OnInputUp").text = MadeAndSetUpScript(objects);
+  const long long bound = SetScriptWorkBound(std::max(kMaxScriptWork, kUnitsPerObjectMade * objects));
+  double ms = 0;
+  int made = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Object& parent = scene.Add(game, kClassObject, "Made");
+    state.ResumeTiming();
+    {
+      const QuietStandardError quiet;
+      const double start = ThreadMs();
+      button.FireEvent(kEventOnInputUp, nullptr);
+      ms = ThreadMs() - start;
+    }
+    state.PauseTiming();
+    made = parent.GetChildCount();
+    DestroyObjectTree(game.DetachChild(parent));
+    state.ResumeTiming();
+  }
+  SetScriptWorkBound(bound);
+  state.counters["ms"] = ms;
+  state.counters["made"] = made;
+  state.counters["per_object_us"] = ms * 1e3 / objects;
+}
+BENCHMARK(BM_MadeAndSetUpByButton)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_FlatLevelKilled(benchmark::State& state) {
+  const auto objects = static_cast<int>(state.range(0));
+  EngineScene scene;
+  double ms = 0;
+  int left = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Object& level = scene.Add(scene.Get(), kClassObject, "Level");
+    for (int i = 0; i < objects; ++i) scene.Add(level, kClassObject, "O" + std::to_string(i));
+    state.ResumeTiming();
+    const double start = ThreadMs();
+    level.Kill();
+    scene.Get().RunFrame();
+    ms = ThreadMs() - start;
+    state.PauseTiming();
+    Object* still = scene.Get().FindDirectChild("Level");
+    left = still != nullptr ? still->GetChildCount() : 0;
+    if (still != nullptr) DestroyObjectTree(scene.Get().DetachChild(*still));
+    state.ResumeTiming();
+  }
+  state.counters["frame_ms"] = ms;
+  state.counters["per_object_us"] = ms * 1e3 / objects;
+  state.counters["children_left"] = left;
+}
+BENCHMARK(BM_FlatLevelKilled)
+    ->Arg(1000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(400'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+}  // namespace tge
+
+BENCHMARK_MAIN();
