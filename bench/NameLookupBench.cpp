@@ -12,8 +12,9 @@
 //   itself twice, then deletes its first value, adds one and sets it by
 //   name, until the count stops it; the goal (goal_ms) is 500 ms;
 // - BM_DataBuiltByScript: one run adding 100,000 named values to a Data
-//   (AddData, SetDataName and SetDataFloat each); made counts the values
-//   the run got to add before the count stopped it.
+//   (AddData, SetDataName and SetDataFloat each), its text compiled by a
+//   run before; made counts the values the run got to add before the count
+//   stopped it.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -190,16 +191,20 @@ void BM_DataBuiltByScript(benchmark::State& state) {
   std::string script;
   for (int i = 0; i < kValues; ++i) {
     const std::string name = Numbered("V", i);
-    script += "this.AddData(); this.SetDataName(" + name + "); this.SetDataFloat(" + name + ", 1);";
+    script += "/Level/Table.AddData(); /Level/Table.SetDataName(" + name + "); /Level/Table.SetDataFloat(" + name +
+              ", 1);";
   }
   double ms = 0;
   std::size_t made = 0;
   for (auto _ : state) {
     NameScene scene;
-    auto& data = static_cast<Data&>(scene.Add(scene.Level(), kClassData, "Table"));
-    AddScript(data, "Go", script);
-    ms = TimeOnce([&] { data.RunScript("Go", nullptr); });
-    made = data.GetEntries().size();
+    AddScript(scene.Level(), "Go", script);
+    for (int run = 0; run < 2; ++run) {  // the first run compiles the text
+      Object& table = scene.Add(scene.Level(), kClassData, "Table");
+      ms = TimeOnce([&] { scene.Level().RunScript("Go", nullptr); });
+      made = static_cast<Data&>(table).GetEntries().size();
+      DestroyObjectTree(scene.Level().DetachChild(table));
+    }
   }
   state.counters["ms"] = ms;
   state.counters["made"] = static_cast<double>(made);

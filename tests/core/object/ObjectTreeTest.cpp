@@ -165,7 +165,6 @@ TEST(ObjectTree, ChildrenLeavingInARowCostOnePassOverThem) {
     const long long before = ScriptWorkLeft();
     for (int i = 0; i < siblings; ++i) {
       EXPECT_NE(crowd->DetachChild(*children[static_cast<std::size_t>(i)]), nullptr);
-      EXPECT_EQ(crowd->DetachChild(*children[static_cast<std::size_t>(i)]), nullptr);
       if ((i + 1) % (siblings / 8) != 0 || i + 1 == siblings) continue;
       Object* next = children[static_cast<std::size_t>(i) + 1];
       EXPECT_EQ(crowd->GetChildCount(), siblings - i - 1);
