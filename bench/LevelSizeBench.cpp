@@ -53,10 +53,17 @@ class EngineScene {
   Engine* engine_ = nullptr;
 };
 
+// prefix and number, built without the temporary a '+' makes.
+std::string Numbered(const char* prefix, int number) {
+  std::string name = prefix;
+  name += std::to_string(number);
+  return name;
+}
+
 std::string MadeAndSetUpScript(int objects) {
   std::string script;
   for (int i = 0; i < objects; ++i) {
-    const std::string name = "M" + std::to_string(i);
+    const std::string name = Numbered("M", i);
     script += "/Game/Made.CreateObject(FX_CLSID_SA_MESH," + name + ");";
     for (const char* setUp : {".SetPositionX(1);", ".SetPositionY(2);", ".SetPositionZ(3);", ".SetScaleX(2);",
                               ".SetScaleY(2);", ".SetScaleZ(2);", ".SetActive(1);", ".SetRotationX(1);",
@@ -112,7 +119,7 @@ void BM_FlatLevelKilled(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Object& level = scene.Add(scene.Get(), kClassObject, "Level");
-    for (int i = 0; i < objects; ++i) scene.Add(level, kClassObject, "O" + std::to_string(i));
+    for (int i = 0; i < objects; ++i) scene.Add(level, kClassObject, Numbered("O", i));
     state.ResumeTiming();
     const double start = ThreadMs();
     level.Kill();
