@@ -123,7 +123,8 @@ TEST_F(ListBoxTest, ANameSelectsTheFirstItemOfThatTextThroughEveryEdit) {
         "this.SetSelectedListBoxItem(0); this.SetListBoxItemText(A); this.SetSelectedListBoxItem(2); "
         "this.SetListBoxItemText(A);",
         "this.SetSelectedListBoxItem(0); this.DeleteListBoxItem();",
-        "this.SetSelectedListBoxItem(1); this.SetListBoxItemText(B); this.AddListBoxItem(); this.SetListBoxItemText(A);",
+        "this.SetSelectedListBoxItem(1); this.SetListBoxItemText(B); this.AddListBoxItem(); "
+        "this.SetListBoxItemText(A);",
         "this.SetSelectedListBoxItem(0); this.SetListBoxItemText(B); this.SetListBoxItemMaterial(A);",
     };
     for (int i = 0; i < padding; ++i) steps[0] += " this.AddListBoxItem(); this.SetListBoxItemText(P);";
@@ -131,7 +132,8 @@ TEST_F(ListBoxTest, ANameSelectsTheFirstItemOfThatTextThroughEveryEdit) {
       RunScriptText(list, step, nullptr);
       const std::vector<ListBoxItem>& items = list.GetItems();
       for (std::string name : {"A", "B", "New Item", "Missing"}) {
-        const auto first = std::find_if(items.begin(), items.end(), [&](const ListBoxItem& item) { return item.text == name; });
+        const auto first =
+            std::find_if(items.begin(), items.end(), [&](const ListBoxItem& item) { return item.text == name; });
         Send<std::int32_t>(list, ListBox::kSetSelectedListBoxItem, -1);
         list.ExecuteCommand(ListBox::kSelectListBoxItemByName, &name);
         EXPECT_EQ(list.GetSelectedIndex(), first != items.end() ? first - items.begin() : -1) << step << ", " << name;
