@@ -127,7 +127,7 @@ int Collector::CollectInto(WorldPhysicsHooks& hooks, Space& space, const Vector3
     if (count < static_cast<int>(held) || held >= capacity_) return std::clamp(count, 0, static_cast<int>(held));
     const int reach =
         std::max(0, hooks.CollectTriangles(space, point, triangleRadius_, nullptr, nullptr, nullptr, nullptr, capacity_));
-    const std::uint64_t wanted = std::max<std::uint64_t>(std::uint64_t{held} * 2, std::uint64_t(reach) + 1);
+    const std::uint64_t wanted = std::max<std::uint64_t>(std::uint64_t{held} * 2, static_cast<std::uint64_t>(reach) + 1);
     HoldTriangles(static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, capacity_)));
   }
 }
