@@ -6,8 +6,10 @@
 // deleting an entry changes no other's number and the index is kept in
 // place; an entry is found from its number by a binary search. A list of a
 // few entries, as most are, is searched in place, which costs less than
-// hashing the name; the index is built once it holds more, and again only
-// when the entries are replaced (a load).
+// hashing the name; the index is built as an entry added takes the list
+// past them, so a list grown entry by entry pays for its index as it grows,
+// and again at the first look-up after the entries were replaced (a load,
+// a copy).
 //
 // A Data's values and a ListBox's items are found through it.
 #pragma once
@@ -28,9 +30,13 @@ class NamedEntries {
   // Entries up to this many are compared in place.
   static constexpr std::size_t kScannedEntries = 8;
 
-  // The entry was added last, is renamed to another name, or is deleted:
-  // each answers how many entries of the index it moved.
-  std::size_t Added(const Entry& entry) { return stale_ ? 0 : orders_.Add(entry.*Name, entry.order); }
+  // The entry (one of entries) was added, is renamed to another name, or
+  // is deleted: each answers how many entries of the index it moved.
+  std::size_t Added(const Entry& entry, const std::vector<Entry>& entries) {
+    if (!stale_) return orders_.Add(entry.*Name, entry.order);
+    if (entries.size() > kScannedEntries) Rebuild(entries);
+    return 0;
+  }
   std::size_t Renamed(const Entry& entry, const std::string& to) {
     if (stale_ || entry.*Name == to) return 0;
     return orders_.Remove(entry.*Name, entry.order) + orders_.Add(to, entry.order);
@@ -47,11 +53,7 @@ class NamedEntries {
       }
       return -1;
     }
-    if (stale_) {
-      orders_.Clear();
-      stale_ = false;
-      for (const Entry& entry : entries) Added(entry);
-    }
+    if (stale_) Rebuild(entries);
     const std::vector<std::uint64_t>* named = orders_.Find(name);
     if (named == nullptr) return -1;
     const auto at = std::lower_bound(entries.begin(), entries.end(), named->front(),
@@ -61,6 +63,11 @@ class NamedEntries {
 
  private:
   static std::uint64_t OrderOf(const std::uint64_t& order) { return order; }
+  void Rebuild(const std::vector<Entry>& entries) {
+    orders_.Clear();
+    stale_ = false;
+    for (const Entry& entry : entries) orders_.Add(entry.*Name, entry.order);
+  }
 
   NamedInOrder<std::uint64_t, &NamedEntries::OrderOf> orders_;
   bool stale_ = true;

@@ -154,7 +154,7 @@ int Data::AddData(CommandArgs) {
   if (!ChargeStorageGrowth(*this, entryBytes_, entryBytes_.Bytes() + EntryBytes(entry), "AddData")) return 1;
   entries_.push_back(std::move(entry));
   selectedEntry_ = static_cast<std::int32_t>(entries_.size()) - 1;
-  names_.Added(entries_.back());
+  names_.Added(entries_.back(), entries_);
   return 1;
 }
 

@@ -83,7 +83,7 @@ int ListBox::SetItemField(CommandArgs args) {
     std::size_t moved = kText ? names_.Removed(items_[index]) : 0;
     items_.Edit(*this, kText ? "ListBoxItemText" : "ListBoxItemMaterial", index,
                 [args](ListBoxItem& item) { StoreArgument(item.*Field, args); });
-    if (kText) moved += names_.Added(items_[index]);
+    if (kText) moved += names_.Added(items_[index], items_.Items());
     charged_list::ChargeMoved(moved);
   } else {
     StoreArgument(items_.Fixed(index).*Field, args);
@@ -122,7 +122,7 @@ int ListBox::AddItemCommand(CommandArgs) {
   item.order = items_.empty() ? 0 : items_[items_.size() - 1].order + 1;
   if (items_.TryPushBack(*this, "AddListBoxItem", std::move(item))) {
     selectedItem_ = static_cast<std::int32_t>(items_.size()) - 1;
-    names_.Added(items_[items_.size() - 1]);
+    names_.Added(items_[items_.size() - 1], items_.Items());
   }
   return 1;
 }
