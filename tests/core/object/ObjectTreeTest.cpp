@@ -176,7 +176,9 @@ TEST(ObjectTree, ChildrenLeavingInARowCostOnePassOverThem) {
     EXPECT_EQ(crowd->GetChild(0), nullptr);
     return before - ScriptWorkLeft();
   };
-  EXPECT_LE(charged(20'000), 10 * charged(2'000) + 10);
+  // Two passes' moves at most (ChargeChildrenMoved: 64 a unit), where a
+  // pass for each would charge about siblings squared over 128.
+  for (const int siblings : {2'000, 20'000}) EXPECT_LE(charged(siblings), siblings / 32) << siblings;
 }
 
 TEST(ObjectTree, DestroyObjectTreeDestroysChildrenFirstInOrder) {
