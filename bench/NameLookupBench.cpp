@@ -10,7 +10,11 @@
 //   records lacks, and an event it has no script for, 1,000 times each;
 // - BM_DataRunaway: a Data of 100,000 or 300,000 values whose script runs
 //   itself twice, then deletes its first value, adds one and sets it by
-//   name, until the count stops it; the goal (goal_ms) is 500 ms.
+//   name, until the count stops it; the goal (goal_ms) is 500 ms;
+// - BM_DataBuiltByScript: one run adding 100,000 named values to a Data
+//   (AddData, SetDataName and SetDataFloat each), its text compiled by a
+//   run before; made counts the values the run got to add before the count
+//   stopped it.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -181,6 +185,31 @@ void BM_DataRunaway(benchmark::State& state) {
   state.counters["goal_ms"] = kGoalMs;
 }
 BENCHMARK(BM_DataRunaway)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DataBuiltByScript(benchmark::State& state) {
+  constexpr int kValues = 100'000;
+  std::string script;
+  for (int i = 0; i < kValues; ++i) {
+    const std::string name = Numbered("V", i);
+    script += "/Level/Table.AddData(); /Level/Table.SetDataName(" + name + "); /Level/Table.SetDataFloat(" + name +
+              ", 1);";
+  }
+  double ms = 0;
+  std::size_t made = 0;
+  for (auto _ : state) {
+    NameScene scene;
+    AddScript(scene.Level(), "Go", script);
+    for (int run = 0; run < 2; ++run) {  // the first run compiles the text
+      Object& table = scene.Add(scene.Level(), kClassData, "Table");
+      ms = TimeOnce([&] { scene.Level().RunScript("Go", nullptr); });
+      made = static_cast<Data&>(table).GetEntries().size();
+      DestroyObjectTree(scene.Level().DetachChild(table));
+    }
+  }
+  state.counters["ms"] = ms;
+  state.counters["made"] = static_cast<double>(made);
+}
+BENCHMARK(BM_DataBuiltByScript)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace tge

@@ -8,9 +8,9 @@
 // work for their caller to charge. Names are compared exactly. The index's
 // bytes are charged to the memory budget, never refused: the items were.
 //
-// A large parent's children (Object's child index), a Data's values
-// (DataNames) and an object's script records by name and by event id
-// (ScriptRecords) are found through it.
+// A large parent's children (Object's child index), a Data's values and a
+// ListBox's items (core/NamedEntries.h) and an object's script records by
+// name and by event id (ScriptRecords) are found through it.
 #pragma once
 #include <algorithm>
 #include <cstddef>

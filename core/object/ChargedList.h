@@ -158,7 +158,7 @@ class ChargedList {
     edit(changed);
     const std::size_t before = charged_list::HeldBytes(items_[index]);
     const std::size_t after = charged_list::HeldBytes(changed);
-    if (!ChargeStorageGrowth(owner, charge_, charge_.Bytes() - before + after, operation)) return false;
+    if (!ChargeStorageChange(owner, charge_, charge_.Bytes() - before + after, operation)) return false;
     items_[index] = std::move(changed);
     heldBytes_ = heldBytes_ - before + after;
     return true;

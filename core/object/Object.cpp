@@ -43,8 +43,7 @@ Object::~Object() {
   if (anchor_) anchor_->object = nullptr;
   StackObjectRef::Forget(*this);
   childIndex_.reset();
-  auto children = std::move(children_);
-  for (auto& child : children) DestroyObjectTree(std::move(child));
+  for (auto& child : children_.TakeAll()) DestroyObjectTree(std::move(child));
   ReleasePhysics();
   for (const auto& link : LinkedScheduleLinks()) link->Unlink();
   LeaveGlobalAccess();

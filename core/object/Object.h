@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/MemoryBudget.h"
+#include "core/object/ChildList.h"
 #include "core/registry/CommandTable.h"
 #include "core/registry/CommandTarget.h"
 #include "core/object/ObjectFlags.h"
@@ -147,11 +148,11 @@ class Object : public CommandTarget {
 
   // Tree.
   Object* GetParent() const { return parent_; }
-  int GetChildCount() const { return static_cast<int>(children_.size()); }
+  int GetChildCount() const { return static_cast<int>(children_.Count()); }
   // Null for an index out of range.
   Object* GetChild(int index) const {
     if (index < 0 || index >= GetChildCount()) return nullptr;
-    return children_[static_cast<std::size_t>(index)].get();
+    return children_.At(static_cast<std::size_t>(index));
   }
   // The most levels a tree holds, its root being the first: every walk over
   // the tree recurses once per level, and object files are read to it.
@@ -175,7 +176,9 @@ class Object : public CommandTarget {
   bool AddChild(Object& child);
   // Removes a child and hands it to the caller; null for an object that is
   // not a child of this one. Its place is found from its sibling order, not
-  // searched for.
+  // searched for, and the children after it move along only when a child
+  // is next asked for by its place (core/object/ChildList.h): removing many
+  // costs one pass over them.
   std::unique_ptr<Object> DetachChild(Object& child);
   // Removes every child at once and hands them over in child order.
   std::vector<std::unique_ptr<Object>> DetachChildren();
@@ -511,7 +514,7 @@ class Object : public CommandTarget {
   std::int32_t classId_ = 0;
   std::string name_;
   Object* parent_ = nullptr;
-  std::vector<std::unique_ptr<Object>> children_;
+  ChildList children_;
   std::uint64_t siblingOrder_ = 0;
   struct ChildIndex;
   std::unique_ptr<ChildIndex> childIndex_;

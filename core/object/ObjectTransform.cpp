@@ -139,9 +139,9 @@ void Object::InvalidateWorldTransform() {
   if (!HasFlag(kFlagActive | kFlagWorldMatrixValid)) return;
   SetFlag(kFlagWorldMatrixValid, false);
   if (physics_ && physics_->body == nullptr) PlaceGeometries();
-  for (std::size_t i = 0; i < children_.size(); ++i) {
-    if (!children_[i]->HasFlag(kFlagWSOrientation)) children_[i]->InvalidateWorldTransform();
-  }
+  children_.ForEach([](Object& child) {
+    if (!child.HasFlag(kFlagWSOrientation)) child.InvalidateWorldTransform();
+  });
 }
 
 void Object::RebuildLocalMatrix() {

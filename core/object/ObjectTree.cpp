@@ -14,15 +14,6 @@ bool Contains(std::span<const int> classIds, int classId) {
   return std::find(classIds.begin(), classIds.end(), classId) != classIds.end();
 }
 
-// Moving this many children along (closing the gap one leaves, or the
-// entries of its name in the index making room) takes about a script
-// step's time.
-constexpr std::size_t kChildrenMovedPerUnit = 64;
-
-void ChargeChildrenMoved(std::size_t moved) {
-  ChargeScriptWork(static_cast<long long>(moved / kChildrenMovedPerUnit));
-}
-
 template <class Match>
 Object* FindDescendant(const Object& root, const Match& match) {
   ChargeScriptWork(root.GetChildCount());
@@ -82,14 +73,14 @@ Object* Object::AddChild(std::unique_ptr<Object>&& child) {
   }
   child->parent_ = this;
   child->space_ = space_;
-  child->siblingOrder_ = children_.empty() ? 0 : children_.back()->siblingOrder_ + 1;
-  children_.push_back(std::move(child));
-  Object* added = children_.back().get();
+  child->siblingOrder_ = children_.NextOrder();
+  Object* added = child.get();
+  children_.Append(std::move(child), added->siblingOrder_);
   if (childIndex_) {
     childIndex_->names.Add(added->name_, added);
-  } else if (children_.size() > kChildrenIndexedFrom) {
+  } else if (children_.Count() > kChildrenIndexedFrom) {
     childIndex_ = std::make_unique<ChildIndex>();
-    for (const std::unique_ptr<Object>& each : children_) childIndex_->names.Add(each->name_, each.get());
+    children_.ForEach([this](Object& each) { childIndex_->names.Add(each.name_, &each); });
   }
   return added;
 }
@@ -104,23 +95,17 @@ bool Object::AddChild(Object& child) {
 // and again.
 std::unique_ptr<Object> Object::DetachChild(Object& child) {
   if (child.parent_ != this) return nullptr;
-  const auto it = std::lower_bound(children_.begin(), children_.end(), child.siblingOrder_,
-                                   [](const auto& owned, std::uint64_t order) { return owned->siblingOrder_ < order; });
-  if (it == children_.end() || it->get() != &child) return nullptr;
-  std::size_t moved = static_cast<std::size_t>(children_.end() - it) - 1;
-  if (childIndex_) moved += childIndex_->names.Remove(child.name_, &child);
-  ChargeChildrenMoved(moved);
-  std::unique_ptr<Object> detached = std::move(*it);
-  children_.erase(it);
+  std::unique_ptr<Object> detached = children_.Take(child, child.siblingOrder_);
+  if (!detached) return nullptr;
+  if (childIndex_) ChargeChildrenMoved(childIndex_->names.Remove(child.name_, &child));
   detached->parent_ = nullptr;
-  if (children_.size() < kChildrenIndexedFrom / 2) childIndex_.reset();
+  if (children_.Count() < kChildrenIndexedFrom / 2) childIndex_.reset();
   return detached;
 }
 
 std::vector<std::unique_ptr<Object>> Object::DetachChildren() {
   childIndex_.reset();
-  std::vector<std::unique_ptr<Object>> detached = std::move(children_);
-  children_.clear();
+  std::vector<std::unique_ptr<Object>> detached = children_.TakeAll();
   for (const std::unique_ptr<Object>& child : detached) child->parent_ = nullptr;
   return detached;
 }
@@ -140,10 +125,7 @@ Object* Object::FindDirectChild(std::string_view name, const Object* except) con
     if (named->front() != except) return named->front();
     return named->size() > 1 ? (*named)[1] : nullptr;
   }
-  for (const std::unique_ptr<Object>& child : children_) {
-    if (child.get() != except && child->name_ == name) return child.get();
-  }
-  return nullptr;
+  return children_.FindFirst([&](const Object& child) { return &child != except && child.name_ == name; });
 }
 
 void Object::TakeName(std::string name) {

@@ -31,6 +31,10 @@ bool ChargeStorageGrowth(const Object& object, MemoryCharge& charge, std::size_t
 // bytes it adds.
 bool ChargeStorageGrowth(const Object& object, MemoryCharge& charge, std::size_t bytes, std::string_view operation) {
   ChargeScriptWork(kWorkPerItemAdded);
+  return ChargeStorageChange(object, charge, bytes, operation);
+}
+
+bool ChargeStorageChange(const Object& object, MemoryCharge& charge, std::size_t bytes, std::string_view operation) {
   if (bytes > charge.Bytes()) ChargeBytesMoved(bytes - charge.Bytes());
   return charge.TrySet(bytes) || Refuse(object, operation, BudgetPassed());
 }

@@ -28,5 +28,9 @@ bool ChargeStorageGrowth(const Object& object, MemoryCharge& charge, std::size_t
 // The same for storage the budget alone bounds (a Data's values, a
 // recording's keys).
 bool ChargeStorageGrowth(const Object& object, MemoryCharge& charge, std::size_t bytes, std::string_view operation);
+// A change in place (a value or a key renamed, an item's text set) makes
+// no item: only the bytes it adds are charged, and the budget may refuse
+// it.
+bool ChargeStorageChange(const Object& object, MemoryCharge& charge, std::size_t bytes, std::string_view operation);
 
 }  // namespace tge

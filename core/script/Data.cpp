@@ -144,9 +144,6 @@ int Data::GetEnableOnDataChangeEvent(CommandArgs args) {
   return 1;
 }
 
-bool Data::ChargeEntries(std::size_t bytes, std::string_view operation) {
-  return ChargeStorageGrowth(*this, entryBytes_, bytes, operation);
-}
 
 int Data::AddData(CommandArgs) {
   DataEntry entry;
@@ -154,10 +151,10 @@ int Data::AddData(CommandArgs) {
   entry.size = EntrySize(kValueFloat);
   entry.name = FindValueType(kValueFloat)->name;
   entry.order = entries_.empty() ? 0 : entries_.back().order + 1;
-  if (!ChargeEntries(entryBytes_.Bytes() + EntryBytes(entry), "AddData")) return 1;
+  if (!ChargeStorageGrowth(*this, entryBytes_, entryBytes_.Bytes() + EntryBytes(entry), "AddData")) return 1;
   entries_.push_back(std::move(entry));
   selectedEntry_ = static_cast<std::int32_t>(entries_.size()) - 1;
-  names_.Added(entries_.back());
+  names_.Added(entries_.back(), entries_);
   return 1;
 }
 
@@ -188,7 +185,7 @@ int Data::SetDataName(CommandArgs args) {
   if (entry == nullptr) return 1;
   const std::string& name = args.AsString();
   // A rename adds no value: only the budget may refuse it.
-  if (ChargeEntries(entryBytes_.Replaced(entry->name.size(), name.size()), "DataName")) {
+  if (ChargeStorageChange(*this, entryBytes_, entryBytes_.Replaced(entry->name.size(), name.size()), "DataName")) {
     Rename(*entry, name);
   }
   return 1;

@@ -16,7 +16,7 @@
 #include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
-#include "core/script/DataNames.h"
+#include "core/NamedEntries.h"
 
 namespace tge {
 
@@ -31,6 +31,8 @@ struct DataEntry {
   // (DataNames finds entries by it).
   std::uint64_t order = 0;
 };
+
+using DataNames = NamedEntries<DataEntry, &DataEntry::name>;
 
 class Data : public Object {
  public:
@@ -121,9 +123,6 @@ class Data : public Object {
   int SetFloats(CommandArgs args, std::size_t first, std::size_t count);
   int GetFloats(CommandArgs args, std::size_t first, std::size_t count);
   void Changed(const DataEntry& entry);
-  // The entries growing to count, in bytes, for operation: false when
-  // refused (core/object/StorageCharge.h).
-  bool ChargeEntries(std::size_t bytes, std::string_view operation);
   void ChargeLoadedEntries();
 
   std::vector<DataEntry> entries_;

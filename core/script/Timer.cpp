@@ -164,7 +164,7 @@ int Timer::SetTimerKeyName(CommandArgs args) {
   ObjectScript* record = KeyRecord(HasSelectedKey() ? selectedKey_ : -1);
   const std::string& name = args.AsString();
   if (record != nullptr &&
-      ChargeStorageGrowth(*this, recordBytes_, recordBytes_.Replaced(record->name.size(), name.size()), "TimerKeyName")) {
+      ChargeStorageChange(*this, recordBytes_, recordBytes_.Replaced(record->name.size(), name.size()), "TimerKeyName")) {
     GetScripts()->Rename(GetScripts()->IndexOf(*record), name, FindCommandId(this, name));
   }
   return 1;

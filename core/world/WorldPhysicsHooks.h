@@ -63,6 +63,8 @@ class WorldPhysicsHooks {
   // The level's triangles with a vertex inside the sphere, from space's cell
   // and the rooms across its two-way connections: three world-space points
   // each, with its unit normal, box and record. At most maxTriangles.
+  // Without points, a count of at least as many as a collection finds
+  // (Space::CollectTriangles).
   virtual int CollectTriangles(Space& space, const Vector3& centre, float radius, Vector3* points, Vector3* normals,
                                AABox* boxes, CollectedTriangle* records, unsigned maxTriangles) = 0;
   // Whether the cell is outdoors (SpaceExterior).

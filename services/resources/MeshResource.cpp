@@ -74,11 +74,15 @@ std::uint32_t CornerIndex(const MeshGeometry& geometry, std::uint32_t corner) {
   return geometry.indexBuffer ? geometry.indexBuffer->IndexAt(corner) : corner;
 }
 
+std::uint32_t TrianglesOf(const MeshGeometry& geometry) {
+  return geometry.indexBuffer ? geometry.triangleCount : geometry.vertexCount / 3;
+}
+
 // The triangles of one part; false once the maximum is reached.
 bool CollectPart(const MeshPart& part, const Vector3& centre, float radius, float* vertices,
                  CollectedTriangle* records, int maximum, int& written) {
   const MeshGeometry& g = *part.geometry;
-  const std::uint32_t triangles = g.indexBuffer ? g.triangleCount : g.vertexCount / 3;
+  const std::uint32_t triangles = TrianglesOf(g);
   const auto* material = ResourceCast<MaterialResource>(part.material);
   for (std::uint32_t t = 0; t < triangles; ++t) {
     Vector3 corners[3];
@@ -203,14 +207,18 @@ AABox GetMeshBoundingBox(Resource* mesh) {
 int CollectMeshTriangles(Resource* mesh, const Matrix4& toMesh, const Vector3& centre, float radius,
                          float* vertices, CollectedTriangle* records, int maximum) {
   auto* m = ResourceCast<MeshResource>(mesh);
-  if (!m || !vertices || maximum <= 0) return 0;
+  if (!m || maximum <= 0) return 0;
   Vector3 local;
   Vector3TransformCoord(local, centre, toMesh);
   int written = 0;
   for (const MeshPart& part : m->parts) {
     if (!(part.flags & kMeshPartCollectable) || !part.geometry || !part.geometry->vertexBuffer) continue;
     if (!IsWithinRadius(part.centre, part.radius + radius, local)) continue;
-    if (!CollectPart(part, local, radius, vertices, records, maximum, written)) break;
+    if (vertices == nullptr) {
+      written = static_cast<int>(std::min<std::int64_t>(maximum, std::int64_t{written} + TrianglesOf(*part.geometry)));
+    } else if (!CollectPart(part, local, radius, vertices, records, maximum, written)) {
+      break;
+    }
   }
   return written;
 }

@@ -81,7 +81,9 @@ struct CollectedTriangle {
 // Triangles of the collectable parts with a vertex strictly inside the
 // sphere (centre taken into mesh space by toMesh): nine floats of mesh-space
 // positions each into vertices, and a record each into records when given.
-// Returns how many were written, at most maximum.
+// Returns how many were written, at most maximum. Without vertices, the
+// triangles of the parts the sphere reaches are counted instead, at least
+// as many as a collection writes (at most maximum).
 int CollectMeshTriangles(Resource* mesh, const Matrix4& toMesh, const Vector3& centre, float radius,
                          float* vertices, CollectedTriangle* records, int maximum);
 

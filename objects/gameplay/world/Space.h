@@ -211,7 +211,9 @@ class Space : public Object {
   // Triangles of the cell's meshes with a vertex inside the sphere, three
   // points each, in world space; with followConnections, also those of the
   // room across each two-way connection the sphere touches. At most
-  // maxTriangles.
+  // maxTriangles. Without points, nothing is written and the triangles of
+  // the collectable parts the sphere reaches are counted instead: at least
+  // as many as a collection finds.
   int CollectTriangles(const Vector3& centre, float radius, Vector3* points, Vector3* normals, AABox* boxes,
                        CollectedTriangle* info, std::uint32_t* orSecond, std::uint32_t* orFirst,
                        unsigned maxTriangles, int followConnections);

@@ -25,6 +25,13 @@ namespace tge {
 namespace {
 
 constexpr float kFar = 1e38f;
+
+// The array n places past start; none when there is none, as when the
+// triangles are counted rather than written.
+template <class T>
+T* Past(T* start, unsigned n) {
+  return start != nullptr ? start + n : nullptr;
+}
 constexpr float kBoxMargin = 0.025f;
 // The mask of queries about the level alone: the World's own space, where
 // moving objects live, is left out.
@@ -195,7 +202,7 @@ int Space::QuerySphere(const Vector3& centre, float radius, unsigned mask, std::
 }
 
 // Meshes in mesh space are collected with the sphere taken into it, then
-// carried back out.
+// carried back out; without points, counted.
 unsigned Space::CollectMeshSetTriangles(std::span<Resource* const> meshes, const Matrix4& world,
                                         const Vector3& centre, float radius, Vector3* points,
                                         CollectedTriangle* info, unsigned maxTriangles) {
@@ -207,6 +214,11 @@ unsigned Space::CollectMeshSetTriangles(std::span<Resource* const> meshes, const
   for (Resource* mesh : meshes) {
     if (n >= maxTriangles) break;
     if (mesh == nullptr) continue;
+    if (points == nullptr) {
+      n += static_cast<unsigned>(
+          CollectMeshTriangles(mesh, toMesh, centre, radius, nullptr, nullptr, static_cast<int>(maxTriangles - n)));
+      continue;
+    }
     corners.resize(static_cast<std::size_t>(maxTriangles - n) * 9);
     const int k = CollectMeshTriangles(mesh, toMesh, centre, radius, corners.data(),
                                        info != nullptr ? info + n : nullptr, static_cast<int>(maxTriangles - n));
@@ -232,27 +244,26 @@ int Space::CollectOwnTriangles(const Vector3& centre, float radius, Vector3* poi
     if (mesh == nullptr || mesh->GetSpace() != this) continue;
     meshes.clear();
     for (int i = 0; i < mesh->GetMeshCount(); ++i) meshes.push_back(mesh->GetMeshResource(i));
-    n += CollectMeshSetTriangles(meshes, mesh->GetWorldMatrix(), centre, radius, points + n * 3,
-                                 info != nullptr ? info + n : nullptr, maxTriangles - n);
+    n += CollectMeshSetTriangles(meshes, mesh->GetWorldMatrix(), centre, radius, Past(points, n * 3), Past(info, n),
+                                 maxTriangles - n);
   }
   meshes.clear();
   for (const auto& entry : meshEntries_) meshes.push_back(entry->resource.Get());
-  n += CollectMeshSetTriangles(meshes, GetWorldMatrix(), centre, radius, points + n * 3,
-                               info != nullptr ? info + n : nullptr, maxTriangles - n);
+  n += CollectMeshSetTriangles(meshes, GetWorldMatrix(), centre, radius, Past(points, n * 3), Past(info, n),
+                               maxTriangles - n);
   return static_cast<int>(n);
 }
 
 int Space::CollectTriangles(const Vector3& centre, float radius, Vector3* points, Vector3* normals, AABox* boxes,
                             CollectedTriangle* info, std::uint32_t* orSecond, std::uint32_t* orFirst,
                             unsigned maxTriangles, int followConnections) {
-  if (points == nullptr) return 0;
   unsigned n = 0;
   if (IsInherit() && GetParentSpace() != nullptr) {
     n = static_cast<unsigned>(GetParentSpace()->CollectTriangles(centre, radius, points, normals, boxes, info,
                                                                  orSecond, orFirst, maxTriangles, followConnections));
   } else {
     n = static_cast<unsigned>(CollectOwnTriangles(centre, radius, points, info, maxTriangles));
-    for (unsigned t = 0; t < n; ++t) {
+    for (unsigned t = 0; t < n && points != nullptr; ++t) {
       const Vector3* p = points + t * 3;
       if (normals != nullptr) {
         Vector3 edge0, edge1, cross;
@@ -280,9 +291,9 @@ int Space::CollectTriangles(const Vector3& centre, float radius, Vector3* points
     Space* across = connection->GetConnectedSpace(0) != this ? connection->GetConnectedSpace(0)
                                                              : connection->GetConnectedSpace(1);
     if (across == nullptr || across == this) continue;
-    n += static_cast<unsigned>(across->CollectTriangles(
-        centre, radius, points + n * 3, normals ? normals + n : nullptr, boxes ? boxes + n : nullptr,
-        info ? info + n : nullptr, orSecond, orFirst, maxTriangles - n, 0));
+    n += static_cast<unsigned>(across->CollectTriangles(centre, radius, Past(points, n * 3), Past(normals, n),
+                                                        Past(boxes, n), Past(info, n), orSecond, orFirst,
+                                                        maxTriangles - n, 0));
   }
   return static_cast<int>(n);
 }

@@ -113,17 +113,22 @@ void Collector::HoldTriangles(std::uint32_t count) {
   run_.records = std::vector<CollectedTriangle>(count, blank);
 }
 
-// A collection that fills the room held is made again with twice the room,
-// up to the capacity: the room grows with the triangles found, never to the
-// capacity at once, and what is found is what a whole cache would find. A
-// pass stops walking the meshes once the room is full.
+// A collection that fills the room held is made again, once, in room for
+// one more than the triangles of every part the sphere reaches (counted
+// from the parts, not their triangles), at least twice the room, up to the
+// capacity: the room grows with what is found, never to the capacity
+// unasked, and what is found is what a whole cache would find. A pass stops
+// walking the meshes once the room is full.
 int Collector::CollectInto(WorldPhysicsHooks& hooks, Space& space, const Vector3& point) {
   for (;;) {
     const auto held = static_cast<std::uint32_t>(run_.records.size());
     const int count = hooks.CollectTriangles(space, point, triangleRadius_, run_.vertices.data(), run_.normals.data(),
                                              run_.boxes.data(), run_.records.data(), held);
     if (count < static_cast<int>(held) || held >= capacity_) return std::clamp(count, 0, static_cast<int>(held));
-    HoldTriangles(static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{held} * 2, capacity_)));
+    const int reach =
+        std::max(0, hooks.CollectTriangles(space, point, triangleRadius_, nullptr, nullptr, nullptr, nullptr, capacity_));
+    const std::uint64_t wanted = std::max<std::uint64_t>(std::uint64_t{held} * 2, static_cast<std::uint64_t>(reach) + 1);
+    HoldTriangles(static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, capacity_)));
   }
 }
 

@@ -79,8 +79,12 @@ int ListBox::SetItemField(CommandArgs args) {
   if (SelectedItem() == nullptr) return 1;
   const auto index = static_cast<std::size_t>(selectedItem_);
   if constexpr (std::is_same_v<std::remove_cvref_t<decltype(ListBoxItem{}.*Field)>, std::string>) {
-    const char* operation = Field == &ListBoxItem::text ? "ListBoxItemText" : "ListBoxItemMaterial";
-    items_.Edit(*this, operation, index, [args](ListBoxItem& item) { StoreArgument(item.*Field, args); });
+    constexpr bool kText = Field == &ListBoxItem::text;
+    std::size_t moved = kText ? names_.Removed(items_[index]) : 0;
+    items_.Edit(*this, kText ? "ListBoxItemText" : "ListBoxItemMaterial", index,
+                [args](ListBoxItem& item) { StoreArgument(item.*Field, args); });
+    if (kText) moved += names_.Added(items_[index], items_.Items());
+    charged_list::ChargeMoved(moved);
   } else {
     StoreArgument(items_.Fixed(index).*Field, args);
   }
@@ -115,8 +119,10 @@ int ListBox::SetArrowCommand(CommandArgs args) {
 int ListBox::AddItemCommand(CommandArgs) {
   ListBoxItem item;
   item.text = "New Item";
+  item.order = items_.empty() ? 0 : items_[items_.size() - 1].order + 1;
   if (items_.TryPushBack(*this, "AddListBoxItem", std::move(item))) {
     selectedItem_ = static_cast<std::int32_t>(items_.size()) - 1;
+    names_.Added(items_[items_.size() - 1], items_.Items());
   }
   return 1;
 }
@@ -134,6 +140,7 @@ int ListBox::GetItemListCommand(CommandArgs args) {
 
 int ListBox::DeleteItemCommand(CommandArgs) {
   if (SelectedItem() == nullptr) return 1;
+  charged_list::ChargeMoved(names_.Removed(*SelectedItem()));
   items_.Erase(static_cast<std::size_t>(selectedItem_));
   selectedItem_ = items_.empty() ? -1 : 0;
   return 1;
@@ -146,9 +153,8 @@ int ListBox::SetSelectedCommand(CommandArgs args) {
 }
 
 int ListBox::SelectByNameCommand(CommandArgs args) {
-  const std::string& name = args.AsString();
-  const std::size_t found = items_.FindIf([&name](const ListBoxItem& item) { return item.text == name; });
-  if (found < items_.size()) selectedItem_ = static_cast<std::int32_t>(found);
+  const std::int32_t found = names_.Find(args.AsString(), items_.Items());
+  if (found >= 0) selectedItem_ = found;
   return 1;
 }
 
@@ -275,7 +281,9 @@ bool ListBox::SerializeItems(SerializeStream& stream) {
     }
   }
   const bool withValues = static_cast<std::uint32_t>(stream.GetVersion()) >= kFirstVersionWithItemValues;
-  const auto serializeItem = [&stream, withValues](ListBoxItem& item) {
+  std::uint64_t order = 0;
+  const auto serializeItem = [&stream, withValues, &order](ListBoxItem& item) {
+    if (!stream.IsWriting()) item.order = order++;
     stream.SerializeString(item.materialName);
     stream.SerializeString(item.text);
     if (withValues) {
@@ -285,6 +293,7 @@ bool ListBox::SerializeItems(SerializeStream& stream) {
     stream.Serialize(item.itemFlags);
   };
   items_.SerializeEach(stream.IsWriting(), static_cast<std::size_t>(count), serializeItem);
+  if (!stream.IsWriting()) names_.Changed();
   return !stream.Failed();
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/NamedEntries.h"
+#include "core/NotCopied.h"
 #include "core/math/Vector.h"
 #include "core/object/ChargedList.h"
 #include "objects/ui/widgets/Window.h"
@@ -26,8 +28,11 @@ struct ListBoxItem {
   float value = 0;
   std::int32_t number = 0;
   std::uint32_t itemFlags = kEnabled;
+  // Grows along the items, never saved (ListBoxNames finds items by it).
+  std::uint64_t order = 0;
 };
 inline std::size_t StorageBytes(const ListBoxItem& item) { return item.materialName.capacity() + item.text.capacity(); }
+using ListBoxNames = NamedEntries<ListBoxItem, &ListBoxItem::text>;
 
 class ListBox : public Window {
  public:
@@ -127,6 +132,7 @@ class ListBox : public Window {
   bool SerializeItems(SerializeStream& stream);
 
   ChargedList<ListBoxItem> items_;
+  NotCopied<ListBoxNames> names_;
   std::int32_t selectedItem_ = -1;
   ResourceRef nextMaterial_;
   std::string nextMaterialName_;

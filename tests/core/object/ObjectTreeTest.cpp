@@ -153,6 +153,34 @@ TEST(ObjectTree, APathCostsTheSameAmongFewOrManySiblings) {
   EXPECT_EQ(charged(10), charged(20'000));
 }
 
+// Children leaving one after another from the front, as a level's kill
+// deletes them, cost one pass over them all rather than a pass each; the
+// count, the order and the names stay true between them.
+TEST(ObjectTree, ChildrenLeavingInARowCostOnePassOverThem) {
+  const auto charged = [](int siblings) {
+    auto crowd = Named("Crowd");
+    std::vector<Object*> children;
+    for (int i = 0; i < siblings; ++i) children.push_back(crowd->AddChild(Named("O" + std::to_string(i))));
+    const ScriptWorkScope scope;
+    const long long before = ScriptWorkLeft();
+    for (int i = 0; i < siblings; ++i) {
+      EXPECT_NE(crowd->DetachChild(*children[static_cast<std::size_t>(i)]), nullptr);
+      if ((i + 1) % (siblings / 8) != 0 || i + 1 == siblings) continue;
+      Object* next = children[static_cast<std::size_t>(i) + 1];
+      EXPECT_EQ(crowd->GetChildCount(), siblings - i - 1);
+      EXPECT_EQ(crowd->FindDirectChild(next->GetName()), next);
+      EXPECT_EQ(crowd->GetChild(0), next);
+      EXPECT_EQ(crowd->GetChild(siblings - i - 2), children.back());
+    }
+    EXPECT_EQ(crowd->GetChildCount(), 0);
+    EXPECT_EQ(crowd->GetChild(0), nullptr);
+    return before - ScriptWorkLeft();
+  };
+  // Two passes' moves at most (ChargeChildrenMoved: 64 a unit), where a
+  // pass for each would charge about siblings squared over 128.
+  for (const int siblings : {2'000, 20'000}) EXPECT_LE(charged(siblings), siblings / 32) << siblings;
+}
+
 TEST(ObjectTree, DestroyObjectTreeDestroysChildrenFirstInOrder) {
   const int before = Object::GetLiveObjectCount();
   std::vector<std::string> destroyed;

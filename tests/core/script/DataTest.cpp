@@ -9,6 +9,7 @@
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
 #include "core/script/Data.h"
+#include "core/script/ScriptInterpreter.h"
 #include "tests/core/script/ScriptProbe.h"
 
 namespace tge::scripttest {
@@ -216,6 +217,21 @@ TEST_F(DataTest, StoredSizesAreCheckedAndCut) {
     EXPECT_FALSE(Load(target, corrupt)) << c.what;
     EXPECT_TRUE(target.GetEntries().empty()) << c.what;
   }
+}
+
+// A value added is charged as an item made with its bytes; a rename makes
+// no item and is charged only the bytes it adds.
+TEST_F(DataTest, ARenameIsChargedTheBytesItAddsNotAValueMade) {
+  const auto charged = [this](std::uint32_t id, std::string name) {
+    const ScriptWorkScope scope;
+    const long long before = ScriptWorkLeft();
+    data->ExecuteCommand(id, &name);
+    return before - ScriptWorkLeft();
+  };
+  EXPECT_GE(charged(Data::kAddData, ""), kWorkPerObjectMade);
+  EXPECT_EQ(charged(Data::kSetDataName, "Speed"), 0);
+  EXPECT_EQ(charged(Data::kSetDataName, std::string(5 + 320, 'n')), 320 / 32);
+  EXPECT_EQ(data->GetEntries().back().name.size(), 325u);
 }
 
 // A command by name reaches the first entry bearing the name, through

@@ -182,6 +182,10 @@ TEST_F(SpaceTriangles, CollectsAcrossOneDoorwayButNeverTwo) {
     EXPECT_LE(boxes[static_cast<std::size_t>(t)].min.x, boxes[static_cast<std::size_t>(t)].max.x);
   }
   EXPECT_EQ(a.CollectTriangles(centre, 2.5f, points.data(), nullptr, nullptr, nullptr, nullptr, nullptr, 2, 1), 2);
+  // Counted, the same walk reaches at least what it collects, and the
+  // count keeps to its most.
+  EXPECT_GE(a.CollectTriangles(centre, 2.5f, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1000, 1), all);
+  EXPECT_EQ(a.CollectTriangles(centre, 2.5f, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 2, 1), 2);
 }
 
 }  // namespace

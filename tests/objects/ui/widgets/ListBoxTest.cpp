@@ -1,5 +1,7 @@
 // ListBox: its item list, the selection the item properties act on, steps
 // that wrap and skip disabled items, the arrows, and what it draws.
+#include <algorithm>
+
 #include "core/script/ScriptInterpreter.h"
 #include "objects/ui/widgets/Button.h"
 #include "objects/ui/widgets/ListBox.h"
@@ -107,6 +109,37 @@ TEST_F(ListBoxTest, ItemListNamesEveryItemAndNameSelects) {
   list.ExecuteCommand(ListBox::kSelectListBoxItemByName, &name);
   EXPECT_EQ(list.GetSelectedIndex(), 2);
   EXPECT_TRUE(TakeLog().empty());
+}
+
+// A name selects the first item bearing it through items added, renamed
+// and deleted, in a short list searched in place and in a long one (padded
+// with items of another name after the first four) found by its index.
+TEST_F(ListBoxTest, ANameSelectsTheFirstItemOfThatTextThroughEveryEdit) {
+  for (const int padding : {0, 12}) {
+    SCOPED_TRACE(padding);
+    ListBox& list = Add<ListBox>(kClassListBox);
+    std::string steps[] = {
+        "this.AddListBoxItem(); this.AddListBoxItem(); this.AddListBoxItem(); this.AddListBoxItem();",
+        "this.SetSelectedListBoxItem(0); this.SetListBoxItemText(A); this.SetSelectedListBoxItem(2); "
+        "this.SetListBoxItemText(A);",
+        "this.SetSelectedListBoxItem(0); this.DeleteListBoxItem();",
+        "this.SetSelectedListBoxItem(1); this.SetListBoxItemText(B); this.AddListBoxItem(); "
+        "this.SetListBoxItemText(A);",
+        "this.SetSelectedListBoxItem(0); this.SetListBoxItemText(B); this.SetListBoxItemMaterial(A);",
+    };
+    for (int i = 0; i < padding; ++i) steps[0] += " this.AddListBoxItem(); this.SetListBoxItemText(P);";
+    for (const std::string& step : steps) {
+      RunScriptText(list, step, nullptr);
+      const std::vector<ListBoxItem>& items = list.GetItems();
+      for (std::string name : {"A", "B", "New Item", "Missing"}) {
+        const auto first =
+            std::find_if(items.begin(), items.end(), [&](const ListBoxItem& item) { return item.text == name; });
+        Send<std::int32_t>(list, ListBox::kSetSelectedListBoxItem, -1);
+        list.ExecuteCommand(ListBox::kSelectListBoxItemByName, &name);
+        EXPECT_EQ(list.GetSelectedIndex(), first != items.end() ? first - items.begin() : -1) << step << ", " << name;
+      }
+    }
+  }
 }
 
 TEST_F(ListBoxTest, StartSelectsTheDefaultItem) {

@@ -1,0 +1,63 @@
+#include "core/object/ChildList.h"
+
+#include <algorithm>
+
+#include "core/object/Object.h"
+#include "core/script/ScriptInterpreter.h"
+
+namespace tge {
+namespace {
+
+constexpr std::size_t kChildrenMovedPerUnit = 64;
+
+}  // namespace
+
+void ChargeChildrenMoved(std::size_t moved) {
+  ChargeScriptWork(static_cast<long long>(moved / kChildrenMovedPerUnit));
+}
+
+ChildList::ChildList() = default;
+
+ChildList::~ChildList() = default;
+
+std::uint64_t ChildList::NextOrder() const { return slots_.empty() ? 0 : slots_.back().order + 1; }
+
+void ChildList::Append(std::unique_ptr<Object> child, std::uint64_t order) {
+  slots_.push_back({order, std::move(child)});
+}
+
+std::unique_ptr<Object> ChildList::Take(const Object& child, std::uint64_t order) {
+  const auto at = std::lower_bound(slots_.begin(), slots_.end(), order,
+                                   [](const Slot& slot, std::uint64_t wanted) { return slot.order < wanted; });
+  if (at == slots_.end() || at->child.get() != &child) return nullptr;
+  std::unique_ptr<Object> taken = std::move(at->child);
+  ++holes_;
+  for (; first_ < slots_.size() && !slots_[first_].child; ++first_) --holes_;
+  if (first_ + holes_ > Count()) Close();
+  return taken;
+}
+
+std::vector<std::unique_ptr<Object>> ChildList::TakeAll() {
+  std::vector<std::unique_ptr<Object>> taken;
+  taken.reserve(Count());
+  for (Slot& slot : slots_) {
+    if (slot.child) taken.push_back(std::move(slot.child));
+  }
+  slots_.clear();
+  first_ = 0;
+  holes_ = 0;
+  return taken;
+}
+
+// The children after the first empty place move along once each.
+void ChildList::Close() const {
+  const auto empty = [](const Slot& slot) { return !slot.child; };
+  const auto gap = std::find_if(slots_.begin(), slots_.end(), empty);
+  const auto kept = std::remove_if(gap, slots_.end(), empty);
+  ChargeChildrenMoved(static_cast<std::size_t>(kept - gap));
+  slots_.erase(kept, slots_.end());
+  first_ = 0;
+  holes_ = 0;
+}
+
+}  // namespace tge
