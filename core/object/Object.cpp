@@ -166,7 +166,7 @@ ScheduleLink& Object::TakeKeptScheduleLink() {
   if (linkedScheduleLinks_ == scheduleLinks_.size()) {
     scheduleLinks_.push_back(std::make_unique<ScheduleLink>());
     ChargeScheduleGrowth(scheduleBytes_, scheduleLinks_.back()->HeldBytes());
-    ChargeScriptWork(kWorkPerObjectMade);
+    ChargeScriptWork(kWorkPerItemAdded);
   }
   SwapScheduleLinks(liveScheduleLinks_, linkedScheduleLinks_++);
   return *scheduleLinks_[liveScheduleLinks_++];

@@ -228,7 +228,7 @@ TEST_F(DataTest, ARenameIsChargedTheBytesItAddsNotAValueMade) {
     data->ExecuteCommand(id, &name);
     return before - ScriptWorkLeft();
   };
-  EXPECT_GE(charged(Data::kAddData, ""), kWorkPerObjectMade);
+  EXPECT_GE(charged(Data::kAddData, ""), kWorkPerItemAdded);
   EXPECT_EQ(charged(Data::kSetDataName, "Speed"), 0);
   EXPECT_EQ(charged(Data::kSetDataName, std::string(5 + 320, 'n')), 320 / 32);
   EXPECT_EQ(data->GetEntries().back().name.size(), 325u);
