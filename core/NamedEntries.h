@@ -8,8 +8,8 @@
 // few entries, as most are, is searched in place, which costs less than
 // hashing the name; the index is built as an entry added takes the list
 // past them, so a list grown entry by entry pays for its index as it grows,
-// and again at the first look-up after the entries were replaced (a load,
-// a copy).
+// a copy copies it, and a long list whose entries were loaded builds it at
+// once, charged with the entries as the grown list's is.
 //
 // A Data's values and a ListBox's items are found through it.
 #pragma once
@@ -42,8 +42,13 @@ class NamedEntries {
     return orders_.Remove(entry.*Name, entry.order) + orders_.Add(to, entry.order);
   }
   std::size_t Removed(const Entry& entry) { return stale_ ? 0 : orders_.Remove(entry.*Name, entry.order); }
-  // The entries were replaced: the next look-up builds the index.
+  // The entries are being replaced: the index stands for none of them.
   void Changed() { stale_ = true; }
+  // The entries were replaced: a long list's index is built now.
+  void Replaced(const std::vector<Entry>& entries) {
+    stale_ = true;
+    if (entries.size() > kScannedEntries) Rebuild(entries);
+  }
   // The first entry bearing the name; -1 when none does.
   std::int32_t Find(std::string_view name, const std::vector<Entry>& entries) {
     if (entries.size() <= kScannedEntries) {

@@ -364,7 +364,10 @@ bool Data::Serialize(SerializeStream& stream) {
     stream.SerializeString(entry.name);
   }
   if (stream.Failed() && !writing) entries_.clear();
-  if (!writing) ChargeLoadedEntries();
+  if (!writing) {
+    ChargeLoadedEntries();
+    names_.Replaced(entries_);
+  }
   return !stream.Failed();
 }
 

@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/NotCopied.h"
 #include "core/registry/CommandTable.h"
 #include "core/object/Object.h"
 #include "core/NamedEntries.h"
@@ -127,7 +126,7 @@ class Data : public Object {
 
   std::vector<DataEntry> entries_;
   MemoryCharge entryBytes_;
-  NotCopied<DataNames> names_;
+  DataNames names_;
   std::uint32_t dataFlags_ = 0;
   std::int32_t selectedEntry_ = -1;
 };

@@ -293,7 +293,7 @@ bool ListBox::SerializeItems(SerializeStream& stream) {
     stream.Serialize(item.itemFlags);
   };
   items_.SerializeEach(stream.IsWriting(), static_cast<std::size_t>(count), serializeItem);
-  if (!stream.IsWriting()) names_.Changed();
+  if (!stream.IsWriting()) names_.Replaced(items_.Items());
   return !stream.Failed();
 }
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/NamedEntries.h"
-#include "core/NotCopied.h"
 #include "core/math/Vector.h"
 #include "core/object/ChargedList.h"
 #include "objects/ui/widgets/Window.h"
@@ -132,7 +131,7 @@ class ListBox : public Window {
   bool SerializeItems(SerializeStream& stream);
 
   ChargedList<ListBoxItem> items_;
-  NotCopied<ListBoxNames> names_;
+  ListBoxNames names_;
   std::int32_t selectedItem_ = -1;
   ResourceRef nextMaterial_;
   std::string nextMaterialName_;
