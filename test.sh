@@ -10,7 +10,8 @@ tge_install_missing "${TGE_TEST_PACKAGES[@]}"
 jobs=$(nproc)
 export CCACHE_DISABLE=1
 # The build runs sanitized writers of the demo's and the tests' data, so the
-# settings hold from here on.
+# settings hold from here on (among them intercept_tls_get_addr=0, which
+# keeps the leak checker from crashing at exit on the software GL driver).
 source tools/test_env.sh
 tge_test_env "$PWD"
 

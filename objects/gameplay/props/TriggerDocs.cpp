@@ -38,8 +38,8 @@ constexpr TypeDoc kTriggerType = {
     .baseClassId = kClassObject,
     .about = "An invisible sphere that raises events when things touch it: a pad that opens a door, a line that "
              "ends a level. What it notices is set by its geometry's collision bits (2 after InitializeNewObject: "
-             "players, AI players and props of category 2 or 7). A player's capsule (radius 0.6, its straight "
-             "part 0.5 to 1.5 above the feet) touches it once that part comes nearer the centre than the radius "
+             "players, AI players and props of category 2 or 7). A player's capsule (radius 0.6, its axis "
+             "running 0.5 to 1.5 above the feet) touches it once that axis comes nearer the centre than the radius "
              "plus 0.6. Its geometry is built when physics starts "
              "(StartPhysics, or the World's start), and only while it is enabled.",
     .initialize = "Needed for a Trigger a game makes: turns UseScript on, stores an empty OnTriggerEnter script for "
