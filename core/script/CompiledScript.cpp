@@ -597,6 +597,12 @@ std::shared_ptr<CompiledScript> CompiledScript::MakeKept(std::string_view text, 
                                          });
 }
 
+// The steps stand on the stack, held by a pointer that owns nothing.
+void CompiledScript::RunOnce(std::string_view text, Object& context, Object* sender, ScriptWork& work) {
+  Steps steps(text);
+  CompiledScript(std::shared_ptr<Steps>(std::shared_ptr<Steps>(), &steps), {}).Run(context, sender, work);
+}
+
 CompiledScript::RunEnd CompiledScript::Run(Object& context, Object* sender, ScriptWork& work) {
   Runner runner(*this, context, sender, work);
   if (runner.RunChain(steps_->first)) return {};

@@ -45,6 +45,10 @@ class CompiledScript {
   // the first time it fails under this origin. Each step takes a unit of
   // work, which is shared by every run under one outermost run.
   RunEnd Run(Object& context, Object* sender, ScriptWork& work);
+  // Reads text and runs it once as Run does, its steps its own and gone
+  // with the run: a text run once from code shares nothing and allocates
+  // only what reading it takes.
+  static void RunOnce(std::string_view text, Object& context, Object* sender, ScriptWork& work);
 
   // A text kept by script records. Its steps are read once for every
   // record of the same text on the thread, however many hold it (a level

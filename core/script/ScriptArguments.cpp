@@ -137,6 +137,18 @@ std::string NumberTaken(std::string_view piece, std::int32_t type) {
   return number;
 }
 
+// A number that does not read as its type, or is past the whole numbers a
+// script holds. Its text is built out of the check's way, which runs at
+// every statement read.
+[[gnu::cold, gnu::noinline]] ScriptMistake BadNumber(std::string_view piece, std::int32_t type, bool pastRange) {
+  const std::string what =
+      pastRange ? " is past the whole numbers a script holds (" +
+                      std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
+                      std::to_string(std::numeric_limits<std::int32_t>::max()) + ")"
+                : std::string(" is not ") + (type == kValueInt ? "an " : "a ") + TypeName(type);
+  return {StatementFault::kBadArgument, Quoted(piece) + what + ": " + NumberTaken(piece, type) + " is taken"};
+}
+
 // The bytes a piece takes in the block; 0 for a number, whose 4 bytes are
 // counted by the caller.
 std::size_t TextBytes(std::int32_t type, std::string_view piece) {
@@ -258,17 +270,8 @@ ScriptMistake CheckArguments(const CommandRecord& record, const ArgumentComponen
     if (number && pieces.Closed() && piece.find_first_not_of(" \t") == kNone) {
       return Missing(record, components, i);
     }
-    if (number && !ReadsAsNumber(piece, type != kValueFloat)) {
-      return {StatementFault::kBadArgument,
-              Quoted(piece) + " is not " + (type == kValueInt ? "an " : "a ") + TypeName(type) + ": " +
-                  NumberTaken(piece, type) + " is taken"};
-    }
-    if (number && type != kValueFloat && !FitsLong32(piece)) {
-      return {StatementFault::kBadArgument, Quoted(piece) + " is past the whole numbers a script holds (" +
-                                                std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
-                                                std::to_string(std::numeric_limits<std::int32_t>::max()) + "): " +
-                                                NumberTaken(piece, type) + " is taken"};
-    }
+    if (number && !ReadsAsNumber(piece, type != kValueFloat)) return BadNumber(piece, type, false);
+    if (number && type != kValueFloat && !FitsLong32(piece)) return BadNumber(piece, type, true);
     if (!number) {
       ScriptMistake mistake = CheckText(record, i, type, piece);
       if (mistake.fault != StatementFault::kNone) return mistake;

@@ -208,7 +208,7 @@ int RunScriptText(Object& context, std::string_view text, Object* sender) {
   const DeletionHold hold;
   // A text is run from code, never from a script, and ends with its text.
   ScriptWork unbounded{std::numeric_limits<long long>::max()};
-  CompiledScript(text).Run(context, sender, unbounded);
+  CompiledScript::RunOnce(text, context, sender, unbounded);
   return 1;
 }
 
