@@ -114,11 +114,11 @@ void Collector::HoldTriangles(std::uint32_t count) {
 }
 
 // A collection that fills the room held is made again, once, in room for
-// one more than the triangles of every part the sphere reaches (counted
-// from the parts, not their triangles), at least twice the room, up to the
-// capacity: the room grows with what is found, never to the capacity
-// unasked, and what is found is what a whole cache would find. A pass stops
-// walking the meshes once the room is full.
+// a share more than the triangles of every part the sphere reaches
+// (counted from the parts, not their triangles), at least twice the room,
+// up to the capacity: the room grows with what is found, never to the
+// capacity unasked, and what is found is what a whole cache would find. A
+// pass stops walking the meshes once the room is full.
 int Collector::CollectInto(WorldPhysicsHooks& hooks, Space& space, const Vector3& point) {
   for (;;) {
     const auto held = static_cast<std::uint32_t>(run_.records.size());
@@ -127,7 +127,8 @@ int Collector::CollectInto(WorldPhysicsHooks& hooks, Space& space, const Vector3
     if (count < static_cast<int>(held) || held >= capacity_) return std::clamp(count, 0, static_cast<int>(held));
     const int reach =
         std::max(0, hooks.CollectTriangles(space, point, triangleRadius_, nullptr, nullptr, nullptr, nullptr, capacity_));
-    const std::uint64_t wanted = std::max<std::uint64_t>(std::uint64_t{held} * 2, static_cast<std::uint64_t>(reach) + 1);
+    const auto reached = static_cast<std::uint64_t>(reach);
+    const std::uint64_t wanted = std::max<std::uint64_t>(std::uint64_t{held} * 2, reached + reached / kReachShare + 1);
     HoldTriangles(static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, capacity_)));
   }
 }

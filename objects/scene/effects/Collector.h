@@ -143,6 +143,10 @@ class Collector : public Object {
   static constexpr std::uint32_t kRun = 16;
   // The room the cache starts with; it doubles as more triangles are found.
   static constexpr std::uint32_t kFirstTriangles = 16;
+  // Grown, the room holds a share more than the sphere reaches where it
+  // grew (1 / kReachShare more), so that a collector moving over like
+  // ground does not fill it again and pay for fresh memory a second time.
+  static constexpr std::uint32_t kReachShare = 4;
   // What the collector has gathered: the point it follows and the cache of
   // triangles. A copy starts with none of it and collects anew.
   struct Runtime {
