@@ -125,7 +125,12 @@ Object* Object::FindDirectChild(std::string_view name, const Object* except) con
     if (named->front() != except) return named->front();
     return named->size() > 1 ? (*named)[1] : nullptr;
   }
-  return children_.FindFirst([&](const Object& child) { return &child != except && child.name_ == name; });
+  // Siblings named in a series differ mostly in their last character, which
+  // is compared first.
+  const char last = name.back();
+  return children_.FindFirst([&](const Object& child) {
+    return !child.name_.empty() && child.name_.back() == last && &child != except && child.name_ == name;
+  });
 }
 
 void Object::TakeName(std::string name) {
