@@ -4,26 +4,60 @@
 
 namespace tge::platform {
 
-void ButtonLatch::Change(std::size_t button, bool down) {
-  if (button >= kMaxButtons) return;
+ButtonLatch::Button* ButtonLatch::Find(std::size_t button) {
+  if (button >= kMaxButtons) return nullptr;
   if (button >= buttons_.size()) buttons_.resize(button + 1);
-  Button& b = buttons_[button];
-  if (down == b.last || waiting_.size() >= kMaxWaiting) return;
-  b.last = down;
-  ++b.waiting;
-  waiting_.push_back({button, down});
+  return &buttons_[button];
+}
+
+void ButtonLatch::Change(std::size_t button, bool down) {
+  Button* b = Find(button);
+  if (b == nullptr || down == b->last) return;
+  if (b->waiting == kMaxButtonWaiting) {
+    TakeBackLatest(button);
+    b->last = down;
+    return;
+  }
+  if (waiting_.size() >= kMaxWaiting) return;
+  b->last = down;
+  ++b->waiting;
+  waiting_.push_back({button, down, false, frame_});
+}
+
+void ButtonLatch::Step(std::size_t button) {
+  Button* b = Find(button);
+  if (b == nullptr || b->waiting == kMaxButtonWaiting || waiting_.size() >= kMaxWaiting) return;
+  ++b->waiting;
+  waiting_.push_back({button, true, true, frame_});
+}
+
+void ButtonLatch::TakeBackLatest(std::size_t button) {
+  const auto latest = std::find_if(waiting_.rbegin(), waiting_.rend(), [&](const Waiting& w) { return w.button == button; });
+  waiting_.erase(std::next(latest).base());
+  --buttons_[button].waiting;
+}
+
+bool ButtonLatch::Takes(const Waiting& change, bool pressed, bool released) const {
+  if (frame_ - change.came > kPatience) return true;
+  return change.down ? !pressed && !released : !released;
 }
 
 void ButtonLatch::NextFrame() {
   ++frame_;
+  for (const std::size_t button : stepped_) buttons_[button].read = false;
+  stepped_.clear();
+  bool pressed = false;
+  bool released = false;
   while (!waiting_.empty()) {
     const Waiting next = waiting_.front();
     Button& b = buttons_[next.button];
-    if (b.handedIn == frame_) break;
+    if (b.handedIn == frame_ || !Takes(next, pressed, released)) break;
     waiting_.pop_front();
     b.read = next.down;
     --b.waiting;
     b.handedIn = frame_;
+    if (next.step) stepped_.push_back(next.button);
+    (next.down ? pressed : released) = true;
   }
 }
 

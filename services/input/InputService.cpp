@@ -13,7 +13,7 @@ bool InputService::Start(EngineServices&) {
   players_[0].SetDeviceFlags(kInputDeviceKeyboardMouse);
   // Motion gathered before the game ran is not the player's.
   devices_.Mouse().TakeMotion();
-  devices_.Mouse().TakeWheelSteps();
+  devices_.Mouse().DropWheelSteps();
   platform::MouseState::SetRelativeMode(true);
   running_ = true;
   return true;
@@ -33,7 +33,7 @@ int InputService::PollInput(float) {
   if (!devices_.HasFocus()) {
     // Motion and wheel turns made over other windows are not this game's.
     devices_.Mouse().TakeMotion();
-    devices_.Mouse().TakeWheelSteps();
+    devices_.Mouse().DropWheelSteps();
     return 0;
   }
   ReadDevices(&InputState::Store);
@@ -65,10 +65,9 @@ void InputService::PollMouse(InputState& player, Write write) {
 
   // Each polled frame with a step of the wheel reads as a press of its
   // direction (the previous values stay 0); steps that came inside one
-  // frame are handed on one a frame.
-  const int step = mouse.TakeWheelStep();
-  player.SetCurrent(kInputMouseWheelUp, step > 0 ? 1.0f : 0.0f);
-  player.SetCurrent(kInputMouseWheelDown, step < 0 ? 1.0f : 0.0f);
+  // frame are handed on one a frame, in their order.
+  player.SetCurrent(kInputMouseWheelUp, mouse.TakeDown(platform::MouseButton::kWheelUp) ? 1.0f : 0.0f);
+  player.SetCurrent(kInputMouseWheelDown, mouse.TakeDown(platform::MouseButton::kWheelDown) ? 1.0f : 0.0f);
 }
 
 void InputService::PollKeyboard(InputState& player, Write write) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/input/InputDevices.h"
 #include "platform/window/EventPump.h"
@@ -69,8 +70,17 @@ TEST_F(PlatformInputDevices, MouseButtonsWheelAndMotion) {
   EXPECT_FALSE(mouse.IsDown(MouseButton::kRight));
   EXPECT_TRUE(mouse.IsDown(MouseButton::kMiddle));
   EXPECT_FALSE(mouse.IsDown(MouseButton::kCount));
-  EXPECT_EQ(mouse.TakeWheelSteps(), -2);
-  EXPECT_EQ(mouse.TakeWheelSteps(), 0);
+  // Two steps away, three towards, one towards on a flipped wheel: a frame
+  // each, in their order, after the frames of the two buttons' presses.
+  std::string steps;
+  for (int frame = 0; frame < 9; ++frame) {
+    devices_.NextFrame();
+    const bool up = mouse.TakeDown(MouseButton::kWheelUp);
+    const bool down = mouse.TakeDown(MouseButton::kWheelDown);
+    steps += up ? (down ? 'B' : 'U') : (down ? 'D' : '-');
+  }
+  EXPECT_EQ(steps, "--UUDDDD-");
+  EXPECT_FALSE(mouse.IsDown(MouseButton::kWheelUp));
   const MouseMotion motion = mouse.TakeMotion();
   EXPECT_EQ(motion.dx, 45);
   EXPECT_EQ(motion.dy, -7);

@@ -88,22 +88,26 @@ TEST_F(InputServiceFixture, AHeldKeyIsPressedInItsFirstFrameAndReleasedInTheFirs
 
 // Frames can come slower than a tap: a press and release between two polls
 // reads as pressed in the first and released in the next, a click tapped
-// after it as pressed with that release, and a held key let go and pressed
-// again between two polls as released, then pressed.
+// after it as pressed in the frame after that release (it came after it),
+// and a held key let go and pressed again between two polls as released,
+// then pressed.
 TEST_F(InputServiceFixture, ATapBetweenTwoFramesIsPressedInOneAndReleasedInTheNext) {
   platform::PushKey(SDL_SCANCODE_RETURN, true);
   platform::PushKey(SDL_SCANCODE_RETURN, false);
   platform::PushButton(SDL_BUTTON_LEFT, true);
   platform::PushButton(SDL_BUTTON_LEFT, false);
-  Frame();
-  EXPECT_EQ(Read(46), Edges(1, 0, 1.0f));  // Return
-  EXPECT_EQ(Read(13), Edges(0, 0, 0.0f));  // the left button
-  Frame();
-  EXPECT_EQ(Read(46), Edges(0, 1, 0.0f));
-  EXPECT_EQ(Read(13), Edges(1, 0, 1.0f));
-  Frame();
-  EXPECT_EQ(Read(46), Edges(0, 0, 0.0f));
-  EXPECT_EQ(Read(13), Edges(0, 1, 0.0f));
+  // Return, then the left button, frame by frame.
+  const std::pair<Edges, Edges> kFrames[] = {
+      {Edges(1, 0, 1.0f), Edges(0, 0, 0.0f)},
+      {Edges(0, 1, 0.0f), Edges(0, 0, 0.0f)},
+      {Edges(0, 0, 0.0f), Edges(1, 0, 1.0f)},
+      {Edges(0, 0, 0.0f), Edges(0, 1, 0.0f)},
+  };
+  for (const auto& [returnKey, leftButton] : kFrames) {
+    Frame();
+    EXPECT_EQ(Read(46), returnKey);
+    EXPECT_EQ(Read(13), leftButton);
+  }
 
   platform::PushKey(SDL_SCANCODE_W, true);
   Frame();
@@ -189,12 +193,14 @@ TEST_F(InputServiceFixture, BothBoundInputsAddUpAndEitherCrossingCounts) {
   EXPECT_EQ(Read(12), Edges(1, 0, 1.0f));
   EXPECT_EQ(Read(13), Edges(1, 0, 1.0f));
   EXPECT_EQ(Read(128), Edges(1, 0, 2.0f));
+  // Two buttons pressed inside one frame are pressed in two.
   platform::PushButton(SDL_BUTTON_RIGHT, true);
   platform::PushButton(SDL_BUTTON_MIDDLE, true);
   Frame();
   EXPECT_EQ(Read(10), Edges(1, 0, 1.0f));
-  EXPECT_EQ(Read(130), Edges(1, 0, 2.0f));
   EXPECT_EQ(Read(12), Edges(0, 0, 1.0f));
+  Frame();
+  EXPECT_EQ(Read(130), Edges(1, 0, 2.0f));
   // Action 140 is MouseX on both maps, so it reads the motion twice;
   // 40 pixels read 2.0 on action 2.
   platform::PushMotion(70, 80, 40, -10);
@@ -218,33 +224,30 @@ TEST_F(InputServiceFixture, EventsHandedToTheServicesObjectReachTheDevices) {
 }
 
 // A frame with a step of the wheel is a press of its direction. Steps that
-// came inside one frame are pressed one a frame; a turn back takes back
-// the steps still waiting.
+// came inside one frame are pressed one a frame, in their order: a turn
+// back is a step of its own.
 TEST_F(InputServiceFixture, EachStepOfTheWheelIsAPressOfItsDirectionInAFrameOfItsOwn) {
+  const auto frames = [&](int count) {
+    std::string seen;
+    for (int frame = 0; frame < count; ++frame) {
+      Frame();
+      const bool up = Read(160) == Edges(1, 0, 2.0f);
+      const bool down = Read(161) == Edges(1, 0, 2.0f);
+      seen += up ? (down ? 'B' : 'U') : (down ? 'D' : '-');
+    }
+    return seen;
+  };
   platform::PushWheel(2);
-  Frame();
-  EXPECT_EQ(Read(160), Edges(1, 0, 2.0f));
-  EXPECT_EQ(Read(161), Edges(0, 0, 0.0f));
+  EXPECT_EQ(frames(1), "U");
   platform::PushWheel(1);
-  Frame();
-  EXPECT_EQ(Read(160), Edges(1, 0, 2.0f));
-  Frame();
-  EXPECT_EQ(Read(160), Edges(1, 0, 2.0f));
-  Frame();
-  EXPECT_EQ(Read(160), Edges(0, 0, 0.0f));
+  EXPECT_EQ(frames(4), "UU--");
+  platform::PushWheel(1);
   platform::PushWheel(-1);
-  Frame();
-  EXPECT_EQ(Read(160), Edges(0, 0, 0.0f));
-  EXPECT_EQ(Read(161), Edges(1, 0, 2.0f));
-  Frame();
-  EXPECT_EQ(Read(161), Edges(0, 0, 0.0f));
-  platform::PushWheel(3);
-  platform::PushWheel(-2);
-  Frame();
-  EXPECT_EQ(Read(160), Edges(1, 0, 2.0f));
-  Frame();
-  EXPECT_EQ(Read(160), Edges(0, 0, 0.0f));
-  EXPECT_EQ(Read(161), Edges(0, 0, 0.0f));
+  EXPECT_EQ(frames(3), "UD-");
+  platform::PushWheel(-1);
+  platform::PushWheel(2);
+  platform::PushWheel(-1);
+  EXPECT_EQ(frames(5), "DUUD-");
 }
 
 // Taps come faster than slow frames: each change of a key or a button made
@@ -287,9 +290,9 @@ TEST_F(InputServiceFixture, EveryTapInsideOneFrameIsAPressOfItsOwn) {
 }
 
 // Changes made between two polls are read in the order they were made,
-// whatever their devices, a frame taking them up to a second change of one
-// button: two Down taps and a click before a Return come before it, and
-// two keys pressed together are pressed together.
+// whatever their devices, a frame taking at most one press and one release,
+// the press made first: two Down taps and a click before a Return come
+// before it, and two keys rolled are pressed in two frames.
 TEST_F(InputServiceFixture, PressesBetweenTwoPollsAreReadOneAFrameInTheirOrder) {
   // MenuDown, Accept (Return) and an action of the left button, with the
   // letter each writes when pressed (in lower case when released).
@@ -318,13 +321,13 @@ TEST_F(InputServiceFixture, PressesBetweenTwoPollsAreReadOneAFrameInTheirOrder) 
   platform::PushButton(SDL_BUTTON_LEFT, false);
   platform::PushKey(SDL_SCANCODE_RETURN, true);
   platform::PushKey(SDL_SCANCODE_RETURN, false);
-  EXPECT_EQ(frames(7), (std::vector<std::string>{"D", "d", "D", "dC", "Rc", "r", ""}));
+  EXPECT_EQ(frames(9), (std::vector<std::string>{"D", "d", "D", "d", "C", "c", "R", "r", ""}));
 
   platform::PushKey(SDL_SCANCODE_DOWN, true);
   platform::PushKey(SDL_SCANCODE_RETURN, true);
   platform::PushKey(SDL_SCANCODE_DOWN, false);
   platform::PushKey(SDL_SCANCODE_RETURN, false);
-  EXPECT_EQ(frames(3), (std::vector<std::string>{"DR", "dr", ""}));
+  EXPECT_EQ(frames(4), (std::vector<std::string>{"D", "dR", "r", ""}));
 }
 
 TEST_F(InputServiceFixture, WithoutFocusNothingIsPolledAndOtherWindowsMotionIsDropped) {
