@@ -1,7 +1,5 @@
 #include "platform/input/ButtonLatch.h"
 
-#include <algorithm>
-
 namespace tge::platform {
 
 ButtonLatch::Button* ButtonLatch::Find(std::size_t button) {
@@ -10,72 +8,60 @@ ButtonLatch::Button* ButtonLatch::Find(std::size_t button) {
   return &buttons_[button];
 }
 
+// A change past the ones a button keeps takes back the latest waiting: the
+// tap it ended and the one now coming merge.
 void ButtonLatch::Change(std::size_t button, bool down) {
+  inOrder_.Change(button, down);
   Button* b = Find(button);
   if (b == nullptr || down == b->last) return;
-  if (b->waiting == kMaxButtonWaiting) {
-    TakeBackLatest(button);
-    b->last = down;
-    return;
-  }
-  if (waiting_.size() >= kMaxWaiting) return;
   b->last = down;
-  ++b->waiting;
-  waiting_.push_back({button, down, false, frame_});
+  if (b->changes == kMaxButtonWaiting) {
+    --b->changes;
+  } else {
+    ++b->changes;
+  }
 }
 
 void ButtonLatch::Step(std::size_t button) {
+  inOrder_.Step(button);
   Button* b = Find(button);
-  if (b == nullptr || b->waiting == kMaxButtonWaiting || waiting_.size() >= kMaxWaiting) return;
-  ++b->waiting;
-  waiting_.push_back({button, true, true, frame_});
+  if (b != nullptr && b->steps < kMaxButtonWaiting) ++b->steps;
 }
 
-void ButtonLatch::TakeBackLatest(std::size_t button) {
-  const auto latest = std::find_if(waiting_.rbegin(), waiting_.rend(), [&](const Waiting& w) { return w.button == button; });
-  waiting_.erase(std::next(latest).base());
-  --buttons_[button].waiting;
-}
-
-bool ButtonLatch::Takes(const Waiting& change, bool pressed, bool released) const {
-  if (frame_ - change.came > kPatience) return true;
-  return change.down ? !pressed && !released : !released;
-}
-
+// The oldest change waiting is `last` when an odd number wait, since they
+// alternate.
 void ButtonLatch::NextFrame() {
   ++frame_;
-  for (const std::size_t button : stepped_) buttons_[button].read = false;
-  stepped_.clear();
-  bool pressed = false;
-  bool released = false;
-  while (!waiting_.empty()) {
-    const Waiting next = waiting_.front();
-    Button& b = buttons_[next.button];
-    if (b.handedIn == frame_ || !Takes(next, pressed, released)) break;
-    waiting_.pop_front();
-    b.read = next.down;
-    --b.waiting;
+  inOrder_.NextFrame();
+  for (Button& b : buttons_) {
+    if (b.steps > 0) {
+      b.read = true;
+      --b.steps;
+    } else if (b.changes > 0) {
+      b.read = b.changes % 2 == 1 ? b.last : !b.last;
+      --b.changes;
+    } else {
+      continue;
+    }
     b.handedIn = frame_;
-    if (next.step) stepped_.push_back(next.button);
-    (next.down ? pressed : released) = true;
   }
 }
 
-bool ButtonLatch::Read(std::size_t button, bool now) {
+bool ButtonLatch::Read(std::size_t button, bool now, ButtonView view) {
+  if (view == ButtonView::kInOrder) return inOrder_.Read(button, now);
   if (button >= buttons_.size()) return now;
   Button& b = buttons_[button];
-  if (b.waiting == 0 && b.handedIn != frame_) b.read = b.last = now;
+  if (b.changes == 0 && b.steps == 0 && b.handedIn != frame_) b.read = b.last = now;
   return b.read;
 }
 
 void ButtonLatch::Forget(std::size_t first, std::size_t count) {
-  const auto inRange = [&](std::size_t button) { return button >= first && button - first < count; };
-  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return inRange(w.button); }),
-                 waiting_.end());
-  for (std::size_t button = 0; button < buttons_.size(); ++button) {
-    if (!inRange(button)) continue;
-    buttons_[button].waiting = 0;
-    buttons_[button].last = buttons_[button].read;
+  inOrder_.Forget(first, count);
+  for (std::size_t button = first; button < buttons_.size() && button - first < count; ++button) {
+    Button& b = buttons_[button];
+    b.changes = 0;
+    b.steps = 0;
+    b.last = b.read;
   }
 }
 

@@ -77,8 +77,8 @@ bool MouseState::IsDown(MouseButton button) const {
          buttons_[index];
 }
 
-bool MouseState::TakeDown(MouseButton button) {
-  return latch_.Read(first_ + static_cast<std::size_t>(button), IsDown(button));
+bool MouseState::TakeDown(MouseButton button, ButtonView view) {
+  return latch_.Read(first_ + static_cast<std::size_t>(button), IsDown(button), view);
 }
 
 void MouseState::ReleaseAll() {

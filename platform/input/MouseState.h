@@ -45,10 +45,11 @@ class MouseState {
   void DropWheelSteps();
 
   bool IsDown(MouseButton button) const;
-  // The frame's read of a button (see ButtonLatch): a click between two
-  // reads is down in one and up in the next; a wheel direction is down in
-  // the frames that read one of its steps, away from the user being up.
-  bool TakeDown(MouseButton button);
+  // The frame's read of a button in `view` (see ButtonLatch): a click
+  // between two reads is down in one and up in the next; a wheel direction
+  // is down in the frames that read one of its steps, away from the user
+  // being up.
+  bool TakeDown(MouseButton button, ButtonView view = ButtonView::kHeld);
   int X() const { return x_; }
   int Y() const { return y_; }
   void ReleaseAll();

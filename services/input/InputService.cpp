@@ -10,6 +10,7 @@ namespace tge {
 
 bool InputService::Start(EngineServices&) {
   players_.assign(1, InputState{});
+  focus_ = InputState{};
   players_[0].SetDeviceFlags(kInputDeviceKeyboardMouse);
   // Motion gathered before the game ran is not the player's.
   devices_.Mouse().TakeMotion();
@@ -40,11 +41,16 @@ int InputService::PollInput(float) {
   return 1;
 }
 
+// The focus reads player 0's pad before a pad gone takes its slot away.
 void InputService::ReadDevices(Write write) {
   devices_.NextFrame();
   PollMouse(players_[0], write);
-  PollKeyboard(players_[0], write);
+  PollKeyboard(players_[0], write, platform::ButtonView::kHeld);
+  PollMouseButtons(focus_, write, platform::ButtonView::kInOrder);
+  PollKeyboard(focus_, write, platform::ButtonView::kInOrder);
   FollowPads();
+  if (const int slot = players_[0].GetPadSlot(); slot >= 0)
+    ReadPad(focus_, slot, write, platform::ButtonView::kInOrder);
   for (InputState& player : players_) PollPad(player, write);
 }
 
@@ -55,25 +61,29 @@ void InputService::PollMouse(InputState& player, Write write) {
   (player.*write)(kInputMouseY, static_cast<float>(motion.dy) * kMouseMotionScale);
   player.SetCurrent(kInputMousePositionY, static_cast<float>(mouse.X()));
   player.SetCurrent(kInputMousePositionX, static_cast<float>(mouse.Y()));
+  PollMouseButtons(player, write, platform::ButtonView::kHeld);
+}
 
+void InputService::PollMouseButtons(InputState& values, Write write, platform::ButtonView view) {
+  platform::MouseState& mouse = devices_.Mouse();
   constexpr std::pair<int, platform::MouseButton> kButtons[] = {
       {kInputMouseLButton, platform::MouseButton::kLeft},
       {kInputMouseRButton, platform::MouseButton::kRight},
       {kInputMouseMButton, platform::MouseButton::kMiddle},
   };
-  for (const auto& [input, button] : kButtons) (player.*write)(input, mouse.TakeDown(button) ? 1.0f : 0.0f);
+  for (const auto& [input, button] : kButtons) (values.*write)(input, mouse.TakeDown(button, view) ? 1.0f : 0.0f);
 
   // Each polled frame with a step of the wheel reads as a press of its
-  // direction (the previous values stay 0); steps that came inside one
-  // frame are handed on one a frame, in their order.
-  player.SetCurrent(kInputMouseWheelUp, mouse.TakeDown(platform::MouseButton::kWheelUp) ? 1.0f : 0.0f);
-  player.SetCurrent(kInputMouseWheelDown, mouse.TakeDown(platform::MouseButton::kWheelDown) ? 1.0f : 0.0f);
+  // direction (the previous values stay 0); a direction's steps that came
+  // inside one frame are handed on one a frame.
+  values.SetCurrent(kInputMouseWheelUp, mouse.TakeDown(platform::MouseButton::kWheelUp, view) ? 1.0f : 0.0f);
+  values.SetCurrent(kInputMouseWheelDown, mouse.TakeDown(platform::MouseButton::kWheelDown, view) ? 1.0f : 0.0f);
 }
 
-void InputService::PollKeyboard(InputState& player, Write write) {
+void InputService::PollKeyboard(InputState& values, Write write, platform::ButtonView view) {
   platform::KeyboardState& keyboard = devices_.Keyboard();
   for (int code = 0; code < platform::kKeyCodeCount; ++code)
-    (player.*write)(KeyInput(code), keyboard.TakeDown(code) ? 1.0f : 0.0f);
+    (values.*write)(KeyInput(code), keyboard.TakeDown(code, view) ? 1.0f : 0.0f);
 }
 
 void InputService::FollowPads() {
@@ -88,18 +98,23 @@ void InputService::FollowPads() {
 }
 
 void InputService::PollPad(InputState& player, Write write) {
-  if (player.GetPadSlot() < 0) return;
-  const auto inputs = devices_.Pads().TakeInputs(player.GetPadSlot());
-  if (!inputs) {
-    // Unplugged: the pad's inputs drop to 0 without a release edge, so a
-    // button held while the cable came out fires nothing.
-    for (int input = 0; input < platform::kPadInputCount; ++input) player.Clear(input);
-    player.SetPadSlot(-1);
-    player.SetDeviceFlags(player.GetDeviceFlags() & ~kInputDeviceGamePad);
-    return;
+  if (player.GetPadSlot() < 0 || ReadPad(player, player.GetPadSlot(), write, platform::ButtonView::kHeld)) return;
+  player.SetPadSlot(-1);
+  player.SetDeviceFlags(player.GetDeviceFlags() & ~kInputDeviceGamePad);
+}
+
+// Unplugged, the pad's inputs drop to 0 without a release edge, so a
+// button held while the cable came out fires nothing.
+bool InputService::ReadPad(InputState& values, int slot, Write write, platform::ButtonView view) {
+  const auto inputs = devices_.Pads().TakeInputs(slot, view);
+  for (int input = 0; input < platform::kPadInputCount; ++input) {
+    if (inputs) {
+      (values.*write)(input, (*inputs)[static_cast<std::size_t>(input)]);
+    } else {
+      values.Clear(input);
+    }
   }
-  for (int input = 0; input < platform::kPadInputCount; ++input)
-    (player.*write)(input, (*inputs)[static_cast<std::size_t>(input)]);
+  return inputs.has_value();
 }
 
 const InputState* InputService::GetPlayer(int player) const {
@@ -145,10 +160,12 @@ void InputService::DropWaitingInput() {
   devices_.DropWaiting();
   if (running_) ReadDevices(&InputState::Carry);
   for (InputState& player : players_) player.ForgetHeld();
+  focus_.ForgetHeld();
 }
 
 void InputService::MarkHeldInput() {
   for (InputState& player : players_) player.MarkHeld();
+  focus_.MarkHeld();
 }
 
 }  // namespace tge

@@ -201,12 +201,10 @@ TEST_F(DemoControlsTest, TheTitleEndsTheHoldsOfTheStageKeys) {
   platform::PushKey(SDL_SCANCODE_L, true);
   platform::PushKey(SDL_SCANCODE_U, true);
   Frame();
-  Frame();
   ASSERT_GT(crate.GetPosition().y, 1.0f);
   TapKey(SDL_SCANCODE_ESCAPE);
   platform::PushKey(SDL_SCANCODE_L, false);
   platform::PushKey(SDL_SCANCODE_U, false);
-  Frame();
   Frame();
   Color colour{};
   lamp.ExecuteCommand(Light::kGetLightColor, &colour);

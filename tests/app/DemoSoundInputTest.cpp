@@ -52,16 +52,13 @@ TEST_F(DemoSoundInputTest, LTurnsTheLampBlueAndULiftsACrateWhileHeld) {
   PressStart();
   Object& crate = Find("/DemoWorld/Stage/Left1");
   const Color orange = LampColour();
-  // Pressed together, the keys are read in two frames, and so let go.
   platform::PushKey(SDL_SCANCODE_L, true);
   platform::PushKey(SDL_SCANCODE_U, true);
-  Frame();
   Frame();
   EXPECT_GT(LampColour().b, orange.b);
   EXPECT_GT(crate.GetPosition().y, 1.0f);
   platform::PushKey(SDL_SCANCODE_L, false);
   platform::PushKey(SDL_SCANCODE_U, false);
-  Frame();
   Frame();
   EXPECT_EQ(LampColour().b, orange.b);
   EXPECT_EQ(crate.GetPosition().y, 0.0f);

@@ -60,6 +60,41 @@ TEST_F(EngineFrameTest, EscapeRaisesExitToMenuOnActiveWorldsAndFreezesTheCursor)
   EXPECT_FLOAT_EQ(engine->GetCursorPosition().x, 100.0f);
 }
 
+// A key mashed for a minute, the taps coming between the frames of a clock
+// the test steps, then Escape tapped: the way back to the menu is taken
+// within a few frames of Escape's release, at the frame rates a player
+// meets and at a busy machine's 6.4 frames a second.
+TEST_F(EngineFrameTest, AMinuteOfMashingLeavesEscapeActedOnWithinAFewFrames) {
+  struct Rate {
+    double fps;
+    double tapsPerSecond;
+  };
+  constexpr int kFew = 6;
+  for (const Rate rate : {Rate{5, 10}, Rate{6.4, 6.7}, Rate{10, 10}, Rate{60, 10}}) {
+    SCOPED_TRACE(::testing::Message() << rate.fps << " frames a second");
+    World& game = AddWorld("Game", true);
+    // Each half tap's change, then Escape's press and release.
+    const int halves = static_cast<int>(120 * rate.tapsPerSecond);
+    const auto changeAt = [&](int change) {
+      return change < halves ? change / (2 * rate.tapsPerSecond) : 60.05 + 0.1 * (change - halves);
+    };
+    int change = 0;
+    int frame = 0;
+    int released = -1;
+    while (game.GetTimeMul() != 3.0f && frame < 70 * rate.fps) {
+      for (; change < halves + 2 && changeAt(change) <= frame / rate.fps; ++change) {
+        platform::PushKey(change < halves ? SDL_SCANCODE_L : SDL_SCANCODE_ESCAPE, change % 2 == 0);
+        if (change == halves + 1) released = frame;
+      }
+      Frame();
+      ++frame;
+    }
+    ASSERT_GE(released, 0);
+    EXPECT_LE(frame - released, kFew);
+    DestroyObjectTree(engine->DetachChild(game));
+  }
+}
+
 // The focused widget's pointer handler unloads the File holding it; the
 // key input of the same frame must not reach freed memory.
 TEST_F(EngineFrameTest, AFocusedWidgetUnloadedByItsOwnInputOutlivesTheFocusStep) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/input/InputDevices.h"
 #include "platform/window/EventPump.h"
@@ -71,15 +72,21 @@ TEST_F(PlatformInputDevices, MouseButtonsWheelAndMotion) {
   EXPECT_TRUE(mouse.IsDown(MouseButton::kMiddle));
   EXPECT_FALSE(mouse.IsDown(MouseButton::kCount));
   // Two steps away, three towards, one towards on a flipped wheel: a frame
-  // each, in their order, after the frames of the two buttons' presses.
-  std::string steps;
+  // each, each direction's from the first frame as held, and in their order
+  // after the frames of the two buttons' presses as the focus reads them.
+  std::string held;
+  std::string inOrder;
   for (int frame = 0; frame < 9; ++frame) {
     devices_.NextFrame();
-    const bool up = mouse.TakeDown(MouseButton::kWheelUp);
-    const bool down = mouse.TakeDown(MouseButton::kWheelDown);
-    steps += up ? (down ? 'B' : 'U') : (down ? 'D' : '-');
+    const std::pair<ButtonView, std::string*> views[] = {{ButtonView::kHeld, &held}, {ButtonView::kInOrder, &inOrder}};
+    for (const auto& [view, steps] : views) {
+      const bool up = mouse.TakeDown(MouseButton::kWheelUp, view);
+      const bool down = mouse.TakeDown(MouseButton::kWheelDown, view);
+      *steps += up ? (down ? 'B' : 'U') : (down ? 'D' : '-');
+    }
   }
-  EXPECT_EQ(steps, "--UUDDDD-");
+  EXPECT_EQ(held, "BBDD-----");
+  EXPECT_EQ(inOrder, "--UUDDDD-");
   EXPECT_FALSE(mouse.IsDown(MouseButton::kWheelUp));
   const MouseMotion motion = mouse.TakeMotion();
   EXPECT_EQ(motion.dx, 45);

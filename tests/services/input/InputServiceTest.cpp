@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -59,6 +60,12 @@ class InputServiceFixture : public ::testing::Test {
     return {services_.IsInputActionPressed(0, action), services_.IsInputActionReleased(0, action),
             services_.GetInputActionValue(0, action)};
   }
+  // The same as the focus reads it.
+  std::tuple<int, int, float> ReadFocus(int action) const {
+    const InputState& focus = *services_.GetFocusInput();
+    return {focus.IsActionPressed(action) ? 1 : 0, focus.IsActionReleased(action) ? 1 : 0,
+            focus.GetActionValue(action)};
+  }
 
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::EventPump> pump_;
@@ -87,26 +94,29 @@ TEST_F(InputServiceFixture, AHeldKeyIsPressedInItsFirstFrameAndReleasedInTheFirs
 }
 
 // Frames can come slower than a tap: a press and release between two polls
-// reads as pressed in the first and released in the next, a click tapped
-// after it as pressed in the frame after that release (it came after it),
-// and a held key let go and pressed again between two polls as released,
-// then pressed.
+// reads as pressed in the first and released in the next, and a held key
+// let go and pressed again between two polls as released, then pressed. A
+// click tapped after the tap is pressed with it, as each button goes its
+// own way; the focus reads the click after the tap's release, which came
+// before it.
 TEST_F(InputServiceFixture, ATapBetweenTwoFramesIsPressedInOneAndReleasedInTheNext) {
   platform::PushKey(SDL_SCANCODE_RETURN, true);
   platform::PushKey(SDL_SCANCODE_RETURN, false);
   platform::PushButton(SDL_BUTTON_LEFT, true);
   platform::PushButton(SDL_BUTTON_LEFT, false);
-  // Return, then the left button, frame by frame.
-  const std::pair<Edges, Edges> kFrames[] = {
-      {Edges(1, 0, 1.0f), Edges(0, 0, 0.0f)},
-      {Edges(0, 1, 0.0f), Edges(0, 0, 0.0f)},
-      {Edges(0, 0, 0.0f), Edges(1, 0, 1.0f)},
-      {Edges(0, 0, 0.0f), Edges(0, 1, 0.0f)},
+  const Edges press(1, 0, 1.0f);
+  const Edges release(0, 1, 0.0f);
+  const Edges none(0, 0, 0.0f);
+  // Return and the left button, as held and as the focus reads them.
+  const std::array<Edges, 4> kFrames[] = {
+      {press, press, press, none},
+      {release, release, release, none},
+      {none, none, none, press},
+      {none, none, none, release},
   };
-  for (const auto& [returnKey, leftButton] : kFrames) {
+  for (const std::array<Edges, 4>& expected : kFrames) {
     Frame();
-    EXPECT_EQ(Read(46), returnKey);
-    EXPECT_EQ(Read(13), leftButton);
+    EXPECT_EQ((std::array<Edges, 4>{Read(46), Read(13), ReadFocus(46), ReadFocus(13)}), expected);
   }
 
   platform::PushKey(SDL_SCANCODE_W, true);
@@ -193,14 +203,13 @@ TEST_F(InputServiceFixture, BothBoundInputsAddUpAndEitherCrossingCounts) {
   EXPECT_EQ(Read(12), Edges(1, 0, 1.0f));
   EXPECT_EQ(Read(13), Edges(1, 0, 1.0f));
   EXPECT_EQ(Read(128), Edges(1, 0, 2.0f));
-  // Two buttons pressed inside one frame are pressed in two.
+  // Two buttons pressed inside one frame are pressed together.
   platform::PushButton(SDL_BUTTON_RIGHT, true);
   platform::PushButton(SDL_BUTTON_MIDDLE, true);
   Frame();
   EXPECT_EQ(Read(10), Edges(1, 0, 1.0f));
-  EXPECT_EQ(Read(12), Edges(0, 0, 1.0f));
-  Frame();
   EXPECT_EQ(Read(130), Edges(1, 0, 2.0f));
+  EXPECT_EQ(Read(12), Edges(0, 0, 1.0f));
   // Action 140 is MouseX on both maps, so it reads the motion twice;
   // 40 pixels read 2.0 on action 2.
   platform::PushMotion(70, 80, 40, -10);
@@ -223,31 +232,35 @@ TEST_F(InputServiceFixture, EventsHandedToTheServicesObjectReachTheDevices) {
   EXPECT_EQ(Read(kActionForward), Edges(1, 0, 1.0f));
 }
 
-// A frame with a step of the wheel is a press of its direction. Steps that
-// came inside one frame are pressed one a frame, in their order: a turn
-// back is a step of its own.
+// A frame with a step of the wheel is a press of its direction. A
+// direction's steps that came inside one frame are pressed one a frame; the
+// focus reads the two directions' steps one a frame in their order, and the
+// players each direction on its own. Each step counts: a turn back is a
+// step of its own.
 TEST_F(InputServiceFixture, EachStepOfTheWheelIsAPressOfItsDirectionInAFrameOfItsOwn) {
+  // Each frame as the players read it, then as the focus does.
   const auto frames = [&](int count) {
-    std::string seen;
+    std::string held;
+    std::string focus;
+    const auto letter = [](bool up, bool down) { return up ? (down ? 'B' : 'U') : (down ? 'D' : '-'); };
     for (int frame = 0; frame < count; ++frame) {
       Frame();
-      const bool up = Read(160) == Edges(1, 0, 2.0f);
-      const bool down = Read(161) == Edges(1, 0, 2.0f);
-      seen += up ? (down ? 'B' : 'U') : (down ? 'D' : '-');
+      held += letter(Read(160) == Edges(1, 0, 2.0f), Read(161) == Edges(1, 0, 2.0f));
+      focus += letter(ReadFocus(160) == Edges(1, 0, 2.0f), ReadFocus(161) == Edges(1, 0, 2.0f));
     }
-    return seen;
+    return held + " " + focus;
   };
   platform::PushWheel(2);
-  EXPECT_EQ(frames(1), "U");
+  EXPECT_EQ(frames(1), "U U");
   platform::PushWheel(1);
-  EXPECT_EQ(frames(4), "UU--");
+  EXPECT_EQ(frames(4), "UU-- UU--");
   platform::PushWheel(1);
   platform::PushWheel(-1);
-  EXPECT_EQ(frames(3), "UD-");
+  EXPECT_EQ(frames(3), "B-- UD-");
   platform::PushWheel(-1);
   platform::PushWheel(2);
   platform::PushWheel(-1);
-  EXPECT_EQ(frames(5), "DUUD-");
+  EXPECT_EQ(frames(5), "BB--- DUUD-");
 }
 
 // Taps come faster than slow frames: each change of a key or a button made
@@ -289,27 +302,31 @@ TEST_F(InputServiceFixture, EveryTapInsideOneFrameIsAPressOfItsOwn) {
   }
 }
 
-// Changes made between two polls are read in the order they were made,
-// whatever their devices, a frame taking at most one press and one release,
-// the press made first: two Down taps and a click before a Return come
-// before it, and two keys rolled are pressed in two frames.
+// The focus reads changes made between two polls in the order they were
+// made, whatever their devices, a frame taking at most one press and one
+// release, the press made first: two Down taps and a click before a Return
+// come before it, and two keys rolled are pressed in two frames. The
+// players read each button on its own: the keys rolled are held together.
 TEST_F(InputServiceFixture, PressesBetweenTwoPollsAreReadOneAFrameInTheirOrder) {
   // MenuDown, Accept (Return) and an action of the left button, with the
   // letter each writes when pressed (in lower case when released).
   static constexpr std::pair<int, char> kWatched[] = {{49, 'D'}, {46, 'R'}, {13, 'C'}};
-  const auto pressedNow = [this] {
+  const auto pressedNow = [](const InputState& input) {
     std::string pressed;
     for (const auto& [action, name] : kWatched) {
-      if (services_.IsInputActionPressed(0, action) != 0) pressed += name;
-      if (services_.IsInputActionReleased(0, action) != 0) pressed += static_cast<char>(name + 32);
+      if (input.IsActionPressed(action)) pressed += name;
+      if (input.IsActionReleased(action)) pressed += static_cast<char>(name + 32);
     }
     return pressed;
   };
+  std::vector<std::string> held;
   const auto frames = [&](int count) {
     std::vector<std::string> seen;
+    held.clear();
     for (int frame = 0; frame < count; ++frame) {
       Frame();
-      seen.push_back(pressedNow());
+      seen.push_back(pressedNow(*services_.GetFocusInput()));
+      held.push_back(pressedNow(*input_->GetPlayer(0)));
     }
     return seen;
   };
@@ -328,6 +345,7 @@ TEST_F(InputServiceFixture, PressesBetweenTwoPollsAreReadOneAFrameInTheirOrder) 
   platform::PushKey(SDL_SCANCODE_DOWN, false);
   platform::PushKey(SDL_SCANCODE_RETURN, false);
   EXPECT_EQ(frames(4), (std::vector<std::string>{"D", "dR", "r", ""}));
+  EXPECT_EQ(held, (std::vector<std::string>{"DR", "dr", "", ""}));
 }
 
 TEST_F(InputServiceFixture, WithoutFocusNothingIsPolledAndOtherWindowsMotionIsDropped) {
