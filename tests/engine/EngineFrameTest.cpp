@@ -79,18 +79,19 @@ TEST_F(EngineFrameTest, AMinuteOfMashingLeavesEscapeActedOnWithinAFewFrames) {
       return change < halves ? change / (2 * rate.tapsPerSecond) : 60.05 + 0.1 * (change - halves);
     };
     int change = 0;
-    int frame = 0;
     int released = -1;
-    while (game.GetTimeMul() != 3.0f && frame < 70 * rate.fps) {
+    int acted = -1;
+    for (int frame = 0; acted < 0 && frame < 70 * rate.fps; ++frame) {
       for (; change < halves + 2 && changeAt(change) <= frame / rate.fps; ++change) {
         platform::PushKey(change < halves ? SDL_SCANCODE_L : SDL_SCANCODE_ESCAPE, change % 2 == 0);
         if (change == halves + 1) released = frame;
       }
       Frame();
-      ++frame;
+      if (game.GetTimeMul() == 3.0f) acted = frame;
     }
     ASSERT_GE(released, 0);
-    EXPECT_LE(frame - released, kFew);
+    EXPECT_GE(acted, released);
+    EXPECT_LE(acted - released, kFew);
     DestroyObjectTree(engine->DetachChild(game));
   }
 }
