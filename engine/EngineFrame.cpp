@@ -98,6 +98,12 @@ constexpr auto kWidgetActions = [] {
   return list;
 }();
 
+// The focus's view of the buttons holds in order what the focus reads.
+static_assert(std::all_of(kWidgetActions.begin(), kWidgetActions.end(),
+                          [](const WidgetAction& entry) { return IsFocusAction(entry.action); }));
+static_assert(IsFocusAction(kActionWheelUp) && IsFocusAction(kActionWheelDown) && IsFocusAction(kActionPageUp) &&
+              IsFocusAction(kActionPageDown) && IsFocusAction(kActionMenuNext) && IsFocusAction(kActionExitToMenu));
+
 // Escape also holds the pad's Start: in the frame that takes Escape as the
 // way back to the menu (`exited`), its release is no Start for the menu.
 int InputUpCode(const InputState& input, bool exited) {

@@ -11,9 +11,10 @@ ButtonLatch::Button* ButtonLatch::Find(std::size_t button) {
 // A change past the ones a button keeps takes back the latest waiting: the
 // tap it ended and the one now coming merge.
 void ButtonLatch::Change(std::size_t button, bool down) {
-  inOrder_.Change(button, down);
   Button* b = Find(button);
-  if (b == nullptr || down == b->last) return;
+  if (b == nullptr) return;
+  if (b->inOrder) inOrder_.Change(button, down);
+  if (down == b->last) return;
   b->last = down;
   if (b->changes == kMaxButtonWaiting) {
     --b->changes;
@@ -23,9 +24,17 @@ void ButtonLatch::Change(std::size_t button, bool down) {
 }
 
 void ButtonLatch::Step(std::size_t button) {
-  inOrder_.Step(button);
   Button* b = Find(button);
-  if (b != nullptr && b->steps < kMaxButtonWaiting) ++b->steps;
+  if (b == nullptr) return;
+  if (b->inOrder) inOrder_.Step(button);
+  if (b->steps < kMaxButtonWaiting) ++b->steps;
+}
+
+void ButtonLatch::SetInOrder(std::size_t button, bool inOrder) {
+  Button* b = Find(button);
+  if (b == nullptr || b->inOrder == inOrder) return;
+  b->inOrder = inOrder;
+  inOrder_.Forget(button, 1);
 }
 
 // The oldest change waiting is `last` when an odd number wait, since they
@@ -48,9 +57,9 @@ void ButtonLatch::NextFrame() {
 }
 
 bool ButtonLatch::Read(std::size_t button, bool now, ButtonView view) {
-  if (view == ButtonView::kInOrder) return inOrder_.Read(button, now);
   if (button >= buttons_.size()) return now;
   Button& b = buttons_[button];
+  if (view == ButtonView::kInOrder && b.inOrder) return inOrder_.Read(button, now);
   if (b.changes == 0 && b.steps == 0 && b.handedIn != frame_) b.read = b.last = now;
   return b.read;
 }

@@ -7,7 +7,8 @@
 //   taps are two presses, and keys pressed together (a chord) are down in
 //   the same frame. A wheel step is a press that lasts one read.
 // - in order: the focus's view (ButtonQueue), one press and one release a
-//   frame in the order they came.
+//   frame in the order they came, of the buttons the focus reads; the
+//   others read there as held, so that they hold none of its changes up.
 // A button keeps at most three taps (six wheel steps) waiting: taps beyond
 // them merge into the last, as the frames cannot read them apart, so no
 // change waits more than a few frames. A button with no change waiting
@@ -40,6 +41,9 @@ class ButtonLatch {
   void NextFrame();
   // The frame's read of the button in `view`, given its state now.
   bool Read(std::size_t button, bool now, ButtonView view = ButtonView::kHeld);
+  // Whether the button's changes join the in-order view (all do until
+  // told otherwise); one that does not reads there as held.
+  void SetInOrder(std::size_t button, bool inOrder);
   // The changes not yet handed on of buttons first .. first + count - 1 go
   // (all buttons by default): they next read as they are.
   void Forget(std::size_t first = 0, std::size_t count = kMaxButtons);
@@ -55,6 +59,7 @@ class ButtonLatch {
     std::uint32_t steps = 0;
     // The frame that last handed on a change of this button.
     std::uint64_t handedIn = 0;
+    bool inOrder = true;
   };
 
   Button* Find(std::size_t button);

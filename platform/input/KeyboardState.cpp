@@ -24,6 +24,10 @@ bool KeyboardState::TakeDown(int keyCode, ButtonView view) {
   return latch_.Read(first_ + static_cast<std::size_t>(keyCode), down_[static_cast<std::size_t>(keyCode)], view);
 }
 
+void KeyboardState::SetInOrder(int keyCode, bool inOrder) {
+  if (keyCode >= 0 && keyCode < kKeyCodeCount) latch_.SetInOrder(first_ + static_cast<std::size_t>(keyCode), inOrder);
+}
+
 void KeyboardState::ReleaseAll() {
   down_.fill(false);
   latch_.Forget(first_, kKeyCodeCount);

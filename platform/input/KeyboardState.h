@@ -24,6 +24,8 @@ class KeyboardState {
   // two reads is down in one and up in the next. False for codes outside
   // 0..255.
   bool TakeDown(int keyCode, ButtonView view = ButtonView::kHeld);
+  // Whether the key reaches the in-order view (ButtonLatch::SetInOrder).
+  void SetInOrder(int keyCode, bool inOrder);
   // Every key up: a key released while the window had no focus never sends
   // its release here.
   void ReleaseAll();

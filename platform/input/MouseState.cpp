@@ -81,6 +81,10 @@ bool MouseState::TakeDown(MouseButton button, ButtonView view) {
   return latch_.Read(first_ + static_cast<std::size_t>(button), IsDown(button), view);
 }
 
+void MouseState::SetInOrder(MouseButton button, bool inOrder) {
+  latch_.SetInOrder(first_ + static_cast<std::size_t>(button), inOrder);
+}
+
 void MouseState::ReleaseAll() {
   for (bool& down : buttons_) down = false;
   latch_.Forget(first_, static_cast<std::size_t>(MouseButton::kCount));

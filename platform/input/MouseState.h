@@ -50,6 +50,8 @@ class MouseState {
   // is down in the frames that read one of its steps, away from the user
   // being up.
   bool TakeDown(MouseButton button, ButtonView view = ButtonView::kHeld);
+  // Whether the button reaches the in-order view (ButtonLatch::SetInOrder).
+  void SetInOrder(MouseButton button, bool inOrder);
   int X() const { return x_; }
   int Y() const { return y_; }
   void ReleaseAll();

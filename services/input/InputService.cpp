@@ -1,23 +1,54 @@
 #include "services/input/InputService.h"
 
+#include <bitset>
 #include <utility>
 
 #include "platform/input/PadMapping.h"
 #include "platform/input/ScanCodeTable.h"
+#include "services/input/InputActions.h"
 #include "services/input/KeyCodes.h"
 
 namespace tge {
+namespace {
+
+constexpr std::pair<int, platform::MouseButton> kMouseButtons[] = {
+    {kInputMouseLButton, platform::MouseButton::kLeft},
+    {kInputMouseRButton, platform::MouseButton::kRight},
+    {kInputMouseMButton, platform::MouseButton::kMiddle},
+};
+
+}  // namespace
 
 bool InputService::Start(EngineServices&) {
   players_.assign(1, InputState{});
   focus_ = InputState{};
   players_[0].SetDeviceFlags(kInputDeviceKeyboardMouse);
+  OrderFocusButtons();
   // Motion gathered before the game ran is not the player's.
   devices_.Mouse().TakeMotion();
   devices_.Mouse().DropWheelSteps();
   platform::MouseState::SetRelativeMode(true);
   running_ = true;
   return true;
+}
+
+// Only the keys and mouse buttons bound to an action the focus reads reach
+// it in order: a key the focus has no use for (a run key let go as Return
+// is tapped) holds none of its changes up. The wheel and the pads' buttons
+// all navigate.
+void InputService::OrderFocusButtons() {
+  std::bitset<kInputCount> focusInputs;
+  const InputState& player = players_[0];
+  for (int action = 0; action < kActionCount; ++action) {
+    if (!IsFocusAction(action)) continue;
+    for (const int input : {int{player.GetPrimaryBinding(action)}, int{player.GetSecondaryBinding(action)}}) {
+      if (input < kInputCount) focusInputs.set(static_cast<std::size_t>(input));
+    }
+  }
+  for (int code = 0; code < platform::kKeyCodeCount; ++code)
+    devices_.Keyboard().SetInOrder(code, focusInputs[static_cast<std::size_t>(KeyInput(code))]);
+  for (const auto& [input, button] : kMouseButtons)
+    devices_.Mouse().SetInOrder(button, focusInputs[static_cast<std::size_t>(input)]);
 }
 
 void InputService::Stop() {
@@ -66,12 +97,7 @@ void InputService::PollMouse(InputState& player, Write write) {
 
 void InputService::PollMouseButtons(InputState& values, Write write, platform::ButtonView view) {
   platform::MouseState& mouse = devices_.Mouse();
-  constexpr std::pair<int, platform::MouseButton> kButtons[] = {
-      {kInputMouseLButton, platform::MouseButton::kLeft},
-      {kInputMouseRButton, platform::MouseButton::kRight},
-      {kInputMouseMButton, platform::MouseButton::kMiddle},
-  };
-  for (const auto& [input, button] : kButtons) (values.*write)(input, mouse.TakeDown(button, view) ? 1.0f : 0.0f);
+  for (const auto& [input, button] : kMouseButtons) (values.*write)(input, mouse.TakeDown(button, view) ? 1.0f : 0.0f);
 
   // Each polled frame with a step of the wheel reads as a press of its
   // direction (the previous values stay 0); a direction's steps that came

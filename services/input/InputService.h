@@ -7,7 +7,8 @@
 //
 // The focus reads player 0's keys and buttons in a view of its own, in the
 // order they changed (platform::ButtonView::kInOrder): one press and one
-// release a frame, while the players' values take each button's changes in
+// release a frame of the inputs bound to the actions it reads
+// (IsFocusAction), while the players' values take each button's changes in
 // the frame they came, so that keys pressed together are held together.
 //
 // Players: player 0 owns the keyboard and the mouse. Game pad slot p belongs
@@ -76,6 +77,7 @@ class InputService : public ServiceSubsystem, public platform::EventListener {
   // poll, InputState::Carry as a load ends.
   using Write = void (InputState::*)(int, float);
 
+  void OrderFocusButtons();
   void ReadDevices(Write write);
   void PollMouse(InputState& player, Write write);
   void PollMouseButtons(InputState& values, Write write, platform::ButtonView view);

@@ -127,18 +127,18 @@ TEST_F(LoadInputTest, WhatWentDownDuringTheLoadIsDroppedAndWhatWasHeldBeforeIsRe
 // the first frame and released in the next, each key going its own way.
 // The focus reads them in their order: the tap after the second press.
 TEST_F(LoadInputTest, TheFirstFramesAfterALoadKeepTheirOwnPressesAndTaps) {
-  platform::PushKey(SDL_SCANCODE_W, true);
+  platform::PushKey(SDL_SCANCODE_RETURN, true);
   Frame();
   RunScriptText(*engine, "/Level.FileLoad();", nullptr);
-  platform::PushKey(SDL_SCANCODE_W, false);
-  platform::PushKey(SDL_SCANCODE_W, true);
+  platform::PushKey(SDL_SCANCODE_RETURN, false);
+  platform::PushKey(SDL_SCANCODE_RETURN, true);
   platform::PushKey(SDL_SCANCODE_TAB, true);
   platform::PushKey(SDL_SCANCODE_TAB, false);
   const Edges none(0, 0, 0.0f);
   const Edges press(1, 0, 1.0f);
   const Edges release(0, 1, 0.0f);
   const Edges held(0, 0, 1.0f);
-  // W and Tab held, then as the focus reads them.
+  // Return and Tab held, then as the focus reads them.
   const std::array<Edges, 4> kFrames[] = {
       {release, press, release, none},
       {press, release, press, none},
@@ -151,7 +151,7 @@ TEST_F(LoadInputTest, TheFirstFramesAfterALoadKeepTheirOwnPressesAndTaps) {
     const auto readFocus = [&focus](int action) {
       return Edges(focus.IsActionPressed(action), focus.IsActionReleased(action), focus.GetActionValue(action));
     };
-    EXPECT_EQ((std::array<Edges, 4>{Read(kActionWalk), Read(kActionNext), readFocus(kActionWalk),
+    EXPECT_EQ((std::array<Edges, 4>{Read(kActionOk), Read(kActionNext), readFocus(kActionOk),
                                     readFocus(kActionNext)}),
               expected);
   }

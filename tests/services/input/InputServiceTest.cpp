@@ -346,6 +346,16 @@ TEST_F(InputServiceFixture, PressesBetweenTwoPollsAreReadOneAFrameInTheirOrder) 
   platform::PushKey(SDL_SCANCODE_RETURN, false);
   EXPECT_EQ(frames(4), (std::vector<std::string>{"D", "dR", "r", ""}));
   EXPECT_EQ(held, (std::vector<std::string>{"DR", "dr", "", ""}));
+
+  // Keys the focus has no use for (run and right, let go) hold none of its
+  // changes up.
+  platform::PushKey(SDL_SCANCODE_LSHIFT, true);
+  platform::PushKey(SDL_SCANCODE_D, true);
+  platform::PushKey(SDL_SCANCODE_LSHIFT, false);
+  platform::PushKey(SDL_SCANCODE_D, false);
+  platform::PushKey(SDL_SCANCODE_RETURN, true);
+  platform::PushKey(SDL_SCANCODE_RETURN, false);
+  EXPECT_EQ(frames(3), (std::vector<std::string>{"R", "r", ""}));
 }
 
 TEST_F(InputServiceFixture, WithoutFocusNothingIsPolledAndOtherWindowsMotionIsDropped) {
