@@ -3,7 +3,10 @@
 // every World, cursor and focused-widget input, rendering, the periodic
 // sound update), and the cursor and focus step inside it. The sound
 // listener follows the active camera of viewport slot 0. Input is read for
-// player 0 through the player's action maps.
+// player 0 through the player's action maps: the focus's codes and Escape
+// in the focus's view of the buttons, one press and one release a frame in
+// the order they came (InputService::GetFocusInput), the cursor's motion
+// as the player holds it.
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -42,47 +45,39 @@ constexpr float kCursorDepth = 10000.0f;
 constexpr float kCursorHotSpot = 4.0f;
 constexpr float kCursorSize = 32.0f;
 
-bool Pressed(const EngineServices& services, int action) {
-  return services.IsInputActionPressed(kPlayer, action) != 0;
-}
-
-bool Released(const EngineServices& services, int action) {
-  return services.IsInputActionReleased(kPlayer, action) != 0;
-}
-
 // The pad navigates as the arrows and Return do, so it moves the focus and
 // types on the on-screen keyboard. It is read by its own inputs: the
 // d-pad's actions also hold letter keys, which must type into text fields.
-int PadDownCode(const EngineServices& services) {
+int PadDownCode(const InputState& input) {
   for (int i = 0; i <= kWidgetRight - kWidgetUp; ++i) {
-    if (services.IsInputPressed(kPlayer, platform::kPadInputUp + i) != 0) return kWidgetUp + i;
+    if (input.IsInputPressed(platform::kPadInputUp + i)) return kWidgetUp + i;
   }
-  return services.IsInputPressed(kPlayer, platform::kPadInputCross) != 0 ? kWidgetOk : kNoCode;
+  return input.IsInputPressed(platform::kPadInputCross) ? kWidgetOk : kNoCode;
 }
 
 // The wheel and the page keys win over a click, and a click over Ok: a
 // click presses what the pointer is over, Return the focus. Without any of
 // them a pressed arrow sends its own code and Tab sends next, so the
 // keyboard moves the focus and reaches sliders.
-int InputDownCode(const EngineServices& services) {
+int InputDownCode(const InputState& input) {
   int code = kNoCode;
-  if (Pressed(services, kActionAccept)) code = kWidgetOk;
-  if (Pressed(services, kActionPrimary)) code = kWidgetClick;
-  if (Pressed(services, kActionWheelUp)) {
+  if (input.IsActionPressed(kActionAccept)) code = kWidgetOk;
+  if (input.IsActionPressed(kActionPrimary)) code = kWidgetClick;
+  if (input.IsActionPressed(kActionWheelUp)) {
     code = kWidgetUp;
-  } else if (Pressed(services, kActionWheelDown)) {
+  } else if (input.IsActionPressed(kActionWheelDown)) {
     code = kWidgetDown;
-  } else if (Pressed(services, kActionPageUp)) {
+  } else if (input.IsActionPressed(kActionPageUp)) {
     code = kWidgetUp;
-  } else if (Pressed(services, kActionPageDown)) {
+  } else if (input.IsActionPressed(kActionPageDown)) {
     code = kWidgetDown;
   }
   if (code != kNoCode) return code;
   for (int action = kActionMenuUp; action <= kActionMenuRight; ++action) {
-    if (Pressed(services, action)) return action;
+    if (input.IsActionPressed(action)) return action;
   }
-  if (Pressed(services, kActionMenuNext)) return kActionMenuNext;
-  return PadDownCode(services);
+  if (input.IsActionPressed(kActionMenuNext)) return kActionMenuNext;
+  return PadDownCode(input);
 }
 
 // The actions whose release reaches the widgets, with the code it gives
@@ -103,23 +98,33 @@ constexpr auto kWidgetActions = [] {
   return list;
 }();
 
+// The focus's view of the buttons holds in order what the focus reads.
+static_assert(std::all_of(kWidgetActions.begin(), kWidgetActions.end(),
+                          [](const WidgetAction& entry) { return IsFocusAction(entry.action); }));
+static_assert(IsFocusAction(kActionWheelUp) && IsFocusAction(kActionWheelDown) && IsFocusAction(kActionPageUp) &&
+              IsFocusAction(kActionPageDown) && IsFocusAction(kActionMenuNext) && IsFocusAction(kActionExitToMenu));
+
 // Escape also holds the pad's Start: in the frame that takes Escape as the
 // way back to the menu (`exited`), its release is no Start for the menu.
-int InputUpCode(const EngineServices& services, bool exited) {
+int InputUpCode(const InputState& input, bool exited) {
   for (const auto& [action, code] : kWidgetActions) {
-    if (Released(services, action) && !(exited && action == kActionPadStart)) return code;
+    if (input.IsActionReleased(action) && !(exited && action == kActionPadStart)) return code;
   }
   return kNoCode;
 }
 
 // The codes whose release is to come of every action pressed in this frame,
 // one bit each.
-std::uint64_t PressedCodes(const EngineServices& services) {
+std::uint64_t PressedCodes(const InputState& input) {
   std::uint64_t codes = 0;
   for (const auto& [action, code] : kWidgetActions) {
-    if (Pressed(services, action)) codes |= std::uint64_t{1} << code;
+    if (input.IsActionPressed(action)) codes |= std::uint64_t{1} << code;
   }
   return codes;
+}
+
+const InputState* FocusInput(const EngineServices* services) {
+  return services != nullptr ? services->GetFocusInput() : nullptr;
 }
 
 // The focus takes input only while its World runs.
@@ -215,10 +220,10 @@ void Engine::UpdateSound() {
 // whose press it saw.
 void Engine::HandleCursorAndFocus() {
   if (HandleExitToMenu()) {
-    if (const EngineServices* services = GetEngineServices()) {
-      const int up = InputUpCode(*services, true);
+    if (const InputState* input = FocusInput(GetEngineServices())) {
+      const int up = InputUpCode(*input, true);
       const std::uint64_t tapped = up != kNoCode ? std::uint64_t{1} << up : 0;
-      heldFocusCodes_ = {InputDownCode(*services), up, PressedCodes(*services) | tapped};
+      heldFocusCodes_ = {InputDownCode(*input), up, PressedCodes(*input) | tapped};
     }
     return;
   }
@@ -230,8 +235,8 @@ void Engine::HandleCursorAndFocus() {
 }
 
 bool Engine::HandleExitToMenu() {
-  const EngineServices* services = GetEngineServices();
-  if (services == nullptr || !Released(*services, kActionExitToMenu)) return false;
+  const InputState* input = FocusInput(GetEngineServices());
+  if (input == nullptr || !input->IsActionReleased(kActionExitToMenu)) return false;
   const std::vector<World*>& list = World::GetWorldList();
   const std::vector<ObjectRef<World>> worlds(list.begin(), list.end());
   for (const ObjectRef<World>& world : worlds) {
@@ -258,16 +263,16 @@ void Engine::MoveCursor(Vector3& screenPoint, Vector3& movement) {
 // act there.
 void Engine::SendPressesToFocus() {
   const FocusCodes held = std::exchange(heldFocusCodes_, FocusCodes{kNoCode, kNoCode, 0});
-  const EngineServices* services = GetEngineServices();
+  const InputState* input = FocusInput(GetEngineServices());
   const DeletionHold hold;
-  if (Object* widget = World::GetGlobalFocus(); TakesFocusInput(widget) && services != nullptr) {
+  if (Object* widget = World::GetGlobalFocus(); TakesFocusInput(widget) && input != nullptr) {
     SendCodes(*widget, CursorScreenPoint(), held.down, held.up, held.presses);
   }
   Object* widget = World::GetGlobalFocus();
   focusAtInput_.Set(widget);
   focusedWidgetAtInput_.Set(FocusedWidgetOf(widget));
-  if (TakesFocusInput(widget) && services != nullptr) {
-    SendCodes(*widget, CursorScreenPoint(), kNoCode, kNoCode, PressedCodes(*services));
+  if (TakesFocusInput(widget) && input != nullptr) {
+    SendCodes(*widget, CursorScreenPoint(), kNoCode, kNoCode, PressedCodes(*input));
   }
 }
 
@@ -278,13 +283,13 @@ Vector3 Engine::CursorScreenPoint() const {
 
 void Engine::SendFocusInput(const Vector3& screenPoint, const Vector3& movement) {
   Object* widget = World::GetGlobalFocus();
-  const EngineServices* services = GetEngineServices();
-  if (!TakesFocusInput(widget) || services == nullptr) return;
+  const InputState* input = FocusInput(GetEngineServices());
+  if (!TakesFocusInput(widget) || input == nullptr) return;
   const DeletionHold hold;
   if (GetCursorActive()) widget->PointerMoved(screenPoint, movement);
   const bool sameFocus = widget == focusAtInput_.Get() && FocusedWidgetOf(widget) == focusedWidgetAtInput_.Get();
-  const int down = sameFocus ? InputDownCode(*services) : kNoCode;
-  SendCodes(*widget, screenPoint, down, InputUpCode(*services, false), 0);
+  const int down = sameFocus ? InputDownCode(*input) : kNoCode;
+  SendCodes(*widget, screenPoint, down, InputUpCode(*input, false), 0);
 }
 
 void Engine::DrawCursor(const Vector3& screenPoint) {

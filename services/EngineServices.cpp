@@ -194,6 +194,8 @@ ViewAction EngineServices::GetViewAction(int player, int action) const {
   return input_ ? input_->GetViewAction(player, action) : ViewAction{};
 }
 
+const InputState* EngineServices::GetFocusInput() const { return input_ ? input_->GetFocusInput() : nullptr; }
+
 const char* EngineServices::GetInputName(int input) const { return input_ ? input_->GetInputName(input) : nullptr; }
 
 int EngineServices::GetTypedCharacter() { return input_ ? input_->GetTypedCharacter() : 0; }

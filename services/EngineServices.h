@@ -157,6 +157,9 @@ class EngineServices {
   // A view-turning action split into its rate and its mouse motion
   // (ViewAction, InputState.h); zero before input is initialised.
   ViewAction GetViewAction(int player, int action) const;
+  // Player 0's buttons in the order they changed, as the focus reads them
+  // (InputService::GetFocusInput); null before input is initialised.
+  const InputState* GetFocusInput() const;
   const char* GetInputName(int input) const;
   int GetTypedCharacter();
   // No pad vibrates here.

@@ -109,12 +109,12 @@ std::optional<PadReading> GamePads::Read(int slot) const {
   return reading;
 }
 
-std::optional<PadInputs> GamePads::TakeInputs(int slot) {
+std::optional<PadInputs> GamePads::TakeInputs(int slot, ButtonView view) {
   std::optional<PadReading> reading = Read(slot);
   if (!reading) return std::nullopt;
   const std::size_t first = FirstButton(static_cast<std::size_t>(slot));
   for (std::size_t b = 0; b < reading->buttons.size(); ++b)
-    reading->buttons[b] = latch_.Read(first + b, reading->buttons[b]);
+    reading->buttons[b] = latch_.Read(first + b, reading->buttons[b], view);
   return MapPadReading(*reading);
 }
 

@@ -37,10 +37,10 @@ class GamePads {
   int ConnectedCount() const;
   // The pad's current axes and buttons; none for an empty or unknown slot.
   std::optional<PadReading> Read(int slot) const;
-  // The frame's read as input values, its buttons through the latch (see
-  // ButtonLatch): a press between two reads is down in one and up in the
-  // next.
-  std::optional<PadInputs> TakeInputs(int slot);
+  // The frame's read as input values, its buttons through the latch in
+  // `view` (see ButtonLatch): a press between two reads is down in one and
+  // up in the next.
+  std::optional<PadInputs> TakeInputs(int slot, ButtonView view = ButtonView::kHeld);
   std::string Name(int slot) const;
 
  private:

@@ -30,7 +30,6 @@ void InputDevices::ReleaseAll() {
 void InputDevices::DropWaiting() {
   latch_.Forget();
   mouse_.TakeMotion();
-  mouse_.TakeWheelSteps();
   typed_.Clear();
 }
 

@@ -19,9 +19,13 @@ bool KeyboardState::IsDown(int keyCode) const {
   return down_[static_cast<std::size_t>(keyCode)];
 }
 
-bool KeyboardState::TakeDown(int keyCode) {
+bool KeyboardState::TakeDown(int keyCode, ButtonView view) {
   if (keyCode < 0 || keyCode >= kKeyCodeCount) return false;
-  return latch_.Read(first_ + static_cast<std::size_t>(keyCode), down_[static_cast<std::size_t>(keyCode)]);
+  return latch_.Read(first_ + static_cast<std::size_t>(keyCode), down_[static_cast<std::size_t>(keyCode)], view);
+}
+
+void KeyboardState::SetInOrder(int keyCode, bool inOrder) {
+  if (keyCode >= 0 && keyCode < kKeyCodeCount) latch_.SetInOrder(first_ + static_cast<std::size_t>(keyCode), inOrder);
 }
 
 void KeyboardState::ReleaseAll() {

@@ -20,9 +20,12 @@ class KeyboardState {
 
   // False for codes outside 0..255.
   bool IsDown(int keyCode) const;
-  // The frame's read of a key (see ButtonLatch): a tap between two reads is
-  // down in one and up in the next. False for codes outside 0..255.
-  bool TakeDown(int keyCode);
+  // The frame's read of a key in `view` (see ButtonLatch): a tap between
+  // two reads is down in one and up in the next. False for codes outside
+  // 0..255.
+  bool TakeDown(int keyCode, ButtonView view = ButtonView::kHeld);
+  // Whether the key reaches the in-order view (ButtonLatch::SetInOrder).
+  void SetInOrder(int keyCode, bool inOrder);
   // Every key up: a key released while the window had no focus never sends
   // its release here.
   void ReleaseAll();

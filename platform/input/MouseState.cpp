@@ -47,9 +47,7 @@ void MouseState::HandleEvent(const SDL_Event& event) {
       }
       break;
     case SDL_MOUSEWHEEL:
-      Accumulate(wheelSteps_, event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
-                                  ? -std::int64_t{event.wheel.y}
-                                  : event.wheel.y);
+      StepWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -std::int64_t{event.wheel.y} : event.wheel.y);
       break;
     default:
       break;
@@ -62,16 +60,15 @@ MouseMotion MouseState::TakeMotion() {
   return motion;
 }
 
-int MouseState::TakeWheelSteps() {
-  const int steps = wheelSteps_;
-  wheelSteps_ = 0;
-  return steps;
+// Steps past the ones a button keeps waiting would be merged anyway.
+void MouseState::StepWheel(std::int64_t steps) {
+  const MouseButton direction = steps > 0 ? MouseButton::kWheelUp : MouseButton::kWheelDown;
+  const std::int64_t count = std::min<std::int64_t>(steps < 0 ? -steps : steps, ButtonLatch::kMaxButtonWaiting);
+  for (std::int64_t step = 0; step < count; ++step) latch_.Step(first_ + static_cast<std::size_t>(direction));
 }
 
-int MouseState::TakeWheelStep() {
-  const int step = (wheelSteps_ > 0) - (wheelSteps_ < 0);
-  wheelSteps_ -= step;
-  return step;
+void MouseState::DropWheelSteps() {
+  latch_.Forget(first_ + static_cast<std::size_t>(MouseButton::kWheelUp), 2);
 }
 
 bool MouseState::IsDown(MouseButton button) const {
@@ -80,8 +77,12 @@ bool MouseState::IsDown(MouseButton button) const {
          buttons_[index];
 }
 
-bool MouseState::TakeDown(MouseButton button) {
-  return latch_.Read(first_ + static_cast<std::size_t>(button), IsDown(button));
+bool MouseState::TakeDown(MouseButton button, ButtonView view) {
+  return latch_.Read(first_ + static_cast<std::size_t>(button), IsDown(button), view);
+}
+
+void MouseState::SetInOrder(MouseButton button, bool inOrder) {
+  latch_.SetInOrder(first_ + static_cast<std::size_t>(button), inOrder);
 }
 
 void MouseState::ReleaseAll() {

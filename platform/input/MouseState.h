@@ -4,6 +4,7 @@
 // buttons, wheel steps and the pointer's position in the window.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/input/ButtonLatch.h"
 
@@ -11,7 +12,9 @@ union SDL_Event;
 
 namespace tge::platform {
 
-enum class MouseButton { kLeft, kRight, kMiddle, kCount };
+// The wheel's two directions are read as buttons each step taps for one
+// frame (see ButtonLatch::Step); they are never held.
+enum class MouseButton { kLeft, kRight, kMiddle, kWheelUp, kWheelDown, kCount };
 
 // What a pixel of mouse motion is worth when it turns a view: the seconds
 // of full stick deflection it stands for, whatever the frame time. A view a
@@ -28,7 +31,8 @@ struct MouseMotion {
 
 class MouseState {
  public:
-  // The buttons' changes wait in `latch`, as buttons first .. first + 2.
+  // The buttons' changes and the wheel's steps wait in `latch`, as buttons
+  // first .. first + 4.
   MouseState(ButtonLatch& latch, std::size_t first) : latch_(latch), first_(first) {}
 
   void HandleEvent(const SDL_Event& event);
@@ -36,19 +40,18 @@ class MouseState {
   // Motion since the previous call, in window pixels; right and down are
   // positive.
   MouseMotion TakeMotion();
-  // Wheel steps since the previous call: positive turned away from the
-  // user, negative towards.
-  int TakeWheelSteps();
-  // One of the wheel steps not yet taken (1, -1, or 0 for none), the rest
-  // waiting for the calls after: a frame reads one step, so every step
-  // counts however many came inside one frame. A turn back takes back the
-  // steps still waiting.
-  int TakeWheelStep();
+  // The wheel's steps not yet read go (turned over another window or
+  // before the game ran).
+  void DropWheelSteps();
 
   bool IsDown(MouseButton button) const;
-  // The frame's read of a button (see ButtonLatch): a click between two
-  // reads is down in one and up in the next.
-  bool TakeDown(MouseButton button);
+  // The frame's read of a button in `view` (see ButtonLatch): a click
+  // between two reads is down in one and up in the next; a wheel direction
+  // is down in the frames that read one of its steps, away from the user
+  // being up.
+  bool TakeDown(MouseButton button, ButtonView view = ButtonView::kHeld);
+  // Whether the button reaches the in-order view (ButtonLatch::SetInOrder).
+  void SetInOrder(MouseButton button, bool inOrder);
   int X() const { return x_; }
   int Y() const { return y_; }
   void ReleaseAll();
@@ -58,8 +61,10 @@ class MouseState {
   static bool SetRelativeMode(bool on);
 
  private:
+  // Steps away from the user when positive.
+  void StepWheel(std::int64_t steps);
+
   MouseMotion motion_;
-  int wheelSteps_ = 0;
   bool buttons_[static_cast<int>(MouseButton::kCount)] = {};
   ButtonLatch& latch_;
   std::size_t first_;

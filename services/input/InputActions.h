@@ -70,4 +70,14 @@ enum InputAction : int {
   kActionPageDown = KeyInput(kKeyCodePageDown),
 };
 
+// The actions the focus reads in the frame step (engine/EngineFrame.cpp):
+// the widgets' codes, the wheel and page keys, the pad's buttons, Escape.
+// The inputs bound to them reach the focus in the order they changed.
+constexpr bool IsFocusAction(int action) {
+  return (action >= kActionPadStart && action <= kActionPadSquare) ||
+         (action >= kActionAccept && action <= kActionMenuNext) || action == kActionExitToMenu ||
+         action == kActionPrimary || action == kActionSecondary || action == kActionWheelUp ||
+         action == kActionWheelDown || action == kActionPageUp || action == kActionPageDown;
+}
+
 }  // namespace tge

@@ -5,6 +5,12 @@
 // devices follow the events from the moment the window exists; values only
 // change when the frame polls).
 //
+// The focus reads player 0's keys and buttons in a view of its own, in the
+// order they changed (platform::ButtonView::kInOrder): one press and one
+// release a frame of the inputs bound to the actions it reads
+// (IsFocusAction), while the players' values take each button's changes in
+// the frame they came, so that keys pressed together are held together.
+//
 // Players: player 0 owns the keyboard and the mouse. Game pad slot p belongs
 // to player p: a pad plugged in while the game runs is attached at the next
 // poll (the player record is added when it does not exist yet) and carries
@@ -61,6 +67,9 @@ class InputService : public ServiceSubsystem, public platform::EventListener {
 
   int GetPlayerCount() const { return static_cast<int>(players_.size()); }
   const InputState* GetPlayer(int player) const;
+  // Player 0's keys, mouse buttons, wheel and pad in the focus's view, read
+  // through player 0's maps; null when the service is not running.
+  const InputState* GetFocusInput() const { return running_ ? &focus_ : nullptr; }
   platform::InputDevices& Devices() { return devices_; }
 
  private:
@@ -68,15 +77,20 @@ class InputService : public ServiceSubsystem, public platform::EventListener {
   // poll, InputState::Carry as a load ends.
   using Write = void (InputState::*)(int, float);
 
+  void OrderFocusButtons();
   void ReadDevices(Write write);
   void PollMouse(InputState& player, Write write);
-  void PollKeyboard(InputState& player, Write write);
+  void PollMouseButtons(InputState& values, Write write, platform::ButtonView view);
+  void PollKeyboard(InputState& values, Write write, platform::ButtonView view);
   void FollowPads();
   void PollPad(InputState& player, Write write);
+  // The pad's inputs in `view`; false, its inputs cleared, when it is gone.
+  bool ReadPad(InputState& values, int slot, Write write, platform::ButtonView view);
 
   platform::InputDevices devices_;
   InputNameTable names_;
   std::vector<InputState> players_;
+  InputState focus_;
   bool running_ = false;
 };
 

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "core/world/File.h"
 #include "platform/gfx/States.h"
 #include "services/render/TerrainResource.h"
@@ -58,6 +60,52 @@ TEST_F(EngineFrameTest, EscapeRaisesExitToMenuOnActiveWorldsAndFreezesTheCursor)
   EXPECT_FLOAT_EQ(active.GetTimeMul(), 3.0f);
   EXPECT_FLOAT_EQ(paused.GetTimeMul(), 1.0f);
   EXPECT_FLOAT_EQ(engine->GetCursorPosition().x, 100.0f);
+}
+
+// A key mashed for a minute, the taps coming between the frames of a clock
+// the test steps, then Escape tapped: the way back to the menu is taken
+// within a few frames of Escape's release, at the frame rates a player
+// meets and at a busy machine's 6.4 frames a second, whether the key is one
+// the focus reads (Down) or not (L).
+TEST_F(EngineFrameTest, AMinuteOfMashingLeavesEscapeActedOnWithinAFewFrames) {
+  struct Rate {
+    double fps;
+    double tapsPerSecond;
+  };
+  constexpr int kFew = 6;
+  struct Case {
+    SDL_Scancode key;
+    Rate rate;
+  };
+  std::vector<Case> cases;
+  for (const SDL_Scancode key : {SDL_SCANCODE_L, SDL_SCANCODE_DOWN}) {
+    for (const Rate rate : {Rate{5, 10}, Rate{6.4, 6.7}, Rate{10, 10}, Rate{60, 10}}) cases.push_back({key, rate});
+  }
+  for (const Case& c : cases) {
+    const Rate rate = c.rate;
+    SCOPED_TRACE(::testing::Message() << SDL_GetScancodeName(c.key) << ", " << rate.fps << " frames a second");
+    World& game = AddWorld("Game", true);
+    // Each half tap's change, then Escape's press and release.
+    const int halves = static_cast<int>(120 * rate.tapsPerSecond);
+    const auto changeAt = [&](int change) {
+      return change < halves ? change / (2 * rate.tapsPerSecond) : 60.05 + 0.1 * (change - halves);
+    };
+    int change = 0;
+    int released = -1;
+    int acted = -1;
+    for (int frame = 0; acted < 0 && frame < 70 * rate.fps; ++frame) {
+      for (; change < halves + 2 && changeAt(change) <= frame / rate.fps; ++change) {
+        platform::PushKey(change < halves ? c.key : SDL_SCANCODE_ESCAPE, change % 2 == 0);
+        if (change == halves + 1) released = frame;
+      }
+      Frame();
+      if (game.GetTimeMul() == 3.0f) acted = frame;
+    }
+    ASSERT_GE(released, 0);
+    EXPECT_GE(acted, released);
+    EXPECT_LE(acted - released, kFew);
+    DestroyObjectTree(engine->DetachChild(game));
+  }
 }
 
 // The focused widget's pointer handler unloads the File holding it; the

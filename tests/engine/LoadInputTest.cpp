@@ -6,6 +6,7 @@
 // window system's repeats of a held key are no presses.
 #include <SDL.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -122,25 +123,38 @@ TEST_F(LoadInputTest, WhatWentDownDuringTheLoadIsDroppedAndWhatWasHeldBeforeIsRe
 }
 
 // A key held before a load, let go of and pressed again in the frame after
-// it, is released and then pressed; one tapped after those is pressed with
-// the second of them, in their order, and released in the frame after.
+// it, is released and then pressed; one tapped after those is pressed in
+// the first frame and released in the next, each key going its own way.
+// The focus reads them in their order: the tap after the second press.
 TEST_F(LoadInputTest, TheFirstFramesAfterALoadKeepTheirOwnPressesAndTaps) {
-  platform::PushKey(SDL_SCANCODE_W, true);
+  platform::PushKey(SDL_SCANCODE_RETURN, true);
   Frame();
   RunScriptText(*engine, "/Level.FileLoad();", nullptr);
-  platform::PushKey(SDL_SCANCODE_W, false);
-  platform::PushKey(SDL_SCANCODE_W, true);
+  platform::PushKey(SDL_SCANCODE_RETURN, false);
+  platform::PushKey(SDL_SCANCODE_RETURN, true);
   platform::PushKey(SDL_SCANCODE_TAB, true);
   platform::PushKey(SDL_SCANCODE_TAB, false);
-  Frame();
-  EXPECT_EQ(Read(kActionWalk), Edges(0, 1, 0.0f));
-  EXPECT_EQ(Read(kActionNext), Edges(0, 0, 0.0f));
-  Frame();
-  EXPECT_EQ(Read(kActionWalk), Edges(1, 0, 1.0f));
-  EXPECT_EQ(Read(kActionNext), Edges(1, 0, 1.0f));
-  Frame();
-  EXPECT_EQ(Read(kActionWalk), Edges(0, 0, 1.0f));
-  EXPECT_EQ(Read(kActionNext), Edges(0, 1, 0.0f));
+  const Edges none(0, 0, 0.0f);
+  const Edges press(1, 0, 1.0f);
+  const Edges release(0, 1, 0.0f);
+  const Edges held(0, 0, 1.0f);
+  // Return and Tab held, then as the focus reads them.
+  const std::array<Edges, 4> kFrames[] = {
+      {release, press, release, none},
+      {press, release, press, none},
+      {held, none, held, press},
+      {held, none, held, release},
+  };
+  for (const std::array<Edges, 4>& expected : kFrames) {
+    Frame();
+    const InputState& focus = *GetEngineServices()->GetFocusInput();
+    const auto readFocus = [&focus](int action) {
+      return Edges(focus.IsActionPressed(action), focus.IsActionReleased(action), focus.GetActionValue(action));
+    };
+    EXPECT_EQ((std::array<Edges, 4>{Read(kActionOk), Read(kActionNext), readFocus(kActionOk),
+                                    readFocus(kActionNext)}),
+              expected);
+  }
 }
 
 }  // namespace

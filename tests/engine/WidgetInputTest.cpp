@@ -232,6 +232,66 @@ TEST_F(WidgetInputTest, EveryTapInsideOneFrameMovesTheFocus) {
   EXPECT_EQ(std::count(events.begin(), events.end(), Raised("Menu", Window::kOnWindowInputOk)), 1);
 }
 
+// Two navigation inputs' changes made inside one frame, in every order two
+// taps can come, act on the menu as they do one change a frame: the press
+// that follows a release reaches the widget that release focused, two
+// rolled keys are two presses, a wheel turned back is two steps. As on a
+// board, Left and Right focus a button when let go (the menu's scripts).
+TEST_F(WidgetInputTest, TwoInputsInsideOneFrameActAsOneChangeAFrame) {
+  struct Tap {
+    const char* what;
+    std::function<void(bool)> push;
+  };
+  const auto key = [](SDL_Scancode code) { return [code](bool down) { platform::PushKey(code, down); }; };
+  const auto wheel = [](int step) { return [step](bool down) { if (down) platform::PushWheel(step); }; };
+  const Tap taps[] = {{"Up", key(SDL_SCANCODE_UP)},         {"Down", key(SDL_SCANCODE_DOWN)},
+                      {"Left", key(SDL_SCANCODE_LEFT)},     {"Right", key(SDL_SCANCODE_RIGHT)},
+                      {"Tab", key(SDL_SCANCODE_TAB)},       {"Return", key(SDL_SCANCODE_RETURN)},
+                      {"wheel up", wheel(1)},               {"wheel down", wheel(-1)}};
+  // Which tap each change is of: a tap's first change is its press.
+  struct Order {
+    const char* what;
+    std::vector<int> taps;
+  };
+  const Order orders[] = {{"one after the other", {0, 0, 1, 1}}, {"rolled", {0, 1, 0, 1}}, {"one inside the other", {0, 1, 1, 0}}};
+  const auto play = [&](const Tap& first, const Tap& second, const Order& order, bool oneFrame) {
+    Window& menu = AddFocusedMenu({100, 200, 300, 400});
+    menu.SetFocusChild(static_cast<Window*>(menu.GetChild(1)));
+    menu.SetUseScript(true);
+    menu.GetScripts()->push_back({"OnWindowInputLeft", "/Menu/B0.SetWindowFocus();", Window::kOnWindowInputLeft, 0});
+    menu.GetScripts()->push_back({"OnWindowInputRight", "/Menu/B3.SetWindowFocus();", Window::kOnWindowInputRight, 0});
+    menu.Precalculate();
+    TakeLog();
+    bool pressed[2] = {};
+    for (const int tap : order.taps) {
+      (tap == 0 ? first : second).push(!pressed[tap]);
+      pressed[tap] = true;
+      if (!oneFrame) Frame();
+    }
+    for (int frame = 0; frame < 6; ++frame) Frame();
+    EventLog events = TakeLog();
+    events.push_back("focused " + menu.GetFocusedWidget()->GetName());
+    DestroyObjectTree(engine->DetachChild(menu));
+    return events;
+  };
+  for (const Tap& first : taps) {
+    for (const Tap& second : taps) {
+      if (&first == &second) continue;
+      for (const Order& order : orders) {
+        SCOPED_TRACE(::testing::Message() << first.what << " and " << second.what << ", " << order.what);
+        EXPECT_EQ(play(first, second, order, true), play(first, second, order, false));
+      }
+    }
+  }
+  // Right, then Return: the button Right focused is pressed.
+  const EventLog rightReturn = play(taps[3], taps[5], orders[0], true);
+  EXPECT_EQ(rightReturn.back(), "focused B3");
+  EXPECT_EQ(std::count(rightReturn.begin(), rightReturn.end(), Raised("B3", kEventOnInputUp)), 1);
+  // Down and Return rolled: Down moves, then Return presses B2.
+  const EventLog downReturn = play(taps[1], taps[5], orders[1], true);
+  EXPECT_EQ(std::count(downReturn.begin(), downReturn.end(), Raised("B2", kEventOnInputUp)), 1);
+}
+
 TEST_F(WidgetInputTest, PadButtonsRaiseTheWindowsPadEvents) {
   VirtualPad pad;
   Frame();

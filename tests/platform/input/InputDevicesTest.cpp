@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/input/InputDevices.h"
 #include "platform/window/EventPump.h"
@@ -69,8 +71,23 @@ TEST_F(PlatformInputDevices, MouseButtonsWheelAndMotion) {
   EXPECT_FALSE(mouse.IsDown(MouseButton::kRight));
   EXPECT_TRUE(mouse.IsDown(MouseButton::kMiddle));
   EXPECT_FALSE(mouse.IsDown(MouseButton::kCount));
-  EXPECT_EQ(mouse.TakeWheelSteps(), -2);
-  EXPECT_EQ(mouse.TakeWheelSteps(), 0);
+  // Two steps away, three towards, one towards on a flipped wheel: a frame
+  // each, each direction's from the first frame as held, and in their order
+  // after the frames of the two buttons' presses as the focus reads them.
+  std::string held;
+  std::string inOrder;
+  for (int frame = 0; frame < 9; ++frame) {
+    devices_.NextFrame();
+    const std::pair<ButtonView, std::string*> views[] = {{ButtonView::kHeld, &held}, {ButtonView::kInOrder, &inOrder}};
+    for (const auto& [view, steps] : views) {
+      const bool up = mouse.TakeDown(MouseButton::kWheelUp, view);
+      const bool down = mouse.TakeDown(MouseButton::kWheelDown, view);
+      *steps += up ? (down ? 'B' : 'U') : (down ? 'D' : '-');
+    }
+  }
+  EXPECT_EQ(held, "BBDD-----");
+  EXPECT_EQ(inOrder, "--UUDDDD-");
+  EXPECT_FALSE(mouse.IsDown(MouseButton::kWheelUp));
   const MouseMotion motion = mouse.TakeMotion();
   EXPECT_EQ(motion.dx, 45);
   EXPECT_EQ(motion.dy, -7);

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -59,6 +60,12 @@ class InputServiceFixture : public ::testing::Test {
     return {services_.IsInputActionPressed(0, action), services_.IsInputActionReleased(0, action),
             services_.GetInputActionValue(0, action)};
   }
+  // The same as the focus reads it.
+  std::tuple<int, int, float> ReadFocus(int action) const {
+    const InputState& focus = *services_.GetFocusInput();
+    return {focus.IsActionPressed(action) ? 1 : 0, focus.IsActionReleased(action) ? 1 : 0,
+            focus.GetActionValue(action)};
+  }
 
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::EventPump> pump_;
@@ -87,23 +94,30 @@ TEST_F(InputServiceFixture, AHeldKeyIsPressedInItsFirstFrameAndReleasedInTheFirs
 }
 
 // Frames can come slower than a tap: a press and release between two polls
-// reads as pressed in the first and released in the next, a click tapped
-// after it as pressed with that release, and a held key let go and pressed
-// again between two polls as released, then pressed.
+// reads as pressed in the first and released in the next, and a held key
+// let go and pressed again between two polls as released, then pressed. A
+// click tapped after the tap is pressed with it, as each button goes its
+// own way; the focus reads the click after the tap's release, which came
+// before it.
 TEST_F(InputServiceFixture, ATapBetweenTwoFramesIsPressedInOneAndReleasedInTheNext) {
   platform::PushKey(SDL_SCANCODE_RETURN, true);
   platform::PushKey(SDL_SCANCODE_RETURN, false);
   platform::PushButton(SDL_BUTTON_LEFT, true);
   platform::PushButton(SDL_BUTTON_LEFT, false);
-  Frame();
-  EXPECT_EQ(Read(46), Edges(1, 0, 1.0f));  // Return
-  EXPECT_EQ(Read(13), Edges(0, 0, 0.0f));  // the left button
-  Frame();
-  EXPECT_EQ(Read(46), Edges(0, 1, 0.0f));
-  EXPECT_EQ(Read(13), Edges(1, 0, 1.0f));
-  Frame();
-  EXPECT_EQ(Read(46), Edges(0, 0, 0.0f));
-  EXPECT_EQ(Read(13), Edges(0, 1, 0.0f));
+  const Edges press(1, 0, 1.0f);
+  const Edges release(0, 1, 0.0f);
+  const Edges none(0, 0, 0.0f);
+  // Return and the left button, as held and as the focus reads them.
+  const std::array<Edges, 4> kFrames[] = {
+      {press, press, press, none},
+      {release, release, release, none},
+      {none, none, none, press},
+      {none, none, none, release},
+  };
+  for (const std::array<Edges, 4>& expected : kFrames) {
+    Frame();
+    EXPECT_EQ((std::array<Edges, 4>{Read(46), Read(13), ReadFocus(46), ReadFocus(13)}), expected);
+  }
 
   platform::PushKey(SDL_SCANCODE_W, true);
   Frame();
@@ -189,6 +203,7 @@ TEST_F(InputServiceFixture, BothBoundInputsAddUpAndEitherCrossingCounts) {
   EXPECT_EQ(Read(12), Edges(1, 0, 1.0f));
   EXPECT_EQ(Read(13), Edges(1, 0, 1.0f));
   EXPECT_EQ(Read(128), Edges(1, 0, 2.0f));
+  // Two buttons pressed inside one frame are pressed together.
   platform::PushButton(SDL_BUTTON_RIGHT, true);
   platform::PushButton(SDL_BUTTON_MIDDLE, true);
   Frame();
@@ -217,34 +232,35 @@ TEST_F(InputServiceFixture, EventsHandedToTheServicesObjectReachTheDevices) {
   EXPECT_EQ(Read(kActionForward), Edges(1, 0, 1.0f));
 }
 
-// A frame with a step of the wheel is a press of its direction. Steps that
-// came inside one frame are pressed one a frame; a turn back takes back
-// the steps still waiting.
+// A frame with a step of the wheel is a press of its direction. A
+// direction's steps that came inside one frame are pressed one a frame; the
+// focus reads the two directions' steps one a frame in their order, and the
+// players each direction on its own. Each step counts: a turn back is a
+// step of its own.
 TEST_F(InputServiceFixture, EachStepOfTheWheelIsAPressOfItsDirectionInAFrameOfItsOwn) {
+  // Each frame as the players read it, then as the focus does.
+  const auto frames = [&](int count) {
+    std::string held;
+    std::string focus;
+    const auto letter = [](bool up, bool down) { return up ? (down ? 'B' : 'U') : (down ? 'D' : '-'); };
+    for (int frame = 0; frame < count; ++frame) {
+      Frame();
+      held += letter(Read(160) == Edges(1, 0, 2.0f), Read(161) == Edges(1, 0, 2.0f));
+      focus += letter(ReadFocus(160) == Edges(1, 0, 2.0f), ReadFocus(161) == Edges(1, 0, 2.0f));
+    }
+    return held + " " + focus;
+  };
   platform::PushWheel(2);
-  Frame();
-  EXPECT_EQ(Read(160), Edges(1, 0, 2.0f));
-  EXPECT_EQ(Read(161), Edges(0, 0, 0.0f));
+  EXPECT_EQ(frames(1), "U U");
   platform::PushWheel(1);
-  Frame();
-  EXPECT_EQ(Read(160), Edges(1, 0, 2.0f));
-  Frame();
-  EXPECT_EQ(Read(160), Edges(1, 0, 2.0f));
-  Frame();
-  EXPECT_EQ(Read(160), Edges(0, 0, 0.0f));
+  EXPECT_EQ(frames(4), "UU-- UU--");
+  platform::PushWheel(1);
   platform::PushWheel(-1);
-  Frame();
-  EXPECT_EQ(Read(160), Edges(0, 0, 0.0f));
-  EXPECT_EQ(Read(161), Edges(1, 0, 2.0f));
-  Frame();
-  EXPECT_EQ(Read(161), Edges(0, 0, 0.0f));
-  platform::PushWheel(3);
-  platform::PushWheel(-2);
-  Frame();
-  EXPECT_EQ(Read(160), Edges(1, 0, 2.0f));
-  Frame();
-  EXPECT_EQ(Read(160), Edges(0, 0, 0.0f));
-  EXPECT_EQ(Read(161), Edges(0, 0, 0.0f));
+  EXPECT_EQ(frames(3), "B-- UD-");
+  platform::PushWheel(-1);
+  platform::PushWheel(2);
+  platform::PushWheel(-1);
+  EXPECT_EQ(frames(5), "BB--- DUUD-");
 }
 
 // Taps come faster than slow frames: each change of a key or a button made
@@ -286,27 +302,31 @@ TEST_F(InputServiceFixture, EveryTapInsideOneFrameIsAPressOfItsOwn) {
   }
 }
 
-// Changes made between two polls are read in the order they were made,
-// whatever their devices, a frame taking them up to a second change of one
-// button: two Down taps and a click before a Return come before it, and
-// two keys pressed together are pressed together.
+// The focus reads changes made between two polls in the order they were
+// made, whatever their devices, a frame taking at most one press and one
+// release, the press made first: two Down taps and a click before a Return
+// come before it, and two keys rolled are pressed in two frames. The
+// players read each button on its own: the keys rolled are held together.
 TEST_F(InputServiceFixture, PressesBetweenTwoPollsAreReadOneAFrameInTheirOrder) {
   // MenuDown, Accept (Return) and an action of the left button, with the
   // letter each writes when pressed (in lower case when released).
   static constexpr std::pair<int, char> kWatched[] = {{49, 'D'}, {46, 'R'}, {13, 'C'}};
-  const auto pressedNow = [this] {
+  const auto pressedNow = [](const InputState& input) {
     std::string pressed;
     for (const auto& [action, name] : kWatched) {
-      if (services_.IsInputActionPressed(0, action) != 0) pressed += name;
-      if (services_.IsInputActionReleased(0, action) != 0) pressed += static_cast<char>(name + 32);
+      if (input.IsActionPressed(action)) pressed += name;
+      if (input.IsActionReleased(action)) pressed += static_cast<char>(name + 32);
     }
     return pressed;
   };
+  std::vector<std::string> held;
   const auto frames = [&](int count) {
     std::vector<std::string> seen;
+    held.clear();
     for (int frame = 0; frame < count; ++frame) {
       Frame();
-      seen.push_back(pressedNow());
+      seen.push_back(pressedNow(*services_.GetFocusInput()));
+      held.push_back(pressedNow(*input_->GetPlayer(0)));
     }
     return seen;
   };
@@ -318,13 +338,24 @@ TEST_F(InputServiceFixture, PressesBetweenTwoPollsAreReadOneAFrameInTheirOrder) 
   platform::PushButton(SDL_BUTTON_LEFT, false);
   platform::PushKey(SDL_SCANCODE_RETURN, true);
   platform::PushKey(SDL_SCANCODE_RETURN, false);
-  EXPECT_EQ(frames(7), (std::vector<std::string>{"D", "d", "D", "dC", "Rc", "r", ""}));
+  EXPECT_EQ(frames(9), (std::vector<std::string>{"D", "d", "D", "d", "C", "c", "R", "r", ""}));
 
   platform::PushKey(SDL_SCANCODE_DOWN, true);
   platform::PushKey(SDL_SCANCODE_RETURN, true);
   platform::PushKey(SDL_SCANCODE_DOWN, false);
   platform::PushKey(SDL_SCANCODE_RETURN, false);
-  EXPECT_EQ(frames(3), (std::vector<std::string>{"DR", "dr", ""}));
+  EXPECT_EQ(frames(4), (std::vector<std::string>{"D", "dR", "r", ""}));
+  EXPECT_EQ(held, (std::vector<std::string>{"DR", "dr", "", ""}));
+
+  // Keys the focus has no use for (run and right, let go) hold none of its
+  // changes up.
+  platform::PushKey(SDL_SCANCODE_LSHIFT, true);
+  platform::PushKey(SDL_SCANCODE_D, true);
+  platform::PushKey(SDL_SCANCODE_LSHIFT, false);
+  platform::PushKey(SDL_SCANCODE_D, false);
+  platform::PushKey(SDL_SCANCODE_RETURN, true);
+  platform::PushKey(SDL_SCANCODE_RETURN, false);
+  EXPECT_EQ(frames(3), (std::vector<std::string>{"R", "r", ""}));
 }
 
 TEST_F(InputServiceFixture, WithoutFocusNothingIsPolledAndOtherWindowsMotionIsDropped) {
