@@ -36,6 +36,7 @@
 #include "engine/Engine.h"
 #include "objects/ui/widgets/Button.h"
 #include "core/script/Data.h"
+#include "core/script/ProcessorClock.h"
 
 namespace tge {
 namespace {
@@ -48,10 +49,12 @@ void AddScript(Object& object, const std::string& name, const std::string& text)
   object.GetScripts()->push_back({name, text, FindCommandId(&object, name), 0});
 }
 
-// An engine with its data in a folder of its own, a tally and a button.
+// An engine with its data in a folder of its own, a tally and a button; the
+// thread's processor time is watched, as the game's shell watches it.
 class LevelBench {
  public:
   LevelBench() {
+    WatchThreadProcessorTime();
     std::string pattern = (std::filesystem::temp_directory_path() / "tge-level-bench-XXXXXX").string();
     folder_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::filesystem::temp_directory_path().string();
     CreateEngine();

@@ -3,10 +3,15 @@
 // comparing two numbers rather than the texts, at every run. A copy keeps
 // the stamp: it holds the same text. It reads as the std::string it holds;
 // it changes only through assignment, += and Edit, each of which stamps it.
+//
+// Its characters may be held by others too (copies, and the compiled steps
+// every record of one text shares), so that a level of like objects keeps
+// one copy of its script text: a change first takes a copy of its own.
 #pragma once
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -17,11 +22,13 @@ namespace tge {
 class StampedText {
  public:
   StampedText() = default;
-  StampedText(std::string text) : text_(std::move(text)), stamp_(NextStamp()) {}  // NOLINT(google-explicit-constructor)
-  StampedText(const char* text) : StampedText(std::string(text)) {}               // NOLINT(google-explicit-constructor)
+  StampedText(std::string text)  // NOLINT(google-explicit-constructor)
+      : text_(std::make_shared<std::string>(std::move(text))), stamp_(NextStamp()) {}
+  StampedText(const char* text) : StampedText(std::string(text)) {}  // NOLINT(google-explicit-constructor)
 
   StampedText& operator=(std::string text) {
-    Edit() = std::move(text);
+    text_ = std::make_shared<std::string>(std::move(text));
+    stamp_ = NextStamp();
     return *this;
   }
   StampedText& operator=(const char* text) { return *this = std::string(text); }
@@ -30,29 +37,44 @@ class StampedText {
     return *this;
   }
 
-  operator const std::string&() const { return text_; }  // NOLINT(google-explicit-constructor)
-  const std::string& str() const { return text_; }
+  operator const std::string&() const { return str(); }  // NOLINT(google-explicit-constructor)
+  const std::string& str() const { return text_ ? *text_ : Empty(); }
   // The text to change in place (a file read into it).
   std::string& Edit() {
     stamp_ = NextStamp();
-    return text_;
+    if (!text_ || text_.use_count() > 1) text_ = std::make_shared<std::string>(str());
+    return *text_;
   }
   // 0 for a text never given; otherwise unique to this text's last change.
   std::uint64_t Stamp() const { return stamp_; }
 
-  bool empty() const { return text_.empty(); }
-  std::size_t size() const { return text_.size(); }
+  // The characters as held, for a holder that never changes them; null for
+  // an empty text never given.
+  const std::shared_ptr<std::string>& Held() const { return text_; }
+  // Holds same, which holds the same characters, in place of its own copy;
+  // what it reads and its stamp stay as they are.
+  void HoldSame(const std::shared_ptr<std::string>& same) const {
+    if (same != nullptr && *same == str()) text_ = same;
+  }
 
-  friend bool operator==(const StampedText& text, std::string_view other) { return text.text_ == other; }
-  friend std::ostream& operator<<(std::ostream& out, const StampedText& text) { return out << text.text_; }
+  bool empty() const { return str().empty(); }
+  std::size_t size() const { return str().size(); }
+
+  friend bool operator==(const StampedText& text, std::string_view other) { return text.str() == other; }
+  friend std::ostream& operator<<(std::ostream& out, const StampedText& text) { return out << text.str(); }
 
  private:
   static std::uint64_t NextStamp() {
     static std::atomic<std::uint64_t> last{0};
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
   }
+  static const std::string& Empty() {
+    static const std::string empty;
+    return empty;
+  }
 
-  std::string text_;
+  // Shared read-only, and changed only by Edit once no other holds it.
+  mutable std::shared_ptr<std::string> text_;
   std::uint64_t stamp_ = 0;
 };
 

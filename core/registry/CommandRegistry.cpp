@@ -52,6 +52,8 @@ bool CommandRegistry::RegisterCommand(int id, std::string_view name, int owner, 
   record->flags = flags;
   record->argumentCount = static_cast<std::int32_t>(types.size());
   record->argumentTypes.assign(types.begin(), types.end());
+  record->components = FlattenArguments(types);
+  if (!types.empty()) record->inputs = FlattenArguments(types.first(types.size() - 1));
 
   auto& slot = table_[static_cast<std::size_t>(id)];
   if (slot) Unindex(*slot);

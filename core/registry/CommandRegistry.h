@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/registry/ArgumentComponents.h"
 #include "core/registry/ValueType.h"
 
 namespace tge {
@@ -52,6 +53,10 @@ struct CommandRecord {
   std::vector<std::int32_t> argumentTypes;
   // What a packed block of these arguments really occupies.
   std::int32_t blockBytes = 0;
+  // The arguments as a script writes them; inputs are all but the last,
+  // which a getter fills.
+  ArgumentComponents components;
+  ArgumentComponents inputs;
 
   // Offset of argument index in a packed block.
   std::size_t ArgumentOffset(int index) const;

@@ -226,7 +226,10 @@ class CompiledScript::Steps : public std::enable_shared_from_this<Steps> {
     int nextUnresolved = kStop;
   };
 
+  // One-off steps keep a copy of the text read; kept steps hold the
+  // characters their records hold, which change no more.
   explicit Steps(std::string_view read);
+  explicit Steps(std::shared_ptr<std::string> held);
   ~Steps() {
     if (keptIn_ != nullptr) keptIn_->byText.erase(text);
   }
@@ -234,20 +237,26 @@ class CompiledScript::Steps : public std::enable_shared_from_this<Steps> {
   Steps& operator=(const Steps&) = delete;
 
   // The thread's steps of text, read now when none are kept.
-  static std::shared_ptr<Steps> Kept(std::string_view text);
+  static std::shared_ptr<Steps> Kept(const StampedText& text);
 
   // The statement's text as far as the ';' that ends it, which is looked
   // for from the '.' when its path named an object; a condition's text up
   // to its block's '{'.
   std::string_view StatementText(const Step& step, bool resolved) const {
-    const std::string_view all(text);
+    const std::string_view all = text;
     const std::size_t end = step.isCondition ? all.find('{', step.begin)
                                              : all.find(';', resolved ? step.begin + step.pathChars : step.begin);
     return all.substr(step.begin, end == kNone ? kNone : end - step.begin);
   }
-  std::string_view PathOf(const Step& step) const { return std::string_view(text).substr(step.begin, step.pathChars); }
+  std::string_view PathOf(const Step& step) const { return text.substr(step.begin, step.pathChars); }
+  const std::shared_ptr<std::string>& Held() const { return held_; }
 
-  const std::string text;
+ private:
+  std::string own_;
+  std::shared_ptr<std::string> held_;
+
+ public:
+  const std::string_view text;
   std::vector<Step> steps;
   std::vector<CompiledStatement> statements;
   std::vector<Condition> conditions;
@@ -263,12 +272,13 @@ class CompiledScript::Steps : public std::enable_shared_from_this<Steps> {
     }
   };
 
-  // What the steps hold: their text, their tables and the statements'
-  // plans.
+  // What the steps hold: their text and their tables. A statement's plan
+  // lies in its table; the rare one whose constant arguments pass its short
+  // block adds them when first sent.
   std::size_t Bytes() const {
-    std::size_t bytes = sizeof(Steps) + text.capacity() + steps.capacity() * sizeof(Step) +
+    std::size_t bytes = sizeof(Steps) + (held_ ? sizeof(std::string) + held_->capacity() : own_.capacity()) +
+                        steps.capacity() * sizeof(Step) +
                         statements.capacity() * sizeof(CompiledStatement) + conditions.capacity() * sizeof(Condition);
-    for (const CompiledStatement& statement : statements) bytes += statement.HeldBytes();
     return bytes;
   }
 
@@ -290,6 +300,7 @@ class CompiledScript::Compiler {
 
   void Compile() {
     steps_.steps.reserve(marks_.StepStarts());
+    steps_.statements.reserve(marks_.StepStarts());
     steps_.first = StepAt(false, 0);
     while (!tables_.work.empty()) {
       const Work work = tables_.work.back();
@@ -554,20 +565,22 @@ class CompiledScript::Runner {
   std::string_view lastText_;
 };
 
-CompiledScript::Steps::Steps(std::string_view read) : text(read) {
+CompiledScript::Steps::Steps(std::string_view read) : own_(read), text(own_) {
   const LentTables tables(text.size());
   Compiler(*this, *tables).Compile();
 }
 
-std::shared_ptr<CompiledScript::Steps> CompiledScript::Steps::Kept(std::string_view text) {
+CompiledScript::Steps::Steps(std::shared_ptr<std::string> held) : held_(std::move(held)), text(*held_) {
+  const LentTables tables(text.size());
+  Compiler(*this, *tables).Compile();
+}
+
+std::shared_ptr<CompiledScript::Steps> CompiledScript::Steps::Kept(const StampedText& text) {
   thread_local KeptTable table;
-  if (const auto found = table.byText.find(text); found != table.byText.end()) {
+  if (const auto found = table.byText.find(text.str()); found != table.byText.end()) {
     return found->second->shared_from_this();
   }
-  auto steps = std::make_shared<Steps>(text);
-  // What the first runs would allocate is made now, so that a kept text
-  // allocates nothing when it first runs.
-  for (CompiledStatement& statement : steps->statements) statement.ReservePlan();
+  auto steps = std::make_shared<Steps>(text.Held() ? text.Held() : std::make_shared<std::string>());
   steps->charge_.Set(steps->Bytes());
   steps->keptIn_ = &table;
   table.byText.emplace(steps->text, steps.get());
@@ -582,12 +595,14 @@ CompiledScript::CompiledScript(std::shared_ptr<Steps> steps, std::string origin)
 
 CompiledScript::~CompiledScript() = default;
 
-const std::string& CompiledScript::GetText() const { return steps_->text; }
+std::string_view CompiledScript::GetText() const { return steps_->text; }
 
 std::size_t CompiledScript::GetStepCount() const { return steps_->steps.size(); }
 
-std::shared_ptr<CompiledScript> CompiledScript::MakeKept(std::string_view text, std::string origin) {
-  return std::shared_ptr<CompiledScript>(new CompiledScript(Steps::Kept(text), std::move(origin)),
+std::shared_ptr<CompiledScript> CompiledScript::MakeKept(const StampedText& text, std::string origin) {
+  std::shared_ptr<Steps> steps = Steps::Kept(text);
+  text.HoldSame(steps->Held());
+  return std::shared_ptr<CompiledScript>(new CompiledScript(std::move(steps), std::move(origin)),
                                          [](CompiledScript* script) {
                                            if (script->runs_ > 0) {
                                              script->letGo_ = true;

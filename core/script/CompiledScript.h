@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/object/StampedText.h"
 #include "core/script/ScriptWork.h"
 
 namespace tge {
@@ -29,7 +30,7 @@ class CompiledScript {
   CompiledScript(const CompiledScript&) = delete;
   CompiledScript& operator=(const CompiledScript&) = delete;
 
-  const std::string& GetText() const;
+  std::string_view GetText() const;
   const std::string& GetOrigin() const { return origin_; }
   std::size_t GetStepCount() const;
   // Whether the two run the same steps, read once from the same text.
@@ -56,13 +57,14 @@ class CompiledScript {
   // while any holds them; they change no more once read, but for what a
   // statement keeps of its last target's class. What differs between
   // records (the origin, the statements said) is the kept script's own.
+  // The record's text holds the steps' copy of its characters from then on.
   //
   // Records may share a kept script too. A script may change or free its
   // own record while it runs: the last record to let go frees it only once
   // no run of it is under way. A run holds it with a RunHold, a plain
   // count, where a copy of the shared pointer would cost an atomic
   // operation at each run once a second thread exists.
-  static std::shared_ptr<CompiledScript> MakeKept(std::string_view text, std::string origin);
+  static std::shared_ptr<CompiledScript> MakeKept(const StampedText& text, std::string origin);
   class RunHold {
    public:
     explicit RunHold(CompiledScript& script) : script_(script) { ++script_.runs_; }

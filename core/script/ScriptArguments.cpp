@@ -18,27 +18,6 @@ namespace {
 constexpr std::size_t kNone = std::string_view::npos;
 constexpr std::size_t kString128Bytes = 128;
 
-void AddComponents(ArgumentComponents& components, std::int32_t type, int depth) {
-  const ValueType* valueType = FindValueType(type);
-  if (valueType == nullptr) return;
-  if (valueType->components.size() == 1 && valueType->components[0] == type) {
-    components.hasPointer = components.hasPointer || type == kValuePointer;
-    components.hasString = components.hasString || type == kValueString;
-    components.hasTreePath = components.hasTreePath || type == kValueTreePath;
-    components.hasObjectData = components.hasObjectData || components.hasPointer || components.hasString ||
-                               components.hasTreePath;
-    if (components.count < ArgumentComponents::kMax) {
-      components.types[components.count++] = type;
-    } else {
-      components.cut = true;
-    }
-    return;
-  }
-  for (std::int32_t component : valueType->components) {
-    if (depth < 2) AddComponents(components, component, depth + 1);
-  }
-}
-
 bool IsText(std::int32_t type) { return type == kValueString || type == kValueString128; }
 
 // The pieces of an argument text, cut at ',' and ')'; blanks before a piece
@@ -124,8 +103,8 @@ std::string TypeName(std::int32_t type) { return FindValueType(type)->name; }
 ScriptMistake Missing(const CommandRecord& record, const ArgumentComponents& components, std::size_t given) {
   std::string types;
   for (std::int32_t type : record.argumentTypes) types += (types.empty() ? "" : ", ") + TypeName(type);
-  const std::string values = components.count == 1 ? " value (" : " values (";
-  return {StatementFault::kMissingArgument, record.name + " takes " + std::to_string(components.count) + values +
+  const std::string values = components.Count() == 1 ? " value (" : " values (";
+  return {StatementFault::kMissingArgument, record.name + " takes " + std::to_string(components.Count()) + values +
                                                 types + "), " + std::to_string(given) + " given; the rest are 0"};
 }
 
@@ -194,21 +173,6 @@ ScriptMistake CheckText(const CommandRecord& record, std::size_t index, std::int
 
 }  // namespace
 
-ArgumentComponents FlattenArguments(const CommandRecord& record, int argumentCount) {
-  ArgumentComponents components;
-  FlattenArguments(record, components, argumentCount);
-  return components;
-}
-
-void FlattenArguments(const CommandRecord& record, ArgumentComponents& components, int argumentCount) {
-  components.count = 0;
-  components.cut = components.hasPointer = components.hasString = components.hasObjectData =
-      components.hasTreePath = false;
-  const std::size_t count = argumentCount < 0 ? record.argumentTypes.size()
-                                              : std::min(record.argumentTypes.size(), std::size_t(argumentCount));
-  for (std::size_t i = 0; i < count; ++i) AddComponents(components, record.argumentTypes[i], 0);
-}
-
 std::string Quoted(std::string_view text) {
   constexpr std::size_t kShownPieceChars = 40;
   std::string shown(text.substr(0, kShownPieceChars));
@@ -220,7 +184,7 @@ std::size_t PackArguments(Object& context, const ArgumentComponents& components,
                           Object* sender, std::uint8_t* block, std::string_view* unnamed) {
   BlockWriter writer(block);
   ArgumentPieces pieces(arguments);
-  for (std::size_t i = 0; i < components.count && pieces.More(); ++i) {
+  for (std::size_t i = 0; i < components.Count() && pieces.More(); ++i) {
     const std::int32_t type = components.types[i];
     const std::string_view piece = pieces.Next(type);
     bool written = true;
@@ -258,7 +222,7 @@ ScriptMistake CheckArguments(const CommandRecord& record, const ArgumentComponen
   }
   ArgumentPieces pieces(arguments);
   std::size_t bytes = 0;
-  for (std::size_t i = 0; i < components.count; ++i) {
+  for (std::size_t i = 0; i < components.Count(); ++i) {
     const std::int32_t type = components.types[i];
     const bool number = !IsText(type) && type != kValueTreePath;
     // Past the list's end a text is empty, as the language leaves it.
@@ -287,12 +251,12 @@ ScriptMistake CheckArguments(const CommandRecord& record, const ArgumentComponen
 
 bool GetterHasInputs(const CommandRecord& getter) {
   return (getter.flags & kCommandGetter) != 0 && getter.argumentCount > 1 &&
-         !FlattenArguments(getter).hasObjectData;
+         !getter.components.hasObjectData;
 }
 
 void PackGetterInputs(Object& context, const CommandRecord& getter, std::string_view arguments, Object* sender,
                       std::uint8_t* block) {
-  PackArguments(context, FlattenArguments(getter, getter.argumentCount - 1), arguments, sender, block);
+  PackArguments(context, getter.inputs, arguments, sender, block);
 }
 
 std::size_t GetterValueOffset(const CommandRecord& getter) { return getter.ArgumentOffset(getter.argumentCount - 1); }

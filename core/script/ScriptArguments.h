@@ -1,44 +1,25 @@
-// A command's arguments as a script writes them. The argument types are
-// flattened into components (a Vector3 is three Floats, a Plane a Vector3's
-// three and one more; String, String128 and TreePath stay one each), the
-// text is cut at ',' and ')' and each piece is converted by the next
-// component into a zeroed 1024-byte block.
+// A command's arguments as a script writes them. The text is cut at ','
+// and ')' and each piece is converted by the next of the command's
+// components (core/registry/ArgumentComponents.h) into a zeroed 1024-byte
+// block.
 //
 // What the language does with a piece that does not read as its type is
 // fixed (it takes what the conversion gives, 0 for a word); CheckArguments
 // says so for the game's author, once, when a statement is first read for a
 // class, so that sending it costs nothing more.
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "core/registry/ArgumentComponents.h"
 
 namespace tge {
 
 class Object;
 struct CommandRecord;
 enum class StatementFault;
-
-struct ArgumentComponents {
-  // Eight arguments of sixteen floats (Matrix4) at most.
-  static constexpr std::size_t kMax = 128;
-
-  std::array<std::int32_t, kMax> types{};
-  std::size_t count = 0;
-  bool cut = false;  // the arguments have more than kMax components; the rest are never written
-  bool hasPointer = false;
-  bool hasString = false;
-  bool hasObjectData = false;  // a String, TreePath or Pointer
-  bool hasTreePath = false;
-};
-
-// The components of the record's first argumentCount arguments; all of
-// them when argumentCount is negative.
-ArgumentComponents FlattenArguments(const CommandRecord& record, int argumentCount = -1);
-// The same written over components, without a copy of the whole.
-void FlattenArguments(const CommandRecord& record, ArgumentComponents& components, int argumentCount = -1);
 
 // Converts each piece of arguments by the next component into block;
 // returns the bytes written, every one of them set. A TreePath resolves from context ("local" from

@@ -201,7 +201,7 @@ void CompileStoredScript(const ObjectScript& script) {
   script.compiledStamp = script.text.Stamp();
   // A text changed back to what was compiled keeps its steps.
   if (script.compiled && script.compiled->GetText() == script.text.str()) return;
-  script.compiled = CompiledScript::MakeKept(script.text.str(), ScriptOrigin(script));
+  script.compiled = CompiledScript::MakeKept(script.text, ScriptOrigin(script));
 }
 
 int RunScriptText(Object& context, std::string_view text, Object* sender) {

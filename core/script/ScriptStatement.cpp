@@ -43,7 +43,7 @@ constexpr std::size_t kNone = std::string_view::npos;
 // characters.
 constexpr std::size_t kArgumentCharsPerUnit = 8;
 
-bool TakesPlainData(const CommandRecord& record) { return !FlattenArguments(record).hasObjectData; }
+bool TakesPlainData(const CommandRecord& record) { return !record.components.hasObjectData; }
 
 // The getter's value, at its last argument, moved to the block's start and
 // the bytes after it cleared, as a getter without inputs leaves its block.
@@ -141,79 +141,52 @@ bool RunsOn(std::string_view arguments) {
 
 }  // namespace
 
-// What sending a statement's command to one class takes: the record, its
-// flattened arguments and, when no argument depends on the tree, the packed
-// block's bytes.
-struct StatementPlan {
-  int classId = -1;
-  std::uint64_t generation = 0;
-  const CommandRecord* record = nullptr;
-  ArgumentComponents components;
-  bool nested = false;  // the first argument is a getter call
-  bool constant = false;
-  // The send as the record's line checks it, resolved with the plan.
-  DataSend send;
-  // Nothing to do at a send but copy the short block and send it.
-  bool direct = false;
-  // What a send answers when its command was sent: a mistake found in the
-  // text when the plan was made, else whether another call runs on.
-  StatementFault outcome = StatementFault::kNone;
-  // The packed bytes and zeros after them up to what the command reads;
-  // a getter in the first argument reads the raw text after its own
-  // arguments, so there the whole block.
-  std::size_t filled = 0;
-  // The packed bytes: as many as fit in the short block, which is copied
-  // whole with its zeros at a length known when compiling the copy, stay
-  // there; more go to the heap.
-  std::size_t packedBytes = 0;
-  std::array<std::uint8_t, CompiledStatement::kReservedPlanBytes> shortBlock{};
-  std::vector<std::uint8_t> longBlock;
+// Sends the block, or for a String command a text-string object of the
+// text it holds, which ends within the filled bytes; the handler's answer.
+inline int StatementPlan::Send(Object& target, std::uint8_t* block, std::size_t filledBytes) const {
+  if (!record->components.hasString) return Deliver(target, block);
+  const char* characters = reinterpret_cast<const char*>(block);
+  std::string textArgument(characters, strnlen(characters, filledBytes));
+  return Deliver(target, &textArgument);
+}
 
-  const std::uint8_t* Packed() const { return packedBytes <= shortBlock.size() ? shortBlock.data() : longBlock.data(); }
+inline int StatementPlan::Deliver(Object& target, void* block) const {
+  return send.IsPlain() ? target.ExecuteCommand(static_cast<std::uint32_t>(record->id), block) : send(target, block);
+}
 
-  // Sends the block, or for a String command a text-string object of the
-  // text it holds, which ends within the filled bytes; the handler's answer.
-  int Send(Object& target, std::uint8_t* block, std::size_t filled) const {
-    if (!components.hasString) return Deliver(target, block);
-    const char* characters = reinterpret_cast<const char*>(block);
-    std::string textArgument(characters, strnlen(characters, filled));
-    return Deliver(target, &textArgument);
+// Packs arguments, which hold no TreePath: neither the context nor the
+// sender is read.
+void StatementPlan::Pack(Object& target, std::string_view arguments) {
+  alignas(16) std::uint8_t block[kScriptBlockBytes];
+  const std::size_t packed = PackArguments(target, record->components, arguments, nullptr, block);
+  packedBytes = static_cast<std::uint16_t>(packed);
+  if (packed <= shortBlock.size()) {
+    std::memcpy(shortBlock.data(), block, packed);
+  } else {
+    longBlock = std::make_unique_for_overwrite<std::uint8_t[]>(packed);
+    std::memcpy(longBlock.get(), block, packed);
   }
-
-  int Deliver(Object& target, void* block) const {
-    return send.IsPlain() ? target.ExecuteCommand(static_cast<std::uint32_t>(record->id), block)
-                          : send(target, block);
-  }
-
-  // Packs arguments, which hold no TreePath: neither the context nor the
-  // sender is read.
-  void Pack(Object& target, std::string_view arguments) {
-    alignas(16) std::uint8_t block[kScriptBlockBytes];
-    packedBytes = PackArguments(target, components, arguments, nullptr, block);
-    if (packedBytes <= shortBlock.size()) {
-      std::memcpy(shortBlock.data(), block, packedBytes);
-    } else {
-      longBlock.assign(block, block + packedBytes);
-    }
-  }
-};
+}
 
 CompiledStatement::CompiledStatement(std::string_view text) {
   const std::size_t open = text.find('(');
   if (open == kNone) return;
   readable_ = true;
-  name_ = text.substr(0, open);
-  arguments_ = text.substr(SkipBlanks(text, open + 1));
-  runsOn_ = RunsOn(arguments_);
+  text_ = text.data();
+  nameChars_ = static_cast<std::uint32_t>(open);
+  argumentsAt_ = static_cast<std::uint32_t>(std::min(SkipBlanks(text, open + 1), text.size()));
+  argumentsChars_ = static_cast<std::uint32_t>(text.size() - argumentsAt_);
+  runsOn_ = RunsOn(Arguments());
 }
 
-void CompiledStatement::ReservePlan() {
-  if (!readable_ || plan_) return;
-  plan_ = std::make_unique<StatementPlan>();
+const std::string& CompiledStatement::FaultDetail() const {
+  static const std::string none;
+  return detail_ ? *detail_ : none;
 }
 
-std::size_t CompiledStatement::HeldBytes() const {
-  return plan_ ? sizeof(StatementPlan) + plan_->longBlock.capacity() : 0;
+std::string& CompiledStatement::Detail() {
+  if (!detail_) detail_ = std::make_unique<std::string>();
+  return *detail_;
 }
 
 CompiledStatement::CompiledStatement(CompiledStatement&&) noexcept = default;
@@ -221,42 +194,41 @@ CompiledStatement& CompiledStatement::operator=(CompiledStatement&&) noexcept = 
 CompiledStatement::~CompiledStatement() = default;
 
 inline const StatementPlan* CompiledStatement::PlanFor(Object& target) {
-  const StatementPlan* plan = plan_.get();
-  if (plan != nullptr && plan->classId == target.GetClassId() && plan->generation == CommandRegistryGeneration())
-      [[likely]] {
-    return plan->record != nullptr ? plan : nullptr;
+  const StatementPlan& plan = plan_;
+  if (plan.classId == target.GetClassId() && plan.generation == CommandRegistryGeneration()) [[likely]] {
+    return plan.record != nullptr ? &plan : nullptr;
   }
   return MakePlan(target);
 }
 
 const StatementPlan* CompiledStatement::MakePlan(Object& target) {
-  if (!plan_) plan_ = std::make_unique<StatementPlan>();
-  StatementPlan& plan = *plan_;
+  StatementPlan& plan = plan_;
   plan.classId = target.GetClassId();
   plan.generation = CommandRegistryGeneration();
-  plan.record = FindCommand(FindCommandId(&target, name_));
+  plan.record = FindCommand(FindCommandId(&target, Name()));
   plan.packedBytes = 0;
   plan.shortBlock.fill(0);
-  plan.longBlock.clear();
-  detail_.clear();
+  plan.longBlock.reset();
+  detail_.reset();
   if (plan.record == nullptr) return nullptr;
-  FlattenArguments(*plan.record, plan.components);
   plan.send = DataSend(*plan.record);
-  const ArgumentComponents& components = plan.components;
-  const std::int32_t first = components.count > 0 ? components.types[0] : kValueNone;
-  plan.nested = components.count > 0 && !arguments_.empty() && (arguments_[0] > '9' || arguments_[0] == '/') &&
+  const ArgumentComponents& components = plan.record->components;
+  const std::int32_t first = components.Count() > 0 ? components.types[0] : kValueNone;
+  const std::string_view arguments = Arguments();
+  plan.nested = components.Count() > 0 && !arguments.empty() && (arguments[0] > '9' || arguments[0] == '/') &&
                 first != kValueString && first != kValueString128 && first != kValueTreePath;
   plan.constant = !components.hasTreePath;
-  if (plan.constant && !plan.nested && components.count > 0 && !arguments_.empty()) plan.Pack(target, arguments_);
+  if (plan.constant && !plan.nested && components.Count() > 0 && !arguments.empty()) plan.Pack(target, arguments);
   const auto reads = static_cast<std::size_t>(std::max(plan.record->argumentBytes, plan.record->blockBytes));
-  plan.filled = plan.nested ? kScriptBlockBytes : std::max(reads, plan.packedBytes);
+  plan.filled = static_cast<std::uint16_t>(
+      plan.nested ? kScriptBlockBytes : std::min(kScriptBlockBytes, std::max<std::size_t>(reads, plan.packedBytes)));
   plan.direct = plan.constant && !plan.nested && !components.hasPointer && !components.hasString &&
-                plan.filled <= kReservedPlanBytes;
+                plan.filled <= StatementPlan::kShortBlockBytes;
   ScriptMistake mistake = FindMistake(target, plan);
   plan.outcome = mistake.fault != StatementFault::kNone ? mistake.fault
                  : runsOn_                              ? StatementFault::kRunsOn
                                                         : StatementFault::kNone;
-  detail_ = std::move(mistake.detail);
+  if (!mistake.detail.empty()) Detail() = std::move(mistake.detail);
   return &plan;
 }
 
@@ -264,13 +236,13 @@ ScriptMistake CompiledStatement::FindMistake(const Object& target, const Stateme
   if (!ClassTakesCommand(target.GetClassId(), plan.record->id)) {
     return {StatementFault::kOtherTypesCommand, OtherTypesDetail(target.GetClassId(), *plan.record)};
   }
-  if (plan.nested) return CheckNestedGetter(arguments_);
+  if (plan.nested) return CheckNestedGetter(Arguments());
   // A getter's last argument is what it gives, never written.
   const CommandRecord& record = *plan.record;
   if ((record.flags & kCommandGetter) != 0) {
-    return CheckArguments(record, FlattenArguments(record, record.argumentCount - 1), arguments_);
+    return CheckArguments(record, record.inputs, Arguments());
   }
-  return CheckArguments(record, plan.components, arguments_);
+  return CheckArguments(record, record.components, Arguments());
 }
 
 StatementFault CompiledStatement::Send(Object& context, Object& target, Object* sender) {
@@ -279,15 +251,15 @@ StatementFault CompiledStatement::Send(Object& context, Object& target, Object* 
   if (plan == nullptr) return StatementFault::kUnknownCommand;
   alignas(16) std::uint8_t block[kScriptBlockBytes];
   if (plan->direct) [[likely]] {
-    std::memcpy(block, plan->shortBlock.data(), kReservedPlanBytes);
+    std::memcpy(block, plan->shortBlock.data(), StatementPlan::kShortBlockBytes);
     RefusalCatch refusals;
     const UnfilledTail tail(block, plan->filled);
     return Answered(*plan, plan->Deliver(target, block), refusals);
   }
-  const ArgumentComponents& components = plan->components;
+  const ArgumentComponents& components = plan->record->components;
   if (components.hasPointer) return StatementFault::kPointerArgument;
-  if (plan->filled <= kReservedPlanBytes) {
-    std::memcpy(block, plan->shortBlock.data(), kReservedPlanBytes);
+  if (plan->filled <= StatementPlan::kShortBlockBytes) {
+    std::memcpy(block, plan->shortBlock.data(), StatementPlan::kShortBlockBytes);
   } else {
     const std::size_t packed = plan->packedBytes;
     if (packed != 0) std::memcpy(block, plan->Packed(), packed);
@@ -295,18 +267,18 @@ StatementFault CompiledStatement::Send(Object& context, Object& target, Object* 
   }
   // Arguments that are not constant are read afresh at every send: a long
   // text costs the run its length.
-  if (!plan->constant) ChargeScriptWork(static_cast<long long>(arguments_.size() / kArgumentCharsPerUnit));
+  if (!plan->constant) ChargeScriptWork(static_cast<long long>(Arguments().size() / kArgumentCharsPerUnit));
   RefusalCatch refusals;
   if (plan->nested) {
-    const StatementFault fault = SendThroughGetter(context, target, *plan->record, arguments_, block, detail_);
+    const StatementFault fault = SendThroughGetter(context, target, *plan->record, Arguments(), block, Detail());
     if (fault == StatementFault::kCommandFailed) return Failed(refusals);
     if (fault != StatementFault::kNone) return fault;
     return plan->outcome;
   }
   std::size_t filled = plan->filled;
   std::string_view unnamed;
-  if (!plan->constant && components.count > 0 && !arguments_.empty()) {
-    filled = std::max(filled, PackArguments(context, components, arguments_, sender, block, &unnamed));
+  if (!plan->constant && components.Count() > 0 && !Arguments().empty()) {
+    filled = std::max(filled, PackArguments(context, components, Arguments(), sender, block, &unnamed));
   }
   const UnfilledTail tail(block, filled);
   return Answered(*plan, plan->Send(target, block, filled), refusals, unnamed);
@@ -319,8 +291,8 @@ StatementFault CompiledStatement::Answered(const StatementPlan& plan, int answer
                                            std::string_view unnamed) {
   if (plan.outcome != StatementFault::kNone) return plan.outcome;
   if (!unnamed.empty()) {
-    detail_ = Quoted(unnamed) + " names none";
-    if (answer == 0) detail_ += "; " + FailedDetail(refusals);
+    Detail() = Quoted(unnamed) + " names none";
+    if (answer == 0) Detail() += "; " + FailedDetail(refusals);
     return StatementFault::kPathNamesNothing;
   }
   return answer == 0 ? Failed(refusals) : StatementFault::kNone;
@@ -330,11 +302,11 @@ StatementFault CompiledStatement::Answered(const StatementPlan& plan, int answer
 // without a word is named by the answer alone.
 std::string CompiledStatement::FailedDetail(RefusalCatch& refusals) const {
   std::string why = refusals.Take();
-  return why.empty() ? std::string(name_) + " answered 0 and gave no reason" : why;
+  return why.empty() ? std::string(Name()) + " answered 0 and gave no reason" : why;
 }
 
 StatementFault CompiledStatement::Failed(RefusalCatch& refusals) {
-  detail_ = FailedDetail(refusals);
+  Detail() = FailedDetail(refusals);
   return StatementFault::kCommandFailed;
 }
 

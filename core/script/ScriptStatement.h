@@ -3,18 +3,21 @@
 // look-up and the packing of constant arguments are kept for the class last
 // seen and done again when another class or a changed registry comes.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <memory>
 #include <string_view>
+
+#include "core/object/DataCommands.h"
 
 namespace tge {
 
 class Object;
 class RefusalCatch;
+struct CommandRecord;
 struct ScriptMistake;
-struct StatementPlan;
 
 // Why a statement did nothing, or did less than its text says.
 enum class StatementFault {
@@ -42,12 +45,46 @@ enum class StatementFault {
   kOtherTypesGetter,    // the getter is another type's, which the object ignores
 };
 
+// What sending a statement's command to one class takes: the record (whose
+// flattened arguments the registry keeps) and, when no argument depends on
+// the tree, the packed block's bytes. Kept inside its statement, so a
+// statement read allocates nothing for it.
+struct StatementPlan {
+  // Packed constant arguments up to this many bytes stay in the plan: room
+  // for eight numbers, as many as most commands take.
+  static constexpr std::size_t kShortBlockBytes = 32;
+
+  const CommandRecord* record = nullptr;
+  std::uint64_t generation = 0;
+  // The send as the record's line checks it, resolved with the plan.
+  DataSend send;
+  std::int32_t classId = -1;
+  // What a send answers when its command was sent: a mistake found in the
+  // text when the plan was made, else whether another call runs on.
+  StatementFault outcome = StatementFault::kNone;
+  bool nested = false;  // the first argument is a getter call
+  bool constant = false;
+  // Nothing to do at a send but copy the short block and send it.
+  bool direct = false;
+  // The packed bytes and zeros after them up to what the command reads;
+  // a getter in the first argument reads the raw text after its own
+  // arguments, so there the whole block.
+  std::uint16_t filled = 0;
+  // The packed bytes: as many as fit in the short block, which is copied
+  // whole with its zeros at a length known when compiling the copy, stay
+  // there; more go to the heap.
+  std::uint16_t packedBytes = 0;
+  std::array<std::uint8_t, kShortBlockBytes> shortBlock{};
+  std::unique_ptr<std::uint8_t[]> longBlock;
+
+  const std::uint8_t* Packed() const { return packedBytes <= shortBlock.size() ? shortBlock.data() : longBlock.get(); }
+  int Send(Object& target, std::uint8_t* block, std::size_t filledBytes) const;
+  int Deliver(Object& target, void* block) const;
+  void Pack(Object& target, std::string_view arguments);
+};
+
 class CompiledStatement {
  public:
-  // Packed constant arguments up to this many bytes fit the reserved plan:
-  // room for sixteen numbers.
-  static constexpr std::size_t kReservedPlanBytes = 64;
-
   // text runs from after the '.' to the ';' that ends the statement, or to
   // the end of the script; it must outlive the statement.
   explicit CompiledStatement(std::string_view text);
@@ -60,13 +97,7 @@ class CompiledStatement {
   StatementFault Send(Object& context, Object& target, Object* sender);
   // Words on the last fault Send answered, where its kind alone does not say
   // all: which argument, which type.
-  const std::string& FaultDetail() const { return detail_; }
-  // Makes the room the first send's plan takes, so a statement of a kept
-  // script allocates nothing when it first runs (unless its constant
-  // arguments pack into more than kReservedPlanBytes).
-  void ReservePlan();
-  // The bytes the statement holds beside itself: its plan.
-  std::size_t HeldBytes() const;
+  const std::string& FaultDetail() const;
 
  private:
   // The plan for the target's class: kept, or made again (MakePlan).
@@ -78,12 +109,20 @@ class CompiledStatement {
                           std::string_view unnamed = {});
   ScriptMistake FindMistake(const Object& target, const StatementPlan& plan) const;
 
-  std::string_view name_;
-  std::string_view arguments_;
+  std::string_view Name() const { return {text_, nameChars_}; }
+  std::string_view Arguments() const { return {text_ + argumentsAt_, argumentsChars_}; }
+  // The fault's words, made at the first that has any.
+  std::string& Detail();
+
+  // The statement's text, where its name and its arguments lie.
+  const char* text_ = nullptr;
+  std::uint32_t nameChars_ = 0;
+  std::uint32_t argumentsAt_ = 0;
+  std::uint32_t argumentsChars_ = 0;
   bool readable_ = false;
   bool runsOn_ = false;
-  std::unique_ptr<StatementPlan> plan_;
-  std::string detail_;
+  StatementPlan plan_;
+  std::unique_ptr<std::string> detail_;
 };
 
 }  // namespace tge

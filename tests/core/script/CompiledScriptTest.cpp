@@ -189,6 +189,13 @@ TEST_F(CompiledScriptTest, RecordsOfOneTextShareStepsChargedOnce) {
   EXPECT_EQ(GetMemoryBudget().Used() - before, charged);
   for (const ObjectScript& record : records) EXPECT_TRUE(record.compiled->SharesSteps(*records[0].compiled));
   EXPECT_EQ(records.back().compiled->GetOrigin(), "Other");
+  // One copy of the characters for every record; a record changed takes
+  // its own and leaves the others' as they were.
+  for (const ObjectScript& record : records) EXPECT_EQ(record.text.Held(), records[0].text.Held());
+  records[2].text += " this.ProbeInt(4);";
+  EXPECT_EQ(records[2].text.str(), text + " this.ProbeInt(4);");
+  EXPECT_EQ(records[0].text.str(), text);
+  records.erase(records.begin() + 2);
 
   records[1].text = "this.ProbeInt(3);";
   CompileStoredScript(records[1]);
