@@ -5,6 +5,7 @@
 #include "core/registry/BaseCommandIds.h"
 #include "core/world/CommandScheduler.h"
 #include "core/world/File.h"
+#include "core/world/ScheduleLinkPool.h"
 #include "core/world/World.h"
 #include "core/script/ProcessorClock.h"
 #include "core/script/ScriptInterpreter.h"
@@ -348,12 +349,14 @@ TEST_F(WorldTest, ManyCallsOnOneObjectFireOnceEachAndCancelledOnesNever) {
 
 // A lerp run again and again, each cancelling the last, beside calls of
 // another command: the cancelled links go back at once and the next lerp
-// takes the same one (the memory kept and charged stays that of one link),
-// the other command's calls are untouched, and the tick fires the last
-// lerp and every other call.
+// takes the same one (the object keeps 101 links, no spares), the other
+// command's calls are untouched, and the tick fires the last lerp and every
+// other call. The budget holds the link pool's slabs whole, and the
+// object's list of its links (room for 128).
 TEST_F(WorldTest, ACancelledLinkGoesBackAtOnceForTheNextCall) {
   Probe& probe = AddProbe();
   const std::size_t charged = GetMemoryBudget().Used();
+  const std::size_t held = ScheduleLinkPool::HeldBytes();
   ScheduleLink* lerp = nullptr;
   for (int i = 0; i < 100; ++i) {
     world->DelayCommand(probe, kProbeNone, nullptr, 0, kScheduleGeneral);
@@ -367,8 +370,8 @@ TEST_F(WorldTest, ACancelledLinkGoesBackAtOnceForTheNextCall) {
   }
   EXPECT_EQ(probe.GetLiveScheduleLinkCount(), 101);
   EXPECT_EQ(probe.GetScheduleLinkCount(), 101);
-  EXPECT_GE(GetMemoryBudget().Used() - charged, 101 * sizeof(ScheduleLink));
-  EXPECT_LT(GetMemoryBudget().Used() - charged, 104 * sizeof(ScheduleLink));
+  EXPECT_EQ(GetMemoryBudget().Used() - charged,
+            ScheduleLinkPool::HeldBytes() - held + 128 * sizeof(ScheduleLinkPtr));
   Tick(0.01);
   EXPECT_EQ(probe.CountCalls(kProbeNone), 100);
   ASSERT_EQ(probe.CountCalls(kProbeFloat), 1);
