@@ -69,10 +69,11 @@ class Pool {
   std::size_t HeldBytes() const { return slabs_ * kSlabBytes; }
 
  private:
-  // Slabs are mapped whole, away from the heap: a heap that many objects
-  // made and freed have cut up is slow to find a slab's room in.
+  // Slabs are mapped whole, away from the heap (a heap that many objects
+  // made and freed have cut up is slow to find a slab's room in), and their
+  // pages are made at once rather than at a fault each.
   void AddSlab() {
-    void* memory = mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* memory = mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (memory == MAP_FAILED) throw std::bad_alloc();
     auto* slab = new (memory) ScheduleLinkSlab();
     ASAN_POISON_MEMORY_REGION(slab->Slot(0), kLinksPerSlab * kScheduleLinkSlotBytes);
