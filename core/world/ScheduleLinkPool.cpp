@@ -13,6 +13,10 @@ namespace {
 constexpr std::size_t kSlabBytes = 64 * 1024;
 // The first slot of a slab holds its header.
 constexpr std::size_t kLinksPerSlab = kSlabBytes / kScheduleLinkSlotBytes - 1;
+// Empty slabs kept for the next links (32 MiB): a World whose many calls
+// fall due together and are posted again maps and unmaps nothing, and
+// mapping costs a fault for each page.
+constexpr std::size_t kKeptEmptySlabs = 512;
 
 }  // namespace
 
@@ -38,13 +42,9 @@ class Pool {
   ScheduleLink* Take() {
     if (roomy_ == nullptr) AddSlab();
     ScheduleLinkSlab& slab = *roomy_;
-    void* slot = slab.free;
-    if (slot != nullptr) {
-      ASAN_UNPOISON_MEMORY_REGION(slot, kScheduleLinkSlotBytes);
-      slab.free = *static_cast<void**>(slot);
-    } else {
-      slot = slab.Slot(slab.touched++);
-    }
+    void* slot = slab.free != nullptr ? slab.free : slab.Slot(slab.touched++);
+    ASAN_UNPOISON_MEMORY_REGION(slot, kScheduleLinkSlotBytes);
+    if (slot == slab.free) slab.free = *static_cast<void**>(slot);
     if (slab.taken++ == 0) --emptySlabs_;
     if (slab.taken == kLinksPerSlab) Unlist(slab);
     ++taken_;
@@ -62,7 +62,7 @@ class Pool {
     slab.free = link;
     ASAN_POISON_MEMORY_REGION(link, kScheduleLinkSlotBytes);
     --taken_;
-    if (slab.taken == 0 && ++emptySlabs_ > 1) FreeSlab(slab);
+    if (slab.taken == 0 && ++emptySlabs_ > kKeptEmptySlabs) FreeSlab(slab);
     Recharge();
   }
 

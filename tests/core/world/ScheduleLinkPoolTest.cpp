@@ -15,9 +15,9 @@ long Grown(long held) { return static_cast<long>(ScheduleLinkPool::HeldBytes()) 
 
 // Links taken past one slab: each in a slot of its own, at a slot's
 // boundary, the budget holding the slabs' rest; given back, their slots
-// serve the next links, and the slabs emptied are freed but one, which
-// stays charged.
-TEST(ScheduleLinkPoolTest, ChargesItsSlabsAndReusesAndFreesThem) {
+// serve the next links, and the slabs emptied are kept for the next links,
+// still charged whole.
+TEST(ScheduleLinkPoolTest, ChargesItsSlabsWholeAndReusesTheirSlots) {
   const long budget = static_cast<long>(GetMemoryBudget().Used());
   const long held = static_cast<long>(ScheduleLinkPool::HeldBytes());
   std::vector<ScheduleLinkPtr> links;
@@ -37,8 +37,9 @@ TEST(ScheduleLinkPoolTest, ChargesItsSlabsAndReusesAndFreesThem) {
   links[700].reset(ScheduleLinkPool::Take());
   EXPECT_EQ(links[700].get(), given);
 
+  const long grown = Grown(held);
   links.clear();
-  EXPECT_LE(Grown(held), 64l * 1024);
+  EXPECT_EQ(Grown(held), grown);
   EXPECT_EQ(static_cast<long>(GetMemoryBudget().Used()) - budget, Grown(held));
 }
 

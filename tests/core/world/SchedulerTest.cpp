@@ -408,9 +408,10 @@ TEST_F(WorldTest, PostsPastThePendingBoundAreRefusedInOneLine) {
 // every frame. The whole chain is dropped, and said once, after the frame in
 // which it doubled the third time running to 8,192 calls, or before that in
 // the frame whose calls spend the work bound (lowered here to 5,000, with
-// no share for the tree's objects: 31 units a call, for the call, its
+// no share for the tree's objects: 32 units a call, for the call, its
 // script, two statements and the two calls they post, 8 each, one of them
-// taking a new link, 8 more and 3 for its 120 bytes). The World's
+// taking a new link, 8 more and 4 for its 128 bytes, and now and then the
+// growth of the object's list of links). The World's
 // other calls fire, and nothing of the chain is left.
 TEST_F(WorldTest, CallsThatMultiplyFromFrameToFrameAreStopped) {
   struct Case {
@@ -422,7 +423,7 @@ TEST_F(WorldTest, CallsThatMultiplyFromFrameToFrameAreStopped) {
   for (long runs = 1; runs <= kMultiplyingCalls; runs *= 2) doubling.push_back(runs);
   doubling.insert(doubling.end(), {0, 0});
   const Case cases[] = {
-      {5'000, {1, 2, 4, 8, 16, 32, 64, 128, 162, 0, 0},
+      {5'000, {1, 2, 4, 8, 16, 32, 64, 128, 155, 0, 0},
        "World \"\": the calls of one frame reached the work bound of one outermost script"},
       {kMaxScriptWork, doubling, "World \"\": calls that post more of themselves doubled from frame to frame, to 8192"},
   };
