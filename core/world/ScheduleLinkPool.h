@@ -2,7 +2,8 @@
 // each, and a link given back goes to its slab's free
 // slots for the next link taken: posting a call never waits on the heap,
 // and the links a World walks lie close together. A slab whose links have
-// all come back is freed, past one kept empty for the next links.
+// all come back is kept for the next links, still charged, unless many
+// empty ones are kept already: then it is freed.
 //
 // What the slabs hold is charged to the memory budget: each link taken is
 // charged by the object that holds it (Object::AddScheduleLink), and the
