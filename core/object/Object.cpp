@@ -160,12 +160,16 @@ void Object::SwapScheduleLinks(std::size_t a, std::size_t b) {
   scheduleLinks_[b]->slot = static_cast<std::uint32_t>(b);
 }
 
-// The first kept link, or a new one when none is kept, moved to the end of
-// the live ones. A new link is an item made, charged with its bytes.
+std::size_t Object::ScheduleLinkRoomBytes() const { return scheduleLinks_.capacity() * sizeof(ScheduleLinkPtr); }
+
+// The first kept link, or a new one from the pool when none is kept, moved
+// to the end of the live ones. A new link is an item made, charged with its
+// bytes and what the object's list of links grew by.
 ScheduleLink& Object::TakeKeptScheduleLink() {
   if (linkedScheduleLinks_ == scheduleLinks_.size()) {
-    scheduleLinks_.push_back(std::make_unique<ScheduleLink>());
-    ChargeScheduleGrowth(scheduleBytes_, scheduleLinks_.back()->HeldBytes());
+    const std::size_t room = ScheduleLinkRoomBytes();
+    scheduleLinks_.emplace_back(ScheduleLinkPool::Take());
+    ChargeScheduleGrowth(scheduleBytes_, scheduleLinks_.back()->HeldBytes() + ScheduleLinkRoomBytes() - room);
     ChargeScriptWork(kWorkPerItemAdded);
   }
   SwapScheduleLinks(liveScheduleLinks_, linkedScheduleLinks_++);
@@ -231,7 +235,8 @@ void Object::KillScheduleLink(ScheduleLink& link) {
 
 // The removed link leaves the live ones as a killed one does, then the last
 // linked one takes its place and it is kept behind them; spares beyond as
-// many as are linked (and a few) are freed.
+// many as are linked (and a few) go back to the pool, and the list of links
+// shrinks once it is a quarter full.
 void Object::RemoveScheduleLink(ScheduleLink* link) {
   if (link == nullptr || link->slot >= linkedScheduleLinks_ || scheduleLinks_[link->slot].get() != link) return;
   ScheduleWalk::PassOver(*link);
@@ -240,8 +245,10 @@ void Object::RemoveScheduleLink(ScheduleLink* link) {
   if (link->slot < liveScheduleLinks_) SwapScheduleLinks(link->slot, --liveScheduleLinks_);
   SwapScheduleLinks(link->slot, --linkedScheduleLinks_);
   if (scheduleLinks_.size() - linkedScheduleLinks_ > std::max(linkedScheduleLinks_, kKeptScheduleLinks)) {
-    scheduleBytes_.Set(scheduleBytes_.Bytes() - scheduleLinks_.back()->HeldBytes());
+    const std::size_t links = scheduleBytes_.Bytes() - ScheduleLinkRoomBytes() - scheduleLinks_.back()->HeldBytes();
     scheduleLinks_.pop_back();
+    if (scheduleLinks_.size() <= scheduleLinks_.capacity() / 4) scheduleLinks_.shrink_to_fit();
+    scheduleBytes_.Set(links + ScheduleLinkRoomBytes());
   }
 }
 
@@ -250,7 +257,7 @@ ScheduleLink* Object::GetScheduleLink(int index) const {
   return scheduleLinks_[static_cast<std::size_t>(index)].get();
 }
 
-std::span<const std::unique_ptr<ScheduleLink>> Object::LinkedScheduleLinks() const {
+std::span<const ScheduleLinkPtr> Object::LinkedScheduleLinks() const {
   return {scheduleLinks_.data(), linkedScheduleLinks_};
 }
 

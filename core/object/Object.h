@@ -27,7 +27,7 @@
 #include "core/object/ObjectRecords.h"
 #include "core/object/PhysicsHooks.h"
 #include "core/object/ScriptRecords.h"
-#include "core/world/ScheduleLink.h"
+#include "core/world/ScheduleLinkPool.h"
 #include "core/math/Vector.h"
 
 namespace tge {
@@ -505,8 +505,10 @@ class Object : public CommandTarget {
   bool SerializePhysics(SerializeStream& stream);
   bool SerializeScripts(SerializeStream& stream);
   void FinishLoad(bool wasGlobal);
-  std::span<const std::unique_ptr<ScheduleLink>> LinkedScheduleLinks() const;
+  std::span<const ScheduleLinkPtr> LinkedScheduleLinks() const;
   ScheduleLink& TakeKeptScheduleLink();
+  // What the list of links holds beside the links.
+  std::size_t ScheduleLinkRoomBytes() const;
   void SwapScheduleLinks(std::size_t a, std::size_t b);
   void UnindexScheduleCall(ScheduleLink& link);
   static constexpr std::size_t kKeptScheduleLinks = 16;
@@ -519,7 +521,7 @@ class Object : public CommandTarget {
   struct ChildIndex;
   std::unique_ptr<ChildIndex> childIndex_;
   // The live links in lists first, then the dead ones, then the kept ones.
-  std::vector<std::unique_ptr<ScheduleLink>> scheduleLinks_;
+  std::vector<ScheduleLinkPtr> scheduleLinks_;
   std::size_t liveScheduleLinks_ = 0;
   std::size_t linkedScheduleLinks_ = 0;
   MemoryCharge scheduleBytes_;

@@ -45,8 +45,8 @@ const std::string* TextOf(const CommandRecord& record, const void* args) {
 // Copies what the caller's block really holds; the registered size may count
 // more (a TreePath counts its path text), and that rest stays zero.
 void CopyArguments(const CommandRecord& record, const void* args, ScheduledCall& call) {
-  const std::size_t bytes = std::min(call.argumentBytes.size(), static_cast<std::size_t>(record.blockBytes));
-  std::memcpy(call.argumentBytes.data(), args, bytes);
+  const std::size_t bytes = std::min(call.argumentBytes.Size(), static_cast<std::size_t>(record.blockBytes));
+  std::memcpy(call.argumentBytes.Data(), args, bytes);
 }
 
 }  // namespace
@@ -225,9 +225,9 @@ CommandScheduler::Fired CommandScheduler::FireInterpolation(ScheduleLink& link, 
   const std::uint32_t lineage = link.lineage;
   ScheduledCall& call = final ? TakeLastCall(link) : posted;
   void* block = &value;
-  if (!call.hasText && call.argumentBytes.size() >= sizeof(float)) {
-    std::memcpy(call.argumentBytes.data(), &value, sizeof(float));
-    block = call.argumentBytes.data();
+  if (!call.hasText && call.argumentBytes.Size() >= sizeof(float)) {
+    std::memcpy(call.argumentBytes.Data(), &value, sizeof(float));
+    block = call.argumentBytes.Data();
   }
   FireCall(owner, call.commandId, block, lineage);
   return final ? Fired::kHandedBack : Fired::kKept;

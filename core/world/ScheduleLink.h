@@ -15,11 +15,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "core/world/CallArguments.h"
 
 namespace tge {
 
 class Object;
+struct ScheduleLinkSlab;
 
 // Bytes of a call's header (command id, elapsed, limit, from, to, argument
 // pointer) in the payload sizes the scheduler gives Object::AddScheduleLink.
@@ -36,12 +38,12 @@ struct ScheduledCall {
   float limit = 0;
   float from = 0;
   float to = 0;
-  std::vector<std::uint8_t> argumentBytes;
+  CallArguments argumentBytes;
   std::unique_ptr<std::string> text;
 
   void* Args() {
     if (hasText) return text.get();
-    return argumentBytes.empty() ? nullptr : argumentBytes.data();
+    return argumentBytes.Size() == 0 ? nullptr : argumentBytes.Data();
   }
   void SetText(const std::string& given) {
     if (!text) text = std::make_unique<std::string>();
@@ -58,7 +60,7 @@ struct ScheduledCall {
     limit = other.limit;
     from = other.from;
     to = other.to;
-    argumentBytes.assign(other.argumentBytes.begin(), other.argumentBytes.end());
+    argumentBytes.Assign(other.argumentBytes);
     if (other.hasText) SetText(*other.text);
     hasText = other.hasText;
   }
@@ -67,18 +69,16 @@ struct ScheduledCall {
   void Reset(std::size_t argumentSize) {
     commandId = 0;
     elapsed = limit = from = to = 0;
-    argumentBytes.assign(argumentSize, 0);
+    argumentBytes.Reset(argumentSize);
     if (text) text->clear();
     hasText = false;
   }
 };
 
-// A link holds its call in itself: a World's walk reaches the call without
-// following a pointer, and a call posted or handed back takes or frees one
-// block, not two. What the walk reads of every link and its call comes
-// first, close together; the whole stays small enough for the allocator's
-// quickest lists (kScheduleLinkMostBytes), as a World of many calls takes
-// and frees many.
+// A link holds its call, and a small call's arguments, in itself: a World's
+// walk reaches them without following a pointer. Links live in the slabs of
+// the link pool (ScheduleLinkPool), each in a slot of two cache lines that
+// the walk reads together: what it reads of a link and its call comes first.
 struct ScheduleLink {
   ScheduleLink* next = nullptr;
   Object* owner = nullptr;
@@ -101,13 +101,15 @@ struct ScheduleLink {
   // The counter of its list's links when the list keeps one (its head's
   // tally points at it): a link counts there from insertion to unlinking.
   std::int64_t* tally = nullptr;
+  // The pool's slab the link lives in (ScheduleLinkPool).
+  ScheduleLinkSlab* slab = nullptr;
 
   // The call carried, null for an update registration.
   ScheduledCall* Call() { return hasCall ? &call : nullptr; }
 
   // What the link holds of memory: itself and what its call keeps.
   std::size_t HeldBytes() const {
-    std::size_t bytes = sizeof(ScheduleLink) + call.argumentBytes.capacity();
+    std::size_t bytes = sizeof(ScheduleLink) + call.argumentBytes.HeapBytes();
     if (call.text) bytes += sizeof(std::string) + call.text->capacity();
     return bytes;
   }
@@ -169,12 +171,12 @@ class ScheduleWalk {
   static inline thread_local constinit ScheduleWalk* innermost_ = nullptr;
 };
 
-// A World of many pending calls walks, takes and frees many links: what the
-// walk reads of a link and its call stays within 80 bytes, and the whole
-// within what glibc's allocator keeps in its quickest lists (its fast bins,
-// 120 bytes on a 64-bit machine).
-inline constexpr std::size_t kScheduleLinkMostBytes = 120;
-static_assert(offsetof(ScheduleLink, call) + offsetof(ScheduledCall, text) <= 80);
-static_assert(sizeof(ScheduleLink) <= kScheduleLinkMostBytes);
+// A link fills one slot of the pool, two cache lines: the first holds what
+// the walk reads of every link and its call, the second begins with the
+// call's inline arguments.
+inline constexpr std::size_t kScheduleLinkSlotBytes = 128;
+static_assert(offsetof(ScheduleLink, call) + offsetof(ScheduledCall, argumentBytes) <= 64);
+static_assert(offsetof(ScheduleLink, call) + offsetof(ScheduledCall, text) <= 96);
+static_assert(sizeof(ScheduleLink) <= kScheduleLinkSlotBytes);
 
 }  // namespace tge

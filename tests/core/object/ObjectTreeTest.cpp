@@ -222,7 +222,7 @@ TEST(ScheduleLinks, OwnerLinksIntoAListAndUnlinksWhenDestroyed) {
   EXPECT_EQ(update->next, call);
   EXPECT_EQ(call->prev, update);
   ASSERT_NE(call->Call(), nullptr);
-  EXPECT_EQ(call->Call()->argumentBytes.size(), 12u);
+  EXPECT_EQ(call->Call()->argumentBytes.Size(), 12u);
   EXPECT_EQ(update->Call(), nullptr);
   EXPECT_EQ(owner->GetScheduleLinkCount(), 2);
   EXPECT_EQ(owner->GetScheduleLink(2), nullptr);

@@ -5,6 +5,7 @@
 #include "core/registry/BaseCommandIds.h"
 #include "core/world/CommandScheduler.h"
 #include "core/world/File.h"
+#include "core/world/ScheduleLinkPool.h"
 #include "core/world/World.h"
 #include "core/script/ProcessorClock.h"
 #include "core/script/ScriptInterpreter.h"
@@ -348,12 +349,14 @@ TEST_F(WorldTest, ManyCallsOnOneObjectFireOnceEachAndCancelledOnesNever) {
 
 // A lerp run again and again, each cancelling the last, beside calls of
 // another command: the cancelled links go back at once and the next lerp
-// takes the same one (the memory kept and charged stays that of one link),
-// the other command's calls are untouched, and the tick fires the last
-// lerp and every other call.
+// takes the same one (the object keeps 101 links, no spares), the other
+// command's calls are untouched, and the tick fires the last lerp and every
+// other call. The budget holds the link pool's slabs whole, and the
+// object's list of its links (room for 128).
 TEST_F(WorldTest, ACancelledLinkGoesBackAtOnceForTheNextCall) {
   Probe& probe = AddProbe();
   const std::size_t charged = GetMemoryBudget().Used();
+  const std::size_t held = ScheduleLinkPool::HeldBytes();
   ScheduleLink* lerp = nullptr;
   for (int i = 0; i < 100; ++i) {
     world->DelayCommand(probe, kProbeNone, nullptr, 0, kScheduleGeneral);
@@ -367,8 +370,8 @@ TEST_F(WorldTest, ACancelledLinkGoesBackAtOnceForTheNextCall) {
   }
   EXPECT_EQ(probe.GetLiveScheduleLinkCount(), 101);
   EXPECT_EQ(probe.GetScheduleLinkCount(), 101);
-  EXPECT_GE(GetMemoryBudget().Used() - charged, 101 * sizeof(ScheduleLink));
-  EXPECT_LT(GetMemoryBudget().Used() - charged, 104 * sizeof(ScheduleLink));
+  EXPECT_EQ(GetMemoryBudget().Used() - charged,
+            ScheduleLinkPool::HeldBytes() - held + 128 * sizeof(ScheduleLinkPtr));
   Tick(0.01);
   EXPECT_EQ(probe.CountCalls(kProbeNone), 100);
   ASSERT_EQ(probe.CountCalls(kProbeFloat), 1);
@@ -405,9 +408,10 @@ TEST_F(WorldTest, PostsPastThePendingBoundAreRefusedInOneLine) {
 // every frame. The whole chain is dropped, and said once, after the frame in
 // which it doubled the third time running to 8,192 calls, or before that in
 // the frame whose calls spend the work bound (lowered here to 5,000, with
-// no share for the tree's objects: 31 units a call, for the call, its
+// no share for the tree's objects: 32 units a call, for the call, its
 // script, two statements and the two calls they post, 8 each, one of them
-// taking a new link, 8 more and 3 for its 120 bytes). The World's
+// taking a new link, 8 more and 4 for its 128 bytes, and now and then the
+// growth of the object's list of links). The World's
 // other calls fire, and nothing of the chain is left.
 TEST_F(WorldTest, CallsThatMultiplyFromFrameToFrameAreStopped) {
   struct Case {
@@ -419,7 +423,7 @@ TEST_F(WorldTest, CallsThatMultiplyFromFrameToFrameAreStopped) {
   for (long runs = 1; runs <= kMultiplyingCalls; runs *= 2) doubling.push_back(runs);
   doubling.insert(doubling.end(), {0, 0});
   const Case cases[] = {
-      {5'000, {1, 2, 4, 8, 16, 32, 64, 128, 162, 0, 0},
+      {5'000, {1, 2, 4, 8, 16, 32, 64, 128, 155, 0, 0},
        "World \"\": the calls of one frame reached the work bound of one outermost script"},
       {kMaxScriptWork, doubling, "World \"\": calls that post more of themselves doubled from frame to frame, to 8192"},
   };
