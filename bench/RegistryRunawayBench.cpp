@@ -21,9 +21,10 @@
 // it when it starts with a dot (a comma separates several); --scale
 // multiplies every fill size (1 is full size); --own-only sends the base
 // commands to the plain object alone rather than to every type (1,300 rows
-// in place of 10,400); --timeout ends a row's child after S seconds
-// (default 120); --list prints the rows selected and runs none. The whole
-// table at --own-only --scale=0.01 takes about half an hour.
+// in place of 10,400); --timeout ends a row's child after S seconds of
+// its runaway (default 120); --list prints the rows selected and runs none.
+// At --own-only --scale=1 half the table takes about an hour on a shared
+// machine (each row's fill is paid again; a VisionGraph's takes minutes).
 #include <alloca.h>
 #include <malloc.h>
 #include <signal.h>
