@@ -8,8 +8,12 @@
 // flagged; each row is said on standard error as it ends, and the table is
 // printed worst first at the end.
 //
-// Each type is filled once; each row runs in a child process of its own (a
-// fork), so that it finds the object as filled and its growth is its own.
+// Each row runs in a child process of its own (a fork) that fills the
+// object afresh before the runaway, so that its growth is its own and its
+// time is not the copying of pages shared with the parent: a row that
+// writes to a whole tree filled before the fork would pay a fault for each
+// page it touches (ten times the deletion of 100,000 children), which no
+// game pays.
 //
 //   RegistryRunawayBench [--filter=TEXT] [--scale=F] [--own-only]
 //                        [--timeout=S] [--list]
@@ -17,9 +21,10 @@
 // it when it starts with a dot (a comma separates several); --scale
 // multiplies every fill size (1 is full size); --own-only sends the base
 // commands to the plain object alone rather than to every type (1,300 rows
-// in place of 10,400); --timeout ends a row's child after S seconds
-// (default 120); --list prints the rows selected and runs none. The whole
-// table at --own-only --scale=0.01 takes about half an hour.
+// in place of 10,400); --timeout ends a row's child after S seconds of
+// its runaway (default 120); --list prints the rows selected and runs none.
+// At --own-only --scale=1 half the table takes about an hour on a shared
+// machine (each row's fill is paid again; a VisionGraph's takes minutes).
 #include <alloca.h>
 #include <malloc.h>
 #include <signal.h>
@@ -38,8 +43,6 @@
 #include "bench/ProcessStatus.h"
 #include "core/MemoryBudget.h"
 #include "core/object/Object.h"
-#include "core/object/ObjectHooks.h"
-#include "core/registry/ClassIds.h"
 #include "core/registry/CommandRegistry.h"
 #include "engine/Engine.h"
 #include "objects/gameplay/world/Space.h"
@@ -122,7 +125,7 @@ Measure MeasureRow(NullScene& scene, Object& target, const std::string& statemen
   return measure;
 }
 
-Row RunRow(NullScene& scene, Object& target, const RunawayRow& row, const Options& options) {
+Row RunRow(NullScene& scene, const RunawayRow& row, const Options& options) {
   Row result{row.Name(), {}, {}};
   int ends[2];
   if (pipe(ends) != 0) return {result.name, {}, "no pipe"};
@@ -131,6 +134,7 @@ Row RunRow(NullScene& scene, Object& target, const RunawayRow& row, const Option
   if (child == 0) {
     close(ends[0]);
     std::fclose(stderr);  // what the stops say stays out of the table
+    Object& target = MakeFilledObject(row.classId, *scene.space, FillSizes{}.Scaled(options.scale));
     alarm(options.timeout);
     const Measure measure = MeasureRow(scene, target, row.statement);
     _exit(write(ends[1], &measure, sizeof measure) == sizeof measure ? 0 : 1);
@@ -221,7 +225,6 @@ int Run(const Options& options) {
   if (!StartNullScene(scene, 1.0f)) return 1;
   PrepareNullSceneFrames(scene);
   TouchStack();
-  const FillSizes sizes = FillSizes{}.Scaled(options.scale);
   std::vector<RunawayRow> selected;
   for (RunawayRow& row : RegistryRunawayRows(options.baseOnEveryType)) {
     if (Selected(row, options)) selected.push_back(std::move(row));
@@ -231,19 +234,9 @@ int Run(const Options& options) {
     selected.clear();
   }
   std::vector<Row> rows;
-  for (std::size_t first = 0; first < selected.size();) {
-    const int classId = selected[first].classId;
-    double start = ThreadMs();
-    Object& target = MakeFilledObject(classId, *scene.space, sizes);
-    std::fprintf(stderr, "%s filled in %.0f ms, budget %.1f MiB\n", GetClassName(classId), ThreadMs() - start,
-                 static_cast<double>(BudgetBytes()) / (1 << 20));
-    for (; first < selected.size() && selected[first].classId == classId; ++first) {
-      rows.push_back(RunRow(scene, target, selected[first], options));
-      PrintRow(stderr, rows.back());
-    }
-    start = ThreadMs();
-    GetObjectHooks()->DeleteObject(target, false);
-    std::fprintf(stderr, "%s deleted in %.0f ms\n", GetClassName(classId), ThreadMs() - start);
+  for (const RunawayRow& row : selected) {
+    rows.push_back(RunRow(scene, row, options));
+    PrintRow(stderr, rows.back());
   }
   if (!options.list) PrintTable(rows);
   ShutdownNullScene();

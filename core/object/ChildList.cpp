@@ -33,6 +33,9 @@ std::unique_ptr<Object> ChildList::Take(const Object& child, std::uint64_t order
   std::unique_ptr<Object> taken = std::move(at->child);
   ++holes_;
   for (; first_ < slots_.size() && !slots_[first_].child; ++first_) --holes_;
+  // Holes at the back are dropped, so that children taken from the last
+  // leave none behind for a place asked for to close.
+  for (; slots_.size() > first_ && !slots_.back().child; slots_.pop_back()) --holes_;
   if (first_ + holes_ > Count()) Close();
   return taken;
 }
@@ -49,12 +52,11 @@ std::vector<std::unique_ptr<Object>> ChildList::TakeAll() {
   return taken;
 }
 
-// The children after the first empty place move along once each.
+// One pass over the places, charged whole: the children after the first
+// empty place move along once each.
 void ChildList::Close() const {
-  const auto empty = [](const Slot& slot) { return !slot.child; };
-  const auto gap = std::find_if(slots_.begin(), slots_.end(), empty);
-  const auto kept = std::remove_if(gap, slots_.end(), empty);
-  ChargeChildrenMoved(static_cast<std::size_t>(kept - gap));
+  const auto kept = std::remove_if(slots_.begin(), slots_.end(), [](const Slot& slot) { return !slot.child; });
+  ChargeChildrenMoved(slots_.size());
   slots_.erase(kept, slots_.end());
   first_ = 0;
   holes_ = 0;

@@ -78,9 +78,11 @@ Object* Object::AddChild(std::unique_ptr<Object>&& child) {
   children_.Append(std::move(child), added->siblingOrder_);
   if (childIndex_) {
     childIndex_->names.Add(added->name_, added);
+    ChargeScriptWork(kWorkPerChildIndexed);
   } else if (children_.Count() > kChildrenIndexedFrom) {
     childIndex_ = std::make_unique<ChildIndex>();
     children_.ForEach([this](Object& each) { childIndex_->names.Add(each.name_, &each); });
+    ChargeScriptWork(kWorkPerChildIndexed * static_cast<long long>(children_.Count()));
   }
   return added;
 }

@@ -11,6 +11,7 @@
 #include "core/files/SafeFileWriter.h"
 #include "core/files/SerializeStream.h"
 #include "core/files/StdioFileSystem.h"
+#include "core/object/ChildIndex.h"
 #include "core/object/ObjectMistake.h"
 #include "core/script/ScriptFaults.h"
 #include "core/script/ScriptInterpreter.h"
@@ -140,7 +141,8 @@ bool ObjectFile::ReadRecords(SerializeStream& stream, const std::string& name, R
     if (GetObjectFactory().GetClassStatus(classId) != ClassStatus::kBuilt) {
       return Fail(where() + ": unknown class id " + std::to_string(classId));
     }
-    PayLoadedWork(0, kWorkPerObjectMade);
+    // The object made, and its entry should its parent be a large one.
+    PayLoadedWork(0, kWorkPerObjectMade + kWorkPerChildIndexed);
     records.objects.push_back(CreateObject(classId, nullptr, nullptr));
     records.parents.push_back(parentIndex);
     if (!records.objects.back()->Serialize(stream)) {

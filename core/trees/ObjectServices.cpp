@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/MemoryBudget.h"
+#include "core/object/ChildIndex.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/CommandArgs.h"
 #include "core/world/File.h"
@@ -20,10 +21,14 @@ namespace {
 // its activation, its transforms worked out and its physics started.
 constexpr long long kWorkPerCopyPlaced = 64;
 
-long long CountSubtree(const Object& root) {
-  long long count = 1;
-  for (int i = 0; i < root.GetChildCount(); ++i) count += CountSubtree(*root.GetChild(i));
-  return count;
+// The objects a copy of root makes, and the entries of their large
+// parents' indexes.
+long long WeighCopy(const Object& root) {
+  long long units = kWorkPerObjectMade;
+  const int children = root.GetChildCount();
+  if (static_cast<std::size_t>(children) > Object::kChildrenIndexedFrom) units += kWorkPerChildIndexed * children;
+  for (int i = 0; i < children; ++i) units += WeighCopy(*root.GetChild(i));
+  return units;
 }
 
 // A copy is one step: the objects it will make are weighed before it is
@@ -31,7 +36,7 @@ long long CountSubtree(const Object& root) {
 // then spent, and the script stops as its bound says), so that a runaway
 // of copies ends at the bound rather than a whole copy past it.
 bool WorkPaysForCopy(const Object& source) {
-  const long long units = kWorkPerObjectMade * CountSubtree(source);
+  const long long units = WeighCopy(source);
   if (ScriptWorkPays(units)) return true;
   ChargeScriptWork(units);
   return false;

@@ -16,6 +16,7 @@
 #include "core/MemoryBudget.h"
 #include "core/object/Object.h"
 #include "core/object/ObjectRef.h"
+#include "core/registry/ClassIds.h"
 #include "core/registry/CommandRegistry.h"
 #include "core/script/ScriptInterpreter.h"
 #include "engine/Engine.h"
@@ -37,9 +38,7 @@ constexpr long kAllocationsPerUnit = 2;
 // Rows that fail today while their charge is being built elsewhere, with
 // what they miss.
 const std::map<std::string, std::string>& KnownGaps() {
-  static const std::map<std::string, std::string> gaps = {
-      {"Object.SetName", "a rename keeps what the parent's names hold, uncharged"},
-  };
+  static const std::map<std::string, std::string> gaps = {};
   return gaps;
 }
 
@@ -89,6 +88,17 @@ std::string RunawayPast(const RunawaySent& sent) {
   return past.empty() ? past : past + " charged " + std::to_string(sent.units) + " units";
 }
 
+// What a thread keeps once for all its runs (the compiler's spare tables,
+// the stacks grown to the depth a runaway nests to: about 100 KiB) is made
+// by a first runaway, unmeasured, rather than counted against the first
+// row.
+void WarmThread(NullScene& scene, const FillSizes& sizes) {
+  Object& warm = MakeFilledObject(kClassObject, *scene.space, sizes);
+  AddRunaway(warm, "this.SetActive(1);");
+  SendRunaway(scene, warm);
+  scene.engine->GetServices().DeleteObject(warm, false);
+}
+
 TEST(RegistryRunawayAllocationTest, NoRunawayKeepsOrMakesMoreThanItsCharge) {
   NullScene scene;
   ASSERT_TRUE(StartNullScene(scene, 1.0f));
@@ -100,6 +110,7 @@ TEST(RegistryRunawayAllocationTest, NoRunawayKeepsOrMakesMoreThanItsCharge) {
   std::string closed;
   int rows = 0;
   ::testing::internal::CaptureStderr();
+  WarmThread(scene, sizes);
   for (const RunawayRow& row : RegistryRunawayRows(false)) {
     Object& target = MakeFilledObject(row.classId, *scene.space, sizes);
     AddRunaway(target, row.statement);

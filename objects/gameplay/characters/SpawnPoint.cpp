@@ -9,6 +9,7 @@
 #include "core/registry/ClassIds.h"
 #include "core/registry/CommandAccessors.h"
 #include "core/registry/ObjectFactory.h"
+#include "core/object/ChargedList.h"
 #include "core/object/ObjectHooks.h"
 #include "core/object/ObjectMistake.h"
 #include "core/files/SerializeStream.h"
@@ -174,12 +175,14 @@ bool SpawnPoint::PassesProbability() const {
 
 // Weights add up in 64 bits: a number k below the total picks the entry
 // whose range of k holds it, the entry a list repeating each entry weight
-// times would give at k, without making that list.
+// times would give at k, without making that list. Summing the weights and
+// walking to the pick are charged as two passes over the entries.
 std::optional<SpawnPick> SpawnPoint::ChooseTemplate() {
   if (!PassesProbability() || currentSpawnCount_ >= maxSpawnCount_) return std::nullopt;
   auto eligible = [](const SpawnObjectEntry& entry) { return entry.spawnCount < entry.maxSpawnCount; };
   std::uint64_t total = 0;
   for (const SpawnObjectEntry& entry : objects_) total += eligible(entry) ? entry.randWeight : 0;
+  charged_list::ChargeMoved(2 * objects_.size());
   if (total == 0) return std::nullopt;
   std::uint64_t k = static_cast<std::uint64_t>(Rand()) % total;
   std::size_t chosen = 0;

@@ -274,8 +274,10 @@ class Space : public Object {
   bool SerializeEntries(SerializeStream& stream);
   AABox* CurrentSubBox();
   bool ChargeAddedEntry(const std::string& name, std::string_view operation);
-  // The entries' bytes charged anew after entries go, are loaded or copied.
+  // The entries' bytes charged anew after entries are loaded or copied.
   void ChargeEntries();
+  // An entry going: its bytes off the charge, whatever the entries hold.
+  void UnchargeEntry(const std::string& name);
   Space* SearchConnection(const Space* other) const;
   int CollectOwnTriangles(const Vector3& centre, float radius, Vector3* points, CollectedTriangle* info,
                           unsigned maxTriangles);

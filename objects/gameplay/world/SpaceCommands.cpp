@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/object/ChargedList.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
 #include "objects/gameplay/world/Space.h"
@@ -17,11 +18,13 @@ T* Selected(const std::vector<T>& list, std::int32_t index) {
   return at < list.size() ? const_cast<T*>(&list[at]) : nullptr;
 }
 
-// Removes the selected entry; the selection then falls on the first entry.
+// Removes the selected entry, the entries after it moved along; the
+// selection then falls on the first entry.
 template <class T>
 void EraseSelected(std::vector<T>& list, std::int32_t& index) {
   const auto at = static_cast<std::uint32_t>(index);
   if (at >= list.size()) return;
+  charged_list::ChargeMoved(list.size() - at - 1);
   list.erase(list.begin() + at);
   index = list.empty() ? -1 : 0;
 }
@@ -165,8 +168,8 @@ int Space::AddCollisionCommand(CommandArgs args) {
 int Space::DeleteCollisionCommand(CommandArgs) {
   if (auto* entry = Selected(collisionEntries_, currentCollision_)) {
     ReleaseEntryGeometries(**entry);
+    UnchargeEntry((*entry)->name);
     EraseSelected(collisionEntries_, currentCollision_);
-    ChargeEntries();
   }
   return 1;
 }
@@ -187,8 +190,8 @@ int Space::AddMeshCommand(CommandArgs args) {
 }
 
 int Space::DeleteMeshCommand(CommandArgs) {
+  if (auto* entry = Selected(meshEntries_, currentMesh_)) UnchargeEntry((*entry)->name);
   EraseSelected(meshEntries_, currentMesh_);
-  ChargeEntries();
   return 1;
 }
 

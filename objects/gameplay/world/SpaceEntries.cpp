@@ -123,6 +123,8 @@ void Space::ChargeEntries() {
   entriesCharge_.Set(bytes);
 }
 
+void Space::UnchargeEntry(const std::string& name) { entriesCharge_.Set(entriesCharge_.Replaced(EntryBytes(name), 0)); }
+
 void Space::LinkMesh(Mesh& mesh) {
   if (!mesh.IsCollectable()) return;
   const bool linked = std::any_of(run_.meshLinks.begin(), run_.meshLinks.end(),

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/object/ChildIndex.h"
 #include "core/registry/BaseCommandIds.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/CommandRegistry.h"
@@ -282,7 +283,8 @@ TEST_F(ObjectServicesTest, ACopyTheWorkLeftCannotPayForIsNotMade) {
   bin.GetScripts()->push_back({"Go", "global/Group.Copy(this); global/Group.Copy(this); this.SetActive(0);",
                                FindCommandId(&bin, "Go"), 0});
   RunScriptText(group, "this.SetGlobalScriptAccess(1);", nullptr);
-  const long long bound = SetScriptWorkBound(kWorkPerObjectMade * (kGroup + 1) * 3 / 2);
+  const long long weight = kWorkPerObjectMade * (kGroup + 1) + kWorkPerChildIndexed * kGroup;
+  const long long bound = SetScriptWorkBound(weight * 3 / 2);
   ::testing::internal::CaptureStderr();
   bin.RunScript("Go", nullptr);
   const std::string said = ::testing::internal::GetCapturedStderr();
