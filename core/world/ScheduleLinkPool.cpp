@@ -1,6 +1,7 @@
 #include "core/world/ScheduleLinkPool.h"
 
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #include <sys/mman.h>
 
 #include <new>
@@ -17,6 +18,24 @@ constexpr std::size_t kLinksPerSlab = kSlabBytes / kScheduleLinkSlotBytes - 1;
 // fall due together and are posted again maps and unmaps nothing, and
 // mapping costs a fault for each page.
 constexpr std::size_t kKeptEmptySlabs = 512;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TGE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TGE_LEAK_CHECKED 1
+#endif
+#endif
+
+// The leak checker looks for pointers in the heap and the stacks, not in
+// mapped pages: a call's text or long arguments, held by a link alone, are
+// found through its slab.
+void ShowSlabToLeakChecker([[maybe_unused]] void* slab, [[maybe_unused]] bool shown) {
+#ifdef TGE_LEAK_CHECKED
+  if (shown) __lsan_register_root_region(slab, kSlabBytes);
+  else __lsan_unregister_root_region(slab, kSlabBytes);
+#endif
+}
 
 }  // namespace
 
@@ -75,6 +94,7 @@ class Pool {
   void AddSlab() {
     void* memory = mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (memory == MAP_FAILED) throw std::bad_alloc();
+    ShowSlabToLeakChecker(memory, true);
     auto* slab = new (memory) ScheduleLinkSlab();
     ASAN_POISON_MEMORY_REGION(slab->Slot(0), kLinksPerSlab * kScheduleLinkSlotBytes);
     ++slabs_;
@@ -87,6 +107,7 @@ class Pool {
     --emptySlabs_;
     ASAN_UNPOISON_MEMORY_REGION(slab.Slot(0), kLinksPerSlab * kScheduleLinkSlotBytes);
     slab.~ScheduleLinkSlab();
+    ShowSlabToLeakChecker(&slab, false);
     munmap(&slab, kSlabBytes);
   }
   void List(ScheduleLinkSlab& slab) {
