@@ -457,11 +457,12 @@ TEST_F(TimeWatchTest, TheScriptsOfALoadShareAWatchOfTheirOwn) {
 
 // On the thread's own time, made a hundred times as fast (the watch's 30 s
 // are 0.3 s of it), each command spinning 25 ms of it: the kernel's timer
-// rings while a command runs, and the run stops at a step after it, never
-// before 12 commands. How late the kernel reads a thread's time depends on
-// the machine's load, so the upper bound only says the run ended, well
-// short of the endless run it is (the stepped clock above holds the watch
-// to one command).
+// rings while a command runs, and the run stops at a step after it, at
+// about 12 commands. How the kernel's timer and the clock the probe spins on
+// agree on a thread's time depends on the machine's load (a run on a loaded
+// machine stopped at 10), so the bounds only say the run was not stopped at
+// once and ended well short of the endless run it is (the stepped clock
+// above holds the watch to one command).
 TEST_F(ObjectScriptsTest, OnTheThreadsOwnTimeARunOfDearCommandsStopsWithinTheWatchAndOneCommand) {
   WatchThreadProcessorTime();
   SetThreadProcessorClockScale(100);
@@ -471,7 +472,7 @@ TEST_F(ObjectScriptsTest, OnTheThreadsOwnTimeARunOfDearCommandsStopsWithinTheWat
   dear.RunScript("Go", nullptr);
   const std::string said = ::testing::internal::GetCapturedStderr();
   SetThreadProcessorClockScale(1);
-  EXPECT_GE(CountSent(kProbeInt), 12u);
+  EXPECT_GE(CountSent(kProbeInt), 6u);
   EXPECT_LE(CountSent(kProbeInt), 120u);
   EXPECT_NE(said.find("used 30 s of the thread's processor time"), std::string::npos) << said;
 }
