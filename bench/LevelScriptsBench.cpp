@@ -269,6 +269,7 @@ BENCHMARK(BM_LevelOpenedAndStarted)
     ->ArgsProduct({{100'000}, {1, 5, 20}, {0, 1}})
     ->Args({1'000, 20, 0})
     ->Args({1'000, 20, 1})
+    ->Args({400'000, 0, 0})
     ->Args({400'000, 20, 0})
     ->Args({400'000, 20, 1})
     ->Unit(benchmark::kMillisecond);

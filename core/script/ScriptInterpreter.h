@@ -176,6 +176,11 @@ void CountLoadedScript(const ObjectScript& script);
 // more besides (what a record will take to run), so that the level's
 // scripts run whole; its starter pays it all.
 void PayLoadedWork(long long units, long long more = 0);
+// A load calls it for each object it reads: given what making the object
+// costs and the object's share of the walks the load's steps take over the
+// tree (joining the World, the load event, physics), as an outermost run is
+// given a share for each object alive.
+void PayLoadedObject(long long making);
 
 // Compiles a record's text unless it is compiled as it stands. Whoever
 // stores a text calls it, so that running the record reads nothing and

@@ -347,6 +347,8 @@ void CountLoadedScript(const ObjectScript& script) {
   PayLoadedWork(compiling, 1 + static_cast<long long>(script.compiled->GetStepCount()));
 }
 
+void PayLoadedObject(long long making) { PayLoadedWork(0, making + state.workPerObject); }
+
 void PayLoadedWork(long long units, long long more) {
   if (state.loads == 1) {
     state.loadGiven += units + more;

@@ -142,7 +142,7 @@ bool ObjectFile::ReadRecords(SerializeStream& stream, const std::string& name, R
       return Fail(where() + ": unknown class id " + std::to_string(classId));
     }
     // The object made, and its entry should its parent be a large one.
-    PayLoadedWork(0, kWorkPerObjectMade + kWorkPerChildIndexed);
+    PayLoadedObject(kWorkPerObjectMade + kWorkPerChildIndexed);
     records.objects.push_back(CreateObject(classId, nullptr, nullptr));
     records.parents.push_back(parentIndex);
     if (!records.objects.back()->Serialize(stream)) {
