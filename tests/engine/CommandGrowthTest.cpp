@@ -40,6 +40,8 @@ constexpr Growth kGrowths[] = {
     {kClassAnimation, "this.AddAnimation(Walk);", "this.AnimationQueuePushBack(Walk);", "AnimationQueuePushBack refused"},
     {kClassPlayerRadar, "", "this.AddPlayerRadarObject(/Grower);", "AddPlayerRadarObject refused"},
     {kClassAIPlayer, "", "this.AIPlayerBeginTaskIdle(); this.AIPlayerInsertTaskLast();", "AIPlayerInsertTaskLast refused"},
+    {kClassVisionGraph, "", "this.Vision Create();", "Vision Create refused"},
+    {kClassVisionGraph, "this.Vision Create();", "this.Vision Connect();", "Vision Connect refused"},
 };
 
 // More statements than any list takes within the test's budget.

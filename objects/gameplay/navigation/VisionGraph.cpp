@@ -2,9 +2,10 @@
 #include "objects/gameplay/navigation/VisionGraph.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <type_traits>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
@@ -36,14 +37,6 @@ std::vector<std::string>& NameList(CommandArgs args) { return *static_cast<std::
 bool Refuse(SerializeStream& stream) {
   stream.MarkFailed();
   return false;
-}
-
-// Toward zero, as a cast would, but a position read from a file may hold
-// values no int32 can: NaN becomes 0 and the rest is held to the range.
-std::int32_t Truncated(float value) {
-  if (std::isnan(value)) return 0;
-  constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
-  return static_cast<std::int32_t>(std::clamp(value, -kLimit, kLimit));
 }
 
 bool ValidIndex(std::int32_t index, std::size_t count) {
@@ -126,22 +119,7 @@ VisionGraph::~VisionGraph() = default;
 // test path is not copied.
 void VisionGraph::CopyFrom(const Object& source) {
   Object::CopyFrom(source);
-  const auto& graph = static_cast<const VisionGraph&>(source);
-  const auto indexOf = [&graph](const VisionPoint* point) {
-    return std::find_if(graph.points_.begin(), graph.points_.end(),
-                        [point](const auto& own) { return own.get() == point; }) -
-           graph.points_.begin();
-  };
-  for (const auto& point : graph.points_) {
-    points_.push_back(std::make_unique<VisionPoint>(VisionPoint{point->name, point->position, {}, {}, {}}));
-  }
-  for (std::size_t i = 0; i < points_.size(); ++i) {
-    for (const VisionPoint* link : graph.points_[i]->links) points_[i]->links.push_back(points_[indexOf(link)].get());
-    for (const VisionPoint* seen : graph.points_[i]->visible) {
-      points_[i]->visible.push_back(points_[indexOf(seen)].get());
-    }
-  }
-  RebuildNodes();
+  points_.CopyFrom(static_cast<const VisionGraph&>(source).points_);
 }
 
 int VisionGraph::ExecuteCommand(std::uint32_t id, void* args) {
@@ -151,92 +129,52 @@ int VisionGraph::ExecuteCommand(std::uint32_t id, void* args) {
 }
 
 const VisionPoint* VisionGraph::GetPoint(int index) const {
-  return ValidIndex(index, points_.size()) ? points_[static_cast<std::size_t>(index)].get() : nullptr;
+  return ValidIndex(index, points_.size()) ? &points_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 VisionPoint* VisionGraph::CurrentPoint() const {
-  return ValidIndex(currentPoint_, points_.size()) ? points_[static_cast<std::size_t>(currentPoint_)].get()
-                                                   : nullptr;
+  return ValidIndex(currentPoint_, points_.size()) ? &points_[static_cast<std::size_t>(currentPoint_)] : nullptr;
 }
 
-// Named by the count, as points always were, unless an earlier delete left
-// a point with that name: two points of one name would both take its links.
-std::string VisionGraph::FreePointName() const {
-  for (std::size_t number = points_.size();; ++number) {
-    std::string name = std::to_string(number);
-    if (std::none_of(points_.begin(), points_.end(), [&name](const auto& point) { return point->name == name; })) {
-      return name;
-    }
-  }
-}
-
+// Before the current point, or at the front when there is none.
 void VisionGraph::CreatePoint() {
-  auto point = std::make_unique<VisionPoint>();
-  point->name = FreePointName();
   const bool before = ValidIndex(currentPoint_, points_.size());
-  points_.insert(before ? points_.begin() + currentPoint_ : points_.begin(), std::move(point));
-  RebuildNodes();
+  points_.TryCreate(*this, "Vision Create", before ? static_cast<std::size_t>(currentPoint_) : 0);
 }
 
 // No link may outlive its point.
 void VisionGraph::DeletePoint() {
-  VisionPoint* doomed = CurrentPoint();
-  if (doomed == nullptr) return;
-  ChargeScriptWork(static_cast<long long>(points_.size()));
-  for (const auto& point : points_) {
-    std::erase(point->links, doomed);
-    std::erase(point->visible, doomed);
-  }
-  points_.erase(points_.begin() + currentPoint_);
-  RebuildNodes();
+  if (CurrentPoint() != nullptr) points_.Erase(static_cast<std::size_t>(currentPoint_));
 }
 
 void VisionGraph::ConnectPoints() {
   VisionPoint* first = CurrentPoint();
   if (first == nullptr || !ValidIndex(secondPoint_, points_.size())) return;
-  VisionPoint* second = points_[static_cast<std::size_t>(secondPoint_)].get();
-  first->links.push_back(second);
-  second->links.push_back(first);
-  RebuildNodes();
+  points_.TryConnect(*this, "Vision Connect", *first, points_[static_cast<std::size_t>(secondPoint_)]);
 }
 
 void VisionGraph::DisconnectPoint() {
   VisionPoint* point = CurrentPoint();
   if (point == nullptr || !ValidIndex(linkIndex_, point->links.size())) return;
-  point->links.erase(point->links.begin() + linkIndex_);
-  RebuildNodes();
-}
-
-void VisionGraph::RebuildNodes() {
-  ChargeScriptWork(static_cast<long long>(points_.size()));
-  for (const auto& point : points_) {
-    point->node.x = Truncated(point->position.x);
-    point->node.y = Truncated(point->position.y);
-    point->node.z = Truncated(point->position.z);
-    point->node.linked.clear();
-  }
-  for (const auto& point : points_) {
-    ChargeScriptWork(static_cast<long long>(point->links.size()));
-    for (VisionPoint* link : point->links) {
-      point->node.linked.push_back(&link->node);
-      link->node.linked.push_back(&point->node);
-    }
-  }
+  points_.Disconnect(*point, static_cast<std::size_t>(linkIndex_));
 }
 
 // Each ray is charged as it is cast: under a script whose work runs out, the
 // rays stop there, and the points not reached see nothing.
 void VisionGraph::CalculateVision() {
   for (const auto& point : points_) point->visible.clear();
-  Space* space = GetSpace();
-  if (space == nullptr) return;
+  if (Space* space = GetSpace()) CastLinesOfSight(*space);
+  points_.ChargeVisible();
+}
+
+void VisionGraph::CastLinesOfSight(Space& space) {
   LevelCollision collision(*this);
   for (const auto& from : points_) {
     for (const auto& to : points_) {
       ChargeScriptWork(kWorkPerRay);
       if (ScriptWorkSpent()) return;
       SpaceRayHit hit;
-      if (from == to || space->RayQuery(nullptr, from->position, to->position, kLevelMask, &hit, 0) != 0) continue;
+      if (from == to || space.RayQuery(nullptr, from->position, to->position, kLevelMask, &hit, 0) != 0) continue;
       from->visible.push_back(to.get());
     }
   }
@@ -267,10 +205,7 @@ int VisionGraph::DeletePointCommand(CommandArgs) {
 }
 
 int VisionGraph::SetPointPositionCommand(CommandArgs args) {
-  if (VisionPoint* point = CurrentPoint()) {
-    point->position = args.Get<Vector3>();
-    RebuildNodes();
-  }
+  if (VisionPoint* point = CurrentPoint()) points_.SetPosition(*point, args.Get<Vector3>());
   return 1;
 }
 
@@ -341,20 +276,16 @@ bool VisionGraph::Serialize(SerializeStream& stream) {
   }
   if (!SerializePoints(stream)) return false;
   if (version >= kFirstMeshVersion && !mesh_.Serialize(stream)) return false;
-  if (!stream.IsWriting()) RebuildNodes();
+  if (!stream.IsWriting()) points_.Settle();
   return !stream.Failed();
 }
 
-// A saved link names its point; a name no point has is dropped.
+// A saved link names its point: every point of that name, in their order;
+// a name no point has is dropped.
 bool VisionGraph::SerializePoints(SerializeStream& stream) {
-  const bool reading = !stream.IsWriting();
   auto count = static_cast<std::uint32_t>(points_.size());
   stream.Serialize(count);
-  if (reading) {
-    points_.clear();
-    if (stream.Failed() || !CountFitsStream(stream, count, kMinPointBytes)) return Refuse(stream);
-    for (std::uint32_t i = 0; i < count; ++i) points_.push_back(std::make_unique<VisionPoint>());
-  }
+  if (!stream.IsWriting()) return ReadPoints(stream, count);
   for (const auto& point : points_) {
     stream.SerializeString(point->name);
     stream.Serialize(point->position);
@@ -362,17 +293,35 @@ bool VisionGraph::SerializePoints(SerializeStream& stream) {
   for (const auto& point : points_) {
     auto links = static_cast<std::uint32_t>(point->links.size());
     stream.Serialize(links);
-    if (!reading) {
-      for (VisionPoint* link : point->links) stream.SerializeString(link->name);
-      continue;
-    }
+    for (VisionPoint* link : point->links) stream.SerializeString(link->name);
+  }
+  return !stream.Failed();
+}
+
+bool VisionGraph::ReadPoints(SerializeStream& stream, std::uint32_t count) {
+  points_.Clear();
+  if (stream.Failed() || !CountFitsStream(stream, count, kMinPointBytes)) return Refuse(stream);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::string name;
+    Vector3 position;
+    stream.SerializeString(name);
+    stream.Serialize(position);
+    points_.AddLoaded(std::move(name), position);
+  }
+  // The points by name, each name's in their order.
+  std::vector<VisionPoint*> byName;
+  for (const auto& point : points_) byName.push_back(point.get());
+  const auto nameOrder = [](const VisionPoint* a, const VisionPoint* b) { return a->name < b->name; };
+  std::stable_sort(byName.begin(), byName.end(), nameOrder);
+  for (const auto& point : points_) {
+    std::uint32_t links = 0;
+    stream.Serialize(links);
     if (stream.Failed() || !CountFitsStream(stream, links, kMinLinkBytes)) return Refuse(stream);
     for (std::uint32_t i = 0; i < links; ++i) {
-      std::string name;
-      stream.SerializeString(name);
-      for (const auto& other : points_) {
-        if (other->name == name) point->links.push_back(other.get());
-      }
+      VisionPoint named;
+      stream.SerializeString(named.name);
+      const auto [first, last] = std::equal_range(byName.begin(), byName.end(), &named, nameOrder);
+      point->links.insert(point->links.end(), first, last);
     }
   }
   return !stream.Failed();

@@ -5,33 +5,19 @@
 // by index, then act on it.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "core/registry/CommandTable.h"
 #include "core/NotCopied.h"
 #include "core/object/Object.h"
 #include "objects/gameplay/navigation/NavMesh.h"
 #include "objects/gameplay/navigation/PathRecord.h"
+#include "objects/gameplay/navigation/VisionPoints.h"
 
 namespace tge {
 
-// A point's search node: its position truncated to whole units and the
-// nodes of the points it is linked with either way.
-struct VisionNode {
-  std::int32_t x = 0, y = 0, z = 0;
-  std::vector<const VisionNode*> linked;
-};
-
-struct VisionPoint {
-  std::string name;
-  Vector3 position;
-  std::vector<VisionPoint*> links;
-  std::vector<VisionPoint*> visible;
-  VisionNode node;
-};
+class Space;
 
 class VisionGraph : public Object {
  public:
@@ -67,6 +53,7 @@ class VisionGraph : public Object {
   ~VisionGraph() override;
 
   int ExecuteCommand(std::uint32_t id, void* args) override;
+  std::size_t GetChargedBytes() const override { return Object::GetChargedBytes() + points_.ChargedBytes(); }
   void CopyFrom(const Object& source) override;
   bool Serialize(SerializeStream& stream) override;
   // Places the mesh under the world matrix.
@@ -117,13 +104,12 @@ class VisionGraph : public Object {
   int PathTestCommand(CommandArgs args);
 
   VisionPoint* CurrentPoint() const;
-  // The lowest decimal name, from the point count up, that no point has.
-  std::string FreePointName() const;
-  void RebuildNodes();
+  void CastLinesOfSight(Space& space);
   bool SerializePoints(SerializeStream& stream);
+  bool ReadPoints(SerializeStream& stream, std::uint32_t count);
 
   std::uint32_t drawHelpers_ = 0;
-  NotCopied<std::vector<std::unique_ptr<VisionPoint>>> points_;
+  NotCopied<VisionPoints> points_;
   std::int32_t currentPoint_ = 0;
   std::int32_t secondPoint_ = 0;
   std::int32_t linkIndex_ = 0;

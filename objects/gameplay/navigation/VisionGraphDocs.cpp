@@ -9,10 +9,10 @@ namespace {
 
 constexpr CommandDoc kVisionGraphDocs[] = {
     {VisionGraph::kSetDrawHelpers, "Kept and saved for the editor.", "on or off; default off"},
-    {VisionGraph::kVisionCreate, "Adds a vision point at 0, 0, 0 before the selected one (selected by id 12252 from the editor's tools)."},
+    {VisionGraph::kVisionCreate, "Adds a vision point at 0, 0, 0 before the selected one (selected by id 12252 from the editor's tools); past the memory budget none is added (said once)."},
     {VisionGraph::kVisionDelete, "Removes the selected vision point."},
     {VisionGraph::kSetPosition, "The selected vision point's position. On a VisionGraph this name means the point, not the object: move the object with SetPositionX and the rest.", "metres; default 0, 0, 0"},
-    {VisionGraph::kVisionConnect, "Links the selected point with the second selected one, both ways."},
+    {VisionGraph::kVisionConnect, "Links the selected point with the second selected one, both ways; past the memory budget they are not linked (said once)."},
     {VisionGraph::kVisionDisconnect, "Removes one link of the selected point."},
     {VisionGraph::kCalculateVision, "Works out which vision points see one another through the Space's collision (builds the physics first). Each ray is charged to the script's work as it is cast; when the work runs out the rays stop and the points not reached see nothing."},
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/MemoryBudget.h"
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
@@ -204,6 +206,69 @@ TEST_F(VisionGraphFileTest, SavingAPlacedGraphOrACloneKeepsItsVertices) {
   EXPECT_FLOAT_EQ(clonePlaced.GetMesh().GetWorldVertices()[0].x, 4.0f);
   EXPECT_FLOAT_EQ(clonePlaced.GetMesh().GetTriangles()[0].centre.x, placed.GetMesh().GetTriangles()[0].centre.x - 6);
   EXPECT_EQ(Save(clonePlaced), first);
+}
+
+// Each node as "x,y,z:" and the indices of the points whose nodes it is
+// linked with, in order of index.
+std::string DescribeNodes(const VisionGraph& graph) {
+  std::string out;
+  for (int i = 0; i < graph.GetPointCount(); ++i) {
+    const VisionNode& node = graph.GetPoint(i)->node;
+    std::vector<int> linked;
+    for (const VisionNode* other : node.linked) {
+      for (int k = 0; k < graph.GetPointCount(); ++k) {
+        if (&graph.GetPoint(k)->node == other) linked.push_back(k);
+      }
+    }
+    std::sort(linked.begin(), linked.end());
+    out += " " + std::to_string(node.x) + "," + std::to_string(node.y) + "," + std::to_string(node.z) + ":";
+    for (int k : linked) out += std::to_string(k) + ",";
+  }
+  return out;
+}
+
+// The nodes follow each edit where it happens; a load builds them whole
+// from the links, and both must agree.
+TEST_F(VisionGraphFileTest, NodesFollowEachEditAsALoadBuildsThem) {
+  const std::vector<Step> steps = {
+      kCreate0, kCreate0, {Edit::kConnect, 1, 3}, {Edit::kConnect, 2, 2}, {Edit::kConnect, 4, 1},
+      {Edit::kDisconnect, 4, 0, 1}, {Edit::kCreate, 3}, {Edit::kDelete, 1}, {Edit::kConnect, 0, 3},
+  };
+  for (const Step& step : steps) Apply(graph, step);
+  graph.SetCurrentPoint(2);
+  Vector3 at{-3.5f, 7, 1e12f};
+  graph.ExecuteCommand(VisionGraph::kSetPosition, &at);
+  VisionGraph loaded;
+  ASSERT_TRUE(Load(loaded, Save(graph)));
+  EXPECT_EQ(Describe(loaded), Describe(graph));
+  EXPECT_EQ(DescribeNodes(graph), DescribeNodes(loaded));
+}
+
+// What the points hold is charged as they grow, refused whole past the
+// budget, given back as they go, and charged again to a copy.
+TEST_F(VisionGraphFileTest, PointsAndLinksAreChargedToTheBudget) {
+  MemoryBudget& budget = GetMemoryBudget();
+  const std::size_t empty = VisionGraph().GetChargedBytes();
+  EXPECT_GT(graph.GetChargedBytes(), empty + 3 * sizeof(VisionPoint));
+  ObjectFactory factory;
+  factory.RegisterType<VisionGraph>(kClassVisionGraph);
+  const std::size_t before = budget.Used();
+  std::unique_ptr<Object> copy = factory.Make(kClassVisionGraph, &graph);
+  EXPECT_EQ(budget.Used() - before, copy->GetChargedBytes() - copy->Object::GetChargedBytes());
+  copy.reset();
+  EXPECT_EQ(budget.Used(), before);
+
+  const std::size_t limit = budget.SetLimit(budget.Used());
+  graph.CreatePoint();
+  graph.SetCurrentPoint(1);
+  graph.SetSecondPoint(2);
+  graph.ConnectPoints();
+  budget.SetLimit(limit);
+  EXPECT_EQ(Describe(graph), "2(0) 1() 0(2)") << "nothing made past the budget";
+  EXPECT_EQ(budget.Used(), before);
+  graph.SetCurrentPoint(0);
+  for (int i = 0; i < 3; ++i) graph.DeletePoint();
+  EXPECT_EQ(graph.GetChargedBytes(), empty);
 }
 
 TEST_F(VisionGraphFileTest, AVersion8RecordHasPointsButNoMesh) {
