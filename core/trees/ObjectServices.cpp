@@ -192,6 +192,7 @@ void ObjectServices::DeleteObject(Object& object, bool deferred) {
   if (object.IsDeletionQueued()) return;
   object.SetDeletionQueued(true);
   pending_.emplace_back(&object);
+  ChargeWaiting();
 }
 
 // Deferred, the subtree goes on working outside the tree until the next
@@ -199,8 +200,12 @@ void ObjectServices::DeleteObject(Object& object, bool deferred) {
 // stay; only its place in the tree is gone.
 void ObjectServices::DeleteDetachedObject(std::unique_ptr<Object> object, bool deferred) {
   if (!object) return;
-  if (deferred) pendingDetached_.push_back(std::move(object));
-  else Retire(std::move(object));
+  if (!deferred) {
+    Retire(std::move(object));
+    return;
+  }
+  pendingDetached_.push_back(std::move(object));
+  ChargeWaiting();
 }
 
 // An object without a parent is owned by whoever detached it, not the tree.
@@ -224,6 +229,7 @@ void ObjectServices::Retire(std::unique_ptr<Object> object) {
 // tree after it (the Space it was filed in, say): what was retired waits
 // until no such subtree stands.
 void ObjectServices::DestroyRetiredUnlessHeld() {
+  ChargeWaiting();
   if (holds_ == 0 && frameHolds_ == 0 && pendingDetached_.empty()) DestroyRetired();
 }
 
@@ -232,6 +238,7 @@ void ObjectServices::DestroyRetired() {
   while (!retired_.empty()) {
     std::vector<std::unique_ptr<Object>> retired;
     retired.swap(retired_);
+    ChargeWaiting();
     for (auto& object : retired) DestroyObjectTree(std::move(object));
   }
 }
@@ -252,6 +259,15 @@ void ObjectServices::DeletePendingObjects() {
     }
   }
   DestroyRetiredUnlessHeld();
+}
+
+// An object queued by a reference also holds the anchor the reference
+// keeps (one allocation of a shared count and a pointer), made for it when
+// nothing else had asked for one.
+void ObjectServices::ChargeWaiting() {
+  constexpr std::size_t kAnchorBytes = 32;
+  waitingBytes_.Set(pending_.capacity() * sizeof(ObjectRef<Object>) + pending_.size() * kAnchorBytes +
+                    (pendingDetached_.capacity() + retired_.capacity()) * sizeof(std::unique_ptr<Object>));
 }
 
 void ObjectServices::HoldDeletions() { ++holds_; }

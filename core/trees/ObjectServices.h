@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/MemoryBudget.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Vector.h"
 #include "core/object/ObjectHooks.h"
@@ -126,11 +127,16 @@ class ObjectServices : public ObjectHooks {
   void Retire(std::unique_ptr<Object> object);
   void DestroyRetiredUnlessHeld();
   void DestroyRetired();
+  // What the queues of deletions waiting for the next frame step or for
+  // the holds take, charged to the memory budget while they wait (never
+  // refused: a deletion only gives memory back).
+  void ChargeWaiting();
 
   std::vector<ObjectRef<Object>> pending_;
   // Detached subtrees at work until the next frame step.
   std::vector<std::unique_ptr<Object>> pendingDetached_;
   std::vector<std::unique_ptr<Object>> retired_;
+  MemoryCharge waitingBytes_;
   int holds_ = 0;
   int frameHolds_ = 0;
   std::string dataPath_;
