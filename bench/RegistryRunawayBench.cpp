@@ -100,28 +100,30 @@ long HeapBytes() {
 
 long BudgetBytes() { return static_cast<long>(GetMemoryBudget().Used()); }
 
-// In the child: the runaway fired, then a frame; the heap and the budget
-// are read after each, the resident set's peak at the end.
+// In the child: the runaway fired, then a frame; the heap is read after
+// each, the resident set's peak and the budget's at the end. Both are peaks:
+// a runaway that deletes a large tree and builds anew while the deleted
+// objects wait for the frame's end touches fresh pages for what it builds,
+// all of it charged, though the budget is lower once the tree has gone.
 Measure MeasureRow(NullScene& scene, Object& target, const std::string& statement) {
   AddRunaway(target, statement);
   std::ofstream("/proc/self/clear_refs") << "5";
   const long resident = ProcessStatusKb("VmRSS:") * 1024;
   const long heap = HeapBytes();
   const long budget = BudgetBytes();
+  GetMemoryBudget().ResetPeak();
   Measure measure;
   double start = ThreadMs();
   FireRunaway(target);
   measure.firingMs = ThreadMs() - start;
   long heapPeak = HeapBytes();
-  long budgetPeak = BudgetBytes();
   start = ThreadMs();
   scene.engine->RunFrame();
   measure.frameMs = ThreadMs() - start;
   heapPeak = std::max(heapPeak, HeapBytes());
-  budgetPeak = std::max(budgetPeak, BudgetBytes());
   measure.residentRise = ProcessStatusKb("VmHWM:") * 1024 - resident;
   measure.heapRise = heapPeak - heap;
-  measure.charged = budgetPeak - budget;
+  measure.charged = static_cast<long>(GetMemoryBudget().Peak()) - budget;
   return measure;
 }
 

@@ -19,9 +19,17 @@ class MemoryBudget {
  public:
   // True when bytes more fit beside what is charged now.
   bool Fits(std::size_t bytes) const { return used_ <= limit_ && bytes <= limit_ - used_; }
-  void Take(std::size_t bytes) { used_ += bytes; }
+  void Take(std::size_t bytes) {
+    used_ += bytes;
+    peak_ = used_ > peak_ ? used_ : peak_;
+  }
   void Give(std::size_t bytes) { used_ -= bytes < used_ ? bytes : used_; }
   std::size_t Used() const { return used_; }
+  // The most charged at once since the last ResetPeak: what a measure of
+  // the resident set's peak is set against, since what a command charges
+  // may be given back before it returns.
+  std::size_t Peak() const { return peak_; }
+  void ResetPeak() { peak_ = used_; }
   std::size_t Limit() const { return limit_; }
   // Sets the budget and returns the one before; tests lower it to meet it
   // quickly.
@@ -29,6 +37,7 @@ class MemoryBudget {
 
  private:
   std::size_t used_ = 0;
+  std::size_t peak_ = 0;
   std::size_t limit_ = kMemoryBudgetBytes;
 };
 
