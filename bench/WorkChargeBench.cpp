@@ -181,6 +181,18 @@ void BM_StorageGrown(benchmark::State& state) {
 }
 BENCHMARK(BM_StorageGrown);
 
+// 100 values deleted from the front of a Data of 200,000: the values after
+// each moved along, and the entries of their name in the index.
+void BM_ElementsShifted(benchmark::State& state) {
+  Statements(state, "/Level/Table.DeleteData();", 100, [](ChargeScene& scene) {
+    Object& table = ChargeScene::Add(scene.Level(), kClassData, "Table");
+    for (int i = 0; i < 200'000; ++i) table.ExecuteCommand(Data::kAddData, nullptr);
+    std::int32_t first = 0;
+    table.ExecuteCommand(Data::kSetDataList, &first);
+  });
+}
+BENCHMARK(BM_ElementsShifted)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // 1,000 lerps, each cancelling the last: calls posted.
 void BM_CallsPosted(benchmark::State& state) { Statements(state, "this.LerpToPosition(1,2,3,5); ", 1000); }
 BENCHMARK(BM_CallsPosted);

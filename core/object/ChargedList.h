@@ -12,10 +12,11 @@
 //   naming the object and the command.
 // - Elements a file brings are charged without a refusal: the file's own
 //   size bounds them.
-// - Closing the gap an element leaves charges the elements moved, and a
-//   search (FindIf, a search by name) the elements it compares. Moving the list to larger
-//   room is charged by its bytes before it is done, and not done when the
-//   work left cannot pay for it.
+// - Opening or closing a gap charges the elements moved by what moving one
+//   costs (core/object/ElementsMoved.h), and a search (FindIf, a search by
+//   name) the elements it compares. Moving the list to larger room is
+//   charged by its bytes before it is done, and not done when the work left
+//   cannot pay for it.
 //
 // What an element holds besides its own bytes (a name, a list of its own) is
 // told by a function StorageBytes(const T&) found beside T; an element with
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "core/MemoryBudget.h"
+#include "core/object/ElementsMoved.h"
 #include "core/object/StorageCharge.h"
 #include "core/script/ScriptInterpreter.h"
 
@@ -51,14 +53,6 @@ std::size_t HeldBytes(const T& element) {
   } else {
     return 0;
   }
-}
-
-// Moving this many elements to close a gap takes about a script step's time.
-inline constexpr std::size_t kElementsMovedPerUnit = 64;
-
-// Charges elements moved (or walked as cheaply) to the script work under way.
-inline void ChargeMoved(std::size_t moved) {
-  ChargeScriptWork(static_cast<long long>(moved / kElementsMovedPerUnit));
 }
 
 // Comparing this many names takes about a script step's time: a name may be
@@ -111,8 +105,11 @@ class ChargedList {
       charge_.Set(before);
       return false;
     }
+    // The room's growth paid for moving the elements there; the element
+    // pays for its own place in it.
+    ChargeBytesMoved(sizeof(T));
     at = at < items_.size() ? at : items_.size();
-    charged_list::ChargeMoved(items_.size() - at);
+    ChargeElementsMoved<T>(items_.size() - at);
     items_.reserve(room);
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::move(element));
     heldBytes_ += held;
@@ -180,13 +177,13 @@ class ChargedList {
   void Erase(std::size_t index) { EraseRange(index, index + 1); }
   void EraseRange(std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) heldBytes_ -= charged_list::HeldBytes(items_[i]);
-    charged_list::ChargeMoved(items_.size() - last);
+    ChargeElementsMoved<T>(items_.size() - last);
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(first), items_.begin() + static_cast<std::ptrdiff_t>(last));
     Recharge();
   }
   template <class Predicate>
   std::size_t EraseIf(Predicate&& predicate) {
-    charged_list::ChargeMoved(items_.size());
+    ChargeElementsMoved<T>(items_.size());
     const std::size_t erased = std::erase_if(items_, [&](const T& element) {
       if (!predicate(element)) return false;
       heldBytes_ -= charged_list::HeldBytes(element);

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
+#include "core/object/ElementsMoved.h"
 #include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 namespace {
 
-// Moving this many records along, or indexing them anew, takes about a
-// script step's time.
-constexpr std::size_t kRecordsMovedPerUnit = 16;
+// Numbering or indexing this many records anew takes about a script step's
+// time.
+constexpr std::size_t kRecordsIndexedPerUnit = 16;
 
-void ChargeRecordsMoved(std::size_t moved) { ChargeScriptWork(static_cast<long long>(moved / kRecordsMovedPerUnit)); }
+void ChargeRecordsIndexed(std::size_t indexed) {
+  ChargeScriptWork(static_cast<long long>(indexed / kRecordsIndexedPerUnit));
+}
 
 }  // namespace
 
@@ -20,7 +23,8 @@ ObjectScript& ScriptRecords::Insert(std::size_t at, ObjectScript record) {
   at = std::min(at, records_.size());
   const std::uint64_t before = at > 0 ? orders_[at - 1] : 0;
   const std::uint64_t after = at < orders_.size() ? orders_[at] : before + 2 * kOrderGap;
-  ChargeRecordsMoved(records_.size() - at);
+  ChargeElementsMoved<ObjectScript>(records_.size() - at);
+  ChargeElementsMoved<std::uint64_t>(orders_.size() - at);
   records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
   orders_.insert(orders_.begin() + static_cast<std::ptrdiff_t>(at), before + (after - before) / 2);
   if (after - before < 2) {
@@ -37,7 +41,8 @@ void ScriptRecords::Erase(std::size_t at) {
   Number();
   if (at >= records_.size()) return;
   if (!stale_) Unindex(at);
-  ChargeRecordsMoved(records_.size() - at - 1);
+  ChargeElementsMoved<ObjectScript>(records_.size() - at - 1);
+  ChargeElementsMoved<std::uint64_t>(orders_.size() - at - 1);
   records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(at));
   orders_.erase(orders_.begin() + static_cast<std::ptrdiff_t>(at));
 }
@@ -77,12 +82,13 @@ ObjectScript* ScriptRecords::FindByEvent(std::int32_t eventId) {
 }
 
 void ScriptRecords::Index(std::size_t at) {
-  ChargeRecordsMoved(byName_.Add(records_[at].name, orders_[at]) + byEvent_.Add(records_[at].eventId, orders_[at]));
+  ChargeElementsMoved<std::uint64_t>(byName_.Add(records_[at].name, orders_[at]) +
+                                     byEvent_.Add(records_[at].eventId, orders_[at]));
 }
 
 void ScriptRecords::Unindex(std::size_t at) {
-  ChargeRecordsMoved(byName_.Remove(records_[at].name, orders_[at]) +
-                     byEvent_.Remove(records_[at].eventId, orders_[at]));
+  ChargeElementsMoved<std::uint64_t>(byName_.Remove(records_[at].name, orders_[at]) +
+                                     byEvent_.Remove(records_[at].eventId, orders_[at]));
 }
 
 // After an edit that changed the list's length, or with no room left
@@ -90,7 +96,7 @@ void ScriptRecords::Unindex(std::size_t at) {
 // again at the next look-up.
 void ScriptRecords::Number() {
   if (orders_.size() == records_.size()) return;
-  ChargeRecordsMoved(records_.size());
+  ChargeRecordsIndexed(records_.size());
   orders_.resize(records_.size());
   for (std::size_t i = 0; i < orders_.size(); ++i) orders_[i] = (i + 1) * kOrderGap;
   stale_ = true;
@@ -103,7 +109,7 @@ bool ScriptRecords::Indexed() {
   }
   if (!stale_) return true;
   Number();
-  ChargeRecordsMoved(records_.size());
+  ChargeRecordsIndexed(records_.size());
   byName_.Clear();
   byEvent_.Clear();
   stale_ = false;

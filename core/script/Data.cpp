@@ -9,6 +9,7 @@
 #include "core/registry/ClassIds.h"
 #include "core/registry/ObjectFactory.h"
 #include "core/files/SerializeStream.h"
+#include "core/object/ElementsMoved.h"
 #include "core/object/StorageCharge.h"
 #include "core/script/ScriptInterpreter.h"
 #include "core/script/ScriptText.h"
@@ -57,12 +58,6 @@ float ReadFloat(const DataEntry& entry, std::size_t component) {
 void WriteFloat(DataEntry& entry, std::size_t component, float value) {
   std::memcpy(entry.value.data() + component * sizeof(float), &value, sizeof(value));
 }
-
-// Moving this many entries along (closing the gap a deleted one leaves, or
-// the entries of a name in the index) takes about a script step's time.
-constexpr std::size_t kEntriesMovedPerUnit = 16;
-
-void ChargeEntriesMoved(std::size_t moved) { ChargeScriptWork(static_cast<long long>(moved / kEntriesMovedPerUnit)); }
 
 // What an entry is charged to the memory budget.
 std::size_t EntryBytes(const DataEntry& entry) { return sizeof(DataEntry) + entry.name.size(); }
@@ -117,7 +112,7 @@ DataEntry* Data::FindByName(CommandArgs args) {
 }
 
 void Data::Rename(DataEntry& entry, const std::string& name) {
-  ChargeEntriesMoved(names_.Renamed(entry, name));
+  ChargeElementsMoved<std::uint64_t>(names_.Renamed(entry, name));
   entry.name = name;
 }
 
@@ -152,6 +147,8 @@ int Data::AddData(CommandArgs) {
   entry.name = FindValueType(kValueFloat)->name;
   entry.order = entries_.empty() ? 0 : entries_.back().order + 1;
   if (!ChargeStorageGrowth(*this, entryBytes_, entryBytes_.Bytes() + EntryBytes(entry), "AddData")) return 1;
+  // The value's share of moving the values to larger room, as they double.
+  ChargeBytesMoved(sizeof(DataEntry));
   entries_.push_back(std::move(entry));
   selectedEntry_ = static_cast<std::int32_t>(entries_.size()) - 1;
   names_.Added(entries_.back(), entries_);
@@ -173,7 +170,8 @@ int Data::DeleteData(CommandArgs) {
   if (const DataEntry* entry = Selected()) {
     entryBytes_.Set(entryBytes_.Replaced(EntryBytes(*entry), 0));
     const std::size_t later = entries_.size() - static_cast<std::size_t>(selectedEntry_) - 1;
-    ChargeEntriesMoved(later + names_.Removed(*entry));
+    ChargeElementsMoved<DataEntry>(later);
+    ChargeElementsMoved<std::uint64_t>(names_.Removed(*entry));
     entries_.erase(entries_.begin() + selectedEntry_);
   }
   selectedEntry_ = entries_.empty() ? -1 : 0;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 
+#include "core/object/ElementsMoved.h"
 #include "core/world/World.h"
 #include "core/script/Timer.h"
 
@@ -52,7 +53,7 @@ void Timer::OrderKeys() {
     return keys_[a].time < keys_[b].time || (keys_[a].time == keys_[b].time && a < b);
   });
   const auto touched = order.size() * static_cast<std::size_t>(std::bit_width(order.size()));
-  charged_list::ChargeMoved(touched);
+  ChargeElementsMoved<TimerKey>(touched);
 }
 
 void Timer::Stop() {

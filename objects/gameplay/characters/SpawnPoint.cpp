@@ -182,7 +182,7 @@ std::optional<SpawnPick> SpawnPoint::ChooseTemplate() {
   auto eligible = [](const SpawnObjectEntry& entry) { return entry.spawnCount < entry.maxSpawnCount; };
   std::uint64_t total = 0;
   for (const SpawnObjectEntry& entry : objects_) total += eligible(entry) ? entry.randWeight : 0;
-  charged_list::ChargeMoved(2 * objects_.size());
+  ChargeElementsPassed<SpawnObjectEntry>(2 * objects_.size());
   if (total == 0) return std::nullopt;
   std::uint64_t k = static_cast<std::uint64_t>(Rand()) % total;
   std::size_t chosen = 0;

@@ -24,7 +24,7 @@ template <class T>
 void EraseSelected(std::vector<T>& list, std::int32_t& index) {
   const auto at = static_cast<std::uint32_t>(index);
   if (at >= list.size()) return;
-  charged_list::ChargeMoved(list.size() - at - 1);
+  ChargeElementsMoved<T>(list.size() - at - 1);
   list.erase(list.begin() + at);
   index = list.empty() ? -1 : 0;
 }

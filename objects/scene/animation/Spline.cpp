@@ -10,6 +10,7 @@
 #include "core/files/SerializeStream.h"
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
+#include "core/object/ElementsMoved.h"
 #include "core/object/StorageCharge.h"
 #include "services/resources/Resource.h"
 
@@ -249,7 +250,8 @@ void Spline::PointChanged(std::size_t index) {
   if (rows > segments) {
     const int from = std::min(at, segments);
     const int to = from + rows - segments;
-    charged_list::ChargeMoved(lengthTable_.size() - static_cast<std::size_t>(to) * kEntriesPerSegment);
+    ChargeElementsMoved<float>(lengthTable_.size() - static_cast<std::size_t>(to) * kEntriesPerSegment +
+                               segmentStarts_.size() - static_cast<std::size_t>(to));
     lengthTable_.erase(lengthTable_.begin() + from * kEntriesPerSegment, lengthTable_.begin() + to * kEntriesPerSegment);
     segmentStarts_.erase(segmentStarts_.begin() + from, segmentStarts_.begin() + to);
     rows = segments;

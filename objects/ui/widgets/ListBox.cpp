@@ -84,7 +84,7 @@ int ListBox::SetItemField(CommandArgs args) {
     items_.Edit(*this, kText ? "ListBoxItemText" : "ListBoxItemMaterial", index,
                 [args](ListBoxItem& item) { StoreArgument(item.*Field, args); });
     if (kText) moved += names_.Added(items_[index], items_.Items());
-    charged_list::ChargeMoved(moved);
+    ChargeElementsMoved<std::uint64_t>(moved);
   } else {
     StoreArgument(items_.Fixed(index).*Field, args);
   }
@@ -140,7 +140,7 @@ int ListBox::GetItemListCommand(CommandArgs args) {
 
 int ListBox::DeleteItemCommand(CommandArgs) {
   if (SelectedItem() == nullptr) return 1;
-  charged_list::ChargeMoved(names_.Removed(*SelectedItem()));
+  ChargeElementsMoved<std::uint64_t>(names_.Removed(*SelectedItem()));
   items_.Erase(static_cast<std::size_t>(selectedItem_));
   selectedItem_ = items_.empty() ? -1 : 0;
   return 1;

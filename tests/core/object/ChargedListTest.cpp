@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "core/MemoryBudget.h"
@@ -61,13 +62,30 @@ TEST_F(ChargedListTest, RefusesGrowthPastTheMostOrTheBudgetWhole) {
   EXPECT_GE(list.ChargedBytes(), std::size_t{128 << 10});
 }
 
-TEST_F(ChargedListTest, ChargesAnItemMadeAndTheElementsMovedUnderAScript) {
-  ChargedList<Named> list;
-  for (int i = 0; i < 200; ++i) list.PushLoaded({"", i});
+// The units a script is charged for the elements moved when the first of 512
+// elements like element is erased and one is put back in its place (besides
+// the item made and its place).
+template <class T>
+long long UnitsToEraseTheFirstOf512(const Object& owner, const T& element) {
+  ChargedList<T> list;
+  for (int i = 0; i < 512; ++i) list.PushLoaded(element);
   const ScriptWorkScope scope;
   const long long before = ScriptWorkLeft();
-  ASSERT_TRUE(list.TryInsert(owner_, "Add", 0, {"", -1}));
-  EXPECT_GE(before - ScriptWorkLeft(), kWorkPerItemAdded + 200 / charged_list::kElementsMovedPerUnit);
+  list.Erase(0);
+  EXPECT_TRUE(list.TryInsert(owner, "Add", 0, element));
+  return before - ScriptWorkLeft() - kWorkPerItemAdded - static_cast<long long>(sizeof(T) / kBytesPerWorkUnit);
+}
+
+// Elements moved are charged by their bytes, twice over for one moved member
+// by member (a string): 511 moved out and 511 back.
+TEST_F(ChargedListTest, ChargesTheElementsMovedByWhatMovingOneCosts) {
+  struct Wide {
+    std::uint64_t words[8] = {};
+  };
+  static_assert(sizeof(Named) == 40 && sizeof(Wide) == 64);
+  EXPECT_EQ(UnitsToEraseTheFirstOf512(owner_, std::uint64_t{1}), 2 * (511 / 64));
+  EXPECT_EQ(UnitsToEraseTheFirstOf512(owner_, Wide{}), 2 * (511 / 8));
+  EXPECT_EQ(UnitsToEraseTheFirstOf512(owner_, Named{"a", 1}), 2 * (511 / 6));
 }
 
 TEST_F(ChargedListTest, AMoveToLargerRoomTheWorkLeftCannotPayForIsNotDone) {
