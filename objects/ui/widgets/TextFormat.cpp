@@ -1,26 +1,42 @@
 #include "objects/ui/widgets/TextFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace tge {
 namespace {
 
 constexpr float kMinutesPerSecond = 0.016666668f;
+// The digits of the largest float with two decimals, its sign and point.
+constexpr std::size_t kFixedDigits = 64;
+constexpr double kTwoTo64 = 18446744073709551616.0;
 
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
-// snprintf into a string of the size the text needs.
-template <class... Args>
-std::string Printed(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  if (size <= 0) return {};
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format, args...);
-  text.resize(static_cast<std::size_t>(size));
-  return text;
+// value with `decimals` digits after the point, as "%.*f" prints it:
+// std::to_chars rounds the exact value the same way, at a tenth of the
+// C library's cost for large numbers (which it works out digit by digit in
+// many-word arithmetic).
+void AppendFixed(std::string& text, double value, int decimals) {
+  char digits[kFixedDigits];
+  const std::to_chars_result written =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  text.append(digits, written.ptr);
+}
+
+// A whole number as "%0*.0f" prints it, at least `width` digits with zeros
+// in front; those in the 64-bit range print as integers, the quickest way.
+void AppendWhole(std::string& text, double whole, std::size_t width) {
+  char digits[kFixedDigits];
+  const std::to_chars_result written =
+      whole >= 0 && whole < kTwoTo64
+          ? std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(whole))
+          : std::to_chars(digits, digits + sizeof digits, whole, std::chars_format::fixed, 0);
+  const std::size_t size = static_cast<std::size_t>(written.ptr - digits);
+  if (size < width) text.append(width - size, '0');
+  text.append(digits, size);
 }
 
 // Whole parts stay floating point: a time past the integer range still
@@ -41,6 +57,16 @@ TimeParts SplitTime(float value) {
   return {minutes, seconds, WholePart((rest - static_cast<float>(seconds)) * 100.0f)};
 }
 
+// Seconds (and hundredths) lie below 100 but for times so large that a
+// float holds no fraction of a minute; those print whole, as "%02.0f" does.
+std::string MinutesAndSeconds(const TimeParts& parts) {
+  std::string text;
+  AppendWhole(text, parts.minutes, 1);
+  text += ':';
+  AppendWhole(text, parts.seconds, 2);
+  return text;
+}
+
 // Byte offset just after the n-th newline (n >= 1); npos when there is none.
 std::size_t AfterNewline(std::string_view text, std::uint64_t n) {
   std::size_t at = 0;
@@ -54,18 +80,22 @@ std::size_t AfterNewline(std::string_view text, std::uint64_t n) {
 
 }  // namespace
 
-std::string FormatFloat(float value) { return Printed("%.2f", static_cast<double>(value)); }
-
-std::string FormatUnsigned(std::uint32_t value) { return Printed("%lu", static_cast<unsigned long>(value)); }
-
-std::string FormatMinSec(float seconds) {
-  const TimeParts parts = SplitTime(seconds);
-  return Printed("%.0f:%02.0f", parts.minutes, parts.seconds);
+std::string FormatFloat(float value) {
+  std::string text;
+  AppendFixed(text, value, 2);
+  return text;
 }
+
+std::string FormatUnsigned(std::uint32_t value) { return std::to_string(value); }
+
+std::string FormatMinSec(float seconds) { return MinutesAndSeconds(SplitTime(seconds)); }
 
 std::string FormatMinSecHun(float seconds) {
   const TimeParts parts = SplitTime(seconds);
-  return Printed("%.0f:%02.0f:%02.0f", parts.minutes, parts.seconds, parts.hundredths);
+  std::string text = MinutesAndSeconds(parts);
+  text += ':';
+  AppendWhole(text, parts.hundredths, 2);
+  return text;
 }
 
 void WrapText(std::string& text, std::uint32_t letterCount, bool rescan) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,39 @@ TEST(TextFormatTest, NumbersAndTimesFormatWithoutLimit) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected);
   EXPECT_GT(FormatMinSec(1e38f).size(), 30u);
+}
+
+// The formats print what the C library's "%.2f" and "%.0f:%02.0f" print,
+// digit for digit, for the values where a hand-made formatter slips: ties
+// at the last decimal, a negative zero, what is not a number, and times so
+// large that a float holds no fraction of a minute (their seconds fall
+// outside 0 to 59 and print as they are).
+TEST(TextFormatTest, NumbersPrintAsTheCLibraryPrintsThem) {
+  for (const float value : {0.125f, 0.375f, 2.675f, 1.005f, -0.005f, -0.0f, 16777217.0f, 2147483648.0f, 1e9f,
+                            FLT_MAX, FLT_MIN, FLT_TRUE_MIN, INFINITY, -INFINITY, NAN, -NAN}) {
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.2f", static_cast<double>(value));
+    EXPECT_EQ(FormatFloat(value), printed) << value;
+  }
+  struct Case {
+    float seconds;
+    const char* minSec;
+    const char* minSecHun;
+  };
+  const Case cases[] = {
+      {65.999f, "1:05", "1:05:99"},
+      {3600.5f, "60:00", "60:00:50"},
+      {1e9f, "16666668:-64", "16666668:-64:00"},
+      {0x1.38557ep+20f, "21322:00", "21322:00:-12"},
+      {1e20f, "1666666800856694784:-8796093022208", "1666666800856694784:-8796093022208:00"},
+      {FLT_MAX, "5671372443975480996861736391408615424:00", "5671372443975480996861736391408615424:00:00"},
+      {INFINITY, "inf:-nan", "inf:-nan:-nan"},
+      {NAN, "nan:nan", "nan:nan:nan"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatMinSec(c.seconds), c.minSec) << c.seconds;
+    EXPECT_EQ(FormatMinSecHun(c.seconds), c.minSecHun) << c.seconds;
+  }
 }
 
 TEST(TextFormatTest, WordWrapTurnsTheLastBlankBeforeTheCountIntoANewline) {
