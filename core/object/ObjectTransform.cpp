@@ -5,6 +5,7 @@
 #include "core/math/Matrix4.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Vector.h"
+#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
 namespace {
@@ -135,10 +136,12 @@ void Object::InvalidateTransform() {
   InvalidateWorldTransform();
 }
 
+// Each child passed is an object walked.
 void Object::InvalidateWorldTransform() {
   if (!HasFlag(kFlagActive | kFlagWorldMatrixValid)) return;
   SetFlag(kFlagWorldMatrixValid, false);
   if (physics_ && physics_->body == nullptr) PlaceGeometries();
+  ChargeScriptWork(static_cast<long long>(children_.Count()));
   children_.ForEach([](Object& child) {
     if (!child.HasFlag(kFlagWSOrientation)) child.InvalidateWorldTransform();
   });
@@ -222,10 +225,12 @@ float Object::GetDistanceTo(Object& other) {
 }
 
 // A geometry inside a geometry transform carries its offset in the
-// transform, so the transform sits at the object's own world matrix.
+// transform, so the transform sits at the object's own world matrix. Each
+// geometry placed is walked as an object is.
 void Object::PlaceGeometries() {
   PhysicsHooks* hooks = GetPhysicsHooks();
   if (!physics_ || hooks == nullptr) return;
+  ChargeScriptWork(static_cast<long long>(physics_->geometries.size()));
   for (const auto& geometry : physics_->geometries) {
     if (!geometry->HasLiveGeometry()) continue;
     const Matrix4& world = GetWorldMatrix();

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "core/registry/ClassIds.h"
+#include "core/script/ScriptInterpreter.h"
 #include "core/world/World.h"
 #include "objects/ui/UiHooks.h"
 #include "objects/ui/widgets/WidgetSupport.h"
@@ -109,6 +110,7 @@ void Window::UpdateLayout() {
     textAnchor_.y = screenRect_.bottom - textMarginY_;
   }
   if (!toScreen) return;
+  ChargeScriptWork(GetChildCount());
   for (int i = 0; i < GetChildCount(); ++i) {
     if (!GetChild(i)->HasFlag(kFlagWSOrientation)) GetChild(i)->InvalidateWorldTransform();
   }
