@@ -72,7 +72,9 @@ void EraseOne(std::vector<const VisionNode*>& nodes, const VisionNode* node) {
 }
 
 // The points moved to open or close a gap at index: the fewer side moves.
-void ChargeGap(std::size_t index, std::size_t count) { charged_list::ChargeMoved(std::min(index, count - index)); }
+void ChargeGap(std::size_t index, std::size_t count) {
+  ChargeElementsMoved<std::unique_ptr<VisionPoint>>(std::min(index, count - index));
+}
 
 }  // namespace
 
@@ -98,7 +100,7 @@ void VisionPoints::Erase(std::size_t index) {
     std::erase(point->node.linked, &doomed->node);
   }
   ChargeScriptWork(static_cast<long long>(points_.size()));
-  charged_list::ChargeMoved(passed);
+  ChargeElementsMoved<VisionPoint*>(passed);
   ChargeGap(index, points_.size() - 1);
   DropName(doomed->name);
   charge_.Set(charge_.Replaced(PointBytes(*doomed), 0));
@@ -121,7 +123,7 @@ bool VisionPoints::TryConnect(const Object& owner, std::string_view operation, V
 
 void VisionPoints::Disconnect(VisionPoint& point, std::size_t index) {
   VisionPoint* other = point.links[index];
-  charged_list::ChargeMoved(point.links.size() + point.node.linked.size() + other->node.linked.size());
+  ChargeElementsMoved<VisionPoint*>(point.links.size() + point.node.linked.size() + other->node.linked.size());
   point.links.erase(point.links.begin() + static_cast<std::ptrdiff_t>(index));
   EraseOne(point.node.linked, &other->node);
   EraseOne(other->node.linked, &point.node);
@@ -133,7 +135,7 @@ void VisionPoints::SetPosition(VisionPoint& point, const Vector3& position) {
 }
 
 void VisionPoints::ChargeVisible() {
-  charged_list::ChargeMoved(points_.size());
+  ChargeElementsMoved<VisionPoint*>(points_.size());
   Recharge();
 }
 
