@@ -151,9 +151,12 @@ class ChargedList {
   // refused whole (the element stays as it was).
   template <class Change>
   bool Edit(const Object& owner, std::string_view operation, std::size_t index, Change&& edit) {
+    // The change is made on a copy, charged by its bytes, so that a refusal
+    // leaves the element whole.
+    const std::size_t before = charged_list::HeldBytes(items_[index]);
+    ChargeBytesMoved(sizeof(T) + before);
     T changed = items_[index];
     edit(changed);
-    const std::size_t before = charged_list::HeldBytes(items_[index]);
     const std::size_t after = charged_list::HeldBytes(changed);
     if (!ChargeStorageChange(owner, charge_, charge_.Bytes() - before + after, operation)) return false;
     items_[index] = std::move(changed);

@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
+#include "core/object/ElementsMoved.h"
 #include "core/object/Object.h"
-#include "core/script/ScriptInterpreter.h"
 
 namespace tge {
-namespace {
-
-constexpr std::size_t kChildrenMovedPerUnit = 64;
-
-}  // namespace
-
-void ChargeChildrenMoved(std::size_t moved) {
-  ChargeScriptWork(static_cast<long long>(moved / kChildrenMovedPerUnit));
-}
+void ChargeChildrenMoved(std::size_t moved) { ChargeElementsMoved<Object*>(moved); }
 
 ChildList::ChildList() = default;
 
@@ -56,7 +48,7 @@ std::vector<std::unique_ptr<Object>> ChildList::TakeAll() {
 // empty place move along once each.
 void ChildList::Close() const {
   const auto kept = std::remove_if(slots_.begin(), slots_.end(), [](const Slot& slot) { return !slot.child; });
-  ChargeChildrenMoved(slots_.size());
+  ChargeElementsMoved<Slot>(slots_.size());
   slots_.erase(kept, slots_.end());
   first_ = 0;
   holes_ = 0;

@@ -6,7 +6,8 @@
 // all, not a pass for each, and the count is true at once. Each place
 // keeps its child's sibling order (Object::GetSiblingOrder), a hole's too,
 // so a child's place is found by a binary search. Closing moves children
-// along, charged to the script work under way (ChargeChildrenMoved).
+// along, charged to the script work under way by what moving a place costs
+// (core/object/ElementsMoved.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +18,8 @@ namespace tge {
 
 class Object;
 
-// Moving this many children along, or entries of a name in a parent's
-// index, takes about a script step's time.
+// Charges entries of a name moved in a parent's index to the script work
+// under way.
 void ChargeChildrenMoved(std::size_t moved);
 
 class ChildList {

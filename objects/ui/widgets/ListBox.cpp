@@ -80,10 +80,12 @@ int ListBox::SetItemField(CommandArgs args) {
   const auto index = static_cast<std::size_t>(selectedItem_);
   if constexpr (std::is_same_v<std::remove_cvref_t<decltype(ListBoxItem{}.*Field)>, std::string>) {
     constexpr bool kText = Field == &ListBoxItem::text;
-    std::size_t moved = kText ? names_.Removed(items_[index]) : 0;
+    // An item given the text it bears keeps its place in the index.
+    const bool renamed = kText && items_[index].text != args.AsString();
+    std::size_t moved = renamed ? names_.Removed(items_[index]) : 0;
     items_.Edit(*this, kText ? "ListBoxItemText" : "ListBoxItemMaterial", index,
                 [args](ListBoxItem& item) { StoreArgument(item.*Field, args); });
-    if (kText) moved += names_.Added(items_[index], items_.Items());
+    if (renamed) moved += names_.Added(items_[index], items_.Items());
     ChargeElementsMoved<std::uint64_t>(moved);
   } else {
     StoreArgument(items_.Fixed(index).*Field, args);

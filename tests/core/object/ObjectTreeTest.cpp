@@ -176,9 +176,9 @@ TEST(ObjectTree, ChildrenLeavingInARowCostOnePassOverThem) {
     EXPECT_EQ(crowd->GetChild(0), nullptr);
     return before - ScriptWorkLeft();
   };
-  // Two passes' moves at most (ChargeChildrenMoved: 64 a unit), where a
-  // pass for each would charge about siblings squared over 128.
-  for (const int siblings : {2'000, 20'000}) EXPECT_LE(charged(siblings), siblings / 32) << siblings;
+  // Two passes' moves at most (16 places a unit), where a pass for each
+  // would charge about siblings squared over 32.
+  for (const int siblings : {2'000, 20'000}) EXPECT_LE(charged(siblings), siblings / 8) << siblings;
 }
 
 TEST(ObjectTree, DestroyObjectTreeDestroysChildrenFirstInOrder) {
