@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "core/object/Object.h"
+#include "core/script/ScriptInterpreter.h"
 #include "objects/gameplay/physics/PhysicsHandles.h"
 #include "tests/objects/gameplay/physics/PhysicsTestScene.h"
 
@@ -137,6 +138,26 @@ TEST_F(PhysicsHooksTest, BodylessObjectPlacesEnablesAndDestroysItsGeometries) {
 
   EXPECT_TRUE(object->EraseGeometry(0));
   EXPECT_EQ(dSpaceGetNumGeoms(space), 0);
+}
+
+// A move pays for each geometry it places and each child whose world
+// placement it makes stale, however few statements move it.
+TEST_F(PhysicsHooksTest, AMovePaysForTheGeometriesAndChildrenItReaches) {
+  const auto charged = [this](int geometries, int children) {
+    object = std::make_unique<Object>();
+    object->SetInheritOrientation(false);
+    object->SetUsePhysics(true);
+    for (int i = 0; i < geometries; ++i) object->AddGeometry();
+    for (int i = 0; i < children; ++i) object->AddChild(std::make_unique<Object>());
+    object->GetPositionWS();
+    const ScriptWorkScope scope;
+    const long long before = ScriptWorkLeft();
+    object->SetPosition({1, 2, 3}, true);
+    return before - ScriptWorkLeft();
+  };
+  const long long alone = charged(0, 0);
+  EXPECT_GE(charged(1'000, 0) - alone, 1'000);
+  EXPECT_GE(charged(0, 1'000) - alone, 1'000);
 }
 
 }  // namespace
