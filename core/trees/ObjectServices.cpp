@@ -50,11 +50,13 @@ bool IsInSubtree(const Object& object, const Object& root) {
 }
 
 // Children first, as the subtree is destroyed: a Space leaves its World's
-// list while the World is still reachable.
-void RetireSubtree(Object& root) {
+// list while the World is still reachable. The objects retired.
+std::size_t RetireSubtree(Object& root) {
   ChargeScriptWork(kWorkPerObjectDeleted);
-  for (int i = 0; i < root.GetChildCount(); ++i) RetireSubtree(*root.GetChild(i));
+  std::size_t retired = 1;
+  for (int i = 0; i < root.GetChildCount(); ++i) retired += RetireSubtree(*root.GetChild(i));
   root.Retire();
+  return retired;
 }
 
 void HandOverPlace(Object& root, Object& parent) {
@@ -220,7 +222,7 @@ void ObjectServices::DeleteNow(Object& object) {
 
 void ObjectServices::Retire(std::unique_ptr<Object> object) {
   if (!object) return;
-  RetireSubtree(*object);
+  retiredObjects_ += RetireSubtree(*object);
   retired_.push_back(std::move(object));
   DestroyRetiredUnlessHeld();
 }
@@ -238,6 +240,7 @@ void ObjectServices::DestroyRetired() {
   while (!retired_.empty()) {
     std::vector<std::unique_ptr<Object>> retired;
     retired.swap(retired_);
+    retiredObjects_ = 0;
     ChargeWaiting();
     for (auto& object : retired) DestroyObjectTree(std::move(object));
   }
@@ -249,7 +252,7 @@ void ObjectServices::DeletePendingObjects() {
   std::vector<std::unique_ptr<Object>> detached;
   detached.swap(pendingDetached_);
   for (auto& object : detached) {
-    RetireSubtree(*object);
+    retiredObjects_ += RetireSubtree(*object);
     retired_.push_back(std::move(object));
   }
   for (const ObjectRef<Object>& ref : queued) {
@@ -261,12 +264,13 @@ void ObjectServices::DeletePendingObjects() {
   DestroyRetiredUnlessHeld();
 }
 
-// An object queued by a reference also holds the anchor the reference
-// keeps (one allocation of a shared count and a pointer), made for it when
+// An object queued by a reference, and every object retired, also holds an
+// anchor (one allocation of a shared count and a pointer), made for it when
 // nothing else had asked for one.
 void ObjectServices::ChargeWaiting() {
   constexpr std::size_t kAnchorBytes = 32;
-  waitingBytes_.Set(pending_.capacity() * sizeof(ObjectRef<Object>) + pending_.size() * kAnchorBytes +
+  waitingBytes_.Set((pending_.size() + retiredObjects_) * kAnchorBytes +
+                    pending_.capacity() * sizeof(ObjectRef<Object>) +
                     (pendingDetached_.capacity() + retired_.capacity()) * sizeof(std::unique_ptr<Object>));
 }
 

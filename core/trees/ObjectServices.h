@@ -136,6 +136,8 @@ class ObjectServices : public ObjectHooks {
   // Detached subtrees at work until the next frame step.
   std::vector<std::unique_ptr<Object>> pendingDetached_;
   std::vector<std::unique_ptr<Object>> retired_;
+  // The objects of the retired subtrees.
+  std::size_t retiredObjects_ = 0;
   MemoryCharge waitingBytes_;
   int holds_ = 0;
   int frameHolds_ = 0;

@@ -13,6 +13,10 @@ namespace {
 
 // An entry of the name index: its node, hash and count beside the name.
 constexpr std::size_t kNameEntryBytes = 64;
+// A point's entry in the name index, in units of script work: a node made
+// in memory fresh to a growing index, as a child's entry in a large
+// parent's index is charged.
+constexpr long long kWorkPerNameIndexed = 32;
 
 std::size_t HeapBytes(const std::string& text) {
   return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
@@ -81,6 +85,7 @@ void ChargeGap(std::size_t index, std::size_t count) {
 bool VisionPoints::TryCreate(const Object& owner, std::string_view operation, std::size_t at) {
   auto point = std::make_unique<VisionPoint>();
   point->name = FreeName();
+  ChargeScriptWork(kWorkPerNameIndexed);
   if (!ChargeStorageGrowth(owner, charge_, charge_.Bytes() + PointBytes(*point), operation)) return false;
   ChargeGap(at, points_.size());
   AddName(point->name);
@@ -107,12 +112,14 @@ void VisionPoints::Erase(std::size_t index) {
   points_.erase(points_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-// A point linked with itself takes both links.
+// Two links are made, each charged as an element added; a point linked
+// with itself takes both.
 bool VisionPoints::TryConnect(const Object& owner, std::string_view operation, VisionPoint& first,
                               VisionPoint& second) {
   const bool same = &first == &second;
   const std::size_t adding = same ? 2 : 1;
   const std::size_t grown = LinkGrowth(first, adding) + (same ? 0 : LinkGrowth(second, adding));
+  ChargeScriptWork(kWorkPerItemAdded);
   if (!ChargeStorageGrowth(owner, charge_, charge_.Bytes() + grown, operation)) return false;
   MakeLinkRoom(first, adding);
   MakeLinkRoom(second, adding);

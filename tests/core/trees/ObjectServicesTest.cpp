@@ -47,6 +47,27 @@ TEST_F(ObjectServicesTest, ADeferredDeletionIsQueuedOnceAndWaitsForTheFrameStep)
   EXPECT_EQ(world->GetChildCount(), 0);
 }
 
+// A deletion queued for the frame step, and a subtree retired under a hold,
+// are charged to the memory budget until they go.
+TEST_F(ObjectServicesTest, DeletionsAreChargedWhileTheyWait) {
+  Probe& parent = AddProbe("parent");
+  std::size_t own = parent.GetChargedBytes();
+  for (int i = 0; i < 3; ++i) own += AddProbe(parent, "child").GetChargedBytes();
+  Probe& queued = AddProbe("queued");
+  own += queued.GetChargedBytes();
+  const MemoryBudget& budget = GetMemoryBudget();
+  const std::size_t before = budget.Used();
+  queued.Delete(true);
+  const std::size_t waiting = budget.Used();
+  EXPECT_GT(waiting, before);
+  services.HoldDeletions();
+  parent.Delete(false);
+  EXPECT_GE(budget.Used(), waiting + 4 * 32) << "an anchor for each object retired";
+  services.ReleaseDeletions();
+  services.DeletePendingObjects();
+  EXPECT_EQ(budget.Used(), before - own);
+}
+
 TEST_F(ObjectServicesTest, QueuedObjectsInsideADestroyedSubtreeAreDropped) {
   Probe& parent = AddProbe("parent");
   Probe& child = AddProbe(parent, "child");
