@@ -10,11 +10,13 @@
 // "/Level.FileOpen(start.sac);/Level.StartGame();" opening a level of that
 // many objects whose OnStartGame scripts set their position in that many
 // statements, of one text in every object or (distinct 1) of a text of each
-// object's own; statements 0 is the level with no scripts. The counters:
-// scripts_run (every object must start), and from a child process of its
-// own, the heap the press left in use (heap_rise_mb, which memory freed
-// before it cannot hide as the resident set's rise would) and the memory
-// budget charged after it.
+// object's own; statements 0 is the level with no scripts. The sizes run
+// from 1,000 to 400,000 objects, so that a term growing faster than the
+// level shows as a rising time an object. The counters: scripts_run (every
+// object must start), and from a child process of its own, the heap the
+// press left in use (heap_rise_mb, which memory freed before it cannot hide
+// as the resident set's rise would) and the memory budget charged after
+// it. Only the press is recorded by perf (bench/PerfWindow.h).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include <string>
 
 #include "bench/ForkedCase.h"
+#include "bench/PerfWindow.h"
 #include "bench/SecondThread.h"
 #include "bench/QuietStandardError.h"
 #include "core/MemoryBudget.h"
@@ -254,7 +257,10 @@ void BM_LevelOpenedAndStarted(benchmark::State& state) {
   Object& level = prepare(bench);
   int started = 0;
   for (auto _ : state) {
-    bench.Press();
+    {
+      const PerfWindow profiled;
+      bench.Press();
+    }
     state.PauseTiming();
     started = statements > 0 ? CountStarted(level) : objects;
     bench.Unload(level);
@@ -265,13 +271,9 @@ void BM_LevelOpenedAndStarted(benchmark::State& state) {
   state.counters["budget_used_mb"] = memory.budgetMb;
 }
 BENCHMARK(BM_LevelOpenedAndStarted)
-    ->Args({100'000, 0, 0})
-    ->ArgsProduct({{100'000}, {1, 5, 20}, {0, 1}})
-    ->Args({1'000, 20, 0})
-    ->Args({1'000, 20, 1})
-    ->Args({400'000, 0, 0})
-    ->Args({400'000, 20, 0})
-    ->Args({400'000, 20, 1})
+    ->ArgsProduct({{100'000}, {1, 5}, {0, 1}})
+    ->ArgsProduct({{1'000, 10'000, 50'000, 100'000, 200'000, 400'000}, {0, 20}, {0}})
+    ->ArgsProduct({{1'000, 10'000, 50'000, 100'000, 200'000, 400'000}, {20}, {1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -67,6 +67,12 @@ class NamedInOrder {
     return found != byName_.end() ? &found->second : nullptr;
   }
 
+  // Room for count names without growing.
+  void Reserve(std::size_t count) {
+    byName_.reserve(count);
+    Charge();
+  }
+
   void Clear() {
     byName_.clear();
     items_ = 0;

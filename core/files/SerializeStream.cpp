@@ -66,6 +66,7 @@ int SerializeStream::Close() {
   if (fileSystemBeforeMemory_) fileSystem_ = fileSystemBeforeMemory_;
   fileSystemBeforeMemory_ = nullptr;
   memoryBacked_ = false;
+  sharedTexts_.clear();
   return result;
 }
 
@@ -131,6 +132,26 @@ std::size_t SerializeStream::SerializeString(std::string& text) {
   stored.resize(std::strlen(stored.c_str()));
   text = std::move(stored);
   return 4 + count;
+}
+
+// The characters are read into a string kept for the purpose, so a text
+// already held costs no allocation.
+std::size_t SerializeStream::SerializeSharedString(std::shared_ptr<std::string>& text) {
+  if (writing_) {
+    if (text) return SerializeString(*text);
+    reading_.clear();
+    return SerializeString(reading_);
+  }
+  reading_.clear();
+  const std::size_t done = SerializeString(reading_);
+  if (failed_ || done <= 4) return done;
+  auto found = sharedTexts_.find(reading_);
+  if (found == sharedTexts_.end()) {
+    auto held = std::make_shared<std::string>(reading_);
+    found = sharedTexts_.emplace(*held, std::move(held)).first;
+  }
+  text = found->second;
+  return done;
 }
 
 std::size_t SerializeStream::Read(void* destination, std::size_t size) {

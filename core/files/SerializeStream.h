@@ -14,8 +14,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 #include "core/files/FileSystem.h"
 #include "core/files/FileWork.h"
@@ -52,6 +55,12 @@ class SerializeStream {
   // below 1 leaves the string as it was; a length beyond the bytes left is
   // refused and sets the failure flag.
   std::size_t SerializeString(std::string& text);
+  // The same for a text that many records of a file may hold alike (a
+  // level of like objects' scripts): read, every record of the same
+  // characters shares one copy until the stream is closed or opened again,
+  // and a text left as it was is handed back unchanged. The characters are
+  // never changed through it.
+  std::size_t SerializeSharedString(std::shared_ptr<std::string>& text);
 
   // Any record of whole 4-byte fields (int32, float, Vector3, Matrix4 ...).
   template <class T>
@@ -110,6 +119,10 @@ class SerializeStream {
   FileSystem* fileSystemBeforeMemory_ = nullptr;
   int version_ = 0;
   FileWorkCharge work_;
+  // The texts read by SerializeSharedString, by their characters, and the
+  // one being read.
+  std::unordered_map<std::string_view, std::shared_ptr<std::string>> sharedTexts_;
+  std::string reading_;
 };
 
 }  // namespace tge

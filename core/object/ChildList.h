@@ -38,6 +38,8 @@ class ChildList {
   // The sibling order a child appended now takes: one past the last's.
   std::uint64_t NextOrder() const;
   void Append(std::unique_ptr<Object> child, std::uint64_t order);
+  // Room for count children in all, so that appending them moves none.
+  void Reserve(std::size_t count) { slots_.reserve(first_ + holes_ + count); }
   // Takes child out by its order; null when it is not here.
   std::unique_ptr<Object> Take(const Object& child, std::uint64_t order);
   // Every child in order, the list left empty.

@@ -174,6 +174,10 @@ class Object : public CommandTarget {
   // object or one of its ancestors, which would make a cycle, and for a
   // subtree with no room here.
   bool AddChild(Object& child);
+  // Makes room for count children in all, index included, so that a
+  // parent whose children are known beforehand (an object file's records)
+  // grows once rather than step by step.
+  void ReserveChildren(std::size_t count);
   // Removes a child and hands it to the caller; null for an object that is
   // not a child of this one. Its place is found from its sibling order, not
   // searched for, and the children after it move along only when a child
@@ -491,6 +495,8 @@ class Object : public CommandTarget {
   void ReleasePhysics();
   // Names the object, keeping its parent's index of names true.
   void TakeName(std::string name);
+  // Builds the index of the children's names, charged for each.
+  void IndexChildren();
   GeometryRecord& SelectAddedGeometry();
   void LeaveGlobalAccess();
   // Joins the global-access list when the flag asks for it and the object

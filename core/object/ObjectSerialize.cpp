@@ -190,8 +190,11 @@ bool Object::SerializeScripts(SerializeStream& stream) {
   for (ObjectScript& script : records) {
     stream.Serialize(script.flags);
     stream.SerializeString(script.name);
-    // A write only reads the text; a read replaces it, which stamps it anew.
-    stream.SerializeString(writing ? const_cast<std::string&>(script.text.str()) : script.text.Edit());
+    // A write only reads the text; a read replaces it, which stamps it
+    // anew, with the characters every record of the same text shares.
+    std::shared_ptr<std::string> text = script.text.Held();
+    stream.SerializeSharedString(text);
+    if (!writing) script.text.Share(std::move(text));
     if (stream.Failed()) return false;
     if (writing) continue;
     CompileStoredScript(script);

@@ -80,11 +80,22 @@ Object* Object::AddChild(std::unique_ptr<Object>&& child) {
     childIndex_->names.Add(added->name_, added);
     ChargeScriptWork(kWorkPerChildIndexed);
   } else if (children_.Count() > kChildrenIndexedFrom) {
-    childIndex_ = std::make_unique<ChildIndex>();
-    children_.ForEach([this](Object& each) { childIndex_->names.Add(each.name_, &each); });
-    ChargeScriptWork(kWorkPerChildIndexed * static_cast<long long>(children_.Count()));
+    IndexChildren();
   }
   return added;
+}
+
+void Object::IndexChildren() {
+  childIndex_ = std::make_unique<ChildIndex>();
+  children_.ForEach([this](Object& each) { childIndex_->names.Add(each.name_, &each); });
+  ChargeScriptWork(kWorkPerChildIndexed * static_cast<long long>(children_.Count()));
+}
+
+void Object::ReserveChildren(std::size_t count) {
+  children_.Reserve(count);
+  if (count <= kChildrenIndexedFrom) return;
+  if (!childIndex_) IndexChildren();
+  childIndex_->names.Reserve(count);
 }
 
 bool Object::AddChild(Object& child) {

@@ -54,7 +54,14 @@ class StampedText {
   // Holds same, which holds the same characters, in place of its own copy;
   // what it reads and its stamp stay as they are.
   void HoldSame(const std::shared_ptr<std::string>& same) const {
-    if (same != nullptr && *same == str()) text_ = same;
+    if (same != text_ && same != nullptr && *same == str()) text_ = same;
+  }
+  // Takes held's characters as its text, stamped anew, shared with the
+  // others that hold them (a file's records of one text); null is the
+  // empty text never given.
+  void Share(std::shared_ptr<std::string> held) {
+    text_ = std::move(held);
+    stamp_ = NextStamp();
   }
 
   bool empty() const { return str().empty(); }

@@ -45,6 +45,17 @@ bool LoadsOwnFile(const Object& object) {
   return (file.GetFileFlags() & kFileAutoLoad) != 0 && !file.GetFileName().empty();
 }
 
+// Each parent makes room for the children the file gives it before they
+// come, so that a large one grows its list and its index once.
+void ReserveChildren(Object& parent, const std::vector<Object*>& loaded, const std::vector<std::int32_t>& parents) {
+  std::vector<std::size_t> children(loaded.size() + 1, 0);
+  for (const std::int32_t at : parents) ++children[static_cast<std::size_t>(at + 1)];
+  parent.ReserveChildren(static_cast<std::size_t>(parent.GetChildCount()) + children[0]);
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    if (children[i + 1] != 0) loaded[i]->ReserveChildren(children[i + 1]);
+  }
+}
+
 }  // namespace
 
 struct ObjectFile::Records {
@@ -110,6 +121,7 @@ bool ObjectFile::Load(Object& parent, SerializeStream& stream, const std::string
 
   std::vector<Object*> loaded;
   for (const auto& object : records.objects) loaded.push_back(object.get());
+  ReserveChildren(parent, loaded, records.parents);
   for (std::size_t i = 0; i < loaded.size(); ++i) {
     const std::int32_t at = records.parents[i];
     Object& target = at < 0 ? parent : *loaded[static_cast<std::size_t>(at)];

@@ -40,6 +40,31 @@ TEST_F(ObjectFileTest, SceneSavedLoadedAndSavedAgainIsByteIdentical) {
   EXPECT_EQ(folder.ReadFile("again.sac"), folder.ReadFile("scene.sac"));
 }
 
+// Large parents, in the file and the one it is loaded into, make room for
+// their children before they come: each name still finds the first of it
+// in child order, the parent's own children before the file's.
+TEST_F(ObjectFileTest, LargeParentsFindTheFirstOfEachNameAfterALoad) {
+  Object& level = Add(*engine, "Level");
+  Object& crowd = Add(level, "Crowd");
+  for (int i = 0; i < 40; ++i) {
+    Add(level, "L" + std::to_string(i % 30));
+    Add(crowd, "C" + std::to_string(i % 30));
+  }
+  ASSERT_TRUE(engine->SaveObjectFile(level, "crowd.sac", false, false));
+
+  Object& holder = Add(*engine, "Holder");
+  Object& own = Add(holder, "L3");
+  ASSERT_TRUE(engine->LoadObjectFile(holder, "crowd.sac"));
+  ASSERT_EQ(holder.GetChildCount(), 42);
+  EXPECT_EQ(holder.FindDirectChild("L3"), &own);
+  EXPECT_EQ(holder.FindDirectChild("L3", &own), holder.GetChild(5));
+  EXPECT_EQ(holder.FindDirectChild("L35"), nullptr);
+  Object& loaded = *holder.FindDirectChild("Crowd");
+  ASSERT_EQ(loaded.GetChildCount(), 40);
+  EXPECT_EQ(loaded.FindDirectChild("C7"), loaded.GetChild(7));
+  EXPECT_EQ(loaded.FindDirectChild("C7", loaded.GetChild(7)), loaded.GetChild(37));
+}
+
 TEST_F(ObjectFileTest, FileInsideASubtreeIsWrittenWithoutItsChildrenAndAutoLoadsItsOwn) {
   File& inner = AddFile(*engine, "Inner", "inner.sac");
   Add(inner, "Crate");

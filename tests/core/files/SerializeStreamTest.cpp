@@ -4,6 +4,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/support/TempFolder.h"
@@ -86,6 +88,30 @@ TEST(SerializeStream, ReadsStringsTheWayTheyWereStored) {
   EXPECT_EQ(cut, "ab");
   EXPECT_EQ(after, 7);
   EXPECT_FALSE(stream.Failed());
+}
+
+// Records of one text read from a stream hold one copy of it; a length
+// below 1 hands the text back as it was, and null writes as empty.
+TEST(SerializeStream, SharedStringsOfOneTextHoldOneCopy) {
+  std::vector<std::shared_ptr<std::string>> written{std::make_shared<std::string>("go"), nullptr,
+                                                    std::make_shared<std::string>("go"),
+                                                    std::make_shared<std::string>("stop")};
+  ByteVector bytes = Written(
+      [&written](SerializeStream& s) {
+        for (auto& text : written) s.SerializeSharedString(text);
+      },
+      64);
+  EXPECT_EQ(bytes.size(), 4 * 4 + 2 + 2 + 4u);
+  SerializeStream stream;
+  stream.OpenMemoryBuffer(bytes.size(), "rb", bytes.data());
+  const auto kept = std::make_shared<std::string>("kept");
+  std::vector<std::shared_ptr<std::string>> read{nullptr, kept, nullptr, nullptr};
+  for (auto& text : read) stream.SerializeSharedString(text);
+  EXPECT_FALSE(stream.Failed());
+  EXPECT_EQ(*read[0], "go");
+  EXPECT_EQ(read[1], kept);
+  EXPECT_EQ(read[2], read[0]);
+  EXPECT_EQ(*read[3], "stop");
 }
 
 TEST(SerializeStream, AnyModeWithAWWrites) {
