@@ -13,7 +13,7 @@ namespace tge {
 inline constexpr long long kWorkPerFileOpened = 768;
 // An entry of a folder listed to match a name without regard to letter case
 // (ResolveDiskPath); the listing is charged as a file opened besides.
-inline constexpr long long kWorkPerFolderEntry = 16;
+inline constexpr long long kWorkPerFolderEntry = 24;
 inline constexpr std::size_t kFileBytesPerWorkUnit = 32;
 inline constexpr long long kWorkPerSafeWrite = 32768;
 inline constexpr std::size_t kSyncedBytesPerWorkUnit = 4;
