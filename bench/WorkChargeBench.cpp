@@ -10,12 +10,16 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "bench/QuietStandardError.h"
 #include "core/files/SerializeStream.h"
+#include "core/files/StdioFileSystem.h"
 #include "core/object/ObjectRecording.h"
 #include "core/object/ObjectRecords.h"
 #include "core/registry/ClassIds.h"
@@ -233,6 +237,21 @@ void BM_SmallFileOpened(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SmallFileOpened)->Unit(benchmark::kMillisecond);
+
+// A folder of 1,000 files listed to find a name written in another letter
+// case, the last of its entries, 100 times.
+void BM_FolderListed(benchmark::State& state) {
+  ChargeScene scene;
+  std::system(("cd '" + scene.Folder() + "' && for i in $(seq 1000); do : > f$i.bin; done").c_str());
+  std::string last;
+  for (const auto& entry : std::filesystem::directory_iterator(scene.Folder())) last = entry.path().filename().string();
+  std::transform(last.begin(), last.end(), last.begin(), [](unsigned char c) { return std::toupper(c); });
+  const std::string name = scene.Folder() + "/" + last;
+  Charge(state, [&name] {
+    for (int i = 0; i < 100; ++i) benchmark::DoNotOptimize(ResolveDiskPath(name, false));
+  });
+}
+BENCHMARK(BM_FolderListed)->Unit(benchmark::kMillisecond);
 
 // A recording of 1,000 keys (44 KB) or 24,000 (1 MB) read by its play,
 // and saved (a safe write: its temporary file, the bytes, the sync and the

@@ -141,7 +141,7 @@ int EngineServices::RenderFrame() {
 int EngineServices::EndFrame() { return frameRender_.EndFrame(GetRenderDevice()); }
 
 int EngineServices::PlayOverlayMovie(const std::string& name, const MovieSkipTest& skip) {
-  return tge::PlayOverlayMovie(*this, ResolveDiskPath(GetDataFolder() + "Data/" + name + ".mpg", false), skip);
+  return tge::PlayOverlayMovie(*this, ResolveFileToOpen(GetDataFolder() + "Data/" + name + ".mpg"), skip);
 }
 
 const TextNode* EngineServices::FindTextEntry(const std::string& path) const {

@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/FileWork.h"
+#include "core/script/ScriptInterpreter.h"
+
 namespace tge {
 namespace {
 
@@ -25,14 +28,21 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
                     [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
+// A folder listed costs the script at work what a file opened does, and
+// each entry passed its share.
 std::optional<std::string> FindNoCase(const fs::path& folder, std::string_view component) {
+  ChargeScriptWork(kWorkPerFileOpened);
   std::error_code error;
+  long long passed = 0;
+  std::optional<std::string> found;
   for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
-       !error && it != end; it.increment(error)) {
+       !error && it != end && !found; it.increment(error)) {
     std::string entry = it->path().filename().string();
-    if (EqualNoCase(entry, component)) return entry;
+    if (EqualNoCase(entry, component)) found = std::move(entry);
+    ++passed;
   }
-  return std::nullopt;
+  ChargeScriptWork(passed * kWorkPerFolderEntry);
+  return found;
 }
 
 FILE* AsFile(FileHandle handle) { return reinterpret_cast<FILE*>(handle); }
@@ -60,16 +70,25 @@ std::string ResolveDiskPath(const std::string& name, bool creating) {
     if (end > begin) components.push_back(path.substr(begin, end - begin));
     begin = end + 1;
   }
+  // Past a component that matches nothing no folder is looked into: none
+  // lies there.
   fs::path resolved = path.front() == '/' ? fs::path("/") : fs::path();
+  bool missing = false;
   for (std::size_t i = 0; i < components.size(); ++i) {
     const std::string& component = components[i];
     fs::path candidate = resolved / component;
-    const bool keep = (creating && i + 1 == components.size()) || component == "." ||
+    const bool keep = missing || (creating && i + 1 == components.size()) || component == "." ||
                       component == ".." || fs::exists(candidate, error);
     std::optional<std::string> match = keep ? std::nullopt : FindNoCase(resolved, component);
+    if (!keep && !match) missing = true;
     resolved = match ? resolved / *match : candidate;
   }
   return resolved.string();
+}
+
+std::string ResolveFileToOpen(const std::string& name) {
+  FileWorkCharge().Opened();
+  return ResolveDiskPath(name, false);
 }
 
 std::string WhyNotReadable(const std::string& name) {

@@ -13,7 +13,13 @@ namespace tge {
 // set the last component is kept as given (a new file takes the caller's
 // name) and only the folders above it are matched. A component that matches
 // nothing is kept as written, so the open that follows fails as it should.
+// A folder listed to match a component charges the script at work
+// (core/files/FileWork.h).
 std::string ResolveDiskPath(const std::string& name, bool creating);
+// ResolveDiskPath for a file that a library opens by its path rather than
+// through a stream (a movie, a video): it charges the file looked for as a
+// stream's open does.
+std::string ResolveFileToOpen(const std::string& name);
 
 // Why a disk file cannot be opened for reading, for a game's author: "no such
 // file", "it is a folder", or the system's reason ("Permission denied").

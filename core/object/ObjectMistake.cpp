@@ -17,15 +17,21 @@ thread_local ObjectMistakesWaitForTree* waiting = nullptr;
 
 // What building a line costs the script whose mistake it says, besides its
 // bytes: numbers formatted, the object's path, the look-up of what was said
-// (a value sent out of its range at every step of a runaway pays here).
+// (a value sent out of its range at every step of a runaway pays here). A
+// refusal caught for its statement pays it too, though the statement says
+// its failure once: the words are built at every send.
 constexpr long long kWorkPerLineBuilt = 64;
+
+void ChargeLineBuilt(const std::string& line) {
+  ChargeScriptWork(kWorkPerLineBuilt);
+  ChargeBytesMoved(line.size());
+}
 
 // A line with a subject is said once for the object and the subject.
 void SayNow(const Object& object, std::string_view subject, std::string_view what) {
   const std::string place = ObjectPlace(object);
   const std::string line = place + ": " + std::string(what) + "\n";
-  ChargeScriptWork(kWorkPerLineBuilt);
-  ChargeBytesMoved(line.size());
+  ChargeLineBuilt(line);
   if (subject.empty()) SayOnce(line);
   else SayOnce(line, place + ": " + std::string(subject));
 }
@@ -90,6 +96,7 @@ int RefuseCommand(const Object& object, std::string_view command, std::string_vi
   const std::string line = std::string(command) + ": " + std::string(why);
   if (RefusalCatch* refusals = RefusalCatch::innermost_) {
     refusals->caught_ = ObjectPlace(object) + ": " + line;
+    ChargeLineBuilt(*refusals->caught_);
   } else {
     SayObjectMistake(object, line);
   }

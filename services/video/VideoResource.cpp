@@ -43,7 +43,7 @@ int VideoResource::CheckMaterial(const VideoTextures& playing) const {
 // A picture without a size would have no texture to go to.
 std::unique_ptr<video::MediaFile> VideoResource::OpenFile() const {
   std::string error;
-  const std::string path = ResolveDiskPath(GetDataPath(), false);
+  const std::string path = ResolveFileToOpen(GetDataPath());
   std::unique_ptr<video::MediaFile> file = video::MediaFile::Open(path, false, error);
   if (!file) {
     FormatErrorMessage("Render File");

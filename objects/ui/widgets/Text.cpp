@@ -161,10 +161,14 @@ void Text::AddText(const std::string& text, bool raw) {
   if (!ChargeStorageGrowth(*this, textBytes_, bytes, bytes, {kMaxTextBytes, "bytes of text"}, "AddText")) return;
   text_ += added;
   const std::size_t changed = layout_.Extend(text_, wrapLetterCount_, HasWindowFlag(kWindowTextWordWrap), false);
-  ChargeScriptWork(static_cast<long long>(layout_.LaidOut() / kBytesLaidOutPerWorkUnit));
+  ChargeLaidOut();
   if (changed < firstPageEnd_) firstPageLines_ = 0;
   ChargeText();
   if (textFlags_ & kEnablePages) ShowFirstPage();
+}
+
+void Text::ChargeLaidOut() const {
+  ChargeScriptWork(static_cast<long long>(layout_.LaidOut() / kBytesLaidOutPerWorkUnit));
 }
 
 void Text::Precalculate() {
@@ -175,6 +179,7 @@ void Text::Precalculate() {
 void Text::LayOutAgain(bool rescan) {
   TextReplaced();
   layout_.Extend(text_, wrapLetterCount_, HasWindowFlag(kWindowTextWordWrap), rescan);
+  ChargeLaidOut();
   if (textFlags_ & kEnablePages) ShowFirstPage();
 }
 

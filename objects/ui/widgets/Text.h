@@ -141,6 +141,8 @@ class Text : public Window {
   // Lays the whole text out from its start (wrapping with rescan or not),
   // then shows its first page when pages are on.
   void LayOutAgain(bool rescan);
+  // Charges the script at work for the bytes the last layout read.
+  void ChargeLaidOut() const;
   // Advances the reveal by the frame's time.
   void RevealLetters(std::string_view full);
   // Shows page of the text, found by a search from the text's start.

@@ -188,5 +188,27 @@ TEST_F(ObjectRecordingCommandsTest, ARunawaySavingARecordingEndsByTheCount) {
   EXPECT_LE(probe.CountCalls(kProbeFloat), kBound / kPerSave + 1);
 }
 
+// A refused command builds its words at every send, though its statement
+// says them once: each refusal pays for the line (64 units at least), so a
+// runaway of one ends by the count as a runaway of lines said does.
+TEST_F(ObjectRecordingCommandsTest, ARefusedPlayPaysForItsWordsAtEverySend) {
+  Probe probe;
+  probe.SetName("loose");
+  probe.SetUseScript(true);
+  probe.GetScripts()->push_back(
+      {"Go", "this.PlayObjectRecording(walk); this.ProbeFloat(1); this.RunScript(Go); this.RunScript(Go);",
+       FindCommandId(&probe, "Go"), 0});
+  constexpr long long kBound = 300'000;
+  constexpr long long kPerLine = 64;
+  const long long bound = SetScriptWorkBound(kBound);
+  ::testing::internal::CaptureStderr();
+  probe.RunScript("Go", nullptr);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  SetScriptWorkBound(bound);
+  EXPECT_NE(said.find("under no World"), std::string::npos) << said;
+  EXPECT_GE(probe.CountCalls(kProbeFloat), 1);
+  EXPECT_LE(probe.CountCalls(kProbeFloat), kBound / kPerLine + 1);
+}
+
 }  // namespace
 }  // namespace tge::test

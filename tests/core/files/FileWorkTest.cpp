@@ -1,5 +1,6 @@
 // The file layer charges the script at work for what files cost: each open
-// (one that finds nothing too), each byte read or written through a stream,
+// (one that finds nothing too), each folder listed to match a name's letter
+// case and the entries passed, each byte read or written through a stream,
 // and a safe write's own steps; a memory buffer's bytes cost nothing, and
 // outside any script nothing is charged.
 #include "core/files/FileWork.h"
@@ -76,13 +77,18 @@ TEST_F(FileWorkTest, OpensAndBytesReadOrWrittenAreCharged) {
          stream.SerializeBytes(values.data(), values.size());
        },
        kWorkPerFileOpened + bytes},
+      // Its folder is listed for a name in another letter case, and no
+      // folder below the one missing.
       {"a missing file looked for",
        [this] {
          SerializeStream stream;
          stream.SetFileSystem(GetDiskFileSystem());
-         EXPECT_FALSE(stream.Open(folder / "Missing\\Nowhere.bin", "rb"));
+         EXPECT_FALSE(stream.Open(folder / "Missing\\Deeper\\Nowhere.bin", "rb"));
        },
-       kWorkPerFileOpened},
+       2 * kWorkPerFileOpened + kWorkPerFolderEntry},
+      {"a file a library opens, found by another letter case",
+       [this] { EXPECT_EQ(ResolveFileToOpen(folder / "DATA.BIN"), path); },
+       2 * kWorkPerFileOpened + kWorkPerFolderEntry},
       {"a memory buffer",
        [] {
          SerializeStream stream;

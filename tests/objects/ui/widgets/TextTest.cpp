@@ -52,6 +52,19 @@ TEST_F(TextTest, NumberCommandsSetAndAppendUntranslated) {
   EXPECT_EQ(text.GetText(), "99999996802856924650656260769173209088.00");
 }
 
+// A text set is laid out whole, an addition as far as it reaches: the script
+// at work pays for the bytes either reads.
+TEST_F(TextTest, ATextSetOrAddedIsChargedTheBytesItLaysOut) {
+  const std::string words(4000, 'w');
+  for (const Text::CommandId id : {Text::kSetTextText, Text::kAddTextText}) {
+    Text& text = AddText();
+    const ScriptWorkScope scope;
+    const long long before = ScriptWorkLeft();
+    Send(text, id, words);
+    EXPECT_GE(before - ScriptWorkLeft(), static_cast<long long>(words.size() / kBytesLaidOutPerWorkUnit)) << id;
+  }
+}
+
 TEST_F(TextTest, SetTextWrapsAtTheLetterCount) {
   Text& text = AddText();
   Send<std::int32_t>(text, Text::kSetTextEnableWordWrap, 1);
